@@ -1,0 +1,159 @@
+// The operating-system services the system was designed on, provided on POSIX:
+// events and waits, critical sections, threads, time, loadable modules,
+// private-profile settings files, the program folder, a named single-instance
+// lock and GBK text.  Names follow the originals so that code written against
+// them reads the same; behaviour follows what callers rely on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using BOOL = int;
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using LONGLONG = std::int64_t;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
+constexpr int MAX_PATH = 260;
+
+// ---------------------------------------------------------------------------
+// Kernel objects: events, threads and mutexes share one handle type so that
+// WaitForSingleObject / WaitForMultipleObjects / CloseHandle work on each.
+struct KernelObject;
+using HANDLE = KernelObject*;
+
+// Manual-reset events stay signalled until ResetEvent; auto-reset events
+// release exactly one waiter and reset themselves.
+HANDLE CreateEvent(bool manualReset, bool initialState);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+
+// WAIT_OBJECT_0 when signalled (a thread handle is signalled once the thread
+// has ended), WAIT_TIMEOUT after `milliseconds`, WAIT_FAILED for a bad handle.
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+// Waits until any of `count` objects is signalled (waitAll false) or all of
+// them are (waitAll true).  Returns WAIT_OBJECT_0 + index of the lowest
+// signalled object, WAIT_TIMEOUT or WAIT_FAILED.  An auto-reset event is
+// consumed only by the wait that returns it.
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, bool waitAll, DWORD milliseconds);
+BOOL CloseHandle(HANDLE object);
+
+// ---------------------------------------------------------------------------
+// Critical sections are recursive, like the originals: the owning thread may
+// enter again and must leave as often as it entered.
+class CriticalSection {
+public:
+    CriticalSection();
+    ~CriticalSection();
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    void Enter();
+    void Leave();
+    bool TryEnter();
+private:
+    struct Impl;
+    Impl* impl_;
+};
+using CRITICAL_SECTION = CriticalSection;
+inline void InitializeCriticalSection(CRITICAL_SECTION*) {}
+inline void DeleteCriticalSection(CRITICAL_SECTION*) {}
+inline void EnterCriticalSection(CRITICAL_SECTION* cs) { cs->Enter(); }
+inline void LeaveCriticalSection(CRITICAL_SECTION* cs) { cs->Leave(); }
+
+// RAII holder for a critical section.
+class CriticalSectionLock {
+public:
+    explicit CriticalSectionLock(CriticalSection& cs) : cs_(cs) { cs_.Enter(); }
+    ~CriticalSectionLock() { cs_.Leave(); }
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+private:
+    CriticalSection& cs_;
+};
+
+// ---------------------------------------------------------------------------
+// Threads.  The returned handle is signalled when `body` returns; its value
+// is the thread's exit code.  Returns nullptr when no thread can be started.
+HANDLE CreateThread(std::function<DWORD()> body, DWORD* threadId = nullptr);
+// STILL_ACTIVE while running.
+constexpr DWORD STILL_ACTIVE = 259;
+BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+DWORD GetCurrentThreadId();
+
+// ---------------------------------------------------------------------------
+// Time.
+void Sleep(DWORD milliseconds);
+// Milliseconds on a monotonic clock (wraps like the original after ~49 days).
+DWORD GetTickCount();
+BOOL QueryPerformanceCounter(LONGLONG* counter);
+BOOL QueryPerformanceFrequency(LONGLONG* frequency);
+// Sleeps until the monotonic clock reaches `deadlineNs` (nanoseconds, the same
+// clock as MonotonicNanoseconds); never spins.
+std::int64_t MonotonicNanoseconds();
+void SleepUntil(std::int64_t deadlineNs);
+
+// ---------------------------------------------------------------------------
+// Loadable modules over dlopen.  Paths may use '\' or '/'; a name ending in
+// ".dll" resolves to the same base name with the platform suffix (".so"); a
+// relative path is looked up in the program folder first, as the originals do.
+// Modules are opened RTLD_NOW | RTLD_LOCAL.
+struct ModuleObject;
+using HMODULE = ModuleObject*;
+using FARPROC = void (*)();
+HMODULE LoadLibrary(const char* fileName);
+FARPROC GetProcAddress(HMODULE module, const char* name);
+BOOL FreeLibrary(HMODULE module);
+// Text of the last LoadLibrary/GetProcAddress failure on this thread.
+std::string GetLastModuleError();
+// The path a LoadLibrary name resolves to (exposed for tests and messages).
+std::string ResolveModulePath(std::string_view fileName);
+
+// ---------------------------------------------------------------------------
+// The program folder: the folder of the running executable, with a trailing
+// '/', the same when asked from a plug-in.  A test may override it.
+std::string GetProgramFolder();
+void SetProgramFolderForTesting(const std::string& folder);
+// Turns '\' separators into '/'; the rest of the path is unchanged.
+std::string NativePath(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// Private-profile settings files.  Section and key names match without regard
+// to case; texts are UTF-8 here and GBK in the file.  The file and the
+// section are created on write; values are kept byte-exact.
+// section == nullptr: out receives every section name, each NUL-terminated,
+// with a final extra NUL.  key == nullptr: likewise every key of the section.
+// Returns the number of bytes written to out, not counting the final NUL;
+// a value longer than size - 1 is truncated.
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                              char* out, DWORD size, const char* fileName);
+// The value read as a decimal integer (leading digits; 0 when none), or
+// defaultValue when the key is missing.
+UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName);
+// value == nullptr deletes the key; key == nullptr deletes the section.
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
+
+// ---------------------------------------------------------------------------
+// GBK (code page 936) <-> UTF-8.  Never throws; a byte sequence that cannot
+// be converted becomes '?' and conversion goes on.
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+
+// ---------------------------------------------------------------------------
+// A named single-instance lock, held until the handle is closed or the
+// process ends.  *alreadyExists is true (and the result nullptr) when another
+// process holds the name.
+HANDLE CreateSingleInstanceLock(const char* name, bool* alreadyExists);

@@ -1,0 +1,25 @@
+// Every timing of the HART link in one object: real values by default, a fast
+// set for tests.  The serial port and the HART master read it; nothing else
+// in the link hard-codes a time.
+#pragma once
+
+namespace hart {
+
+struct Timing {
+    double byteTimeMs = 9.167;          // one character at 1200 baud, 11 bits
+    int openSettleMs = 200;             // pause before opening the device
+    int beforeWriteMs = 10;             // pause before each request is written
+    int afterWriteMs = 10;              // pause after the RTS hold
+    int replyStartTimeoutMs = 500;      // first preamble byte must arrive within
+    int replyCompleteTimeoutMs = 800;   // then the whole reply within
+    int retryPauseMs = 100;             // between attempts after no good reply
+    int busyPauseMs = 1000;             // between attempts after a busy answer
+    int postTransactionPauseMs = 100;   // after every command, whatever its outcome
+
+    static const Timing& Real();
+    // Scaled-down timings for tests; the RTS hold keeps its real byte time
+    // unless `scaleByteTime` is set.
+    static Timing Fast(bool scaleByteTime = false);
+};
+
+}  // namespace hart
