@@ -152,7 +152,8 @@ public:
     // Opens a device path directly (pseudo-terminals in tests); portName is
     // what PortName() reports.
     bool OpenDevice(const std::string& devicePath, const std::string& portName);
-    // Stops the reader and releases the line; harmless when closed.
+    // Stops the reader (waiting for it to leave) and releases the line;
+    // harmless when closed.  Not to be called from OnReceive.
     void ClosePort();
     // Sends the bytes with RTS held for RtsHoldTargetMs from the write start,
     // then drops what was received meanwhile (our echo) and RTS.  Blocks for
