@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dictionary/dialog_texts.h"
+#include "platform/text_key.h"
 
 #include <array>
 

@@ -10,49 +10,16 @@
 namespace korvane::settings {
 namespace {
 
-StartupPaths& Paths()
-{
-    static StartupPaths paths;
-    return paths;
-}
-
 // A 511-byte GBK value can take up to 767 bytes in UTF-8; read with room to
 // spare and cut to the file-byte limit afterwards.
 constexpr DWORD kReadBufferBytes = 2048;
 
 }  // namespace
 
-StartupPaths MakeStartupPaths(std::string programDir)
-{
-    if (!programDir.empty() && programDir.back() != '/' && programDir.back() != '\\') programDir += '/';
-    StartupPaths paths;
-    paths.programDir = programDir;
-    paths.configIni = programDir + "config.ini";
-    paths.comIni = programDir + "com.ini";
-    paths.titleIni = programDir + "Title.ini";
-    paths.dictSource = programDir + "standard.dict";
-    paths.dictCompiled = programDir + "standard.dct";
-    return paths;
-}
-
 void InitStartupPaths()
 {
-    Paths() = MakeStartupPaths(GetProgramFolder());
+    SetStartupPaths(MakeStartupPaths(GetProgramFolder()));
 }
-
-void SetStartupPaths(const StartupPaths& paths)
-{
-    Paths() = paths;
-}
-
-const StartupPaths& GetStartupPaths()
-{
-    return Paths();
-}
-
-std::string GetProgramDir() { return Paths().programDir; }
-std::string GetConfigIniPath() { return Paths().configIni; }
-std::string GetComIniPath() { return Paths().comIni; }
 
 std::string ReadIniString(const char* section, const char* key, const std::string& file)
 {

@@ -1,7 +1,8 @@
-// The program folder and the settings files that lie in it, read and written
-// with the private-profile functions.  Every path is absolute, built from the
-// executable's own folder, never from the working directory.
+// The settings files of the program folder, read and written with the
+// private-profile functions.
 #pragma once
+
+#include "settings/startup_paths.h"
 
 #include <optional>
 #include <string>
@@ -9,29 +10,9 @@
 
 namespace korvane::settings {
 
-struct StartupPaths {
-    std::string programDir;    // with a trailing separator
-    std::string configIni;
-    std::string comIni;
-    std::string titleIni;
-    std::string dictSource;    // standard.dict
-    std::string dictCompiled;  // standard.dct
-};
-
-// The paths of every file in `programDir` (a separator is added when missing).
-StartupPaths MakeStartupPaths(std::string programDir);
-
 // Computes the paths from the running executable's folder.  Called once at
 // start-up, before anything reads a settings file.
 void InitStartupPaths();
-// Sets the paths for a given folder (tests, and a program folder chosen
-// some other way).
-void SetStartupPaths(const StartupPaths& paths);
-const StartupPaths& GetStartupPaths();
-
-std::string GetProgramDir();
-std::string GetConfigIniPath();
-std::string GetComIniPath();
 
 // The value (empty when missing), cut to what a 512-byte buffer holds, with
 // each backslash + "n" turned into a line feed.
