@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/reply_data.h"
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
 
@@ -92,6 +93,15 @@ void DecodeCommand13(HartIdentity& id, std::span<const std::uint8_t> data) {
 void DecodeCommand202(HartIdentity& id, std::span<const std::uint8_t> data) {
     if (data.size() < 4 || data[0] != kIdentificationSubCommand) return;
     std::copy(data.begin() + 1, data.begin() + 4, id.identification.begin());
+}
+
+void DecodeIdentityReply(HartIdentity& id, int command, std::span<const std::uint8_t> frame) {
+    switch (command) {
+    case 0: DecodeCommand0(id, ReplyData(frame)); break;
+    case 13: DecodeCommand13(id, ReplyData(frame)); break;
+    case 202: DecodeCommand202(id, ReplyData(frame)); break;
+    default: break;
+    }
 }
 
 bool IsMakersInstrument(const HartIdentity& id) {

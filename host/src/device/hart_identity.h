@@ -57,6 +57,10 @@ void DecodeCommand13(HartIdentity& id, std::span<const std::uint8_t> data);
 // identification bytes; any other reply changes nothing.
 void DecodeCommand202(HartIdentity& id, std::span<const std::uint8_t> data);
 
+// Runs the decoder of `command` (0, 13 or 202) on a good reply frame that
+// starts at its delimiter; replies of other commands change nothing.
+void DecodeIdentityReply(HartIdentity& id, int command, std::span<const std::uint8_t> frame);
+
 // The maker's own instruments, which are asked for their identification
 // record: manufacturer 0x5C3D speaking HART 7, or its HART 5 code 0x6D
 // speaking HART 5.

@@ -203,3 +203,40 @@ TEST(ReplyData, DataAfterTheStatusBytesAsFarAsTheFrameReaches) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(HartIdentity, RepliesAreDecodedByCommandFromTheirFrames) {
+    using Bytes = std::vector<std::uint8_t>;
+    // Short frame of command 0 (byte count 2 + 12), long frames of 13 and 202.
+    Bytes zero{0x06, 0x80, 0x00, 14, 0x00, 0x00};
+    const Bytes data0 = test::Hart5Reply();
+    zero.insert(zero.end(), data0.begin(), data0.end());
+    zero.push_back(0x00);  // check byte, not data
+    HartIdentity id;
+    DecodeIdentityReply(id, 0, zero);
+    EXPECT_EQ(id.manufacturer, 0x26);
+    EXPECT_EQ(id.longAddress, (std::array<std::uint8_t, 5>{0x26, 0x51, 0x12, 0x34, 0x56}));
+
+    const Bytes identification{0x86, 0x26, 0x51, 0x12, 0x34, 0x56, 202, 6, 0x00, 0x00, 0xFF, 1, 2, 3, 0x00};
+    DecodeIdentityReply(id, 202, identification);
+    EXPECT_EQ(id.identification, (std::array<std::uint8_t, 3>{1, 2, 3}));
+    Bytes other = identification;
+    other[10] = 0xFF;
+    other[11] = 9;
+    DecodeIdentityReply(id, 201, other);  // not an identity command
+    EXPECT_EQ(id.identification, (std::array<std::uint8_t, 3>{1, 2, 3}));
+    DecodeIdentityReply(id, 0, Bytes{0x86, 0x26});  // truncated frame: no data
+    EXPECT_EQ(id.manufacturer, 0);
+    EXPECT_EQ(id.longAddress, (std::array<std::uint8_t, 5>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+
+    Bytes thirteen{0x86, 0x26, 0x51, 0x12, 0x34, 0x56, 13, 23, 0x00, 0x00};
+    for (int i = 0; i < 21; ++i) thirteen.push_back(static_cast<std::uint8_t>(0x40 + i));
+    DecodeIdentityReply(id, 13, thirteen);
+    EXPECT_EQ(id.tag[0], 0x40);
+    EXPECT_EQ(id.date[2], 0x40 + 20);
+}
+
+}  // namespace
+}  // namespace korvane
