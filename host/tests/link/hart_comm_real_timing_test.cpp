@@ -16,9 +16,9 @@ TEST_F(LinkRealTiming, Command0AndCommand13AtRealTiming) {
     sim_.AddDevice(*sim::FindProfile("maker7"), 2);
     StartLine();
     link_.SetRequestCount(0);
-    const double pollMs = Timed([&] { ASSERT_EQ(link_.SendCommand0Short(2), 1) << HartLinkErrorTextKey(link_.LastError()); });
+    const double pollMs = Timed([&] { ASSERT_EQ(link_.SendCommand0Short(2), 1) << int(link_.LastError()); });
     link_.SetUniqueAddress(sim_.LongAddressOf(0));
-    ASSERT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 13), 1) << HartLinkErrorTextKey(link_.LastError());
+    ASSERT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 13), 1) << int(link_.LastError());
 
     const std::vector<sim::RecordedRequest> requests = RequestsAfter(2);
     ASSERT_EQ(requests.size(), 2u);

@@ -41,7 +41,7 @@ TEST_P(LinkErrors, InjectedFaultGivesItsErrorWithTheRightAttempts) {
     sim_.SetFault(0, c.command, c.fault);
     const int result = c.command == 0 ? link_.SendCommand0Short(0) : link_.SendCommand(CMyHartComm::kFrameLong, c.command);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(link_.LastError(), c.error) << HartLinkErrorTextKey(link_.LastError());
+    EXPECT_EQ(link_.LastError(), c.error) << int(link_.LastError());
 
     const std::vector<sim::RecordedRequest> requests = RequestsAfter(static_cast<std::size_t>(c.attempts));
     ASSERT_EQ(requests.size(), static_cast<std::size_t>(c.attempts));
@@ -151,7 +151,7 @@ TEST_F(Link, GoodRepliesSucceedAndReachTheHooks) {
     link_.SetOwnReplyDecoder([&](std::uint8_t command, std::span<const std::uint8_t>) { decoded.push_back(command); });
 
     link_.SetRequestCount(0);
-    ASSERT_EQ(link_.SendCommand0Short(3), 1) << HartLinkErrorTextKey(link_.LastError());
+    ASSERT_EQ(link_.SendCommand0Short(3), 1) << int(link_.LastError());
     EXPECT_EQ(link_.LastError(), 0);
     EXPECT_EQ(link_.PollingAddress(), 3);
     EXPECT_EQ(link_.ResponseCode(), 0);
@@ -189,7 +189,7 @@ TEST_F(Link, LongFramesReachAHart7Device) {
     StartLine();
     link_.SetUniqueAddress(sim_.LongAddressOf(0));
     link_.SetRequestCount(0);
-    ASSERT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 0), 1) << HartLinkErrorTextKey(link_.LastError());
+    ASSERT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 0), 1) << int(link_.LastError());
     const Bytes reply = Reply();
     ASSERT_EQ(reply.size(), 1u + 5 + 1 + 1 + 24 + 1);
     EXPECT_EQ(reply[0], 0x86);
