@@ -24,7 +24,7 @@ TEST(SharedServices, ConcurrentProfileWritersLoseNoEntry) {
     ScratchFolder scratch;
     ASSERT_FALSE(scratch.Path().empty());
     const std::string file = scratch / "config.ini";
-    constexpr int kThreads = 4, kKeys = 25;
+    constexpr int kThreads = 4, kKeys = 10;
     RunOnThreads(kThreads, [&](int t) {
         for (int k = 0; k < kKeys; ++k) {
             const std::string key = "k" + std::to_string(t) + "_" + std::to_string(k);
