@@ -75,7 +75,7 @@ TEST_F(DictionaryFiles, CompilesLoadsAndLooksUpInBothLanguages)
         {"en", "note", 0, "Note"}, {"en", "note", 2, "Error: Note"}, {"en", "multi", 0, "first\nsecond"},
         {"en", "dup", 0, "first"}, {"en", "中文键", 0, "Chinese value"}, {"en", "missing", 1, ""},
         {"en", "only_cn", 0, ""},
-        {" EN", "note", 0, "提示"}, {"xx", "note", 0, "提示"},
+        {"xx", "note", 0, "提示"}, {"", "note", 0, "提示"},
     };
     for (const auto& c : cases) {
         WriteConfig(c.config);
@@ -107,7 +107,8 @@ TEST_F(DictionaryFiles, CompiledFileIsWrittenOnlyWhenAskedAndThenUsedWithoutTheS
     EXPECT_EQ(records[3], Utf8ToGbk("提示"));
     EXPECT_EQ(records[4], "Note");
     EXPECT_EQ(records.back(), "SUCCESS_END");
-    EXPECT_EQ(records[7], "\xB5\xDA\xD2\xBB\xD0\xD0\n\xB5\xDA\xB6\xFE\xD0\xD0");  // line break stored as LF
+    EXPECT_EQ(records[7], "first\nsecond");
+    EXPECT_EQ(records[6], "\xB5\xDA\xD2\xBB\xD0\xD0\n\xB5\xDA\xB6\xFE\xD0\xD0");  // line break stored as LF
 
     std::filesystem::remove(Paths().dictSource);
     ASSERT_EQ(Init(), DictStatus::Loaded);

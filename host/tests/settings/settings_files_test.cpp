@@ -62,7 +62,8 @@ TEST_F(SettingsFiles, WriteToAnUnwritablePlaceReportsFailure)
     }
     EXPECT_FALSE(WriteComPort(file, 3));
     EXPECT_EQ(ReadComPort(file), std::nullopt);
-    std::filesystem::permissions(dir_ / "ro", std::filesystem::perms::owner_all);
+    std::error_code ec;
+    std::filesystem::permissions(dir_ / "ro", std::filesystem::perms::owner_all, ec);
 }
 
 TEST_F(SettingsFiles, WindowTitleByLanguage)
