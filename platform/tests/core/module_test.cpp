@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "platform/core.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -24,15 +24,6 @@ struct ProgramFolderOverride {
     explicit ProgramFolderOverride(const std::string& folder) { SetProgramFolderForTesting(folder); }
     ~ProgramFolderOverride() { SetProgramFolderForTesting(""); }
 };
-
-std::string MakeScratchFolder() {
-    const char* base = std::getenv("KORVANE_TEST_OUTPUT");
-    fs::path root = base != nullptr ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(root);
-    std::string pattern = (root / "core_module_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern + "/";
-}
 
 TEST(ProgramFolder, IsTheExecutablesFolderWithATrailingSlash) {
     const std::string folder = GetProgramFolder();
@@ -64,23 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Modules, NativePaths,
 // Names resolved against a scratch program folder that holds Driver/Page.so.
 class ModulePaths : public testing::TestWithParam<PathCase> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = MakeScratchFolder();
-        fs::create_directories(folder_ + "Driver");
-        std::ofstream(folder_ + "Driver/Page.so") << "not really a library";
+    void SetUp() override {
+        ASSERT_FALSE(scratch_.Path().empty());
+        fs::create_directories(scratch_ / "Driver");
+        WriteBytes(scratch_ / "Driver/Page.so", "not really a library");
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    static inline std::string folder_;
+    ScratchFolder scratch_;
 };
 
 TEST_P(ModulePaths, Resolve) {
-    ASSERT_FALSE(folder_.empty());
-    ProgramFolderOverride override(folder_);
+    ProgramFolderOverride override(scratch_.Path());
     std::string expected = GetParam().out;
-    if (expected.rfind("@/", 0) == 0) expected = folder_ + expected.substr(2);
+    if (expected.rfind("@/", 0) == 0) expected = scratch_.Path() + expected.substr(2);
     EXPECT_EQ(ResolveModulePath(GetParam().in), expected);
 }
 
