@@ -162,3 +162,60 @@ TEST(CheckedFormat, RefusesWhatWouldReadAWrongOrMissingArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceIdentity, DeviceInfoFillsIdentityAndTheMakersCodes) {
+    CDeviceData d;
+    plugin::DeviceInfo info{0x5C3D, 0x0A01, {0x9A, 0x11, 0x22, 0x33, 0x44}, 7, 9};
+    d.ApplyDeviceInfo(info);
+    EXPECT_EQ(d.ManufacturerId.GetInteger(), 0x5C3D);
+    EXPECT_EQ(d.ManufacturerId.GetRawByte(2), 0x5C);
+    EXPECT_TRUE(d.DeviceType.IsValid());
+    EXPECT_EQ(d.Identity.byte0, 0x9A);
+    EXPECT_EQ(d.Identity.byte1, 0x11);
+    EXPECT_EQ(d.Identity.deviceId, 0x223344u);
+    EXPECT_EQ(d.ConfigCodes[0].GetInteger(), 7);
+    EXPECT_EQ(d.ConfigCodes[1].GetInteger(), 9);
+
+    CDeviceData other;
+    info.manufacturer = 0x0026;
+    other.ApplyDeviceInfo(info);
+    EXPECT_TRUE(other.ConfigCodes[0].IsNotRead());
+    other.ApplyDeviceInfo(info, true);
+    EXPECT_EQ(other.ConfigCodes[1].GetInteger(), 9);
+}
+
+TEST(DeviceIdentity, Hart5AndHart7Records) {
+    CDeviceData d5;
+    const std::uint8_t hart5[15] = {0xFE, 0x3D, 0x0A, 5, 5, 1, 2, 3, 0, 0x22, 0x33, 0x44, 7, 8, 9};
+    d5.ApplyDeviceIdentity(3, hart5);
+    EXPECT_EQ(d5.PollingAddress.GetInteger(), 3);
+    EXPECT_EQ(d5.ManufacturerId.GetInteger(), 0x3D);
+    EXPECT_EQ(d5.IdentityBytes[kDeviceId].GetInteger(), 0x223344);
+    EXPECT_TRUE(d5.ConfigCodes[0].IsNotRead());  // another maker
+
+    CDeviceData d7;
+    const std::uint8_t hart7[24] = {0xFE, 0xE1, 0x05, 5, 7, 1, 2, 3, 0, 0x22, 0x33, 0x44,
+                                    6,    8,    0,    4, 0x5C, 0x3D, 0, 0x26, 2, 7, 8, 9};
+    d7.ApplyDeviceIdentity(0, hart7);
+    EXPECT_EQ(d7.DeviceType.GetInteger(), 0xE105);
+    EXPECT_EQ(d7.ManufacturerId.GetInteger(), 0x5C3D);
+    EXPECT_EQ(d7.ConfigChangeCounter.GetInteger(), 4);
+    EXPECT_EQ(d7.PrivateLabel.GetInteger(), 0x26);
+    EXPECT_EQ(d7.DeviceProfile.GetInteger(), 2);
+    EXPECT_EQ(d7.ConfigCodes[0].GetInteger(), 7);
+    EXPECT_EQ(d7.ConfigCodes[1].GetInteger(), 9);
+
+    CDeviceData none;
+    none.ApplyDeviceIdentity(5, {});
+    EXPECT_EQ(none.PollingAddress.GetInteger(), 5);
+    EXPECT_TRUE(none.ManufacturerId.IsNotRead());
+    // A record cut short is read only as far as it goes.
+    CDeviceData cut;
+    cut.ApplyDeviceIdentity(0, std::span(hart7, 14));
+    EXPECT_TRUE(cut.DeviceType.IsValid());
+    EXPECT_TRUE(cut.ManufacturerId.IsNotRead());
+}
+
+}  // namespace
