@@ -333,3 +333,33 @@ TEST(ConvertFlow, TheMediumComesFromTheValueSets) {
 }
 
 }  // namespace
+
+#include "common/host_link.h"
+#include "common/shared_decoders.h"
+
+namespace {
+
+TEST(PressureUnitFactor, TheDensityIsReadThroughTheHost) {
+    testing_support::FakeHost host;
+    CDeviceData d;
+    hart::ImplementationSettings settings;
+    SharedDecoderSet set;
+    set.cmd238And239 = CustomUnitFamily::SixCharText;
+    InstallSharedDecoders(d, set, settings);
+    HostLink link(&d);
+    link.SetExeFunc(&testing_support::FakeHost::Entry);
+    host.replies[239] = {testing_support::LongReply(
+                             239, testing_support::Concat({{0, 'M', 'Y', 'U', 'N', 'I', 'T'},
+                                                           testing_support::FloatBytes(2),
+                                                           testing_support::FloatBytes(0.5f)})),
+                         1};
+    UnitScale s;
+    SetPressureUnitFactor(s, 45, PressureFactorForm::ReadsDensity, d, DensityReader(link, settings));
+    EXPECT_EQ(host.requestCount, 2);
+    EXPECT_EQ(host.request[0], settings.guardPrefix[0]);
+    EXPECT_EQ(host.request[1], settings.guardPrefix[1]);
+    EXPECT_EQ(host.Codes().back(), 128);
+    EXPECT_DOUBLE_EQ(s.factor, 0.10197162129779283 / 0.5);
+}
+
+}  // namespace
