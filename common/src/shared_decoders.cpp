@@ -125,7 +125,7 @@ void InstallCmd202(CDeviceData& t) {
     });
 }
 
-void InstallCustomUnit(CDeviceData& t, CustomUnitFamily family, const hart::ImplementationSettings& s) {
+void InstallCustomUnit(CDeviceData& t, CustomUnitFamily family, const korvane::ImplementationSettings& s) {
     if (family == CustomUnitFamily::None) return;
     t.CustomUnitText.SetLength(family == CustomUnitFamily::SixCharText ? 6 : 5);
     const std::uint8_t prefix0 = s.guardPrefix[0];
@@ -192,7 +192,7 @@ void InstallCustomUnit(CDeviceData& t, CustomUnitFamily family, const hart::Impl
 
 }  // namespace
 
-void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const hart::ImplementationSettings& settings) {
+void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const korvane::ImplementationSettings& settings) {
     if (set.cmd129) InstallCmd129(t);
     if (set.cmd132) InstallCmd132(t);
     InstallPair(t, 138, set.cmd138);

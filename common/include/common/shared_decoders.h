@@ -45,6 +45,6 @@ struct SharedDecoderSet {
 // Installs the decoders of `set` into `data`; the guard prefix and the
 // selectors are taken from `settings` now.
 void InstallSharedDecoders(CDeviceData& data, const SharedDecoderSet& set,
-                           const hart::ImplementationSettings& settings = hart::GetImplementationSettings());
+                           const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings());
 
 }  // namespace page

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,7 @@ public:
     bool TryEnter();
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 using CRITICAL_SECTION = CriticalSection;
 inline void InitializeCriticalSection(CRITICAL_SECTION*) {}

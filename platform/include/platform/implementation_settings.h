@@ -1,9 +1,9 @@
-// Values the instrument and the program must agree on that are ours to
-// choose: kept in one place, read by the host, every plug-in and the
-// simulator, and overridable from config.ini (section [Implementation]).
+// Values the instrument family, our own files and the program must agree on
+// but that no standard fixes: they are ours, kept in one place so that the
+// program, every plug-in, the tools and the simulator read the same values.
+// Each has a built-in default; config.ini may override it in the section
+// [IMPLEMENTATION].  Set once at start-up, before any thread that reads them.
 #pragma once
-
-#include "platform/core.h"
 
 #include <array>
 #include <cstdint>
@@ -11,46 +11,63 @@
 #include <optional>
 #include <string>
 
-namespace hart {
+namespace korvane {
 
 struct ImplementationSettings {
     // The two bytes that begin every request of the maker's own commands;
-    // several replies echo them.
+    // several replies echo them.  Key GUARD_PREFIX: 4 hexadecimal digits.
     std::array<std::uint8_t, 2> guardPrefix{0x4B, 0x56};
+
     // Request values that select the two write forms of command 238 (custom
     // unit text and factor, custom unit value).  They must differ from each
-    // other and from the second prefix byte.
+    // other and from the second prefix byte.  Keys CUSTOM_UNIT_TEXT_SELECTOR
+    // and CUSTOM_UNIT_VALUE_SELECTOR: 2 hexadecimal digits each.
     std::uint8_t customUnitTextSelector = 0x01;
     std::uint8_t customUnitValueSelector = 0x02;
+
+    // Compiled dictionary (standard.dct): every stored byte is the text byte
+    // plus this shift (mod 256); a record ends with the shift itself.
+    // Key DICT_SHIFT: 1 to 255, decimal or 0x-hexadecimal.
+    std::uint8_t dictionaryShift = 0x2D;
+
+    // Menu files (DeviceConfig/*.men): the 256-byte key table that, rotated by
+    // a file's seed byte, scrambles and descrambles its content.  The menu
+    // tool writes with the same table.  Key MENU_SCRAMBLE_TABLE: 512
+    // hexadecimal digits.
+    std::array<std::uint8_t, 256> menuScrambleTable{};
+
+    // Request data of the DeviceConfigRead (command 202) that asks one of the
+    // maker's instruments for its identification record at connect: the
+    // guard prefix, the sub-command 0xFF (the reply echoes it) and two
+    // operand bytes.  Key IDENTIFICATION_REQUEST: 10 hexadecimal digits.
+    std::array<std::uint8_t, 5> identificationRequest{};
 };
 
-// The settings in force (defaults until overridden), as a copy.
-ImplementationSettings GetImplementationSettings();
-// Replaces them; used at start-up and by tests.
+constexpr const char* kImplementationSection = "IMPLEMENTATION";
+
+// The built-in values.
+ImplementationSettings DefaultImplementationSettings();
+
+// The values in force: the defaults until overrides are applied.
+const ImplementationSettings& GetImplementationSettings();
 void SetImplementationSettings(const ImplementationSettings& settings);
+ImplementationSettings& MutableImplementationSettings();
 
-// Looks a key up in the [Implementation] section; nothing when absent.
-using SettingLookup = std::function<std::optional<std::string>(const char* key)>;
+// Reads a key of the [IMPLEMENTATION] section; nullopt (or an empty text)
+// when the key is absent.
+using SettingReader = std::function<std::optional<std::string>(const char* key)>;
 
-// Applies the keys found: GuardPrefix (four hex digits, e.g. "4B56"),
-// CustomUnitTextSelector and CustomUnitValueSelector (two hex digits each).
-// A malformed value is ignored and keeps the default.  Returns the settings
-// now in force.
-ImplementationSettings ApplyImplementationSettings(const SettingLookup& lookup);
+// Applies the overrides that `read` yields to `settings`.  A malformed or
+// out-of-range value is ignored, so the built-in value stays.  Returns the
+// number of keys applied.
+int ApplyImplementationOverrides(ImplementationSettings& settings, const SettingReader& read);
 
-constexpr const char* kImplementationSection = "Implementation";
+// Applies the overrides found in a settings file (config.ini) to the values
+// in force.  Returns the number of keys applied.
+int LoadImplementationOverrides(const std::string& iniPath);
 
-// Reads the overrides from a settings file (config.ini).
-inline ImplementationSettings LoadImplementationSettings(const std::string& iniPath) {
-    return ApplyImplementationSettings([&iniPath](const char* key) -> std::optional<std::string> {
-        // A marker default tells a missing key from an empty value.
-        constexpr const char* kMissing = "\x01";
-        char buffer[256] = {};
-        GetPrivateProfileString(kImplementationSection, key, kMissing, buffer, sizeof buffer, iniPath.c_str());
-        const std::string value(buffer);
-        if (value == kMissing) return std::nullopt;
-        return value;
-    });
-}
+// Parses exactly `count` bytes written as two hexadecimal digits each
+// (blanks between bytes allowed); false, with `out` unchanged, otherwise.
+bool ParseHexBytes(const std::string& text, std::uint8_t* out, std::size_t count);
 
-}  // namespace hart
+}  // namespace korvane
