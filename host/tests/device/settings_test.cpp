@@ -8,7 +8,7 @@
 namespace korvane {
 namespace {
 
-SettingsKeyReader Reader(std::map<std::string, std::string> values) {
+SettingReader Reader(std::map<std::string, std::string> values) {
     return [values = std::move(values)](const char* key) -> std::optional<std::string> {
         const auto it = values.find(key);
         if (it == values.end()) return std::nullopt;
