@@ -17,6 +17,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* e) override {
         MSG msg;
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) SetKeyReceiver(receiver);
         if (Translate(receiver, e, &msg)) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (PreTranslate(widget, &msg)) return true;

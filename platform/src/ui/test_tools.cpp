@@ -27,6 +27,8 @@ QApplication* NewApplication(int& argc, char** argv);
 
 void EnsureTestApplication() {
     if (QCoreApplication::instance()) return;
+    // Tests never need a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "korvane-test";
     static char* argv[] = {name, nullptr};
