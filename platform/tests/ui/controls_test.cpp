@@ -91,7 +91,8 @@ TEST_F(ControlsTest, ComboItemDataSortingAndUserOnlyNotifications) {
     DDX_Control(&dx, kCombo, combo);
     DDX_Control(&dx, kSorted, sorted);
 
-    for (const char* text : {"kPa", "MPa", "bar"}) combo.SetItemData(combo.AddString(text), 12 + combo.GetCount());
+    const char* const units[] = {"kPa", "MPa", "bar"};
+    for (int i = 0; i < 3; ++i) combo.SetItemData(combo.AddString(units[i]), static_cast<DWORD_PTR>(13 + i));
     EXPECT_EQ(combo.GetCount(), 3);
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);   // adding selects nothing
     EXPECT_EQ(combo.GetItemData(2), 15u);
@@ -206,7 +207,7 @@ TEST_F(ControlsTest, TreeItemsNavigationAndClickHitTest) {
     HTREEITEM group = tree.InsertItem("Basic", root);
     tree.SetItemData(group, static_cast<DWORD_PTR>(-2));
     HTREEITEM page0 = tree.InsertItem("Range", group);
-    HTREEITEM page1 = tree.InsertItem("Damping", group);
+    HTREEITEM page1 = tree.InsertItem("PV", group);
     tree.SetItemData(page1, (15 << 16) + 7);
     tree.Expand(group, TVE_EXPAND);
     tree.Expand(root, TVE_EXPAND);
@@ -233,7 +234,7 @@ TEST_F(ControlsTest, TreeItemsNavigationAndClickHitTest) {
     UINT flags = 0;
     EXPECT_EQ(tree.HitTest(label.CenterPoint(), &flags), page1);
     EXPECT_EQ(flags, TVHT_ONITEMLABEL);
-    EXPECT_EQ(tree.HitTest(CPoint(label.right + 40, label.top + 5), &flags), page1);
+    EXPECT_EQ(tree.HitTest(CPoint(label.right + 2, label.top + 5), &flags), page1);
     EXPECT_EQ(flags, TVHT_ONITEMRIGHT);
     CRect groupLabel;
     tree.GetItemRect(group, &groupLabel, TRUE);
