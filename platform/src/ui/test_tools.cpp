@@ -233,7 +233,8 @@ COLORREF PixelAt(CWnd* window, CPoint point) {
 
 std::string OutputPath(const std::string& name) {
     const char* base = std::getenv("KORVANE_TEST_OUTPUT");
-    return std::string(base && *base ? base : "test-output") + "/" + name;
+    if (base && *base) return std::string(base) + "/" + name;
+    return (QDir::temp().filePath(QStringLiteral("korvane-test-output")) + '/').toStdString() + name;
 }
 
 // ---------------------------------------------------------------------------
