@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,13 @@
 #include "platform/hart_timing.h"
 
 // What the port needs of a line: a termios device in the program, a fake that
-// records RTS/DTR changes in tests.
+// records RTS/DTR changes in tests.  The port calls Open, Configure, Close,
+// the purges, the modem lines and Write under its port lock; WaitReadable runs
+// on the reader thread without the lock; Interrupt may come from any thread.
 class SerialLine {
 public:
+    enum class WaitResult { Ready, Interrupted, TimedOut, Failed };
+
     virtual ~SerialLine() = default;
     virtual bool Open(const std::string& devicePath) = 0;
     virtual void Close() = 0;
@@ -23,15 +28,20 @@ public:
     // 1200 8O1, raw; false when the device refuses (a pseudo-terminal's
     // refusal of parity alone is not a failure).
     virtual bool Configure() = 0;
+    // Modem lines; a line that has none (a pseudo-terminal) ignores them.
     virtual void SetRts(bool high) = 0;
     virtual void SetDtr(bool high) = 0;
     // Queues the bytes for sending; returns the count accepted or -1.
-    virtual int Write(const std::uint8_t* data, int count) = 0;
-    // Waits up to timeoutMs (or until Interrupt) for input; reads what is
-    // queued into buf.  Returns the count read, 0 on time-out or interrupt,
-    // -1 on error.
-    virtual int Read(std::uint8_t* buf, int size, int timeoutMs) = 0;
-    // Wakes a Read that is waiting (used to stop the reader thread).
+    virtual int Write(std::span<const std::uint8_t> bytes) = 0;
+    // Waits until input is queued, Interrupt is called, or timeoutMs passes
+    // (timeoutMs < 0: no limit).  An Interrupt that came while nobody waited
+    // is kept for the next wait.  Failed: the line reports an error or
+    // hang-up (for example a modem unplugged).
+    virtual WaitResult WaitReadable(int timeoutMs) = 0;
+    // Reads what is queued without waiting: the count read, 0 when nothing is
+    // queued, -1 on error.
+    virtual int ReadAvailable(std::span<std::uint8_t> buffer) = 0;
+    // Wakes a WaitReadable (used to stop the reader thread).
     virtual void Interrupt() = 0;
     virtual void PurgeRx() = 0;
     virtual void PurgeTx() = 0;
@@ -40,17 +50,18 @@ public:
 // The termios line used by the program.
 std::unique_ptr<SerialLine> MakeTermiosLine();
 
-// A line that records what the port does, for tests.
+// A line that records what the port does, for tests.  Times are
+// MonotonicNanoseconds() values (steady clock, nanoseconds since its epoch).
 class FakeSerialLine : public SerialLine {
 public:
     struct Change {
         enum Kind { Rts, Dtr } kind;
         bool high;
-        std::int64_t timeNs;   // MonotonicNanoseconds() at the change
+        std::int64_t timeNs;
     };
     struct WriteRecord {
         std::vector<std::uint8_t> bytes;
-        std::int64_t timeNs;
+        std::int64_t timeNs;   // when Write was called
     };
     FakeSerialLine();
     ~FakeSerialLine() override;
@@ -60,16 +71,24 @@ public:
     bool Configure() override;
     void SetRts(bool high) override;
     void SetDtr(bool high) override;
-    int Write(const std::uint8_t* data, int count) override;
-    int Read(std::uint8_t* buf, int size, int timeoutMs) override;
+    int Write(std::span<const std::uint8_t> bytes) override;
+    WaitResult WaitReadable(int timeoutMs) override;
+    int ReadAvailable(std::span<std::uint8_t> buffer) override;
     void Interrupt() override;
     void PurgeRx() override;
     void PurgeTx() override;
 
     // Test side.
     void Inject(const std::vector<std::uint8_t>& bytes);   // bytes for the port to read
+    // Bytes that arrive the moment RTS is next raised (the modem's echo, or a
+    // device talking while we send).
+    void InjectOnNextRtsHigh(const std::vector<std::uint8_t>& bytes);
+    // Makes each Write take this long, as a line whose output queue is full.
+    void DelayWrites(int milliseconds);
     std::vector<Change> Changes() const;
     std::vector<WriteRecord> Writes() const;
+    std::string OpenedPath() const;
+    int OpenCount() const;
     void FailOpen(bool fail);
     void FailConfigure(bool fail);
 private:
@@ -77,58 +96,88 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Port numbers ("COMn") to devices.  At start the map holds the serial
-// devices found (/dev/ttyUSB*, then /dev/ttyACM*, then /dev/ttyS*, numbered
-// COM1 upward in that order); entries of section [DEVICES] of com.ini
-// (key COMn, value a device path) override them.
+// Port numbers ("COMn") to devices.  Scan() fills the map with the serial
+// devices found (/dev/ttyUSB*, then /dev/ttyACM*, then /dev/ttyS*, each group
+// in numeric order, numbered COM1 upward); entries of section [DEVICES] of
+// com.ini (key COMn, value a device path) override them.
 class SerialPortMap {
 public:
+    SerialPortMap();                                // empty
+    ~SerialPortMap();
+    SerialPortMap(const SerialPortMap&) = delete;
+    SerialPortMap& operator=(const SerialPortMap&) = delete;
+
+    // The process's map: scanned, then overridden from com.ini in the program
+    // folder, on first use.
     static SerialPortMap& Instance();
-    void Scan();                                   // the devices found now
+    // Replaces the map with the devices found under devFolder now.
+    void Scan(const std::string& devFolder = "/dev");
+    // Applies [DEVICES] of the file; a missing file, a key that is not COMn
+    // (n >= 1) or an empty value changes nothing.
     void LoadOverrides(const std::string& comIniPath);
-    void Set(int port, const std::string& devicePath);
+    void Set(int port, const std::string& devicePath);   // "" forgets the port
     std::string DeviceFor(int port) const;         // "" when the port is unknown
     std::vector<int> Ports() const;                // known port numbers, ascending
 private:
     struct Impl;
-    std::shared_ptr<Impl> impl_;
-    SerialPortMap();
+    std::unique_ptr<Impl> impl_;
 };
 
-// "COM%d" for n up to 8, "\\.\COM%d" for 9 and above; text without "COM"
+// "COM%d" for n up to 8, "\\.\COM%d" for 9 and above; the text is upper-cased
+// and the number is the decimal after "COM"; text without "COM" is returned
 // unchanged.  Kept for the names shown and logged.
 std::string MakeDeviceName(const std::string& portText);
+
+// How long RTS stays high after the write starts, in ms: (count + 2) byte
+// times, 10 ms more when the write start already lies more than 10 ms back
+// when the hold begins (the modem gets that much slack when we were late).
+double RtsHoldTargetMs(int byteCount, double byteTimeMs, double elapsedAtHoldStartMs);
 
 class CMySerialPort {
 public:
     CMySerialPort();
     // The port owns the line; a test passes a fake one.
     explicit CMySerialPort(std::unique_ptr<SerialLine> line);
+    // Closes the port.  A class that overrides OnReceive must call ClosePort
+    // in its own destructor, so that the reader never calls into a half-
+    // destroyed object.
     virtual ~CMySerialPort();
     CMySerialPort(const CMySerialPort&) = delete;
     CMySerialPort& operator=(const CMySerialPort&) = delete;
 
     // Opens COMn through SerialPortMap; true when open and the reader runs.
-    // An open port is closed first.
+    // An open port is closed first.  False, and closed, when the port is
+    // unknown or its device cannot be opened or configured.
     bool OpenPort(int portNumber);
-    // Opens a device path directly (pseudo-terminals in tests).
+    // Opens a device path directly (pseudo-terminals in tests); portName is
+    // what PortName() reports.
     bool OpenDevice(const std::string& devicePath, const std::string& portName);
+    // Stops the reader (waiting for it to leave) and releases the line;
+    // harmless when closed.  Not to be called from OnReceive.
     void ClosePort();
-    // Sends the bytes with RTS held for (count + 2) byte times from the write
-    // start; 1 when sent, 0 when the port is not open.
+    // Sends the bytes with RTS held for RtsHoldTargetMs from the write start,
+    // then drops what was received meanwhile (our echo) and RTS.  Blocks for
+    // the whole transmission.  1 when sent; 0 when the port is not open or
+    // the line refused the bytes.
     int WritePort(const std::uint8_t* data, int count);
     bool IsOpen() const;
     std::string PortName() const;               // "COMn" while open, else ""
 
+    // Set while no write runs (normally before opening).
     void SetTiming(const hart::Timing& timing);
     const hart::Timing& GetTiming() const;
 
 protected:
-    // Runs on the reader thread, one byte at a time (count 1).
+    // Runs on the reader thread, one byte at a time (count 1), outside the
+    // port lock.
     virtual void OnReceive(const std::uint8_t* data, int count);
+    // Sets the line state (1200 8O1, raw); runs under the port lock while
+    // opening.  False fails the open.
     virtual bool ConfigurePort();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    void ReaderLoop();
+    bool ReadAvailable();   // false when the line failed
 };

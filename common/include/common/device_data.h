@@ -1,0 +1,220 @@
+// The page data table: what a page plug-in knows of the connected instrument,
+// one item per value, filled by the reply decoders, shown by bound controls
+// and read back by write sequences.  One table per plug-in.
+//
+// Locking: replies are decoded on the thread that ran the command while the
+// UI thread reads items, so the table has a lock.  DecodeReply, OnReply and
+// InvalidateAll take it themselves; a reader that looks at several items
+// together holds Lock() for the while.  The lock is never held while calling
+// the host or the UI.
+#pragma once
+
+#include "common/hart_item.h"
+#include "common/host_codes.h"
+#include "common/reply_frame.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace page {
+
+// How command 0 is stored; the forms differ between page families.
+struct Cmd0Layout {
+    bool setsLengths;             // revision 5: both lengths 1; revision 7: DeviceType 2
+    bool setsManufacturerLength;  // revision 7: ManufacturerId length 2 before storing
+    bool keepsExtendedStatus;     // revision 7: byte 16 kept in ExtendedDeviceStatus
+    static constexpr Cmd0Layout SetsLengths() { return {true, true, true}; }
+    // Revision 5 keeps the built lengths and stores the byte as SetInteger
+    // does; revision 7 sets only ManufacturerId's length.
+    static constexpr Cmd0Layout KeepsLengths() { return {false, true, true}; }
+    // As KeepsLengths, without ExtendedDeviceStatus, and ManufacturerId is
+    // stored with the length it has.
+    static constexpr Cmd0Layout NoExtendedStatus() { return {false, false, false}; }
+};
+
+// Command 33: the full form also fills the four slot items and the further
+// device variables; the compact form only codes 0, 1 and 2.
+enum class Cmd33Form { Full, Compact };
+
+struct DecoderOptions {
+    Cmd0Layout cmd0 = Cmd0Layout::SetsLengths();
+    Cmd33Form cmd33 = Cmd33Form::Compact;
+};
+
+// A decoder of one command's data bytes.  It runs with the table locked.
+using Decoder = std::function<void(const ReplyData&)>;
+
+// Indices of IdentityBytes.
+enum IdentityByte {
+    kRequestPreambles = 0,
+    kUniversalRevision,
+    kDeviceRevision,
+    kSoftwareRevision,
+    kHardwareRevision,
+    kDeviceFlags,
+    kDeviceId,
+    kIdentityByteCount
+};
+
+class CDeviceData {
+public:
+    explicit CDeviceData(const DecoderOptions& options = {});
+    CDeviceData(const CDeviceData&) = delete;
+    CDeviceData& operator=(const CDeviceData&) = delete;
+    virtual ~CDeviceData() = default;
+
+    std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
+
+    // Every item back to NotRead; values, raw bytes and status bytes stay.
+    void InvalidateAll();
+    // Adds a page's own items so that InvalidateAll reaches them.
+    void Register(CHartItem& item) { items_.push_back(&item); }
+    template <typename Item, std::size_t N>
+    void Register(std::array<Item, N>& items) {
+        for (Item& item : items) Register(item);
+    }
+
+    // A long frame goes to DecodeReply; a short frame is decoded only for
+    // command 0 (its status bytes are not kept).  Returns 1.
+    int OnReply(int command, std::span<const std::uint8_t> reply);
+    // Keeps the three status bytes of a long-frame reply, then runs the
+    // command's decoder over the data inside the byte count.  A reply whose
+    // response code is not 0 is one the link reported as failed: its data
+    // are not decoded.
+    void DecodeReply(std::span<const std::uint8_t> reply, int command);
+    void DecodeShortFrame(int command, std::span<const std::uint8_t> reply);
+
+    // The decoder slot of a command number: families add their own commands
+    // and may replace a framework decoder (an empty decoder clears the slot).
+    void SetDecoder(int command, Decoder decoder);
+    bool HasDecoder(int command) const;
+
+    // The universal decoders, each over the data bytes of its reply.
+    void DecodeCmd0(const ReplyData& d);
+    void DecodeCmd1(const ReplyData& d);
+    void DecodeCmd2(const ReplyData& d);
+    void DecodeCmd12(const ReplyData& d);
+    void DecodeCmd13(const ReplyData& d);
+    void DecodeCmd14(const ReplyData& d);
+    void DecodeCmd15(const ReplyData& d);
+    void DecodeCmd33(const ReplyData& d);
+    void DecodeCmd34(const ReplyData& d);
+    void DecodeCmd35(const ReplyData& d);
+
+    const DecoderOptions& Options() const { return options_; }
+
+    // The identity the host announces to every page (control codes 145 and
+    // 160).  Manufacturer and device type become Valid items, the unique
+    // identifier is kept in Identity, and for the maker's own instruments
+    // the two identification codes land in ConfigCodes (for every maker
+    // when `configCodesForAllMakers`, as two pages need).
+    void ApplyDeviceInfo(const plugin::DeviceInfo& info, bool configCodesForAllMakers = false);
+    // `record` is the DeviceIdentity record (empty when the host passed
+    // none); only bytes inside it are read.
+    void ApplyDeviceIdentity(int pollingAddress, std::span<const std::uint8_t> record);
+
+    // Copies of the unique identifier the page addresses the device by.
+    struct IdentityCopy {
+        std::uint8_t byte0 = 0;
+        std::uint8_t byte1 = 0;
+        std::uint32_t deviceId = 0;  // 24 bits
+    } Identity;
+
+    // Status bytes of the last long-frame reply decoded.
+    std::uint8_t ResponseCode = 0;
+    std::uint8_t DeviceStatus = 0;
+    std::uint8_t ByteCount = 0;
+
+    // Universal items.
+    CHartEnumItem ManufacturerId{2};
+    CHartEnumItem DeviceType{2};
+    std::array<CHartEnumItem, kIdentityByteCount> IdentityBytes{
+        CHartEnumItem(1), CHartEnumItem(1), CHartEnumItem(1), CHartEnumItem(1),
+        CHartEnumItem(1), CHartEnumItem(1), CHartEnumItem::Unsigned(3)};
+    CHartEnumItem ResponsePreambles{1};
+    CHartEnumItem MaxDeviceVariables{1};
+    CHartEnumItem ConfigChangeCounter = CHartEnumItem::Unsigned(2);
+    CHartEnumItem ExtendedDeviceStatus = CHartEnumItem::Flags(1);
+    CHartEnumItem PrivateLabel{2};
+    CHartEnumItem DeviceProfile{1};
+    CHartEnumItem PvUnit{1};
+    CHartItem PvValue;
+    CHartItem LoopCurrent;
+    CHartItem PercentOfRange;
+    CHartEnumItem PollingAddress{1};
+    std::array<CHartEnumItem, 4> SlotUnit{};
+    std::array<CHartItem, 4> SlotValue{};
+    std::array<CHartEnumItem, 3> DeviceVariableUnit{};   // device variables 3..5
+    std::array<CHartItem, 3> DeviceVariableValue{};
+    CHartEnumItem FinalAssemblyNumber = CHartEnumItem::Unsigned(3);
+    CHartTextItem Tag = CHartTextItem::Packed(6);
+    CHartTextItem Descriptor = CHartTextItem::Packed(12);
+    CHartDateItem Date;
+    CHartTextItem Message = CHartTextItem::Packed(24);
+    CHartEnumItem SensorSerial = CHartEnumItem::Unsigned(3);
+    CHartEnumItem SensorLimitUnit{1};
+    CHartItem UpperSensorLimit;
+    CHartItem LowerSensorLimit;
+    CHartItem MinimumSpan;
+    CHartEnumItem AlarmSelection{1};
+    CHartEnumItem TransferFunction{1};
+    CHartEnumItem RangeUnit{1};
+    CHartItem UpperRangeValue;
+    CHartItem LowerRangeValue;
+    CHartItem Damping;
+    CHartEnumItem WriteProtect{1};
+    CHartEnumItem DistributorCode{1};
+
+    // Items of the maker's commands shared by several page kinds; a page
+    // installs the decoders it uses (shared_decoders.h).
+    std::array<CHartEnumItem, 11> Cmd129Bytes{};
+    CHartEnumItem PairUnit{1};
+    CHartEnumItem PairSecondUnit{1};  // only where the two unit bytes are kept apart
+    CHartItem PairFirst;
+    CHartItem PairSecond;
+    CHartEnumItem ValueSetSelector{1};
+    std::array<CHartEnumItem, 2> ValueSet0Unit{};
+    std::array<CHartItem, 2> ValueSet0Value{};
+    std::array<CHartEnumItem, 3> ValueSet1Unit{};
+    std::array<CHartItem, 3> ValueSet1Value{};
+    // Command 150 in reply order: flags, three 16-bit values, five codes, a
+    // float, flags, a code.
+    struct Cmd150Block {
+        CHartEnumItem flags1 = CHartEnumItem::Flags(1);
+        std::array<CHartEnumItem, 3> words{CHartEnumItem::Unsigned(2), CHartEnumItem::Unsigned(2),
+                                           CHartEnumItem::Unsigned(2)};
+        std::array<CHartEnumItem, 5> codes{};
+        CHartItem value;
+        CHartEnumItem flags2 = CHartEnumItem::Flags(1);
+        CHartEnumItem lastCode{1};
+    } Cmd150Items;
+    CHartEnumItem AlarmDirection{1};
+    std::array<CHartEnumItem, 4> DisplayLines{};
+    CHartEnumItem ConfigByteA = CHartEnumItem::Flags(1);
+    CHartEnumItem ConfigByteB = CHartEnumItem::Flags(1);
+    CHartEnumItem ConfigByteC = CHartEnumItem::Unsigned(1);
+    std::array<CHartItem, 11> PointX{};
+    std::array<CHartItem, 11> PointY{};
+    std::array<CHartEnumItem, 2> ConfigFlags{CHartEnumItem::Flags(1), CHartEnumItem::Flags(1)};
+    std::array<CHartEnumItem, 2> ConfigCodes{CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1)};
+    CHartTextItem CustomUnitText = CHartTextItem::Ascii(6);
+    CHartItem CustomUnitFactor;
+    CHartItem CustomUnitSecondValue;
+    CHartItem CustomUnitThirdValue;
+    CHartEnumItem CustomUnitCode{1};
+
+private:
+    void InstallUniversalDecoders();
+    void StoreCmd33Slot(const ReplyData& d, std::size_t at, bool full);
+
+    DecoderOptions options_;
+    mutable std::recursive_mutex mutex_;
+    std::array<Decoder, 256> decoders_;
+    std::vector<CHartItem*> items_;
+};
+
+}  // namespace page

@@ -1,0 +1,123 @@
+// The page's side of the host entry point: every call a page makes to the
+// host goes through these wrappers.  They fill the request data, send
+// commands (decoding good replies into the page data table), drive the busy
+// state and the progress bar, fetch dictionary texts and report a failed
+// command by the link's error code.
+//
+// Window work (wait cursor, message box) goes through hooks that the
+// windowed part of the framework sets; without them the wrappers only talk
+// to the host.
+#pragma once
+
+#include "common/host_codes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace page {
+
+class CDeviceData;
+
+// Decoration of a dictionary text.
+enum class LookupMode : int { Plain = 0, AppendColon = 1, ErrorPrefix = 2, AppendFullStop = 3 };
+
+// What EFC_GET_LAST_STATUS reported.
+struct LastStatus {
+    int linkError = 0;
+    std::uint8_t responseCode = 0;
+    std::uint8_t deviceStatus = 0;
+    std::uint8_t length = 0;
+    std::vector<std::uint8_t> frame;  // copied only when length is 1..250
+};
+
+// Message-box style bits the error report uses.
+constexpr unsigned kIconError = 0x10;
+
+struct HostLinkHooks {
+    // Busy (true) shows the wait cursor, idle (false) the arrow.
+    std::function<void(bool busy)> setCursor;
+    // Shows a message box; returns the button pressed.
+    std::function<int(std::intptr_t owner, const std::string& text, const std::string& caption, unsigned type)>
+        messageBox;
+    // Sleeps; tests pass one that records instead.
+    std::function<void(int milliseconds)> sleep;
+};
+
+class HostLink {
+public:
+    explicit HostLink(CDeviceData* table = nullptr);
+
+    void SetExeFunc(plugin::ExeFunc exeFunc) { exeFunc_.store(exeFunc); }
+    plugin::ExeFunc GetExeFunc() const { return exeFunc_.load(); }
+    void SetDeviceData(CDeviceData* table) { table_ = table; }
+    void SetHooks(HostLinkHooks hooks) { hooks_ = std::move(hooks); }
+
+    // One host call with reserved 0 and a local result; 0 when no entry
+    // point was given.
+    int Call(int code, const void* in, int inLen, void* out, int outLen, int* result = nullptr) const;
+
+    // Commands.  A reply is decoded only when the host reported success.
+    int SendHartCommand(std::uint8_t command);
+    int SendCommand0Short();
+    // Sends a raw frame (RawFrameRequest bytes), repeated while the host
+    // answers 0, at most three times; the last reply is copied to `reply`.
+    int SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply = {});
+
+    // Request data.  Indices are one byte, as the host takes them.
+    int SetRequestByte(std::uint8_t index, std::uint8_t value);
+    int SetRequestWord(std::uint8_t index, std::uint16_t value);
+    int SetRequestFloat(std::uint8_t index, float value);
+    int SetRequestCount(std::uint8_t count);
+    // `length` characters (a multiple of 4, at most 32) of `text`, padded with
+    // blanks, packed at `offset`.  Returns 0 for a length the host cannot
+    // take; the host never sees the caller's buffer.
+    int SetRequestPackedAscii(int offset, std::string_view text, int length);
+    int SetLongAddress(std::uint8_t byte0, std::uint8_t byte1, std::uint32_t identifier);
+    int SetRetryCount(std::uint8_t count);
+
+    LastStatus GetLastStatus() const;
+
+    // Busy state and progress.
+    int BeginBusy();
+    int EndBusy();
+    int SetProgressRange(int range);
+    int SetProgressPos(int position);
+    int StepProgress();
+    void FinishProgress();
+
+    // Dictionary texts.
+    std::string GetLangText(std::string_view key, LookupMode mode = LookupMode::Plain) const;
+    std::string GetLanguageCode() const;
+
+    // Sends `command`; on failure reports it with the text of the link's
+    // error and returns 0.
+    int SendCommandShowError(std::intptr_t owner, std::uint8_t command, std::string_view extra = {});
+    // The text that report shows (window-free, for tests and for callers that
+    // report elsewhere).
+    std::string CommandErrorText(std::uint8_t command, std::string_view extra) const;
+
+    // Further host calls of the 73K5 family's link.
+    int GetPollAddress() const;
+    int GetRequestData(std::span<std::uint8_t> buffer) const;
+    int GetBusyState() const;
+    int GetProgressRange() const;
+    int GetProgressPos() const;
+    int BroadcastInvalidate() const;
+    int BroadcastDeviceInfo() const;
+    int RefreshHomePage() const;
+
+private:
+    void Decode(int command, std::span<const std::uint8_t> reply);
+    void Sleep(int milliseconds) const;
+
+    std::atomic<plugin::ExeFunc> exeFunc_{nullptr};
+    CDeviceData* table_;
+    HostLinkHooks hooks_;
+};
+
+}  // namespace page

@@ -1,0 +1,88 @@
+// Showing values in the unit the user picked: pressures and levels from
+// kilopascal, temperatures from degrees Celsius, lengths from millimetres and
+// flows from m3/h.  No conversion ever divides by zero or yields a
+// non-finite number: where a factor, density or pressure is zero or unknown
+// the value stays unconverted and display helpers show "---".
+#pragma once
+
+#include "common/value_format.h"
+#include "platform/implementation_settings.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace page {
+
+class CDeviceData;
+class HostLink;
+
+// value × factor + offset, the display scale of one unit.  An invalid scale
+// (no usable factor) leaves values unconverted.
+struct UnitScale {
+    double factor = 1.0;
+    double offset = 0.0;
+    bool valid = true;
+
+    double Apply(double value) const { return valid ? value * factor + offset : value; }
+    // The scaled value as text, or "---" when the scale is invalid.
+    std::string Format(double value, int decimals = kAutoDecimals, const FloatFormat& format = {}) const;
+};
+
+// How a family's SetPressureUnitFactor treats level units (44..49) and the
+// custom unit 253.
+enum class PressureFactorForm {
+    ReadsDensity,    // divides level factors by the medium density, reading it with command 239 if unread
+    CurrentDensity,  // divides by the density item as it stands, never reading it
+    NoDensity,       // level factors alone; 253 leaves the factor as it was
+    OwnRounded,      // the family's own rounded factors, no density; 253 = CustomUnitFactor × 4.021847
+};
+
+// Sets `scale` for `code`.  `readDensity` sends command 239 (request length
+// 2 and the guard prefix) and returns the send routine's result; it is only
+// called in ReadsDensity form when the density is unread, with the table
+// unlocked.  A failed read, a zero or non-finite density and a zero custom
+// factor make the scale invalid.
+void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, CDeviceData& data,
+                           const std::function<int()>& readDensity = {});
+
+// The density read SetPressureUnitFactor asks for: request length 2, the two
+// guard-prefix bytes, command 239 through SendHartCommand (its reply decoded
+// into the link's table).
+std::function<int()> DensityReader(HostLink& link,
+                                   const hart::ImplementationSettings& settings = hart::GetImplementationSettings());
+
+// The pressure tables of ConvertPressure.
+enum class PressureTable { Standard, RoundedFurther };
+float ConvertPressure(int code, float kPa, PressureTable table = PressureTable::Standard);
+float ConvertPressureToKPa(int code, float value);
+
+float SetLengthUnitFactor(int code, float mm);
+double SetLengthUnitFactor(int code, double mm);
+float ConvertLengthToMm(int code, float value);
+double ConvertLengthToMm(int code, double value);
+
+float ConvertTemperature(int code, float degC);
+float ConvertTemperatureToC(int code, float value);
+
+// The medium of the command-144 value sets.
+struct FlowMedium {
+    float liquidDensity = 0;   // set 0, value 0
+    float gasDensity = 0;      // set 1, value 0
+    float gasPressure = 0;     // set 1, value 1
+    float gasTemperature = 0;  // set 1, value 2
+};
+FlowMedium FlowMediumOf(const CDeviceData& data);
+
+constexpr int kFlowLiquid = 0;
+constexpr int kFlowGas = 1;
+// A flow in m3/h converted to `code`; nothing when the conversion needs a
+// zero pressure or density or would not be finite.
+std::optional<float> TryConvertFlow(int mode, int code, float value, const FlowMedium& medium);
+// As TryConvertFlow, the value unconverted where that gives nothing.
+float ConvertFlow(int mode, int code, float value, const FlowMedium& medium);
+// TryConvertFlow as text, "---" where it gives nothing.
+std::string FormatFlow(int mode, int code, float value, const FlowMedium& medium, int decimals = kAutoDecimals,
+                       const FloatFormat& format = {});
+
+}  // namespace page

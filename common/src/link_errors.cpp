@@ -1,0 +1,56 @@
+#include "common/link_errors.h"
+
+#include <array>
+
+namespace page {
+
+namespace {
+
+// Indexed by HartLinkError; the keys are the dictionary's own spelling.
+constexpr std::array<std::string_view, 36> kErrorTextKeys{
+    "",
+    "long_addr_is_0x00",
+    "long_addr_is_0xFF",
+    "frame_limit_error",
+    "frame_addr_error",
+    "cmd_num_error",
+    "data_len_error",
+    "checksum_error",
+    "no_response",
+    "reply_stat_err",
+    "frame_type_err",
+    "com_handle_err",
+    "parity_err",
+    "uart_overwrite",
+    "frame_err",
+    "l_parity_err",
+    "reserved",
+    "buffer_overflow",
+    "invalid_selection",
+    "passed_parameter_too_large",
+    "passed_parameter_too_small",
+    "too_few_data_bytes_recieved",
+    "cmd_err",
+    "in_write_protect_mode",
+    "apply_too_high",
+    "apply_too_low",
+    "excess_correction",
+    "upper_end_low",
+    "upper_low_over",
+    "span_too_small",
+    "invalid_data",
+    "command_disabled",
+    "analog_output_over",
+    "busy",
+    "rinvalid_selection",
+    "undefined_error",
+};
+
+}  // namespace
+
+std::string_view ErrorTextKey(int linkError) {
+    if (linkError <= 0 || linkError >= static_cast<int>(kErrorTextKeys.size())) return {};
+    return kErrorTextKeys[static_cast<std::size_t>(linkError)];
+}
+
+}  // namespace page

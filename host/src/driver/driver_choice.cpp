@@ -1,0 +1,72 @@
+#include "driver/driver_choice.h"
+
+#include "driver/menu_file_format.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* kGenericDeviceKey = "000000000000";
+constexpr const char* kMenuLibraryFolder = "Driver/00000000/";
+constexpr const char* kDataExchangeFolder = "Driver/00000001/";
+
+std::string Folder(const std::string& programFolder) {
+    if (programFolder.empty() || programFolder.back() == '/' || programFolder.back() == '\\') return programFolder;
+    return programFolder + '/';
+}
+
+}  // namespace
+
+std::string MenuFilePath(const std::string& programFolder, const std::string& deviceKey, char letter) {
+    return Folder(programFolder) + "DeviceConfig/" + deviceKey + letter + ".men";
+}
+
+std::string GenericMenuFilePath(const std::string& programFolder) {
+    return MenuFilePath(programFolder, kGenericDeviceKey, 'B');
+}
+
+std::string DeviceLinkPath(const std::string& programFolder) {
+    return Folder(programFolder) + kMenuLibraryFolder + "device.link";
+}
+
+std::string MenuLibraryPath(const std::string& programFolder, const std::string& library) {
+    return Folder(programFolder) + kMenuLibraryFolder + library;
+}
+
+std::string DataExchangeLibraryPath(const std::string& programFolder, const std::string& deviceKey) {
+    return Folder(programFolder) + kDataExchangeFolder + deviceKey + ".dll";
+}
+
+std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& programFolder,
+                              const std::string& deviceKey) {
+    std::string library = files.ReadProfileString(deviceKey, "LIBRARY", DeviceLinkPath(programFolder));
+    if (!IsBareFileName(library)) return {};
+    return library;
+}
+
+std::vector<DriverCandidate> PlanDriverSearch(const DriverFiles& files, const std::string& programFolder,
+                                              const std::string& deviceKey, const std::string& language) {
+    const DriverCandidate generic{DriverKind::MenuFile, GenericMenuFilePath(programFolder)};
+
+    std::string menu = MenuFilePath(programFolder, deviceKey, 'B');
+    if (!files.FileExists(menu)) menu = MenuFilePath(programFolder, deviceKey, language == "EN" ? 'E' : 'C');
+    if (files.FileExists(menu)) return {{DriverKind::MenuFile, menu}};
+
+    if (const std::string library = LinkedMenuLibrary(files, programFolder, deviceKey); !library.empty()) {
+        const std::string path = MenuLibraryPath(programFolder, library);
+        if (files.ModuleExists(path)) return {{DriverKind::MenuDll, path}, generic};
+    }
+    if (const std::string path = DataExchangeLibraryPath(programFolder, deviceKey); files.ModuleExists(path))
+        return {{DriverKind::DataExchange, path}, generic};
+    return {generic};
+}
+
+int RunDriverPlan(const std::vector<DriverCandidate>& plan,
+                  const std::function<bool(const DriverCandidate&)>& load) {
+    if (!load) return -1;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (load(plan[i])) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace korvane

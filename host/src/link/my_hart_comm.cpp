@@ -1,0 +1,230 @@
+#include "link/my_hart_comm.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using hart::FrameFormat;
+using hart::HartLinkError;
+
+namespace {
+
+// Commands whose replies the host decodes for itself before the pages see them.
+bool IsOwnReply(std::uint8_t command) {
+    return command == 0 || command == 13 || command == 202;
+}
+
+// Reply positions: the byte count sits before the two status bytes.
+std::size_t ResponseCodeIndex(bool longReply) {
+    return longReply ? 8 : 4;
+}
+
+}  // namespace
+
+CMyHartComm::CMyHartComm() = default;
+
+CMyHartComm::CMyHartComm(std::unique_ptr<SerialLine> line) : CMySerialPort(std::move(line)) {}
+
+CMyHartComm::~CMyHartComm() {
+    // The reader thread calls OnReceive: stop it while this object is whole.
+    ClosePort();
+}
+
+void CMyHartComm::SetUniqueAddress(std::span<const std::uint8_t, 5> address) {
+    const bool allZero = std::all_of(address.begin(), address.end(), [](std::uint8_t b) { return b == 0; });
+    if (allZero) longAddress_.fill(0xFF);
+    else std::copy(address.begin(), address.end(), longAddress_.begin());
+}
+
+std::span<const std::uint8_t> CMyHartComm::ReceiveBuffer() const {
+    std::lock_guard lock(rxMutex_);
+    return receiver_.Reply();
+}
+
+std::uint8_t CMyHartComm::ReceiveLength() const {
+    std::lock_guard lock(rxMutex_);
+    return static_cast<std::uint8_t>(receiver_.Reply().size());
+}
+
+void CMyHartComm::SetReplyBroadcast(ReplyBroadcast broadcast) {
+    std::lock_guard lock(transactionLock_);
+    broadcast_ = std::move(broadcast);
+}
+
+void CMyHartComm::SetOwnReplyDecoder(OwnReplyDecoder decoder) {
+    std::lock_guard lock(transactionLock_);
+    ownDecoder_ = std::move(decoder);
+}
+
+int CMyHartComm::SendCommand(int frameFormat, int command) {
+    std::lock_guard lock(transactionLock_);
+    const FrameFormat format = frameFormat == kFrameLong ? FrameFormat::Long : FrameFormat::Short;
+    return SendLocked(format, static_cast<std::uint8_t>(command));
+}
+
+int CMyHartComm::SendCommand0Short(std::uint8_t pollingAddress) {
+    std::lock_guard lock(transactionLock_);
+    pollingAddress_ = pollingAddress;
+    return SendLocked(FrameFormat::Short, 0);
+}
+
+int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command) {
+    if (!IsOpen()) {
+        lastError_ = HartLinkError::ComHandle;
+        return 0;
+    }
+    if (format == FrameFormat::Short && command != 0) {
+        lastError_ = HartLinkError::FrameType;
+        return 0;
+    }
+    frameLength_ = hart::BuildRequestFrame(format, pollingAddress_, longAddress_, command,
+                                           std::span(requestData_).first(requestCount_), preambles_, frame_);
+    if (frameLength_ == 0) {
+        // More request data than one frame can carry: nothing is sent.
+        lastError_ = HartLinkError::DataLength;
+        return 0;
+    }
+
+    const hart::Timing& timing = GetTiming();
+    const hart::ReplyExpectation expect = Expectation(command);
+    // A retry count of 0 still makes one attempt: a call never ends with
+    // nothing sent and no error.
+    const int attempts = std::max(1, static_cast<int>(retries_));
+    bool success = false;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (RunTransaction(expect)) {
+            if (CheckResponse()) {
+                success = true;
+                break;
+            }
+            if (lastError_ != HartLinkError::Busy) break;
+            Pause(timing.busyPauseMs);
+        } else if (attempt < attempts) {
+            Pause(timing.retryPauseMs);
+        }
+    }
+    Pause(timing.postTransactionPauseMs);
+    {
+        std::lock_guard lock(rxMutex_);
+        receiver_.Reset();
+    }
+    if (!success) return 0;
+
+    const std::span<const std::uint8_t> reply = ReceiveBuffer();
+    if (IsOwnReply(command) && ownDecoder_) ownDecoder_(command, reply);
+    if (broadcast_) broadcast_(reply, command, LastRequestFrame());
+    return 1;
+}
+
+int CMyHartComm::SendRawFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> out) {
+    std::lock_guard lock(transactionLock_);
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    if (!IsOpen()) {
+        lastError_ = HartLinkError::ComHandle;
+        return 0;
+    }
+    const hart::RawFrame raw = hart::BuildRawFrame(request, preambles_, frame_);
+    if (raw.length == 0) {
+        // The request does not hold the bytes its count announces, or would
+        // not fit in one frame: nothing is sent.
+        frameLength_ = 0;
+        lastError_ = HartLinkError::DataLength;
+        return 0;
+    }
+    frameLength_ = raw.length;
+    const bool good = RunTransaction(Expectation(raw.expectedCommand));
+
+    std::lock_guard rxLock(rxMutex_);
+    const std::span<const std::uint8_t> reply = receiver_.Reply();
+    const std::size_t n = std::min(out.size(), reply.size());
+    std::copy_n(reply.begin(), n, out.begin());
+    const bool longReply = receiver_.LongReply();
+    receiver_.Reset();
+    if (!good) return 0;
+    // Only the response code decides; it exists when the byte count reaches it.
+    const std::size_t codeAt = ResponseCodeIndex(longReply);
+    return reply[codeAt - 1] >= 1 && reply[codeAt] == 0 ? 1 : 0;
+}
+
+hart::ReplyExpectation CMyHartComm::Expectation(std::uint8_t command) const {
+    return hart::ReplyExpectation{pollingAddress_, longAddress_, command};
+}
+
+bool CMyHartComm::RunTransaction(const hart::ReplyExpectation& expect) {
+    {
+        std::lock_guard lock(rxMutex_);
+        responseCode_ = 0xFF;
+        deviceStatus_ = 0xFF;
+        lastError_ = HartLinkError::None;
+        receiver_.Begin(expect);
+        replyStarted_ = false;
+        replyComplete_ = false;
+        receiving_ = true;
+    }
+    const hart::Timing& timing = GetTiming();
+    Pause(timing.beforeWriteMs);
+    const bool written = WritePort(frame_.data(), static_cast<int>(frameLength_)) == 1;
+    Pause(timing.afterWriteMs);
+    const bool good = written && WaitForReply();
+
+    std::lock_guard lock(rxMutex_);
+    receiving_ = false;
+    lastError_ = receiver_.Error();
+    if (!good && lastError_ == HartLinkError::None) lastError_ = HartLinkError::NoResponse;
+    return good;
+}
+
+bool CMyHartComm::WaitForReply() {
+    using Clock = std::chrono::steady_clock;
+    const hart::Timing& timing = GetTiming();
+    std::unique_lock lock(rxMutex_);
+    if (!rxChanged_.wait_until(lock, Clock::now() + std::chrono::milliseconds(timing.replyStartTimeoutMs),
+                               [this] { return replyStarted_; }))
+        return false;
+    return rxChanged_.wait_until(lock, Clock::now() + std::chrono::milliseconds(timing.replyCompleteTimeoutMs),
+                                 [this] { return replyComplete_; });
+}
+
+bool CMyHartComm::CheckResponse() {
+    std::lock_guard lock(rxMutex_);
+    const std::span<const std::uint8_t> reply = receiver_.Reply();
+    const std::size_t codeAt = ResponseCodeIndex(receiver_.LongReply());
+    // A complete reply always reaches its byte count; the status bytes are
+    // read only as far as that count says they exist.
+    const std::uint8_t count = reply[codeAt - 1];
+    if (count >= 1) responseCode_ = reply[codeAt];
+    if (count >= 2) deviceStatus_ = reply[codeAt + 1];
+    if (count == 0) {
+        lastError_ = HartLinkError::DataLength;
+        return false;
+    }
+    lastError_ = hart::ErrorForResponseCode(responseCode_);
+    return lastError_ == HartLinkError::None;
+}
+
+void CMyHartComm::OnReceive(const std::uint8_t* data, int count) {
+    if (data == nullptr || count <= 0) return;
+    bool wake = false;
+    {
+        std::lock_guard lock(rxMutex_);
+        if (!receiving_) return;
+        for (int i = 0; i < count; ++i) {
+            const hart::ReplyReceiver::Signals s = receiver_.Feed(data[i]);
+            // The start of a reply stays noticed even if the receiver starts
+            // over later: a waiter released by a preamble is not called back.
+            if (s.started && !replyStarted_) {
+                replyStarted_ = true;
+                wake = true;
+            }
+            if (s.completed) {
+                replyComplete_ = true;
+                wake = true;
+            }
+        }
+    }
+    if (wake) rxChanged_.notify_all();
+}
+
+void CMyHartComm::Pause(int milliseconds) const {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

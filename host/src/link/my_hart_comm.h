@@ -1,0 +1,113 @@
+// The HART master of the host: builds request frames, sends them through the
+// serial port, assembles the reply on the reader thread, waits for it with two
+// time-outs, retries, and turns the reply's response code into one error
+// code.  One instance serves the whole process.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+
+#include "link/hart_frame.h"
+#include "link/hart_link_error.h"
+#include "link/reply_receiver.h"
+#include "platform/serial.h"
+
+class CMyHartComm : public CMySerialPort {
+public:
+    static constexpr int kFrameLong = 1;
+    static constexpr int kFrameShort = 2;
+    static constexpr std::size_t kRequestDataSize = 4096;
+    static constexpr std::uint8_t kDefaultPreambles = 5;
+    static constexpr std::uint8_t kDefaultRetries = 3;
+
+    // Hands a good reply to every page: the reply from its delimiter, the
+    // command asked, and the request frame as sent (with preambles).
+    using ReplyBroadcast = std::function<void(std::span<const std::uint8_t> reply, int command,
+                                              std::span<const std::uint8_t> requestFrame)>;
+    // The host's own decoding of the replies it keeps (commands 0, 13, 202).
+    using OwnReplyDecoder = std::function<void(std::uint8_t command, std::span<const std::uint8_t> reply)>;
+
+    CMyHartComm();
+    explicit CMyHartComm(std::unique_ptr<SerialLine> line);
+    ~CMyHartComm() override;
+
+    // 1 on a good reply with response code 0, else 0 with LastError() set.
+    // Sends the request data and count as they stand.
+    int SendCommand(int frameFormat, int command);
+    // Command 0 in a short frame to `pollingAddress` (stored first).
+    int SendCommand0Short(std::uint8_t pollingAddress);
+    // One transaction with a frame the caller laid out (see BuildRawFrame):
+    // no retry, no pause, no broadcast.  `out` is cleared and receives the
+    // reply from its delimiter, as much as came and as fits.  1 when a reply
+    // came with response code 0.
+    int SendRawFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> out);
+
+    // Stores the long address; five zero bytes are stored as five 0xFF.
+    void SetUniqueAddress(std::span<const std::uint8_t, 5> address);
+
+    std::uint8_t PollingAddress() const { return pollingAddress_; }
+    void SetPollingAddress(std::uint8_t address) { pollingAddress_ = address; }
+    const hart::LongAddress& LongAddress() const { return longAddress_; }
+    std::uint8_t Retries() const { return retries_; }
+    void SetRetries(std::uint8_t retries) { retries_ = retries; }
+    std::span<std::uint8_t, kRequestDataSize> RequestData() { return requestData_; }
+    std::span<const std::uint8_t, kRequestDataSize> RequestData() const { return requestData_; }
+    std::uint8_t RequestCount() const { return requestCount_; }
+    void SetRequestCount(std::uint8_t count) { requestCount_ = count; }
+    std::uint8_t ResponseCode() const { return responseCode_; }
+    std::uint8_t DeviceStatus() const { return deviceStatus_; }
+    // The last reply from its delimiter (as far as it came).
+    std::span<const std::uint8_t> ReceiveBuffer() const;
+    std::uint8_t ReceiveLength() const;
+    std::uint8_t LastError() const { return static_cast<std::uint8_t>(lastError_.load()); }
+    // The last request frame as sent, with preambles.
+    std::span<const std::uint8_t> LastRequestFrame() const { return std::span(frame_).first(frameLength_); }
+
+    void SetReplyBroadcast(ReplyBroadcast broadcast);
+    void SetOwnReplyDecoder(OwnReplyDecoder decoder);
+
+protected:
+    void OnReceive(const std::uint8_t* data, int count) override;
+
+private:
+    int SendLocked(hart::FrameFormat format, std::uint8_t command);
+    bool RunTransaction(const hart::ReplyExpectation& expect);
+    bool WaitForReply();
+    bool CheckResponse();
+    void Pause(int milliseconds) const;
+    hart::ReplyExpectation Expectation(std::uint8_t command) const;
+
+    // One transaction at a time on the link, whichever thread asks; held
+    // through the broadcast so the pages see the reply that was asked for.
+    std::recursive_mutex transactionLock_;
+
+    std::uint8_t pollingAddress_ = 0;
+    hart::LongAddress longAddress_{};
+    std::uint8_t preambles_ = kDefaultPreambles;
+    std::uint8_t retries_ = kDefaultRetries;
+    // Outcome of the last transaction; read by whichever thread asks next.
+    std::atomic<std::uint8_t> responseCode_{0xFF};
+    std::atomic<std::uint8_t> deviceStatus_{0xFF};
+    std::atomic<hart::HartLinkError> lastError_{hart::HartLinkError::None};
+    std::array<std::uint8_t, kRequestDataSize> requestData_{};
+    std::uint8_t requestCount_ = 0;
+    std::array<std::uint8_t, hart::kMaxFrameLength> frame_{};
+    std::size_t frameLength_ = 0;
+
+    // Shared with the reader thread.
+    mutable std::mutex rxMutex_;
+    std::condition_variable rxChanged_;
+    hart::ReplyReceiver receiver_;
+    bool receiving_ = false;
+    bool replyStarted_ = false;    // a preamble came since the transaction began
+    bool replyComplete_ = false;
+
+    ReplyBroadcast broadcast_;
+    OwnReplyDecoder ownDecoder_;
+};

@@ -1,0 +1,59 @@
+#include "settings/settings_files.h"
+
+#include "settings/ini_values.h"
+
+#include "platform/core.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace korvane::settings {
+namespace {
+
+// A 511-byte GBK value can take up to 767 bytes in UTF-8; read with room to
+// spare and cut to the file-byte limit afterwards.
+constexpr DWORD kReadBufferBytes = 2048;
+
+}  // namespace
+
+void InitStartupPaths()
+{
+    SetStartupPaths(MakeStartupPaths(GetProgramFolder()));
+}
+
+std::string ReadIniString(const char* section, const char* key, const std::string& file)
+{
+    std::vector<char> buffer(kReadBufferBytes, '\0');
+    const DWORD length = GetPrivateProfileString(section, key, "", buffer.data(), kReadBufferBytes, file.c_str());
+    std::string value = CutToFileBytes(std::string_view(buffer.data(), std::min<DWORD>(length, kReadBufferBytes - 1)),
+                                       kIniValueFileBytes);
+    ReplaceEscapedNewlines(value);
+    return value;
+}
+
+bool WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text)
+{
+    return WritePrivateProfileString(section, key, text.c_str(), file.c_str()) != 0;
+}
+
+std::string ReadLanguageValue(const std::string& configIni)
+{
+    return ReadIniString(kLanguageSection, kLanguageKey, configIni);
+}
+
+std::optional<int> ReadComPort(const std::string& comIni)
+{
+    return ParsePortNumber(ReadIniString(kPortSection, kPortKey, comIni));
+}
+
+bool WriteComPort(const std::string& comIni, int port)
+{
+    return WriteIniString(kPortSection, kPortKey, comIni, FormatPortNumber(port));
+}
+
+std::string ReadWindowTitle(const std::string& titleIni, std::string_view language)
+{
+    return TitleOrDefault(ReadIniString(kTitleSection, TitleKeyFor(language), titleIni));
+}
+
+}  // namespace korvane::settings

@@ -1,0 +1,73 @@
+// Values the instrument family, our own files and the program must agree on
+// but that no standard fixes: they are ours, kept in one place so that the
+// program, every plug-in, the tools and the simulator read the same values.
+// Each has a built-in default; config.ini may override it in the section
+// [IMPLEMENTATION].  Set once at start-up, before any thread that reads them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+struct ImplementationSettings {
+    // The two bytes that begin every request of the maker's own commands;
+    // several replies echo them.  Key GUARD_PREFIX: 4 hexadecimal digits.
+    std::array<std::uint8_t, 2> guardPrefix{0x4B, 0x56};
+
+    // Request values that select the two write forms of command 238 (custom
+    // unit text and factor, custom unit value).  They must differ from each
+    // other and from the second prefix byte.  Keys CUSTOM_UNIT_TEXT_SELECTOR
+    // and CUSTOM_UNIT_VALUE_SELECTOR: 2 hexadecimal digits each.
+    std::uint8_t customUnitTextSelector = 0x01;
+    std::uint8_t customUnitValueSelector = 0x02;
+
+    // Compiled dictionary (standard.dct): every stored byte is the text byte
+    // plus this shift (mod 256); a record ends with the shift itself.
+    // Key DICT_SHIFT: 1 to 255, decimal or 0x-hexadecimal.
+    std::uint8_t dictionaryShift = 0x2D;
+
+    // Menu files (DeviceConfig/*.men): the 256-byte key table that, rotated by
+    // a file's seed byte, scrambles and descrambles its content.  The menu
+    // tool writes with the same table.  Key MENU_SCRAMBLE_TABLE: 512
+    // hexadecimal digits.
+    std::array<std::uint8_t, 256> menuScrambleTable{};
+
+    // Request data of the DeviceConfigRead (command 202) that asks one of the
+    // maker's instruments for its identification record at connect: the
+    // guard prefix, the sub-command 0xFF (the reply echoes it) and two
+    // operand bytes.  Key IDENTIFICATION_REQUEST: 10 hexadecimal digits.
+    std::array<std::uint8_t, 5> identificationRequest{};
+};
+
+constexpr const char* kImplementationSection = "IMPLEMENTATION";
+
+// The built-in values.
+ImplementationSettings DefaultImplementationSettings();
+
+// The values in force: the defaults until overrides are applied.
+const ImplementationSettings& GetImplementationSettings();
+void SetImplementationSettings(const ImplementationSettings& settings);
+ImplementationSettings& MutableImplementationSettings();
+
+// Reads a key of the [IMPLEMENTATION] section; nullopt (or an empty text)
+// when the key is absent.
+using SettingReader = std::function<std::optional<std::string>(const char* key)>;
+
+// Applies the overrides that `read` yields to `settings`.  A malformed or
+// out-of-range value is ignored, so the built-in value stays.  Returns the
+// number of keys applied.
+int ApplyImplementationOverrides(ImplementationSettings& settings, const SettingReader& read);
+
+// Applies the overrides found in a settings file (config.ini) to the values
+// in force.  Returns the number of keys applied.
+int LoadImplementationOverrides(const std::string& iniPath);
+
+// Parses exactly `count` bytes written as two hexadecimal digits each
+// (blanks between bytes allowed); false, with `out` unchanged, otherwise.
+bool ParseHexBytes(const std::string& text, std::uint8_t* out, std::size_t count);
+
+}  // namespace korvane

@@ -1,0 +1,121 @@
+#include "platform/implementation_settings.h"
+
+#include "platform/core.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+// The menu scramble table: a fixed pseudo-random sequence (xorshift32 from a
+// constant seed).  Any table works for the format; what matters is that the
+// writer and the reader use the same one.
+constexpr std::array<std::uint8_t, 256> MakeMenuScrambleTable() {
+    std::array<std::uint8_t, 256> table{};
+    std::uint32_t x = 0x4B6F7276u;  // "Korv"
+    for (auto& b : table) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    return table;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A whole decimal or 0x-hexadecimal number within [min, max].
+std::optional<long> ParseNumber(const std::string& text, long min, long max) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const long value = std::strtol(text.c_str(), &end, hex ? 16 : 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ImplementationSettings DefaultImplementationSettings() {
+    ImplementationSettings s;
+    s.menuScrambleTable = MakeMenuScrambleTable();
+    s.identificationRequest = {s.guardPrefix[0], s.guardPrefix[1], 0xFF, 0x00, 0x00};
+    return s;
+}
+
+ImplementationSettings& MutableImplementationSettings() {
+    static ImplementationSettings settings = DefaultImplementationSettings();
+    return settings;
+}
+
+const ImplementationSettings& GetImplementationSettings() { return MutableImplementationSettings(); }
+
+void SetImplementationSettings(const ImplementationSettings& settings) { MutableImplementationSettings() = settings; }
+
+bool ParseHexBytes(const std::string& text, std::uint8_t* out, std::size_t count) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(count);
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size()) return false;
+        const int hi = HexValue(text[i]);
+        const int lo = HexValue(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
+        i += 2;
+    }
+    if (bytes.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) out[i] = bytes[i];
+    return true;
+}
+
+int ApplyImplementationOverrides(ImplementationSettings& settings, const SettingReader& read) {
+    if (!read) return 0;
+    int applied = 0;
+    auto hexBytes = [&](const char* key, std::uint8_t* out, std::size_t count) {
+        const std::optional<std::string> value = read(key);
+        if (value && !value->empty() && ParseHexBytes(*value, out, count)) ++applied;
+    };
+    hexBytes("GUARD_PREFIX", settings.guardPrefix.data(), settings.guardPrefix.size());
+    hexBytes("CUSTOM_UNIT_TEXT_SELECTOR", &settings.customUnitTextSelector, 1);
+    hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
+    hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());
+    hexBytes("IDENTIFICATION_REQUEST", settings.identificationRequest.data(), settings.identificationRequest.size());
+    // A shift of 0 would make every zero byte of a text a terminator and
+    // leave the file readable as plain text; it is not offered.
+    if (const auto text = read("DICT_SHIFT")) {
+        if (const auto value = ParseNumber(*text, 1, 255)) {
+            settings.dictionaryShift = static_cast<std::uint8_t>(*value);
+            ++applied;
+        }
+    }
+    return applied;
+}
+
+int LoadImplementationOverrides(const std::string& iniPath) {
+    return ApplyImplementationOverrides(MutableImplementationSettings(), [&iniPath](const char* key) -> std::optional<std::string> {
+        // A marker default tells a missing key from an empty value.
+        constexpr const char* kMissing = "\x01";
+        std::vector<char> buffer(600);
+        GetPrivateProfileString(kImplementationSection, key, kMissing, buffer.data(),
+                                static_cast<DWORD>(buffer.size()), iniPath.c_str());
+        const std::string value(buffer.data());
+        if (value == kMissing) return std::nullopt;
+        return value;
+    });
+}
+
+}  // namespace korvane

@@ -1,0 +1,48 @@
+#include <sched.h>
+#include <time.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/core.h"
+
+std::int64_t MonotonicNanoseconds() {
+    // The steady clock is CLOCK_MONOTONIC; callers compare its readings with
+    // std::chrono::steady_clock directly.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SleepUntil(std::int64_t deadlineNs) {
+    if (deadlineNs < 0) deadlineNs = 0;
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(deadlineNs / 1'000'000'000);
+    deadline.tv_nsec = static_cast<long>(deadlineNs % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+void Sleep(DWORD milliseconds) {
+    if (milliseconds == 0) {
+        sched_yield();
+        return;
+    }
+    SleepUntil(MonotonicNanoseconds() + static_cast<std::int64_t>(milliseconds) * 1'000'000);
+}
+
+DWORD GetTickCount() {
+    return static_cast<DWORD>(MonotonicNanoseconds() / 1'000'000);
+}
+
+BOOL QueryPerformanceCounter(LONGLONG* counter) {
+    if (counter == nullptr) return FALSE;
+    *counter = MonotonicNanoseconds();
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LONGLONG* frequency) {
+    if (frequency == nullptr) return FALSE;
+    *frequency = 1'000'000'000;
+    return TRUE;
+}

@@ -1,0 +1,191 @@
+// CMySerialPort: one line, one reader thread, one lock around opening, each
+// read and the whole write with its RTS hold, so that nothing is read while
+// RTS is high.
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/serial.h"
+
+namespace {
+constexpr int kReadChunk = 64;
+// After the line reports an error or hang-up (a modem pulled out) the reader
+// looks again this often instead of spinning on the error.
+constexpr auto kFailedLineRetry = std::chrono::milliseconds(50);
+}  // namespace
+
+struct CMySerialPort::Impl {
+    std::unique_ptr<SerialLine> line;
+    hart::Timing timing = hart::Timing::Real();
+
+    std::mutex portLock;                // open sequence, reads, whole write
+    std::atomic<bool> open{false};
+
+    mutable std::mutex nameLock;
+    std::string portName;
+
+    std::thread reader;
+    std::mutex stopLock;
+    std::condition_variable stopSignal;
+    bool stop = false;                  // guarded by stopLock
+};
+
+CMySerialPort::CMySerialPort() : CMySerialPort(MakeTermiosLine()) {}
+
+CMySerialPort::CMySerialPort(std::unique_ptr<SerialLine> line) : impl_(std::make_unique<Impl>()) {
+    impl_->line = std::move(line);
+}
+
+CMySerialPort::~CMySerialPort() { ClosePort(); }
+
+bool CMySerialPort::OpenPort(int portNumber) {
+    const std::string device = SerialPortMap::Instance().DeviceFor(portNumber);
+    if (device.empty()) {
+        ClosePort();
+        return false;
+    }
+    return OpenDevice(device, "COM" + std::to_string(portNumber));
+}
+
+bool CMySerialPort::OpenDevice(const std::string& devicePath, const std::string& portName) {
+    if (IsOpen()) ClosePort();
+    Impl& d = *impl_;
+    {
+        std::lock_guard lock(d.portLock);
+        // The modem needs a moment after a previous close before it is opened again.
+        if (d.timing.openSettleMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(d.timing.openSettleMs));
+        if (!d.line->Open(devicePath)) return false;
+        if (!ConfigurePort()) {
+            d.line->Close();
+            return false;
+        }
+        d.line->PurgeTx();
+        d.line->PurgeRx();
+        d.line->SetDtr(true);
+        d.line->SetRts(false);
+    }
+    {
+        std::lock_guard lock(d.nameLock);
+        d.portName = portName.substr(0, 31);
+    }
+    {
+        std::lock_guard lock(d.stopLock);
+        d.stop = false;
+    }
+    d.open = true;
+    try {
+        d.reader = std::thread([this] { ReaderLoop(); });
+    } catch (const std::system_error&) {
+        // A port without its reader would swallow every reply: report the
+        // failure and leave the port closed rather than half open.
+        ClosePort();
+        return false;
+    }
+    return true;
+}
+
+void CMySerialPort::ClosePort() {
+    Impl& d = *impl_;
+    {
+        std::lock_guard lock(d.stopLock);
+        d.stop = true;
+    }
+    d.stopSignal.notify_all();
+    d.line->Interrupt();
+    if (d.reader.joinable()) d.reader.join();
+
+    std::lock_guard lock(d.portLock);
+    if (d.open) {
+        d.line->SetRts(false);
+        d.line->SetDtr(false);
+        d.line->Close();
+        d.open = false;
+    }
+    std::lock_guard nameLock(d.nameLock);
+    d.portName.clear();
+}
+
+int CMySerialPort::WritePort(const std::uint8_t* data, int count) {
+    Impl& d = *impl_;
+    if (!d.open || count < 0 || (count > 0 && data == nullptr)) return 0;
+    std::lock_guard lock(d.portLock);
+    if (!d.open) return 0;
+    SerialLine& line = *d.line;
+    line.PurgeTx();
+    line.PurgeRx();
+    line.SetRts(true);
+
+    const std::int64_t startNs = MonotonicNanoseconds();
+    const int written = line.Write(std::span<const std::uint8_t>(data, static_cast<std::size_t>(count)));
+    const bool sent = written == count;
+    if (sent) {
+        // Keep the transmitter keyed until the last stop bit has left,
+        // measured from the write start; sleep to the deadline, never spin.
+        const double elapsedMs = static_cast<double>(MonotonicNanoseconds() - startNs) / 1e6;
+        const double targetMs = RtsHoldTargetMs(count, d.timing.byteTimeMs, elapsedMs);
+        SleepUntil(startNs + static_cast<std::int64_t>(std::llround(targetMs * 1e6)));
+    }
+    // What arrived while we were sending is our own echo (the modem hears
+    // itself) or noise: drop it before the reply can start.
+    line.PurgeRx();
+    line.SetRts(false);
+    return sent ? 1 : 0;
+}
+
+bool CMySerialPort::IsOpen() const { return impl_->open; }
+
+std::string CMySerialPort::PortName() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->portName;
+}
+
+void CMySerialPort::SetTiming(const hart::Timing& timing) {
+    std::lock_guard lock(impl_->portLock);
+    impl_->timing = timing;
+}
+
+const hart::Timing& CMySerialPort::GetTiming() const { return impl_->timing; }
+
+void CMySerialPort::OnReceive(const std::uint8_t*, int) {}
+
+bool CMySerialPort::ConfigurePort() { return impl_->line->Configure(); }
+
+void CMySerialPort::ReaderLoop() {
+    Impl& d = *impl_;
+    const auto stopping = [&d] {
+        std::lock_guard lock(d.stopLock);
+        return d.stop;
+    };
+    // The open has purged the line already; a second purge here would race
+    // with the first bytes the caller expects after OpenDevice returns.
+    while (!stopping()) {
+        const SerialLine::WaitResult r = d.line->WaitReadable(-1);
+        const bool failed = r == SerialLine::WaitResult::Failed ||
+                            (r == SerialLine::WaitResult::Ready && !ReadAvailable());
+        if (failed) {
+            std::unique_lock lock(d.stopLock);
+            d.stopSignal.wait_for(lock, kFailedLineRetry, [&d] { return d.stop; });
+        }
+    }
+}
+
+bool CMySerialPort::ReadAvailable() {
+    Impl& d = *impl_;
+    std::uint8_t chunk[kReadChunk];
+    for (;;) {
+        int n;
+        {
+            std::lock_guard lock(d.portLock);
+            n = d.line->ReadAvailable(chunk);
+        }
+        // A failed read ends this pass; the reader goes back to waiting.
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (int i = 0; i < n; ++i) OnReceive(&chunk[i], 1);
+    }
+}

@@ -1,0 +1,154 @@
+// The port on a real terminal device: the slave side of a pseudo-terminal
+// pair stands in for the modem, the test answers on the master side.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "port_test_support.h"
+
+namespace {
+
+using serial_test::Bytes;
+using serial_test::PtyPair;
+using serial_test::RecordingPort;
+
+const Bytes kRequest = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x82};
+// 0xFF preambles and a 0x00 after an 0xFF: what the parity marking must not touch.
+const Bytes kAnswer = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x80, 0x00, 0x0E, 0x00, 0xFF,
+                       0xFE, 0x26, 0x1B, 0x05, 0x07, 0x01, 0x05, 0x02, 0x0C, 0x08, 0x00, 0x03, 0x91};
+
+class PtyPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty_.ok()) << "no pseudo-terminal";
+        port_.SetTiming(hart::Timing::Fast(true));
+    }
+    PtyPair pty_;
+    RecordingPort port_;   // destroyed before the pair
+};
+
+TEST_F(PtyPortTest, FrameGoesOutAndTheAnswerComesBackByteByByte) {
+    ASSERT_TRUE(port_.OpenDevice(pty_.slave(), "COM1"));
+    ASSERT_EQ(port_.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 1);
+    EXPECT_EQ(pty_.Receive(kRequest.size()), kRequest);
+
+    ASSERT_TRUE(pty_.Send(kAnswer));
+    EXPECT_EQ(port_.WaitForBytes(kAnswer.size()), kAnswer);
+    EXPECT_TRUE(port_.AllSingleBytesOffTestThread());
+}
+
+// Forwards to a termios line; the moment RTS rises, the far end talks and the
+// bytes are known to be queued at the port before the write goes on.
+class TalkWhileKeyedLine : public SerialLine {
+public:
+    TalkWhileKeyedLine(int master, Bytes talk) : inner_(MakeTermiosLine()), master_(master), talk_(std::move(talk)) {}
+    bool Open(const std::string& path) override { return inner_->Open(path); }
+    void Close() override { inner_->Close(); }
+    bool IsOpen() const override { return inner_->IsOpen(); }
+    bool Configure() override { return inner_->Configure(); }
+    void SetRts(bool high) override {
+        inner_->SetRts(high);
+        if (!high || talk_.empty()) return;
+        talked_ = ::write(master_, talk_.data(), talk_.size()) == static_cast<ssize_t>(talk_.size()) &&
+                  inner_->WaitReadable(3000) == WaitResult::Ready;
+        talk_.clear();
+    }
+    void SetDtr(bool high) override { inner_->SetDtr(high); }
+    int Write(std::span<const std::uint8_t> bytes) override { return inner_->Write(bytes); }
+    WaitResult WaitReadable(int timeoutMs) override { return inner_->WaitReadable(timeoutMs); }
+    int ReadAvailable(std::span<std::uint8_t> buffer) override { return inner_->ReadAvailable(buffer); }
+    void Interrupt() override { inner_->Interrupt(); }
+    void PurgeRx() override { inner_->PurgeRx(); }
+    void PurgeTx() override { inner_->PurgeTx(); }
+    bool talked() const { return talked_; }
+
+private:
+    std::unique_ptr<SerialLine> inner_;
+    int master_;
+    Bytes talk_;
+    bool talked_ = false;
+};
+
+TEST(PtyPort, BytesSentWhileRtsIsHighAreDiscarded) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    auto line = std::make_unique<TalkWhileKeyedLine>(pty.master(), Bytes{0xEE, 0xFF, 0xEE, 0x00});
+    TalkWhileKeyedLine* talking = line.get();
+    RecordingPort port(std::move(line));
+    port.SetTiming(hart::Timing::Fast(true));
+    ASSERT_TRUE(port.OpenDevice(pty.slave(), "COM1"));
+
+    ASSERT_EQ(port.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 1);
+    ASSERT_TRUE(talking->talked());
+    EXPECT_EQ(pty.Receive(kRequest.size()), kRequest);
+    ASSERT_TRUE(pty.Send(kAnswer));
+    EXPECT_EQ(port.WaitForBytes(kAnswer.size()), kAnswer);
+}
+
+TEST_F(PtyPortTest, ReopenRestartsTheReader) {
+    ASSERT_TRUE(port_.OpenDevice(pty_.slave(), "COM1"));
+    // The second open asks the pseudo-terminal for parity alone, which it
+    // refuses; that must not fail the open.
+    ASSERT_TRUE(port_.OpenDevice(pty_.slave(), "COM2"));
+    EXPECT_EQ(port_.PortName(), "COM2");
+    ASSERT_EQ(port_.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 1);
+    EXPECT_EQ(pty_.Receive(kRequest.size()), kRequest);
+    ASSERT_TRUE(pty_.Send(kAnswer));
+    EXPECT_EQ(port_.WaitForBytes(kAnswer.size()), kAnswer);
+
+    port_.ClosePort();
+    ASSERT_TRUE(port_.OpenDevice(pty_.slave(), "COM1"));
+    ASSERT_TRUE(pty_.Send({0x42}));
+    EXPECT_EQ(port_.WaitForBytes(kAnswer.size() + 1).back(), 0x42);
+}
+
+TEST_F(PtyPortTest, MissingOrNonTerminalDeviceFailsAndStaysClosed) {
+    EXPECT_FALSE(port_.OpenDevice("/dev/korvane-no-such-port", "COM1"));
+    EXPECT_FALSE(port_.IsOpen());
+    EXPECT_EQ(port_.PortName(), "");
+
+    const auto file = std::filesystem::temp_directory_path() / "korvane-not-a-tty";
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(port_.OpenDevice(file.string(), "COM1"));
+    EXPECT_FALSE(port_.IsOpen());
+    std::filesystem::remove(file);
+
+    // A failed open of an open port leaves it closed.
+    ASSERT_TRUE(port_.OpenDevice(pty_.slave(), "COM1"));
+    EXPECT_FALSE(port_.OpenDevice("/dev/korvane-no-such-port", "COM1"));
+    EXPECT_FALSE(port_.IsOpen());
+}
+
+TEST_F(PtyPortTest, WriteOnAClosedPortReturnsZero) {
+    EXPECT_EQ(port_.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 0);
+    ASSERT_TRUE(port_.OpenDevice(pty_.slave(), "COM1"));
+    port_.ClosePort();
+    EXPECT_EQ(port_.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 0);
+    EXPECT_TRUE(pty_.Receive(1, 50).empty());
+}
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+TEST_F(PtyPortTest, FarEndHangingUpNeitherSpinsNorBlocksClose) {
+    auto far = std::make_unique<PtyPair>();
+    ASSERT_TRUE(far->ok());
+    ASSERT_TRUE(port_.OpenDevice(far->slave(), "COM1"));
+    far.reset();   // the modem goes away: the slave reports a hang-up from now on
+    const double cpuBefore = ProcessCpuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A reader spinning on the hang-up would burn the whole 300 ms.
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 100.0);
+    EXPECT_TRUE(port_.IsOpen());
+    port_.ClosePort();
+    EXPECT_FALSE(port_.IsOpen());
+}
+
+}  // namespace

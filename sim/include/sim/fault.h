@@ -1,0 +1,30 @@
+// Faults the simulated instrument can be told to make, per command.
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+enum class FaultKind : std::uint8_t {
+    NoAnswer,         // stays silent
+    Garbage,          // preambles, then bytes that are no reply delimiter
+    BadCheck,         // a reply whose check byte is wrong
+    Truncated,        // the reply stops half way
+    SinglePreamble,   // the reply behind one preamble only
+    WrongCommand,     // the reply echoes another command
+    WrongAddress,     // a long reply for another device's address
+    OversizeCount,    // a reply announcing 129 data bytes
+    ResponseCode,     // the reply carries `responseCode` (busy, errors, warnings)
+    Late,             // the reply comes `delayMs` later than usual
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::NoAnswer;
+    std::uint8_t responseCode = 0;
+    int delayMs = 0;
+};
+
+constexpr int kAlways = -1;       // a fault that never wears off
+constexpr int kAnyCommand = -1;   // a fault for every command without its own
+
+}  // namespace sim

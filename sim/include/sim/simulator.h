@@ -1,0 +1,111 @@
+// The simulated line: a pseudo-terminal whose far end the host opens as its
+// serial device, one thread that assembles request frames, and the
+// instruments on the line answering after the request's line time.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/hart_timing.h"
+#include "sim/fault.h"
+#include "sim/sim_device.h"
+#include "sim/sim_frame.h"
+
+namespace sim {
+
+struct SimTiming {
+    double byteTimeMs = 9.167;   // one character on the line
+    // Silence between the end of a request and the reply.  The host holds
+    // RTS two byte times past its last byte and then drops what has arrived,
+    // so a reply must start later than that; the margin absorbs scheduling.
+    double turnaroundMs = 2 * 9.167 + 20.0;
+    bool paceReply = true;       // send the reply byte by byte at the line rate
+
+    static SimTiming From(const hart::Timing& timing);
+};
+
+// A request as the simulator saw it, with the line times (steady clock,
+// nanoseconds).
+struct RecordedRequest {
+    RequestFrame frame;
+    std::int64_t firstByteNs = 0;
+    std::int64_t lastByteNs = 0;
+    bool answered = false;
+    std::int64_t replyStartNs = 0;
+    std::int64_t replyEndNs = 0;
+    std::vector<std::uint8_t> reply;
+};
+
+// The clock the records use.
+std::int64_t SteadyNowNs();
+
+class Simulator {
+public:
+    explicit Simulator(SimTiming timing = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Adds an instrument; returns its index.  hartRevision 0 keeps the
+    // profile's.
+    std::size_t AddDevice(const DeviceProfile& profile, std::uint8_t pollingAddress, std::uint8_t hartRevision = 0);
+
+    // Opens the pseudo-terminal and starts serving.  False (with Error())
+    // when the terminal cannot be made.
+    bool Start();
+    void Stop();
+    // The path the host opens as its serial device.
+    std::string SlavePath() const { return slavePath_; }
+    std::string Error() const { return error_; }
+
+    void SetFault(std::size_t device, int command, const Fault& fault, int times = kAlways);
+    void ClearFaults();
+    DeviceState StateOf(std::size_t device) const;
+    std::array<std::uint8_t, 5> LongAddressOf(std::size_t device) const;
+
+    std::vector<RecordedRequest> Requests() const;
+    void ClearRequests();
+    // Waits until at least `count` requests are recorded and every reply due
+    // has gone out; false on time-out.
+    bool WaitForRequests(std::size_t count, int timeoutMs) const;
+    // Called on the simulator's thread after each request has been handled.
+    void SetObserver(std::function<void(const RecordedRequest&)> observer);
+
+private:
+    struct Pending {
+        Outgoing reply;
+        std::int64_t dueNs = 0;
+        std::size_t record = 0;
+    };
+    void Run();
+    void OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t lastNs);
+    void SendReply(const Pending& pending);
+    int PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const;
+
+    const SimTiming timing_;
+    int masterFd_ = -1;
+    int slaveFd_ = -1;     // held open so the line stays up while the host reopens it
+    int wakeFds_[2] = {-1, -1};
+    std::string slavePath_;
+    std::string error_;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stopping_ = false;
+    std::vector<SimDevice> devices_;
+    std::vector<RecordedRequest> requests_;
+    std::optional<Pending> pending_;
+    std::function<void(const RecordedRequest&)> observer_;
+    RequestAssembler assembler_;
+    std::int64_t frameStartNs_ = 0;
+};
+
+}  // namespace sim

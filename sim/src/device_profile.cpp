@@ -1,0 +1,119 @@
+#include "sim/device_profile.h"
+
+#include "protocol/byte_order.h"
+#include "protocol/packed_ascii.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t kExpansionCode = 254;
+
+void Append(std::vector<std::uint8_t>& out, const std::string& packed) {
+    out.insert(out.end(), packed.begin(), packed.end());
+}
+
+void AppendUInt16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    std::array<std::uint8_t, 2> b{};
+    hart::PutUInt16BE(b, v);
+    out.insert(out.end(), b.begin(), b.end());
+}
+
+void AppendUInt24(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    std::array<std::uint8_t, 3> b{};
+    hart::PutUInt24BE(b, v);
+    out.insert(out.end(), b.begin(), b.end());
+}
+
+DeviceProfile MakeProfile(std::string name, std::string summary, Identity identity, std::string tag,
+                          std::string descriptor, std::array<std::uint8_t, 3> date) {
+    return DeviceProfile{std::move(name), std::move(summary), identity,  std::move(tag),
+                         std::move(descriptor), date,            UniversalCommands()};
+}
+
+std::vector<DeviceProfile> MakeBuiltinProfiles() {
+    std::vector<DeviceProfile> profiles;
+    profiles.push_back(MakeProfile(
+        "generic", "an instrument of another maker (HART 5)",
+        Identity{.manufacturer = 0x26, .deviceType = 0x0B, .deviceId = 0x001234, .hartRevision = 5,
+                 .deviceRevision = 3, .softwareRevision = 2, .hardwareRevision = 0x09},
+        "GENERIC", "SIMULATED DEVICE", {16, 12, 126}));
+    profiles.push_back(MakeProfile(
+        "maker5", "a pressure transmitter of the maker (HART 5)",
+        Identity{.manufacturer = 0x6D, .deviceType = 0x01, .deviceId = 0x0A0B0C, .hartRevision = 5,
+                 .deviceRevision = 1, .softwareRevision = 4, .hardwareRevision = 0x09},
+        "PT-101", "PRESSURE LOOP 1", {1, 6, 125}));
+    profiles.push_back(MakeProfile(
+        "maker7", "a pressure transmitter of the maker (HART 7)",
+        Identity{.manufacturer = 0x5C3D, .deviceType = 0xE201, .deviceId = 0x102030, .hartRevision = 7,
+                 .deviceRevision = 2, .softwareRevision = 5, .hardwareRevision = 0x11,
+                 .configChangeCounter = 7, .distributor = 0x5C3D},
+        "PT-701", "PRESSURE LOOP 7", {2, 7, 126}));
+    return profiles;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Command0Data(const Identity& id) {
+    std::vector<std::uint8_t> d{kExpansionCode};
+    if (id.hartRevision == 7) {
+        AppendUInt16(d, id.deviceType);
+    } else {
+        d.push_back(static_cast<std::uint8_t>(id.manufacturer));
+        d.push_back(static_cast<std::uint8_t>(id.deviceType));
+    }
+    d.push_back(id.minPreambles);
+    d.push_back(id.hartRevision);
+    d.push_back(id.deviceRevision);
+    d.push_back(id.softwareRevision);
+    d.push_back(id.hardwareRevision);
+    d.push_back(id.flags);
+    AppendUInt24(d, id.deviceId);
+    if (id.hartRevision == 7) {
+        d.push_back(id.replyPreambles);
+        d.push_back(id.maxDeviceVariables);
+        AppendUInt16(d, id.configChangeCounter);
+        d.push_back(id.extendedStatus);
+        AppendUInt16(d, id.manufacturer);
+        AppendUInt16(d, id.distributor);
+        d.push_back(id.deviceProfile);
+    }
+    return d;
+}
+
+std::vector<std::uint8_t> Command13Data(const DeviceState& state) {
+    std::vector<std::uint8_t> d;
+    Append(d, hart::PackAsciiString(state.tag, 8));
+    Append(d, hart::PackAsciiString(state.descriptor, 16));
+    d.insert(d.end(), state.date.begin(), state.date.end());
+    return d;
+}
+
+std::array<std::uint8_t, 5> UniqueAddress(const Identity& id) {
+    const std::vector<std::uint8_t> d = Command0Data(id);
+    return {d[1], d[2], d[9], d[10], d[11]};
+}
+
+CommandTable UniversalCommands() {
+    CommandTable table;
+    table[0].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
+        return CommandReply{0, Command0Data(s.identity)};
+    };
+    table[13].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
+        return CommandReply{0, Command13Data(s)};
+    };
+    return table;
+}
+
+const std::vector<DeviceProfile>& BuiltinProfiles() {
+    static const std::vector<DeviceProfile> profiles = MakeBuiltinProfiles();
+    return profiles;
+}
+
+const DeviceProfile* FindProfile(std::string_view name) {
+    for (const DeviceProfile& p : BuiltinProfiles())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+}  // namespace sim

@@ -1,0 +1,134 @@
+#include "sim/sim_device.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t kCommandNotImplemented = 64;
+constexpr std::size_t kReplyPreambles = 5;
+constexpr std::uint8_t kAddressIdentifierMask = 0x3F;   // without master and burst bits
+constexpr std::uint8_t kMasterBit = 0x80;
+
+// Bytes of a reply that is no reply: the first one is no known delimiter.
+constexpr std::uint8_t kGarbage[] = {0x55, 0xAA, 0x13, 0x37, 0x00, 0x42, 0x99};
+
+}  // namespace
+
+SimDevice::SimDevice(const DeviceProfile& profile, std::uint8_t pollingAddress, std::uint8_t hartRevision)
+    : commands_(profile.commands) {
+    state_.identity = profile.identity;
+    if (hartRevision != 0) state_.identity.hartRevision = hartRevision;
+    state_.pollingAddress = pollingAddress;
+    state_.tag = profile.tag;
+    state_.descriptor = profile.descriptor;
+    state_.date = profile.date;
+}
+
+bool SimDevice::IsAddressed(const RequestFrame& request) const {
+    if (request.address.empty()) return false;
+    if (!request.longFrame) return (request.address[0] & kAddressIdentifierMask) == state_.pollingAddress;
+    if (request.address.size() != 5) return false;
+    const std::array<std::uint8_t, 5> own = LongAddress();
+    return (request.address[0] & kAddressIdentifierMask) == (own[0] & kAddressIdentifierMask) &&
+           std::equal(own.begin() + 1, own.end(), request.address.begin() + 1);
+}
+
+void SimDevice::SetFault(int command, const Fault& fault, int times) {
+    if (times == 0) {
+        faults_.erase(command);
+        return;
+    }
+    faults_[command] = ArmedFault{fault, times};
+}
+
+void SimDevice::ClearFaults() {
+    faults_.clear();
+}
+
+std::optional<Fault> SimDevice::TakeFault(std::uint8_t command) {
+    auto it = faults_.find(command);
+    if (it == faults_.end()) it = faults_.find(kAnyCommand);
+    if (it == faults_.end()) return std::nullopt;
+    const Fault fault = it->second.fault;
+    if (it->second.remaining != kAlways && --it->second.remaining <= 0) faults_.erase(it);
+    return fault;
+}
+
+CommandReply SimDevice::Execute(const RequestFrame& request) {
+    const auto it = commands_.find(request.command);
+    if (it == commands_.end()) return CommandReply{kCommandNotImplemented, {}};
+    if (it->second.handler) return it->second.handler(state_, request.data);
+    return CommandReply{0, it->second.data};
+}
+
+std::vector<std::uint8_t> SimDevice::ReplyAddress(const RequestFrame& request) const {
+    if (!request.longFrame) return {request.address[0]};
+    const std::array<std::uint8_t, 5> own = LongAddress();
+    std::vector<std::uint8_t> address(own.begin(), own.end());
+    address[0] = static_cast<std::uint8_t>((request.address[0] & kMasterBit) | (own[0] & kAddressIdentifierMask));
+    return address;
+}
+
+std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
+    // A device answers short frames only for its identity (command 0).
+    if (!request.longFrame && request.command != 0) return std::nullopt;
+    const std::optional<Fault> fault = TakeFault(request.command);
+    if (fault && fault->kind == FaultKind::NoAnswer) return std::nullopt;
+
+    CommandReply reply = Execute(request);
+    std::vector<std::uint8_t> address = ReplyAddress(request);
+    std::uint8_t command = request.command;
+    std::size_t preambles = kReplyPreambles;
+    Outgoing out;
+    if (fault) {
+        switch (fault->kind) {
+        case FaultKind::ResponseCode:
+            reply.responseCode = fault->responseCode;
+            // A communication error is reported with the status bytes alone.
+            if (reply.responseCode & 0x80) reply.data.clear();
+            break;
+        case FaultKind::WrongCommand:
+            command = static_cast<std::uint8_t>(command + 1);
+            break;
+        case FaultKind::WrongAddress:
+            address.back() = static_cast<std::uint8_t>(address.back() ^ 0x5A);
+            break;
+        case FaultKind::OversizeCount:
+            reply.data.resize(127);   // with the two status bytes: 129
+            break;
+        case FaultKind::SinglePreamble:
+            preambles = 1;
+            break;
+        case FaultKind::Late:
+            out.extraDelayMs = fault->delayMs;
+            break;
+        default:
+            break;
+        }
+    }
+    // A reply holds at most 255 data bytes; a handler's longer answer is cut.
+    if (reply.data.size() > 253) reply.data.resize(253);
+    out.bytes = BuildReplyFrame(request.longFrame, address, command, reply.responseCode, state_.deviceStatus,
+                                reply.data, preambles);
+    if (fault) {
+        switch (fault->kind) {
+        case FaultKind::Garbage:
+            out.bytes.resize(preambles);
+            out.bytes.insert(out.bytes.end(), std::begin(kGarbage), std::end(kGarbage));
+            break;
+        case FaultKind::BadCheck:
+            out.bytes.back() ^= 0x01;
+            break;
+        case FaultKind::Truncated:
+            out.bytes.resize(preambles + (out.bytes.size() - preambles) / 2);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace sim

@@ -1,0 +1,287 @@
+#include "sim/simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+// A frame whose bytes stop arriving for this long is given up.
+constexpr std::int64_t kStallNs = 200'000'000;
+
+std::int64_t MsToNs(double ms) {
+    return static_cast<std::int64_t>(std::llround(ms * 1e6));
+}
+
+void SleepUntilNs(std::int64_t deadlineNs) {
+    const std::int64_t now = SteadyNowNs();
+    if (deadlineNs > now) std::this_thread::sleep_for(std::chrono::nanoseconds(deadlineNs - now));
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int64_t SteadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+SimTiming SimTiming::From(const hart::Timing& timing) {
+    SimTiming t;
+    t.byteTimeMs = timing.byteTimeMs;
+    t.turnaroundMs = 2 * timing.byteTimeMs + 20.0;
+    return t;
+}
+
+Simulator::Simulator(SimTiming timing) : timing_(timing) {}
+
+Simulator::~Simulator() {
+    Stop();
+}
+
+std::size_t Simulator::AddDevice(const DeviceProfile& profile, std::uint8_t pollingAddress, std::uint8_t hartRevision) {
+    std::lock_guard lock(mutex_);
+    devices_.emplace_back(profile, pollingAddress, hartRevision);
+    return devices_.size() - 1;
+}
+
+bool Simulator::Start() {
+    if (thread_.joinable()) return true;
+    masterFd_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (masterFd_ < 0 || ::grantpt(masterFd_) != 0 || ::unlockpt(masterFd_) != 0) {
+        error_ = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+        Stop();
+        return false;
+    }
+    char name[128] = {};
+    if (::ptsname_r(masterFd_, name, sizeof name) != 0) {
+        error_ = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
+        Stop();
+        return false;
+    }
+    slavePath_ = name;
+    // Raw from the start: no echo of the replies back into the simulator,
+    // no line editing of the requests.
+    termios tio{};
+    if (::tcgetattr(masterFd_, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(masterFd_, TCSANOW, &tio);
+    }
+    slaveFd_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slaveFd_ < 0 || ::pipe(wakeFds_) != 0) {
+        error_ = std::string("cannot prepare the pseudo-terminal: ") + std::strerror(errno);
+        Stop();
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void Simulator::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    if (wakeFds_[1] >= 0) {
+        const std::uint8_t b = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &b, 1);
+    }
+    if (thread_.joinable()) thread_.join();
+    for (int* fd : {&masterFd_, &slaveFd_, &wakeFds_[0], &wakeFds_[1]}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+    changed_.notify_all();
+}
+
+void Simulator::SetFault(std::size_t device, int command, const Fault& fault, int times) {
+    std::lock_guard lock(mutex_);
+    if (device < devices_.size()) devices_[device].SetFault(command, fault, times);
+}
+
+void Simulator::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    for (SimDevice& d : devices_) d.ClearFaults();
+}
+
+DeviceState Simulator::StateOf(std::size_t device) const {
+    std::lock_guard lock(mutex_);
+    return device < devices_.size() ? devices_[device].State() : DeviceState{};
+}
+
+std::array<std::uint8_t, 5> Simulator::LongAddressOf(std::size_t device) const {
+    std::lock_guard lock(mutex_);
+    return device < devices_.size() ? devices_[device].LongAddress() : std::array<std::uint8_t, 5>{};
+}
+
+std::vector<RecordedRequest> Simulator::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void Simulator::ClearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+    pending_.reset();
+}
+
+bool Simulator::WaitForRequests(std::size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return stopping_ || (requests_.size() >= count && !pending_); }) &&
+           requests_.size() >= count;
+}
+
+void Simulator::SetObserver(std::function<void(const RecordedRequest&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+int Simulator::PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const {
+    std::int64_t waitNs = -1;
+    if (pending_) waitNs = std::max<std::int64_t>(0, pending_->dueNs - nowNs);
+    if (assembler_.InFrame()) {
+        const std::int64_t stall = std::max<std::int64_t>(0, lastByteNs + kStallNs - nowNs);
+        waitNs = waitNs < 0 ? stall : std::min(waitNs, stall);
+    }
+    if (waitNs < 0) return -1;
+    return static_cast<int>((waitNs + 999'999) / 1'000'000);
+}
+
+void Simulator::Run() {
+    std::uint8_t buffer[256];
+    std::int64_t lastByteNs = 0;
+    for (;;) {
+        int timeout;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            timeout = PollTimeoutMs(SteadyNowNs(), lastByteNs);
+        }
+        pollfd fds[2] = {{masterFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR) return;
+        const std::int64_t now = SteadyNowNs();
+        if (ready > 0 && (fds[0].revents & POLLIN)) {
+            const ssize_t n = ::read(masterFd_, buffer, sizeof buffer);
+            for (ssize_t i = 0; i < n; ++i) {
+                if (!assembler_.InFrame()) frameStartNs_ = now;
+                if (std::optional<RequestFrame> frame = assembler_.Feed(buffer[i]))
+                    OnFrame(std::move(*frame), frameStartNs_, now);
+            }
+            if (n > 0) lastByteNs = now;
+        } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+            // Cannot happen while the slave side is held open; do not spin.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (assembler_.InFrame() && now - lastByteNs >= kStallNs) assembler_.Reset();
+
+        std::optional<Pending> due;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_ && SteadyNowNs() >= pending_->dueNs) {
+                due = std::move(pending_);
+                pending_.reset();
+            }
+        }
+        if (due) SendReply(*due);
+    }
+}
+
+void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t lastNs) {
+    std::function<void(const RecordedRequest&)> observer;
+    RecordedRequest copy;
+    {
+        std::lock_guard lock(mutex_);
+        // A new request ends any reply still waiting: the line is half duplex.
+        pending_.reset();
+        RecordedRequest record;
+        record.firstByteNs = firstNs;
+        record.lastByteNs = lastNs;
+        record.frame = std::move(frame);
+        const RequestFrame& request = record.frame;
+        std::optional<Outgoing> reply;
+        if (request.checkOk) {
+            for (SimDevice& device : devices_) {
+                if (!device.IsAddressed(request)) continue;
+                reply = device.Answer(request);
+                break;
+            }
+        }
+        // The reply follows the request's own time on the line.
+        const double lineMs = static_cast<double>(request.raw.size()) * timing_.byteTimeMs;
+        requests_.push_back(std::move(record));
+        if (reply) {
+            const std::int64_t due = firstNs + MsToNs(lineMs + timing_.turnaroundMs + reply->extraDelayMs);
+            pending_ = Pending{std::move(*reply), due, requests_.size() - 1};
+        } else {
+            observer = observer_;
+            copy = requests_.back();
+        }
+    }
+    changed_.notify_all();
+    if (observer) observer(copy);
+}
+
+void Simulator::SendReply(const Pending& pending) {
+    const std::int64_t start = SteadyNowNs();
+    const std::vector<std::uint8_t>& bytes = pending.reply.bytes;
+    bool ok = true;
+    if (timing_.paceReply) {
+        const std::int64_t byteNs = MsToNs(timing_.byteTimeMs);
+        for (std::size_t i = 0; i < bytes.size() && ok; ++i) {
+            SleepUntilNs(start + static_cast<std::int64_t>(i) * byteNs);
+            ok = WriteAll(masterFd_, &bytes[i], 1);
+        }
+    } else {
+        ok = WriteAll(masterFd_, bytes.data(), bytes.size());
+    }
+    const std::int64_t end = SteadyNowNs();
+    std::function<void(const RecordedRequest&)> observer;
+    RecordedRequest copy;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending.record < requests_.size()) {
+            RecordedRequest& r = requests_[pending.record];
+            r.answered = ok;
+            r.replyStartNs = start;
+            r.replyEndNs = end;
+            r.reply = bytes;
+            observer = observer_;
+            copy = r;
+        }
+    }
+    changed_.notify_all();
+    if (observer) observer(copy);
+}
+
+}  // namespace sim

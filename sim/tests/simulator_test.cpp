@@ -1,0 +1,148 @@
+#include "sim/simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/device_profile.h"
+
+namespace sim {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The host's end of the line, kept to what these tests need.
+class Line {
+public:
+    explicit Line(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {
+        termios tio{};
+        if (fd_ >= 0 && ::tcgetattr(fd_, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(fd_, TCSANOW, &tio);
+        }
+    }
+    ~Line() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    void Write(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    // Reads until `idleMs` pass without a byte.
+    Bytes Read(int idleMs) {
+        Bytes got;
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, idleMs) <= 0) return got;
+            std::uint8_t buf[256];
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0) return got;
+            got.insert(got.end(), buf, buf + n);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+Bytes ShortRequest(std::uint8_t polling) {
+    const std::uint8_t address = static_cast<std::uint8_t>(0x80 | polling);
+    const std::uint8_t check = static_cast<std::uint8_t>(0x02 ^ address);
+    return Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, address, 0x00, 0x00, check};
+}
+
+SimTiming FastTiming() {
+    SimTiming t;
+    t.byteTimeMs = 0.5;
+    t.turnaroundMs = 5;
+    return t;
+}
+
+TEST(Simulator, AnswersAfterTheRequestsLineTimeAndRecordsIt) {
+    SimTiming timing = FastTiming();
+    timing.byteTimeMs = 2.0;
+    Simulator simulator(timing);
+    simulator.AddDevice(*FindProfile("maker5"), 0);
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    Line line(simulator.SlavePath());
+    ASSERT_TRUE(line.ok());
+
+    const Bytes request = ShortRequest(0);
+    line.Write(request);
+    const Bytes reply = line.Read(200);
+    ASSERT_TRUE(simulator.WaitForRequests(1, 1000));
+    const std::vector<RecordedRequest> records = simulator.Requests();
+    ASSERT_EQ(records.size(), 1u);
+    const RecordedRequest& r = records[0];
+    EXPECT_EQ(r.frame.raw, request);
+    EXPECT_TRUE(r.frame.checkOk);
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.reply, reply);
+    ASSERT_EQ(reply.size(), 5u + 4 + 2 + 12 + 1);
+    // Not before the request's bytes and the turnaround have passed on the line.
+    const double lineMs = request.size() * timing.byteTimeMs + timing.turnaroundMs;
+    EXPECT_GE(r.replyStartNs - r.firstByteNs, static_cast<std::int64_t>(lineMs * 1e6));
+    // Paced at the byte time.
+    EXPECT_GE(r.replyEndNs - r.replyStartNs, static_cast<std::int64_t>((reply.size() - 1) * timing.byteTimeMs * 1e6));
+}
+
+TEST(Simulator, SeveralInstrumentsShareTheLine) {
+    Simulator simulator(FastTiming());
+    simulator.AddDevice(*FindProfile("maker5"), 1);
+    simulator.AddDevice(*FindProfile("maker7"), 6);
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    Line line(simulator.SlavePath());
+    ASSERT_TRUE(line.ok());
+
+    std::vector<int> answering;
+    for (std::uint8_t address = 0; address < 8; ++address) {
+        line.Write(ShortRequest(address));
+        if (!line.Read(60).empty()) answering.push_back(address);
+    }
+    EXPECT_EQ(answering, (std::vector<int>{1, 6}));
+    ASSERT_TRUE(simulator.WaitForRequests(8, 1000));
+    EXPECT_EQ(simulator.Requests().size(), 8u);
+}
+
+TEST(Simulator, KeepsFramesWithAWrongCheckByteButDoesNotAnswerThem) {
+    Simulator simulator(FastTiming());
+    simulator.AddDevice(*FindProfile("generic"), 0);
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    Line line(simulator.SlavePath());
+    Bytes request = ShortRequest(0);
+    request.back() ^= 0x01;
+    line.Write(request);
+    EXPECT_TRUE(line.Read(80).empty());
+    ASSERT_TRUE(simulator.WaitForRequests(1, 1000));
+    const RecordedRequest r = simulator.Requests().at(0);
+    EXPECT_FALSE(r.frame.checkOk);
+    EXPECT_FALSE(r.answered);
+}
+
+TEST(Simulator, ALateFaultDelaysTheReply) {
+    Simulator simulator(FastTiming());
+    simulator.AddDevice(*FindProfile("generic"), 0);
+    simulator.SetFault(0, 0, Fault{FaultKind::Late, 0, 120}, 1);
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    Line line(simulator.SlavePath());
+    line.Write(ShortRequest(0));
+    EXPECT_FALSE(line.Read(300).empty());
+    ASSERT_TRUE(simulator.WaitForRequests(1, 1000));
+    const RecordedRequest r = simulator.Requests().at(0);
+    EXPECT_GE(r.replyStartNs - r.firstByteNs, 120'000'000);
+}
+
+TEST(Simulator, StopsCleanlyAndCanBeStoppedTwice) {
+    Simulator simulator(FastTiming());
+    simulator.AddDevice(*FindProfile("generic"), 0);
+    ASSERT_TRUE(simulator.Start());
+    EXPECT_FALSE(simulator.SlavePath().empty());
+    simulator.Stop();
+    simulator.Stop();
+}
+
+}  // namespace
+}  // namespace sim
