@@ -52,12 +52,11 @@ TEST_F(ThreadsTest, WorkerDrivesControlsAndAsksWhileTheUiThreadWaits) {
     CWorkerDlg dlg;
     ShowModeless(dlg, kTemplate);
 
-    std::atomic<bool> finished{false};
     int answer = 0;
     std::string readBack;
     LRESULT asked = 0;
     CRect moved;
-    std::thread worker([&] {
+    HANDLE worker = CreateThread([&]() -> DWORD {
         // Everything a page's worker does with its dialog, called directly.
         dlg.SetDlgItemText(kState, "连接");
         CWnd* value = dlg.GetDlgItem(kValue);
@@ -74,11 +73,12 @@ TEST_F(ThreadsTest, WorkerDrivesControlsAndAsksWhileTheUiThreadWaits) {
         readBack = value->GetWindowText();
         asked = dlg.SendMessage(WM_ASK, 21, 0);
         dlg.PostMessage(WM_JOB_DONE, 7, answer == IDYES ? 1 : 0);
-        finished = true;
+        return 0;
     });
-    // The UI thread waits for the worker, serving its calls meanwhile.
-    ASSERT_TRUE(WaitWithEvents([&] { return finished.load(); }, 30000));
-    worker.join();
+    ASSERT_NE(worker, nullptr);
+    // The UI thread joins the worker, serving its calls meanwhile.
+    ASSERT_EQ(WaitWithEvents(worker, 30000), WAIT_OBJECT_0);
+    CloseHandle(worker);
     PumpMessages();
 
     EXPECT_EQ(answer, IDNO);
