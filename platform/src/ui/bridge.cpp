@@ -79,9 +79,12 @@ HBRUSH QueryColors(CWnd* wnd, CDC& dc, UINT kind) {
     return reinterpret_cast<HBRUSH>(r);
 }
 
+// The answered colours hold whatever the control's state: a read-only edit
+// stays grey when it is also disabled.
 void SetRole(QPalette& p, QPalette::ColorRole role, const QColor& c) {
     p.setColor(QPalette::Active, role, c);
     p.setColor(QPalette::Inactive, role, c);
+    p.setColor(QPalette::Disabled, role, c);
 }
 
 // Applies what the colour request answered to the control; returns the

@@ -69,6 +69,27 @@ BEGIN_MESSAGE_MAP(CKeyEdit, CEdit)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
+// An edit that picks its own background, white or, when read-only, grey.
+class CShadedEdit : public CEdit {
+public:
+    CBrush normal{RGB(255, 255, 255)};
+    CBrush readOnly{RGB(240, 240, 240)};
+protected:
+    HBRUSH CtlColor(CDC* dc, UINT) {
+        if (GetStyle() & ES_READONLY) {
+            dc->SetBkColor(RGB(240, 240, 240));
+            return readOnly;
+        }
+        if (!IsWindowEnabled()) return nullptr;   // the system's colours
+        dc->SetBkColor(RGB(255, 255, 255));
+        return normal;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CShadedEdit, CEdit)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
 class CMapDlg : public CDialog {
 public:
     std::vector<std::string> log;
@@ -295,6 +316,26 @@ TEST_F(WindowTest, ColourRequestsPaintTextAndBackgrounds) {
             yellow = GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 80;
         }
     EXPECT_TRUE(yellow);
+}
+
+TEST_F(WindowTest, ControlsAnswerTheirOwnColourRequests) {
+    CMapDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CShadedEdit shaded;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kOther, shaded);
+    CRect r;
+    shaded.GetClientRect(&r);
+    const CPoint inside(r.right - 4, r.Height() / 2);
+    EXPECT_EQ(uitest::PixelAt(&shaded, inside), RGB(255, 255, 255));
+    shaded.SetReadOnly(TRUE);
+    EXPECT_EQ(uitest::PixelAt(&shaded, inside), RGB(240, 240, 240));
+    shaded.EnableWindow(FALSE);   // read-only stays grey when disabled
+    EXPECT_EQ(uitest::PixelAt(&shaded, inside), RGB(240, 240, 240));
+    shaded.SetReadOnly(FALSE);    // editable and disabled: the system's colours
+    const COLORREF system = uitest::PixelAt(&shaded, inside);
+    EXPECT_NE(system, RGB(240, 240, 240));
+    EXPECT_NE(system, CLR_INVALID);
 }
 
 TEST_F(WindowTest, CursorRequestsGoToTheParentFirst) {
