@@ -2,6 +2,7 @@
 #include "dictionary/dictionary_files.h"
 #include "dictionary/text_keys.h"
 #include "settings/startup_paths.h"
+#include "settings/startup_settings.h"
 
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
@@ -221,7 +222,9 @@ TEST_F(DictionaryFiles, CorruptOrMissingSourcesAreReportedNeverCrash)
         if (c.raw) WriteBytes(Paths().dictSource, c.source);
         else WriteSource(c.source);
         const DictStatus status = Init();
-        if (!c.raw) EXPECT_EQ(status, c.status);
+        if (!c.raw) {
+            EXPECT_EQ(status, c.status);
+        }
         EXPECT_EQ(shown_.size(), status == DictStatus::Loaded ? 0u : 1u);
     }
     // Entries read before a failed check are used.
@@ -330,6 +333,23 @@ TEST_F(DictionaryFiles, ShiftIsASettingOfTheImplementation)
     settings = saved;
     EXPECT_EQ(Init(), DictStatus::BadFormat);  // written with another shift
     EXPECT_EQ(LookupText("note"), "");
+}
+
+TEST_F(DictionaryFiles, StartUpReadsTheImplementationSettingsFromConfigIni)
+{
+    const ImplementationSettings saved = GetImplementationSettings();
+    SetProgramFolderForTesting(dir_.Path());
+    WriteSource(kSource);
+    WriteBytes(Paths().configIni, "[LANGUAGE]\nTYPE=EN\n[IMPLEMENTATION]\nDICT_SHIFT=0x33\n");
+    EXPECT_EQ(settings::InitStartupSettings(Recorder()), DictStatus::Loaded);
+    EXPECT_EQ(GetImplementationSettings().dictionaryShift, 0x33);
+    EXPECT_EQ(GetLanguage(), "EN");
+    EXPECT_EQ(LookupText("note"), "Note");
+    ASSERT_EQ(Write(), DictStatus::Loaded);
+    const std::string bytes = ReadBytes(Paths().dictCompiled);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>('L' + 0x33));
+    MutableImplementationSettings() = saved;
 }
 
 }  // namespace
