@@ -20,6 +20,10 @@ struct KeyUse {
 
 std::vector<KeyUse> ScanSource(std::string_view source);
 
+// The keys of a readable menu source (runtime/menus/*.menu): the name key of
+// each "group" line and the title key of each "page" line.
+std::vector<KeyUse> ScanMenuSource(std::string_view source);
+
 // The names of the functions whose literal arguments are keys.
 const std::vector<std::string>& KeyFunctions();
 
