@@ -162,6 +162,16 @@ std::string LookupText(std::string_view key, int mode)
     return HostDictionary().Lookup(key, mode);
 }
 
+std::string LookupFormatted(std::string_view key, std::initializer_list<FormatArg> args)
+{
+    return CheckedFormat(HostDictionary().Lookup(key, 0), args);
+}
+
+std::string TranslateText(std::string_view text)
+{
+    return HostDictionary().TranslateText(text);
+}
+
 std::string GetLanguage()
 {
     return HostDictionary().Language();

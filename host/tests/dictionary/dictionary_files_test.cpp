@@ -335,6 +335,27 @@ TEST_F(DictionaryFiles, ShiftIsASettingOfTheImplementation)
     EXPECT_EQ(LookupText("note"), "");
 }
 
+TEST_F(DictionaryFiles, FormattedLookupsAndTranslation)
+{
+    WriteSource("[LANGUAGE]\nKEY=CN\n[format_com]\nCN=COM%d\nEN=COM%d\n"
+                "[err_file_open]\nCN=无法打开文件：%s\nEN=Cannot open the file %s.\n"
+                "[broken]\nCN=端口%s\nEN=Port %d\n"
+                "[FILE_END]\nCN=success_end\nEN=SUCCESS_END\n");
+    struct Case { const char* config; const char* key; std::string expected; };
+    for (const char* config : {"CN", "EN"}) {
+        WriteConfig(config);
+        ASSERT_EQ(Init(), DictStatus::Loaded);
+        const bool en = std::string(config) == "EN";
+        EXPECT_EQ(LookupFormatted("format_com", {3}), "COM3");
+        EXPECT_EQ(LookupFormatted("err_file_open", {"/a/b.men"}),
+                  en ? "Cannot open the file /a/b.men." : "无法打开文件：/a/b.men");
+        // A translation whose conversion does not fit is shown as it stands.
+        EXPECT_EQ(LookupFormatted("broken", {"COM3"}), en ? "Port %d" : "端口COM3");
+        EXPECT_EQ(LookupFormatted("missing", {1}), "");
+        EXPECT_EQ(TranslateText("压力"), "压力");
+    }
+}
+
 TEST_F(DictionaryFiles, StartUpReadsTheImplementationSettingsFromConfigIni)
 {
     const ImplementationSettings saved = GetImplementationSettings();
