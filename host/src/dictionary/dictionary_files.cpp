@@ -136,6 +136,9 @@ DictStatus InitDictionary(const MessageBoxFn& show)
     if (std::filesystem::exists(paths.dictSource, ec)) {
         PendingCompiled() = CompileDictionarySource(paths.dictSource, shift);
         status = LoadCompiledBytes(dictionary, *PendingCompiled(), shift);
+        // A source that fails the checks (unreadable, cut short, not a
+        // dictionary) must not replace a compiled file that may be good.
+        if (status != DictStatus::Loaded) PendingCompiled().reset();
     } else if (const auto bytes = ReadCompiledFile(paths.dictCompiled)) {
         status = LoadCompiledBytes(dictionary, *bytes, shift);
     } else {

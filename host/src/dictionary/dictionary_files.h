@@ -50,7 +50,8 @@ TextDictionary& HostDictionary();
 DictStatus InitDictionary(const MessageBoxFn& show);
 
 // Writes the compiled form of the source read by InitDictionary to
-// standard.dct.  Nothing to do (Loaded) when there was no source.  On failure
+// standard.dct.  Nothing to do (Loaded) when there was no source, or when the
+// source failed its checks: a broken source never replaces the compiled file.  On failure
 // the "cannot create" message is shown and the dictionary stays in memory.
 DictStatus WriteCompiledDictionary(const MessageBoxFn& show);
 

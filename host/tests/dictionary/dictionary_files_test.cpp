@@ -241,6 +241,27 @@ TEST_F(DictionaryFiles, CorruptOrMissingSourcesAreReportedNeverCrash)
     EXPECT_EQ(LookupText("note"), "");
 }
 
+TEST_F(DictionaryFiles, BrokenSourceNeverReplacesTheCompiledFile)
+{
+    WriteConfig("EN");
+    WriteSource(kSource);
+    ASSERT_EQ(Init(), DictStatus::Loaded);
+    ASSERT_EQ(Write(), DictStatus::Loaded);
+    const std::string good = ReadBytes(Paths().dictCompiled);
+
+    for (const std::string& broken : {std::string(""), std::string("[LANGUAGE]\nKEY=CN\n[note]\nCN=x\nEN=y\n")}) {
+        WriteSource(broken);
+        shown_.clear();
+        EXPECT_NE(Init(), DictStatus::Loaded);
+        EXPECT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(Write(), DictStatus::Loaded);  // nothing written
+        EXPECT_EQ(ReadBytes(Paths().dictCompiled), good);
+    }
+    std::filesystem::remove(Paths().dictSource);
+    EXPECT_EQ(Init(), DictStatus::Loaded);
+    EXPECT_EQ(LookupText("note"), "Note");
+}
+
 TEST_F(DictionaryFiles, OverlongTextsAreCutToTheLimit)
 {
     WriteConfig("CN");
