@@ -1,6 +1,7 @@
 #include "common/unit_conversion.h"
 
 #include "common/device_data.h"
+#include "common/host_link.h"
 
 #include <cmath>
 #include <limits>
@@ -135,6 +136,16 @@ void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, 
     }
     factor /= density;
     SetScale(scale, factor);
+}
+
+std::function<int()> DensityReader(HostLink& link, const korvane::ImplementationSettings& settings) {
+    const auto prefix = settings.guardPrefix;
+    return [&link, prefix] {
+        link.SetRequestCount(2);
+        link.SetRequestByte(0, prefix[0]);
+        link.SetRequestByte(1, prefix[1]);
+        return link.SendHartCommand(239);
+    };
 }
 
 float ConvertPressure(int code, float kPa, PressureTable table) {

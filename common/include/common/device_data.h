@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/hart_item.h"
+#include "common/host_codes.h"
 #include "common/reply_frame.h"
 
 #include <array>
@@ -105,6 +106,23 @@ public:
     void DecodeCmd35(const ReplyData& d);
 
     const DecoderOptions& Options() const { return options_; }
+
+    // The identity the host announces to every page (control codes 145 and
+    // 160).  Manufacturer and device type become Valid items, the unique
+    // identifier is kept in Identity, and for the maker's own instruments
+    // the two identification codes land in ConfigCodes (for every maker
+    // when `configCodesForAllMakers`, as two pages need).
+    void ApplyDeviceInfo(const plugin::DeviceInfo& info, bool configCodesForAllMakers = false);
+    // `record` is the DeviceIdentity record (empty when the host passed
+    // none); only bytes inside it are read.
+    void ApplyDeviceIdentity(int pollingAddress, std::span<const std::uint8_t> record);
+
+    // Copies of the unique identifier the page addresses the device by.
+    struct IdentityCopy {
+        std::uint8_t byte0 = 0;
+        std::uint8_t byte1 = 0;
+        std::uint32_t deviceId = 0;  // 24 bits
+    } Identity;
 
     // Status bytes of the last long-frame reply decoded.
     std::uint8_t ResponseCode = 0;

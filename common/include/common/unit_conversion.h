@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/value_format.h"
+#include "platform/implementation_settings.h"
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace page {
 
 class CDeviceData;
+class HostLink;
 
 // value × factor + offset, the display scale of one unit.  An invalid scale
 // (no usable factor) leaves values unconverted.
@@ -43,6 +45,12 @@ enum class PressureFactorForm {
 // factor make the scale invalid.
 void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, CDeviceData& data,
                            const std::function<int()>& readDensity = {});
+
+// The density read SetPressureUnitFactor asks for: request length 2, the two
+// guard-prefix bytes, command 239 through SendHartCommand (its reply decoded
+// into the link's table).
+std::function<int()> DensityReader(HostLink& link,
+                                   const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings());
 
 // The pressure tables of ConvertPressure.
 enum class PressureTable { Standard, RoundedFurther };

@@ -39,45 +39,6 @@ constexpr std::array<std::pair<std::uint8_t, HartLinkError>, 6> kCommunicationEr
     {0x01, HartLinkError::Reserved},
 }};
 
-constexpr std::array<const char*, kHartLinkErrorCount> kTextKeys{
-    "",
-    "long_addr_is_0x00",
-    "long_addr_is_0xFF",
-    "frame_limit_error",
-    "frame_addr_error",
-    "cmd_num_error",
-    "data_len_error",
-    "checksum_error",
-    "no_response",
-    "reply_stat_err",
-    "frame_type_err",
-    "com_handle_err",
-    "parity_err",
-    "uart_overwrite",
-    "frame_err",
-    "l_parity_err",
-    "reserved",
-    "buffer_overflow",
-    "invalid_selection",
-    "passed_parameter_too_large",
-    "passed_parameter_too_small",
-    "too_few_data_bytes_recieved",
-    "cmd_err",
-    "in_write_protect_mode",
-    "apply_too_high",
-    "apply_too_low",
-    "excess_correction",
-    "upper_end_low",
-    "upper_low_over",
-    "span_too_small",
-    "invalid_data",
-    "command_disabled",
-    "analog_output_over",
-    "busy",
-    "rinvalid_selection",
-    "undefined_error",
-};
-
 }  // namespace
 
 HartLinkError ErrorForResponseCode(std::uint8_t responseCode) {
@@ -91,11 +52,6 @@ HartLinkError ErrorForResponseCode(std::uint8_t responseCode) {
     for (const auto& [code, error] : kResponseCodeErrors)
         if (code == responseCode) return error;
     return HartLinkError::UndefinedError;
-}
-
-const char* HartLinkErrorTextKey(int code) {
-    if (code < 0 || code >= kHartLinkErrorCount) return "";
-    return kTextKeys[static_cast<std::size_t>(code)];
 }
 
 }  // namespace hart

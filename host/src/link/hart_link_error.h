@@ -1,6 +1,6 @@
 // The one error vocabulary of the HART link: what went wrong in the last
 // transaction, either on the line or as the device's response code.  Pages
-// read the code back through the host and show the text under its key.
+// read the code back through the host and show their text for it.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@ namespace hart {
 
 enum class HartLinkError : std::uint8_t {
     None = 0,
-    LongAddressZero = 1,      // never set by the link; text key only
-    LongAddressAllOnes = 2,   // never set by the link; text key only
+    LongAddressZero = 1,      // never set by the link (a page's own check)
+    LongAddressAllOnes = 2,   // never set by the link (a page's own check)
     FrameLimit = 3,           // reply delimiter not one of the six known
     FrameAddress = 4,         // long-reply address differs from ours
     CommandNumber = 5,        // reply carries another command
@@ -52,9 +52,5 @@ constexpr int kHartLinkErrorCount = 36;
 // errors (bit 7) are judged first by 0xC0 and then bit by bit from bit 5 down
 // to bit 0, so the highest flagged bit decides.
 HartLinkError ErrorForResponseCode(std::uint8_t responseCode);
-
-// Dictionary key of the text shown for an error; "" for None and for codes
-// outside the table.
-const char* HartLinkErrorTextKey(int code);
 
 }  // namespace hart

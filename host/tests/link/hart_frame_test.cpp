@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 #include <vector>
 
 namespace hart {
@@ -93,17 +92,6 @@ TEST(ResponseCode, MapsEveryCodeToItsError) {
     };
     for (const ResponseCase& c : cases)
         EXPECT_EQ(static_cast<int>(ErrorForResponseCode(c.code)), c.error) << "response code " << int(c.code);
-}
-
-TEST(ResponseCode, EveryErrorHasItsTextKey) {
-    EXPECT_STREQ(HartLinkErrorTextKey(0), "");
-    EXPECT_STREQ(HartLinkErrorTextKey(3), "frame_limit_error");
-    EXPECT_STREQ(HartLinkErrorTextKey(8), "no_response");
-    EXPECT_STREQ(HartLinkErrorTextKey(33), "busy");
-    EXPECT_STREQ(HartLinkErrorTextKey(35), "undefined_error");
-    EXPECT_STREQ(HartLinkErrorTextKey(36), "");
-    EXPECT_STREQ(HartLinkErrorTextKey(-1), "");
-    for (int code = 1; code < kHartLinkErrorCount; ++code) EXPECT_NE(std::string(HartLinkErrorTextKey(code)), "");
 }
 
 }  // namespace

@@ -133,18 +133,29 @@ std::string NativePath(std::string_view path);
 
 // ---------------------------------------------------------------------------
 // Private-profile settings files.  Section and key names match without regard
-// to case; texts are UTF-8 here and GBK in the file.  The file and the
-// section are created on write; values are kept byte-exact.
+// to ASCII case (other bytes exactly); blanks around names and values in the
+// file are trimmed; texts are UTF-8 here and GBK in the file.  The file and
+// the section are created on write; values are otherwise kept byte-exact,
+// and lines a write does not concern (comments, unreadable lines) stay as
+// they are.  A relative file name lies in the program folder.  Lookups use
+// the first section of a name when a file repeats it.
 // section == nullptr: out receives every section name, each NUL-terminated,
 // with a final extra NUL.  key == nullptr: likewise every key of the section.
 // Returns the number of bytes written to out, not counting the final NUL;
-// a value longer than size - 1 is truncated.
+// a value longer than size - 1 is cut to size - 1 bytes (a list that does
+// not fit is cut, ends in two NULs and gives size - 2).  The default loses
+// its trailing blanks.
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                               char* out, DWORD size, const char* fileName);
-// The value read as a decimal integer (leading digits; 0 when none), or
-// defaultValue when the key is missing.
+// The value read as a decimal integer (leading sign and digits; 0 when there
+// are none; held within the int range), or defaultValue when the key is
+// missing or its value empty.
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName);
-// value == nullptr deletes the key; key == nullptr deletes the section.
+// value == nullptr deletes the key, key == nullptr the section (from every
+// section of that name).  Line breaks in a name or value are written as
+// blanks, so a write can never add other entries.  The file is replaced
+// whole through a temporary file renamed into place.  All three null: forget
+// what is held in memory of the file.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
 
 // ---------------------------------------------------------------------------
@@ -155,6 +166,9 @@ std::string Utf8ToGbk(std::string_view utf8);
 
 // ---------------------------------------------------------------------------
 // A named single-instance lock, held until the handle is closed or the
-// process ends.  *alreadyExists is true (and the result nullptr) when another
-// process holds the name.
+// process ends: a lock file named after `name` in $XDG_RUNTIME_DIR (or in
+// /tmp, with the user id in its name) held with flock.  *alreadyExists is
+// true (and the result nullptr) when another holder, in this or another
+// process, has the name; nullptr with *alreadyExists false means the lock
+// file could not be made.
 HANDLE CreateSingleInstanceLock(const char* name, bool* alreadyExists);

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "platform/serial.h"
-#include "serial/serial_clock.h"
 
 struct FakeSerialLine::State {
     mutable std::mutex mutex;
@@ -55,7 +54,7 @@ bool FakeSerialLine::Configure() {
 }
 
 void FakeSerialLine::SetRts(bool high) {
-    const std::int64_t now = serial_detail::NowNs();
+    const std::int64_t now = MonotonicNanoseconds();
     std::lock_guard lock(state_->mutex);
     state_->changes.push_back({Change::Rts, high, now});
     if (high && !state_->onRtsHigh.empty()) {
@@ -66,13 +65,13 @@ void FakeSerialLine::SetRts(bool high) {
 }
 
 void FakeSerialLine::SetDtr(bool high) {
-    const std::int64_t now = serial_detail::NowNs();
+    const std::int64_t now = MonotonicNanoseconds();
     std::lock_guard lock(state_->mutex);
     state_->changes.push_back({Change::Dtr, high, now});
 }
 
 int FakeSerialLine::Write(std::span<const std::uint8_t> bytes) {
-    const std::int64_t now = serial_detail::NowNs();
+    const std::int64_t now = MonotonicNanoseconds();
     int delayMs;
     {
         std::lock_guard lock(state_->mutex);

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/serial.h"
-#include "serial/serial_clock.h"
 
 namespace {
 constexpr int kReadChunk = 64;
@@ -121,15 +120,15 @@ int CMySerialPort::WritePort(const std::uint8_t* data, int count) {
     line.PurgeRx();
     line.SetRts(true);
 
-    const std::int64_t startNs = serial_detail::NowNs();
+    const std::int64_t startNs = MonotonicNanoseconds();
     const int written = line.Write(std::span<const std::uint8_t>(data, static_cast<std::size_t>(count)));
     const bool sent = written == count;
     if (sent) {
         // Keep the transmitter keyed until the last stop bit has left,
         // measured from the write start; sleep to the deadline, never spin.
-        const double elapsedMs = static_cast<double>(serial_detail::NowNs() - startNs) / 1e6;
+        const double elapsedMs = static_cast<double>(MonotonicNanoseconds() - startNs) / 1e6;
         const double targetMs = RtsHoldTargetMs(count, d.timing.byteTimeMs, elapsedMs);
-        serial_detail::SleepUntilNs(startNs + static_cast<std::int64_t>(std::llround(targetMs * 1e6)));
+        SleepUntil(startNs + static_cast<std::int64_t>(std::llround(targetMs * 1e6)));
     }
     // What arrived while we were sending is our own echo (the modem hears
     // itself) or noise: drop it before the reply can start.

@@ -71,9 +71,10 @@ std::vector<int> SerialPortMap::Ports() const {
 }
 
 SerialPortMap& SerialPortMap::Instance() {
-    static SerialPortMap& map = [] () -> SerialPortMap& {
+    static SerialPortMap& map = []() -> SerialPortMap& {
         static SerialPortMap m;
         m.Scan();
+        m.LoadOverrides(GetProgramFolder() + "com.ini");
         return m;
     }();
     return map;

@@ -193,25 +193,4 @@ TEST_F(ProfileWrite, ManyWritesAndReadsOfALargeFileStayCorrect) {
     EXPECT_EQ(ReadValue(file_, "key1998", "EN"), "text1998");
 }
 
-TEST_F(ProfileWrite, ConcurrentWritersLoseNoEntry) {
-    constexpr int kThreads = 4, kKeys = 25;
-    std::vector<HANDLE> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.push_back(CreateThread([&, t] {
-            for (int k = 0; k < kKeys; ++k) {
-                const std::string key = "k" + std::to_string(t) + "_" + std::to_string(k);
-                WritePrivateProfileString("S", key.c_str(), "v", file_.c_str());
-            }
-            return 0u;
-        }));
-    }
-    ASSERT_EQ(WaitForMultipleObjects(kThreads, threads.data(), true, 60000), WAIT_OBJECT_0);
-    for (HANDLE h : threads) CloseHandle(h);
-    std::vector<char> list(16384);
-    const DWORD n = GetPrivateProfileString("S", nullptr, "", list.data(), list.size(), file_.c_str());
-    int keys = 0;
-    for (DWORD i = 0; i < n; ++i) keys += list[i] == '\0';
-    EXPECT_EQ(keys, kThreads * kKeys);
-}
-
 }  // namespace

@@ -64,3 +64,52 @@ TEST_F(SerialPortMapTest, SetOverridesAndEmptyForgets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SerialPortMapTest, ComIniDevicesOverrideTheScan) {
+    Touch("ttyUSB0");
+    Touch("ttyS0");
+    Touch("ttyS1");
+    const fs::path ini = dir_ / "com.ini";
+    std::ofstream(ini) << "[PORT]\r\nCOM=2\r\n"
+                          "[devices]\r\n"
+                          "com2=/dev/pts/9\r\n"
+                          "COM12 = /dev/ttyUSB7\r\n"
+                          "COM3=\r\n"          // empty: keeps what the scan found
+                          "COM0=/dev/zero0\r\n"
+                          "COMX=/dev/x\r\n"
+                          "COM4x=/dev/y\r\n"
+                          "LPT1=/dev/lp0\r\n"
+                          "garbled line without equals\r\n";
+    SerialPortMap map;
+    map.Scan((dir_ / "dev").string());
+    map.LoadOverrides(ini.string());
+    EXPECT_EQ(map.Ports(), (std::vector<int>{1, 2, 3, 12}));
+    EXPECT_EQ(map.DeviceFor(1), Dev("ttyUSB0"));
+    EXPECT_EQ(map.DeviceFor(2), "/dev/pts/9");
+    EXPECT_EQ(map.DeviceFor(3), Dev("ttyS1"));
+    EXPECT_EQ(map.DeviceFor(12), "/dev/ttyUSB7");
+}
+
+TEST_F(SerialPortMapTest, MissingComIniChangesNothing) {
+    Touch("ttyACM0");
+    SerialPortMap map;
+    map.Scan((dir_ / "dev").string());
+    map.LoadOverrides((dir_ / "no-such.ini").string());
+    EXPECT_EQ(map.Ports(), (std::vector<int>{1}));
+    EXPECT_EQ(map.DeviceFor(1), Dev("ttyACM0"));
+}
+
+TEST_F(SerialPortMapTest, ManyOverridesAllArrive) {
+    std::ofstream out(dir_ / "com.ini");
+    out << "[DEVICES]\n";
+    for (int n = 1; n <= 300; ++n) out << "COM" << n << "=/dev/pts/" << n << "\n";
+    out.close();
+    SerialPortMap map;
+    map.LoadOverrides((dir_ / "com.ini").string());
+    EXPECT_EQ(map.Ports().size(), 300u);
+    EXPECT_EQ(map.DeviceFor(300), "/dev/pts/300");
+}
+
+}  // namespace

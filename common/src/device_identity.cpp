@@ -1,0 +1,53 @@
+#include "common/device_data.h"
+
+namespace page {
+
+namespace {
+// The maker whose instruments carry the two identification codes.
+constexpr std::int32_t kMakerManufacturerId = 0x5C3D;
+constexpr int kHart7 = 7;
+}  // namespace
+
+void CDeviceData::ApplyDeviceInfo(const plugin::DeviceInfo& info, bool configCodesForAllMakers) {
+    auto lock = Lock();
+    ManufacturerId.SetInteger(info.manufacturer);
+    DeviceType.SetInteger(info.deviceType);
+    Identity.byte0 = static_cast<std::uint8_t>(info.uniqueId[0]);
+    Identity.byte1 = static_cast<std::uint8_t>(info.uniqueId[1]);
+    Identity.deviceId = static_cast<std::uint32_t>(info.uniqueId[2] * 65536 + info.uniqueId[3] * 256 + info.uniqueId[4]);
+    if (configCodesForAllMakers || info.manufacturer == kMakerManufacturerId) {
+        ConfigCodes[0].SetInteger(info.identification1);
+        ConfigCodes[1].SetInteger(info.identification3);
+    }
+}
+
+void CDeviceData::ApplyDeviceIdentity(int pollingAddress, std::span<const std::uint8_t> record) {
+    auto lock = Lock();
+    const std::uint8_t address = static_cast<std::uint8_t>(pollingAddress);
+    PollingAddress.StoreInteger(std::span(&address, 1));
+    if (record.empty()) return;
+    const ReplyData r(record);
+    std::size_t identification;
+    if (r.Byte(plugin::device_identity::kRevision) == kHart7) {
+        r.Integer(DeviceType, 1);
+        for (std::size_t k = 0; k < IdentityBytes.size(); ++k) r.Integer(IdentityBytes[k], 3 + k);
+        r.Integer(ResponsePreambles, 12);
+        r.Integer(MaxDeviceVariables, 13);
+        r.Integer(ConfigChangeCounter, 14);
+        r.Integer(ManufacturerId, 16);
+        r.Integer(PrivateLabel, 18);
+        r.Integer(DeviceProfile, 20);
+        identification = plugin::device_identity::kHart7Identification;
+    } else {
+        if (const auto b = r.Byte(1)) ManufacturerId.SetInteger(*b);
+        if (const auto b = r.Byte(2)) DeviceType.SetInteger(*b);
+        for (std::size_t k = 0; k < IdentityBytes.size(); ++k) r.Integer(IdentityBytes[k], 3 + k);
+        identification = plugin::device_identity::kHart5Identification;
+    }
+    if (ManufacturerId.IsValid() && ManufacturerId.GetInteger() == kMakerManufacturerId) {
+        r.Integer(ConfigCodes[0], identification);
+        r.Integer(ConfigCodes[1], identification + 2);
+    }
+}
+
+}  // namespace page

@@ -1,0 +1,77 @@
+// Tools for tests that drive windows as a user would: find a control by id,
+// click it, choose a combo entry, type into an edit, read its state, answer
+// message boxes and file dialogs, and render any window to a PNG file.
+// Every tool runs on the UI thread (callers elsewhere wait for it).
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/wnd.h"
+
+// Creates the application (offscreen in tests) once for the process.
+void EnsureTestApplication();
+
+namespace uitest {
+
+CWnd* FindControl(CWnd* dialog, int id);   // any depth below the dialog
+bool Click(CWnd* control);                 // button, check box, radio, static with SS_NOTIFY
+bool ChooseComboEntry(CWnd* combo, int index);
+bool ChooseComboEntry(CWnd* combo, std::string_view text);
+bool ChooseListEntry(CWnd* list, int index);
+// Key presses, one per character, through the same path as real keys
+// (pre-translation, key messages, then the control).
+bool TypeText(CWnd* control, std::string_view text);
+bool PressKey(CWnd* control, UINT virtualKey);
+void RightDoubleClick(CWnd* window, CPoint point);
+void LeftClickAt(CWnd* window, CPoint point);
+// Moves the mouse over the window (cursor requests run) and returns the
+// cursor id then shown (see CursorId).
+UINT HoverCursor(CWnd* window, CPoint point);
+std::string ReadText(CWnd* control);
+bool IsEnabled(CWnd* control);
+// The control's own visibility flag (its parents may still be hidden).
+bool IsShown(CWnd* control);
+// Renders the window and its children; creates the folders of `path`.
+bool RenderToPng(CWnd* window, const std::string& path);
+// RGB of one pixel of a rendering of the window.
+COLORREF PixelAt(CWnd* window, CPoint point);
+// <KORVANE_TEST_OUTPUT or ./test-output>/<name>
+std::string OutputPath(const std::string& name);
+
+// Answers every message box from a queue (default IDOK / IDYES when empty)
+// and records what was asked; restores the previous hook when destroyed.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    void Answer(int result);
+    std::vector<MessageBoxRequest> Requests() const;
+private:
+    mutable std::mutex mutex_;
+    std::deque<int> answers_;
+    std::vector<MessageBoxRequest> requests_;
+    MessageBoxHook previous_;
+};
+
+// Answers file dialogs from a queue (nothing: cancelled) and records them.
+class FileDialogRecorder {
+public:
+    FileDialogRecorder();
+    ~FileDialogRecorder();
+    void Answer(std::optional<std::string> path);
+    std::vector<FileDialogRequest> Requests() const;
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::optional<std::string>> answers_;
+    std::vector<FileDialogRequest> requests_;
+    FileDialogHook previous_;
+};
+
+}  // namespace uitest

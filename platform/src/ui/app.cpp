@@ -1,0 +1,116 @@
+// The application object: Qt's application with the pre-translation step
+// that every key and mouse button takes before it reaches its window.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ui_thread.h"
+#include "wnd_impl.h"
+
+using namespace ui_detail;
+
+namespace {
+
+class KorvaneApplication : public QApplication {
+public:
+    KorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* e) override {
+        MSG msg;
+        if (Translate(receiver, e, &msg)) {
+            auto* widget = static_cast<QWidget*>(receiver);
+            if (PreTranslate(widget, &msg)) return true;
+        }
+        return QApplication::notify(receiver, e);
+    }
+
+private:
+    static bool Translate(QObject* receiver, QEvent* e, MSG* msg) {
+        if (!receiver->isWidgetType()) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            msg->message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+            msg->wParam = VirtualKeyOf(k->key(), k->text());
+            msg->lParam = MAKELPARAM(1, 0);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+            if (m->button() == Qt::LeftButton) msg->message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+            else if (m->button() == Qt::RightButton) msg->message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+            else return false;
+            const QPoint p = m->position().toPoint();
+            msg->lParam = MAKELPARAM(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y()));
+            SetLastMessagePos(m->globalPosition().toPoint());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+struct UiApplication::Impl {
+    std::unique_ptr<KorvaneApplication> app;
+};
+
+namespace ui_detail {
+QApplication* NewApplication(int& argc, char** argv) {
+    auto* app = new KorvaneApplication(argc, argv);
+    InstallUiThreadQueue();
+    return app;
+}
+}  // namespace ui_detail
+
+UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+    d_->app = std::make_unique<KorvaneApplication>(argc, argv);
+    InstallUiThreadQueue();
+}
+
+UiApplication::~UiApplication() = default;
+
+int UiApplication::Run() { return QApplication::exec(); }
+
+void UiApplication::Quit(int exitCode) {
+    PostToUiThread([exitCode] { QApplication::exit(exitCode); });
+}
+
+// ---------------------------------------------------------------------------
+void BeginWaitCursor() {
+    OnUi([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+}
+
+void EndWaitCursor() {
+    OnUi([] {
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    });
+}
+
+CWaitCursor::CWaitCursor() {
+    BeginWaitCursor();
+    active_ = true;
+}
+
+CWaitCursor::~CWaitCursor() { Restore(); }
+
+void CWaitCursor::Restore() {
+    if (active_) EndWaitCursor();
+    active_ = false;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    return OnUi([&]() -> BOOL {
+        if (!msg) return FALSE;
+        for (CWnd* w = WndOfHandle(msg->hwnd); w; w = w->GetParent()) {
+            if (w->PreTranslateMessage(msg)) return TRUE;
+            if (w == m_pMainWnd) break;
+        }
+        return FALSE;
+    });
+}

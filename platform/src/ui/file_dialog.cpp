@@ -1,0 +1,116 @@
+// Open and save file dialogs: one function that every dialog passes
+// through, answered by a test hook when one is set, else by the user.
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <mutex>
+
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/msgbox.h"
+#include "ui_thread.h"
+#include "wnd_impl.h"
+
+namespace {
+
+std::mutex g_hookMutex;
+FileDialogHook g_hook;
+
+// "Name (*.a)|*.a|All (*.*)|*.*||" -> "Name (*.a);;All (*)"
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        QString name = parts[i];
+        const int paren = name.indexOf('(');
+        if (paren >= 0) name = name.left(paren).trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        patterns.replace(QLatin1String("*.*"), QLatin1String("*"));
+        out << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+std::optional<std::string> RunQtDialog(const FileDialogRequest& r) {
+    QWidget* owner = ui_detail::WidgetOfHandle(r.owner);
+    QString start = QString::fromStdString(r.initialFolder);
+    if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName)
+                                                     : start + '/' + QString::fromStdString(r.fileName);
+    const QString title = QString::fromStdString(r.title);
+    // The overwrite question is asked by CFileDialog through ShowMessageBox.
+    const QString chosen = r.open
+        ? QFileDialog::getOpenFileName(owner, title, start, QtFilter(r.filter))
+        : QFileDialog::getSaveFileName(owner, title, start, QtFilter(r.filter), nullptr,
+                                       QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toUtf8().toStdString();
+}
+
+}  // namespace
+
+FileDialogHook SetFileDialogHook(FileDialogHook hook) {
+    std::lock_guard lock(g_hookMutex);
+    std::swap(g_hook, hook);
+    return hook;
+}
+
+std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) {
+    return ui_detail::OnUi([&]() -> std::optional<std::string> {
+        FileDialogHook hook;
+        {
+            std::lock_guard lock(g_hookMutex);
+            hook = g_hook;
+        }
+        if (hook) return hook(request);
+        return RunQtDialog(request);
+    });
+}
+
+std::string OverwritePromptText(const std::string& path) {
+    return path + " already exists.\nDo you want to replace it?";
+}
+
+CFileDialog::CFileDialog(BOOL open, const char* defaultExt, const char* fileName, DWORD flags, const char* filter,
+                         CWnd* parent)
+    : open_(open != FALSE), defaultExt_(defaultExt ? defaultExt : ""), fileName_(fileName ? fileName : ""),
+      filter_(filter ? filter : ""), parent_(parent) {
+    m_ofn.Flags = flags;
+    if (!defaultExt_.empty() && defaultExt_[0] == '.') defaultExt_.erase(0, 1);
+}
+
+std::intptr_t CFileDialog::DoModal() {
+    FileDialogRequest request;
+    request.open = open_;
+    request.owner = parent_ ? parent_->m_hWnd.load() : nullptr;
+    request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (open_ ? "Open" : "Save As");
+    request.filter = filter_;
+    request.defaultExt = defaultExt_;
+    request.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
+    request.fileName = fileName_;
+    request.flags = m_ofn.Flags;
+    for (;;) {
+        std::optional<std::string> chosen = ShowFileDialog(request);
+        if (!chosen || chosen->empty()) return IDCANCEL;
+        std::string path = *chosen;
+        const QFileInfo info(QString::fromStdString(path));
+        if (!defaultExt_.empty() && info.suffix().isEmpty()) path += "." + defaultExt_;
+        if (!open_ && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && QFileInfo::exists(QString::fromStdString(path))) {
+            const int answer = MessageBox(request.owner, OverwritePromptText(path), request.title,
+                                          MB_YESNO | MB_ICONEXCLAMATION);
+            if (answer != IDYES) continue;   // back to the dialog, as the original does
+        }
+        if (open_ && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !QFileInfo::exists(QString::fromStdString(path))) continue;
+        path_ = path;
+        return IDOK;
+    }
+}
+
+std::string CFileDialog::GetFileName() const { return QFileInfo(QString::fromStdString(path_)).fileName().toStdString(); }
+std::string CFileDialog::GetFileExt() const { return QFileInfo(QString::fromStdString(path_)).suffix().toStdString(); }
+std::string CFileDialog::GetFileTitle() const {
+    return QFileInfo(QString::fromStdString(path_)).completeBaseName().toStdString();
+}
+std::string CFileDialog::GetFolderPath() const {
+    return QFileInfo(QString::fromStdString(path_)).absolutePath().toStdString();
+}

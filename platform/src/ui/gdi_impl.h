@@ -1,0 +1,68 @@
+// What GDI objects and contexts hold (private to the layer).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <memory>
+
+#include "platform/ui/gdi.h"
+
+struct GdiBrush {
+    COLORREF color = 0;
+    bool hollow = false;
+    bool valid = false;
+};
+
+struct GdiFont {
+    LOGFONT log;
+    QFont font;
+    bool valid = false;
+    CFont* owner = nullptr;
+};
+
+struct GdiBitmap {
+    QImage image;
+};
+
+struct CPen::Data {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+    bool valid = false;
+};
+
+struct CDC::Impl {
+    QPainter* painter = nullptr;              // drawing target, or null (measuring only)
+    std::unique_ptr<QPainter> ownPainter;     // when the context owns its painter
+    std::unique_ptr<QImage> scratch;          // CClientDC's scratch surface
+    bool memory = false;                      // a memory context
+    CBitmap* bitmap = nullptr;                // selected into a memory context
+    CPen* pen = nullptr;
+    CBrush* brush = nullptr;
+    CFont* font = nullptr;
+    QFont baseFont;                           // the window's font when no font is selected
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    bool textColorSet = false;
+    bool bkColorSet = false;
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    QPoint position;
+    bool nullPen = false;
+    bool nullBrush = false;
+    COLORREF stockBrushColor = 0xFFFFFF;
+    bool stockBrush = false;
+    COLORREF stockPenColor = 0;
+    bool stockPen = false;
+
+    QFont CurrentFont() const;
+    void Prepare();   // pen, brush and font onto the painter
+};
+
+QColor ToQColor(COLORREF c);
+COLORREF ToColorRef(const QColor& c);
+QFont MakeQFont(const LOGFONT& lf);

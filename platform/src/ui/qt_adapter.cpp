@@ -1,0 +1,23 @@
+// The Qt adapter's view of windows, fonts, colours and contexts.
+#include "platform/ui/qt_adapter.h"
+
+#include "gdi_impl.h"
+#include "ui_thread.h"
+#include "wnd_impl.h"
+
+namespace uiqt {
+
+QWidget* WidgetOf(const CWnd* wnd) { return wnd && wnd->Impl() ? wnd->Impl()->widget.data() : nullptr; }
+CWnd* WndOf(const QWidget* widget) { return ui_detail::NearestWnd(widget); }
+QFont FontOf(HFONT font) { return font && font->valid ? font->font : QFont(); }
+QColor ColorOf(COLORREF color) { return ToQColor(color); }
+COLORREF ColorRefOf(const QColor& color) { return ToColorRef(color); }
+
+void AttachPainter(CDC& dc, QPainter* painter) { dc.GetImpl()->painter = painter; }
+
+const QImage* ImageOf(const CBitmap& bitmap) {
+    HBITMAP h = bitmap.GetSafeHandle();
+    return h ? &h->image : nullptr;
+}
+
+}  // namespace uiqt

@@ -1,0 +1,287 @@
+// Tools that drive windows in tests as a user would.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "control_widgets.h"
+#include "gdi_impl.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/test_tools.h"
+#include "ui_thread.h"
+#include "wnd_impl.h"
+
+using namespace ui_detail;
+
+namespace ui_detail {
+QApplication* NewApplication(int& argc, char** argv);
+}
+
+void EnsureTestApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "korvane-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = NewApplication(argc, argv);   // kept for the life of the process
+    (void)app;
+}
+
+namespace uitest {
+
+namespace {
+QWidget* WidgetOf(CWnd* w) { return w && w->Impl() ? w->Impl()->widget.data() : nullptr; }
+
+void SendKey(QWidget* target, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    if (!target) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+int QtKeyOf(UINT vk) {
+    switch (vk) {
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
+    default: return static_cast<int>(vk);
+    }
+}
+
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, const QPoint& pos) {
+    const QPointF local(pos);
+    const QPointF global(w->mapToGlobal(pos));
+    QMouseEvent e(type, local, local, global, button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Mouse events of a scroll area go to its viewport.
+QWidget* MouseTarget(CWnd* w) { return w && w->Impl() && w->Impl()->widget ? w->Impl()->Client() : nullptr; }
+}  // namespace
+
+CWnd* FindControl(CWnd* dialog, int id) {
+    return OnUi([&]() -> CWnd* {
+        QWidget* root = WidgetOf(dialog);
+        if (!root) return nullptr;
+        const auto all = root->findChildren<QWidget*>();
+        for (QWidget* w : all) {
+            CWnd* c = WndOfWidget(w);
+            if (c && c->GetDlgCtrlID() == id) return c;
+        }
+        return nullptr;
+    });
+}
+
+bool Click(CWnd* control) {
+    return OnUi([&] {
+        QWidget* w = WidgetOf(control);
+        if (!w || !w->isEnabled()) return false;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->click();
+            return true;
+        }
+        Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, w->rect().center());
+        if (WidgetOf(control)) Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, w->rect().center());
+        return true;
+    });
+}
+
+bool ChooseComboEntry(CWnd* combo, int index) {
+    return OnUi([&] {
+        auto* c = qobject_cast<QComboBox*>(WidgetOf(combo));
+        if (!c || !c->isEnabled() || index < 0 || index >= c->count()) return false;
+        c->setCurrentIndex(index);   // a user's choice: notifies
+        return true;
+    });
+}
+
+bool ChooseComboEntry(CWnd* combo, std::string_view text) {
+    const int index = OnUi([&] {
+        auto* c = qobject_cast<QComboBox*>(WidgetOf(combo));
+        return c ? c->findText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) : -1;
+    });
+    return index >= 0 && ChooseComboEntry(combo, index);
+}
+
+bool ChooseListEntry(CWnd* list, int index) {
+    return OnUi([&] {
+        auto* l = qobject_cast<QListWidget*>(WidgetOf(list));
+        if (!l || !l->isEnabled() || index < 0 || index >= l->count()) return false;
+        l->setCurrentRow(index);
+        return true;
+    });
+}
+
+bool TypeText(CWnd* control, std::string_view text) {
+    return OnUi([&] {
+        QWidget* w = WidgetOf(control);
+        if (!w || !w->isEnabled()) return false;
+        control->SetFocus();
+        const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        for (QChar ch : t) {
+            const int key = ch.isLetter() && ch.unicode() < 128 ? ch.toUpper().unicode()
+                            : ch.isDigit()                      ? ch.unicode()
+                            : ch == '.'                         ? static_cast<int>(Qt::Key_Period)
+                            : ch == '-'                         ? static_cast<int>(Qt::Key_Minus)
+                                                                : static_cast<int>(Qt::Key_unknown);
+            if (!WidgetOf(control)) return false;
+            SendKey(w, key, QString(ch));
+        }
+        return true;
+    });
+}
+
+bool PressKey(CWnd* control, UINT vk) {
+    return OnUi([&] {
+        QWidget* w = WidgetOf(control);
+        if (!w) return false;
+        control->SetFocus();
+        const QString text = vk == VK_RETURN ? QStringLiteral("\r") : vk == VK_ESCAPE ? QString(QChar(27)) : QString();
+        SendKey(w, QtKeyOf(vk), text);
+        return true;
+    });
+}
+
+void RightDoubleClick(CWnd* window, CPoint point) {
+    OnUi([&] {
+        QWidget* w = MouseTarget(window);
+        if (!w) return;
+        const QPoint p(point.x, point.y);
+        QWidget* target = w->childAt(p) ? w->childAt(p) : w;
+        const QPoint local = target->mapFrom(w, p);
+        Mouse(target, QEvent::MouseButtonPress, Qt::RightButton, local);
+        Mouse(target, QEvent::MouseButtonRelease, Qt::RightButton, local);
+        Mouse(target, QEvent::MouseButtonDblClick, Qt::RightButton, local);
+        Mouse(target, QEvent::MouseButtonRelease, Qt::RightButton, local);
+    });
+}
+
+void LeftClickAt(CWnd* window, CPoint point) {
+    OnUi([&] {
+        QWidget* w = MouseTarget(window);
+        if (!w) return;
+        const QPoint p(point.x, point.y);
+        Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, p);
+        if (MouseTarget(window)) Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, p);
+    });
+}
+
+UINT HoverCursor(CWnd* window, CPoint point) {
+    return OnUi([&]() -> UINT {
+        QWidget* w = WidgetOf(window);
+        if (!w) return 0;
+        HCURSOR before = GetCursor();
+        SetCursor(nullptr);
+        QMouseEvent move(QEvent::MouseMove, QPointF(point.x, point.y), QPointF(point.x, point.y),
+                         QPointF(w->mapToGlobal(QPoint(point.x, point.y))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        HCURSOR now = GetCursor();
+        if (!now) SetCursor(before);
+        return CursorId(now);
+    });
+}
+
+std::string ReadText(CWnd* control) { return control ? control->GetWindowText() : std::string(); }
+bool IsEnabled(CWnd* control) { return control && control->IsWindowEnabled(); }
+
+bool IsShown(CWnd* control) {
+    return OnUi([&] {
+        QWidget* w = WidgetOf(control);
+        return w && !w->isHidden();
+    });
+}
+
+bool RenderToPng(CWnd* window, const std::string& path) {
+    return OnUi([&] {
+        QWidget* w = WidgetOf(window);
+        if (!w) return false;
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+        w->ensurePolished();
+        const QImage image = w->grab().toImage();
+        return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+    });
+}
+
+COLORREF PixelAt(CWnd* window, CPoint point) {
+    return OnUi([&]() -> COLORREF {
+        QWidget* w = WidgetOf(window);
+        if (!w) return CLR_INVALID;
+        const QImage image = w->grab().toImage();
+        if (!image.valid(point.x, point.y)) return CLR_INVALID;
+        return ToColorRef(QColor(image.pixel(point.x, point.y)));
+    });
+}
+
+std::string OutputPath(const std::string& name) {
+    const char* base = std::getenv("KORVANE_TEST_OUTPUT");
+    return std::string(base && *base ? base : "test-output") + "/" + name;
+}
+
+// ---------------------------------------------------------------------------
+MessageBoxRecorder::MessageBoxRecorder() {
+    previous_ = SetMessageBoxHook([this](const MessageBoxRequest& request) {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        if (!answers_.empty()) {
+            const int answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        }
+        const UINT buttons = request.type & MB_TYPEMASK;
+        return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHook(previous_); }
+
+void MessageBoxRecorder::Answer(int result) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(result);
+}
+
+std::vector<MessageBoxRequest> MessageBoxRecorder::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+FileDialogRecorder::FileDialogRecorder() {
+    previous_ = SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<std::string> {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        if (answers_.empty()) return std::nullopt;
+        auto answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    });
+}
+
+FileDialogRecorder::~FileDialogRecorder() { SetFileDialogHook(previous_); }
+
+void FileDialogRecorder::Answer(std::optional<std::string> path) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(std::move(path));
+}
+
+std::vector<FileDialogRequest> FileDialogRecorder::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+}  // namespace uitest

@@ -1,0 +1,155 @@
+// The UI thread's queue of calls from other threads.  The queue is guarded by
+// a mutex of its own (not only Qt's event queue), so that every hand-over
+// between threads is an ordinary lock the thread checker understands; a Qt
+// event only wakes the UI thread to drain it.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "ui_thread.h"
+
+namespace {
+
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 417);
+
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable changed;   // a task was queued (wakes WaitWithEvents)
+    std::deque<std::function<void()>> tasks;
+    bool wakePending = false;
+};
+Queue& TheQueue() {
+    static Queue* queue = new Queue;   // outlives every thread that may post
+    return *queue;
+}
+
+QObject* g_waker = nullptr;
+
+}  // namespace
+
+namespace ui_detail {
+
+// Runs every queued task; a task queued while draining runs in this round too.
+void DrainTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(TheQueue().mutex);
+            if (TheQueue().tasks.empty()) return;
+            task = std::move(TheQueue().tasks.front());
+            TheQueue().tasks.pop_front();
+        }
+        task();
+    }
+}
+
+}  // namespace ui_detail
+
+namespace {
+class Waker : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != kWakeEvent) return QObject::event(e);
+        {
+            std::lock_guard lock(TheQueue().mutex);
+            TheQueue().wakePending = false;
+        }
+        ui_detail::DrainTasks();
+        return true;
+    }
+};
+}  // namespace
+
+namespace ui_detail {
+void InstallUiThreadQueue() {
+    if (!g_waker) g_waker = new Waker;   // lives in the UI thread until exit
+}
+}  // namespace ui_detail
+
+bool HasUiThread() { return QCoreApplication::instance() != nullptr && g_waker != nullptr; }
+
+bool IsUiThread() {
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void PostToUiThread(std::function<void()> task) {
+    bool wake = false;
+    {
+        std::lock_guard lock(TheQueue().mutex);
+        TheQueue().tasks.push_back(std::move(task));
+        if (!TheQueue().wakePending) {
+            TheQueue().wakePending = true;
+            wake = true;
+        }
+    }
+    TheQueue().changed.notify_all();
+    if (wake && g_waker) QCoreApplication::postEvent(g_waker, new QEvent(kWakeEvent));
+}
+
+void RunOnUiThread(const std::function<void()>& task) {
+    if (IsUiThread() || !HasUiThread()) {
+        task();
+        return;
+    }
+    struct Completion {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+        std::exception_ptr error;
+    } completion;
+    PostToUiThread([&] {
+        std::exception_ptr error;
+        try {
+            task();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(completion.mutex);
+        completion.error = error;
+        completion.done = true;
+        completion.cv.notify_all();
+    });
+    std::unique_lock lock(completion.mutex);
+    completion.cv.wait(lock, [&] { return completion.done; });
+    if (completion.error) std::rethrow_exception(completion.error);
+}
+
+void PumpMessages() {
+    if (!IsUiThread()) return;
+    ui_detail::DrainTasks();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool WaitWithEvents(const std::function<bool()>& done, DWORD milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto expired = [&] {
+        return milliseconds != INFINITE &&
+               Clock::now() - start >= std::chrono::milliseconds(milliseconds);
+    };
+    if (!IsUiThread()) {
+        // Off the UI thread nothing needs serving: wait in short sleeps.
+        while (!done()) {
+            if (expired()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    for (;;) {
+        PumpMessages();
+        if (done()) return true;
+        if (expired()) return false;
+        // Sleep until a cross-thread call arrives or 1 ms passes, then look again.
+        std::unique_lock lock(TheQueue().mutex);
+        TheQueue().changed.wait_for(lock, std::chrono::milliseconds(1),
+                                    [] { return !TheQueue().tasks.empty(); });
+    }
+}
