@@ -100,6 +100,12 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
     hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
     hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());
     hexBytes("IDENTIFICATION_REQUEST", settings.identificationRequest.data(), settings.identificationRequest.size());
+    if (const auto text = read("GENUINENESS_SIGNATURE")) {
+        if (text->size() == settings.genuinenessSignature.size()) {
+            std::copy(text->begin(), text->end(), settings.genuinenessSignature.begin());
+            ++applied;
+        }
+    }
     // A shift of 0 would make every zero byte of a text a terminator and
     // leave the file readable as plain text; it is not offered.
     if (const auto text = read("DICT_SHIFT")) {
