@@ -19,7 +19,9 @@ void HostBusyState::SetBusy() {
 void HostBusyState::SetIdle() {
     {
         CriticalSectionLock hold(lock_);
-        state_ = 1;
+        // A page's job that began meanwhile (say on the enter code of a page
+        // switch) keeps the host busy until the page ends it.
+        state_ = pageJob_.load() ? 2 : 1;
     }
     Notify();
 }
@@ -35,8 +37,8 @@ void HostBusyState::PageBegan() {
 }
 
 void HostBusyState::PageEnded() {
-    SetIdle();
     pageJob_ = false;
+    SetIdle();
 }
 
 void HostBusyState::Notify() {

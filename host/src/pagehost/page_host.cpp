@@ -83,8 +83,10 @@ void CPageHost::WaitForExclusiveTable(std::unique_lock<std::shared_mutex>& hold)
     shell_.WaitUntil([&hold] { return hold.try_lock(); });
 }
 
+// A page's job holds the busy state from its start to its end; the page
+// stops any other work of its own when it is destroyed.
 void CPageHost::WaitForPagesIdle() {
-    shell_.WaitUntil([this] { return !busy_.PageJobRunning() && HostEntriesOnOtherThreads() == 0; });
+    shell_.WaitUntil([this] { return !busy_.PageJobRunning(); });
 }
 
 // --- menu-file driver -------------------------------------------------------
