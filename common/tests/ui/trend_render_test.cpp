@@ -23,11 +23,11 @@ const DialogTemplate kMonitorPage{
     {{C2DPushGraph::kPlaceholderId, ControlKind::Static, 5, 5, 100, 50, SS_LEFT, ""}}};
 
 const DialogTemplate kStripPage{
-    19160, 540, 300, WS_POPUP, "Strip charts",
+    19160, 540, 400, WS_POPUP, "Strip charts",
     {
-        {kStrip1, ControlKind::Static, 5, 5, 500, 80, SS_LEFT, ""},
-        {kStrip2, ControlKind::Static, 5, 95, 500, 80, SS_LEFT, ""},
-        {kStrip3, ControlKind::Static, 5, 185, 200, 80, SS_LEFT, ""},
+        {kStrip1, ControlKind::Static, 5, 5, 500, 140, SS_LEFT, ""},
+        {kStrip2, ControlKind::Static, 5, 155, 500, 140, SS_LEFT, ""},
+        {kStrip3, ControlKind::Static, 5, 305, 200, 80, SS_LEFT, ""},
     }};
 
 using TrendRenderTest = UiFixture;
