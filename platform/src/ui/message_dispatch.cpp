@@ -271,8 +271,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow();
         return 0;
     case WM_SETCURSOR:
-        // The parent decides first, as for the originals.
-        if (CWnd* parent = GetParent()) return parent->SendMessage(WM_SETCURSOR, wParam, lParam);
+        // A child's parent decides first, as for the originals; a window of
+        // its own (a dialog over its owner) asks nobody.
+        if (impl_->widget && !impl_->widget->isWindow()) {
+            if (CWnd* parent = GetParent()) return parent->SendMessage(WM_SETCURSOR, wParam, lParam);
+        }
         return FALSE;
     case WM_CTLCOLOR: {
         auto* req = reinterpret_cast<CtlColorRequest*>(lParam);
