@@ -1,7 +1,8 @@
 // dictcheck --dict standard.dict PATH...
-// Scans the C++ sources under each PATH (directories named "tests" are
-// skipped: tests look up keys that must be missing) for the text keys they
-// use and checks them, and the dictionary itself, against standard.dict.
+// Scans the C++ sources and menu sources (*.menu) under each PATH
+// (directories named "tests" are skipped: tests look up keys that must be
+// missing) for the text keys they use and checks them, and the dictionary
+// itself, against standard.dict.
 // Exit code 0 when everything is in order, 1 when a problem was found, 2 when
 // the command line or a file cannot be used.
 
@@ -29,7 +30,7 @@ bool ReadFile(const fs::path& path, std::string& out)
 bool IsSource(const fs::path& path)
 {
     const std::string ext = path.extension().string();
-    return ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc";
+    return ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc" || ext == ".menu";
 }
 
 void Collect(const fs::path& root, std::vector<fs::path>& files)
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
             std::cerr << "dictcheck: cannot read " << file << "\n";
             return 2;
         }
-        sources.push_back({file.string(), dictcheck::ScanSource(text)});
+        const bool menu = file.extension() == ".menu";
+        sources.push_back({file.string(), menu ? dictcheck::ScanMenuSource(text) : dictcheck::ScanSource(text)});
         keyCount += sources.back().uses.size();
     }
     const auto useProblems = dictcheck::CheckUses(dict, sources);

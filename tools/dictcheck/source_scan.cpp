@@ -121,7 +121,7 @@ std::vector<std::pair<std::size_t, std::size_t>> Arguments(const std::vector<Tok
 const std::vector<std::string>& KeyFunctions()
 {
     static const std::vector<std::string> names = {
-        "LookupText", "GetLangText", "LangMessageBox", "SetDlgItemLangText", "DialogItemText",
+        "LookupText", "LookupFormatted", "GetLangText", "LangMessageBox", "SetDlgItemLangText", "DialogItemText",
     };
     return names;
 }
@@ -143,6 +143,40 @@ std::vector<KeyUse> ScanSource(std::string_view source)
                 uses.push_back({tokens[from].text, tokens[from].line});
             }
         }
+    }
+    return uses;
+}
+
+std::vector<KeyUse> ScanMenuSource(std::string_view source)
+{
+    std::vector<KeyUse> uses;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < source.size()) {
+        const std::size_t eol = std::min(source.find('\n', pos), source.size());
+        const std::string_view line = source.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        // Words separated by blanks; a quoted word may hold blanks and '#'.
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < line.size();) {
+            const char c = line[i];
+            if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+            if (c == '#') break;
+            std::string word;
+            if (c == '"') {
+                const std::size_t close = line.find('"', i + 1);
+                const std::size_t end = close == std::string_view::npos ? line.size() : close;
+                word = std::string(line.substr(i + 1, end - i - 1));
+                i = end + 1;
+            } else {
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+                    word += line[i++];
+                }
+            }
+            words.push_back(std::move(word));
+        }
+        if (words.size() >= 2 && (words[0] == "group" || words[0] == "page")) uses.push_back({words[1], lineNo});
     }
     return uses;
 }

@@ -136,6 +136,9 @@ DictStatus InitDictionary(const MessageBoxFn& show)
     if (std::filesystem::exists(paths.dictSource, ec)) {
         PendingCompiled() = CompileDictionarySource(paths.dictSource, shift);
         status = LoadCompiledBytes(dictionary, *PendingCompiled(), shift);
+        // A source that fails the checks (unreadable, cut short, not a
+        // dictionary) must not replace a compiled file that may be good.
+        if (status != DictStatus::Loaded) PendingCompiled().reset();
     } else if (const auto bytes = ReadCompiledFile(paths.dictCompiled)) {
         status = LoadCompiledBytes(dictionary, *bytes, shift);
     } else {
@@ -160,6 +163,16 @@ DictStatus WriteCompiledDictionary(const MessageBoxFn& show)
 std::string LookupText(std::string_view key, int mode)
 {
     return HostDictionary().Lookup(key, mode);
+}
+
+std::string LookupFormatted(std::string_view key, std::initializer_list<FormatArg> args)
+{
+    return CheckedFormat(HostDictionary().Lookup(key, 0), args);
+}
+
+std::string TranslateText(std::string_view text)
+{
+    return HostDictionary().TranslateText(text);
 }
 
 std::string GetLanguage()

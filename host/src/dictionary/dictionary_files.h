@@ -12,6 +12,7 @@
 #pragma once
 
 #include "dictionary/lang_message_box.h"
+#include "platform/checked_format.h"
 #include "dictionary/text_dictionary.h"
 
 #include <cstdint>
@@ -49,12 +50,19 @@ TextDictionary& HostDictionary();
 DictStatus InitDictionary(const MessageBoxFn& show);
 
 // Writes the compiled form of the source read by InitDictionary to
-// standard.dct.  Nothing to do (Loaded) when there was no source.  On failure
+// standard.dct.  Nothing to do (Loaded) when there was no source, or when the
+// source failed its checks: a broken source never replaces the compiled file.  On failure
 // the "cannot create" message is shown and the dictionary stays in memory.
 DictStatus WriteCompiledDictionary(const MessageBoxFn& show);
 
 // The host dictionary's text of `key`, decorated by `mode`.
 std::string LookupText(std::string_view key, int mode = 0);
+// The host dictionary's plain text of `key` used as a printf format and
+// filled with `args` through the checked formatter: a text whose conversions
+// do not fit the arguments is returned as it stands.
+std::string LookupFormatted(std::string_view key, std::initializer_list<FormatArg> args);
+// Host code 176: a whole text translated for the current language.
+std::string TranslateText(std::string_view text);
 // The host dictionary's language, "CN" or "EN".
 std::string GetLanguage();
 // A message box whose text and caption are the host dictionary's texts.

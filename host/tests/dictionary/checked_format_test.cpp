@@ -42,6 +42,7 @@ TEST(CheckedFormat, Table)
         {"%e", {1000.0}, "1.000000e+03", true},
         {"%g", {0.0001}, "0.0001", true},
         {"%.*f", {1, 2.25}, "2.2", true},
+        {"%.*f|%*d", {-3, 0.5, -4, 7}, "0.500000|7   ", true},  // negative precision: none; width: left-aligned
         // Strings, including Chinese.
         {"%s->%s", {"基本设置", "量程"}, "基本设置->量程", true},
         {"端口%s已移除", {std::string_view(port)}, "端口COM3已移除", true},
@@ -99,6 +100,41 @@ TEST(CheckedFormat, LongOutputIsComplete)
     const std::string big(5000, 'x');
     EXPECT_EQ(CheckedFormat("[%s]", {std::string_view(big)}), "[" + big + "]");
     EXPECT_EQ(CheckedFormat("%1024d", {1}).size(), 1024u);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Random formats and arguments: whatever the text, the result is either the
+// formatted text or the text itself, and the sanitizers see nothing.
+TEST(CheckedFormat, RandomTextsNeverMisbehave)
+{
+    const std::string alphabet = "%%%-+ #0123456789.*hlLzjtdiuoxXcfFeEgGaAsnp$'ab";
+    const std::string strings[] = {"", "x", "中文", std::string(300, 'y')};
+    std::uint32_t state = 0x12345678u;
+    auto next = [&]() { state ^= state << 13; state ^= state >> 17; state ^= state << 5; return state; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string format;
+        const int length = static_cast<int>(next() % 12);
+        for (int i = 0; i < length; ++i) format += alphabet[next() % alphabet.size()];
+        std::vector<FormatArg> args;
+        const int count = static_cast<int>(next() % 4);
+        for (int i = 0; i < count; ++i) {
+            switch (next() % 4) {
+            case 0: args.emplace_back(static_cast<int>(next() % 2000) - 1000); break;
+            case 1: args.emplace_back(static_cast<unsigned>(next())); break;
+            case 2: args.emplace_back(static_cast<double>(static_cast<int>(next())) / 7.0); break;
+            default: args.emplace_back(std::string_view(strings[next() % 4])); break;
+            }
+        }
+        const std::string out = CheckedFormat(format, args);
+        if (!FormatMatches(format, args)) {
+            EXPECT_EQ(out, format);
+        }
+    }
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST(DctRecords, WrongShiftGivesGarbageNotACrash)
     AppendRecord(bytes, "LANGUAGE", kShift);
     const auto records = ReadAllRecords(bytes, kShift + 1);
     ASSERT_LE(records.size(), 1u);
-    if (!records.empty()) EXPECT_NE(records[0], "LANGUAGE");
+    if (!records.empty()) {
+        EXPECT_NE(records[0], "LANGUAGE");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "dictionary/dictionary_files.h"
 #include "dictionary/text_keys.h"
 #include "settings/startup_paths.h"
+#include "settings/startup_settings.h"
 
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
@@ -221,7 +222,9 @@ TEST_F(DictionaryFiles, CorruptOrMissingSourcesAreReportedNeverCrash)
         if (c.raw) WriteBytes(Paths().dictSource, c.source);
         else WriteSource(c.source);
         const DictStatus status = Init();
-        if (!c.raw) EXPECT_EQ(status, c.status);
+        if (!c.raw) {
+            EXPECT_EQ(status, c.status);
+        }
         EXPECT_EQ(shown_.size(), status == DictStatus::Loaded ? 0u : 1u);
     }
     // Entries read before a failed check are used.
@@ -236,6 +239,27 @@ TEST_F(DictionaryFiles, CorruptOrMissingSourcesAreReportedNeverCrash)
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, "错误: 未找到dct文件!");
     EXPECT_EQ(LookupText("note"), "");
+}
+
+TEST_F(DictionaryFiles, BrokenSourceNeverReplacesTheCompiledFile)
+{
+    WriteConfig("EN");
+    WriteSource(kSource);
+    ASSERT_EQ(Init(), DictStatus::Loaded);
+    ASSERT_EQ(Write(), DictStatus::Loaded);
+    const std::string good = ReadBytes(Paths().dictCompiled);
+
+    for (const std::string& broken : {std::string(""), std::string("[LANGUAGE]\nKEY=CN\n[note]\nCN=x\nEN=y\n")}) {
+        WriteSource(broken);
+        shown_.clear();
+        EXPECT_NE(Init(), DictStatus::Loaded);
+        EXPECT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(Write(), DictStatus::Loaded);  // nothing written
+        EXPECT_EQ(ReadBytes(Paths().dictCompiled), good);
+    }
+    std::filesystem::remove(Paths().dictSource);
+    EXPECT_EQ(Init(), DictStatus::Loaded);
+    EXPECT_EQ(LookupText("note"), "Note");
 }
 
 TEST_F(DictionaryFiles, OverlongTextsAreCutToTheLimit)
@@ -330,6 +354,44 @@ TEST_F(DictionaryFiles, ShiftIsASettingOfTheImplementation)
     settings = saved;
     EXPECT_EQ(Init(), DictStatus::BadFormat);  // written with another shift
     EXPECT_EQ(LookupText("note"), "");
+}
+
+TEST_F(DictionaryFiles, FormattedLookupsAndTranslation)
+{
+    WriteSource("[LANGUAGE]\nKEY=CN\n[format_com]\nCN=COM%d\nEN=COM%d\n"
+                "[err_file_open]\nCN=无法打开文件：%s\nEN=Cannot open the file %s.\n"
+                "[broken]\nCN=端口%s\nEN=Port %d\n"
+                "[FILE_END]\nCN=success_end\nEN=SUCCESS_END\n");
+    struct Case { const char* config; const char* key; std::string expected; };
+    for (const char* config : {"CN", "EN"}) {
+        WriteConfig(config);
+        ASSERT_EQ(Init(), DictStatus::Loaded);
+        const bool en = std::string(config) == "EN";
+        EXPECT_EQ(LookupFormatted("format_com", {3}), "COM3");
+        EXPECT_EQ(LookupFormatted("err_file_open", {"/a/b.men"}),
+                  en ? "Cannot open the file /a/b.men." : "无法打开文件：/a/b.men");
+        // A translation whose conversion does not fit is shown as it stands.
+        EXPECT_EQ(LookupFormatted("broken", {"COM3"}), en ? "Port %d" : "端口COM3");
+        EXPECT_EQ(LookupFormatted("missing", {1}), "");
+        EXPECT_EQ(TranslateText("压力"), "压力");
+    }
+}
+
+TEST_F(DictionaryFiles, StartUpReadsTheImplementationSettingsFromConfigIni)
+{
+    const ImplementationSettings saved = GetImplementationSettings();
+    SetProgramFolderForTesting(dir_.Path());
+    WriteSource(kSource);
+    WriteBytes(Paths().configIni, "[LANGUAGE]\nTYPE=EN\n[IMPLEMENTATION]\nDICT_SHIFT=0x33\n");
+    EXPECT_EQ(settings::InitStartupSettings(Recorder()), DictStatus::Loaded);
+    EXPECT_EQ(GetImplementationSettings().dictionaryShift, 0x33);
+    EXPECT_EQ(GetLanguage(), "EN");
+    EXPECT_EQ(LookupText("note"), "Note");
+    ASSERT_EQ(Write(), DictStatus::Loaded);
+    const std::string bytes = ReadBytes(Paths().dictCompiled);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>('L' + 0x33));
+    MutableImplementationSettings() = saved;
 }
 
 }  // namespace

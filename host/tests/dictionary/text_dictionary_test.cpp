@@ -132,7 +132,9 @@ TEST(TextDictionary, CorruptRecordsGiveTheirCheckAndKeepWhatWasRead)
         TextDictionary d;
         EXPECT_EQ(d.LoadRecords(c.records), c.expected);
         EXPECT_EQ(d.Size(), c.usableEntries);
-        if (c.usableEntries >= 1 && c.expected != DictStatus::Loaded) EXPECT_EQ(d.Lookup("note"), "提示");
+        if (c.usableEntries >= 1 && c.expected != DictStatus::Loaded) {
+            EXPECT_EQ(d.Lookup("note"), "提示");
+        }
     }
 }
 

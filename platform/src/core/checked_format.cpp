@@ -191,7 +191,11 @@ std::optional<std::vector<Bound>> Bind(const std::vector<Piece>& pieces, std::sp
         if (!piece.isConversion) continue;
         Bound b{&piece, piece.width, piece.precision, nullptr};
         if (piece.widthFromArg && !takeInt(b.width)) return std::nullopt;
-        if (piece.precisionFromArg && !takeInt(b.precision)) return std::nullopt;
+        if (piece.precisionFromArg) {
+            if (!takeInt(b.precision)) return std::nullopt;
+            // A negative precision from an argument counts as none, as in printf.
+            if (*b.precision < 0) b.precision.reset();
+        }
         if (next >= args.size() || !ArgFits(*ClassOf(piece.conv), KindOf(args[next]))) return std::nullopt;
         b.value = &args[next++];
         bound.push_back(b);

@@ -40,6 +40,23 @@ TEST(SourceScan, FindsKeysByConvention)
     for (const auto& c : cases) EXPECT_EQ(Keys(c.source), c.keys) << c.name;
 }
 
+TEST(SourceScan, MenuSourceGroupAndPageKeys)
+{
+    const char* menu =
+        "# comment group not_a_key\n"
+        "seed 0x5A\n"
+        "group menu_group_a   # trailing comment\n"
+        "page menu_page_b Page01.dll\n"
+        "  page \"quoted key\" \"My Page.dll\"\r\n"
+        "pages not_this one\n";
+    const auto uses = ScanMenuSource(menu);
+    ASSERT_EQ(uses.size(), 3u);
+    EXPECT_EQ(uses[0].key, "menu_group_a");
+    EXPECT_EQ(uses[0].line, 3);
+    EXPECT_EQ(uses[1].key, "menu_page_b");
+    EXPECT_EQ(uses[2].key, "quoted key");
+}
+
 TEST(SourceScan, ReportsLines)
 {
     const auto uses = ScanSource("\n\nTEXT_KEY(\"a\")\n/* x\ny */ LookupText(\"b\")");
