@@ -13,7 +13,8 @@ CDeviceData::CDeviceData(const DecoderOptions& options) : options_(options) {
         &PairUnit, &PairSecondUnit, &PairFirst, &PairSecond, &ValueSetSelector,
         &Cmd150Items.flags1, &Cmd150Items.value, &Cmd150Items.flags2, &Cmd150Items.lastCode,
         &AlarmDirection, &ConfigByteA, &ConfigByteB, &ConfigByteC, &CustomUnitText, &CustomUnitFactor,
-        &CustomUnitSecondValue, &CustomUnitThirdValue, &CustomUnitCode};
+        &CustomUnitSecondValue, &CustomUnitThirdValue, &CustomUnitCode, &GenuinenessPrefix, &GenuinenessAnswer,
+        &GenuinenessSignature};
     for (CHartItem* item : universal) Register(*item);
     Register(IdentityBytes);
     Register(SlotUnit);

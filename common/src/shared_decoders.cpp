@@ -216,6 +216,14 @@ void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const ko
     if (set.cmd201) InstallCmd201(t);
     if (set.cmd202) InstallCmd202(t);
     InstallCustomUnit(t, set.cmd238And239, settings);
+    if (set.cmd253) {
+        t.SetDecoder(253, [&t](const ReplyData& d) {
+            t.ChallengePaired = false;
+            d.Text(t.GenuinenessPrefix, 0);
+            d.Text(t.GenuinenessAnswer, 3);
+            d.Text(t.GenuinenessSignature, 17);
+        });
+    }
 }
 
 }  // namespace page

@@ -138,7 +138,7 @@ void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, 
     SetScale(scale, factor);
 }
 
-std::function<int()> DensityReader(HostLink& link, const hart::ImplementationSettings& settings) {
+std::function<int()> DensityReader(HostLink& link, const korvane::ImplementationSettings& settings) {
     const auto prefix = settings.guardPrefix;
     return [&link, prefix] {
         link.SetRequestCount(2);

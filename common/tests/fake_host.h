@@ -4,9 +4,12 @@
 
 #include "common/host_codes.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +40,9 @@ struct FakeHost {
         int result = 1;
     };
     std::map<int, Reply> replies;
+    // Consulted before `replies`: fills the reply of a command from the
+    // request data (an instrument that computes its answer).
+    std::function<bool(int command, Reply& reply)> onCommand;
     std::vector<int> rawFrameAnswers;  // answers of EFC_SEND_FRAME in order (then 1)
     std::array<std::uint8_t, plugin::kStatusRecordSize> status{};
 
@@ -80,6 +86,14 @@ struct FakeHost {
             keep(1);
             const int command = code == plugin::EFC_SEND_COMMAND ? bytes[0] : 0;
             std::memset(out, 0, static_cast<std::size_t>(outLen));
+            Reply computed;
+            if (onCommand && onCommand(command, computed)) {
+                std::memcpy(out, computed.frame.data(),
+                            std::min<std::size_t>(computed.frame.size(), static_cast<std::size_t>(outLen)));
+                answer = computed.result;
+                *result = answer;
+                break;
+            }
             auto it = replies.find(command);
             if (it == replies.end()) {
                 answer = 0;
@@ -165,20 +179,22 @@ struct FakeHost {
 // host's 256-byte buffer.
 inline std::vector<std::uint8_t> LongReply(int command, std::vector<std::uint8_t> data, std::uint8_t responseCode = 0,
                                            int byteCount = -1) {
-    std::vector<std::uint8_t> f = {0x86, 0x9A, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(command),
+    std::vector<std::uint8_t> f(std::max<std::size_t>(plugin::kReplyBufferSize, 10 + data.size()), 0);
+    const std::uint8_t head[10] = {0x86, 0x9A, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(command),
                                    static_cast<std::uint8_t>(byteCount < 0 ? data.size() + 2 : byteCount),
                                    responseCode, 0x00};
-    f.insert(f.end(), data.begin(), data.end());
-    f.resize(plugin::kReplyBufferSize, 0);
+    std::copy(std::begin(head), std::end(head), f.begin());
+    std::copy(data.begin(), data.end(), f.begin() + 10);
     return f;
 }
 
 // A short-frame reply.
 inline std::vector<std::uint8_t> ShortReply(int command, std::vector<std::uint8_t> data, std::uint8_t responseCode = 0) {
-    std::vector<std::uint8_t> f = {0x06, 0x80, static_cast<std::uint8_t>(command),
-                                   static_cast<std::uint8_t>(data.size() + 2), responseCode, 0x00};
-    f.insert(f.end(), data.begin(), data.end());
-    f.resize(plugin::kReplyBufferSize, 0);
+    std::vector<std::uint8_t> f(std::max<std::size_t>(plugin::kReplyBufferSize, 6 + data.size()), 0);
+    const std::uint8_t head[6] = {0x06, 0x80, static_cast<std::uint8_t>(command),
+                                  static_cast<std::uint8_t>(data.size() + 2), responseCode, 0x00};
+    std::copy(std::begin(head), std::end(head), f.begin());
+    std::copy(data.begin(), data.end(), f.begin() + 6);
     return f;
 }
 

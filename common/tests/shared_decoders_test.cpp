@@ -16,8 +16,8 @@ namespace {
 
 using ItemList = std::vector<const CHartItem*>;
 
-hart::ImplementationSettings Settings() {
-    hart::ImplementationSettings s;
+korvane::ImplementationSettings Settings() {
+    korvane::ImplementationSettings s;
     s.guardPrefix = {0x4B, 0x56};
     s.customUnitTextSelector = 0x01;
     s.customUnitValueSelector = 0x02;
@@ -316,7 +316,7 @@ TEST(SharedDecoders, TheTextIsClearedBeforeItIsStored) {
 }
 
 TEST(SharedDecoders, TheGuardFollowsTheSettings) {
-    hart::ImplementationSettings s = Settings();
+    korvane::ImplementationSettings s = Settings();
     s.guardPrefix = {0x12, 0x34};
     SharedDecoderSet set;
     set.cmd238And239 = CustomUnitFamily::SixCharText;

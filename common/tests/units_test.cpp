@@ -342,7 +342,7 @@ namespace {
 TEST(PressureUnitFactor, TheDensityIsReadThroughTheHost) {
     testing_support::FakeHost host;
     CDeviceData d;
-    hart::ImplementationSettings settings;
+    korvane::ImplementationSettings settings;
     SharedDecoderSet set;
     set.cmd238And239 = CustomUnitFamily::SixCharText;
     InstallSharedDecoders(d, set, settings);

@@ -3,6 +3,10 @@
 #include "protocol/byte_order.h"
 #include "protocol/packed_ascii.h"
 
+#include <algorithm>
+
+#include "platform/implementation_settings.h"
+
 namespace sim {
 
 namespace {
@@ -49,6 +53,11 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
                  .deviceRevision = 2, .softwareRevision = 5, .hardwareRevision = 0x11,
                  .configChangeCounter = 7, .distributor = 0x5C3D},
         "PT-701", "PRESSURE LOOP 7", {2, 7, 126}));
+    // The maker's own instruments answer the identification request.
+    for (DeviceProfile& p : profiles) {
+        if (p.name == "maker5") p.commands[202] = IdentificationCommand({0x01, 0x00, 0x03});
+        if (p.name == "maker7") p.commands[202] = IdentificationCommand({0x02, 0x00, 0x05});
+    }
     return profiles;
 }
 
@@ -92,6 +101,18 @@ std::vector<std::uint8_t> Command13Data(const DeviceState& state) {
 std::array<std::uint8_t, 5> UniqueAddress(const Identity& id) {
     const std::vector<std::uint8_t> d = Command0Data(id);
     return {d[1], d[2], d[9], d[10], d[11]};
+}
+
+CommandEntry IdentificationCommand(std::array<std::uint8_t, 3> identification) {
+    CommandEntry entry;
+    entry.handler = [identification](DeviceState&, std::span<const std::uint8_t> request) {
+        constexpr std::uint8_t kInvalidSelection = 2;
+        const auto& expected = korvane::GetImplementationSettings().identificationRequest;
+        if (request.size() < expected.size() || !std::equal(expected.begin(), expected.end(), request.begin()))
+            return CommandReply{kInvalidSelection, {}};
+        return CommandReply{0, {0xFF, identification[0], identification[1], identification[2]}};
+    };
+    return entry;
 }
 
 CommandTable UniversalCommands() {

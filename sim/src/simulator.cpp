@@ -51,10 +51,10 @@ std::int64_t SteadyNowNs() {
         .count();
 }
 
-SimTiming SimTiming::From(const hart::Timing& timing) {
+SimTiming SimTiming::From(const hart::Timing& timing, double marginMs) {
     SimTiming t;
     t.byteTimeMs = timing.byteTimeMs;
-    t.turnaroundMs = 2 * timing.byteTimeMs + 20.0;
+    t.turnaroundMs = 2 * timing.byteTimeMs + marginMs;
     return t;
 }
 
@@ -157,7 +157,7 @@ void Simulator::ClearRequests() {
 bool Simulator::WaitForRequests(std::size_t count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return stopping_ || (requests_.size() >= count && !pending_); }) &&
+                             [&] { return stopping_ || (requests_.size() >= count && !sending_); }) &&
            requests_.size() >= count;
 }
 
@@ -211,6 +211,7 @@ void Simulator::Run() {
             if (pending_ && SteadyNowNs() >= pending_->dueNs) {
                 due = std::move(pending_);
                 pending_.reset();
+                sending_ = true;
             }
         }
         if (due) SendReply(*due);
@@ -270,6 +271,7 @@ void Simulator::SendReply(const Pending& pending) {
     RecordedRequest copy;
     {
         std::lock_guard lock(mutex_);
+        sending_ = false;
         if (pending.record < requests_.size()) {
             RecordedRequest& r = requests_[pending.record];
             r.answered = ok;

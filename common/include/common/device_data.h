@@ -207,6 +207,16 @@ public:
     CHartItem CustomUnitThirdValue;
     CHartEnumItem CustomUnitCode{1};
 
+    // The reply to the genuineness challenge (command 253) and the challenge
+    // it answers.  ChallengePaired is set by the handshake that sent
+    // SentChallenge and cleared by every decoded reply of 253, so a reply to
+    // a challenge this page did not send is never checked against its own.
+    CHartTextItem GenuinenessPrefix = CHartTextItem::Ascii(3);
+    CHartTextItem GenuinenessAnswer = CHartTextItem::Ascii(14);
+    CHartTextItem GenuinenessSignature = CHartTextItem::Ascii(14);
+    std::array<std::uint8_t, 15> SentChallenge{};
+    bool ChallengePaired = false;
+
 private:
     void InstallUniversalDecoders();
     void StoreCmd33Slot(const ReplyData& d, std::size_t at, bool full);

@@ -139,13 +139,13 @@ constexpr int kLongCount = 7;
 constexpr int kLongData = 8;
 }  // namespace raw_frame
 
-// In record of EFC_SET_REQUEST_PACKED_ASCII.  The host pads the text with
-// blanks in place up to `length`, so `text` must point at a writable buffer
-// of at least `length` characters.
+// In record of EFC_SET_REQUEST_PACKED_ASCII.  The host reads the text up to
+// `length` characters or its NUL, pads a copy of it with blanks to `length`
+// and packs that; the caller's text is never written.
 struct PackedTextRequest {
     std::int32_t offset;  // index into the request data (taken modulo 256)
     char* text;
-    std::int32_t length;  // characters, a multiple of 4, at most 32
+    std::int32_t length;  // characters, 0 to 32
 };
 constexpr int kMaxPackedChars = 32;
 
@@ -187,3 +187,46 @@ constexpr int kReplyBufferSize = 256;
 constexpr int kRawReplyBufferSize = 128;
 
 }  // namespace plugin
+
+// ---------------------------------------------------------------------------
+// The device menu library: a driver that draws a whole instrument user
+// interface itself.  The host binds these exports by name after loading it.
+// A window travels as a pointer-sized value, as in PageCreateInfo.
+namespace menu_dll {
+
+// The five callbacks handed over with GetHartHandle, in this order.
+using SendCommandFn = int (*)(int command);              // long frame; 1 or 0
+using CopyReplyFn = void (*)(void* destination);          // 128 bytes from the reply's byte count
+using SetRequestFn = int (*)(unsigned count, const char* data);  // returns count
+using AlwaysOneFn = int (*)();
+using ProgressFn = int (*)(int value);                    // -1 finishes the progress display
+constexpr int kReplyCopySize = 128;
+
+using GetListButtonNumberFn = int (*)();
+using GetBtnNameFn = void (*)(int group0, char* name64);
+using GetSubBtnStateFn = int (*)(int group1);
+using GetSubBtnNameFn = void (*)(int group1, int item1, char* name64);
+using GetMainDlgPointFn = void (*)(std::intptr_t parent);
+using GetHartHandleFn = void (*)(SendCommandFn, CopyReplyFn, SetRequestFn, AlwaysOneFn, ProgressFn);
+using SetBtnDownFn = int (*)(int group1, int item1);
+using TerminalDllFn = void (*)();
+using GetLanguageFn = void (*)(int language);
+using HostBusyFn = void (*)();
+using SetCursorStatusFuncFn = void (*)(HostBusyFn busyOn, HostBusyFn busyOff);
+constexpr int kNameBufferSize = 64;
+
+}  // namespace menu_dll
+
+// The data-exchange driver: one export, DataExchangeEx, of the ExeFunc shape.
+namespace data_exchange {
+enum Code : int {
+    kSetExeFunc = 175,   // in = the ExeFunc pointer itself, inLen 0
+    kCreate = 168,       // in = PageCreateInfo, inLen 0
+    kReadMenu = 1024,    // in (and out) = a zeroed 1024-byte buffer the library fills, 1024
+    kLeavePage = 170,    // tree item chosen
+    kSelectPage = 169,   // in = {group, item} as two int32 (0-based), 2
+    kEnterPage = 173,    // in = {group, item}, 2
+    kDestroy = 135,      // unload
+};
+constexpr int kMenuBufferSize = 1024;
+}  // namespace data_exchange

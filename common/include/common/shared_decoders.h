@@ -40,6 +40,7 @@ struct SharedDecoderSet {
     bool cmd201 = false;
     bool cmd202 = false;
     CustomUnitFamily cmd238And239 = CustomUnitFamily::None;
+    bool cmd253 = false;  // the genuineness reply (pages that run the handshake)
 };
 
 // Installs the decoders of `set` into `data`; the guard prefix and the

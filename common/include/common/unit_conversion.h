@@ -50,7 +50,7 @@ void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, 
 // guard-prefix bytes, command 239 through SendHartCommand (its reply decoded
 // into the link's table).
 std::function<int()> DensityReader(HostLink& link,
-                                   const hart::ImplementationSettings& settings = hart::GetImplementationSettings());
+                                   const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings());
 
 // The pressure tables of ConvertPressure.
 enum class PressureTable { Standard, RoundedFurther };

@@ -1,5 +1,7 @@
 #include "driver/menu_file_reader.h"
 
+#include "dictionary/text_keys.h"
+
 namespace korvane {
 
 MenuFileStatus ReadMenuFile(const std::string& path, const DriverFiles& files, const TextLookup& lookup,
@@ -28,15 +30,15 @@ void FillMenuTable(const MenuDefinition& menu, const TextLookup& lookup, MenuTab
     }
 }
 
-const char* MenuFileMessageKey(MenuFileStatus status) {
+std::string_view MenuFileMessageKey(MenuFileStatus status) {
     switch (status) {
-    case MenuFileStatus::Ok: return "";
-    case MenuFileStatus::CannotOpen: return "err_file_open";
+    case MenuFileStatus::Ok: return {};
+    case MenuFileStatus::CannotOpen: return keys::kErrFileOpen;
     case MenuFileStatus::TooLarge:
     case MenuFileStatus::BadCrc:
     case MenuFileStatus::BadName: break;
     }
-    return "err_menu_file";
+    return keys::kErrMenuFile;
 }
 
 }  // namespace korvane

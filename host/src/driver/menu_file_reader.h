@@ -28,6 +28,6 @@ void FillMenuTable(const MenuDefinition& menu, const TextLookup& lookup, MenuTab
 // Dictionary key of the message text for a failed read: "err_file_open"
 // (formatted with the path) when the file cannot be opened, "err_menu_file"
 // for every fault of its content, empty for Ok.
-const char* MenuFileMessageKey(MenuFileStatus status);
+std::string_view MenuFileMessageKey(MenuFileStatus status);
 
 }  // namespace korvane

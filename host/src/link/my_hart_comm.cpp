@@ -57,18 +57,31 @@ void CMyHartComm::SetOwnReplyDecoder(OwnReplyDecoder decoder) {
 }
 
 int CMyHartComm::SendCommand(int frameFormat, int command) {
-    std::lock_guard lock(transactionLock_);
     const FrameFormat format = frameFormat == kFrameLong ? FrameFormat::Long : FrameFormat::Short;
-    return SendLocked(format, static_cast<std::uint8_t>(command));
+    return Send(format, static_cast<std::uint8_t>(command), std::nullopt);
 }
 
 int CMyHartComm::SendCommand0Short(std::uint8_t pollingAddress) {
-    std::lock_guard lock(transactionLock_);
-    pollingAddress_ = pollingAddress;
-    return SendLocked(FrameFormat::Short, 0);
+    return Send(FrameFormat::Short, 0, pollingAddress);
 }
 
-int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command) {
+int CMyHartComm::Send(FrameFormat format, std::uint8_t command, std::optional<std::uint8_t> pollingAddress) {
+    Exchange exchange;
+    ReplyBroadcast broadcast;
+    {
+        std::lock_guard lock(transactionLock_);
+        if (pollingAddress) pollingAddress_ = *pollingAddress;
+        if (SendLocked(format, command, exchange) == 0) return 0;
+        broadcast = broadcast_;
+    }
+    if (broadcast) {
+        broadcast(std::span(exchange.reply).first(exchange.replyLength), command,
+                  std::span(exchange.request).first(exchange.requestLength));
+    }
+    return 1;
+}
+
+int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& exchange) {
     if (!IsOpen()) {
         lastError_ = HartLinkError::ComHandle;
         return 0;
@@ -112,7 +125,10 @@ int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command) {
 
     const std::span<const std::uint8_t> reply = ReceiveBuffer();
     if (IsOwnReply(command) && ownDecoder_) ownDecoder_(command, reply);
-    if (broadcast_) broadcast_(reply, command, LastRequestFrame());
+    exchange.replyLength = std::min(reply.size(), exchange.reply.size());
+    std::copy_n(reply.begin(), exchange.replyLength, exchange.reply.begin());
+    exchange.requestLength = frameLength_;
+    std::copy_n(frame_.begin(), frameLength_, exchange.request.begin());
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "link/hart_frame.h"
@@ -27,10 +28,12 @@ public:
     static constexpr std::uint8_t kDefaultRetries = 3;
 
     // Hands a good reply to every page: the reply from its delimiter, the
-    // command asked, and the request frame as sent (with preambles).
+    // command asked, and the request frame as sent (with preambles).  Called
+    // on the thread that sent the command, after the link is free again.
     using ReplyBroadcast = std::function<void(std::span<const std::uint8_t> reply, int command,
                                               std::span<const std::uint8_t> requestFrame)>;
-    // The host's own decoding of the replies it keeps (commands 0, 13, 202).
+    // The host's own decoding of the replies it keeps (commands 0, 13, 202),
+    // run before the broadcast while the link is still held.
     using OwnReplyDecoder = std::function<void(std::uint8_t command, std::span<const std::uint8_t> reply)>;
 
     CMyHartComm();
@@ -76,15 +79,25 @@ protected:
     void OnReceive(const std::uint8_t* data, int count) override;
 
 private:
-    int SendLocked(hart::FrameFormat format, std::uint8_t command);
+    // A good reply and its request, kept for the broadcast after the link
+    // is free again.
+    struct Exchange {
+        std::array<std::uint8_t, hart::kMaxFrameLength> reply{};
+        std::size_t replyLength = 0;
+        std::array<std::uint8_t, hart::kMaxFrameLength> request{};
+        std::size_t requestLength = 0;
+    };
+    int Send(hart::FrameFormat format, std::uint8_t command, std::optional<std::uint8_t> pollingAddress);
+    int SendLocked(hart::FrameFormat format, std::uint8_t command, Exchange& exchange);
     bool RunTransaction(const hart::ReplyExpectation& expect);
     bool WaitForReply();
     bool CheckResponse();
     void Pause(int milliseconds) const;
     hart::ReplyExpectation Expectation(std::uint8_t command) const;
 
-    // One transaction at a time on the link, whichever thread asks; held
-    // through the broadcast so the pages see the reply that was asked for.
+    // One transaction at a time on the link, whichever thread asks.  The
+    // broadcast runs after it is released, on copies: a page handling the
+    // reply may wait for the UI thread, which may itself be waiting here.
     std::recursive_mutex transactionLock_;
 
     std::uint8_t pollingAddress_ = 0;

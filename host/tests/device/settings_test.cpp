@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+
+#include <unistd.h>
 
 #include "device/hart_identity.h"
 #include "platform/implementation_settings.h"
@@ -49,6 +53,35 @@ TEST(ImplementationSettings, MalformedOverridesKeepTheBuiltInValues) {
     }
     ImplementationSettings s = defaults;
     EXPECT_EQ(ApplyImplementationOverrides(s, nullptr), 0);
+}
+
+TEST(ImplementationSettings, TheIdentificationRequestFollowsTheGuardPrefix) {
+    ImplementationSettings s = DefaultImplementationSettings();
+    EXPECT_EQ(s.identificationRequest[0], s.guardPrefix[0]);
+    EXPECT_EQ(s.identificationRequest[1], s.guardPrefix[1]);
+
+    EXPECT_EQ(ApplyImplementationOverrides(s, Reader({{"GUARD_PREFIX", "1234"}})), 1);
+    EXPECT_EQ(s.identificationRequest, (std::array<std::uint8_t, 5>{0x12, 0x34, 0xFF, 0x00, 0x00}));
+
+    // A request given in full stands as given.
+    EXPECT_EQ(ApplyImplementationOverrides(s, Reader({{"GUARD_PREFIX", "5678"}, {"IDENTIFICATION_REQUEST", "AABBFF0102"}})), 2);
+    EXPECT_EQ(s.identificationRequest, (std::array<std::uint8_t, 5>{0xAA, 0xBB, 0xFF, 0x01, 0x02}));
+}
+
+TEST(ImplementationSettings, ATableWrittenWithBlanksIsReadFromConfig) {
+    const char* out = std::getenv("KORVANE_TEST_OUTPUT");
+    const std::filesystem::path dir = std::filesystem::path(out ? out : "/tmp") / ("settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string ini = (dir / "config.ini").string();
+    std::string table;
+    for (int i = 0; i < 256; ++i) table += (i ? " " : "") + std::string("7") + "0123456789ABCDEF"[i % 16];
+    std::ofstream(ini) << "[IMPLEMENTATION]\nMENU_SCRAMBLE_TABLE=" << table << "\n";
+
+    EXPECT_EQ(LoadImplementationOverrides(ini), 1);
+    EXPECT_EQ(GetImplementationSettings().menuScrambleTable[1], 0x71);
+    EXPECT_EQ(GetImplementationSettings().menuScrambleTable[255], 0x7F);
+    SetImplementationSettings(DefaultImplementationSettings());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ImplementationSettings, TheScrambleTableIsNotTrivial) {

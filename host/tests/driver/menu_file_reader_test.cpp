@@ -106,8 +106,8 @@ TEST(MenuFileReader, FailuresLeaveTheTableAsItWasAndNameTheirMessage) {
         EXPECT_EQ(table.groupCount, 1);
         EXPECT_EQ(table.groups[0].name, "previous");
     }
-    EXPECT_EQ(MenuFileMessageKey(MenuFileStatus::BadName), std::string("err_menu_file"));
-    EXPECT_EQ(MenuFileMessageKey(MenuFileStatus::Ok), std::string(""));
+    EXPECT_EQ(MenuFileMessageKey(MenuFileStatus::BadName), "err_menu_file");
+    EXPECT_EQ(MenuFileMessageKey(MenuFileStatus::Ok), "");
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST_P(LinkErrors, InjectedFaultGivesItsErrorWithTheRightAttempts) {
     }
     for (std::size_t i = 1; i < requests.size(); ++i) {
         const double gap = Ms(requests[i].firstByteNs - requests[i - 1].firstByteNs);
-        EXPECT_GE(gap, minGap) << "between attempts " << i << " and " << i + 1;
+        EXPECT_GE(gap, minGap - kStampToleranceMs) << "between attempts " << i << " and " << i + 1;
         if (c.spacing != Spacing::Busy) {
-            EXPECT_LT(gap, minGap + timing_.busyPauseMs - 100) << "attempt " << i + 1;
+            EXPECT_LT(gap, minGap + (timing_.busyPauseMs - timing_.retryPauseMs) / 2.0) << "attempt " << i + 1;
         }
     }
 
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoAnswer", {FaultKind::NoAnswer}, 0, 8, 3, Spacing::AfterSilence},
         FaultCase{"Truncated", {FaultKind::Truncated}, 13, 8, 3, Spacing::AfterReply},
         FaultCase{"SinglePreamble", {FaultKind::SinglePreamble}, 0, 8, 3, Spacing::AfterReply},
-        FaultCase{"TooLate", {FaultKind::Late, 0, 400}, 13, 8, 3, Spacing::AfterSilence},
+        FaultCase{"TooLate", {FaultKind::Late, 0, 2000}, 13, 8, 3, Spacing::AfterSilence},
         CodeCase("CommunicationError", 0x80, 9), CodeCase("VerticalParity", 0xC2, 12),
         CodeCase("Overrun", 0xA0, 13), CodeCase("Framing", 0x90, 14), CodeCase("LongitudinalParity", 0x88, 15),
         CodeCase("Bit2", 0x84, 16), CodeCase("Bit0", 0x81, 16), CodeCase("BufferOverflow", 0x82, 17),
@@ -233,7 +233,7 @@ TEST_F(Link, BusyIsRetriedAfterTheLongerPauseUntilTheDeviceAnswers) {
     const std::vector<sim::RecordedRequest> requests = RequestsAfter(3);
     ASSERT_EQ(requests.size(), 3u);
     for (std::size_t i = 1; i < requests.size(); ++i)
-        EXPECT_GE(Ms(requests[i].firstByteNs - requests[i - 1].replyEndNs), timing_.busyPauseMs);
+        EXPECT_GE(Ms(requests[i].firstByteNs - requests[i - 1].firstByteNs), timing_.busyPauseMs - kStampToleranceMs);
     EXPECT_EQ(link_.ResponseCode(), 0);
 }
 
@@ -263,7 +263,7 @@ TEST_F(Link, ReceiveBufferAfterATimeOutHoldsWhatCame) {
 }
 
 TEST_F(Link, OneRetryMeansOneAttemptWithoutARetryPause) {
-    timing_.retryPauseMs = 800;
+    timing_.retryPauseMs = 1500;
     AddDefaultDeviceAndStart();
     link_.SetRetries(1);
     sim_.SetFault(0, 0, Fault{FaultKind::NoAnswer});

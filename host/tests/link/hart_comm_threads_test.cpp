@@ -38,5 +38,25 @@ TEST_F(LinkThreads, TransactionsFromSeveralThreadsNeverOverlapOnTheLine) {
     }
 }
 
+// A page handling a reply may wait for another thread that itself asks the
+// link for a command (the UI thread, for one): the link must be free by then.
+TEST_F(LinkThreads, ABroadcastMayWaitForAnotherThreadUsingTheLink) {
+    AddDefaultDeviceAndStart();
+    std::atomic<int> broadcasts{0};
+    int nested = -1;
+    link_.SetReplyBroadcast([&](std::span<const std::uint8_t> reply, int command, std::span<const std::uint8_t>) {
+        if (broadcasts++ > 0) return;
+        const Bytes before(reply.begin(), reply.end());
+        std::thread other([&] { nested = link_.SendCommand(CMyHartComm::kFrameLong, 13); });
+        other.join();
+        // The reply handed over is a copy: the nested command did not change it.
+        EXPECT_EQ(Bytes(reply.begin(), reply.end()), before);
+        EXPECT_EQ(command, 0);
+    });
+    EXPECT_EQ(link_.SendCommand0Short(0), 1);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(broadcasts.load(), 2);
+}
+
 }  // namespace
 }  // namespace hart::test

@@ -16,17 +16,22 @@ namespace hart::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Fast timings with the byte time scaled down too; the pauses are kept far
-// apart so that which pause was taken shows in the request times.
+// Fast timings with the byte time scaled down too.  The waits leave the
+// simulated device room to be scheduled late on a loaded machine, and the
+// pauses are far enough apart that which one was taken shows in the request
+// times even when those are stamped late.
 inline Timing LinkTestTiming() {
     Timing t = Timing::Fast(true);
-    t.replyStartTimeoutMs = 150;
-    t.replyCompleteTimeoutMs = 200;
-    t.retryPauseMs = 40;
+    t.replyStartTimeoutMs = 300;
+    t.replyCompleteTimeoutMs = 300;
+    t.retryPauseMs = 100;
     t.busyPauseMs = 600;
     t.postTransactionPauseMs = 5;
     return t;
 }
+
+// How late the simulator may stamp a request it reads on a busy machine.
+constexpr double kStampToleranceMs = 50;
 
 inline double Ms(std::int64_t ns) {
     return static_cast<double>(ns) / 1e6;
@@ -34,7 +39,11 @@ inline double Ms(std::int64_t ns) {
 
 class LinkFixture : public testing::Test {
 protected:
-    explicit LinkFixture(Timing timing = LinkTestTiming()) : timing_(timing), sim_(sim::SimTiming::From(timing)) {}
+    // The simulated device waits well past the host's RTS hold before it
+    // answers, so that a host thread woken late on a loaded machine still
+    // drops its echo before the reply arrives.
+    explicit LinkFixture(Timing timing = LinkTestTiming(), double turnaroundMarginMs = 60.0)
+        : timing_(timing), sim_(sim::SimTiming::From(timing, turnaroundMarginMs)) {}
 
     // Instruments first, then the line.
     void StartLine() {

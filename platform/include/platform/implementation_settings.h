@@ -25,6 +25,11 @@ struct ImplementationSettings {
     std::uint8_t customUnitTextSelector = 0x01;
     std::uint8_t customUnitValueSelector = 0x02;
 
+    // The signature text a genuine instrument returns in its reply to the
+    // genuineness challenge (command 253).  Key GENUINENESS_SIGNATURE:
+    // exactly 14 characters.
+    std::array<char, 14> genuinenessSignature{'K', 'V', 'H', 'A', 'R', 'T', '-', 'G', 'E', 'N', 'U', 'I', 'N', 'E'};
+
     // Compiled dictionary (standard.dct): every stored byte is the text byte
     // plus this shift (mod 256); a record ends with the shift itself.
     // Key DICT_SHIFT: 1 to 255, decimal or 0x-hexadecimal.

@@ -2,6 +2,7 @@
 
 #include "platform/core.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -87,13 +88,24 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
     int applied = 0;
     auto hexBytes = [&](const char* key, std::uint8_t* out, std::size_t count) {
         const std::optional<std::string> value = read(key);
-        if (value && !value->empty() && ParseHexBytes(*value, out, count)) ++applied;
+        if (!value || value->empty() || !ParseHexBytes(*value, out, count)) return false;
+        ++applied;
+        return true;
     };
-    hexBytes("GUARD_PREFIX", settings.guardPrefix.data(), settings.guardPrefix.size());
+    // The identification request begins with the guard prefix: a new prefix
+    // carries into it unless the request itself is given.
+    if (hexBytes("GUARD_PREFIX", settings.guardPrefix.data(), settings.guardPrefix.size()))
+        std::copy(settings.guardPrefix.begin(), settings.guardPrefix.end(), settings.identificationRequest.begin());
     hexBytes("CUSTOM_UNIT_TEXT_SELECTOR", &settings.customUnitTextSelector, 1);
     hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
     hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());
     hexBytes("IDENTIFICATION_REQUEST", settings.identificationRequest.data(), settings.identificationRequest.size());
+    if (const auto text = read("GENUINENESS_SIGNATURE")) {
+        if (text->size() == settings.genuinenessSignature.size()) {
+            std::copy(text->begin(), text->end(), settings.genuinenessSignature.begin());
+            ++applied;
+        }
+    }
     // A shift of 0 would make every zero byte of a text a terminator and
     // leave the file readable as plain text; it is not offered.
     if (const auto text = read("DICT_SHIFT")) {
@@ -109,7 +121,7 @@ int LoadImplementationOverrides(const std::string& iniPath) {
     return ApplyImplementationOverrides(MutableImplementationSettings(), [&iniPath](const char* key) -> std::optional<std::string> {
         // A marker default tells a missing key from an empty value.
         constexpr const char* kMissing = "\x01";
-        std::vector<char> buffer(600);
+        std::vector<char> buffer(1024);  // the scramble table may be written with blanks: 767 characters
         GetPrivateProfileString(kImplementationSection, key, kMissing, buffer.data(),
                                 static_cast<DWORD>(buffer.size()), iniPath.c_str());
         const std::string value(buffer.data());

@@ -16,7 +16,11 @@ public:
     KorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
     bool notify(QObject* receiver, QEvent* e) override {
+        // Only widgets' events are looked at: others (the UI thread's wake-up
+        // calls) may have been made on another thread.
+        if (!receiver || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
         MSG msg;
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) SetKeyReceiver(receiver);
         if (Translate(receiver, e, &msg)) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (PreTranslate(widget, &msg)) return true;

@@ -38,6 +38,7 @@ using namespace ui_detail;
 namespace {
 
 QPoint g_messagePos;
+QObject* g_keyReceiver = nullptr;
 
 struct ActivePaint {
     const CWnd* wnd;
@@ -78,9 +79,12 @@ HBRUSH QueryColors(CWnd* wnd, CDC& dc, UINT kind) {
     return reinterpret_cast<HBRUSH>(r);
 }
 
+// The answered colours hold whatever the control's state: a read-only edit
+// stays grey when it is also disabled.
 void SetRole(QPalette& p, QPalette::ColorRole role, const QColor& c) {
     p.setColor(QPalette::Active, role, c);
     p.setColor(QPalette::Inactive, role, c);
+    p.setColor(QPalette::Disabled, role, c);
 }
 
 // Applies what the colour request answered to the control; returns the
@@ -207,8 +211,7 @@ bool OnMouse(CWnd* wnd, QWidget* widget, bool viewport, QMouseEvent* e) {
 }
 
 bool OnKey(CWnd* wnd, QWidget* widget, QKeyEvent* e) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != widget) return false;   // only the control the key is meant for
+    if (KeyReceiver() != widget) return false;   // only the control the key was meant for
     const UINT vk = VirtualKeyOf(e->key(), e->text());
     const LPARAM l = MAKELPARAM(1, 0);
     bool handled = false;
@@ -311,6 +314,8 @@ QPainter* ActivePainter(const CWnd* wnd, QRect* rect) {
 }
 
 void SetLastMessagePos(const QPoint& global) { g_messagePos = global; }
+void SetKeyReceiver(QObject* receiver) { g_keyReceiver = receiver; }
+QObject* KeyReceiver() { return g_keyReceiver; }
 
 bool PreTranslate(QWidget* target, MSG* msg) {
     CWnd* wnd = NearestWnd(target);

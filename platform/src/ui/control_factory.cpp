@@ -30,8 +30,12 @@ KTabControl::KTabControl(QWidget* parent) : QWidget(parent) {
     Layout();
 }
 
+int KTabControl::BarHeight() const {
+    return std::max(bar->sizeHint().height(), bar->fontMetrics().height() + 12);
+}
+
 void KTabControl::Layout() {
-    const int h = bar->sizeHint().height();
+    const int h = BarHeight();
     bar->setGeometry(0, 0, width(), h);
     panel->setGeometry(0, h - 1, width(), std::max(0, height() - h + 1));
     panel->lower();

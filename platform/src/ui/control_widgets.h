@@ -35,6 +35,8 @@ public:
     QTabBar* bar;
     QWidget* panel;
     void Layout();
+    // The height of the row of tabs, also before the first tab exists.
+    int BarHeight() const;
 };
 
 // Two arrow buttons.

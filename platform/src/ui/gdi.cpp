@@ -484,3 +484,12 @@ CClientDC::CClientDC(CWnd* wnd) {
 CClientDC::~CClientDC() {
     if (d_->ownPainter && d_->ownPainter->isActive()) d_->ownPainter->end();
 }
+
+namespace ui_detail {
+// The context handed to WM_ERASEBKGND handlers: erasing is part of painting
+// here, so it draws nothing.
+CDC* TransientDC() {
+    static CDC* dc = new CDC;
+    return dc;
+}
+}  // namespace ui_detail

@@ -37,7 +37,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
     if (auto* t = WidgetAs<QTreeWidget>(this)) {
         t->setSelectionBehavior((exStyle & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
                                                                   : QAbstractItemView::SelectItems);
-        t->setStyleSheet((exStyle & LVS_EX_GRIDLINES) ? "QTreeView::item { border: 1px solid #d0d0d0; }" : "");
+        t->setAlternatingRowColors(exStyle & LVS_EX_GRIDLINES);
     }
     return old;
 }
@@ -606,7 +606,7 @@ void CTabCtrl::AdjustRect(BOOL larger, RECT* rect) const {
     KV_ON_UI(AdjustRect(larger, rect));
     auto* t = WidgetAs<KTabControl>(this);
     if (!t || !rect) return;
-    const int bar = t->bar->sizeHint().height();
+    const int bar = t->BarHeight();
     if (larger) {
         rect->left -= 2;
         rect->right += 2;

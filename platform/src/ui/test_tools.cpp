@@ -27,6 +27,8 @@ QApplication* NewApplication(int& argc, char** argv);
 
 void EnsureTestApplication() {
     if (QCoreApplication::instance()) return;
+    // Tests never need a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "korvane-test";
     static char* argv[] = {name, nullptr};
@@ -231,7 +233,8 @@ COLORREF PixelAt(CWnd* window, CPoint point) {
 
 std::string OutputPath(const std::string& name) {
     const char* base = std::getenv("KORVANE_TEST_OUTPUT");
-    return std::string(base && *base ? base : "test-output") + "/" + name;
+    if (base && *base) return std::string(base) + "/" + name;
+    return (QDir::temp().filePath(QStringLiteral("korvane-test-output")) + '/').toStdString() + name;
 }
 
 // ---------------------------------------------------------------------------

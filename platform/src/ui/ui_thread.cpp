@@ -16,8 +16,6 @@
 
 namespace {
 
-const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 417);
-
 struct Queue {
     std::mutex mutex;
     std::condition_variable changed;   // a task was queued (wakes WaitWithEvents)
@@ -51,28 +49,37 @@ void DrainTasks() {
 
 }  // namespace ui_detail
 
-namespace {
+// Wakes the UI thread to drain the queue.  It is invoked by name, so that the
+// queued call is made entirely inside Qt and this thread's only hand-over to
+// the UI thread is the queue's own lock.
 class Waker : public QObject {
+    Q_OBJECT
 public:
-    bool event(QEvent* e) override {
-        if (e->type() != kWakeEvent) return QObject::event(e);
+    Q_INVOKABLE void Drain() {
         {
             std::lock_guard lock(TheQueue().mutex);
             TheQueue().wakePending = false;
         }
         ui_detail::DrainTasks();
-        return true;
     }
 };
-}  // namespace
 
 namespace ui_detail {
+// The waker belongs to the application's thread whichever thread first needs
+// it, so an application made without UiApplication works as well.
 void InstallUiThreadQueue() {
-    if (!g_waker) g_waker = new Waker;   // lives in the UI thread until exit
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto* app = QCoreApplication::instance();
+        auto* waker = new Waker;   // lives until exit
+        if (app && waker->thread() != app->thread()) waker->moveToThread(app->thread());
+        std::lock_guard lock(TheQueue().mutex);
+        g_waker = waker;
+    });
 }
 }  // namespace ui_detail
 
-bool HasUiThread() { return QCoreApplication::instance() != nullptr && g_waker != nullptr; }
+bool HasUiThread() { return QCoreApplication::instance() != nullptr; }
 
 bool IsUiThread() {
     auto* app = QCoreApplication::instance();
@@ -90,7 +97,14 @@ void PostToUiThread(std::function<void()> task) {
         }
     }
     TheQueue().changed.notify_all();
-    if (wake && g_waker) QCoreApplication::postEvent(g_waker, new QEvent(kWakeEvent));
+    if (!wake || !QCoreApplication::instance()) return;
+    ui_detail::InstallUiThreadQueue();
+    QObject* waker = nullptr;
+    {
+        std::lock_guard lock(TheQueue().mutex);
+        waker = g_waker;
+    }
+    QMetaObject::invokeMethod(waker, "Drain", Qt::QueuedConnection);
 }
 
 void RunOnUiThread(const std::function<void()>& task) {
@@ -153,3 +167,5 @@ bool WaitWithEvents(const std::function<bool()>& done, DWORD milliseconds) {
                                     [] { return !TheQueue().tasks.empty(); });
     }
 }
+
+#include "ui_thread.moc"

@@ -91,6 +91,9 @@ QWidget* WidgetOfHandle(HWND hwnd);
 
 void InstallUiThreadQueue();
 void NoteFocus(QWidget* widget);
+// The widget a key event was first sent to (before Qt passes it to parents).
+void SetKeyReceiver(QObject* receiver);
+QObject* KeyReceiver();
 void SpinStep(CWnd* spin, int delta);
 void DrainTasks();
 

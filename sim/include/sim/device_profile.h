@@ -72,6 +72,12 @@ struct DeviceProfile {
 // The commands every profile answers (0 and 13), built from the state.
 CommandTable UniversalCommands();
 
+// The maker's identification record, read with DeviceConfigRead (command
+// 202) at connect: a request of the implementation's identification request
+// bytes is answered with the sub-command 0xFF and the three identification
+// bytes; any other request with response code 2 (invalid selection).
+CommandEntry IdentificationCommand(std::array<std::uint8_t, 3> identification);
+
 // Command 0's data bytes in the layout of the identity's HART revision
 // (7: the HART 7 layout; anything else: the HART 5 layout).
 std::vector<std::uint8_t> Command0Data(const Identity& identity);

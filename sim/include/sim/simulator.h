@@ -28,7 +28,8 @@ struct SimTiming {
     double turnaroundMs = 2 * 9.167 + 20.0;
     bool paceReply = true;       // send the reply byte by byte at the line rate
 
-    static SimTiming From(const hart::Timing& timing);
+    // The line's byte time; the turnaround two byte times plus `marginMs`.
+    static SimTiming From(const hart::Timing& timing, double marginMs = 20.0);
 };
 
 // A request as the simulator saw it, with the line times (steady clock,
@@ -72,8 +73,9 @@ public:
 
     std::vector<RecordedRequest> Requests() const;
     void ClearRequests();
-    // Waits until at least `count` requests are recorded and every reply due
-    // has gone out; false on time-out.
+    // Waits until at least `count` requests are recorded and no reply is
+    // going out (a reply that has started is recorded whole; one still
+    // waiting for its time is not waited for); false on time-out.
     bool WaitForRequests(std::size_t count, int timeoutMs) const;
     // Called on the simulator's thread after each request has been handled.
     void SetObserver(std::function<void(const RecordedRequest&)> observer);
@@ -103,6 +105,7 @@ private:
     std::vector<SimDevice> devices_;
     std::vector<RecordedRequest> requests_;
     std::optional<Pending> pending_;
+    bool sending_ = false;   // a reply is going out and its record is not yet complete
     std::function<void(const RecordedRequest&)> observer_;
     RequestAssembler assembler_;
     std::int64_t frameStartNs_ = 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core.h"
 #include "platform/implementation_settings.h"
 
 namespace korvane {
@@ -102,6 +103,26 @@ TEST(MenuSource, ShippedMenusBuildIntoTheProgramFolder) {
         EXPECT_EQ(read.menu, source.menu);
     }
     EXPECT_GE(count, 1);
+}
+
+// The tree shows dictionary texts: every key of a shipped menu needs both.
+TEST(MenuSource, ShippedMenuKeysAreInTheDictionary) {
+    const std::string dictionary = std::string(KORVANE_RUNTIME) + "/standard.dict";
+    for (const auto& entry : std::filesystem::directory_iterator(KORVANE_MENU_SOURCES)) {
+        if (entry.path().extension() != ".menu") continue;
+        const MenuSourceResult source = ParseMenuSource(ReadText(entry.path()));
+        std::vector<std::string> keys;
+        for (const auto& g : source.menu.groups) {
+            keys.push_back(g.nameKey);
+            for (const auto& p : g.pages) keys.push_back(p.titleKey);
+        }
+        for (const std::string& key : keys)
+            for (const char* language : {"CN", "EN"}) {
+                char text[512] = {};
+                GetPrivateProfileString(key.c_str(), language, "", text, sizeof text, dictionary.c_str());
+                EXPECT_STRNE(text, "") << entry.path().filename() << ": " << key << " " << language;
+            }
+    }
 }
 
 TEST(MenuSource, TheGenericMenuUsesOnlyPagesForEveryInstrument) {

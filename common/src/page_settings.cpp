@@ -1,0 +1,48 @@
+#include "common/page_settings.h"
+
+#include "platform/core.h"
+
+#include <array>
+
+namespace page {
+
+namespace {
+constexpr std::size_t kIniValueSize = 1024;
+}
+
+int ReplaceEscapedNewlines(std::string& text) {
+    int count = 0;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out.push_back('\n');
+            ++i;
+            ++count;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    text = std::move(out);
+    return count;
+}
+
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& path,
+                          std::string_view defaultValue) {
+    std::array<char, kIniValueSize> buffer{};
+    const std::string fallback(defaultValue);
+    const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), fallback.c_str(), buffer.data(),
+                                            static_cast<DWORD>(buffer.size()), path.c_str());
+    std::string value(buffer.data(), std::min<std::size_t>(n, buffer.size() - 1));
+    ReplaceEscapedNewlines(value);
+    return value;
+}
+
+int WriteIniString(const std::string& section, const std::string& key, const std::string& path,
+                   const std::string& text) {
+    return WritePrivateProfileString(section.c_str(), key.c_str(), text.c_str(), path.c_str());
+}
+
+std::string GetProgramDir() { return GetProgramFolder(); }
+
+}  // namespace page

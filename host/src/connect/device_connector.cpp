@@ -1,0 +1,134 @@
+#include "connect/device_connector.h"
+
+#include <algorithm>
+
+#include "device/device_key.h"
+#include "dictionary/dictionary_files.h"
+#include "dictionary/text_keys.h"
+#include "driver/driver_choice.h"
+#include "driver/driver_files.h"
+#include "pagehost/progress_bar.h"
+
+namespace korvane {
+
+namespace {
+constexpr int kConnectProgressRange = 2;
+constexpr int kDeviceConfigRead = 202;
+}  // namespace
+
+CDeviceConnector::CDeviceConnector(CMyHartComm& comm, HostShell& shell, HostBusyState& busy,
+                                   IdentityStore& identity, CPageHost& pages, std::string programFolder)
+    : comm_(comm), shell_(shell), busy_(busy), identity_(identity), pages_(pages),
+      programFolder_(std::move(programFolder)) {
+    comm_.SetOwnReplyDecoder([this](std::uint8_t command, std::span<const std::uint8_t> reply) {
+        identity_.Update([&](HartIdentity& id) {
+            DecodeIdentityReply(id, command, reply);
+            // Every later long frame goes to the instrument that answered.
+            if (command == 0) comm_.SetUniqueAddress(id.uniqueId);
+        });
+    });
+    comm_.SetReplyBroadcast([this](std::span<const std::uint8_t> reply, int command,
+                                   std::span<const std::uint8_t> requestFrame) {
+        pages_.BroadcastReply(reply, command, requestFrame);
+    });
+}
+
+CDeviceConnector::~CDeviceConnector() {
+    comm_.SetOwnReplyDecoder(nullptr);
+    comm_.SetReplyBroadcast(nullptr);
+}
+
+void CDeviceConnector::DropDriver() {
+    pages_.UnloadDriver();
+    pages_.FreeDriver();
+    shell_.SendPaneMessage(kMsgPaneCommand, kPaneResetTree);
+    shell_.SendViewMessage(kMsgViewCommand, kViewShowHome);
+}
+
+int CDeviceConnector::ConnectDevice(int pollingAddress) {
+    if (busy_.IsBusy()) {
+        shell_.ShowMessage(MakeKeyMessage(keys::kNote, keys::kProgramIsRunning));
+        return 0;
+    }
+    if (!comm_.IsOpen()) {
+        shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrSetCom));
+        return 0;
+    }
+    if (connected_) {
+        shell_.SendViewMessage(kMsgViewCommand, kViewOffline);
+        // The old instrument is gone whatever the new attempt brings.
+        connected_ = false;
+        DropDriver();
+    }
+
+    busy_.SetBusy();
+    identity_.Update([](HartIdentity& id) { ClearDeviceIdentity(id); });
+    shell_.SendFrameMessage(kMsgSetProgressRange, kConnectProgressRange);
+
+    comm_.SetRequestCount(0);
+    int result = comm_.SendCommand0Short(static_cast<std::uint8_t>(pollingAddress));
+    if (result == 1) {
+        shell_.SendFrameMessage(kMsgStepProgress);
+        if (IsMakersInstrument(identity_.Snapshot())) {
+            const std::span<const std::uint8_t, 5> request = IdentificationRequest();
+            std::copy(request.begin(), request.end(), comm_.RequestData().begin());
+            comm_.SetRequestCount(static_cast<std::uint8_t>(request.size()));
+            result = comm_.SendCommand(CMyHartComm::kFrameLong, kDeviceConfigRead);
+            if (result == 1) shell_.SendFrameMessage(kMsgStepProgress);
+        }
+        if (result == 1) {
+            pages_.UnloadDriver();
+            pages_.FreeDriver();
+            result = ChooseDriver();
+            if (result == 1) {
+                shell_.SendPaneMessage(kMsgTreeBuild);
+                shell_.SendFrameMessage(kMsgStepProgress);
+            }
+        }
+    } else {
+        shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter));
+    }
+
+    FinishProgress(shell_);
+    busy_.SetIdle();
+
+    if (result == 1) {
+        pages_.BroadcastDeviceIdentity(pollingAddress);
+        connected_ = true;
+        shell_.SendViewMessage(kMsgViewCommand, kViewConnected);
+        return 1;
+    }
+    DropDriver();
+    connected_ = false;
+    return 0;
+}
+
+int CDeviceConnector::ChooseDriver() {
+    const std::string key = MakeDeviceKey(identity_.Snapshot());
+    const std::vector<DriverCandidate> plan = PlanDriverSearch(DiskDriverFiles(), programFolder_, key, GetLanguage());
+    shell_.ScrollViewToTop();
+    const int loaded = RunDriverPlan(plan, [this](const DriverCandidate& candidate) {
+        switch (candidate.kind) {
+        case DriverKind::MenuFile: return pages_.LoadMenuFileDriver(candidate.path);
+        case DriverKind::MenuDll: return pages_.LoadMenuDll(candidate.path);
+        case DriverKind::DataExchange:
+            if (!pages_.LoadDataExchangeDll(candidate.path)) return false;
+            pages_.ReadDataExchangeMenu();
+            return true;
+        }
+        return false;
+    });
+    return loaded >= 0 ? 1 : 0;
+}
+
+int CDeviceConnector::CloseDevice() {
+    if (busy_.IsBusy()) {
+        shell_.ShowMessage(MakeKeyMessage(keys::kNote, keys::kProgramIsRunning));
+        return 0;
+    }
+    DropDriver();
+    connected_ = false;
+    return 1;
+}
+
+}  // namespace korvane

@@ -1,0 +1,143 @@
+// Connecting to simulated instruments over a pseudo-terminal: another maker's
+// HART 5 instrument and the maker's HART 7 instrument; refusals and failures.
+#include <cstring>
+
+#include "device/device_key.h"
+#include "host_fixture.h"
+
+namespace pagehost_test {
+namespace {
+
+class ConnectTest : public HostFixture {
+protected:
+    void SetUp() override { folder_.AddProbe("Probe"); }
+    std::vector<ProbeEvent> EventsOf(int code) {
+        std::vector<ProbeEvent> out;
+        for (const ProbeEvent& e : ProbeLog::Instance().Events())
+            if (e.code == code) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(ConnectTest, AnotherMakersHart5InstrumentIsNotAskedForItsIdentification) {
+    StartSim("generic", 3);
+    folder_.WriteMenu("000000000000B.men", {{"G", {"Probe.dll"}}});
+    ASSERT_EQ(connector_.ConnectDevice(3), 1);
+
+    const auto requests = SimRequests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].frame.longFrame);
+    EXPECT_EQ(requests[0].frame.address.at(0), 0x83);
+    EXPECT_EQ(requests[0].frame.command, 0);
+
+    const korvane::HartIdentity id = identity_.Snapshot();
+    EXPECT_EQ(id.manufacturer, 0x26);
+    EXPECT_EQ(id.hartRevision, 5);
+    EXPECT_EQ(id.identification, (std::array<std::uint8_t, 3>{}));
+    EXPECT_EQ(korvane::MakeDeviceKey(id), "0026000B0002");
+    EXPECT_EQ(comm_.LongAddress(), sim_.LongAddressOf(0));
+
+    const auto identity = EventsOf(plugin::DFC_DEVICE_IDENTITY);
+    ASSERT_EQ(identity.size(), 1u);
+    std::int32_t address = 0;
+    std::memcpy(&address, identity[0].in.data(), 4);
+    EXPECT_EQ(address, 3);
+    ASSERT_EQ(identity[0].out.size(), 15u);
+    EXPECT_EQ(identity[0].out[4], 5);
+    EXPECT_EQ(identity[0].out[12], 0);
+
+    // Progress: range 2, two steps (command 0, tree), then finished.
+    const korvane::ProgressBar progress = shell_.Progress();
+    EXPECT_EQ(progress.Range(), 2);
+    EXPECT_EQ(progress.Position(), 0);
+    EXPECT_EQ(shell_.Pauses(), std::vector<int>{50});
+    EXPECT_FALSE(busy_.IsBusy());
+}
+
+TEST_F(ConnectTest, TheMakersHart7InstrumentIsIdentifiedAndGetsItsOwnMenu) {
+    StartSim("maker7", 0);
+    folder_.WriteMenu("5C3DE2010505B.men", {{"G", {"Probe.dll"}}});
+    ASSERT_EQ(connector_.ConnectDevice(0), 1);
+
+    const auto requests = SimRequests(2);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].frame.command, 202);
+    EXPECT_TRUE(requests[1].frame.longFrame);
+    const auto& expected = korvane::GetImplementationSettings().identificationRequest;
+    EXPECT_EQ(requests[1].frame.data, Bytes(expected.begin(), expected.end()));
+    const auto address = sim_.LongAddressOf(0);
+    EXPECT_EQ(requests[1].frame.address.at(4), address[4]);
+
+    const korvane::HartIdentity id = identity_.Snapshot();
+    EXPECT_EQ(id.manufacturer, 0x5C3D);
+    EXPECT_EQ(id.deviceType, 0xE201);
+    EXPECT_EQ(id.identification, (std::array<std::uint8_t, 3>{0x02, 0x00, 0x05}));
+
+    const auto info = EventsOf(plugin::DFC_DEVICE_INFO);
+    ASSERT_EQ(info.size(), 1u);
+    plugin::DeviceInfo record{};
+    std::memcpy(&record, info[0].out.data(), sizeof record);
+    EXPECT_EQ(record.manufacturer, 0x5C3D);
+    EXPECT_EQ(record.identification1, 0x02);
+    EXPECT_EQ(record.identification3, 0x05);
+
+    const auto identity = EventsOf(plugin::DFC_DEVICE_IDENTITY);
+    ASSERT_EQ(identity.size(), 1u);
+    ASSERT_EQ(identity[0].outLen, 24);
+    EXPECT_EQ(identity[0].out[4], 7);
+    EXPECT_EQ(identity[0].out[16], 0x5C);
+    EXPECT_EQ(identity[0].out[17], 0x3D);
+    EXPECT_EQ(Bytes(identity[0].out.begin() + 21, identity[0].out.end()), (Bytes{0x02, 0x00, 0x05}));
+    EXPECT_EQ(shell_.Progress().Range(), 2);
+    EXPECT_TRUE(shell_.Boxes().empty());
+}
+
+TEST_F(ConnectTest, ABusyHostRefusesToConnect) {
+    StartSim("generic");
+    busy_.SetBusy();
+    EXPECT_EQ(connector_.ConnectDevice(0), 0);
+    EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"note/note_program_is_runing"});
+    EXPECT_TRUE(sim_.Requests().empty());
+    busy_.SetIdle();
+}
+
+TEST_F(ConnectTest, AClosedPortRefusesToConnect) {
+    EXPECT_EQ(connector_.ConnectDevice(0), 0);
+    EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_set_com"});
+}
+
+TEST_F(ConnectTest, NoAnswerToCommandZeroIsReported) {
+    StartSim("generic");
+    sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::NoAnswer});
+    EXPECT_EQ(connector_.ConnectDevice(0), 0);
+    EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_connect_transmitter"});
+    EXPECT_EQ(shell_.Only('P').back(), (ShellMessage{'P', korvane::kMsgPaneCommand, korvane::kPaneResetTree}));
+    EXPECT_EQ(shell_.Only('V').back(), (ShellMessage{'V', korvane::kMsgViewCommand, korvane::kViewShowHome}));
+    EXPECT_FALSE(busy_.IsBusy());
+    EXPECT_FALSE(connector_.IsConnected());
+}
+
+TEST_F(ConnectTest, AFailedIdentificationEndsTheConnectWithoutAMessage) {
+    StartSim("maker7");
+    folder_.WriteMenu("5C3DE2010505B.men", {{"G", {"Probe.dll"}}});
+    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    EXPECT_EQ(connector_.ConnectDevice(0), 0);
+    EXPECT_TRUE(shell_.Boxes().empty());
+    EXPECT_TRUE(ProbeLog::Instance().Events().empty());
+}
+
+TEST_F(ConnectTest, AFailedReconnectDoesNotKeepTheConnectedMark) {
+    StartSim("generic");
+    folder_.WriteMenu("000000000000B.men", {{"G", {"Probe.dll"}}});
+    ASSERT_EQ(connector_.ConnectDevice(0), 1);
+    ASSERT_TRUE(connector_.IsConnected());
+    sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::NoAnswer});
+    ProbeLog::Instance().Clear();
+    EXPECT_EQ(connector_.ConnectDevice(0), 0);
+    EXPECT_FALSE(connector_.IsConnected());
+    EXPECT_EQ(ProbeLog::Instance().Trace(), std::vector<std::string>{"Probe:135"});
+    EXPECT_EQ(pages_.Table().groupCount, 0);
+}
+
+}  // namespace
+}  // namespace pagehost_test

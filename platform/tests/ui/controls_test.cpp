@@ -1,0 +1,321 @@
+// The controls' own behaviour: item data, selection notifications, edit
+// styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <string>
+#include <vector>
+
+#include "platform/ui/listctrl.h"
+#include "platform/ui/tabctrl.h"
+#include "platform/ui/treectrl.h"
+#include "ui_test_support.h"
+
+namespace {
+
+enum : int {
+    kCombo = 3001, kSorted, kUpper, kLimited, kReadOnly, kMulti, kList, kReport, kTree, kTab, kProgress,
+    kSpinEdit, kSpin, kRadio1, kRadio2, kRadio3, kRadio4, kNotify
+};
+
+const DialogTemplate kTemplate{
+    700, 400, 300, WS_POPUP, "Controls",
+    {
+        {kCombo, ControlKind::ComboBox, 10, 10, 80, 80, CBS_DROPDOWNLIST, ""},
+        {kSorted, ControlKind::ComboBox, 100, 10, 80, 80, CBS_DROPDOWNLIST | CBS_SORT, ""},
+        {kUpper, ControlKind::Edit, 10, 30, 80, 14, ES_UPPERCASE, ""},
+        {kLimited, ControlKind::Edit, 100, 30, 80, 14, 0, ""},
+        {kReadOnly, ControlKind::Edit, 190, 30, 80, 14, ES_READONLY, "fixed"},
+        {kMulti, ControlKind::Edit, 280, 30, 100, 40, ES_MULTILINE, ""},
+        {kList, ControlKind::ListBox, 10, 50, 80, 50, LBS_NOTIFY, ""},
+        {kReport, ControlKind::ListCtrl, 100, 80, 170, 60, LVS_REPORT | LVS_SINGLESEL, ""},
+        {kTree, ControlKind::TreeCtrl, 10, 110, 80, 100, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, ""},
+        {kTab, ControlKind::Tab, 100, 150, 200, 100, 0, ""},
+        {kProgress, ControlKind::Progress, 10, 220, 80, 8, 0, ""},
+        {kSpinEdit, ControlKind::Edit, 310, 80, 40, 14, ES_NUMBER, ""},
+        {kSpin, ControlKind::Spin, 350, 80, 10, 14, UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, ""},
+        {kRadio1, ControlKind::Button, 310, 100, 60, 12, BS_AUTORADIOBUTTON | WS_GROUP, "r1"},
+        {kRadio2, ControlKind::Button, 310, 112, 60, 12, BS_AUTORADIOBUTTON, "r2"},
+        {kRadio3, ControlKind::Button, 310, 130, 60, 12, BS_AUTORADIOBUTTON | WS_GROUP, "r3"},
+        {kRadio4, ControlKind::Button, 310, 142, 60, 12, BS_AUTORADIOBUTTON, "r4"},
+        {kNotify, ControlKind::Static, 10, 240, 80, 12, SS_NOTIFY, "click me"},
+    }};
+
+struct Event {
+    UINT message;
+    UINT code;
+    int id;
+    bool operator==(const Event&) const = default;
+};
+
+// Records every command and notification it receives.
+class CRecordingDlg : public CDialog {
+public:
+    std::vector<Event> events;
+    int refuseSpin = 0;
+    CPoint lastClick;
+    HTREEITEM clickedItem = nullptr;
+    UINT clickedFlags = 0;
+    BOOL OnCommand(WPARAM w, LPARAM l) override {
+        events.push_back({WM_COMMAND, HIWORD(w), static_cast<int>(LOWORD(w))});
+        return CDialog::OnCommand(w, l);
+    }
+    BOOL OnNotify(WPARAM w, LPARAM l, LRESULT* result) override {
+        auto* header = reinterpret_cast<NMHDR*>(l);
+        events.push_back({WM_NOTIFY, header->code, static_cast<int>(header->idFrom)});
+        if (header->code == UDN_DELTAPOS) {
+            *result = refuseSpin;
+            return TRUE;
+        }
+        if (header->code == NM_CLICK && header->idFrom == kTree) {
+            // What the device tree does: hit-test where the click was.
+            auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(kTree));
+            CPoint p = GetMessagePoint();
+            tree->ScreenToClient(&p);
+            clickedItem = tree->HitTest(p, &clickedFlags);
+        }
+        return CDialog::OnNotify(w, l, result);
+    }
+    int Count(UINT code, int id) const {
+        int n = 0;
+        for (const Event& e : events) n += (e.code == code && e.id == id) ? 1 : 0;
+        return n;
+    }
+};
+
+using ControlsTest = UiTest;
+
+TEST_F(ControlsTest, ComboItemDataSortingAndUserOnlyNotifications) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CComboBox combo;
+    CComboBox sorted;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kCombo, combo);
+    DDX_Control(&dx, kSorted, sorted);
+
+    const char* const units[] = {"kPa", "MPa", "bar"};
+    for (int i = 0; i < 3; ++i) combo.SetItemData(combo.AddString(units[i]), static_cast<DWORD_PTR>(13 + i));
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);   // adding selects nothing
+    EXPECT_EQ(combo.GetItemData(2), 15u);
+    EXPECT_EQ(combo.GetLBText(1), "MPa");
+    EXPECT_EQ(combo.SetCurSel(1), 1);
+    EXPECT_EQ(combo.SetCurSel(9), CB_ERR);   // out of range clears the selection
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(static_cast<int>(combo.GetItemData(7)), CB_ERR);
+    EXPECT_EQ(dlg.Count(CBN_SELCHANGE, kCombo), 0);
+    ASSERT_TRUE(uitest::ChooseComboEntry(&combo, "bar"));
+    EXPECT_EQ(dlg.Count(CBN_SELCHANGE, kCombo), 1);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    dlg.SendDlgItemMessage(kCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    combo.ResetContent();
+    EXPECT_EQ(combo.GetCount(), 0);
+
+    for (const char* text : {"delta", "Alpha", "charlie", "bravo"}) sorted.AddString(text);
+    EXPECT_EQ(sorted.GetLBText(0), "Alpha");
+    EXPECT_EQ(sorted.GetLBText(3), "delta");
+    EXPECT_EQ(sorted.FindStringExact(-1, "CHARLIE"), 2);
+    EXPECT_EQ(sorted.FindStringExact(-1, "echo"), CB_ERR);
+}
+
+TEST_F(ControlsTest, EditStyles) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CEdit upper, limited, readOnly, multi;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kUpper, upper);
+    DDX_Control(&dx, kLimited, limited);
+    DDX_Control(&dx, kReadOnly, readOnly);
+    DDX_Control(&dx, kMulti, multi);
+
+    uitest::TypeText(&upper, "tt301a");
+    EXPECT_EQ(upper.GetWindowText(), "TT301A");
+    EXPECT_EQ(dlg.Count(EN_CHANGE, kUpper), 6);
+
+    limited.SetLimitText(4);
+    uitest::TypeText(&limited, "123456");
+    EXPECT_EQ(limited.GetWindowText(), "1234");
+    limited.SetSel(1, 3);
+    int start = 0, end = 0;
+    limited.GetSel(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    limited.ReplaceSel("x");
+    EXPECT_EQ(limited.GetWindowText(), "1x4");
+
+    EXPECT_TRUE(readOnly.GetStyle() & ES_READONLY);
+    uitest::TypeText(&readOnly, "zz");
+    EXPECT_EQ(readOnly.GetWindowText(), "fixed");
+    readOnly.SetReadOnly(FALSE);
+    EXPECT_FALSE(readOnly.GetStyle() & ES_READONLY);
+
+    multi.SetWindowText("line 1\r\nline 2");
+    EXPECT_EQ(multi.GetLineCount(), 2);
+    EXPECT_EQ(multi.GetWindowText(), "line 1\r\nline 2");
+}
+
+TEST_F(ControlsTest, ListBoxAndReportList) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CListBox list;
+    CListCtrl report;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kList, list);
+    DDX_Control(&dx, kReport, report);
+
+    list.SetItemData(list.AddString("地址0: TAG00000"), 0);
+    list.SetItemData(list.AddString("地址5: PT-101"), 5);
+    EXPECT_EQ(list.GetCurSel(), LB_ERR);
+    ASSERT_TRUE(uitest::ChooseListEntry(&list, 1));
+    EXPECT_EQ(dlg.Count(LBN_SELCHANGE, kList), 1);
+    EXPECT_EQ(list.GetItemData(list.GetCurSel()), 5u);
+    EXPECT_EQ(list.GetText(1), "地址5: PT-101");
+    list.SetCurSel(-1);
+    EXPECT_EQ(list.GetCurSel(), LB_ERR);
+    EXPECT_EQ(dlg.Count(LBN_SELCHANGE, kList), 1);
+
+    report.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    EXPECT_EQ(report.InsertColumn(0, "Item", LVCFMT_LEFT, 80), 0);
+    EXPECT_EQ(report.InsertColumn(1, "Value", LVCFMT_RIGHT, 60), 1);
+    EXPECT_EQ(report.InsertItem(0, "PV"), 0);
+    report.SetItemText(0, 1, "12.5");
+    EXPECT_EQ(report.InsertItem(0, "SV"), 0);   // goes before
+    report.SetItemData(1, 99);
+    EXPECT_EQ(report.GetItemCount(), 2);
+    EXPECT_EQ(report.GetItemText(1, 0), "PV");
+    EXPECT_EQ(report.GetItemText(1, 1), "12.5");
+    EXPECT_EQ(report.GetItemData(1), 99u);
+    EXPECT_FALSE(report.SetItemText(5, 0, "x"));
+    report.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(report.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(report.InsertColumn(0, "No."), 0);       // existing cells move right
+    EXPECT_EQ(report.GetItemText(1, 1), "PV");
+    EXPECT_TRUE(report.DeleteItem(0));
+    EXPECT_EQ(report.GetItemText(0, 2), "12.5");
+    report.DeleteAllItems();
+    EXPECT_EQ(report.GetItemCount(), 0);
+}
+
+TEST_F(ControlsTest, TreeItemsNavigationAndClickHitTest) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CTreeCtrl tree;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kTree, tree);
+
+    HTREEITEM root = tree.InsertItem(" HART device(0026-1234-010502)");
+    tree.SetItemData(root, static_cast<DWORD_PTR>(-1));
+    HTREEITEM group = tree.InsertItem("Basic", root);
+    tree.SetItemData(group, static_cast<DWORD_PTR>(-2));
+    HTREEITEM page0 = tree.InsertItem("Range", group);
+    HTREEITEM page1 = tree.InsertItem("PV", group);
+    tree.SetItemData(page1, (15 << 16) + 7);
+    tree.Expand(group, TVE_EXPAND);
+    tree.Expand(root, TVE_EXPAND);
+    tree.SetItemHeight(26);
+    tree.SetBkColor(RGB(192, 192, 192));
+    tree.SetItemState(group, TVIS_BOLD, TVIS_BOLD);
+
+    EXPECT_EQ(tree.GetCount(), 4u);
+    EXPECT_EQ(tree.GetRootItem(), root);
+    EXPECT_EQ(tree.GetChildItem(root), group);
+    EXPECT_EQ(tree.GetChildItem(group), page0);
+    EXPECT_EQ(tree.GetNextSiblingItem(page0), page1);
+    EXPECT_EQ(tree.GetNextSiblingItem(page1), nullptr);
+    EXPECT_EQ(tree.GetParentItem(page1), group);
+    EXPECT_EQ(tree.GetItemData(page1), static_cast<DWORD_PTR>((15 << 16) + 7));
+    EXPECT_EQ(static_cast<int>(tree.GetItemData(group)), -2);
+    EXPECT_TRUE(tree.GetItemState(group, TVIS_BOLD) & TVIS_BOLD);
+    EXPECT_EQ(tree.GetItemText(page0), "Range");
+    EXPECT_EQ(tree.GetItemData(reinterpret_cast<HTREEITEM>(0x1234)), 0u);   // a stale handle is refused
+
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(page1, &label, TRUE));
+    EXPECT_EQ(label.Height(), 26);
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(label.CenterPoint(), &flags), page1);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+    EXPECT_EQ(tree.HitTest(CPoint(label.right + 2, label.top + 5), &flags), page1);
+    EXPECT_EQ(flags, TVHT_ONITEMRIGHT);
+    CRect groupLabel;
+    tree.GetItemRect(group, &groupLabel, TRUE);
+    tree.HitTest(CPoint(groupLabel.left - 5, groupLabel.top + 5), &flags);
+    EXPECT_EQ(flags, TVHT_ONITEMBUTTON);
+
+    // A click notifies the parent, which finds the item at the message's position.
+    uitest::LeftClickAt(&tree, label.CenterPoint());
+    EXPECT_EQ(dlg.Count(NM_CLICK, kTree), 1);
+    EXPECT_EQ(dlg.clickedItem, page1);
+    EXPECT_EQ(dlg.clickedFlags, TVHT_ONITEMLABEL);
+
+    EXPECT_TRUE(tree.SelectItem(page0));
+    EXPECT_EQ(tree.GetSelectedItem(), page0);
+    EXPECT_GE(dlg.Count(TVN_SELCHANGED, kTree), 1);
+    EXPECT_TRUE(tree.DeleteItem(group));
+    EXPECT_EQ(tree.GetCount(), 1u);
+    tree.DeleteAllItems();
+    EXPECT_EQ(tree.GetRootItem(), nullptr);
+}
+
+TEST_F(ControlsTest, TabsProgressSpinRadiosAndStaticClicks) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CTabCtrl tab;
+    CProgressCtrl progress;
+    CSpinButtonCtrl spin;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kTab, tab);
+    DDX_Control(&dx, kProgress, progress);
+    DDX_Control(&dx, kSpin, spin);
+
+    tab.InsertItem(0, "Form 1");
+    tab.InsertItem(1, "Form 2");
+    EXPECT_EQ(tab.GetItemCount(), 2);
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    tab.SetCurSel(1);
+    EXPECT_EQ(dlg.Count(TCN_SELCHANGE, kTab), 0);
+    tab.ChooseTab(0);
+    EXPECT_EQ(dlg.Count(TCN_SELCHANGE, kTab), 1);
+    EXPECT_EQ(tab.GetItemText(1), "Form 2");
+    CRect area;
+    tab.GetClientRect(&area);
+    tab.AdjustRect(FALSE, &area);
+    EXPECT_GT(area.top, 10);
+    EXPECT_GT(area.Height(), 50);
+
+    progress.SetRange(0, 16);
+    progress.SetStep(1);
+    progress.StepIt();
+    progress.StepIt();
+    EXPECT_EQ(progress.GetPos(), 2);
+    progress.SetPos(40);
+    EXPECT_EQ(progress.GetPos(), 16);   // kept in range
+
+    spin.SetRange32(0, 3);
+    spin.SetPos32(2);
+    CWnd* buddy = dlg.GetDlgItem(kSpinEdit);
+    EXPECT_EQ(spin.GetBuddy(), buddy);
+    EXPECT_EQ(buddy->GetWindowText(), "2");
+    spin.Step(+1);
+    spin.Step(+1);
+    EXPECT_EQ(spin.GetPos32(), 3);
+    EXPECT_EQ(buddy->GetWindowText(), "3");
+    dlg.refuseSpin = 1;
+    spin.Step(-1);
+    EXPECT_EQ(spin.GetPos32(), 3);
+    EXPECT_EQ(dlg.Count(UDN_DELTAPOS, kSpin), 3);
+
+    uitest::Click(dlg.GetDlgItem(kRadio1));
+    uitest::Click(dlg.GetDlgItem(kRadio3));
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kRadio1, kRadio2), kRadio1);   // two groups
+    uitest::Click(dlg.GetDlgItem(kRadio2));
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kRadio1, kRadio2), kRadio2);
+    EXPECT_TRUE(dlg.IsDlgButtonChecked(kRadio3));
+    dlg.CheckRadioButton(kRadio3, kRadio4, 0);   // all of a group can be cleared
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kRadio3, kRadio4), 0);
+    EXPECT_EQ(dlg.Count(BN_CLICKED, kRadio2), 1);
+
+    uitest::Click(dlg.GetDlgItem(kNotify));
+    EXPECT_EQ(dlg.Count(STN_CLICKED, kNotify), 1);
+}
+
+}  // namespace
