@@ -124,6 +124,14 @@ std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
         case FaultKind::Truncated:
             out.bytes.resize(preambles + (out.bytes.size() - preambles) / 2);
             break;
+        case FaultKind::EmptyReply: {
+            // Delimiter, address, command, then count 0 and the check.
+            const std::size_t header = preambles + 1 + address.size() + 1;
+            out.bytes.resize(header);
+            out.bytes.push_back(0);
+            out.bytes.push_back(XorCheck(std::span(out.bytes).subspan(preambles)));
+            break;
+        }
         default:
             break;
         }
