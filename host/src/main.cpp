@@ -16,7 +16,6 @@
 #include "app/korvane_app.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "platform/ui/test_tools.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
 
     if (run.exitWhenShown || !run.screenshot.empty()) {
         PostToUiThread([&korvane, run] {
-            if (!run.screenshot.empty()) uitest::RenderToPng(&korvane.Frame(), run.screenshot);
+            if (!run.screenshot.empty() && korvane.Frame().Chrome()) korvane.Frame().Chrome()->SaveImage(run.screenshot);
             if (run.exitWhenShown) UiApplication::Quit(0);
         });
     }

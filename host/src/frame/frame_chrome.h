@@ -40,6 +40,8 @@ public:
     virtual std::string StatusPrompt(UINT command) const = 0;
     // As if the user pressed the toolbar button; false when there is none.
     virtual bool PressToolButton(UINT command) = 0;
+    // Saves what the window shows, chrome included, as a PNG.
+    virtual bool SaveImage(const std::string& path) const = 0;
     // Resizes the outer window to fit a client area of this size.
     virtual void FitClient(int width, int height) = 0;
 };

@@ -9,12 +9,15 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
+#include <QPointer>
 
 #include <map>
 
 #include "frame/frame_chrome.h"
 #include "platform/ui/qt_adapter.h"
+
+// The images of the host, compiled in beside its code.
+static void InitHostResources() { Q_INIT_RESOURCE(host_resources); }
 
 namespace korvane {
 
@@ -25,11 +28,15 @@ constexpr int kProgressPaneWidth = 300;
 constexpr int kToolIconSize = 32;
 constexpr int kDockWidth = 350;
 
-// The frame's close box goes to the frame as WM_CLOSE, which may refuse.
+// The frame's close box goes to the frame as WM_CLOSE, which may refuse;
+// the inner main window always fills the frame.
 class CloseToFrame : public QObject {
 public:
-    explicit CloseToFrame(CWnd& frame) : frame_(frame) {}
+    CloseToFrame(CWnd& frame, QWidget* outer, QWidget* inner) : frame_(frame), outer_(outer), inner_(inner) {}
     bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            if (outer_ && inner_) inner_->setGeometry(outer_->rect());
+        }
         if (event->type() == QEvent::Close && event->spontaneous()) {
             event->ignore();
             frame_.PostMessage(WM_CLOSE);
@@ -40,6 +47,8 @@ public:
 
 private:
     CWnd& frame_;
+    QPointer<QWidget> outer_;
+    QPointer<QWidget> inner_;
 };
 
 class QtFrameChrome final : public FrameChrome {
@@ -47,10 +56,7 @@ public:
     QtFrameChrome(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
                   std::span<const ToolButton> buttons) {
         outer_ = uiqt::WidgetOf(&frame);
-        auto* layout = new QVBoxLayout(outer_);
-        layout->setContentsMargins(0, 0, 0, 0);
         window_ = new QMainWindow(outer_, Qt::Widget);
-        layout->addWidget(window_);
 
         toolbar_ = new QToolBar(window_);
         toolbar_->setObjectName("toolbar310");
@@ -98,7 +104,13 @@ public:
 
         window_->setCentralWidget(uiqt::WidgetOf(&view));
 
-        closeFilter_ = std::make_unique<CloseToFrame>(frame);
+        // Shown now rather than when the layout gets round to it, so that the
+        // first paint of the frame already holds everything.
+        window_->show();
+        uiqt::WidgetOf(&pane)->show();
+        uiqt::WidgetOf(&view)->show();
+
+        closeFilter_ = std::make_unique<CloseToFrame>(frame, outer_, window_);
         outer_->installEventFilter(closeFilter_.get());
     }
 
@@ -130,10 +142,15 @@ public:
         it->second->trigger();
         return true;
     }
+    bool SaveImage(const std::string& path) const override {
+        const QImage image = window_->grab().toImage();
+        return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+    }
     void FitClient(int width, int height) override {
         window_->adjustSize();
         const QSize hint = window_->sizeHint();
         outer_->resize(std::max(hint.width(), width), std::max(hint.height(), height));
+        window_->setGeometry(outer_->rect());
     }
 
 private:
@@ -151,6 +168,7 @@ private:
 
 std::unique_ptr<FrameChrome> FrameChrome::Build(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
                                                 std::span<const ToolButton> buttons) {
+    InitHostResources();
     if (!uiqt::WidgetOf(&frame) || !uiqt::WidgetOf(&pane) || !uiqt::WidgetOf(&view)) return nullptr;
     return std::make_unique<QtFrameChrome>(frame, pane, paneCaption, view, buttons);
 }
