@@ -66,11 +66,10 @@ protected:
                    command, static_cast<std::uint8_t>(data.size())};
         body.insert(body.end(), data.begin(), data.end());
         body.push_back(XorCheck(body));
-        Bytes raw(5, 0xFF);
-        raw.insert(raw.end(), body.begin(), body.end());
         RequestAssembler assembler;
         std::optional<RequestFrame> frame;
-        for (std::uint8_t b : raw)
+        for (int k = 0; k < 5; ++k) assembler.Feed(0xFF);
+        for (std::uint8_t b : body)
             if (auto f = assembler.Feed(b)) frame = std::move(f);
         EXPECT_TRUE(frame.has_value());
         if (!frame) return {};
