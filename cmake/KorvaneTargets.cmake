@@ -7,6 +7,7 @@ endfunction()
 
 # korvane_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [QT])
 # One GoogleTest executable; each test case becomes a ctest test carrying LABELS.
+# Label `slow` marks tests that measure real time: they run alone.
 # QT sets the offscreen platform so the tests need no display.
 function(korvane_test)
   cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -20,9 +21,22 @@ function(korvane_test)
   if(NOT T_LABELS)
     set(T_LABELS fast)
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+  # gtest_discover_tests cannot carry list-valued properties (a second label
+  # or environment entry would be read as a property name), so the labels and
+  # environment are set by a script that ctest runs after the discovered list.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_LIST ${T_NAME}_TESTS PROPERTIES TIMEOUT 300)
+  # Tests that measure real time run alone, so other tests' load does not
+  # stretch what they measure.
+  set(serial FALSE)
+  if("slow" IN_LIST T_LABELS)
+    set(serial TRUE)
+  endif()
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  file(WRITE ${props}
+    "if(DEFINED ${T_NAME}_TESTS)\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\" RUN_SERIAL ${serial})\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
 # korvane_page_plugin(NAME name SOURCES ... [LIBS ...])

@@ -173,6 +173,10 @@ TEST(SimDevice, FaultsShapeTheReply) {
     EXPECT_EQ(faulty({FaultKind::OversizeCount}).bytes[5 + 7], 129);
     EXPECT_NE(faulty({FaultKind::Garbage}).bytes[5], good[5]);
     EXPECT_EQ(faulty({FaultKind::Late, 0, 250}).extraDelayMs, 250);
+    const Bytes empty = faulty({FaultKind::EmptyReply}).bytes;
+    ASSERT_EQ(empty.size(), 5u + 1 + 5 + 1 + 1 + 1);
+    EXPECT_EQ(empty[5 + 7], 0);
+    EXPECT_EQ(empty.back(), XorCheck(std::span(empty).subspan(5, 8)));
     // A communication error comes with the status bytes alone.
     const Bytes comm = faulty({FaultKind::ResponseCode, 0x88}).bytes;
     EXPECT_EQ(comm[5 + 7], 2);

@@ -6,8 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 namespace korvane {
 namespace {
+
+// No display is needed; a platform given from outside is kept.
+void StartOffscreenApplication()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    EnsureTestApplication();
+}
 
 TextDictionary Sample()
 {
@@ -25,7 +34,7 @@ TextDictionary Sample()
 
 TEST(WindowTexts, SerialDialogTextsOnARealDialog)
 {
-    EnsureTestApplication();
+    StartOffscreenApplication();
     const DialogTemplate tmpl{312, 268, 111, WS_POPUP | WS_CAPTION, "resource caption",
                               {{1005, ControlKind::Button, 29, 10, 210, 67, 0, "group"},
                                {1006, ControlKind::Static, 54, 39, 54, 12, 0, "label"},
@@ -44,7 +53,7 @@ TEST(WindowTexts, SerialDialogTextsOnARealDialog)
 
 TEST(WindowTexts, MessageBoxByKeyReachesTheWindowsLayer)
 {
-    EnsureTestApplication();
+    StartOffscreenApplication();
     uitest::MessageBoxRecorder recorder;
     recorder.Answer(IDOK);
     EXPECT_EQ(LangMessageBox(Sample(), "err_set_com", "note", MB_ICONWARNING, WindowMessageBox(nullptr)), IDOK);

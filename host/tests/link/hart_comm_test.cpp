@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"WrongAddress", {FaultKind::WrongAddress}, 13, 4, 3, Spacing::AfterReply},
         FaultCase{"WrongCommand", {FaultKind::WrongCommand}, 13, 5, 3, Spacing::AfterReply},
         FaultCase{"ByteCount129", {FaultKind::OversizeCount}, 13, 6, 3, Spacing::AfterReply},
+        // A reply too short to hold its status bytes is complete but fails.
+        FaultCase{"NoStatusBytes", {FaultKind::EmptyReply}, 13, 6, 1, Spacing::None},
         FaultCase{"WrongCheckByte", {FaultKind::BadCheck}, 0, 7, 3, Spacing::AfterReply},
         FaultCase{"NoAnswer", {FaultKind::NoAnswer}, 0, 8, 3, Spacing::AfterSilence},
         FaultCase{"Truncated", {FaultKind::Truncated}, 13, 8, 3, Spacing::AfterReply},
@@ -324,6 +326,10 @@ TEST_F(Link, RawFrameIsOneTransactionWithoutRetryOrBroadcast) {
     ASSERT_EQ(link_.SendRawFrame(request, small), 1);
     EXPECT_EQ(small, Bytes(reply.begin(), reply.begin() + 6));
 
+    // A reply without status bytes has no response code to pass.
+    sim_.SetFault(0, 13, Fault{FaultKind::EmptyReply}, 1);
+    EXPECT_EQ(link_.SendRawFrame(request, out), 0);
+    EXPECT_EQ(out[7], 0);
     // A non-zero response code fails without a retry.
     sim_.SetFault(0, 13, Code(32), 1);
     EXPECT_EQ(link_.SendRawFrame(request, out), 0);
@@ -332,7 +338,7 @@ TEST_F(Link, RawFrameIsOneTransactionWithoutRetryOrBroadcast) {
     EXPECT_EQ(link_.SendRawFrame(request, out), 0);
     EXPECT_EQ(link_.LastError(), 8);
     EXPECT_EQ(out, Bytes(out.size(), 0));
-    EXPECT_EQ(RequestsAfter(4).size(), 4u);
+    EXPECT_EQ(RequestsAfter(5).size(), 5u);
     EXPECT_EQ(broadcasts, 0);
 }
 

@@ -322,8 +322,11 @@ bool PreTranslate(QWidget* target, MSG* msg) {
     if (!wnd) return false;
     msg->hwnd = wnd->m_hWnd.load();
     msg->pt = POINT{g_messagePos.x(), g_messagePos.y()};
+    // From the target up to its window (a modal dialog's keys are its own,
+    // not its owner's).
     for (CWnd* c = wnd; c; c = c->GetParent()) {
         if (c->PreTranslateMessage(msg)) return true;
+        if (!c->Impl()->widget || c->Impl()->widget->isWindow()) break;
     }
     return false;
 }

@@ -202,8 +202,8 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
     if (msg->wParam != VK_RETURN) return FALSE;
     CWnd* focus = WndOfHandle(msg->hwnd);
     if (focus && focus != this) {
-        if (qobject_cast<QPushButton*>(focus->Impl()->widget.data())) {
-            if (focus->IsWindowEnabled()) static_cast<CButton*>(focus)->SendMessage(BM_CLICK, 0, 0);
+        if (auto* button = qobject_cast<QPushButton*>(focus->Impl()->widget.data())) {
+            if (button->isEnabled()) button->click();
             return TRUE;
         }
         if (qobject_cast<QPlainTextEdit*>(focus->Impl()->widget.data()) && (focus->GetStyle() & ES_WANTRETURN))

@@ -59,11 +59,12 @@ QWidget* WndImpl::Client() const {
 
 namespace ui_detail {
 
-// Friend access to the protected map accessor.
-struct MapAccess : CWnd {
-    static const MessageMap* Of(const CWnd* w) { return static_cast<const MapAccess*>(w)->GetMessageMap(); }
+// The layer's access to a window's protected dispatch members.
+struct WndAccess {
+    static const MessageMap* Map(const CWnd* w) { return w->GetMessageMap(); }
+    static BOOL Msg(CWnd* w, UINT m, WPARAM wp, LPARAM lp, LRESULT* r) { return w->OnWndMsg(m, wp, lp, r); }
 };
-const MessageMap* MapOf(const CWnd* wnd) { return MapAccess::Of(wnd); }
+const MessageMap* MapOf(const CWnd* wnd) { return WndAccess::Map(wnd); }
 
 bool HasMapEntry(const CWnd* wnd, UINT message) {
     return FindEntry(wnd, message, 0, 0, false) != nullptr;
@@ -135,12 +136,7 @@ LRESULT DispatchFromQt(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bo
     DispatchFrame frame{wnd, message, wParam, lParam};
     FrameScope scope(&frame);
     LRESULT result = 0;
-    struct Access : CWnd {
-        static BOOL Msg(CWnd* w, UINT m, WPARAM wp, LPARAM lp, LRESULT* r) {
-            return static_cast<Access*>(w)->OnWndMsg(m, wp, lp, r);
-        }
-    };
-    if (Access::Msg(wnd, message, wParam, lParam, &result)) {
+    if (WndAccess::Msg(wnd, message, wParam, lParam, &result)) {
         *handled = !frame.defaultRequested;
     } else {
         result = wnd->DefWindowProc(message, wParam, lParam);
@@ -275,8 +271,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow();
         return 0;
     case WM_SETCURSOR:
-        // The parent decides first, as for the originals.
-        if (CWnd* parent = GetParent()) return parent->SendMessage(WM_SETCURSOR, wParam, lParam);
+        // A child's parent decides first, as for the originals; a window of
+        // its own (a dialog over its owner) asks nobody.
+        if (impl_->widget && !impl_->widget->isWindow()) {
+            if (CWnd* parent = GetParent()) return parent->SendMessage(WM_SETCURSOR, wParam, lParam);
+        }
         return FALSE;
     case WM_CTLCOLOR: {
         auto* req = reinterpret_cast<CtlColorRequest*>(lParam);

@@ -182,3 +182,26 @@ TEST_F(DialogTest, UnboundControlsAreReachableAndBindingTakesThemOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// An owner that would swallow every key offered to it.
+class CGreedyOwner : public CDialog {
+public:
+    int offered = 0;
+    BOOL PreTranslateMessage(MSG*) override {
+        ++offered;
+        return TRUE;
+    }
+};
+
+TEST_F(DialogTest, AModalDialogsKeysAreNotOfferedToItsOwner) {
+    CGreedyOwner owner;
+    ShowModeless(owner, kHostTemplate);
+    CDialog modal(kModalTemplate, &owner);
+    PostToUiThread([&] { uitest::PressKey(modal.GetDlgItem(kName), VK_ESCAPE); });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_EQ(owner.offered, 0);
+}
+
+}  // namespace

@@ -99,6 +99,21 @@ TEST_F(GdiTest, FontsResolveByFaceAndHeight) {
     EXPECT_GT(calc.Width(), 0);
 }
 
+TEST_F(GdiTest, CompiledInImagesAreFoundByNumber) {
+    EXPECT_EQ(FindBitmapResource(4242), ":/bitmaps/4242.png");
+    CBitmap banner;
+    ASSERT_TRUE(banner.LoadBitmap(4242));
+    EXPECT_EQ(banner.GetSize(), CSize(6, 4));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&banner);
+    EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 90, 160));
+    memory.SelectObject(old);
+    HCURSOR cursor = LoadCursor(reinterpret_cast<const void*>(1), 12001);   // the module's own cursor
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(CursorId(cursor), 12001u);
+}
+
 TEST_F(GdiTest, NumberedBitmapsComeFromTheRegistry) {
     // A 3 x 2 image written on the spot stands for a compiled-in resource.
     CBitmap canvas;

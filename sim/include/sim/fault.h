@@ -14,6 +14,7 @@ enum class FaultKind : std::uint8_t {
     WrongCommand,     // the reply echoes another command
     WrongAddress,     // a long reply for another device's address
     OversizeCount,    // a reply announcing 129 data bytes
+    EmptyReply,       // a well-formed reply with byte count 0: not even the status bytes
     ResponseCode,     // the reply carries `responseCode` (busy, errors, warnings)
     Late,             // the reply comes `delayMs` later than usual
 };

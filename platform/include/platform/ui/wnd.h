@@ -18,6 +18,9 @@
 class CDC;
 class CFont;
 struct WndImpl;
+namespace ui_detail {
+struct WndAccess;
+}
 
 class CWnd {
 public:
@@ -156,6 +159,7 @@ protected:
 
 private:
     friend struct WndImpl;
+    friend struct ui_detail::WndAccess;
     std::unique_ptr<WndImpl> impl_;
 };
 

@@ -1,0 +1,149 @@
+// The device tree pane: its content from the menu table, the root text, and
+// what a click sends up to the frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dictionary/dictionary_files.h"
+#include "pagehost/host_shell.h"
+#include "pagehost/page_host.h"
+#include "platform/ui/app.h"
+#include "platform/ui/test_tools.h"
+#include "tree/device_tree_pane.h"
+#include "tree/tree_root_text.h"
+
+namespace {
+
+using namespace korvane;
+
+class NullShell : public HostShell {
+public:
+    std::intptr_t SendFrameMessage(int, std::intptr_t, std::intptr_t) override { return 0; }
+    void SendViewMessage(int, std::intptr_t) override {}
+    void SendPaneMessage(int, std::intptr_t) override {}
+    void ScrollViewToTop() override {}
+    std::intptr_t ViewWindow() const override { return 0; }
+    int ShowMessage(const HostMessageBox&) override { return 0; }
+};
+
+// Stands in for the frame: records what the pane sends up.
+class CRecordingFrame : public CWnd {
+public:
+    std::vector<long long> chosen;
+protected:
+    LRESULT OnChosen(WPARAM item, LPARAM) {
+        chosen.push_back(static_cast<long long>(static_cast<int>(item)));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CRecordingFrame, CWnd)
+    ON_MESSAGE(kMsgTreeItemChosen, &CRecordingFrame::OnChosen)
+END_MESSAGE_MAP()
+
+void LoadDictionary() {
+    HostDictionary() = TextDictionary();
+    HostDictionary().LoadRecords({"LANGUAGE", "CN", "hart_dev", "HART设备", "HART device", "FILE_END", "success_end",
+                                  "SUCCESS_END"});
+    HostDictionary().SetLanguage("EN");
+}
+
+class TreePaneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApplication();
+        LoadDictionary();
+        ASSERT_TRUE(frame_.Create(nullptr, "frame", WS_VISIBLE, RECT{0, 0, 300, 500}, nullptr, 1));
+        ASSERT_TRUE(pane_.CreatePane(&frame_, RECT{0, 0, 300, 500}));
+        PumpMessages();
+    }
+    void TearDown() override {
+        pane_.DestroyWindow();
+        frame_.DestroyWindow();
+        PumpMessages();
+    }
+    std::vector<HTREEITEM> Children(HTREEITEM parent) {
+        std::vector<HTREEITEM> out;
+        for (HTREEITEM c = pane_.Tree().GetChildItem(parent); c != nullptr; c = pane_.Tree().GetNextSiblingItem(c))
+            out.push_back(c);
+        return out;
+    }
+
+    NullShell shell_;
+    HostBusyState busy_{shell_};
+    IdentityStore identity_;
+    MenuTable table_;
+    CRecordingFrame frame_;
+    CMyDockablePane pane_{table_, identity_, busy_};
+};
+
+TEST(TreeRootText, NamesTheInstrumentByItsCodes) {
+    LoadDictionary();
+    HartIdentity id;
+    id.manufacturer = 0x0026;
+    id.deviceType = 0x1234;
+    id.identification = {0x02, 0x00, 0x01};
+    id.softwareRevision = 0x05;
+    EXPECT_EQ(TreeRootText(id), " HART device(0026-1234-010502)");
+}
+
+TEST_F(TreePaneTest, BeforeAConnectionOnlyThePlainRootIsShown) {
+    HTREEITEM root = pane_.Tree().GetRootItem();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(pane_.Tree().GetItemText(root), "HART device");
+    EXPECT_EQ(static_cast<int>(pane_.Tree().GetItemData(root)), -1);
+    EXPECT_EQ(pane_.Tree().GetCount(), 1u);
+}
+
+TEST_F(TreePaneTest, SixteenGroupsOfEightItemsCarryTheirSelectionValues) {
+    table_.groupCount = 16;
+    for (int g = 0; g < 16; ++g) {
+        table_.groups[g].name = "G" + std::to_string(g);
+        table_.groups[g].itemCount = 8;
+        for (int i = 0; i < 8; ++i) table_.groups[g].items[i].title = "I" + std::to_string(i);
+    }
+    table_.groups[3].itemCount = 0;  // a group without items is shown without children
+    pane_.SendMessage(kMsgTreeBuild);
+    HTREEITEM root = pane_.Tree().GetRootItem();
+    const std::vector<HTREEITEM> groups = Children(root);
+    ASSERT_EQ(groups.size(), 16u);
+    EXPECT_EQ(static_cast<int>(pane_.Tree().GetItemData(groups[0])), -2);
+    EXPECT_TRUE(Children(groups[3]).empty());
+    const std::vector<HTREEITEM> last = Children(groups[15]);
+    ASSERT_EQ(last.size(), 8u);
+    EXPECT_EQ(pane_.Tree().GetItemData(last[7]), static_cast<DWORD_PTR>((15 << 16) + 7));
+    EXPECT_EQ(pane_.Tree().GetCount(), 1u + 16u + 15u * 8u);
+
+    // Reset leaves the plain root only.
+    pane_.SendMessage(kMsgPaneCommand, kPaneResetTree);
+    EXPECT_EQ(pane_.Tree().GetCount(), 1u);
+}
+
+TEST_F(TreePaneTest, ClickingALabelChoosesItAndNothingIsChosenWhileBusy) {
+    table_.groupCount = 1;
+    table_.groups[0].name = "Basic";
+    table_.groups[0].itemCount = 2;
+    table_.groups[0].items[0].title = "Range";
+    table_.groups[0].items[1].title = "PV";
+    pane_.BuildTree();
+    PumpMessages();
+    HTREEITEM leaf = Children(Children(pane_.Tree().GetRootItem())[0])[1];
+    CRect label;
+    ASSERT_TRUE(pane_.Tree().GetItemRect(leaf, &label, TRUE));
+    uitest::LeftClickAt(&pane_.Tree(), label.CenterPoint());
+    EXPECT_EQ(frame_.chosen, std::vector<long long>{1});
+
+    // The first page is chosen on request.
+    pane_.SendMessage(kMsgPaneCommand, kPaneSelectFirstItem);
+    EXPECT_EQ(frame_.chosen.back(), 0);
+
+    busy_.SetBusy();
+    MSG click{};
+    click.hwnd = pane_.Tree().GetSafeHwnd();
+    click.message = WM_LBUTTONDOWN;
+    EXPECT_TRUE(pane_.PreTranslateMessage(&click));
+    busy_.SetIdle();
+    EXPECT_FALSE(pane_.PreTranslateMessage(&click));
+}
+
+}  // namespace
