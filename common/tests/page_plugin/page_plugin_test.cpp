@@ -175,7 +175,8 @@ TEST_F(PagePluginTest, PageDestroyedDuringAJobStopsItWithoutReportingToTheGoneDi
     const std::size_t mark = sim_.Requests().size();
     EXPECT_EQ(StartJob(kTaskWrite), 0);
     EXPECT_EQ(StartJob(kTaskWrite), 1);  // busy: a second press starts nothing
-    ASSERT_TRUE(sim_.WaitForRequests(mark + 1, 2000));
+    // The worker shows the wait cursor through the UI thread: serve it.
+    ASSERT_TRUE(WaitWithEvents([&] { return sim_.Requests().size() > mark; }, 2000));
     pages_.UnloadDriver();
     // Whatever was queued is served; the destroyed page reports nothing.
     WaitWithEvents([] { return false; }, 100);
