@@ -31,7 +31,7 @@ bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
 // The instrument answered the command with an error response (as against no
 // valid answer at all).
 bool ExplicitlyRefused(const page::HostLink& link) {
-    return link.GetLastStatus().linkError >= page::kBufferOverflow;
+    return link.GetLastStatus().linkError >= plugin::kBufferOverflow;
 }
 
 const char* NoteOf(SpecialDamping role) {

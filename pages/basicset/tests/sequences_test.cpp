@@ -59,6 +59,9 @@ struct Fixture : ::testing::Test {
     Fixture() {
         variant.handshake = false;  // the handshake has its own tests
         link.SetExeFunc(&testing_support::FakeHost::Entry);
+        page::HostLinkHooks hooks;
+        hooks.sleep = [](int) {};
+        link.SetHooks(hooks);
         page::InstallSharedDecoders(data, variant.decoders);
         InstallBasicSetDecoders(data);
         ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
@@ -99,6 +102,11 @@ struct Fixture : ::testing::Test {
 
     int Enter() { return ReadDeviceData(variant, data, link, ReadMode::Enter, ui); }
     int Write(const ControlSnapshot& s) { return WriteDeviceData(variant, data, link, s, ui); }
+    int Steps() const {
+        int n = 0;
+        for (const auto& c : host.calls) n += c.code == plugin::EFC_STEP_PROGRESS;
+        return n;
+    }
     std::vector<int> Commands() const {
         std::vector<int> c;
         for (const auto& s : sent) c.push_back(s.command);
@@ -142,7 +150,7 @@ TEST_F(Fixture, ReadAllSendsEveryStepButTheConditionalFirst) {
 }
 
 TEST_F(Fixture, ReadFailureStopsAndReports) {
-    failWith[162] = page::kNoResponse;
+    failWith[162] = plugin::kNoResponse;
     EXPECT_EQ(Enter(), 0);
     EXPECT_EQ(Commands(), (std::vector<int>{15, 162}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"send_failed/error"}));
@@ -169,6 +177,7 @@ TEST_F(Fixture, ProtectionOffFirstThenRangeAndProtectionOnLast) {
     EXPECT_EQ(sent[1], (Sent{35, Cat({{7}, Float(2.5f), Float(-1.0f)})}));
 
     sent.clear();
+    host.calls.clear();
     ControlSnapshot on;
     on[kWriteProtect] = {true, 1, 0};
     on[kDisplay2Pos] = {true, 4, 0};
@@ -181,7 +190,7 @@ TEST_F(Fixture, ProtectionOffFirstThenRangeAndProtectionOnLast) {
     ASSERT_EQ(Write(on), 1);
     EXPECT_EQ(sent, (std::vector<Sent>{{34, Float(2.0f)}, {47, {1}}, {163, {0}}, {165, {1, 2, 3, 4}}, {169, {1}}}));
     EXPECT_EQ(host.progressRange, 12);
-    EXPECT_EQ(host.progressPos, 5);
+    EXPECT_EQ(Steps(), 5);
 }
 
 TEST_F(Fixture, RangeWithoutUnitSelectionSendsTheInstrumentsUnit) {
@@ -196,7 +205,7 @@ TEST_F(Fixture, RangeWithoutUnitSelectionSendsTheInstrumentsUnit) {
 }
 
 TEST_F(Fixture, RangeFailureStopsLaterBlocks) {
-    failWith[35] = page::kInWriteProtectMode;
+    failWith[35] = plugin::kInWriteProtectMode;
     ControlSnapshot s;
     s[kUpperRange] = {true, {}, 50.0f};
     s[kDisplay1] = {true, 1, 0};
@@ -238,6 +247,7 @@ TEST_F(Fixture, CutOffValueBounds) {
     for (const Case c : {Case{20.0f, true}, Case{0.0f, true}, Case{20.001f, false}, Case{-0.001f, false}}) {
         sent.clear();
         boxes.clear();
+        host.progressRange = 0;
         ControlSnapshot s;
         s[kCutOffValue] = {true, {}, c.value};
         s[kCutOffMode] = {false, 6, 0};
@@ -261,7 +271,7 @@ TEST_F(Fixture, SpecialDampingWithDecimalsUsesOneAttempt) {
     const float typed = DefaultSpecialDamping().restoreBackup + 0.9f;
     ASSERT_EQ(ClassifyDamping(typed), SpecialDamping::RestoreBackup);
     std::vector<int> retriesAtSend;
-    failWith[34] = page::kNoResponse;
+    failWith[34] = plugin::kNoResponse;
     auto inner = host.onCommand;
     host.onCommand = [&](int command, testing_support::FakeHost::Reply& r) {
         if (command == 34) retriesAtSend.push_back(host.retries);
@@ -280,7 +290,7 @@ TEST_F(Fixture, SpecialDampingWithDecimalsUsesOneAttempt) {
     // An explicit refusal is a failure.
     sent.clear();
     boxes.clear();
-    failWith[34] = page::kInvalidSelection;
+    failWith[34] = plugin::kInvalidSelection;
     EXPECT_EQ(Write(s), 0);
     EXPECT_EQ(Commands(), (std::vector<int>{34}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"send_failed/error"}));
@@ -293,7 +303,7 @@ TEST_F(Fixture, UnitChangeAndItsFailure) {
     EXPECT_EQ(host.progressRange, 4);
 
     sent.clear();
-    failWith[44] = page::kInvalidSelection;
+    failWith[44] = plugin::kInvalidSelection;
     EXPECT_EQ(WriteRangeUnit(variant, data, link, 8, ui), 0);
     EXPECT_EQ(Commands(), (std::vector<int>{44}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"send_failed/error"}));
@@ -310,7 +320,7 @@ TEST_F(Fixture, BackupAndRestore) {
 
     sent.clear();
     boxes.clear();
-    failWith[34] = page::kNoResponse;
+    failWith[34] = plugin::kNoResponse;
     EXPECT_EQ(RestoreBackup(link, ui, false), 1);
     EXPECT_EQ(sent, (std::vector<Sent>{{34, Float(DefaultSpecialDamping().restoreBackup)}}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"note_restore_backup/note", "note_restore_backup_ok/note"}));
