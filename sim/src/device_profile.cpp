@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/implementation_settings.h"
+#include "sim/b711_profile.h"
 
 namespace sim {
 
@@ -32,7 +33,7 @@ void AppendUInt24(std::vector<std::uint8_t>& out, std::uint32_t v) {
 DeviceProfile MakeProfile(std::string name, std::string summary, Identity identity, std::string tag,
                           std::string descriptor, std::array<std::uint8_t, 3> date) {
     return DeviceProfile{std::move(name), std::move(summary), identity,  std::move(tag),
-                         std::move(descriptor), date,            UniversalCommands()};
+                         std::move(descriptor), date,            UniversalCommands(), {}};
 }
 
 std::vector<DeviceProfile> MakeBuiltinProfiles() {
@@ -58,10 +59,24 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5") p.commands[202] = IdentificationCommand({0x01, 0x00, 0x03});
         if (p.name == "maker7") p.commands[202] = IdentificationCommand({0x02, 0x00, 0x05});
     }
+    profiles.push_back(b711::MakeProfile());
     return profiles;
 }
 
 }  // namespace
+
+std::span<const std::uint8_t> Record(const DeviceState& state, std::string_view name) {
+    const auto it = state.records.find(name);
+    if (it == state.records.end()) return {};
+    return it->second;
+}
+
+std::vector<std::uint8_t>& MutableRecord(DeviceState& state, std::string_view name, std::size_t size) {
+    auto it = state.records.find(name);
+    if (it == state.records.end()) it = state.records.emplace(std::string(name), std::vector<std::uint8_t>{}).first;
+    if (it->second.size() < size) it->second.resize(size, 0);
+    return it->second;
+}
 
 std::vector<std::uint8_t> Command0Data(const Identity& id) {
     std::vector<std::uint8_t> d{kExpansionCode};

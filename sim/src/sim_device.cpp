@@ -24,6 +24,14 @@ SimDevice::SimDevice(const DeviceProfile& profile, std::uint8_t pollingAddress, 
     state_.tag = profile.tag;
     state_.descriptor = profile.descriptor;
     state_.date = profile.date;
+    state_.records = profile.records;
+}
+
+CommandReply SimDevice::Respond(std::uint8_t command, std::span<const std::uint8_t> data) {
+    const auto it = commands_.find(command);
+    if (it == commands_.end()) return CommandReply{kCommandNotImplemented, {}};
+    if (it->second.handler) return it->second.handler(state_, data);
+    return CommandReply{0, it->second.data};
 }
 
 bool SimDevice::IsAddressed(const RequestFrame& request) const {
@@ -57,10 +65,7 @@ std::optional<Fault> SimDevice::TakeFault(std::uint8_t command) {
 }
 
 CommandReply SimDevice::Execute(const RequestFrame& request) {
-    const auto it = commands_.find(request.command);
-    if (it == commands_.end()) return CommandReply{kCommandNotImplemented, {}};
-    if (it->second.handler) return it->second.handler(state_, request.data);
-    return CommandReply{0, it->second.data};
+    return Respond(request.command, request.data);
 }
 
 std::vector<std::uint8_t> SimDevice::ReplyAddress(const RequestFrame& request) const {

@@ -138,6 +138,13 @@ DeviceState Simulator::StateOf(std::size_t device) const {
     return device < devices_.size() ? devices_[device].State() : DeviceState{};
 }
 
+bool Simulator::ModifyState(std::size_t device, const std::function<void(DeviceState&)>& change) {
+    std::lock_guard lock(mutex_);
+    if (device >= devices_.size() || !change) return false;
+    change(devices_[device].State());
+    return true;
+}
+
 std::array<std::uint8_t, 5> Simulator::LongAddressOf(std::size_t device) const {
     std::lock_guard lock(mutex_);
     return device < devices_.size() ? devices_[device].LongAddress() : std::array<std::uint8_t, 5>{};

@@ -46,6 +46,16 @@ struct ImplementationSettings {
     // guard prefix, the sub-command 0xFF (the reply echoes it) and two
     // operand bytes.  Key IDENTIFICATION_REQUEST: 10 hexadecimal digits.
     std::array<std::uint8_t, 5> identificationRequest{};
+
+    // Damping values that the instrument takes as commands when they are
+    // written with command 34: restore the configuration from its backup,
+    // speak HART 7, speak HART 5.  Whole numbers far above any real damping
+    // time in seconds, all different.  Keys SPECIAL_DAMPING_RESTORE,
+    // SPECIAL_DAMPING_HART7 and SPECIAL_DAMPING_HART5: whole numbers from
+    // 1000 to 1000000.
+    float restoreBackupDamping = 9001.0f;
+    float switchToHart7Damping = 9007.0f;
+    float switchToHart5Damping = 9005.0f;
 };
 
 constexpr const char* kImplementationSection = "IMPLEMENTATION";

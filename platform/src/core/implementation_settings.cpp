@@ -114,6 +114,29 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
             ++applied;
         }
     }
+    // The three special damping values must stay apart, or one command
+    // would shadow another: a value equal to one of the others is ignored.
+    struct SpecialDamping {
+        const char* key;
+        float ImplementationSettings::*value;
+    };
+    constexpr SpecialDamping kSpecialDamping[] = {
+        {"SPECIAL_DAMPING_RESTORE", &ImplementationSettings::restoreBackupDamping},
+        {"SPECIAL_DAMPING_HART7", &ImplementationSettings::switchToHart7Damping},
+        {"SPECIAL_DAMPING_HART5", &ImplementationSettings::switchToHart5Damping},
+    };
+    for (const SpecialDamping& d : kSpecialDamping) {
+        const auto text = read(d.key);
+        if (!text) continue;
+        const auto value = ParseNumber(*text, 1000, 1000000);
+        if (!value) continue;
+        const float v = static_cast<float>(*value);
+        const bool clash = std::any_of(std::begin(kSpecialDamping), std::end(kSpecialDamping),
+                                       [&](const SpecialDamping& o) { return o.value != d.value && settings.*o.value == v; });
+        if (clash) continue;
+        settings.*d.value = v;
+        ++applied;
+    }
     return applied;
 }
 

@@ -41,7 +41,16 @@ struct DeviceState {
     std::string descriptor;     // up to 16 characters
     std::array<std::uint8_t, 3> date{};   // day, month, year - 1900
     std::uint8_t deviceStatus = 0;
+    // A profile's own settings, by name: byte records laid out as the
+    // commands that read and write them carry them, so a write changes what
+    // a later read returns.  Tests read and set them directly.
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> records;
 };
+
+// The record of that name; empty when the device has none.
+std::span<const std::uint8_t> Record(const DeviceState& state, std::string_view name);
+// The record of that name, made (zero-filled) or grown to at least `size` bytes.
+std::vector<std::uint8_t>& MutableRecord(DeviceState& state, std::string_view name, std::size_t size);
 
 struct CommandReply {
     std::uint8_t responseCode = 0;
@@ -67,6 +76,7 @@ struct DeviceProfile {
     std::string descriptor;
     std::array<std::uint8_t, 3> date{};
     CommandTable commands;
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> records;   // the state's starting records
 };
 
 // The commands every profile answers (0 and 13), built from the state.

@@ -33,6 +33,10 @@ public:
     void SetFault(int command, const Fault& fault, int times = kAlways);
     void ClearFaults();
 
+    // Runs a command of the profile against the state, with no frame, address
+    // or fault: what the device answers to that request data.
+    CommandReply Respond(std::uint8_t command, std::span<const std::uint8_t> data);
+
     DeviceState& State() { return state_; }
     const DeviceState& State() const { return state_; }
     std::array<std::uint8_t, 5> LongAddress() const { return UniqueAddress(state_.identity); }

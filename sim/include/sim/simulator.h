@@ -69,6 +69,9 @@ public:
     void SetFault(std::size_t device, int command, const Fault& fault, int times = kAlways);
     void ClearFaults();
     DeviceState StateOf(std::size_t device) const;
+    // Changes a device's state under the simulator's lock (between requests);
+    // false when there is no such device.
+    bool ModifyState(std::size_t device, const std::function<void(DeviceState&)>& change);
     std::array<std::uint8_t, 5> LongAddressOf(std::size_t device) const;
 
     std::vector<RecordedRequest> Requests() const;

@@ -1,0 +1,176 @@
+// Qt adapter: the frame's toolbar, status bar and dock, built with Qt's own
+// main-window parts inside the frame's window.
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QPointer>
+
+#include <map>
+
+#include "frame/frame_chrome.h"
+#include "platform/ui/qt_adapter.h"
+
+// The images of the host, compiled in beside its code.
+static void InitHostResources() { Q_INIT_RESOURCE(host_resources); }
+
+namespace korvane {
+
+namespace {
+
+constexpr int kPortPaneWidth = 100;
+constexpr int kProgressPaneWidth = 300;
+constexpr int kToolIconSize = 32;
+constexpr int kDockWidth = 350;
+
+// The frame's close box goes to the frame as WM_CLOSE, which may refuse;
+// the inner main window always fills the frame.
+class CloseToFrame : public QObject {
+public:
+    CloseToFrame(CWnd& frame, QWidget* outer, QWidget* inner) : frame_(frame), outer_(outer), inner_(inner) {}
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            if (outer_ && inner_) inner_->setGeometry(outer_->rect());
+        }
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            frame_.PostMessage(WM_CLOSE);
+            return true;
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    CWnd& frame_;
+    QPointer<QWidget> outer_;
+    QPointer<QWidget> inner_;
+};
+
+class QtFrameChrome final : public FrameChrome {
+public:
+    QtFrameChrome(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
+                  std::span<const ToolButton> buttons) {
+        outer_ = uiqt::WidgetOf(&frame);
+        window_ = new QMainWindow(outer_, Qt::Widget);
+
+        toolbar_ = new QToolBar(window_);
+        toolbar_->setObjectName("toolbar310");
+        toolbar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
+        toolbar_->setContentsMargins(1, 1, 1, 1);
+        toolbar_->setMovable(true);
+        for (const ToolButton& button : buttons) {
+            const QString prompt = QString::fromUtf8(button.prompt);
+            const QString status = prompt.section('\n', 0, 0);
+            const QString tip = prompt.section('\n', 1, 1);
+            auto* action = new QAction(QIcon(QString::fromUtf8(button.image)), tip, toolbar_);
+            action->setToolTip(tip);
+            action->setStatusTip(status);
+            const UINT command = button.command;
+            CWnd* target = &frame;
+            QObject::connect(action, &QAction::triggered, action,
+                             [target, command] { target->PostMessage(WM_COMMAND, command); });
+            toolbar_->addAction(action);
+            actions_[command] = action;
+        }
+        window_->addToolBar(Qt::TopToolBarArea, toolbar_);
+
+        auto* status = new QStatusBar(window_);
+        port_ = new QLabel(status);
+        port_->setObjectName("COMM");
+        port_->setFixedWidth(kPortPaneWidth);
+        progress_ = new QProgressBar(status);
+        progress_->setObjectName("PROG");
+        progress_->setRange(0, 100);
+        progress_->setValue(0);
+        progress_->setTextVisible(false);
+        progress_->setMinimumWidth(kProgressPaneWidth);
+        status->addPermanentWidget(port_);
+        status->addPermanentWidget(progress_, 1);
+        window_->setStatusBar(status);
+
+        dock_ = new QDockWidget(QString::fromUtf8(paneCaption.data(), static_cast<int>(paneCaption.size())),
+                                window_);
+        dock_->setObjectName("pane3001");
+        // It can be resized, but not closed, floated or moved away.
+        dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        dock_->setWidget(uiqt::WidgetOf(&pane));
+        window_->addDockWidget(Qt::LeftDockWidgetArea, dock_);
+        window_->resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
+
+        window_->setCentralWidget(uiqt::WidgetOf(&view));
+
+        // Shown now rather than when the layout gets round to it, so that the
+        // first paint of the frame already holds everything.
+        window_->show();
+        uiqt::WidgetOf(&pane)->show();
+        uiqt::WidgetOf(&view)->show();
+
+        closeFilter_ = std::make_unique<CloseToFrame>(frame, outer_, window_);
+        outer_->installEventFilter(closeFilter_.get());
+    }
+
+    ~QtFrameChrome() override {
+        if (outer_) outer_->removeEventFilter(closeFilter_.get());
+    }
+
+    void SetPortText(std::string_view text) override {
+        port_->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+        port_->repaint();
+    }
+    std::string PortText() const override { return port_->text().toStdString(); }
+    void SetProgressPercent(int percent) override {
+        progress_->setValue(percent);
+        progress_->repaint();
+    }
+    int ProgressPercent() const override { return progress_->value(); }
+    std::string ToolTip(UINT command) const override {
+        auto it = actions_.find(command);
+        return it == actions_.end() ? std::string() : it->second->toolTip().toStdString();
+    }
+    std::string StatusPrompt(UINT command) const override {
+        auto it = actions_.find(command);
+        return it == actions_.end() ? std::string() : it->second->statusTip().toStdString();
+    }
+    bool PressToolButton(UINT command) override {
+        auto it = actions_.find(command);
+        if (it == actions_.end()) return false;
+        it->second->trigger();
+        return true;
+    }
+    bool SaveImage(const std::string& path) const override {
+        const QImage image = window_->grab().toImage();
+        return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+    }
+    void FitClient(int width, int height) override {
+        window_->adjustSize();
+        const QSize hint = window_->sizeHint();
+        outer_->resize(std::max(hint.width(), width), std::max(hint.height(), height));
+        window_->setGeometry(outer_->rect());
+    }
+
+private:
+    QPointer<QWidget> outer_;
+    QMainWindow* window_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* port_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QDockWidget* dock_ = nullptr;
+    std::map<UINT, QAction*> actions_;
+    std::unique_ptr<CloseToFrame> closeFilter_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameChrome> FrameChrome::Build(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
+                                                std::span<const ToolButton> buttons) {
+    InitHostResources();
+    if (!uiqt::WidgetOf(&frame) || !uiqt::WidgetOf(&pane) || !uiqt::WidgetOf(&view)) return nullptr;
+    return std::make_unique<QtFrameChrome>(frame, pane, paneCaption, view, buttons);
+}
+
+}  // namespace korvane
