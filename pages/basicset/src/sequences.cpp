@@ -131,7 +131,7 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
     int result = 1;
     if (v.handshake) {
         int elapsed = 0;
-        if (page::RunDeviceAuthenticity(data, link, &elapsed) != 0) result = 0;
+        if (page::RunDeviceAuthenticity(data, link, &elapsed) != 1) result = 0;
         else if (elapsed > 50) link.StepProgress();
     }
     for (const ReadStep& step : v.readSteps) {
