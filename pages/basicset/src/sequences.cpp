@@ -258,6 +258,14 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const
     return 1;
 }
 
+std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected) {
+    std::map<int, bool> enabled;
+    for (const int id : v.editableControls) enabled[id] = !writeProtected;
+    if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
+        for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    return enabled;
+}
+
 void InstallBasicSetDecoders(BasicSetData& t) {
     t.SetDecoder(184, [&t](const page::ReplyData& d) { d.Integer(t.FunctionFlags, 0); });
     // Bytes 0 and 1 repeat the guard prefix.

@@ -123,6 +123,33 @@ int WriteCutOffValue(WriteContext& c) {
     return c.Send(201);
 }
 
+ShownValues Show(const BasicSetData& d) {
+    const auto code = [](const page::CHartItem& i) { return ShownValue{i.GetInteger(), {}}; };
+    const auto value = [](const page::CHartItem& i) { return ShownValue{{}, i.GetFloat()}; };
+    return {
+        {kWriteProtect, code(d.WriteProtect)},
+        {kRangeUnit, code(d.RangeUnit)},
+        {kLowerRange, value(d.LowerRangeValue)},
+        {kUpperRange, value(d.UpperRangeValue)},
+        {kTransfer, code(d.TransferFunction)},
+        {kDamping, value(d.Damping)},
+        {kDisplay1, code(d.DisplayLines[0])},
+        {kDisplay2, code(d.DisplayLines[1])},
+        {kDisplay1Pos, code(d.DisplayLines[2])},
+        {kDisplay2Pos, code(d.DisplayLines[3])},
+        {kFaultCurrent, code(d.AlarmDirection)},
+        {kCutOffValue, value(d.CutOffValue)},
+        {kSqrtMode, ShownValue{int(d.FunctionFlags.GetBits(4, 1)), {}}},
+        {kCutOffMode, code(d.CutOffMode)},
+        {kCutOffEnable, ShownValue{int(d.ConfigByte2.GetBits(4, 1)), {}}},
+    };
+}
+
+std::map<int, bool> Dependents(const BasicSetData& d) {
+    const bool cutOff = d.ConfigByte2.GetBits(4, 1) != 0;
+    return {{kCutOffMode, cutOff}, {kCutOffValue, cutOff}, {kSqrtMode, d.TransferFunction.GetInteger() == 1}};
+}
+
 Variant Make() {
     Variant v;
     v.buildIdentifier = "BasicSetPage07";
@@ -193,6 +220,8 @@ Variant Make() {
     v.decoders.cmd164And165 = true;
     v.decoders.cmd169 = true;
     v.decoders.cmd253 = true;
+    v.showValues = Show;
+    v.dependents = Dependents;
     return v;
 }
 

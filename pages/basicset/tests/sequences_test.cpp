@@ -333,4 +333,52 @@ TEST_F(Fixture, BackupAndRestore) {
 }
 
 
+TEST_F(Fixture, ShownValuesAndTheWriteProtectedLayout) {
+    ASSERT_EQ(Enter(), 1);
+    const ShownValues shown = variant.showValues(data);
+    EXPECT_EQ(shown.at(kRangeUnit), (ShownValue{12, {}}));
+    EXPECT_EQ(shown.at(kUpperRange), (ShownValue{{}, 100.0f}));
+    EXPECT_EQ(shown.at(kDamping), (ShownValue{{}, 1.5f}));
+    EXPECT_EQ(shown.at(kDisplay1Pos), (ShownValue{3, {}}));
+    EXPECT_EQ(shown.at(kDisplay2), (ShownValue{1, {}}));
+    EXPECT_EQ(shown.at(kSqrtMode), (ShownValue{0, {}}));       // flags 0xA5: bit 4 clear
+    EXPECT_EQ(shown.at(kCutOffEnable), (ShownValue{0, {}}));   // byte 2 0x02
+    EXPECT_EQ(shown.at(kCutOffMode), (ShownValue{7, {}}));
+
+    // Protected: every editable control off; write protection, Read and Write
+    // are never in the list.
+    const auto locked = EnabledControls(variant, data, true);
+    EXPECT_EQ(locked.size(), 16u);
+    for (const auto& [id, on] : locked) EXPECT_FALSE(on) << id;
+    EXPECT_FALSE(locked.contains(kWriteProtect));
+    EXPECT_FALSE(locked.contains(kReadButton));
+    EXPECT_FALSE(locked.contains(kWriteButton));
+
+    // Not protected: cut-off mode and value follow bit 4, square-root mode the
+    // transfer function.
+    auto open = EnabledControls(variant, data, false);
+    EXPECT_TRUE(open.at(kRangeUnit));
+    EXPECT_TRUE(open.at(kBackupButton));
+    EXPECT_FALSE(open.at(kCutOffMode));
+    EXPECT_FALSE(open.at(kCutOffValue));
+    EXPECT_FALSE(open.at(kSqrtMode));
+    data.ConfigByte2.SetInteger(0x12);
+    data.TransferFunction.SetInteger(1);
+    open = EnabledControls(variant, data, false);
+    EXPECT_TRUE(open.at(kCutOffMode));
+    EXPECT_TRUE(open.at(kCutOffValue));
+    EXPECT_TRUE(open.at(kSqrtMode));
+}
+
+TEST_F(Fixture, LanguageTablesReachTheEnumerationItems) {
+    ApplyLanguage(variant, data, true);
+    data.AlarmDirection.SetInteger(1);
+    data.CutOffMode.SetInteger(6);
+    EXPECT_EQ(page::CodeTextOf({data.AlarmDirection.Table(), std::size_t(data.AlarmDirection.Count())}, 1),
+              "High: 22.5mA");
+    ApplyLanguage(variant, data, false);
+    EXPECT_EQ(page::CodeTextOf({data.CutOffMode.Table(), std::size_t(data.CutOffMode.Count())}, 6),
+              "4mA和20mA切除");
+}
+
 }  // namespace

@@ -82,6 +82,15 @@ struct PageUi {
 
 class WriteContext;
 
+// What one control shows after a read: a combo box's code (no entry with it:
+// no selection) or an edit's value.
+struct ShownValue {
+    std::optional<int> code;
+    std::optional<float> value;
+    bool operator==(const ShownValue&) const = default;
+};
+using ShownValues = std::map<int, ShownValue>;
+
 // One block of the write: it runs when `runs` says so (by default: one of
 // `controls` changed) and sends its commands through the context.
 struct WriteBlock {
@@ -125,6 +134,10 @@ struct Variant {
     int enterFailedNote;
     int reEnterButton;
     page::SharedDecoderSet decoders{};
+    // The values the controls show (called with the table locked).
+    std::function<ShownValues(const BasicSetData&)> showValues;
+    // Enabling of the dependent controls when the page is not write-protected.
+    std::function<std::map<int, bool>(const BasicSetData&)> dependents;
 };
 
 // Sends a request from the table's bytes.
@@ -162,6 +175,10 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
 int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
                   const SpecialDampingValues& values = DefaultSpecialDamping());
+
+// The enabling after a show: the editable controls off when write-protected,
+// else on and then the variant's dependent controls.
+std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
 
 // The page's own decoders of 184, 185, 201 and 202.
 void InstallBasicSetDecoders(BasicSetData& data);
