@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,11 +67,10 @@ protected:
                    command, static_cast<std::uint8_t>(data.size())};
         body.insert(body.end(), data.begin(), data.end());
         body.push_back(XorCheck(body));
-        Bytes raw(5, 0xFF);
-        raw.insert(raw.end(), body.begin(), body.end());
         RequestAssembler assembler;
         std::optional<RequestFrame> frame;
-        for (std::uint8_t b : raw)
+        for (int k = 0; k < 5; ++k) assembler.Feed(0xFF);
+        for (std::uint8_t b : body)
             if (auto f = assembler.Feed(b)) frame = std::move(f);
         EXPECT_TRUE(frame.has_value());
         if (!frame) return {};
@@ -364,6 +364,41 @@ TEST(B711Menu, SourceBuildsAndNamesTheBasicSettingsPage) {
     for (const auto& group : back.menu.groups)
         for (const auto& page : group.pages) found += page.library == "BasicSetPage04.dll";
     EXPECT_EQ(found, 1);
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+TEST(SpecialDampingSettings, OverridesAreWholeDistinctNumbersInRange) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> keys;
+        float restore, hart7, hart5;
+        int applied;
+    } cases[] = {
+        {"defaults", {}, 9001.0f, 9007.0f, 9005.0f, 0},
+        {"all three", {{"SPECIAL_DAMPING_RESTORE", "20001"}, {"SPECIAL_DAMPING_HART7", "20007"},
+                       {"SPECIAL_DAMPING_HART5", "0x4E25"}}, 20001.0f, 20007.0f, 20005.0f, 3},
+        {"below range", {{"SPECIAL_DAMPING_RESTORE", "999"}}, 9001.0f, 9007.0f, 9005.0f, 0},
+        {"not whole", {{"SPECIAL_DAMPING_HART7", "9100.5"}}, 9001.0f, 9007.0f, 9005.0f, 0},
+        {"same as another", {{"SPECIAL_DAMPING_HART5", "9007"}}, 9001.0f, 9007.0f, 9005.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        korvane::ImplementationSettings s = korvane::DefaultImplementationSettings();
+        const int applied = korvane::ApplyImplementationOverrides(s, [&c](const char* key) -> std::optional<std::string> {
+            const auto it = c.keys.find(key);
+            if (it == c.keys.end()) return std::nullopt;
+            return it->second;
+        });
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(s.restoreBackupDamping, c.restore);
+        EXPECT_EQ(s.switchToHart7Damping, c.hart7);
+        EXPECT_EQ(s.switchToHart5Damping, c.hart5);
+    }
 }
 
 }  // namespace

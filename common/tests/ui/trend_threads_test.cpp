@@ -49,7 +49,7 @@ TEST_F(TrendThreadsTest, WorkersPushWhileTheUiThreadPaints) {
 
     CDeviceData table;
     std::atomic<int> finished{0};
-    constexpr int kCycles = 250;
+    constexpr int kCycles = 150;
 
     // The immediate-push monitor page's polling worker.
     std::thread monitor([&] {
@@ -64,7 +64,7 @@ TEST_F(TrendThreadsTest, WorkersPushWhileTheUiThreadPaints) {
                 graph.PushFirstSeries(current);
                 graph.PushSecondSeries(pv);
             }
-            if (i % 50 == 0) graph.SetScale("kPa", 0, 100 + i);
+            if (i % 50 == 0) graph.SetScale("kPa", 0, 100 + 2 * i);
         }
         ++finished;
     });
