@@ -1,0 +1,192 @@
+// The basic settings page frame without windows: what a variant describes as
+// tables (read steps, write blocks, control lists, code-and-text tables) and
+// the sequences that run them against the host (enter read, read all, the
+// write, the unit change, backup and restore).  The dialog hands the
+// sequences a snapshot of its controls and shows what they decoded.
+#pragma once
+
+#include "basicset/special_damping.h"
+#include "common/code_text.h"
+#include "common/device_data.h"
+#include "common/host_link.h"
+#include "common/shared_decoders.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace basicset {
+
+enum class ReadMode { Enter = 1, ReadAll = 2 };
+
+// Jobs of the page.
+enum PageJob : int { kJobReadAll = 2, kJobWrite = 3, kJobRangeUnit = 4, kJobEnter = 7 };
+
+// Message-box styles and answers the page uses.
+constexpr unsigned kMbYesNo = 0x04;
+constexpr unsigned kMbIconHand = 0x10;
+constexpr unsigned kMbIconExclamation = 0x30;
+constexpr int kIdYes = 6;
+
+// The page data table of the basic settings pages: the framework's items
+// plus those of the maker's function-flag and configuration records.
+class BasicSetData : public page::CDeviceData {
+public:
+    BasicSetData();
+    page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
+    page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
+    page::CHartEnumItem ConfigByte2 = page::CHartEnumItem::Flags(1);
+    page::CHartEnumItem CutOffMode{1};
+    page::CHartItem CutOffValue;
+    page::CHartEnumItem ConfigCode1 = page::CHartEnumItem::Unsigned(1);
+    page::CHartEnumItem ConfigCode2 = page::CHartEnumItem::Unsigned(1);
+};
+
+// A request byte: a literal or one of the guard prefix bytes (read from the
+// implementation settings when sent).
+struct RequestByte {
+    enum Kind : std::uint8_t { Literal, Guard0, Guard1 } kind = Literal;
+    std::uint8_t value = 0;
+};
+inline constexpr RequestByte Lit(std::uint8_t v) { return {RequestByte::Literal, v}; }
+inline constexpr RequestByte kGuard0{RequestByte::Guard0, 0};
+inline constexpr RequestByte kGuard1{RequestByte::Guard1, 0};
+
+// One command of a read.  `needed` decides in enter mode; a step marked
+// `conditionalInBothModes` is decided by it in read-all mode too.
+struct ReadStep {
+    std::uint8_t command;
+    std::vector<RequestByte> request;
+    std::function<bool(const BasicSetData&)> needed;
+    bool conditionalInBothModes = false;
+};
+
+// What the dialog's controls hold when a write starts.
+struct ControlState {
+    bool changed = false;
+    std::optional<int> code;  // combo box: item data of the selection
+    float value = 0.0f;       // edit: CDDLEdit::GetFloat
+};
+using ControlSnapshot = std::map<int, ControlState>;
+
+// Window work the sequences ask for: a message box from dictionary keys
+// (returns the button), and a pause.
+struct PageUi {
+    std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
+    std::function<void(int milliseconds)> sleep;
+};
+
+class WriteContext;
+
+// What one control shows after a read: a combo box's code (no entry with it:
+// no selection) or an edit's value.
+struct ShownValue {
+    std::optional<int> code;
+    std::optional<float> value;
+    bool operator==(const ShownValue&) const = default;
+};
+using ShownValues = std::map<int, ShownValue>;
+
+// One block of the write: it runs when `runs` says so (by default: one of
+// `controls` changed) and sends its commands through the context.
+struct WriteBlock {
+    std::vector<int> controls;
+    std::function<int(WriteContext&)> write;
+    std::function<bool(const ControlSnapshot&)> runs;
+};
+
+// A check before the write; returns the text key of its refusal, or empty.
+using WriteCheck = std::function<std::string(const ControlSnapshot&)>;
+
+// A control whose data item selects an entry of a table.
+struct ComboBinding {
+    int control;
+    const page::CodeText* english;
+    const page::CodeText* chinese;
+    int count;
+    page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
+};
+
+struct Variant {
+    const char* buildIdentifier;
+    int readProgress;
+    int writeProgress;
+    int unitProgress;
+    bool handshake;
+    std::vector<ReadStep> readSteps;
+    std::vector<std::uint8_t> unitRefresh;  // commands after 44, empty requests
+    std::vector<WriteCheck> checks;
+    std::vector<WriteBlock> blocks;          // between protection off and protection on
+    std::vector<ComboBinding> combos;
+    int writeProtectCombo;
+    int rangeUnitCombo;
+    int lowerRangeEdit;
+    int upperRangeEdit;
+    int dampingEdit;
+    std::vector<int> numericEdits;
+    std::vector<int> editableControls;
+    std::vector<int> pageControls;
+    int referenceRule;
+    int enterFailedNote;
+    int reEnterButton;
+    page::SharedDecoderSet decoders{};
+    // The values the controls show (called with the table locked).
+    std::function<ShownValues(const BasicSetData&)> showValues;
+    // Enabling of the dependent controls when the page is not write-protected.
+    std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+};
+
+// Sends a request from the table's bytes.
+void SetRequest(page::HostLink& link, const std::vector<RequestByte>& request);
+
+// The write's running state: sends commands, counts progress, stops at the
+// first failure.
+class WriteContext {
+public:
+    WriteContext(const Variant& v, BasicSetData& d, page::HostLink& l, const ControlSnapshot& c, const PageUi& u)
+        : variant(v), data(d), link(l), controls(c), ui(u) {}
+    const Variant& variant;
+    BasicSetData& data;
+    page::HostLink& link;
+    const ControlSnapshot& controls;
+    const PageUi& ui;
+
+    bool Changed(int control) const;
+    std::optional<int> Code(int control) const;
+    float Value(int control) const;
+    // Sends `command` with the request already set; 1 advances the progress.
+    int Send(std::uint8_t command);
+};
+
+// The sequences; each returns the job result (1 every command succeeded,
+// 0 a check or a command failed) and raises the failure box itself.
+int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, ReadMode mode, const PageUi& ui);
+int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, const ControlSnapshot& controls,
+                    const PageUi& ui);
+// `selectedUnit` is the item data of the range-unit combo box's selection.
+int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, std::optional<int> selectedUnit,
+                   const PageUi& ui);
+// Backup and restore; `jobRunning` refuses them while a job of the page runs,
+// so their requests never interleave with the job's.  Return 1 when done.
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
+int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
+                  const SpecialDampingValues& values = DefaultSpecialDamping());
+
+// The enabling after a show: the editable controls off when write-protected,
+// else on and then the variant's dependent controls.
+std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
+
+// The page's own decoders of 184, 185, 201 and 202.
+void InstallBasicSetDecoders(BasicSetData& data);
+
+// Fills the enumeration items' tables in the page's language.
+void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
+
+// The variants.
+const Variant& Variant04();
+
+}  // namespace basicset

@@ -1,0 +1,301 @@
+// The frame's sequences: reads, writes, the unit change, backup and restore.
+#include "basicset/frame.h"
+
+#include "common/genuineness.h"
+#include "platform/implementation_settings.h"
+
+#include <algorithm>
+
+namespace basicset {
+namespace {
+
+constexpr std::uint8_t kCmdWriteDamping = 34;
+constexpr std::uint8_t kCmdWriteRange = 35;
+constexpr std::uint8_t kCmdWriteUnit = 44;
+constexpr std::uint8_t kCmdWriteProtect = 169;
+constexpr std::uint8_t kCmdBackup = 240;
+constexpr int kRestorePauseMs = 300;
+
+void Box(const PageUi& ui, std::string_view text, std::string_view caption, unsigned type) {
+    if (ui.messageBox) ui.messageBox(text, caption, type);
+}
+void SendFailed(const PageUi& ui) { Box(ui, "send_failed", "error", kMbIconHand); }
+
+bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](int id) {
+        const auto it = c.find(id);
+        return it != c.end() && it->second.changed;
+    });
+}
+
+// The instrument answered the command with an error response (as against no
+// valid answer at all).
+bool ExplicitlyRefused(const page::HostLink& link) {
+    return link.GetLastStatus().linkError >= plugin::kBufferOverflow;
+}
+
+const char* NoteOf(SpecialDamping role) {
+    switch (role) {
+    case SpecialDamping::RestoreBackup: return "data_recovery_succeeded";
+    case SpecialDamping::SwitchToHart7: return "set_hart7_succeeded";
+    case SpecialDamping::SwitchToHart5: return "set_hart5_succeeded";
+    }
+    return "";
+}
+
+int WriteProtectOff(WriteContext& c) {
+    c.link.SetRequestCount(1);
+    c.link.SetRequestByte(0, 0);
+    return c.Send(kCmdWriteProtect);
+}
+int WriteProtectOn(WriteContext& c) {
+    c.link.SetRequestCount(1);
+    c.link.SetRequestByte(0, 1);
+    return c.Send(kCmdWriteProtect);
+}
+
+int WriteRange(WriteContext& c) {
+    const Variant& v = c.variant;
+    // With no unit selected the instrument's own unit is sent back, never 0.
+    const int unit = c.Code(v.rangeUnitCombo).value_or(c.data.RangeUnit.GetInteger());
+    c.link.SetRequestCount(9);
+    c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
+    c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
+    c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
+    return c.Send(kCmdWriteRange);
+}
+
+int WriteDamping(WriteContext& c) {
+    const float damping = c.Value(c.variant.dampingEdit);
+    c.link.SetRequestCount(4);
+    c.link.SetRequestFloat(0, damping);
+    const auto role = ClassifyDamping(damping);
+    if (!role) return c.Send(kCmdWriteDamping);
+    // The instrument acts on these at once and may not answer: one attempt.
+    c.link.SetRetryCount(1);
+    int result = c.Send(kCmdWriteDamping);
+    const bool refused = result != 1 && ExplicitlyRefused(c.link);
+    c.link.SetRetryCount(3);
+    if (result != 1 && !refused) {
+        Box(c.ui, NoteOf(*role), "Note", kMbIconExclamation);
+        result = 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+BasicSetData::BasicSetData() {
+    Register(FunctionFlags);
+    Register(ConfigByte1);
+    Register(ConfigByte2);
+    Register(CutOffMode);
+    Register(CutOffValue);
+    Register(ConfigCode1);
+    Register(ConfigCode2);
+}
+
+void SetRequest(page::HostLink& link, const std::vector<RequestByte>& request) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    link.SetRequestCount(static_cast<std::uint8_t>(request.size()));
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        const RequestByte& b = request[i];
+        const std::uint8_t value = b.kind == RequestByte::Guard0   ? guard[0]
+                                   : b.kind == RequestByte::Guard1 ? guard[1]
+                                                                   : b.value;
+        link.SetRequestByte(static_cast<std::uint8_t>(i), value);
+    }
+}
+
+bool WriteContext::Changed(int control) const {
+    const auto it = controls.find(control);
+    return it != controls.end() && it->second.changed;
+}
+std::optional<int> WriteContext::Code(int control) const {
+    const auto it = controls.find(control);
+    return it == controls.end() ? std::nullopt : it->second.code;
+}
+float WriteContext::Value(int control) const {
+    const auto it = controls.find(control);
+    return it == controls.end() ? 0.0f : it->second.value;
+}
+int WriteContext::Send(std::uint8_t command) {
+    const int result = link.SendHartCommand(command);
+    if (result == 1) link.StepProgress();
+    return result;
+}
+
+int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, ReadMode mode, const PageUi& ui) {
+    link.BeginBusy();
+    link.SetProgressRange(v.readProgress);
+    int result = 1;
+    if (v.handshake) {
+        int elapsed = 0;
+        if (page::RunDeviceAuthenticity(data, link, &elapsed) != 1) result = 0;
+        else if (elapsed > 50) link.StepProgress();
+    }
+    for (const ReadStep& step : v.readSteps) {
+        if (result != 1) break;
+        bool send = true;
+        if (mode == ReadMode::Enter || step.conditionalInBothModes) {
+            const auto lock = data.Lock();
+            send = step.needed ? step.needed(data) : true;
+        }
+        if (!send) continue;
+        SetRequest(link, step.request);
+        result = link.SendHartCommand(step.command);
+        if (result == 1) link.StepProgress();
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    if (result != 1) {
+        result = 0;
+        SendFailed(ui);
+    }
+    return result;
+}
+
+int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, const ControlSnapshot& controls,
+                    const PageUi& ui) {
+    for (const WriteCheck& check : v.checks) {
+        const std::string refusal = check(controls);
+        if (!refusal.empty()) {
+            Box(ui, refusal, "error", kMbIconHand);
+            return 0;
+        }
+    }
+    link.BeginBusy();
+    link.SetProgressRange(v.writeProgress);
+    WriteContext c(v, data, link, controls, ui);
+
+    std::vector<WriteBlock> blocks;
+    blocks.push_back({{v.writeProtectCombo}, WriteProtectOff, [&v](const ControlSnapshot& s) {
+                          const auto it = s.find(v.writeProtectCombo);
+                          return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
+                      }});
+    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
+    blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
+    blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
+    blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {
+                          const auto it = s.find(v.writeProtectCombo);
+                          return it != s.end() && it->second.changed && it->second.code == 1;
+                      }});
+
+    int result = 1;
+    for (const WriteBlock& block : blocks) {
+        const bool runs = block.runs ? block.runs(controls) : AnyChanged(controls, block.controls);
+        if (!runs) continue;
+        result = block.write(c);
+        if (result != 1) break;
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    if (result != 1) {
+        result = 0;
+        SendFailed(ui);
+    }
+    return result;
+}
+
+int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, std::optional<int> selectedUnit,
+                   const PageUi& ui) {
+    (void)data;
+    link.BeginBusy();
+    link.SetProgressRange(v.unitProgress);
+    link.SetRequestCount(1);
+    link.SetRequestByte(0, static_cast<std::uint8_t>(selectedUnit.value_or(0)));
+    int result = link.SendHartCommand(kCmdWriteUnit);
+    if (result == 1) {
+        link.StepProgress();
+        for (const std::uint8_t command : v.unitRefresh) {
+            link.SetRequestCount(0);
+            result = link.SendHartCommand(command);
+            if (result != 1) break;
+            link.StepProgress();
+        }
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    if (result != 1) {
+        result = 0;
+        SendFailed(ui);
+    }
+    return result;
+}
+
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning) {
+    if (jobRunning) return 0;
+    if (!ui.messageBox || ui.messageBox("note_backup_to_eeprom", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
+        return 0;
+    link.BeginBusy();
+    link.SetProgressRange(1);
+    SetRequest(link, {kGuard0, kGuard1});
+    const int result = link.SendHartCommand(kCmdBackup);
+    if (result == 1) link.StepProgress();
+    else SendFailed(ui);
+    link.FinishProgress();
+    link.EndBusy();
+    return result == 1 ? 1 : 0;
+}
+
+int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values) {
+    if (jobRunning) return 0;
+    if (!ui.messageBox || ui.messageBox("note_restore_backup", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
+        return 0;
+    link.BeginBusy();
+    link.SetProgressRange(1);
+    link.SetRetryCount(1);
+    link.SetRequestCount(4);
+    link.SetRequestFloat(0, values.restoreBackup);
+    // The instrument restores at once and may not answer: the result is not looked at.
+    (void)link.SendHartCommand(kCmdWriteDamping);
+    link.StepProgress();
+    if (ui.sleep) ui.sleep(kRestorePauseMs);
+    link.FinishProgress();
+    link.EndBusy();
+    link.SetRetryCount(3);
+    Box(ui, "note_restore_backup_ok", "note", kMbIconExclamation);
+    return 1;
+}
+
+std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected) {
+    std::map<int, bool> enabled;
+    for (const int id : v.editableControls) enabled[id] = !writeProtected;
+    if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
+        for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    return enabled;
+}
+
+void InstallBasicSetDecoders(BasicSetData& t) {
+    t.SetDecoder(184, [&t](const page::ReplyData& d) { d.Integer(t.FunctionFlags, 0); });
+    // Bytes 0 and 1 repeat the guard prefix.
+    t.SetDecoder(185, [&t](const page::ReplyData& d) { d.Integer(t.FunctionFlags, 2); });
+    // 202 starts with the sub-command; 201 repeats its request (sub-command
+    // in byte 2).  A sub-command this page does not know changes nothing.
+    auto record = [&t](const page::ReplyData& d, std::size_t at, bool withCodes) {
+        const auto sub = d.Byte(at);
+        if (!sub) return;
+        if (*sub == 0) {
+            d.Integer(t.ConfigByte1, at + 1);
+            d.Integer(t.ConfigByte2, at + 2);
+        } else if (*sub == 10) {
+            d.Integer(t.CutOffMode, at + 1);
+            d.Float(t.CutOffValue, at + 4);
+        } else if (*sub == 255 && withCodes) {
+            d.Integer(t.ConfigCode1, at + 1);
+            d.Integer(t.ConfigCode2, at + 3);
+        }
+    };
+    t.SetDecoder(202, [record](const page::ReplyData& d) { record(d, 0, true); });
+    t.SetDecoder(201, [record](const page::ReplyData& d) { record(d, 2, false); });
+}
+
+void ApplyLanguage(const Variant& v, BasicSetData& data, bool english) {
+    const auto lock = data.Lock();
+    for (const ComboBinding& b : v.combos) {
+        if (b.item == nullptr) continue;
+        (data.*b.item).SetTable(english ? b.english : b.chinese, b.count);
+    }
+}
+
+}  // namespace basicset
