@@ -95,14 +95,9 @@ bool CMainFrame::LoadFrame(const std::string& title) {
                   CRect(0, 0, kFrameWidth, kFrameHeight), nullptr, 0))
         return false;
 
-    CMyDockablePane::Sources sources;
-    CPageHost* pages = links_.pages;
-    static const MenuTable kEmptyTable;
-    sources.table = [pages]() -> const MenuTable& { return pages ? pages->Table() : kEmptyTable; };
-    sources.identity = links_.identity;
-    sources.busy = links_.busy;
-    pane_ = std::make_unique<CMyDockablePane>(std::move(sources));
-    if (!pane_->CreatePane(this)) return false;
+    if (!links_.pages || !links_.identity || !links_.busy) return false;
+    pane_ = std::make_unique<CMyDockablePane>(links_.pages->Table(), *links_.identity, *links_.busy);
+    if (!pane_->CreatePane(this, CRect(0, 0, 350, 200))) return false;
 
     CKorvaneView::Links viewLinks;
     viewLinks.home.comm = links_.comm;

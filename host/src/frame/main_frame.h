@@ -20,7 +20,8 @@
 #include "pagehost/busy_state.h"
 #include "pagehost/host_shell.h"
 #include "pagehost/page_host.h"
-#include "tree/my_dockable_pane.h"
+#include "frame/busy_cursor.h"
+#include "tree/device_tree_pane.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include "frame/frame_messages.h"
 #include "homepage/home_page_format.h"
 #include "platform/ui/msgbox.h"
-#include "tree/my_dockable_pane.h"
+#include "frame/busy_cursor.h"
 
 namespace korvane {
 

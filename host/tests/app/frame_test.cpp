@@ -7,7 +7,6 @@
 #include "frame/frame_messages.h"
 #include "frame/frame_progress.h"
 #include "platform/ui/test_tools.h"
-#include "tree/root_text.h"
 
 namespace app_test {
 namespace {
@@ -52,16 +51,6 @@ TEST(FrameProgressTest, EdgeCases) {
         EXPECT_EQ(progress.Percent(), c.percent) << c.name;
         EXPECT_EQ(shown, c.lastShown) << c.name;
     }
-}
-
-TEST(RootTextTest, NamesTheDeviceAndItsIdentity) {
-    korvane::HartIdentity id;
-    id.manufacturer = 0x0026;
-    id.deviceType = 0x1234;
-    id.identification = {0x02, 0x00, 0x01};
-    id.softwareRevision = 0x05;
-    EXPECT_EQ(korvane::MakeRootText("HART设备", id), " HART设备(0026-1234-010502)");
-    EXPECT_EQ(korvane::MakeRootText("HART device", korvane::HartIdentity{}), " HART device(0000-0000-000000)");
 }
 
 // --- the frame in-process ------------------------------------------------------
