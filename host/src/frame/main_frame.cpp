@@ -159,7 +159,9 @@ void CMainFrame::ScrollViewToTop() {
 }
 
 std::intptr_t CMainFrame::ViewWindow() const {
-    return reinterpret_cast<std::intptr_t>(static_cast<CWnd*>(view_.get()));
+    // Pages take the parent as a window handle (CWnd::FromHandle), like the
+    // originals; never an object pointer.
+    return view_ ? reinterpret_cast<std::intptr_t>(view_->GetSafeHwnd()) : 0;
 }
 
 int CMainFrame::ShowMessage(const HostMessageBox& box) {
