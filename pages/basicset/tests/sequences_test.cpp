@@ -398,4 +398,28 @@ TEST_F(BasicSetSequences, ConfigurationRepliesOfUnknownSubCommandsOrTooShortChan
     EXPECT_EQ(data.ConfigCode2.GetInteger(), 4);
 }
 
+TEST_F(BasicSetSequences, JobsAndWhatFollowsThem) {
+    EXPECT_EQ(AfterJobDone(kJobEnter, 1), AfterJob::ShowPageAndData);
+    EXPECT_EQ(AfterJobDone(kJobEnter, 0), AfterJob::HidePage);
+    for (const int job : {kJobReadAll, kJobWrite, kJobRangeUnit}) EXPECT_EQ(AfterJobDone(job, 1), AfterJob::ShowData);
+    EXPECT_EQ(AfterJobDone(kJobReadAll, 0), AfterJob::Nothing);
+    EXPECT_EQ(AfterJobDone(kJobWrite, 0), AfterJob::Nothing);
+    EXPECT_EQ(AfterJobDone(kJobRangeUnit, 0), AfterJob::ClearUnitSelection);
+    EXPECT_EQ(AfterJobDone(99, 1), AfterJob::InvalidateOnly);
+
+    EXPECT_EQ(RunPageTask(variant, data, link, 99, {}, ui), 0);
+    EXPECT_TRUE(sent.empty());
+    ControlSnapshot unit;
+    unit[kRangeUnit] = {true, 5, 0};
+    ASSERT_EQ(RunPageTask(variant, data, link, kJobRangeUnit, unit, ui), 1);
+    EXPECT_EQ(sent.front(), (Sent{44, {5}}));
+}
+
+TEST_F(BasicSetSequences, EnterAndTheFailureLayout) {
+    EXPECT_TRUE(EnterActsAsWrite(variant, kCutOffValue, true));
+    EXPECT_FALSE(EnterActsAsWrite(variant, kCutOffValue, false)) << "Write disabled during a unit change";
+    EXPECT_FALSE(EnterActsAsWrite(variant, kRangeUnit, true));
+    EXPECT_EQ(PlaceEnterFailure(12, 40), (FailureLayout{{12, 70}, {12, 110}}));
+}
+
 }  // namespace
