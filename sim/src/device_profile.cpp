@@ -1,5 +1,8 @@
 #include "sim/device_profile.h"
 
+#include "protocol/genuineness.h"
+#include "sim/genuineness_command.h"
+
 #include "protocol/byte_order.h"
 #include "protocol/packed_ascii.h"
 
@@ -58,6 +61,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (DeviceProfile& p : profiles) {
         if (p.name == "maker5") p.commands[202] = IdentificationCommand({0x01, 0x00, 0x03});
         if (p.name == "maker7") p.commands[202] = IdentificationCommand({0x02, 0x00, 0x05});
+        if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
     return profiles;

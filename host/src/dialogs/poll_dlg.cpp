@@ -134,10 +134,10 @@ void CPollDlg::PollWorker() {
     comm_.SetPollingAddress(connectedPolling);
 
     progress_.SetPos(0);
-    polling_ = false;
     SetDlgItemText(kPollButton, LookupText(keys::kPoll));
     GetDlgItem(kConnectButton)->EnableWindow(list_.GetCount() > 0);
     GetDlgItem(kCancelButton)->EnableWindow(TRUE);
+    polling_ = false;
     workerDone_ = true;
 }
 

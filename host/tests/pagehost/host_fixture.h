@@ -67,7 +67,9 @@ public:
         std::lock_guard hold(mutex_);
         messages_.push_back({'S', 0, 0});
     }
-    std::intptr_t ViewWindow() const override { return kView; }
+    std::intptr_t ViewWindow() const override { return view; }
+    // Tests whose pages make real windows put a real view window here.
+    std::intptr_t view = kView;
     int ShowMessage(const korvane::HostMessageBox& box) override {
         std::lock_guard hold(mutex_);
         boxes_.push_back(box);

@@ -1,0 +1,38 @@
+// The windowed helpers of a page: dictionary texts into message boxes and
+// controls, the page fonts, and the hooks that give the host link the real
+// wait cursor and message box.
+#pragma once
+
+#include "common/host_link.h"
+
+#include <string_view>
+
+#include "platform/ui/types.h"
+
+class CFont;
+class CWnd;
+
+namespace page {
+
+// The host link's window work done by the platform: the application's wait
+// cursor while the host is busy, message boxes through the platform's box.
+void InstallWindowHooks(HostLink& link);
+
+// Text and caption by key; returns the button pressed.
+int LangMessageBox(HostLink& link, HWND owner, std::string_view textKey, std::string_view captionKey,
+                   UINT type = MB_OK);
+// A control's text by key, decorated as `mode` says.
+void SetDlgItemLangText(HostLink& link, CWnd& dialog, int id, std::string_view key,
+                        LookupMode mode = LookupMode::Plain);
+
+// The eight page fonts (Chinese and English faces, heights 12, 14, 16, 18),
+// made once per plug-in on first use.
+void CreatePageFonts();
+// The language's default font: Chinese height 14, or English height 16 when
+// the host's language is "EN".
+CFont* GetLangFontSet(const HostLink& link);
+// The language's font of `height` (12, 14, 16, 18); any other height gives
+// the default font.
+CFont* GetLangFont(const HostLink& link, int height);
+
+}  // namespace page

@@ -1,0 +1,97 @@
+#include "common/page_dlg.h"
+
+#include "common/device_data.h"
+#include "common/host_link.h"
+#include "common/page_module.h"
+
+#include "platform/ui/app.h"
+#include "platform/ui/gdi.h"
+
+namespace page {
+
+namespace {
+constexpr COLORREF kPageBackground = 0xF0F0F0;
+}
+
+BEGIN_MESSAGE_MAP(CPageDlg, CDialog)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CPageDlg::CPageDlg(const DialogTemplate& dialogTemplate, UINT jobDoneMessage)
+    : template_(dialogTemplate),
+      jobDoneMessage_(jobDoneMessage),
+      job_([this](int taskId, int result) { PostJobDone(taskId, result); }) {}
+
+CPageDlg::~CPageDlg() {
+    // A derived page's RunPageTask is gone by now: the page must have been
+    // shut down already (DestroyWindow does it); this is the last guard.
+    job_.Shutdown(PumpMessages);
+}
+
+BOOL CPageDlg::CreatePage(CWnd* parent) {
+    DialogTemplate hidden = template_;
+    hidden.style = (hidden.style & ~(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU)) | WS_CHILD;
+    hiddenTemplate_ = std::move(hidden);
+    return Create(hiddenTemplate_, parent);
+}
+
+void CPageDlg::PostJobDone(int taskId, LPARAM result) {
+    // Through the handle: once the window is gone the message is dropped.
+    ::PostMessage(GetSafeHwnd(), jobDoneMessage_, static_cast<WPARAM>(taskId), result);
+}
+
+JobStart CPageDlg::StartPageJob(int taskId) {
+    const JobStart start = job_.Start(taskId, [this](int task) { return RunPageTask(task); });
+    if (start == JobStart::Failed) PostJobDone(taskId, kJobNotStarted);
+    return start;
+}
+
+int CPageDlg::StartPageTask() {
+    StartPageJob(EnterTaskId());
+    return 1;
+}
+
+void CPageDlg::StopPageTask() { page::StopPageTask(job_, Link(), PumpMessages); }
+
+void CPageDlg::ShutdownJob() { job_.Shutdown(PumpMessages); }
+
+HostLink& CPageDlg::Link() const { return PageModule::Instance().Link(); }
+CDeviceData& CPageDlg::Data() const { return PageModule::Instance().Data(); }
+
+BOOL CPageDlg::DestroyWindow() {
+    ShutdownJob();
+    return CDialog::DestroyWindow();
+}
+
+BOOL CPageDlg::PreTranslateMessage(MSG* msg) {
+    if (msg != nullptr && msg->message == WM_KEYDOWN) {
+        if (msg->wParam == VK_RETURN) {
+            OnEnterKey();
+            return TRUE;
+        }
+        if (msg->wParam == VK_ESCAPE) return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAGE_ENTER) {
+        const auto* title = reinterpret_cast<const char*>(wParam);
+        PageEnterHandler(title != nullptr ? std::string(title) : std::string());
+        return 0;
+    }
+    if (message == jobDoneMessage_) {
+        OnJobDone(static_cast<int>(wParam), lParam);
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CPageDlg::OnPaint() {
+    CPaintDC dc(this);
+    RECT client{};
+    GetClientRect(&client);
+    dc.FillSolidRect(client, kPageBackground);
+}
+
+}  // namespace page

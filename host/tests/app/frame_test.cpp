@@ -1,0 +1,149 @@
+// The main frame: progress messages, the close request while busy, port
+// removal, the toolbar and the tree's root text.
+#include <cstdint>
+
+#include "app_fixture.h"
+#include "dictionary/dictionary_files.h"
+#include "frame/frame_messages.h"
+#include "frame/frame_progress.h"
+#include "platform/ui/test_tools.h"
+#include "tree/root_text.h"
+
+namespace app_test {
+namespace {
+
+using korvane::FrameProgress;
+
+// --- progress, pure ------------------------------------------------------------
+
+struct ProgressCase {
+    const char* name;
+    int total;
+    std::vector<std::pair<char, std::intptr_t>> steps;  // 'S' start, 'T' set total, 'P' set pos, '+' step
+    int pos;
+    int percent;
+    bool lastShown;
+};
+
+TEST(FrameProgressTest, EdgeCases) {
+    const ProgressCase cases[] = {
+        {"position above the total shows 100", 10, {{'P', 20}}, 10, 100, true},
+        {"a step at the total stays at 100", 3, {{'P', 3}, {'+', 0}}, 3, 100, true},
+        {"truncated toward zero", 3, {{'P', 2}}, 2, 66, true},
+        {"total 0: position changes nothing visible", 0, {{'P', 5}}, 0, 0, false},
+        {"total 0: a step changes nothing visible", 0, {{'+', 0}}, 0, 0, false},
+        {"a negative position is a huge unsigned one", 8, {{'P', -1}}, 8, 100, true},
+        {"a new total keeps the position", 10, {{'P', 5}, {'T', 20}, {'+', 0}}, 6, 30, true},
+        {"start puts the position back to 0", 10, {{'P', 5}, {'S', 4}}, 0, 0, false},
+    };
+    for (const ProgressCase& c : cases) {
+        FrameProgress progress;
+        progress.Start(c.total);
+        bool shown = false;
+        for (const auto& [kind, value] : c.steps) {
+            switch (kind) {
+            case 'S': progress.Start(value); shown = false; break;
+            case 'T': progress.SetTotal(value); shown = false; break;
+            case 'P': shown = progress.SetPos(value); break;
+            case '+': shown = progress.Step(); break;
+            }
+        }
+        EXPECT_EQ(progress.Pos(), c.pos) << c.name;
+        EXPECT_EQ(progress.Percent(), c.percent) << c.name;
+        EXPECT_EQ(shown, c.lastShown) << c.name;
+    }
+}
+
+TEST(RootTextTest, NamesTheDeviceAndItsIdentity) {
+    korvane::HartIdentity id;
+    id.manufacturer = 0x0026;
+    id.deviceType = 0x1234;
+    id.identification = {0x02, 0x00, 0x01};
+    id.softwareRevision = 0x05;
+    EXPECT_EQ(korvane::MakeRootText("HART设备", id), " HART设备(0026-1234-010502)");
+    EXPECT_EQ(korvane::MakeRootText("HART device", korvane::HartIdentity{}), " HART device(0000-0000-000000)");
+}
+
+// --- the frame in-process ------------------------------------------------------
+
+class FrameTest : public HostApp {};
+
+TEST_F(FrameTest, ProgressMessagesDriveTheStatusBar) {
+    StartHost({});
+    korvane::CMainFrame& frame = app_->Frame();
+    frame.SendMessage(korvane::kMsgSetProgressRange, 4);
+    frame.SendMessage(korvane::kMsgSetProgressPos, 3);
+    EXPECT_EQ(frame.Chrome()->ProgressPercent(), 75);
+    frame.SendMessage(korvane::kMsgStepProgress);
+    frame.SendMessage(korvane::kMsgStepProgress);
+    EXPECT_EQ(frame.Chrome()->ProgressPercent(), 100);
+    // A new start does not clear the bar.
+    frame.SendMessage(korvane::kMsgSetProgressRange, 0);
+    EXPECT_EQ(frame.Chrome()->ProgressPercent(), 100);
+    frame.SendMessage(korvane::kMsgSetProgressPos, 7);
+    EXPECT_EQ(frame.Chrome()->ProgressPercent(), 100);
+    frame.SendMessage(korvane::kMsgSetProgressTotal, 10);
+    frame.SendMessage(korvane::kMsgSetProgressPos, 1);
+    std::int32_t total = -1, pos = -1;
+    frame.SendMessage(korvane::kMsgGetProgressRange, 0, reinterpret_cast<LPARAM>(&total));
+    frame.SendMessage(korvane::kMsgGetProgressPos, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(pos, 1);
+    EXPECT_EQ(frame.Chrome()->ProgressPercent(), 10);
+    // A null answer pointer is harmless.
+    EXPECT_EQ(frame.SendMessage(korvane::kMsgGetProgressPos), 1);
+}
+
+TEST_F(FrameTest, ExitAndCloseDeviceAreRefusedWhileBusy) {
+    StartHost({});
+    uitest::MessageBoxRecorder boxes;
+    app_->Busy().SetBusy();
+    app_->Frame().SendMessage(WM_CLOSE);
+    app_->Frame().SendMessage(WM_COMMAND, korvane::kCmdCloseDevice);
+    ASSERT_EQ(boxes.Requests().size(), 2u);
+    for (const auto& box : boxes.Requests()) {
+        EXPECT_EQ(box.text, korvane::LookupText("note_program_is_runing"));
+        EXPECT_EQ(box.caption, korvane::LookupText("note"));
+    }
+    EXPECT_EQ(quitCalls_, 0);
+    EXPECT_TRUE(app_->Frame().IsWindowVisible());
+    EXPECT_TRUE(app_->Comm().IsOpen());
+
+    app_->Busy().SetIdle();
+    app_->Frame().SendMessage(WM_CLOSE);
+    EXPECT_EQ(boxes.Requests().size(), 2u);
+    EXPECT_EQ(quitCalls_, 1);
+    EXPECT_FALSE(app_->Comm().IsOpen());
+}
+
+TEST_F(FrameTest, StatusBarAndToolbarShowThePortAndTheButtons) {
+    StartHost({}, "EN");
+    korvane::FrameChrome* chrome = app_->Frame().Chrome();
+    EXPECT_EQ(chrome->PortText(), korvane::LookupFormatted("format_com", {1}));
+    EXPECT_EQ(chrome->ToolTip(korvane::kCmdFindAddress0), "查找");
+    EXPECT_EQ(chrome->StatusPrompt(korvane::kCmdSerialSettings), "串口设置");
+    EXPECT_TRUE(chrome->SaveImage(uitest::OutputPath("korvane-frame-inprocess-EN.png")));
+}
+
+TEST_F(FrameTest, RemovingTheOpenPortClosesItOthersChangeNothing) {
+    StartHost({});
+    uitest::MessageBoxRecorder boxes;
+    app_->Frame().OnPortRemoved("COM2");
+    EXPECT_TRUE(app_->Comm().IsOpen());
+    EXPECT_TRUE(boxes.Requests().empty());
+
+    app_->Frame().OnPortRemoved("COM1");
+    EXPECT_FALSE(app_->Comm().IsOpen());
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, korvane::LookupFormatted("format_con_remove", {std::string_view("COM1")}));
+    EXPECT_EQ(app_->Frame().Chrome()->PortText(), korvane::LookupText("com_port"));
+
+    // The configured adapter comes back: it is opened again by itself.
+    app_->Frame().SetArrivalDelay(0);
+    app_->Frame().OnPortArrived("COM1");
+    EXPECT_TRUE(app_->Comm().IsOpen());
+    EXPECT_EQ(app_->Frame().Chrome()->PortText(), "COM1");
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,44 @@
+#include "sim/genuineness_command.h"
+
+#include "platform/implementation_settings.h"
+#include "protocol/genuineness.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+constexpr std::uint8_t kTooFewDataBytes = 5;
+}
+
+CommandEntry GenuinenessCommand(std::shared_ptr<GenuinenessControl> control) {
+    if (!control) control = std::make_shared<GenuinenessControl>();
+    CommandEntry entry;
+    entry.handler = [control](DeviceState&, std::span<const std::uint8_t> request) {
+        if (request.size() != hart::kChallengeSize) return CommandReply{kTooFewDataBytes, {}};
+        const auto challenge = request.first<hart::kChallengeSize>();
+        const GenuinenessFault fault = control->fault.load();
+
+        std::vector<std::uint8_t> data(challenge.begin(), challenge.begin() + hart::kGenuinenessPrefixSize);
+        if (fault == GenuinenessFault::WrongPrefix) data[0] ^= 0xFF;
+
+        hart::Answer answer = hart::GenuinenessAnswer(challenge);
+        if (fault == GenuinenessFault::WrongAnswer) {
+            const int relation = std::clamp(control->relation.load(), 1, static_cast<int>(hart::kAnswerWords));
+            answer[static_cast<std::size_t>(relation - 1)] += 1;
+        }
+        for (const std::uint16_t word : answer) {
+            data.push_back(static_cast<std::uint8_t>(word >> 8));
+            data.push_back(static_cast<std::uint8_t>(word));
+        }
+        if (fault == GenuinenessFault::ShortReply) return CommandReply{0, data};
+
+        const auto& signature = korvane::GetImplementationSettings().genuinenessSignature;
+        data.insert(data.end(), signature.begin(), signature.end());
+        if (fault == GenuinenessFault::WrongSignature) data.back() ^= 0x20;
+        return CommandReply{0, data};
+    };
+    return entry;
+}
+
+}  // namespace sim
