@@ -73,6 +73,7 @@ struct BasicSetSequences : ::testing::Test {
             sent.push_back({command, {host.request.begin(), host.request.begin() + host.requestCount}});
             if (auto it = failWith.find(command); it != failWith.end()) {
                 host.status[0] = std::uint8_t(it->second);
+                r.frame = LongReply(command, {}, 2);  // never decoded: the host reports failure
                 r.result = 0;
                 return true;
             }
