@@ -266,6 +266,41 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     return enabled;
 }
 
+AfterJob AfterJobDone(int job, int result) {
+    if (result == 1) {
+        if (job == kJobEnter) return AfterJob::ShowPageAndData;
+        if (job == kJobReadAll || job == kJobWrite || job == kJobRangeUnit) return AfterJob::ShowData;
+        return AfterJob::InvalidateOnly;
+    }
+    if (job == kJobEnter) return AfterJob::HidePage;
+    // A refused unit must not stay selected as if the instrument had it.
+    if (job == kJobRangeUnit) return AfterJob::ClearUnitSelection;
+    return AfterJob::Nothing;
+}
+
+int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,
+                const PageUi& ui) {
+    switch (job) {
+    case kJobEnter: return ReadDeviceData(v, data, link, ReadMode::Enter, ui);
+    case kJobReadAll: return ReadDeviceData(v, data, link, ReadMode::ReadAll, ui);
+    case kJobWrite: return WriteDeviceData(v, data, link, controls, ui);
+    case kJobRangeUnit: {
+        const auto it = controls.find(v.rangeUnitCombo);
+        return WriteRangeUnit(v, data, link, it == controls.end() ? std::nullopt : it->second.code, ui);
+    }
+    default: return 0;
+    }
+}
+
+bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
+    return writeEnabled &&
+           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
+}
+
+FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {
+    return {{ruleLeft, ruleBottom + 30}, {ruleLeft, ruleBottom + 70}};
+}
+
 void InstallBasicSetDecoders(BasicSetData& t) {
     t.SetDecoder(184, [&t](const page::ReplyData& d) { d.Integer(t.FunctionFlags, 0); });
     // Bytes 0 and 1 repeat the guard prefix.

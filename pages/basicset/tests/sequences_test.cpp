@@ -44,7 +44,7 @@ std::vector<std::uint8_t> LongReply(int command, const std::vector<std::uint8_t>
     return f;
 }
 
-struct Fixture : ::testing::Test {
+struct BasicSetSequences : ::testing::Test {
     testing_support::FakeHost host;
     BasicSetData data;
     page::HostLink link{&data};
@@ -56,7 +56,7 @@ struct Fixture : ::testing::Test {
     std::uint8_t guard0 = korvane::GetImplementationSettings().guardPrefix[0];
     std::uint8_t guard1 = korvane::GetImplementationSettings().guardPrefix[1];
 
-    Fixture() {
+    BasicSetSequences() {
         variant.handshake = false;  // the handshake has its own tests
         link.SetExeFunc(&testing_support::FakeHost::Entry);
         page::HostLinkHooks hooks;
@@ -73,6 +73,7 @@ struct Fixture : ::testing::Test {
             sent.push_back({command, {host.request.begin(), host.request.begin() + host.requestCount}});
             if (auto it = failWith.find(command); it != failWith.end()) {
                 host.status[0] = std::uint8_t(it->second);
+                r.frame = LongReply(command, {}, 2);  // never decoded: the host reports failure
                 r.result = 0;
                 return true;
             }
@@ -114,7 +115,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-TEST_F(Fixture, EnterReadsOnlyWhatIsNotReadAndEverythingAfterInvalidation) {
+TEST_F(BasicSetSequences, EnterReadsOnlyWhatIsNotReadAndEverythingAfterInvalidation) {
     ASSERT_EQ(Enter(), 1);
     const std::vector<Sent> first{{15, {}},
                                   {162, {}},
@@ -142,14 +143,14 @@ TEST_F(Fixture, EnterReadsOnlyWhatIsNotReadAndEverythingAfterInvalidation) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Fixture, ReadAllSendsEveryStepButTheConditionalFirst) {
+TEST_F(BasicSetSequences, ReadAllSendsEveryStepButTheConditionalFirst) {
     ASSERT_EQ(Enter(), 1);
     sent.clear();
     ASSERT_EQ(ReadDeviceData(variant, data, link, ReadMode::ReadAll, ui), 1);
     EXPECT_EQ(Commands(), (std::vector<int>{15, 162, 164, 184, 202, 202}));
 }
 
-TEST_F(Fixture, ReadFailureStopsAndReports) {
+TEST_F(BasicSetSequences, ReadFailureStopsAndReports) {
     failWith[162] = plugin::kNoResponse;
     EXPECT_EQ(Enter(), 0);
     EXPECT_EQ(Commands(), (std::vector<int>{15, 162}));
@@ -157,13 +158,13 @@ TEST_F(Fixture, ReadFailureStopsAndReports) {
     EXPECT_EQ(host.busy, plugin::kIdle);
 }
 
-TEST_F(Fixture, WriteWithNothingChangedSendsNothing) {
+TEST_F(BasicSetSequences, WriteWithNothingChangedSendsNothing) {
     EXPECT_EQ(Write({}), 1);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(host.busy, plugin::kIdle);
 }
 
-TEST_F(Fixture, ProtectionOffFirstThenRangeAndProtectionOnLast) {
+TEST_F(BasicSetSequences, ProtectionOffFirstThenRangeAndProtectionOnLast) {
     ASSERT_EQ(Enter(), 1);
     sent.clear();
     ControlSnapshot s;
@@ -193,7 +194,7 @@ TEST_F(Fixture, ProtectionOffFirstThenRangeAndProtectionOnLast) {
     EXPECT_EQ(Steps(), 5);
 }
 
-TEST_F(Fixture, RangeWithoutUnitSelectionSendsTheInstrumentsUnit) {
+TEST_F(BasicSetSequences, RangeWithoutUnitSelectionSendsTheInstrumentsUnit) {
     ASSERT_EQ(Enter(), 1);
     sent.clear();
     ControlSnapshot s;
@@ -204,7 +205,7 @@ TEST_F(Fixture, RangeWithoutUnitSelectionSendsTheInstrumentsUnit) {
     EXPECT_EQ(sent[0].request[0], 12);
 }
 
-TEST_F(Fixture, RangeFailureStopsLaterBlocks) {
+TEST_F(BasicSetSequences, RangeFailureStopsLaterBlocks) {
     failWith[35] = plugin::kInWriteProtectMode;
     ControlSnapshot s;
     s[kUpperRange] = {true, {}, 50.0f};
@@ -214,7 +215,7 @@ TEST_F(Fixture, RangeFailureStopsLaterBlocks) {
     EXPECT_EQ(boxes, (std::vector<std::string>{"send_failed/error"}));
 }
 
-TEST_F(Fixture, SquareRootModeKeepsOtherFlagBitsAndSendsComplement) {
+TEST_F(BasicSetSequences, SquareRootModeKeepsOtherFlagBitsAndSendsComplement) {
     ASSERT_EQ(Enter(), 1);  // flags 0xA5: bit 4 clear
     sent.clear();
     ControlSnapshot s;
@@ -224,7 +225,7 @@ TEST_F(Fixture, SquareRootModeKeepsOtherFlagBitsAndSendsComplement) {
     EXPECT_EQ(data.FunctionFlags.GetInteger(), 0xB5);
 }
 
-TEST_F(Fixture, CutOffEnableReadsThenWritesBit4ThenTakesOver) {
+TEST_F(BasicSetSequences, CutOffEnableReadsThenWritesBit4ThenTakesOver) {
     ASSERT_EQ(Enter(), 1);  // configuration bytes 0x21, 0x02
     for (const int code : {1, 0}) {
         sent.clear();
@@ -242,7 +243,7 @@ TEST_F(Fixture, CutOffEnableReadsThenWritesBit4ThenTakesOver) {
     }
 }
 
-TEST_F(Fixture, CutOffValueBounds) {
+TEST_F(BasicSetSequences, CutOffValueBounds) {
     struct Case { float value; bool accepted; };
     for (const Case c : {Case{20.0f, true}, Case{0.0f, true}, Case{20.001f, false}, Case{-0.001f, false}}) {
         sent.clear();
@@ -267,7 +268,7 @@ TEST_F(Fixture, CutOffValueBounds) {
     }
 }
 
-TEST_F(Fixture, SpecialDampingWithDecimalsUsesOneAttempt) {
+TEST_F(BasicSetSequences, SpecialDampingWithDecimalsUsesOneAttempt) {
     const float typed = DefaultSpecialDamping().restoreBackup + 0.9f;
     ASSERT_EQ(ClassifyDamping(typed), SpecialDamping::RestoreBackup);
     std::vector<int> retriesAtSend;
@@ -297,7 +298,7 @@ TEST_F(Fixture, SpecialDampingWithDecimalsUsesOneAttempt) {
     EXPECT_EQ(host.retries, 3);
 }
 
-TEST_F(Fixture, UnitChangeAndItsFailure) {
+TEST_F(BasicSetSequences, UnitChangeAndItsFailure) {
     ASSERT_EQ(WriteRangeUnit(variant, data, link, 7, ui), 1);
     EXPECT_EQ(sent, (std::vector<Sent>{{44, {7}}, {14, {}}, {15, {}}, {128, {}}}));
     EXPECT_EQ(host.progressRange, 4);
@@ -309,7 +310,7 @@ TEST_F(Fixture, UnitChangeAndItsFailure) {
     EXPECT_EQ(boxes, (std::vector<std::string>{"send_failed/error"}));
 }
 
-TEST_F(Fixture, BackupAndRestore) {
+TEST_F(BasicSetSequences, BackupAndRestore) {
     EXPECT_EQ(BackupData(link, ui, true), 0);
     EXPECT_EQ(RestoreBackup(link, ui, true), 0);
     EXPECT_TRUE(sent.empty());
@@ -333,7 +334,7 @@ TEST_F(Fixture, BackupAndRestore) {
 }
 
 
-TEST_F(Fixture, ShownValuesAndTheWriteProtectedLayout) {
+TEST_F(BasicSetSequences, ShownValuesAndTheWriteProtectedLayout) {
     ASSERT_EQ(Enter(), 1);
     const ShownValues shown = variant.showValues(data);
     EXPECT_EQ(shown.at(kRangeUnit), (ShownValue{12, {}}));
@@ -370,7 +371,7 @@ TEST_F(Fixture, ShownValuesAndTheWriteProtectedLayout) {
     EXPECT_TRUE(open.at(kSqrtMode));
 }
 
-TEST_F(Fixture, LanguageTablesReachTheEnumerationItems) {
+TEST_F(BasicSetSequences, LanguageTablesReachTheEnumerationItems) {
     ApplyLanguage(variant, data, true);
     data.AlarmDirection.SetInteger(1);
     data.CutOffMode.SetInteger(6);
@@ -379,6 +380,47 @@ TEST_F(Fixture, LanguageTablesReachTheEnumerationItems) {
     ApplyLanguage(variant, data, false);
     EXPECT_EQ(page::CodeTextOf({data.CutOffMode.Table(), std::size_t(data.CutOffMode.Count())}, 6),
               "4mA和20mA切除");
+}
+
+TEST_F(BasicSetSequences, ConfigurationRepliesOfUnknownSubCommandsOrTooShortChangeNothing) {
+    data.ConfigByte1.SetInteger(0x40);
+    data.CutOffValue.MarkNotRead();
+    data.DecodeReply(LongReply(202, {7, 1, 2, 3}), 202);
+    data.DecodeReply(LongReply(201, {guard0, guard1, 9, 1, 2}), 201);
+    data.DecodeReply(LongReply(202, {10, 6, 0, 57, 0x41}), 202);  // value cut short
+    EXPECT_EQ(data.ConfigByte1.GetInteger(), 0x40);
+    EXPECT_TRUE(data.CutOffValue.IsNotRead());
+    data.DecodeReply(LongReply(202, {}), 202);
+    data.DecodeReply(LongReply(201, Cat({{guard0, guard1, 10, 6, 0, 57}, Float(12.5f)})), 201);
+    EXPECT_EQ(data.CutOffMode.GetInteger(), 6);
+    EXPECT_FLOAT_EQ(data.CutOffValue.GetFloat(), 12.5f);
+    data.DecodeReply(LongReply(202, {255, 3, 0, 4}), 202);
+    EXPECT_EQ(data.ConfigCode1.GetInteger(), 3);
+    EXPECT_EQ(data.ConfigCode2.GetInteger(), 4);
+}
+
+TEST_F(BasicSetSequences, JobsAndWhatFollowsThem) {
+    EXPECT_EQ(AfterJobDone(kJobEnter, 1), AfterJob::ShowPageAndData);
+    EXPECT_EQ(AfterJobDone(kJobEnter, 0), AfterJob::HidePage);
+    for (const int job : {kJobReadAll, kJobWrite, kJobRangeUnit}) EXPECT_EQ(AfterJobDone(job, 1), AfterJob::ShowData);
+    EXPECT_EQ(AfterJobDone(kJobReadAll, 0), AfterJob::Nothing);
+    EXPECT_EQ(AfterJobDone(kJobWrite, 0), AfterJob::Nothing);
+    EXPECT_EQ(AfterJobDone(kJobRangeUnit, 0), AfterJob::ClearUnitSelection);
+    EXPECT_EQ(AfterJobDone(99, 1), AfterJob::InvalidateOnly);
+
+    EXPECT_EQ(RunPageTask(variant, data, link, 99, {}, ui), 0);
+    EXPECT_TRUE(sent.empty());
+    ControlSnapshot unit;
+    unit[kRangeUnit] = {true, 5, 0};
+    ASSERT_EQ(RunPageTask(variant, data, link, kJobRangeUnit, unit, ui), 1);
+    EXPECT_EQ(sent.front(), (Sent{44, {5}}));
+}
+
+TEST_F(BasicSetSequences, EnterAndTheFailureLayout) {
+    EXPECT_TRUE(EnterActsAsWrite(variant, kCutOffValue, true));
+    EXPECT_FALSE(EnterActsAsWrite(variant, kCutOffValue, false)) << "Write disabled during a unit change";
+    EXPECT_FALSE(EnterActsAsWrite(variant, kRangeUnit, true));
+    EXPECT_EQ(PlaceEnterFailure(12, 40), (FailureLayout{{12, 70}, {12, 110}}));
 }
 
 }  // namespace

@@ -219,6 +219,22 @@ TEST_F(BasicSetSimTest, SpecialDampingTypedWithDecimals) {
     EXPECT_EQ(frames[0], (Frame{34, Float(typed)}));
 }
 
+TEST_F(BasicSetSimTest, SpecialDampingAnsweredOrSilentIsDoneRefusedIsAFailure) {
+    ControlSnapshot s;
+    s[kDamping] = {true, {}, DefaultSpecialDamping().restoreBackup};
+    sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::NoAnswer, 0, 0});
+    EXPECT_EQ(WriteDeviceData(variant_, data_, link_, s, ui_), 1);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{34})) << "a single attempt";
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"Note/data_recovery_succeeded"}));
+
+    boxes_.clear();
+    sim_.ClearFaults();
+    sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::ResponseCode, 2, 0});
+    EXPECT_EQ(WriteDeviceData(variant_, data_, link_, s, ui_), 0);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{34}));
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"error/send_failed"}));
+}
+
 TEST_F(BasicSetSimTest, BackupAndRestore) {
     EXPECT_EQ(BackupData(link_, ui_, true), 0);
     EXPECT_TRUE(Frames().empty());

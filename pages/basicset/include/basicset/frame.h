@@ -180,6 +180,24 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
 // else on and then the variant's dependent controls.
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
 
+// What the dialog does with a job's result on the UI thread.
+enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
+AfterJob AfterJobDone(int job, int result);
+
+// Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
+// other id does nothing and returns 0.
+int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,
+                const PageUi& ui);
+
+// Enter in a numeric edit acts as Write only while the Write button is enabled.
+bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled);
+
+// Where the enter-failure note and the re-enter button go: the rule's left
+// edge, 30 and 70 pixels below its bottom (dialog client coordinates).
+struct Point { int x; int y; bool operator==(const Point&) const = default; };
+struct FailureLayout { Point note; Point button; bool operator==(const FailureLayout&) const = default; };
+FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom);
+
 // The page's own decoders of 184, 185, 201 and 202.
 void InstallBasicSetDecoders(BasicSetData& data);
 

@@ -3,6 +3,8 @@
 // above any real damping time, compared by their integer part.
 #pragma once
 
+#include "platform/implementation_settings.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -11,14 +13,15 @@ namespace basicset {
 enum class SpecialDamping { RestoreBackup, SwitchToHart7, SwitchToHart5 };
 
 struct SpecialDampingValues {
-    float restoreBackup = 9999.0f;
-    float switchToHart7 = 8888.0f;
-    float switchToHart5 = 7777.0f;
+    float restoreBackup;
+    float switchToHart7;
+    float switchToHart5;
 };
 
-inline const SpecialDampingValues& DefaultSpecialDamping() {
-    static const SpecialDampingValues values{};
-    return values;
+// The values in force (implementation settings, overridable in config.ini).
+inline SpecialDampingValues DefaultSpecialDamping() {
+    const auto& s = korvane::GetImplementationSettings();
+    return {s.restoreBackupDamping, s.switchToHart7Damping, s.switchToHart5Damping};
 }
 
 // The role of `damping`, by its integer part (truncation towards zero).
