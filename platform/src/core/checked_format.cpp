@@ -239,7 +239,7 @@ std::uintmax_t UnsignedValue(const FormatArg& arg, Length length)
 void AppendConversion(std::string& out, const Bound& b)
 {
     const Piece& p = *b.piece;
-    // The spec is rebuilt from checked parts: flags, numeric width and
+    // The conversion is rebuilt from checked parts: flags, numeric width and
     // precision, and a length that matches the C type passed below.
     std::string spec = "%" + p.flags;
     if (b.width) spec += std::to_string(*b.width);
