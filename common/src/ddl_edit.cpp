@@ -1,4 +1,4 @@
-#include "common/checked_format.h"
+#include "common/str_printf.h"
 #include "common/ddl_controls.h"
 #include "common/device_data.h"
 

@@ -1,6 +1,6 @@
 #include "common/ddl_text.h"
 
-#include "common/checked_format.h"
+#include "common/str_printf.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #include "common/host_link.h"
 
-#include "common/checked_format.h"
+#include "common/str_printf.h"
+#include "platform/checked_format.h"
 #include "common/device_data.h"
 #include "common/link_errors.h"
 
@@ -193,16 +194,23 @@ std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view ex
     const std::string_view key = ErrorTextKey(status.linkError);
     const std::string reason =
         key.empty() ? StrPrintf("<%02X>Error", status.responseCode) : GetLangText(key);
-    std::optional<std::string> message;
+    // A dictionary format that does not fit its arguments falls back to the
+    // program's own fixed text.
+    const auto formatOr = [](const std::string& format, std::initializer_list<korvane::FormatArg> args,
+                             std::string fallback) {
+        const std::span<const korvane::FormatArg> list(args.begin(), args.size());
+        return korvane::FormatMatches(format, list) ? korvane::CheckedFormat(format, list) : fallback;
+    };
+    std::string message;
     if (!reason.empty()) {
-        message = FormatChecked(GetLangText("format_string1"), {std::string_view(reason), (long long)command});
-        if (!message) message = StrPrintf("%s <%d>", reason.c_str(), command);
+        message = formatOr(GetLangText("format_string1"), {std::string_view(reason), int{command}},
+                           StrPrintf("%s <%d>", reason.c_str(), command));
     } else {
-        message = FormatChecked(GetLangText("format_string2"), {(long long)status.responseCode, (long long)command});
-        if (!message) message = StrPrintf("<%02X> <%d>", status.responseCode, command);
+        message = formatOr(GetLangText("format_string2"), {int{status.responseCode}, int{command}},
+                           StrPrintf("<%02X> <%d>", status.responseCode, command));
     }
-    if (!extra.empty()) return *message + "," + std::string(extra) + ".";
-    return *message + ".";
+    if (!extra.empty()) return message + "," + std::string(extra) + ".";
+    return message + ".";
 }
 
 int HostLink::SendCommandShowError(std::intptr_t owner, std::uint8_t command, std::string_view extra) {

@@ -1,6 +1,6 @@
 #include "common/trend_graph.h"
 
-#include "common/checked_format.h"
+#include "common/str_printf.h"
 #include "trend_paint.h"
 
 namespace page {

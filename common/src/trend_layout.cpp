@@ -1,6 +1,6 @@
 #include "common/trend_layout.h"
 
-#include "common/checked_format.h"
+#include "common/str_printf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "common/value_format.h"
 
-#include "common/checked_format.h"
+#include "common/str_printf.h"
 #include "protocol/packed_ascii.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "common/checked_format.h"
+#include "common/str_printf.h"
 #include "common/device_data.h"
 #include "common/hart_item.h"
 
@@ -139,26 +139,6 @@ TEST(DeviceDataTable, InvalidateAllReachesUniversalSharedAndPageItems) {
     // Values and status bytes stay.
     EXPECT_EQ(d.PvValue.GetFloat(), 100.0f);
     EXPECT_EQ(d.ResponseCode, 7);
-}
-
-TEST(CheckedFormat, FormatsWhatTheArgumentsAllow) {
-    EXPECT_EQ(FormatChecked("%s (%d)", {std::string_view("x"), 5LL}), "x (5)");
-    EXPECT_EQ(FormatChecked("<%02X>Error", {0x4LL}), "<04>Error");
-    EXPECT_EQ(FormatChecked("%5.1f%%", {2.25}), "  2.2%");
-    EXPECT_EQ(FormatChecked("%f", {3LL}), "3.000000");
-    EXPECT_EQ(FormatChecked("%ld items", {4LL}), "4 items");
-    EXPECT_EQ(FormatChecked("plain", {}), "plain");
-}
-
-TEST(CheckedFormat, RefusesWhatWouldReadAWrongOrMissingArgument) {
-    EXPECT_FALSE(FormatChecked("%s", {5LL}));
-    EXPECT_FALSE(FormatChecked("%d", {std::string_view("x")}));
-    EXPECT_FALSE(FormatChecked("%s %s", {std::string_view("x")}));
-    EXPECT_FALSE(FormatChecked("%n", {5LL}));
-    EXPECT_FALSE(FormatChecked("%p", {5LL}));
-    EXPECT_FALSE(FormatChecked("%*d", {5LL, 5LL}));
-    EXPECT_FALSE(FormatChecked("%99999d", {5LL}));
-    EXPECT_FALSE(FormatChecked("trailing %", {5LL}));
 }
 
 }  // namespace
