@@ -158,7 +158,9 @@ TEST_P(PageHandshakeTest, EnterJobPassesOrFailsAsTheInstrumentAnswers) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), 253);
     // A failed handshake reads nothing.
-    if (GetParam().result != 1) EXPECT_EQ(sent.size(), 1u);
+    if (GetParam().result != 1) {
+        EXPECT_EQ(sent.size(), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
