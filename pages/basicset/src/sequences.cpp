@@ -334,3 +334,15 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english) {
 }
 
 }  // namespace basicset
+
+namespace basicset {
+
+std::unique_ptr<BasicSetData> MakePageData(const Variant& v) {
+    std::unique_ptr<BasicSetData> data = v.makeData ? v.makeData() : std::make_unique<BasicSetData>();
+    page::InstallSharedDecoders(*data, v.decoders);
+    InstallBasicSetDecoders(*data);
+    if (v.installDecoders) v.installDecoders(*data);
+    return data;
+}
+
+}  // namespace basicset

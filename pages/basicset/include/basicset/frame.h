@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,10 +34,13 @@ constexpr unsigned kMbIconExclamation = 0x30;
 constexpr int kIdYes = 6;
 
 // The page data table of the basic settings pages: the framework's items
-// plus those of the maker's function-flag and configuration records.
+// plus those of the maker's function-flag and configuration records.  A
+// family with items of its own derives from it (Variant::makeData builds
+// the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
     BasicSetData();
+    ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte2 = page::CHartEnumItem::Flags(1);
@@ -134,6 +138,10 @@ struct Variant {
     int enterFailedNote;
     int reEnterButton;
     page::SharedDecoderSet decoders{};
+    // The family's data table (null: a plain BasicSetData) and its own
+    // decoders, installed after the shared ones and the frame's.
+    std::function<std::unique_ptr<BasicSetData>()> makeData;
+    std::function<void(BasicSetData&)> installDecoders;
     // The values the controls show (called with the table locked).
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
@@ -204,7 +212,7 @@ void InstallBasicSetDecoders(BasicSetData& data);
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
 
-// The variants.
-const Variant& Variant04();
+// The variant's data table with every decoder it needs installed.
+std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
 
 }  // namespace basicset

@@ -1,6 +1,13 @@
 // Control ids of BasicSetPage04 (dialog 12000).
 #pragma once
 
+#include "basicset/frame.h"
+
+namespace basicset {
+// BasicSetPage04: the B711 pressure transmitters in their fullest form.
+const Variant& Variant04();
+}  // namespace basicset
+
 namespace basicset::v04 {
 
 enum Control : int {
