@@ -176,6 +176,8 @@ struct Variant {
     // Edits that show their value in the automatic float format instead of
     // three decimals.
     std::vector<int> autoFormatEdits{};
+    // Edits that hold text, not a number (never parsed as one).
+    std::vector<int> textEdits{};
 };
 
 // Sends a request from the table's bytes.
