@@ -298,7 +298,10 @@ void CBasicSetDlg::OnEnterKey() {
 }
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
-bool CBasicSetDlg::IsNumericEdit(int id) const { return Contains(PageVariant().numericEdits, id); }
+bool CBasicSetDlg::IsNumericEdit(int id) const {
+    const Variant& v = PageVariant();
+    return Contains(v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits, id);
+}
 bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().textEdits, id); }
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

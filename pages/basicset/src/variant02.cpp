@@ -97,6 +97,7 @@ Variant Make() {
     v.dampingEdit = kDamping;
     v.textEdits = {kCustomUnit};
     v.numericEdits = {kLowerRange, kUpperRange, kDamping, kLowerAlarmLimit, kUpperAlarmLimit};
+    v.cursorEdits = {kLowerRange, kUpperRange, kDamping, kLowerAlarmLimit, kUpperAlarmLimit, kCustomUnit, kCustomFactor};
     v.editableControls = {12016, 12017, 12000, 12001, 12002, 12003, 12018, 12006,
                           12007, 12008, 12009, 12011, 12057, 12010, 12014, 12015};
     v.pageControls = {12027, 12028, 12029, 12030, 12026, 12034, 12035, 12036, 12037, 12040, 12000, 12001,

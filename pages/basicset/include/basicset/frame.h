@@ -178,6 +178,8 @@ struct Variant {
     std::vector<int> autoFormatEdits{};
     // Edits that hold text, not a number (never parsed as one).
     std::vector<int> textEdits{};
+    // Edits under the page's own cursor when they differ from `numericEdits`.
+    std::vector<int> cursorEdits{};
 };
 
 // Sends a request from the table's bytes.
