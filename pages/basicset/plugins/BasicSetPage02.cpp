@@ -19,7 +19,7 @@ enum : int {
     kLabelCustomUnit = 12038, kLabelFactor = 12039, kLabelLowerLimit = 12040, kLabelRestore = 12041,
     kLabelUpperLimit = 12042, kUnitSeconds = 12043, kNoteRestore = 12045, kNoteBackup = 12046,
     kUnitLower = 12047, kRule1 = 12049, kUnitUpper = 12050, kRule2 = 12051, kRule3 = 12052, kRule4 = 12053,
-    kRule6 = 12054, kRule7 = 12055, kRule8 = 12058, kHintCustomUnit = 12059, kUnitFactor = 12060,
+    kRule6 = 12054, kRule7 = 12055, kHintCustomUnit = 12059, kUnitFactor = 12060,
     kRule5 = 12061, kGroupAlarm = 12062,
 };
 
@@ -50,18 +50,17 @@ DialogTemplate Template() {
         {kGroupCustomUnit,
          {{kLabelCustomUnit, kCustomUnit, ControlKind::Edit, kHintCustomUnit,
            "提示: 可以输入字符0~9,A~Z,'/','-',空格.", 300, ES_UPPERCASE},
-          {kLabelFactor, kCustomFactor, ControlKind::Edit, kUnitFactor, "倍mm"}},
-         kRule6},
+          {kLabelFactor, kCustomFactor, ControlKind::Edit, kUnitFactor, "倍mm"}}},
     };
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
-    DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons, kRule7);
+    DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons, kRule6);
     const int grown = kHeight - t.cy;
     t.cy = kHeight;
     for (ControlTemplate& c : t.controls)
         if (c.id == kReadButton || c.id == kWriteButton) c.y += grown;
     // The rule over Read and Write.
-    t.controls.push_back({kRule8, ControlKind::Static, 12, kHeight - 40, kPageWidth - 24, 1, SS_BLACKRECT, ""});
+    t.controls.push_back({kRule7, ControlKind::Static, 12, kHeight - 40, kPageWidth - 24, 1, SS_BLACKRECT, ""});
     return t;
 }
 
