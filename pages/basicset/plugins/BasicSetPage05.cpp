@@ -17,7 +17,7 @@ enum : int {
     kLabelDisplay1Pos = 12035, kLabelDisplay2 = 12036, kLabelDisplay2Pos = 12037, kLabelCutState = 12038,
     kLabelCutMode = 12039, kLabelCutValue = 12040, kLabelRestore = 12041, kUnitSeconds = 12043, kCutRange = 12044,
     kNoteRestore = 12045, kNoteBackup = 12046, kUnitLower = 12047, kRule1 = 12049, kUnitUpper = 12050,
-    kRule2 = 12051, kRule3 = 12052, kRule4 = 12053, kRule5 = 12054, kRule6 = 12055,
+    kRule2 = 12051, kRule3 = 12052, kRule4 = 12053, kRule5 = 12054,
 };
 
 DialogTemplate Template() {
@@ -37,12 +37,11 @@ DialogTemplate Template() {
         {kGroupCutOff,
          {{kLabelCutState, kCutOffEnable},
           {kLabelCutMode, kCutOffMode},
-          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "% (范围: 0~3%)", 200}},
-         kRule5},
+          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "% (范围: 0~3%)", 200}}},
     };
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
-    return LayoutPage(LayoutIds{}, sections, buttons, kRule6);
+    return LayoutPage(LayoutIds{}, sections, buttons, kRule5);
 }
 
 // The cut-off mode and value follow the cut-off state as it is chosen.
