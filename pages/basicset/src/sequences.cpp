@@ -85,7 +85,7 @@ int WriteDamping(WriteContext& c) {
 
 }  // namespace
 
-BasicSetData::BasicSetData() {
+BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceData(options) {
     Register(FunctionFlags);
     Register(ConfigByte1);
     Register(ConfigByte2);
@@ -144,7 +144,7 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
         if (!send) continue;
         SetRequest(link, step.request);
         result = link.SendHartCommand(step.command);
-        if (result == 1) link.StepProgress();
+        if (result == 1 && step.stepsProgress) link.StepProgress();
     }
     link.FinishProgress();
     link.EndBusy();
@@ -164,8 +164,9 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
             return 0;
         }
     }
+    if (v.inputCheck && !v.inputCheck(controls, ui)) return 0;
     link.BeginBusy();
-    link.SetProgressRange(v.writeProgress);
+    link.SetProgressRange(v.plannedWriteSteps ? v.plannedWriteSteps(controls) : v.writeProgress);
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;
@@ -173,7 +174,12 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
                           const auto it = s.find(v.writeProtectCombo);
                           return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
                       }});
-    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
+    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit},
+                      [&v](WriteContext& c) {
+                          const int result = WriteRange(c);
+                          return result == 1 && v.afterRangeWrite ? v.afterRangeWrite(c) : result;
+                      },
+                      {}});
     blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
     blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
     blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {
@@ -207,11 +213,20 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
     int result = link.SendHartCommand(kCmdWriteUnit);
     if (result == 1) {
         link.StepProgress();
-        for (const std::uint8_t command : v.unitRefresh) {
-            link.SetRequestCount(0);
-            result = link.SendHartCommand(command);
-            if (result != 1) break;
-            link.StepProgress();
+        if (v.unitRefreshSteps.empty()) {
+            for (const std::uint8_t command : v.unitRefresh) {
+                link.SetRequestCount(0);
+                result = link.SendHartCommand(command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else {
+            for (const ReadStep& step : v.unitRefreshSteps) {
+                SetRequest(link, step.request);
+                result = link.SendHartCommand(step.command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
         }
     }
     link.FinishProgress();
@@ -263,6 +278,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     for (const int id : v.editableControls) enabled[id] = !writeProtected;
     if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
         for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    if (v.finalEnabling)
+        for (const auto& [id, on] : v.finalEnabling(data)) enabled[id] = on;
     return enabled;
 }
 
@@ -276,6 +293,17 @@ AfterJob AfterJobDone(int job, int result) {
     // A refused unit must not stay selected as if the instrument had it.
     if (job == kJobRangeUnit) return AfterJob::ClearUnitSelection;
     return AfterJob::Nothing;
+}
+
+AfterJob AfterJobDone(const Variant& v, int job, int result) {
+    if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
+    return AfterJobDone(job, result);
+}
+
+int FormatBox(const PageUi& ui, std::string_view textKey, std::string_view argument, std::string_view captionKey,
+              unsigned type) {
+    if (ui.formatBox) return ui.formatBox(textKey, argument, captionKey, type);
+    return ui.messageBox ? ui.messageBox(textKey, captionKey, type) : 0;
 }
 
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,

@@ -39,7 +39,7 @@ constexpr int kIdYes = 6;
 // the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
-    BasicSetData();
+    explicit BasicSetData(const page::DecoderOptions& options = {});
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -67,6 +67,9 @@ struct ReadStep {
     std::vector<RequestByte> request;
     std::function<bool(const BasicSetData&)> needed;
     bool conditionalInBothModes = false;
+    // A step that only gates the rest (its failure ends the read) takes no
+    // progress step of its own.
+    bool stepsProgress = true;
 };
 
 // What the dialog's controls hold when a write starts.
@@ -74,6 +77,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
+    std::string text{};       // edit: the window text as typed
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -82,6 +86,11 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
+    // A box whose text is the dictionary text of `textKey` used as a format
+    // with one text argument; absent: messageBox with the key alone.
+    std::function<int(std::string_view textKey, std::string_view argument, std::string_view captionKey,
+                      unsigned type)>
+        formatBox;
 };
 
 class WriteContext;
@@ -91,6 +100,7 @@ class WriteContext;
 struct ShownValue {
     std::optional<int> code;
     std::optional<float> value;
+    std::optional<std::string> text{};  // a text the control shows as it stands
     bool operator==(const ShownValue&) const = default;
 };
 using ShownValues = std::map<int, ShownValue>;
@@ -146,6 +156,23 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+
+    // Optional hooks of families that leave the frame's common path; each
+    // left empty keeps the frame's behaviour.
+    // The unit change's refresh requests with their request bytes, in place
+    // of `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps;
+    // A check of the inputs after `checks` that raises its own box; false
+    // refuses the write before anything is sent.
+    std::function<bool(const ControlSnapshot&, const PageUi&)> inputCheck;
+    // The write's progress range from what changed, in place of `writeProgress`.
+    std::function<int(const ControlSnapshot&)> plannedWriteSteps;
+    // Sent right after the range write (a read-back of what the instrument kept).
+    std::function<int(WriteContext&)> afterRangeWrite;
+    // Enabling applied last after every show, whatever the write protection.
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling;
+    // A successful write shows the page controls again, as an entry does.
+    bool writeShowsPage = false;
 };
 
 // Sends a request from the table's bytes.
@@ -191,6 +218,12 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
+// The same for a variant (`writeShowsPage`).
+AfterJob AfterJobDone(const Variant& v, int job, int result);
+
+// Raises the box of `ui.formatBox`, or the plain box of the key without it.
+int FormatBox(const PageUi& ui, std::string_view textKey, std::string_view argument, std::string_view captionKey,
+              unsigned type);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
