@@ -11,6 +11,7 @@
 #include "platform/implementation_settings.h"
 #include "sim/b711_profile.h"
 #include "sim/level73k5_profile.h"
+#include "sim/b713_profile.h"
 
 namespace sim {
 
@@ -66,6 +67,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     }
     profiles.push_back(b711::MakeProfile());
     profiles.push_back(level73k5::MakeProfile());
+    profiles.push_back(b713::MakeFloatProfile());
+    profiles.push_back(b713::MakeCutOffProfile());
     return profiles;
 }
 

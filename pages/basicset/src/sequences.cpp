@@ -62,7 +62,13 @@ int WriteRange(WriteContext& c) {
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
     c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
     c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
-    return c.Send(kCmdWriteRange);
+    int result = c.Send(kCmdWriteRange);
+    for (const std::uint8_t command : v.rangeReadBack) {
+        if (result != 1) break;
+        c.link.SetRequestCount(0);
+        result = c.Send(command);
+    }
+    return result;
 }
 
 int WriteDamping(WriteContext& c) {
@@ -164,9 +170,18 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
             return 0;
         }
     }
-    if (v.inputCheck && !v.inputCheck(controls, ui)) return 0;
+    int progress = v.writeProgress;
+    if (v.checkInput) {
+        const InputCheck check = v.checkInput(controls);
+        if (!check.refusal.empty()) {
+            if (check.argument && ui.formattedBox) ui.formattedBox(check.refusal, *check.argument, "error", kMbIconHand);
+            else Box(ui, check.refusal, "error", kMbIconHand);
+            return 0;
+        }
+        progress = check.steps;
+    }
     link.BeginBusy();
-    link.SetProgressRange(v.plannedWriteSteps ? v.plannedWriteSteps(controls) : v.writeProgress);
+    link.SetProgressRange(progress);
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;
@@ -174,12 +189,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
                           const auto it = s.find(v.writeProtectCombo);
                           return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
                       }});
-    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit},
-                      [&v](WriteContext& c) {
-                          const int result = WriteRange(c);
-                          return result == 1 && v.afterRangeWrite ? v.afterRangeWrite(c) : result;
-                      },
-                      {}});
+    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
     blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
     blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
     blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {
@@ -298,12 +308,6 @@ AfterJob AfterJobDone(int job, int result) {
 AfterJob AfterJobDone(const Variant& v, int job, int result) {
     if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
     return AfterJobDone(job, result);
-}
-
-int FormatBox(const PageUi& ui, std::string_view textKey, std::string_view argument, std::string_view captionKey,
-              unsigned type) {
-    if (ui.formatBox) return ui.formatBox(textKey, argument, captionKey, type);
-    return ui.messageBox ? ui.messageBox(textKey, captionKey, type) : 0;
 }
 
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,

@@ -77,7 +77,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
-    std::string text{};       // edit: the window text as typed
+    std::string text = {};    // edit: its window text, for checks that look at what was typed
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -86,11 +86,11 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
-    // A box whose text is the dictionary text of `textKey` used as a format
-    // with one text argument; absent: messageBox with the key alone.
-    std::function<int(std::string_view textKey, std::string_view argument, std::string_view captionKey,
+    // A box whose text is the dictionary text of `formatKey` used as a format
+    // with `argument` as its one argument.  Without it `messageBox` gets the key.
+    std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
                       unsigned type)>
-        formatBox;
+        formattedBox;
 };
 
 class WriteContext;
@@ -100,7 +100,7 @@ class WriteContext;
 struct ShownValue {
     std::optional<int> code;
     std::optional<float> value;
-    std::optional<std::string> text{};  // a text the control shows as it stands
+    std::optional<std::string> text = std::nullopt;  // an edit's or a static's text, set as it stands
     bool operator==(const ShownValue&) const = default;
 };
 using ShownValues = std::map<int, ShownValue>;
@@ -115,6 +115,15 @@ struct WriteBlock {
 
 // A check before the write; returns the text key of its refusal, or empty.
 using WriteCheck = std::function<std::string(const ControlSnapshot&)>;
+
+// The input check of a page that plans its write's progress from what
+// changed: the refusal (empty: accepted; `argument` set: the key is a format
+// for it) and the number of progress steps the write will take.
+struct InputCheck {
+    std::string refusal;
+    std::optional<std::string> argument;
+    int steps = 0;
+};
 
 // A control whose data item selects an entry of a table.
 struct ComboBinding {
@@ -157,20 +166,24 @@ struct Variant {
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
 
-    // Optional hooks of families that leave the frame's common path; each
-    // left empty keeps the frame's behaviour.
+    // Optional, for families that need them (defaults keep the behaviour above).
+    // Commands sent with empty requests after the range write, each a progress step.
+    std::vector<std::uint8_t> rangeReadBack{};
+    // Replaces the fixed write progress: checks the input after `checks` and
+    // counts the planned steps.
+    std::function<InputCheck(const ControlSnapshot&)> checkInput{};
+    // Combo boxes whose entries depend on the values read: rebuilt (called with
+    // the table locked) before values are shown; the dialog refills them.  The
+    // tables live in the page data.
+    std::function<std::map<int, page::CodeTextTable>(BasicSetData&, bool english)> refreshTables{};
+    // Edits that show their value in the automatic float format instead of
+    // three decimals.
+    std::vector<int> autoFormatEdits{};
     // The unit change's refresh requests with their request bytes, in place
     // of `unitRefresh`.
-    std::vector<ReadStep> unitRefreshSteps;
-    // A check of the inputs after `checks` that raises its own box; false
-    // refuses the write before anything is sent.
-    std::function<bool(const ControlSnapshot&, const PageUi&)> inputCheck;
-    // The write's progress range from what changed, in place of `writeProgress`.
-    std::function<int(const ControlSnapshot&)> plannedWriteSteps;
-    // Sent right after the range write (a read-back of what the instrument kept).
-    std::function<int(WriteContext&)> afterRangeWrite;
+    std::vector<ReadStep> unitRefreshSteps{};
     // Enabling applied last after every show, whatever the write protection.
-    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling;
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
     // A successful write shows the page controls again, as an entry does.
     bool writeShowsPage = false;
 };
@@ -220,10 +233,6 @@ enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, Clear
 AfterJob AfterJobDone(int job, int result);
 // The same for a variant (`writeShowsPage`).
 AfterJob AfterJobDone(const Variant& v, int job, int result);
-
-// Raises the box of `ui.formatBox`, or the plain box of the key without it.
-int FormatBox(const PageUi& ui, std::string_view textKey, std::string_view argument, std::string_view captionKey,
-              unsigned type);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.

@@ -4,12 +4,9 @@
 #pragma once
 
 #include "basicset/frame.h"
+#include "basicset/level_family.h"
 
-#include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace basicset {
 const Variant& Variant01();
@@ -17,44 +14,20 @@ const Variant& Variant01();
 
 namespace basicset::v01 {
 
-enum Control : int {
-    kRangeUnit = 12000,
-    kLowerRange = 12001,
-    kUpperRange = 12002,
-    kDamping = 12003,
-    kPinState = 12004,
-    kDisplay1 = 12006,
-    kDisplay1Pos = 12007,
-    kDisplay2 = 12008,
-    kDisplay2Pos = 12009,
-    kOutputMode = 12010,
-    kLowerAlarm = 12011,
-    kReadButton = 12012,
-    kWriteButton = 12013,
-    kCustomUnit = 12014,
-    kCustomFactor = 12015,
-    kRestoreButton = 12016,
-    kBackupButton = 12017,
-    kAlarmCurrent = 12018,
-    kTitle = 12019,
-    kLowerAlarmUnit = 12044,
-    kUpperAlarmUnit = 12056,
-    kUpperAlarm = 12057,
-};
+using namespace basicset::level;
 
-// Selectors of the instrument's float values (commands 144 and 145).
-inline constexpr std::uint8_t kLowerAlarmSelector = 5;
-inline constexpr std::uint8_t kUpperAlarmSelector = 6;
-// Configuration sub-command of the output-mode record (commands 201, 202).
+// The read-only edit that shows the service PIN state (where the level
+// page has its write-protection combo box).
+inline constexpr int kPinState = 12004;
+
+// Configuration sub-command of the family's output-mode record (201, 202).
 inline constexpr std::uint8_t kOutputModeRecord = 92;
 
-// The page data table of the family: the frame's items plus the float 1
-// alarm limits, the output mode and the service PIN query.
-class Level73K5Data : public BasicSetData {
+// The family's page data: the level items plus the output mode and the
+// service PIN query.
+class Level73K5Data : public LevelData {
 public:
     Level73K5Data();
-    page::CHartItem LowerAlarmLimit;
-    page::CHartItem UpperAlarmLimit;
     page::CHartEnumItem OutputMode{1};
     // Built Valid with 0, so the state reads as not accepted until the
     // instrument answers.
@@ -63,23 +36,10 @@ public:
     page::CHartEnumItem ServiceWord2 = page::CHartEnumItem::Unsigned(2);
 };
 
-// Decoders of 144, 145, 169, 201 and 202 in the family's form.
+// Decoders of 169, 201 and 202 in the family's form.
 void InstallLevel73K5Decoders(Level73K5Data& data);
 
-// The accepted service PIN state of the implementation settings.
+// The service PIN state is the accepted one of the implementation settings.
 bool PinAccepted(const Level73K5Data& data);
-
-// Custom unit characters: one code per character, five per unit.
-// Encoding gives nullopt for a character the instrument cannot show.
-std::optional<std::uint8_t> EncodeUnitChar(char c);
-// Five codes for a typed text; positions beyond it are spaces.
-std::array<std::uint8_t, 5> EncodeCustomUnit(std::string_view text);
-// The first refused character among the first five, if any.
-std::optional<char> RefusedUnitChar(std::string_view text);
-// The five characters of a stored unit, trailing spaces kept.
-std::string DecodeCustomUnit(std::span<const char> codes);
-
-// The display-variable choices for configuration flags 1 in the language.
-std::vector<page::CodeText> DisplayVariableTable(std::uint8_t configFlags1, bool english);
 
 }  // namespace basicset::v01

@@ -54,7 +54,7 @@ protected:
             boxes_.push_back(std::string(caption) + "/" + std::string(text));
             return kIdYes;
         };
-        ui_.formatBox = [this](std::string_view text, std::string_view arg, std::string_view caption, unsigned) {
+        ui_.formattedBox = [this](std::string_view text, std::string_view arg, std::string_view caption, unsigned) {
             boxes_.push_back(std::string(caption) + "/" + std::string(text) + "(" + std::string(arg) + ")");
             return kIdYes;
         };
@@ -119,7 +119,7 @@ TEST_F(BasicSet01SimTest, EnterReadsThePinFirstEveryTime) {
         EXPECT_EQ(shown.at(kCustomUnit).text, "M3   ");
         EXPECT_FLOAT_EQ(*shown.at(kCustomFactor).value, 1.0f);
         EXPECT_EQ(shown.at(kPinState).text, "Service PIN State: Valid");
-        EXPECT_EQ(shown.at(kLowerAlarmUnit).text, "mm");
+        EXPECT_EQ(shown.at(kLowerLimitUnit).text, "mm");
     }
 
     // Everything current: the PIN state alone, so the gated controls follow
@@ -176,9 +176,9 @@ TEST_F(BasicSet01SimTest, WriteBlocksInOrderWithTheirBytes) {
     s[kLowerRange] = {true, {}, 100.0f, "100"};
     s[kUpperRange] = {false, {}, 1500.0f, "1500"};
     s[kDamping] = {true, {}, 0.5f, "0.5"};
-    s[kAlarmCurrent] = {true, 1, 0};
-    s[kLowerAlarm] = {true, {}, 150.0f, "150"};
-    s[kUpperAlarm] = {true, {}, 1400.0f, "1400"};
+    s[kFaultCurrent] = {true, 1, 0};
+    s[kLowerAlarmLimit] = {true, {}, 150.0f, "150"};
+    s[kUpperAlarmLimit] = {true, {}, 1400.0f, "1400"};
     s[kDisplay1] = {false, 9, 0};
     s[kDisplay1Pos] = {false, 1, 0};
     s[kDisplay2] = {false, 7, 0};
@@ -220,7 +220,7 @@ TEST_F(BasicSet01SimTest, WriteBlocksInOrderWithTheirBytes) {
 TEST_F(BasicSet01SimTest, AFailedStepStopsTheRest) {
     SetPin(0);
     ControlSnapshot s;
-    s[kAlarmCurrent] = {true, 0, 0};
+    s[kFaultCurrent] = {true, 0, 0};
     s[kCustomUnit] = {true, {}, 0, "AB"};
     s[kCustomFactor] = {true, {}, 2.0f, "2"};
     s[kOutputMode] = {true, 1, 0};
@@ -245,8 +245,8 @@ TEST_F(BasicSet01SimTest, RefusedInputSendsNothing) {
          "error/error_input_custom_unit"},
         {"empty factor", {{kCustomUnit, {true, {}, 0, "MM"}}, {kCustomFactor, {false, {}, 0, ""}}},
          "error/error_input_custom_unit_factor"},
-        {"empty lower limit", {{kLowerAlarm, {true, {}, 0, ""}}}, "error/error_input_1st_lal"},
-        {"empty upper limit", {{kUpperAlarm, {true, {}, 0, ""}}}, "error/error_input_1st_hal"},
+        {"empty lower limit", {{kLowerAlarmLimit, {true, {}, 0, ""}}}, "error/error_input_1st_lal"},
+        {"empty upper limit", {{kUpperAlarmLimit, {true, {}, 0, ""}}}, "error/error_input_1st_hal"},
         {"empty lower range", {{kUpperRange, {true, {}, 3, "3"}}, {kLowerRange, {false, {}, 0, ""}}},
          "error/error_input_lrv"},
         {"no display decimals", {{kDisplay1, {true, 0, 0}}, {kDisplay2, {false, 1, 0}}, {kDisplay2Pos, {false, 1, 0}}},
