@@ -23,6 +23,16 @@ page::LookupMode LookupOf(TextMode mode) {
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+// A dictionary text used as a format with one text argument: its first "%s"
+// or "%c" takes the argument.  The text never reaches a printf, so a stray
+// conversion in a dictionary cannot read beyond the argument.
+std::string FillPlaceholder(std::string text, std::string_view argument) {
+    for (std::size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at + 2)) {
+        if (text[at + 1] == 's' || text[at + 1] == 'c') return text.replace(at, 2, argument);
+    }
+    return text + " " + std::string(argument);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
@@ -101,6 +111,9 @@ PageUi CBasicSetDlg::MakeUi() {
         return PageMessageBox(text, caption, type);
     };
     ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    ui.formattedBox = [this](std::string_view key, std::string_view argument, std::string_view caption, unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), FillPlaceholder(Text(key), argument), Text(caption), type);
+    };
     return ui;
 }
 
@@ -116,6 +129,7 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
         state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
+        state.text = edit->GetWindowText();
         snapshot[id] = state;
     }
     return snapshot;
@@ -132,7 +146,7 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
-    switch (AfterJobDone(taskId, static_cast<int>(result))) {
+    switch (AfterJobDone(PageVariant(), taskId, static_cast<int>(result))) {
     case AfterJob::ShowPageAndData:
         ShowPageControls(true);
         ShowDeviceData();
@@ -161,12 +175,21 @@ void CBasicSetDlg::InvalidatePage() {
 
 void CBasicSetDlg::ShowDeviceData() {
     ShownValues values;
+    std::map<int, page::CodeTextTable> tables;
     {
         const auto lock = PageData().Lock();
+        if (PageVariant().refreshTables)
+            tables = PageVariant().refreshTables(PageData(), Link().GetLanguageCode() == "EN");
         values = PageVariant().showValues(PageData());
     }
+    for (const auto& [id, table] : tables)
+        if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table.data(), static_cast<int>(table.size()));
     for (const auto& [id, shown] : values) {
-        if (page::CDDLComboBox* combo = Combo(id)) {
+        if (shown.text) {
+            // A text shown as it stands (unit texts, a decoded unit, a state).
+            SetDlgItemText(id, *shown.text);
+            if (page::CDDLEdit* edit = Edit(id)) edit->UserChanged = 0;
+        } else if (page::CDDLComboBox* combo = Combo(id)) {
             if (shown.code) combo->SelectByCode(*shown.code);
             else {
                 combo->SetCurSel(-1);
