@@ -2,6 +2,7 @@
 
 #include "common/page_ui.h"
 #include "common/write_protect.h"
+#include "platform/checked_format.h"
 #include "platform/core.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -22,16 +23,6 @@ page::LookupMode LookupOf(TextMode mode) {
 }
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-// A dictionary text used as a format with one text argument: its first "%s"
-// or "%c" takes the argument.  The text never reaches a printf, so a stray
-// conversion in a dictionary cannot read beyond the argument.
-std::string FillPlaceholder(std::string text, std::string_view argument) {
-    for (std::size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at + 2)) {
-        if (text[at + 1] == 's' || text[at + 1] == 'c') return text.replace(at, 2, argument);
-    }
-    return text + " " + std::string(argument);
-}
 
 }  // namespace
 
@@ -111,8 +102,9 @@ PageUi CBasicSetDlg::MakeUi() {
         return PageMessageBox(text, caption, type);
     };
     ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
-    ui.formattedBox = [this](std::string_view key, std::string_view argument, std::string_view caption, unsigned type) {
-        return ::MessageBox(GetSafeHwnd(), FillPlaceholder(Text(key), argument), Text(caption), type);
+    ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
+                             unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);
     };
     return ui;
 }
@@ -128,8 +120,8 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
     for (auto& [id, edit] : edits_) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
-        state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
         state.text = edit->GetWindowText();
+        state.value = IsTextEdit(id) ? 0.0f : static_cast<float>(edit->GetFloat().value_or(0.0));
         snapshot[id] = state;
     }
     return snapshot;
@@ -183,21 +175,21 @@ void CBasicSetDlg::ShowDeviceData() {
         values = PageVariant().showValues(PageData());
     }
     for (const auto& [id, table] : tables)
-        if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table.data(), static_cast<int>(table.size()));
+        if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table);
     for (const auto& [id, shown] : values) {
-        if (shown.text) {
-            // A text shown as it stands (unit texts, a decoded unit, a state).
-            SetDlgItemText(id, *shown.text);
-            if (page::CDDLEdit* edit = Edit(id)) edit->UserChanged = 0;
-        } else if (page::CDDLComboBox* combo = Combo(id)) {
+        if (page::CDDLComboBox* combo = Combo(id)) {
             if (shown.code) combo->SelectByCode(*shown.code);
             else {
                 combo->SetCurSel(-1);
                 combo->UserChanged = 0;
             }
         } else if (page::CDDLEdit* edit = Edit(id)) {
-            edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            if (shown.text) edit->SetWindowText(*shown.text);
+            else edit->SetFloat(FALSE, Contains(PageVariant().autoFormatEdits, id) ? -1 : kFloatDecimals,
+                                shown.value.value_or(0.0f));
             edit->UserChanged = 0;
+        } else if (shown.text) {
+            SetDlgItemText(id, *shown.text);
         }
     }
     ApplyWriteProtect();
@@ -253,6 +245,9 @@ void CBasicSetDlg::OnButton(UINT id) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
         for (auto& [editId, edit] : edits_) {
+            // Text edits hold no number; an empty edit is left to a variant
+            // that checks its input itself, so its own message names it.
+            if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;
             if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
                 PageMessageBox("err_not_a_number", "error", kMbIconHand);
                 edit->SetFocus();
@@ -304,6 +299,7 @@ void CBasicSetDlg::OnEnterKey() {
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
 bool CBasicSetDlg::IsNumericEdit(int id) const { return Contains(PageVariant().numericEdits, id); }
+bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().textEdits, id); }
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;

@@ -134,6 +134,7 @@ Variant Make() {
         const page::CodeTextTable table = RefreshDisplayVariables(static_cast<LevelData&>(d), english);
         return {{kDisplay1, table}, {kDisplay2, table}};
     };
+    v.textEdits = {kCustomUnit, kPinState};
     v.finalEnabling = PinEnabling;
     v.writeShowsPage = true;
     return v;

@@ -95,6 +95,7 @@ Variant Make() {
     v.lowerRangeEdit = kLowerRange;
     v.upperRangeEdit = kUpperRange;
     v.dampingEdit = kDamping;
+    v.textEdits = {kCustomUnit};
     v.numericEdits = {kLowerRange, kUpperRange, kDamping, kLowerAlarmLimit, kUpperAlarmLimit};
     v.editableControls = {12016, 12017, 12000, 12001, 12002, 12003, 12018, 12006,
                           12007, 12008, 12009, 12011, 12057, 12010, 12014, 12015};

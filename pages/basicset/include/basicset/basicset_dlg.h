@@ -75,6 +75,7 @@ private:
     PageUi MakeUi();
     bool IsLabel(int id) const;
     bool IsNumericEdit(int id) const;
+    bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
     std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;

@@ -186,6 +186,8 @@ struct Variant {
     std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
     // A successful write shows the page controls again, as an entry does.
     bool writeShowsPage = false;
+    // Edits that hold text, not a number (never parsed as one).
+    std::vector<int> textEdits{};
 };
 
 // Sends a request from the table's bytes.
