@@ -209,3 +209,27 @@ TEST(Level73K5Menu, SourceNamesTheBasicSettingsPage) {
 
 }  // namespace
 }  // namespace sim
+
+namespace sim {
+namespace {
+
+TEST(ServicePinSetting, OverrideTakesTwoHexDigitsButNeverZero) {
+    const auto apply = [](const char* text) {
+        korvane::ImplementationSettings s = korvane::DefaultImplementationSettings();
+        const int applied = korvane::ApplyImplementationOverrides(s, [text](const char* key) -> std::optional<std::string> {
+            if (std::string(key) == "SERVICE_PIN_ACCEPTED_STATE") return std::string(text);
+            return std::nullopt;
+        });
+        return std::pair{applied, s.servicePinAcceptedState};
+    };
+    EXPECT_NE(korvane::DefaultImplementationSettings().servicePinAcceptedState, 0);
+    EXPECT_EQ(apply("3C"), (std::pair{1, std::uint8_t{0x3C}}));
+    const std::uint8_t builtIn = korvane::DefaultImplementationSettings().servicePinAcceptedState;
+    for (const char* refused : {"00", "3", "3C4", "ZZ", ""}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(apply(refused), (std::pair{0, builtIn}));
+    }
+}
+
+}  // namespace
+}  // namespace sim
