@@ -10,6 +10,7 @@
 
 #include "platform/implementation_settings.h"
 #include "sim/b711_profile.h"
+#include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
 
 namespace sim {
@@ -65,6 +66,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    profiles.push_back(level73k5::MakeProfile());
     profiles.push_back(b713::MakeFloatProfile());
     profiles.push_back(b713::MakeCutOffProfile());
     return profiles;

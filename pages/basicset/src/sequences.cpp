@@ -91,7 +91,7 @@ int WriteDamping(WriteContext& c) {
 
 }  // namespace
 
-BasicSetData::BasicSetData() {
+BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceData(options) {
     Register(FunctionFlags);
     Register(ConfigByte1);
     Register(ConfigByte2);
@@ -150,7 +150,7 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
         if (!send) continue;
         SetRequest(link, step.request);
         result = link.SendHartCommand(step.command);
-        if (result == 1) link.StepProgress();
+        if (result == 1 && step.stepsProgress) link.StepProgress();
     }
     link.FinishProgress();
     link.EndBusy();
@@ -223,11 +223,20 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
     int result = link.SendHartCommand(kCmdWriteUnit);
     if (result == 1) {
         link.StepProgress();
-        for (const std::uint8_t command : v.unitRefresh) {
-            link.SetRequestCount(0);
-            result = link.SendHartCommand(command);
-            if (result != 1) break;
-            link.StepProgress();
+        if (v.unitRefreshSteps.empty()) {
+            for (const std::uint8_t command : v.unitRefresh) {
+                link.SetRequestCount(0);
+                result = link.SendHartCommand(command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else {
+            for (const ReadStep& step : v.unitRefreshSteps) {
+                SetRequest(link, step.request);
+                result = link.SendHartCommand(step.command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
         }
     }
     link.FinishProgress();
@@ -279,6 +288,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     for (const int id : v.editableControls) enabled[id] = !writeProtected;
     if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
         for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    if (v.finalEnabling)
+        for (const auto& [id, on] : v.finalEnabling(data)) enabled[id] = on;
     return enabled;
 }
 
@@ -292,6 +303,11 @@ AfterJob AfterJobDone(int job, int result) {
     // A refused unit must not stay selected as if the instrument had it.
     if (job == kJobRangeUnit) return AfterJob::ClearUnitSelection;
     return AfterJob::Nothing;
+}
+
+AfterJob AfterJobDone(const Variant& v, int job, int result) {
+    if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
+    return AfterJobDone(job, result);
 }
 
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,

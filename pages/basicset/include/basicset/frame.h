@@ -39,7 +39,7 @@ constexpr int kIdYes = 6;
 // the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
-    BasicSetData();
+    explicit BasicSetData(const page::DecoderOptions& options = {});
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -67,6 +67,9 @@ struct ReadStep {
     std::vector<RequestByte> request;
     std::function<bool(const BasicSetData&)> needed;
     bool conditionalInBothModes = false;
+    // A step that only gates the rest (its failure ends the read) takes no
+    // progress step of its own.
+    bool stepsProgress = true;
 };
 
 // What the dialog's controls hold when a write starts.
@@ -176,6 +179,13 @@ struct Variant {
     // Edits that show their value in the automatic float format instead of
     // three decimals.
     std::vector<int> autoFormatEdits{};
+    // The unit change's refresh requests with their request bytes, in place
+    // of `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps{};
+    // Enabling applied last after every show, whatever the write protection.
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
+    // A successful write shows the page controls again, as an entry does.
+    bool writeShowsPage = false;
     // Edits that hold text, not a number (never parsed as one).
     std::vector<int> textEdits{};
     // Edits under the page's own cursor when they differ from `numericEdits`.
@@ -225,6 +235,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
+// The same for a variant (`writeShowsPage`).
+AfterJob AfterJobDone(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
