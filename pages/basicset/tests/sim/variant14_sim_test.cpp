@@ -57,8 +57,14 @@ protected:
         page::HostLinkHooks hooks;
         hooks.sleep = [](int) {};
         link_.SetHooks(hooks);
+        // The page shows its built-in texts by key; record them as shown.
         ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
+            const auto& own = flow::BuiltInTexts();
+            const auto shown = [&own](std::string_view key) {
+                const auto it = own.find(std::string(key));
+                return it == own.end() ? "?" + std::string(key) : it->second;
+            };
+            boxes_.push_back(shown(caption) + "/" + shown(text));
             return kIdYes;
         };
         ui_.sleep = [](int) {};
