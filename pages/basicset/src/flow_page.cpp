@@ -358,7 +358,8 @@ Variant MakeFlowVariant(std::span<const CodeText> (*thirdLine)(int flowKind),
     v.lowerRangeEdit = kLowerRange;
     v.upperRangeEdit = kUpperRange;
     v.dampingEdit = kDamping;
-    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
+    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kAlarmLower, kAlarmUpper};
+    v.enterKeyEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
     v.editableControls = {12001, 12002, 12003, 12011, 12058, 12059, 12000,
                           12006, 12007, 12008, 12010, 12016, 12017};
     v.pageControls = {12001, 12002, 12003, 12011, 12058, 12059, 12050, 12051, 12052, 12053, 12054, 12055, 12056,

@@ -179,6 +179,8 @@ struct Variant {
     // Tables chosen by the data when values are shown (null: the tables of
     // `combos` stay); a combo is refilled only when its entry count differs.
     std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
 };
 
 // Sends a request from the table's bytes.
