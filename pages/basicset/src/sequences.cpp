@@ -278,6 +278,19 @@ AfterJob AfterJobDone(int job, int result) {
     return AfterJob::Nothing;
 }
 
+AfterJob AfterJobOf(const Variant& v, int job, int result) {
+    return v.afterJob ? v.afterJob(job, result) : AfterJobDone(job, result);
+}
+
+page::CodeTextTable ChooseRangeUnitTable(const Variant& v, BasicSetData& data) {
+    if (!v.rangeUnitTable) return {};
+    const auto lock = data.Lock();
+    const page::CodeTextTable table = v.rangeUnitTable(data);
+    data.RangeUnit.SetTable(table);
+    data.SensorLimitUnit.SetTable(table);
+    return table;
+}
+
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,
                 const PageUi& ui) {
     switch (job) {

@@ -115,6 +115,9 @@ struct ComboBinding {
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
 };
 
+// What the dialog does with a job's result on the UI thread.
+enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
+
 struct Variant {
     const char* buildIdentifier;
     int readProgress;
@@ -146,6 +149,14 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+    // What the dialog does with a job's result (null: AfterJobDone).
+    std::function<AfterJob(int job, int result)> afterJob;
+    // The range-unit table chosen from what the instrument reported (null:
+    // the binding's fixed table); the dialog fills the range-unit combo box
+    // with it after a successful enter read (ChooseRangeUnitTable).
+    std::function<page::CodeTextTable(const BasicSetData&)> rangeUnitTable;
+    // The message number of the job-done message the worker posts.
+    unsigned jobDoneMessage = 1281;
 };
 
 // Sends a request from the table's bytes.
@@ -188,9 +199,9 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
 // else on and then the variant's dependent controls.
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
 
-// What the dialog does with a job's result on the UI thread.
-enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
+// The variant's own rule when it has one, else AfterJobDone.
+AfterJob AfterJobOf(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
@@ -211,6 +222,11 @@ void InstallBasicSetDecoders(BasicSetData& data);
 
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
+
+// The range-unit table the variant chooses from the data (empty when it has
+// no such rule); the range-unit item and the sensor-limit unit item are
+// given it, in the table's own lock.
+page::CodeTextTable ChooseRangeUnitTable(const Variant& v, BasicSetData& data);
 
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
