@@ -3,7 +3,7 @@
 // range-unit table by the kind of the primary variable.
 #include "basicset/totals_family.h"
 
-#include "platform/implementation_settings.h"
+#include "basicset/flow_family.h"
 
 #include <array>
 
@@ -48,22 +48,10 @@ ComboBinding Bind(int control, const std::array<CodeText, N>& en, const std::arr
     return {control, en.data(), cn.data(), static_cast<int>(N), item};
 }
 
-constexpr float kCutOffMax = 20.0f;
-constexpr std::uint8_t kPercentUnit = 57;
-constexpr std::uint8_t kCutOffSubCommand = 10;
 constexpr std::uint8_t kCmdRead204 = 204;
 constexpr std::uint8_t kCmdWrite203 = 203;
 
 const TotalsData& Data(const BasicSetData& d) { return static_cast<const TotalsData&>(d); }
-
-// The cut-off value in 0..20 per cent, checked before anything is sent (a
-// value that is not a number is refused too).
-std::string CheckCutOff(const ControlSnapshot& s) {
-    const auto it = s.find(kCutOffValue);
-    if (it == s.end() || !it->second.changed) return {};
-    const float value = it->second.value;
-    return value >= 0.0f && value <= kCutOffMax ? std::string{} : std::string{"err_cut_out_range"};
-}
 
 int WriteTransfer(WriteContext& c) {
     c.link.SetRequestCount(1);
@@ -84,20 +72,7 @@ int WriteDisplay(WriteContext& c) {
     return c.Send(165);
 }
 
-// A twenty-byte configuration write of which only the head and the value are
-// set; the rest goes as the host's request buffer holds it.
-int WriteCutOffValue(WriteContext& c) {
-    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
-    c.link.SetRequestCount(20);
-    c.link.SetRequestByte(0, guard[0]);
-    c.link.SetRequestByte(1, guard[1]);
-    c.link.SetRequestByte(2, kCutOffSubCommand);
-    c.link.SetRequestByte(3, 0);
-    c.link.SetRequestByte(4, 0);
-    c.link.SetRequestByte(5, kPercentUnit);
-    c.link.SetRequestFloat(6, c.Value(kCutOffValue));
-    return c.Send(201);
-}
+int WriteCutOff(WriteContext& c) { return flow::WriteCutOffValue(c, c.Value(kCutOffValue)); }
 
 // Record 31 of 204 (reply: sub-command, record) and 203 (reply: guard
 // prefix, sub-command, record) carries the kind first; other records change
@@ -163,25 +138,21 @@ Variant MakeTotalsVariant(bool withDryness, unsigned jobDoneMessage) {
     v.handshake = true;
     const std::vector<RequestByte> none;
     v.readSteps = {
-        {15, none,
-         [](const BasicSetData& d) {
-             return d.WriteProtect.IsNotRead() || d.TransferFunction.IsNotRead() || d.RangeUnit.IsNotRead() ||
-                    d.UpperRangeValue.IsNotRead() || d.LowerRangeValue.IsNotRead() || d.Damping.IsNotRead();
-         }},
+        {15, none, flow::PvRecordNotRead},
         {162, none, [](const BasicSetData& d) { return d.AlarmDirection.IsNotRead(); }},
         {164, none, [](const BasicSetData& d) { return d.DisplayLines[0].IsNotRead() || d.DisplayLines[1].IsNotRead(); }},
-        {202, {kGuard0, kGuard1, Lit(kCutOffSubCommand), Lit(0), Lit(0)},
+        {flow::kCmdConfigRead, flow::ConfigReadRequest(flow::kConfigCutOff),
          [](const BasicSetData& d) { return d.CutOffValue.IsNotRead(); }},
         {kCmdRead204, {kGuard0, kGuard1, Lit(kPvKindRecord), Lit(0), Lit(0)},
          [](const BasicSetData& d) { return Data(d).PvKind.IsNotRead(); }},
     };
     v.unitRefresh = {14, 15, 128};
-    v.checks = {CheckCutOff};
+    v.checks = {flow::CutOffRangeCheck(kCutOffValue, "err_cut_out_range")};
     v.blocks = {
         {{kTransfer}, WriteTransfer, {}},
         {{kFaultCurrent}, WriteFault, {}},
         {{kDisplay1, kDisplay2}, WriteDisplay, {}},
-        {{kCutOffValue}, WriteCutOffValue, {}},
+        {{kCutOffValue}, WriteCutOff, {}},
     };
     const int line2Count = withDryness ? static_cast<int>(kLine2En.size()) : static_cast<int>(kLine2First);
     v.combos = {

@@ -115,6 +115,35 @@ struct ComboBinding {
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
 };
 
+// The texts of the frame's own messages: dictionary keys, or the texts
+// themselves in a variant with built-in texts (Variant::builtInTexts).  An
+// empty text shows no box.
+struct FrameTexts {
+    std::string error = "error";
+    std::string readFailed = "send_failed";
+    std::string unitFailed = "send_failed";
+    // After a failed write; a variant whose blocks report their own failures
+    // leaves it empty.
+    std::string writeFailed = "send_failed";
+    // Failures of the frame's own write blocks, shown where they happen
+    // (empty: only writeFailed at the end).
+    std::string protectOffFailed;
+    std::string rangeFailed;
+    std::string dampingFailed;
+    std::string protectOnFailed;
+    // A special damping value the instrument acted on without answering.
+    std::string dampingNoteCaption = "Note";
+    std::string restoredByDamping = "data_recovery_succeeded";
+    std::string hart7ByDamping = "set_hart7_succeeded";
+    std::string hart5ByDamping = "set_hart5_succeeded";
+    // Backup and restore.
+    std::string note = "note";
+    std::string backupConfirm = "note_backup_to_eeprom";
+    std::string backupFailed = "send_failed";
+    std::string restoreConfirm = "note_restore_backup";
+    std::string restoreDone = "note_restore_backup_ok";
+};
+
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 
@@ -149,6 +178,13 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+    // Texts shown as they stand instead of dictionary keys (captions,
+    // messages, the frame's texts below).
+    bool builtInTexts = false;
+    FrameTexts texts{};
+    // Tables chosen by the data when values are shown (null: the tables of
+    // `combos` stay); a combo is refilled only when its entry count differs.
+    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
     // What the dialog does with a job's result (null: AfterJobDone).
     std::function<AfterJob(int job, int result)> afterJob;
     // The range-unit table chosen from what the instrument reported (null:
@@ -191,9 +227,9 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
                    const PageUi& ui);
 // Backup and restore; `jobRunning` refuses them while a job of the page runs,
 // so their requests never interleave with the job's.  Return 1 when done.
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts = {});
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values = DefaultSpecialDamping());
+                  const SpecialDampingValues& values = DefaultSpecialDamping(), const FrameTexts& texts = {});
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
@@ -223,6 +259,9 @@ void InstallBasicSetDecoders(BasicSetData& data);
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
 
+// The tables the variant chooses for the data now held; each binding with an
+// item gives that item its table.  Empty when the variant keeps its tables.
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 // The range-unit table the variant chooses from the data (empty when it has
 // no such rule); the range-unit item and the sensor-limit unit item are
 // given it, in the table's own lock.
