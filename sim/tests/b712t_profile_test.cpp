@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "menu_source.h"
 
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
@@ -126,6 +131,36 @@ TEST_F(B712tDevice, CutOffRecordAndBackupAsTheFamilyKeepsThem) {
     ASSERT_EQ(restore.responseCode, 0);
     EXPECT_FLOAT_EQ(Settings().cutOffValue, 1.5f);
     EXPECT_EQ(Send(184).responseCode, 64) << "no function flags in this family";
+}
+
+std::string Hex(unsigned value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(kDigits[(value >> shift) & 0xF]);
+    return out;
+}
+
+// Each firmware's device key names a menu source with its own basic settings page.
+TEST(B712tMenu, EachFirmwareFindsItsBasicSettingsPage) {
+    const struct {
+        std::uint8_t revision;
+        const char* page;
+    } cases[] = {{b712t::kSoftwareRevision, "BasicSetPage09.dll"}, {b712t::kDrynessSoftwareRevision, "BasicSetPage10.dll"}};
+    for (const auto& c : cases) {
+        const std::string key = Hex(b712t::kManufacturer, 4) + Hex(b712t::kDeviceType, 4) +
+                                Hex(b712t::kIdentification[2], 2) + Hex(c.revision, 2);
+        SCOPED_TRACE(key);
+        std::ifstream in(std::string(KORVANE_MENU_SOURCE_DIR) + "/" + key + "B.menu");
+        ASSERT_TRUE(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        const korvane::MenuSourceResult source = korvane::ParseMenuSource(text.str());
+        ASSERT_EQ(source.error, "");
+        int found = 0;
+        for (const auto& group : source.menu.groups)
+            for (const auto& page : group.pages) found += page.library == c.page;
+        EXPECT_EQ(found, 1);
+    }
 }
 
 }  // namespace
