@@ -132,9 +132,10 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
-    switch (AfterJobDone(taskId, static_cast<int>(result))) {
+    switch (AfterJobOf(PageVariant(), taskId, static_cast<int>(result))) {
     case AfterJob::ShowPageAndData:
         ShowPageControls(true);
+        FillRangeUnitTable();
         ShowDeviceData();
         InvalidatePage();
         break;
@@ -149,6 +150,13 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         break;
     case AfterJob::Nothing: break;
     }
+}
+
+void CBasicSetDlg::FillRangeUnitTable() {
+    const page::CodeTextTable units = ChooseRangeUnitTable(PageVariant(), PageData());
+    if (units.empty()) return;
+    if (page::CDDLComboBox* combo = Combo(PageVariant().rangeUnitCombo))
+        combo->FillFromTable(units.data(), static_cast<int>(units.size()));
 }
 
 void CBasicSetDlg::InvalidatePage() {

@@ -129,7 +129,7 @@ page::CodeTextTable SecondLineTable(bool english, bool withDryness) {
     return all.first(withDryness ? all.size() : kLine2First);
 }
 
-Variant MakeTotalsVariant(bool withDryness, unsigned jobDoneMessage) {
+Variant MakeTotalsVariant(bool withDryness) {
     Variant v;
     v.buildIdentifier = "BasicSetPage09";
     v.readProgress = 5;
@@ -187,7 +187,6 @@ Variant MakeTotalsVariant(bool withDryness, unsigned jobDoneMessage) {
     v.showValues = Show;
     v.afterJob = TotalsAfterJob;
     v.rangeUnitTable = [](const BasicSetData& d) { return RangeUnitsForKind(Data(d).PvKind.GetInteger()); };
-    v.jobDoneMessage = jobDoneMessage;
     return v;
 }
 

@@ -4,7 +4,7 @@
 namespace basicset {
 
 const Variant& Variant09() {
-    static const Variant v = totals::MakeTotalsVariant(false, 1281);
+    static const Variant v = totals::MakeTotalsVariant(false);
     return v;
 }
 

@@ -5,7 +5,7 @@
 namespace basicset {
 
 const Variant& Variant10() {
-    static const Variant v = totals::MakeTotalsVariant(true, 1282);
+    static const Variant v = totals::MakeTotalsVariant(true);
     return v;
 }
 

@@ -191,8 +191,6 @@ struct Variant {
     // the binding's fixed table); the dialog fills the range-unit combo box
     // with it after a successful enter read (ChooseRangeUnitTable).
     std::function<page::CodeTextTable(const BasicSetData&)> rangeUnitTable;
-    // The message number of the job-done message the worker posts.
-    unsigned jobDoneMessage = 1281;
 };
 
 // Sends a request from the table's bytes.

@@ -45,8 +45,7 @@ page::CodeTextTable RangeUnitsForKind(int pvKind);
 // the dryness entry of the later firmware.
 page::CodeTextTable SecondLineTable(bool english, bool withDryness);
 
-// The variant: `withDryness` selects the later firmware's second-line table,
-// `jobDoneMessage` the number of the job-done message.
-Variant MakeTotalsVariant(bool withDryness, unsigned jobDoneMessage);
+// The variant: `withDryness` selects the later firmware's second-line table.
+Variant MakeTotalsVariant(bool withDryness);
 
 }  // namespace basicset::totals

@@ -295,8 +295,6 @@ TEST_F(TotalsSim, AfterTheJobs) {
     EXPECT_EQ(AfterJobOf(variant_, kJobWrite, 1), AfterJob::InvalidateOnly) << "the controls keep what was entered";
     EXPECT_EQ(AfterJobOf(variant_, kJobWrite, 0), AfterJob::Nothing);
     EXPECT_EQ(AfterJobOf(variant_, 9, 1), AfterJob::InvalidateOnly);
-    EXPECT_EQ(Variant09().jobDoneMessage, 1281u);
-    EXPECT_EQ(Variant10().jobDoneMessage, 1282u);
     EXPECT_STREQ(Variant10().buildIdentifier, "BasicSetPage09");
 }
 
