@@ -10,6 +10,7 @@
 
 #include "platform/implementation_settings.h"
 #include "sim/b711_profile.h"
+#include "sim/b712_profile.h"
 #include "sim/b712t_profile.h"
 
 namespace sim {
@@ -65,6 +66,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    profiles.push_back(b712::MakeProfile());
+    profiles.push_back(b712::MakeVelocityProfile());
     profiles.push_back(b712t::MakeProfile());
     profiles.push_back(b712t::MakeDrynessProfile());
     return profiles;

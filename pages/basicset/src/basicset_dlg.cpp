@@ -82,6 +82,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, LookupOf(t.mode)));
     const bool english = link.GetLanguageCode() == "EN";
+    english_ = english;
     for (const ComboBinding& b : PageVariant().combos)
         if (page::CDDLComboBox* combo = Combo(b.control))
             combo->FillFromTable(english ? b.english : b.chinese, b.count);
@@ -168,6 +169,10 @@ void CBasicSetDlg::InvalidatePage() {
 // --- showing -----------------------------------------------------------------
 
 void CBasicSetDlg::ShowDeviceData() {
+    // Tables the data chooses; a combo is refilled only when its size differs.
+    for (const ComboBinding& b : ApplyShownTables(PageVariant(), PageData(), english_))
+        if (page::CDDLComboBox* combo = Combo(b.control); combo != nullptr && combo->GetCount() != b.count)
+            combo->FillFromTable(english_ ? b.english : b.chinese, b.count);
     ShownValues values;
     {
         const auto lock = PageData().Lock();
@@ -274,10 +279,12 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(Link(), MakeUi(), Job().IsBusy());
+    BackupData(Link(), MakeUi(), Job().IsBusy(), PageVariant().texts);
 }
 
-void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(Link(), MakeUi(), Job().IsBusy()); }
+void CBasicSetDlg::OnRestoreBackup() {
+    RestoreBackup(Link(), MakeUi(), Job().IsBusy(), DefaultSpecialDamping(), PageVariant().texts);
+}
 
 void CBasicSetDlg::OnEnterKey() {
     CWnd* focus = CWnd::GetFocus();

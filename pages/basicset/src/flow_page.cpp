@@ -80,8 +80,11 @@ constexpr std::uint8_t kConfigDisplayMode = 49;
 // Command 149 carries the flow kind in byte 3 when byte 2 names record 6.
 constexpr std::uint8_t kFlowKindRecord = 6;
 
-constexpr char kError[] = "错误";
-constexpr char kNote[] = "提示";
+// Keys of the page's built-in texts (BuiltInTexts).
+constexpr char kError[] = "b712_error";
+constexpr char kNote[] = "b712_note";
+constexpr char kProtectFailed[] = "b712_protect_failed";
+constexpr char kDisplayFailed[] = "b712_display_failed";
 
 FlowData& Flow(BasicSetData& d) { return static_cast<FlowData&>(d); }
 const FlowData& Flow(const BasicSetData& d) { return static_cast<const FlowData&>(d); }
@@ -109,7 +112,7 @@ int WriteDisplay(WriteContext& c) {
     c.link.SetRequestCount(2);
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(c.Code(kThirdLine).value_or(0)));
     c.link.SetRequestByte(1, static_cast<std::uint8_t>(c.Code(kFlowDecimals).value_or(0)));
-    return Step(c, c.Send(kCmdWriteDisplay), "错误: \"液晶显示\"写入失败!");
+    return Step(c, c.Send(kCmdWriteDisplay), kDisplayFailed);
 }
 
 int WriteAlarmLimits(WriteContext& c) {
@@ -124,18 +127,18 @@ int WriteAlarmLimits(WriteContext& c) {
     c.link.SetRequestFloat(3, c.Value(kAlarmUpper));
     c.link.SetRequestByte(7, unit);
     c.link.SetRequestFloat(8, c.Value(kAlarmLower));
-    return Step(c, c.Send(kCmdWriteAlarmLimits), "错误: \"报警上下限\"写入失败!");
+    return Step(c, c.Send(kCmdWriteAlarmLimits), "b712_alarm_failed");
 }
 
 int WriteDisplayMode(WriteContext& c) {
     SetConfigWriteHead(c.link, kConfigDisplayMode);
     c.link.SetRequestByte(3, static_cast<std::uint8_t>(c.Code(kDisplayMode).value_or(0)));
     c.link.SetRequestByte(4, 0);
-    return Step(c, c.Send(kCmdConfigWrite), "错误: \"液晶显示\"写入失败!");
+    return Step(c, c.Send(kCmdConfigWrite), kDisplayFailed);
 }
 
 int WriteCutOff(WriteContext& c) {
-    return Step(c, WriteCutOffValue(c, c.Value(kCutOffValue)), "错误: \"小信号切除模式\",\"小信号切除值\"写入失败!");
+    return Step(c, WriteCutOffValue(c, c.Value(kCutOffValue)), "b712_cut_value_failed");
 }
 
 // Reads the configuration bytes fresh, changes only the cut-off bit, and has
@@ -163,29 +166,29 @@ int WriteCutOffEnableSteps(WriteContext& c) {
 }
 
 int WriteCutOffEnable(WriteContext& c) {
-    return Step(c, WriteCutOffEnableSteps(c), "错误: \"小信号切除使能\"写入失败!");
+    return Step(c, WriteCutOffEnableSteps(c), "b712_cut_enable_failed");
 }
 
 FrameTexts Texts() {
     FrameTexts t;
     t.error = kError;
-    t.readFailed = "错误: 读取命令发送失败!";
-    t.unitFailed = "错误: 命令发送失败";
+    t.readFailed = "b712_read_failed";
+    t.unitFailed = "b712_unit_failed";
     t.writeFailed.clear();   // every step reports its own failure
-    t.protectOffFailed = "错误: \"写保护设置\"写入失败!";
-    t.rangeFailed = "错误: \"量程上下限\"写入失败!";
-    t.dampingFailed = "错误: \"阻尼\"写入失败!";
+    t.protectOffFailed = kProtectFailed;
+    t.rangeFailed = "b712_range_failed";
+    t.dampingFailed = "b712_damping_failed";
     // Switching protection on must not fail unseen either.
-    t.protectOnFailed = "错误: \"写保护设置\"写入失败!";
+    t.protectOnFailed = kProtectFailed;
     t.dampingNoteCaption = kNote;
-    t.restoredByDamping = "提示: \"数据恢复\"成功!";
-    t.hart7ByDamping = "提示: 设置HART7变送器成功!";
-    t.hart5ByDamping = "提示: 设置HART5变送器成功!";
+    t.restoredByDamping = "b712_restored_by_damping";
+    t.hart7ByDamping = "b712_hart7_by_damping";
+    t.hart5ByDamping = "b712_hart5_by_damping";
     t.note = kNote;
-    t.backupConfirm = "提示: 确定要将组态数据备份到变送器EEPROM中吗?";
-    t.backupFailed = "错误: 命令发送失败!";
-    t.restoreConfirm = "提示: 确定要恢复变送器的备份数据吗?";
-    t.restoreDone = "提示: 数据恢复成功!";
+    t.backupConfirm = "b712_backup_confirm";
+    t.backupFailed = "b712_backup_failed";
+    t.restoreConfirm = "b712_restore_confirm";
+    t.restoreDone = "b712_restore_done";
     return t;
 }
 
@@ -224,6 +227,31 @@ FlowData::FlowData() {
     Register(ThirdLine);
     Register(FlowDecimals);
     Register(DisplayMode);
+}
+
+const std::map<std::string, std::string>& BuiltInTexts() {
+    static const std::map<std::string, std::string> texts{
+        {kError, "错误"},
+        {kNote, "提示"},
+        {"b712_read_failed", "错误: 读取命令发送失败!"},
+        {"b712_unit_failed", "错误: 命令发送失败"},
+        {kProtectFailed, "错误: \"写保护设置\"写入失败!"},
+        {"b712_range_failed", "错误: \"量程上下限\"写入失败!"},
+        {"b712_damping_failed", "错误: \"阻尼\"写入失败!"},
+        {kDisplayFailed, "错误: \"液晶显示\"写入失败!"},
+        {"b712_alarm_failed", "错误: \"报警上下限\"写入失败!"},
+        {"b712_cut_value_failed", "错误: \"小信号切除模式\",\"小信号切除值\"写入失败!"},
+        {"b712_cut_enable_failed", "错误: \"小信号切除使能\"写入失败!"},
+        {"b712_cut_out_of_range", "错误: 小信号切除值范围超限!"},
+        {"b712_restored_by_damping", "提示: \"数据恢复\"成功!"},
+        {"b712_hart7_by_damping", "提示: 设置HART7变送器成功!"},
+        {"b712_hart5_by_damping", "提示: 设置HART5变送器成功!"},
+        {"b712_backup_confirm", "提示: 确定要将组态数据备份到变送器EEPROM中吗?"},
+        {"b712_backup_failed", "错误: 命令发送失败!"},
+        {"b712_restore_confirm", "提示: 确定要恢复变送器的备份数据吗?"},
+        {"b712_restore_done", "提示: 数据恢复成功!"},
+    };
+    return texts;
 }
 
 std::span<const CodeText> AllFlowUnits() { return kFlowUnits; }
@@ -307,7 +335,7 @@ Variant MakeFlowVariant(std::span<const CodeText> (*thirdLine)(int flowKind),
         {kCmdConfigRead, ConfigReadRequest(kConfigCutOff), [](const BasicSetData& d) { return d.CutOffValue.IsNotRead(); }},
     };
     v.unitRefresh = {14, 15};
-    v.checks = {CutOffRangeCheck(kCutOffValue, "错误: 小信号切除值范围超限!")};
+    v.checks = {CutOffRangeCheck(kCutOffValue, "b712_cut_out_of_range")};
     v.blocks = {
         {{kThirdLine, kFlowDecimals}, WriteDisplay, {}},
         {{kAlarmLower, kAlarmUpper}, WriteAlarmLimits, {}},
@@ -330,7 +358,8 @@ Variant MakeFlowVariant(std::span<const CodeText> (*thirdLine)(int flowKind),
     v.lowerRangeEdit = kLowerRange;
     v.upperRangeEdit = kUpperRange;
     v.dampingEdit = kDamping;
-    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
+    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kAlarmLower, kAlarmUpper};
+    v.enterKeyEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
     v.editableControls = {12001, 12002, 12003, 12011, 12058, 12059, 12000,
                           12006, 12007, 12008, 12010, 12016, 12017};
     v.pageControls = {12001, 12002, 12003, 12011, 12058, 12059, 12050, 12051, 12052, 12053, 12054, 12055, 12056,
@@ -348,7 +377,6 @@ Variant MakeFlowVariant(std::span<const CodeText> (*thirdLine)(int flowKind),
     v.installDecoders = InstallFlowDecoders;
     v.showValues = Show;
     v.dependents = Dependents;
-    v.builtInTexts = true;
     v.texts = Texts();
     v.shownTables = [thirdLine](const BasicSetData& d) {
         const int kind = Flow(d).FlowKind.GetInteger();

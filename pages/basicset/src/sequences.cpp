@@ -314,8 +314,8 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    return writeEnabled &&
-           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
+    const std::vector<int>& edits = v.enterKeyEdits.empty() ? v.numericEdits : v.enterKeyEdits;
+    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
 }
 
 FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {

@@ -84,6 +84,7 @@ private:
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
+    bool english_ = false;  // the page's language, from initialisation
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data

@@ -6,7 +6,9 @@
 #include "basicset/frame.h"
 #include "common/code_text.h"
 
+#include <map>
 #include <span>
+#include <string>
 
 namespace basicset::flow {
 
@@ -39,6 +41,10 @@ std::span<const page::CodeText> ThirdLineOf(int flowKind);
 // The decoders of the page's own items (144 and 149, 164 and 165, the
 // configuration records with the display mode).
 void InstallFlowDecoders(BasicSetData& data);
+
+// The texts built into the page, by the keys its variant and plug-ins use
+// (messages, captions and control texts; the page has no dictionary keys).
+const std::map<std::string, std::string>& BuiltInTexts();
 
 // The page as data; `thirdLine` picks the third-line table from the flow
 // kind, `initialThirdLine` is the table filled at initialisation.

@@ -115,9 +115,9 @@ struct ComboBinding {
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
 };
 
-// The texts of the frame's own messages: dictionary keys, or the texts
-// themselves in a variant with built-in texts (Variant::builtInTexts).  An
-// empty text shows no box.
+// The keys of the frame's own messages: dictionary keys, or keys of the
+// texts a plug-in carries itself (PageSpec::builtInTexts).  An empty key
+// shows no box.
 struct FrameTexts {
     std::string error = "error";
     std::string readFailed = "send_failed";
@@ -178,13 +178,12 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
-    // Texts shown as they stand instead of dictionary keys (captions,
-    // messages, the frame's texts below).
-    bool builtInTexts = false;
     FrameTexts texts{};
     // Tables chosen by the data when values are shown (null: the tables of
     // `combos` stay); a combo is refilled only when its entry count differs.
     std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
     // What the dialog does with a job's result (null: AfterJobDone).
     std::function<AfterJob(int job, int result)> afterJob;
     // The range-unit table chosen from what the instrument reported (null:
