@@ -52,6 +52,37 @@ struct ConfigRule {
 constexpr std::uint8_t kFlowUnits[] = {29, 19, 131, 28, 138, 17, 24, 188, 189, 190, 186, 123,
                                        185, 26, 15,  130, 22, 16, 136, 137, 18,  30,  134, 135,
                                        79,  78, 77,  76,  75, 74, 73,  72,  71,  70,  82,  83};
+// How much of its family's base unit (m3/s, normal m3/s, kg/s) one unit is,
+// so that a unit change keeps the range the same flow.
+struct UnitScale {
+    std::uint8_t code;
+    char family;   // 'v' volume, 'n' normal volume, 'm' mass
+    double perBase;
+};
+constexpr double kDay = 86400.0, kHour = 3600.0, kMinute = 60.0;
+constexpr double kCubicFoot = 0.028316846592, kUsGallon = 0.003785411784, kUkGallon = 0.00454609;
+constexpr double kBarrel = 0.158987294928, kPound = 0.45359237;
+constexpr UnitScale kUnitScales[] = {
+    {29, 'v', 1 / kDay},          {19, 'v', 1 / kHour},         {131, 'v', 1 / kMinute},
+    {28, 'v', 1},                 {138, 'v', 1e-3 / kHour},     {17, 'v', 1e-3 / kMinute},
+    {24, 'v', 1e-3},              {26, 'v', kCubicFoot},        {15, 'v', kCubicFoot / kMinute},
+    {130, 'v', kCubicFoot / kHour}, {22, 'v', kUsGallon},       {16, 'v', kUsGallon / kMinute},
+    {136, 'v', kUsGallon / kHour}, {137, 'v', kUkGallon},       {18, 'v', kUkGallon / kMinute},
+    {30, 'v', kUkGallon / kHour}, {134, 'v', kBarrel / kHour},  {135, 'v', kBarrel / kDay},
+    {188, 'n', 1 / kHour},        {189, 'n', 1 / kMinute},      {190, 'n', 1},
+    {186, 'n', kCubicFoot},       {123, 'n', kCubicFoot / kMinute}, {185, 'n', kCubicFoot / kHour},
+    {79, 'm', 1e3 / kDay},        {78, 'm', 1e3 / kHour},       {77, 'm', 1e3 / kMinute},
+    {76, 'm', 1 / kDay},          {75, 'm', 1 / kHour},         {74, 'm', 1 / kMinute},
+    {73, 'm', 1},                 {72, 'm', 1e-3 / kHour},      {71, 'm', 1e-3 / kMinute},
+    {70, 'm', 1e-3},              {82, 'm', kPound / kHour},    {83, 'm', kPound / kDay},
+};
+
+const UnitScale* ScaleOf(std::uint8_t code) {
+    for (const UnitScale& s : kUnitScales)
+        if (s.code == code) return &s;
+    return nullptr;
+}
+
 // What the third display line can show; the velocity firmware adds 25.
 constexpr std::uint8_t kThirdLineCodes[] = {0, 1, 4, 18, 19, 20, 21};
 constexpr std::uint8_t kVelocityCode = 25;
@@ -303,6 +334,22 @@ DeviceProfile Make(const Generation& g) {
             return Write(r, s, request);
         };
     }
+    // A new range unit of the same family converts the range values.
+    p.commands[44].handler = [unit = writes[2]](DeviceState& s, std::span<const std::uint8_t> request) {
+        const auto pv = Record(s, kPvRecord);
+        const UnitScale* from = ScaleOf(ByteAt(pv, 2));
+        const float upper = GetFloat(pv, 3);
+        const float lower = GetFloat(pv, 7);
+        CommandReply reply = Write(unit, s, request);
+        const UnitScale* to = ScaleOf(request.empty() ? 0 : request[0]);
+        if (reply.responseCode == kOk && from != nullptr && to != nullptr && from->family == to->family) {
+            Bytes& record = MutableRecord(s, kPvRecord, kPvRecordSize);
+            const double factor = from->perBase / to->perBase;
+            PutFloat(record, 3, static_cast<float>(upper * factor));
+            PutFloat(record, 7, static_cast<float>(lower * factor));
+        }
+        return reply;
+    };
     p.commands[144].handler = FlowValues;
     p.commands[165].handler = DisplayWrite(g.velocity);
     p.commands[169].handler = WriteProtect;

@@ -386,10 +386,12 @@ TEST_F(FlowPageSimTest, SpecialDampingActedOnSilentlyShowsItsNoteAndGoesOn) {
 
 TEST_F(FlowPageSimTest, UnitChangeRefreshesAndItsFailureMessage) {
     Start("b712", Variant14());
-    ASSERT_EQ(WriteRangeUnit(*variant_, *data_, link_, 78, ui_), 1);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {78}}, {14, {}}, {15, {}}}));
-    EXPECT_EQ(Data().RangeUnit.GetInteger(), 78);
-    EXPECT_EQ(State().rangeUnit, 78);
+    ASSERT_EQ(WriteRangeUnit(*variant_, *data_, link_, 131, ui_), 1);   // m3/h to m3/min
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {131}}, {14, {}}, {15, {}}}));
+    EXPECT_EQ(Data().RangeUnit.GetInteger(), 131);
+    EXPECT_EQ(State().rangeUnit, 131);
+    EXPECT_NEAR(Data().UpperRangeValue.GetFloat(), sim::b712::Settings{}.upperRange / 60.0f, 1e-4)
+        << "the instrument converted the range and the refresh brought it";
     EXPECT_EQ(link_.GetProgressRange(), 3);
 
     EXPECT_EQ(WriteRangeUnit(*variant_, *data_, link_, 12, ui_), 0) << "kPa is no flow unit";
