@@ -2,6 +2,7 @@
 
 #include "common/page_ui.h"
 #include "common/write_protect.h"
+#include "platform/checked_format.h"
 #include "platform/core.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -102,6 +103,10 @@ PageUi CBasicSetDlg::MakeUi() {
         return PageMessageBox(text, caption, type);
     };
     ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
+                             unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);
+    };
     return ui;
 }
 
@@ -116,7 +121,8 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
     for (auto& [id, edit] : edits_) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
-        state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
+        state.text = edit->GetWindowText();
+        state.value = IsTextEdit(id) ? 0.0f : static_cast<float>(edit->GetFloat().value_or(0.0));
         snapshot[id] = state;
     }
     return snapshot;
@@ -143,10 +149,9 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
-    switch (AfterJobOf(PageVariant(), taskId, static_cast<int>(result))) {
+    switch (AfterJobDone(PageVariant(), taskId, static_cast<int>(result))) {
     case AfterJob::ShowPageAndData:
         ShowPageControls(true);
-        FillRangeUnitTable();
         ShowDeviceData();
         InvalidatePage();
         break;
@@ -163,13 +168,6 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
     }
 }
 
-void CBasicSetDlg::FillRangeUnitTable() {
-    const page::CodeTextTable units = ChooseRangeUnitTable(PageVariant(), PageData());
-    if (units.empty()) return;
-    if (page::CDDLComboBox* combo = Combo(PageVariant().rangeUnitCombo))
-        combo->FillFromTable(units.data(), static_cast<int>(units.size()));
-}
-
 void CBasicSetDlg::InvalidatePage() {
     for (const int id : PageVariant().pageControls)
         if (CWnd* w = GetDlgItem(id)) w->Invalidate();
@@ -184,10 +182,15 @@ void CBasicSetDlg::ShowDeviceData() {
         if (page::CDDLComboBox* combo = Combo(b.control); combo != nullptr && combo->GetCount() != b.count)
             combo->FillFromTable(english_ ? b.english : b.chinese, b.count);
     ShownValues values;
+    std::map<int, page::CodeTextTable> tables;
     {
         const auto lock = PageData().Lock();
+        if (PageVariant().refreshTables)
+            tables = PageVariant().refreshTables(PageData(), Link().GetLanguageCode() == "EN");
         values = PageVariant().showValues(PageData());
     }
+    for (const auto& [id, table] : tables)
+        if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table);
     for (const auto& [id, shown] : values) {
         if (page::CDDLComboBox* combo = Combo(id)) {
             if (shown.code) combo->SelectByCode(*shown.code);
@@ -196,8 +199,12 @@ void CBasicSetDlg::ShowDeviceData() {
                 combo->UserChanged = 0;
             }
         } else if (page::CDDLEdit* edit = Edit(id)) {
-            edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            if (shown.text) edit->SetWindowText(*shown.text);
+            else edit->SetFloat(FALSE, Contains(PageVariant().autoFormatEdits, id) ? -1 : kFloatDecimals,
+                                shown.value.value_or(0.0f));
             edit->UserChanged = 0;
+        } else if (shown.text) {
+            SetDlgItemText(id, *shown.text);
         }
     }
     ApplyWriteProtect();
@@ -253,6 +260,9 @@ void CBasicSetDlg::OnButton(UINT id) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
         for (auto& [editId, edit] : edits_) {
+            // Text edits hold no number; an empty edit is left to a variant
+            // that checks its input itself, so its own message names it.
+            if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;
             if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
                 PageMessageBox("err_not_a_number", "error", kMbIconHand);
                 edit->SetFocus();
@@ -305,7 +315,11 @@ void CBasicSetDlg::OnEnterKey() {
 }
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
-bool CBasicSetDlg::IsNumericEdit(int id) const { return Contains(PageVariant().numericEdits, id); }
+bool CBasicSetDlg::IsNumericEdit(int id) const {
+    const Variant& v = PageVariant();
+    return Contains(v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits, id);
+}
+bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().textEdits, id); }
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;

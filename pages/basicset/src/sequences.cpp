@@ -68,7 +68,13 @@ int WriteRange(WriteContext& c) {
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
     c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
     c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
-    return Reported(c, c.Send(kCmdWriteRange), v.texts.rangeFailed);
+    int result = c.Send(kCmdWriteRange);
+    for (const std::uint8_t command : v.rangeReadBack) {
+        if (result != 1) break;
+        c.link.SetRequestCount(0);
+        result = c.Send(command);
+    }
+    return Reported(c, result, v.texts.rangeFailed);
 }
 
 int WriteDamping(WriteContext& c) {
@@ -92,7 +98,7 @@ int WriteDamping(WriteContext& c) {
 
 }  // namespace
 
-BasicSetData::BasicSetData() {
+BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceData(options) {
     Register(FunctionFlags);
     Register(ConfigByte1);
     Register(ConfigByte2);
@@ -151,7 +157,7 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
         if (!send) continue;
         SetRequest(link, step.request);
         result = link.SendHartCommand(step.command);
-        if (result == 1) link.StepProgress();
+        if (result == 1 && step.stepsProgress) link.StepProgress();
     }
     link.FinishProgress();
     link.EndBusy();
@@ -171,8 +177,18 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
             return 0;
         }
     }
+    int progress = v.writeProgress;
+    if (v.checkInput) {
+        const InputCheck check = v.checkInput(controls);
+        if (!check.refusal.empty()) {
+            if (check.argument && ui.formattedBox) ui.formattedBox(check.refusal, *check.argument, "error", kMbIconHand);
+            else Box(ui, check.refusal, "error", kMbIconHand);
+            return 0;
+        }
+        progress = check.steps;
+    }
     link.BeginBusy();
-    link.SetProgressRange(v.writeProgress);
+    link.SetProgressRange(progress);
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;
@@ -214,11 +230,20 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
     int result = link.SendHartCommand(kCmdWriteUnit);
     if (result == 1) {
         link.StepProgress();
-        for (const std::uint8_t command : v.unitRefresh) {
-            link.SetRequestCount(0);
-            result = link.SendHartCommand(command);
-            if (result != 1) break;
-            link.StepProgress();
+        if (v.unitRefreshSteps.empty()) {
+            for (const std::uint8_t command : v.unitRefresh) {
+                link.SetRequestCount(0);
+                result = link.SendHartCommand(command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else {
+            for (const ReadStep& step : v.unitRefreshSteps) {
+                SetRequest(link, step.request);
+                result = link.SendHartCommand(step.command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
         }
     }
     link.FinishProgress();
@@ -271,6 +296,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     for (const int id : v.editableControls) enabled[id] = !writeProtected;
     if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
         for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    if (v.finalEnabling)
+        for (const auto& [id, on] : v.finalEnabling(data)) enabled[id] = on;
     return enabled;
 }
 
@@ -286,17 +313,10 @@ AfterJob AfterJobDone(int job, int result) {
     return AfterJob::Nothing;
 }
 
-AfterJob AfterJobOf(const Variant& v, int job, int result) {
-    return v.afterJob ? v.afterJob(job, result) : AfterJobDone(job, result);
-}
-
-page::CodeTextTable ChooseRangeUnitTable(const Variant& v, BasicSetData& data) {
-    if (!v.rangeUnitTable) return {};
-    const auto lock = data.Lock();
-    const page::CodeTextTable table = v.rangeUnitTable(data);
-    data.RangeUnit.SetTable(table);
-    data.SensorLimitUnit.SetTable(table);
-    return table;
+AfterJob AfterJobDone(const Variant& v, int job, int result) {
+    if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
+    if (v.writeRepaintsOnly && job == kJobWrite && result == 1) return AfterJob::InvalidateOnly;
+    return AfterJobDone(job, result);
 }
 
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,

@@ -6,6 +6,7 @@
 #include "basicset/flow_family.h"
 
 #include <array>
+#include <map>
 
 namespace basicset::totals {
 namespace {
@@ -99,20 +100,6 @@ ShownValues Show(const BasicSetData& d) {
     };
 }
 
-// After a write the controls keep what was entered; after a unit change the
-// range values the instrument converted are shown, so the edits never carry
-// numbers of the old unit next to the new one.
-AfterJob TotalsAfterJob(int job, int result) {
-    if (result == 1) {
-        if (job == kJobEnter) return AfterJob::ShowPageAndData;
-        if (job == kJobReadAll || job == kJobRangeUnit) return AfterJob::ShowData;
-        return AfterJob::InvalidateOnly;
-    }
-    if (job == kJobEnter) return AfterJob::HidePage;
-    if (job == kJobRangeUnit) return AfterJob::ClearUnitSelection;
-    return AfterJob::Nothing;
-}
-
 }  // namespace
 
 page::CodeTextTable RangeUnitsForKind(int pvKind) {
@@ -157,7 +144,7 @@ Variant MakeTotalsVariant(bool withDryness) {
     const int line2Count = withDryness ? static_cast<int>(kLine2En.size()) : static_cast<int>(kLine2First);
     v.combos = {
         Bind(kWriteProtect, kOnOffEn, kOnOffCn, &BasicSetData::WriteProtect),
-        // Empty until the first successful enter read chooses its table.
+        // Empty until the first values shown choose its table (refreshTables).
         {kRangeUnit, nullptr, nullptr, 0, nullptr},
         Bind(kTransfer, kTransferEn, kTransferCn, &BasicSetData::TransferFunction),
         Bind(kFaultCurrent, kFaultEn, kFaultCn, &BasicSetData::AlarmDirection),
@@ -185,8 +172,18 @@ Variant MakeTotalsVariant(bool withDryness) {
     v.makeData = [] { return std::make_unique<TotalsData>(); };
     v.installDecoders = InstallTotalsDecoders;
     v.showValues = Show;
-    v.afterJob = TotalsAfterJob;
-    v.rangeUnitTable = [](const BasicSetData& d) { return RangeUnitsForKind(Data(d).PvKind.GetInteger()); };
+    // The range units follow the kind of the primary variable; the unit
+    // items of the range and of the sensor limits use the same table.
+    v.refreshTables = [](BasicSetData& d, bool) {
+        const page::CodeTextTable units = RangeUnitsForKind(Data(d).PvKind.GetInteger());
+        d.RangeUnit.SetTable(units);
+        d.SensorLimitUnit.SetTable(units);
+        return std::map<int, page::CodeTextTable>{{kRangeUnit, units}};
+    };
+    // After a write the controls keep what was entered; after a unit change
+    // (the frame's rule) the range the instrument converted is shown, so the
+    // edits never carry numbers of the old unit next to the new one.
+    v.writeRepaintsOnly = true;
     return v;
 }
 

@@ -74,12 +74,10 @@ private:
     void OnRestoreBackup();
     void FocusWrite();
     void InvalidatePage();
-    // The range-unit table the variant chooses from what the instrument
-    // reported, filled in after a successful enter read.
-    void FillRangeUnitTable();
     PageUi MakeUi();
     bool IsLabel(int id) const;
     bool IsNumericEdit(int id) const;
+    bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
     std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;

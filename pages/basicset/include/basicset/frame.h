@@ -39,7 +39,7 @@ constexpr int kIdYes = 6;
 // the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
-    BasicSetData();
+    explicit BasicSetData(const page::DecoderOptions& options = {});
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -67,6 +67,9 @@ struct ReadStep {
     std::vector<RequestByte> request;
     std::function<bool(const BasicSetData&)> needed;
     bool conditionalInBothModes = false;
+    // A step that only gates the rest (its failure ends the read) takes no
+    // progress step of its own.
+    bool stepsProgress = true;
 };
 
 // What the dialog's controls hold when a write starts.
@@ -74,6 +77,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
+    std::string text = {};    // edit: its window text, for checks that look at what was typed
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -82,6 +86,11 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
+    // A box whose text is the dictionary text of `formatKey` used as a format
+    // with `argument` as its one argument.  Without it `messageBox` gets the key.
+    std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
+                      unsigned type)>
+        formattedBox;
 };
 
 class WriteContext;
@@ -91,6 +100,7 @@ class WriteContext;
 struct ShownValue {
     std::optional<int> code;
     std::optional<float> value;
+    std::optional<std::string> text = std::nullopt;  // an edit's or a static's text, set as it stands
     bool operator==(const ShownValue&) const = default;
 };
 using ShownValues = std::map<int, ShownValue>;
@@ -105,6 +115,15 @@ struct WriteBlock {
 
 // A check before the write; returns the text key of its refusal, or empty.
 using WriteCheck = std::function<std::string(const ControlSnapshot&)>;
+
+// The input check of a page that plans its write's progress from what
+// changed: the refusal (empty: accepted; `argument` set: the key is a format
+// for it) and the number of progress steps the write will take.
+struct InputCheck {
+    std::string refusal;
+    std::optional<std::string> argument;
+    int steps = 0;
+};
 
 // A control whose data item selects an entry of a table.
 struct ComboBinding {
@@ -184,12 +203,34 @@ struct Variant {
     std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
     // The edits in which Enter acts as Write (empty: every numeric edit).
     std::vector<int> enterKeyEdits;
-    // What the dialog does with a job's result (null: AfterJobDone).
-    std::function<AfterJob(int job, int result)> afterJob;
-    // The range-unit table chosen from what the instrument reported (null:
-    // the binding's fixed table); the dialog fills the range-unit combo box
-    // with it after a successful enter read (ChooseRangeUnitTable).
-    std::function<page::CodeTextTable(const BasicSetData&)> rangeUnitTable;
+
+    // Optional, for families that need them (defaults keep the behaviour above).
+    // Commands sent with empty requests after the range write, each a progress step.
+    std::vector<std::uint8_t> rangeReadBack{};
+    // Replaces the fixed write progress: checks the input after `checks` and
+    // counts the planned steps.
+    std::function<InputCheck(const ControlSnapshot&)> checkInput{};
+    // Combo boxes whose entries depend on the values read: rebuilt (called with
+    // the table locked) before values are shown; the dialog refills them.  The
+    // tables live in the page data.
+    std::function<std::map<int, page::CodeTextTable>(BasicSetData&, bool english)> refreshTables{};
+    // Edits that show their value in the automatic float format instead of
+    // three decimals.
+    std::vector<int> autoFormatEdits{};
+    // The unit change's refresh requests with their request bytes, in place
+    // of `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps{};
+    // Enabling applied last after every show, whatever the write protection.
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
+    // A successful write shows the page controls again, as an entry does.
+    bool writeShowsPage = false;
+    // Edits that hold text, not a number (never parsed as one).
+    std::vector<int> textEdits{};
+    // Edits under the page's own cursor when they differ from `numericEdits`.
+    std::vector<int> cursorEdits{};
+    // A successful write only repaints: the controls keep what was entered
+    // (and their changed flags) instead of showing what was read back.
+    bool writeRepaintsOnly = false;
 };
 
 // Sends a request from the table's bytes.
@@ -233,8 +274,8 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
 
 AfterJob AfterJobDone(int job, int result);
-// The variant's own rule when it has one, else AfterJobDone.
-AfterJob AfterJobOf(const Variant& v, int job, int result);
+// The same for a variant (`writeShowsPage`, `writeRepaintsOnly`).
+AfterJob AfterJobDone(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
@@ -259,11 +300,6 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
 // The tables the variant chooses for the data now held; each binding with an
 // item gives that item its table.  Empty when the variant keeps its tables.
 std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
-// The range-unit table the variant chooses from the data (empty when it has
-// no such rule); the range-unit item and the sensor-limit unit item are
-// given it, in the table's own lock.
-page::CodeTextTable ChooseRangeUnitTable(const Variant& v, BasicSetData& data);
-
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
 

@@ -167,7 +167,11 @@ TEST_F(TotalsSim, RangeUnitTableByTheKindOfThePrimaryVariable) {
         Put(s);
         Data().InvalidateAll();
         ASSERT_EQ(Enter(), 1);
-        const page::CodeTextTable table = ChooseRangeUnitTable(variant_, *data_);
+        page::CodeTextTable table;
+        {
+            const auto lock = data_->Lock();
+            table = variant_.refreshTables(*data_, false).at(kRangeUnit);
+        }
         ASSERT_EQ(table.size(), c.count);
         EXPECT_EQ(table[0].code, c.first);
         EXPECT_EQ(Data().RangeUnit.Count(), static_cast<int>(c.count));
@@ -278,23 +282,23 @@ TEST_F(TotalsSim, UnitChangeReadsBackTheConvertedRange) {
     EXPECT_EQ(Data().RangeUnit.GetInteger(), 138);
     EXPECT_FLOAT_EQ(Data().UpperRangeValue.GetFloat(), 100000.0f);
     EXPECT_EQ(Data().SensorLimitUnit.GetInteger(), 138);
-    EXPECT_EQ(AfterJobOf(variant_, kJobRangeUnit, 1), AfterJob::ShowData);
+    EXPECT_EQ(AfterJobDone(variant_, kJobRangeUnit, 1), AfterJob::ShowData);
     EXPECT_EQ(variant_.showValues(*data_).at(kUpperRange), (ShownValue{{}, 100000.0f}));
 
     sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 12, 0});
     EXPECT_EQ(WriteRangeUnit(variant_, *data_, *link_, 19, ui_), 0);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{44}));
     EXPECT_EQ(boxes_, (std::vector<std::string>{"error/send_failed"}));
-    EXPECT_EQ(AfterJobOf(variant_, kJobRangeUnit, 0), AfterJob::ClearUnitSelection);
+    EXPECT_EQ(AfterJobDone(variant_, kJobRangeUnit, 0), AfterJob::ClearUnitSelection);
 }
 
 TEST_F(TotalsSim, AfterTheJobs) {
-    EXPECT_EQ(AfterJobOf(variant_, kJobEnter, 1), AfterJob::ShowPageAndData);
-    EXPECT_EQ(AfterJobOf(variant_, kJobEnter, 0), AfterJob::HidePage);
-    EXPECT_EQ(AfterJobOf(variant_, kJobReadAll, 1), AfterJob::ShowData);
-    EXPECT_EQ(AfterJobOf(variant_, kJobWrite, 1), AfterJob::InvalidateOnly) << "the controls keep what was entered";
-    EXPECT_EQ(AfterJobOf(variant_, kJobWrite, 0), AfterJob::Nothing);
-    EXPECT_EQ(AfterJobOf(variant_, 9, 1), AfterJob::InvalidateOnly);
+    EXPECT_EQ(AfterJobDone(variant_, kJobEnter, 1), AfterJob::ShowPageAndData);
+    EXPECT_EQ(AfterJobDone(variant_, kJobEnter, 0), AfterJob::HidePage);
+    EXPECT_EQ(AfterJobDone(variant_, kJobReadAll, 1), AfterJob::ShowData);
+    EXPECT_EQ(AfterJobDone(variant_, kJobWrite, 1), AfterJob::InvalidateOnly) << "the controls keep what was entered";
+    EXPECT_EQ(AfterJobDone(variant_, kJobWrite, 0), AfterJob::Nothing);
+    EXPECT_EQ(AfterJobDone(variant_, 9, 1), AfterJob::InvalidateOnly);
     EXPECT_STREQ(Variant10().buildIdentifier, "BasicSetPage09");
 }
 
