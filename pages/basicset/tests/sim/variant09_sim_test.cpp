@@ -5,11 +5,11 @@
 #include "basicset/totals_family.h"
 #include "basicset/variant09.h"
 #include "basicset/variant10.h"
+#include "frames.h"
 #include "host_fixture.h"
 #include "sim/b711_profile.h"
 #include "sim/b712t_profile.h"
 
-#include <cstring>
 #include <limits>
 
 using namespace basicset;
@@ -17,30 +17,10 @@ using namespace basicset::totals;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
-
-Bytes Guarded(Bytes rest) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    rest.insert(rest.begin(), {g[0], g[1]});
-    return rest;
-}
+using basicset_test::Bytes;
+using basicset_test::Frame;
+using basicset_test::FloatBytes;
+using basicset_test::Guarded;
 
 std::vector<int> Commands(const std::vector<Frame>& frames) {
     std::vector<int> c;
@@ -197,16 +177,16 @@ TEST_F(TotalsSim, WriteBlocksInOrderAreKeptByTheInstrument) {
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{35, 34, 47, 163, 165, 201, 169}));
     Bytes range{138};
-    for (auto b : Float(250.0f)) range.push_back(b);
-    for (auto b : Float(0.0f)) range.push_back(b);
+    for (auto b : FloatBytes(250.0f)) range.push_back(b);
+    for (auto b : FloatBytes(0.0f)) range.push_back(b);
     EXPECT_EQ(frames[0].data, range) << "both range values and the unit, only the upper changed";
-    EXPECT_EQ(frames[1].data, Float(0.5f));
+    EXPECT_EQ(frames[1].data, FloatBytes(0.5f));
     EXPECT_EQ(frames[2].data, (Bytes{1}));
     EXPECT_EQ(frames[3].data, (Bytes{1}));
     EXPECT_EQ(frames[4].data, (Bytes{1, 6, 0, 0})) << "both line codes, two zero bytes";
     ASSERT_EQ(frames[5].data.size(), 20u);
     Bytes cut = Guarded({10, 0, 0, 57});
-    for (auto b : Float(20.0f)) cut.push_back(b);
+    for (auto b : FloatBytes(20.0f)) cut.push_back(b);
     EXPECT_EQ(Bytes(frames[5].data.begin(), frames[5].data.begin() + 10), cut);
     EXPECT_EQ(frames[6].data, (Bytes{1}));
 
@@ -317,7 +297,7 @@ TEST_F(TotalsSim, BackupAndRestore) {
     EXPECT_EQ(BackupData(*link_, ui_, false), 1);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{240, Guarded({})}}));
     EXPECT_EQ(RestoreBackup(*link_, ui_, false), 1);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, Float(DefaultSpecialDamping().restoreBackup)}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}}));
 }
 
 class TotalsDrynessSim : public TotalsSim {
