@@ -146,6 +146,9 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+    // Blocks a variant writes after the range and before the damping (none:
+    // the damping follows the range directly).
+    std::vector<WriteBlock> blocksBeforeDamping{};
 };
 
 // Sends a request from the table's bytes.
