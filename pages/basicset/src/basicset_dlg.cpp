@@ -173,11 +173,13 @@ void CBasicSetDlg::ShowDeviceData() {
                 combo->UserChanged = 0;
             }
         } else if (page::CDDLEdit* edit = Edit(id)) {
-            edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            const int decimals = Contains(PageVariant().autoDecimalEdits, id) ? -1 : kFloatDecimals;
+            edit->SetFloat(FALSE, decimals, shown.value.value_or(0.0f));
             edit->UserChanged = 0;
         }
     }
     ApplyWriteProtect();
+    if (spec_.onShow) spec_.onShow(*this);
 }
 
 void CBasicSetDlg::ApplyWriteProtect() {

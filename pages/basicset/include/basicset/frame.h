@@ -149,6 +149,8 @@ struct Variant {
     // Blocks a variant writes after the range and before the damping (none:
     // the damping follows the range directly).
     std::vector<WriteBlock> blocksBeforeDamping{};
+    // Edits that show their value with automatic decimals (the others: three).
+    std::vector<int> autoDecimalEdits{};
 };
 
 // Sends a request from the table's bytes.
