@@ -14,12 +14,13 @@ enum : int {
     kLabelUserFactor = 12039, kLabelCutValue = 12040, kLabelRestore = 12041, kLabelLowerLimit = 12042,
     kUnitSeconds = 12043, kNoteRestore = 12045, kNoteBackup = 12046, kUnitLower = 12047, kRuleTop = 12048,
     kRule1 = 12049, kUnitUpper = 12050, kRule2 = 12051, kRule3 = 12052, kRule4 = 12053, kRule5 = 12054,
-    kRule6 = 12055, kRule7 = 12056, kUnitFactor = 12058, kLabelUpperLimit = 12059, kUnitLowerLimit = 12060,
+    kRule6 = 12055, kUnitFactor = 12058, kLabelUpperLimit = 12059, kUnitLowerLimit = 12060,
     kUnitUpperLimit = 12061,
 };
 
 constexpr int kNoteWidth = 250;
-constexpr int kMargin = 12;
+// The fullest form fills its page: Read and Write sit closer to its foot.
+constexpr int kFootMargin = 8;
 constexpr int kButtonHeight = 15;
 
 std::vector<int> Ids(std::initializer_list<std::pair<int, int>> ranges) {
@@ -56,14 +57,14 @@ DialogTemplate Template(const PageForm& form) {
                          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutOffRangeText, form.cutOffRangeInitial, 200}},
                         kRule4});
     sections.push_back(
-        {kGroupUserFactor, {{kLabelUserFactor, kUserFactor, ControlKind::Edit, kUnitFactor, "* Nm3/h"}}, kRule7});
+        {kGroupUserFactor, {{kLabelUserFactor, kUserFactor, ControlKind::Edit, kUnitFactor, "* Nm3/h"}}});
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
     DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons, kRule5);
     // Read and Write stand at the foot of this page's own height.
     t.cy = form.dialogHeight;
     for (ControlTemplate& c : t.controls)
-        if (c.id == kReadButton || c.id == kWriteButton) c.y = t.cy - kMargin - kButtonHeight;
+        if (c.id == kReadButton || c.id == kWriteButton) c.y = t.cy - kFootMargin - kButtonHeight;
     return t;
 }
 
