@@ -10,6 +10,7 @@
 
 #include "platform/implementation_settings.h"
 #include "sim/b711_profile.h"
+#include "sim/b713_profile.h"
 #include "sim/b712u_profile.h"
 
 namespace sim {
@@ -65,6 +66,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    profiles.push_back(b713::MakeFloatProfile());
+    profiles.push_back(b713::MakeCutOffProfile());
     for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact}) profiles.push_back(b712u::MakeProfile(form));
     return profiles;
 }

@@ -168,7 +168,7 @@ Variant Make() {
     v.decoders.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
     v.makeData = [] { return std::make_unique<FlowUserData>(); };
     v.installDecoders = [](BasicSetData& d) { InstallConfigDecoders(d, true); };
-    v.autoDecimalEdits = {kLowerRange, kUpperRange};
+    v.autoFormatEdits = {kLowerRange, kUpperRange};
     v.showValues = Show;
     v.dependents = Dependents;
     return v;

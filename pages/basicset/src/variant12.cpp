@@ -18,7 +18,7 @@ Variant Make() {
     for (ComboBinding& c : v.combos)
         if (c.control == kRangeUnit && c.count > 0 && c.english[c.count - 1].code == kSpecialUnit) --c.count;
     v.checks = {CutOffCheck(0.0f, 3.0f)};
-    v.autoDecimalEdits.clear();   // every value with three decimals
+    v.autoFormatEdits.clear();   // every value with three decimals
     const auto show = v.showValues;
     v.showValues = [show](const BasicSetData& d) {
         ShownValues shown = show(d);

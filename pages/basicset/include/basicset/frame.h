@@ -74,6 +74,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
+    std::string text = {};    // edit: its window text, for checks that look at what was typed
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -82,6 +83,11 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
+    // A box whose text is the dictionary text of `formatKey` used as a format
+    // with `argument` as its one argument.  Without it `messageBox` gets the key.
+    std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
+                      unsigned type)>
+        formattedBox;
 };
 
 class WriteContext;
@@ -91,6 +97,7 @@ class WriteContext;
 struct ShownValue {
     std::optional<int> code;
     std::optional<float> value;
+    std::optional<std::string> text = std::nullopt;  // an edit's or a static's text, set as it stands
     bool operator==(const ShownValue&) const = default;
 };
 using ShownValues = std::map<int, ShownValue>;
@@ -105,6 +112,15 @@ struct WriteBlock {
 
 // A check before the write; returns the text key of its refusal, or empty.
 using WriteCheck = std::function<std::string(const ControlSnapshot&)>;
+
+// The input check of a page that plans its write's progress from what
+// changed: the refusal (empty: accepted; `argument` set: the key is a format
+// for it) and the number of progress steps the write will take.
+struct InputCheck {
+    std::string refusal;
+    std::optional<std::string> argument;
+    int steps = 0;
+};
 
 // A control whose data item selects an entry of a table.
 struct ComboBinding {
@@ -146,11 +162,27 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+
+    // Optional, for families that need them (defaults keep the behaviour above).
+    // Commands sent with empty requests after the range write, each a progress step.
+    std::vector<std::uint8_t> rangeReadBack{};
+    // Replaces the fixed write progress: checks the input after `checks` and
+    // counts the planned steps.
+    std::function<InputCheck(const ControlSnapshot&)> checkInput{};
+    // Combo boxes whose entries depend on the values read: rebuilt (called with
+    // the table locked) before values are shown; the dialog refills them.  The
+    // tables live in the page data.
+    std::function<std::map<int, page::CodeTextTable>(BasicSetData&, bool english)> refreshTables{};
+    // Edits that show their value in the automatic float format instead of
+    // three decimals.
+    std::vector<int> autoFormatEdits{};
+    // Edits that hold text, not a number (never parsed as one).
+    std::vector<int> textEdits{};
+    // Edits under the page's own cursor when they differ from `numericEdits`.
+    std::vector<int> cursorEdits{};
     // Blocks a variant writes after the range and before the damping (none:
     // the damping follows the range directly).
     std::vector<WriteBlock> blocksBeforeDamping{};
-    // Edits that show their value with automatic decimals (the others: three).
-    std::vector<int> autoDecimalEdits{};
 };
 
 // Sends a request from the table's bytes.

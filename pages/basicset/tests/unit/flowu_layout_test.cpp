@@ -103,9 +103,9 @@ TEST(FlowUserLayout, FormsDifferInTheirRowsTextsAndHandlers) {
         ASSERT_NE(range, s->texts.end());
         EXPECT_EQ(range->mode, TextMode::Plain);
     }
-    EXPECT_EQ(Variant03().autoDecimalEdits, (std::vector<int>{kLowerRange, kUpperRange}));
-    EXPECT_EQ(Variant06().autoDecimalEdits, Variant03().autoDecimalEdits);
-    EXPECT_TRUE(Variant12().autoDecimalEdits.empty()) << "every value with three decimals";
+    EXPECT_EQ(Variant03().autoFormatEdits, (std::vector<int>{kLowerRange, kUpperRange}));
+    EXPECT_EQ(Variant06().autoFormatEdits, Variant03().autoFormatEdits);
+    EXPECT_TRUE(Variant12().autoFormatEdits.empty()) << "every value with three decimals";
 }
 
 }  // namespace
