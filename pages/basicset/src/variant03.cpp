@@ -149,6 +149,7 @@ Variant Make() {
     // Enter writes from the range, damping and cut-off edits, not from the
     // alarm limit and user factor edits.
     v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
+    v.cursorEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kUserFactor, kLowerAlarmLimit, kUpperAlarmLimit};
     // The alarm mode, alarm limits and user factor stay editable under write
     // protection: the instrument takes them then too.
     v.editableControls = {12016, 12017, 12000, 12001, 12002, 12003, 12018,

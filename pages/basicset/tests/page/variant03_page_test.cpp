@@ -162,6 +162,13 @@ TEST_F(FlowUserPageTest, Page03RefusesAFactorThatIsNoNumberAndEnterWritesOnlyFro
     EXPECT_EQ(asked[0].caption, "错误");
 }
 
+TEST_F(FlowUserPageTest, Page03CursorOverEveryNumberEdit) {
+    Open("b712u", "5C3DB7120D61B.men", "BasicSetPage03", Shown());
+    for (const int id : {12001, 12002, 12003, 12011, 12014, 12015, 12032})
+        EXPECT_EQ(uitest::HoverCursor(Control(id), CPoint(5, 5)), 12001u) << id;
+    EXPECT_NE(uitest::HoverCursor(Control(12000), CPoint(5, 5)), 12001u);
+}
+
 TEST_F(FlowUserPageTest, Page03EnterInTheRangeWrites) {
     Open("b712u", "5C3DB7120D61B.men", "BasicSetPage03", Shown());
     const std::size_t mark = sim_.Requests().size();
