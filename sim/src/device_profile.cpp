@@ -14,6 +14,7 @@
 #include "sim/b713_profile.h"
 #include "sim/b712_profile.h"
 #include "sim/b712t_profile.h"
+#include "sim/b712u_profile.h"
 
 namespace sim {
 
@@ -75,6 +76,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(b712::MakeVelocityProfile());
     profiles.push_back(b712t::MakeProfile());
     profiles.push_back(b712t::MakeDrynessProfile());
+    for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact})
+        profiles.push_back(b712u::MakeProfile(form));
     return profiles;
 }
 

@@ -208,6 +208,7 @@ void CBasicSetDlg::ShowDeviceData() {
         }
     }
     ApplyWriteProtect();
+    if (spec_.onShow) spec_.onShow(*this);
 }
 
 void CBasicSetDlg::ApplyWriteProtect() {

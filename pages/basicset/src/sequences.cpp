@@ -197,6 +197,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
                           return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
                       }});
     blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
+    blocks.insert(blocks.end(), v.blocksBeforeDamping.begin(), v.blocksBeforeDamping.end());
     blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
     blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
     blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {

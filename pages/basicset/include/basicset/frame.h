@@ -231,6 +231,9 @@ struct Variant {
     // A successful write only repaints: the controls keep what was entered
     // (and their changed flags) instead of showing what was read back.
     bool writeRepaintsOnly = false;
+    // Blocks a variant writes after the range and before the damping (none:
+    // the damping follows the range directly).
+    std::vector<WriteBlock> blocksBeforeDamping{};
 };
 
 // Sends a request from the table's bytes.

@@ -44,6 +44,9 @@ struct PageSpec {
     std::map<int, std::function<void(CBasicSetDlg&)>> onButton;
     // Called at the end of OnInitDialog (extra set-up of a variant).
     std::function<void(CBasicSetDlg&)> onInit;
+    // Called at the end of ShowDeviceData (what a variant shows besides the
+    // bound controls' values).
+    std::function<void(CBasicSetDlg&)> onShow{};
 };
 
 // --- layout ---------------------------------------------------------------
