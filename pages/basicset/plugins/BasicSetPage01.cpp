@@ -57,7 +57,7 @@ DialogTemplate Template() {
          kRule5},
     };
     const std::vector<ButtonRow> buttons{{kLabelSave, kBackupButton, kNoteSave}, {kLabelLoad, kRestoreButton, kNoteLoad}};
-    DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons, kRule6);
+    DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons);
     // The template's own caption of the PIN row: it takes no dictionary key.
     if (ControlTemplate* pin = Find(t, kLabelPin)) pin->text = "PIN State:";
     // Read and Write stay at the foot of the taller page.
