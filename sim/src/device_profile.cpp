@@ -12,6 +12,7 @@
 #include "sim/b711_profile.h"
 #include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
+#include "sim/b712_profile.h"
 
 namespace sim {
 
@@ -69,6 +70,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(level73k5::MakeProfile());
     profiles.push_back(b713::MakeFloatProfile());
     profiles.push_back(b713::MakeCutOffProfile());
+    profiles.push_back(b712::MakeProfile());
+    profiles.push_back(b712::MakeVelocityProfile());
     return profiles;
 }
 

@@ -134,6 +134,35 @@ struct ComboBinding {
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
 };
 
+// The keys of the frame's own messages: dictionary keys, or keys of the
+// texts a plug-in carries itself (PageSpec::builtInTexts).  An empty key
+// shows no box.
+struct FrameTexts {
+    std::string error = "error";
+    std::string readFailed = "send_failed";
+    std::string unitFailed = "send_failed";
+    // After a failed write; a variant whose blocks report their own failures
+    // leaves it empty.
+    std::string writeFailed = "send_failed";
+    // Failures of the frame's own write blocks, shown where they happen
+    // (empty: only writeFailed at the end).
+    std::string protectOffFailed;
+    std::string rangeFailed;
+    std::string dampingFailed;
+    std::string protectOnFailed;
+    // A special damping value the instrument acted on without answering.
+    std::string dampingNoteCaption = "Note";
+    std::string restoredByDamping = "data_recovery_succeeded";
+    std::string hart7ByDamping = "set_hart7_succeeded";
+    std::string hart5ByDamping = "set_hart5_succeeded";
+    // Backup and restore.
+    std::string note = "note";
+    std::string backupConfirm = "note_backup_to_eeprom";
+    std::string backupFailed = "send_failed";
+    std::string restoreConfirm = "note_restore_backup";
+    std::string restoreDone = "note_restore_backup_ok";
+};
+
 struct Variant {
     const char* buildIdentifier;
     int readProgress;
@@ -190,6 +219,12 @@ struct Variant {
     std::vector<int> textEdits{};
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
+    FrameTexts texts{};
+    // Tables chosen by the data when values are shown (null: the tables of
+    // `combos` stay); a combo is refilled only when its entry count differs.
+    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
 };
 
 // Sends a request from the table's bytes.
@@ -224,9 +259,9 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
                    const PageUi& ui);
 // Backup and restore; `jobRunning` refuses them while a job of the page runs,
 // so their requests never interleave with the job's.  Return 1 when done.
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts = {});
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values = DefaultSpecialDamping());
+                  const SpecialDampingValues& values = DefaultSpecialDamping(), const FrameTexts& texts = {});
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
@@ -257,6 +292,10 @@ void InstallBasicSetDecoders(BasicSetData& data);
 
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
+
+// The tables the variant chooses for the data now held; each binding with an
+// item gives that item its table.  Empty when the variant keeps its tables.
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
