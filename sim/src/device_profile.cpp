@@ -10,6 +10,7 @@
 
 #include "platform/implementation_settings.h"
 #include "sim/b711_profile.h"
+#include "sim/density_profile.h"
 
 namespace sim {
 
@@ -64,6 +65,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    profiles.push_back(density::MakeProfile());
     return profiles;
 }
 
