@@ -160,12 +160,13 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            Box(ui, refusal, "error", kMbIconHand);
+            if (v.builtInCheckCaption == nullptr) Box(ui, refusal, "error", kMbIconHand);
+            else if (ui.textBox) ui.textBox(refusal, v.builtInCheckCaption, kMbIconHand);
             return 0;
         }
     }
     link.BeginBusy();
-    link.SetProgressRange(v.writeProgress);
+    link.SetProgressRange(v.writeProgressFor ? v.writeProgressFor(controls) : v.writeProgress);
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;
@@ -194,7 +195,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
         result = 0;
         SendFailed(ui);
     }
-    return result;
+    return v.writeAlwaysShows ? 1 : result;
 }
 
 int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, std::optional<int> selectedUnit,
@@ -212,6 +213,12 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
             result = link.SendHartCommand(command);
             if (result != 1) break;
             link.StepProgress();
+        }
+        for (const ReadStep& step : v.unitRefreshSteps) {
+            if (result != 1) break;
+            SetRequest(link, step.request);
+            result = link.SendHartCommand(step.command);
+            if (result == 1) link.StepProgress();
         }
     }
     link.FinishProgress();
@@ -293,7 +300,7 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    return writeEnabled &&
+    return v.enterActsAsWrite && writeEnabled &&
            std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
 }
 

@@ -74,6 +74,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
+    bool empty = false;       // edit: its text is empty
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -82,6 +83,8 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
+    // A message box of texts built into the page (no dictionary lookup).
+    std::function<int(std::string_view text, std::string_view caption, unsigned type)> textBox;
 };
 
 class WriteContext;
@@ -146,6 +149,19 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+    // Optional differences of a family (unset: the behaviour above).
+    // The write's progress range from what changed (unset: writeProgress).
+    std::function<int(const ControlSnapshot&)> writeProgressFor;
+    // Once the checks passed the write counts as done whatever its commands
+    // gave, so the values are shown again (a failure still raises its box).
+    bool writeAlwaysShows = false;
+    // Refresh requests with request bytes, sent after 44 and `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps;
+    // Set: the checks' refusals are texts built into the page, shown with
+    // this caption (unset: dictionary keys with the caption key "error").
+    const char* builtInCheckCaption = nullptr;
+    // Enter in a numeric edit presses Write (false: Enter is only swallowed).
+    bool enterActsAsWrite = true;
 };
 
 // Sends a request from the table's bytes.
