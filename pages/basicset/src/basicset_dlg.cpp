@@ -91,7 +91,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitleControl, title); }
+void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(spec_.titleControl, title); }
 
 // --- jobs ------------------------------------------------------------------
 
@@ -116,6 +116,7 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
         state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
+        state.empty = edit->IsTextEmpty() != 0;
         snapshot[id] = state;
     }
     return snapshot;
@@ -160,11 +161,21 @@ void CBasicSetDlg::InvalidatePage() {
 // --- showing -----------------------------------------------------------------
 
 void CBasicSetDlg::ShowDeviceData() {
+    const Variant& v = PageVariant();
     ShownValues values;
+    std::map<int, page::CodeTextTable> tables;
+    std::map<int, std::string> texts;
     {
         const auto lock = PageData().Lock();
-        values = PageVariant().showValues(PageData());
+        if (v.shownTables) tables = v.shownTables(PageData());
+        if (v.shownTexts) texts = v.shownTexts(PageData());
+        for (const ComboBinding& b : v.combos)
+            if (const auto it = tables.find(b.control); it != tables.end() && b.item != nullptr)
+                (PageData().*b.item).SetTable(it->second);
+        values = v.showValues(PageData());
     }
+    for (const auto& [id, table] : tables)
+        if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table);
     for (const auto& [id, shown] : values) {
         if (page::CDDLComboBox* combo = Combo(id)) {
             if (shown.code) combo->SelectByCode(*shown.code);
@@ -174,6 +185,12 @@ void CBasicSetDlg::ShowDeviceData() {
             }
         } else if (page::CDDLEdit* edit = Edit(id)) {
             edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            edit->UserChanged = 0;
+        }
+    }
+    for (const auto& [id, text] : texts) {
+        if (page::CDDLEdit* edit = Edit(id)) {
+            edit->SetWindowText(text);
             edit->UserChanged = 0;
         }
     }
@@ -230,6 +247,10 @@ void CBasicSetDlg::OnButton(UINT id) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
         for (auto& [editId, edit] : edits_) {
+            // An optional edit left empty is no entry at all; a read-only
+            // edit only shows.
+            if (Contains(v.optionalEdits, editId) && edit->IsTextEmpty()) continue;
+            if ((edit->GetStyle() & ES_READONLY) != 0) continue;
             if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
                 PageMessageBox("err_not_a_number", "error", kMbIconHand);
                 edit->SetFocus();
@@ -269,7 +290,12 @@ void CBasicSetDlg::OnBackupData() {
     BackupData(Link(), MakeUi(), Job().IsBusy());
 }
 
-void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(Link(), MakeUi(), Job().IsBusy()); }
+void CBasicSetDlg::OnRestoreBackup() {
+    const Variant& v = PageVariant();
+    const bool busy = Job().IsBusy();
+    const int done = v.restore ? v.restore(Link(), MakeUi(), busy) : RestoreBackup(Link(), MakeUi(), busy);
+    if (done == 1 && v.readAllAfterRestore && !Job().IsBusy()) StartPageJob(kJobReadAll);
+}
 
 void CBasicSetDlg::OnEnterKey() {
     CWnd* focus = CWnd::GetFocus();

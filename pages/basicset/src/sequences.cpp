@@ -160,8 +160,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            if (v.builtInCheckCaption == nullptr) Box(ui, refusal, "error", kMbIconHand);
-            else if (ui.textBox) ui.textBox(refusal, v.builtInCheckCaption, kMbIconHand);
+            Box(ui, refusal, v.checkCaption, kMbIconHand);
             return 0;
         }
     }

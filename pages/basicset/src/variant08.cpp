@@ -80,7 +80,7 @@ std::string CheckCutOff(const ControlSnapshot& s) {
     if (!Changed(s, kCutOffMode) && !Changed(s, kCutOffValue)) return {};
     const auto it = s.find(kCutOffValue);
     const float value = it == s.end() ? 0.0f : it->second.value;
-    return value >= 0.0f && value <= kCutOffMax ? std::string{} : std::string{kCutOffRangeError};
+    return value >= 0.0f && value <= kCutOffMax ? std::string{} : std::string{kCutOffRangeKey};
 }
 
 std::uint8_t CodeByte(const WriteContext& c, int control) {
@@ -251,7 +251,6 @@ ShownValues Show(const BasicSetData& data) {
         {kUpperRange, value(d.UpperRangeValue)},
         {kDamping, value(d.Damping)},
         {kCutOffValue, value(d.CutOffValue)},
-        {kTransferText, code(d.TransferFunction)},
         {kDensityDecimals, code(d.DisplayLines[2])},
         {kDisplayVariable, code(d.DisplayLines[1])},
         {kConcentrationDecimals, code(d.DisplayLines[3])},
@@ -350,8 +349,22 @@ Variant Make() {
     v.dependents = Dependents;
     v.writeProgressFor = DensityWriteProgress;
     v.writeAlwaysShows = true;
-    v.builtInCheckCaption = kErrorCaption.data();
+    v.checkCaption = kErrorCaptionKey;
     v.enterActsAsWrite = false;
+    v.optionalEdits = {kTemperatureCorrection};
+    v.shownTexts = [](const BasicSetData& d) {
+        return std::map<int, std::string>{
+            {kTransferText, std::string(TransferFunctionText(d.TransferFunction.GetInteger()))}};
+    };
+    v.shownTables = [](const BasicSetData& d) {
+        return std::map<int, page::CodeTextTable>{
+            {kRangeUnit, DensityRangeUnits(Family(d).MeasuredQuantity.GetInteger(),
+                                           Family(d).ConcentrationKind.GetInteger())}};
+    };
+    v.restore = [](page::HostLink& link, const PageUi& ui, bool jobRunning) {
+        return RestoreDensityBackup(link, ui, jobRunning);
+    };
+    v.readAllAfterRestore = true;
     return v;
 }
 
@@ -418,7 +431,7 @@ int RestoreDensityBackup(page::HostLink& link, const PageUi& ui, bool jobRunning
     link.SetRetryCount(3);
     // Every loaded page holds values from before the restore.
     link.BroadcastInvalidate();
-    if (ui.textBox) ui.textBox(kRestoreDone, kNoteCaption, kMbIconExclamation);
+    if (ui.messageBox) ui.messageBox(kRestoreDoneKey, kNoteCaptionKey, kMbIconExclamation);
     return 1;
 }
 

@@ -83,8 +83,6 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
-    // A message box of texts built into the page (no dictionary lookup).
-    std::function<int(std::string_view text, std::string_view caption, unsigned type)> textBox;
 };
 
 class WriteContext;
@@ -157,11 +155,23 @@ struct Variant {
     bool writeAlwaysShows = false;
     // Refresh requests with request bytes, sent after 44 and `unitRefresh`.
     std::vector<ReadStep> unitRefreshSteps;
-    // Set: the checks' refusals are texts built into the page, shown with
-    // this caption (unset: dictionary keys with the caption key "error").
-    const char* builtInCheckCaption = nullptr;
+    // The caption key of the checks' refusals.
+    const char* checkCaption = "error";
     // Enter in a numeric edit presses Write (false: Enter is only swallowed).
     bool enterActsAsWrite = true;
+    // Edits whose empty text means "no entry": not refused as a number, the
+    // write skips them (ControlState::empty).
+    std::vector<int> optionalEdits;
+    // Edits that show a text rather than a number, by the data (called with
+    // the table locked).
+    std::function<std::map<int, std::string>(const BasicSetData&)> shownTexts;
+    // Tables chosen by the data at every show: the combo box is refilled and
+    // its item (if any) takes the table.
+    std::function<std::map<int, page::CodeTextTable>(const BasicSetData&)> shownTables;
+    // Backup restore of the family (unset: RestoreBackup); on 1 the page
+    // reads everything again when `readAllAfterRestore`.
+    std::function<int(page::HostLink&, const PageUi&, bool jobRunning)> restore;
+    bool readAllAfterRestore = false;
 };
 
 // Sends a request from the table's bytes.

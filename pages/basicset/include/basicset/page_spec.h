@@ -44,6 +44,8 @@ struct PageSpec {
     std::map<int, std::function<void(CBasicSetDlg&)>> onButton;
     // Called at the end of OnInitDialog (extra set-up of a variant).
     std::function<void(CBasicSetDlg&)> onInit;
+    // The static that takes the page title when the host enters the page.
+    int titleControl = 12019;
 };
 
 // --- layout ---------------------------------------------------------------

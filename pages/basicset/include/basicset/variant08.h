@@ -36,7 +36,11 @@ int DensityWriteProgress(const ControlSnapshot& controls);
 int RestoreDensityBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
                          const SpecialDampingValues& values = DefaultSpecialDamping());
 
-// Texts built into the page.
+// Texts the page carries itself, by the keys its sequences use.
+inline constexpr const char* kCutOffRangeKey = "density_cut_off_out_of_range";
+inline constexpr const char* kErrorCaptionKey = "density_error";
+inline constexpr const char* kRestoreDoneKey = "density_restore_done";
+inline constexpr const char* kNoteCaptionKey = "density_note";
 inline constexpr std::string_view kCutOffRangeError = "错误: 小信号切除值范围超限!";
 inline constexpr std::string_view kErrorCaption = "错误";
 inline constexpr std::string_view kRestoreDone = "提示: 数据恢复成功!";

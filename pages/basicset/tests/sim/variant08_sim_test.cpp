@@ -64,10 +64,6 @@ protected:
             boxes_.push_back(std::string(caption) + "/" + std::string(text));
             return kIdYes;
         };
-        ui_.textBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
         ui_.sleep = [](int) {};
         mark_ = sim_.Requests().size();
     }
@@ -269,7 +265,7 @@ TEST_F(Page08SimTest, CutOffChecksRefuseBeforeAnyFrame) {
     modeOnly[kCutOffValue] = {false, {}, 25.0f};
     EXPECT_EQ(Write(modeOnly), 0) << "a mode change checks the shown value too";
     EXPECT_TRUE(Frames().empty());
-    const std::string refusal = std::string(kErrorCaption) + "/" + std::string(kCutOffRangeError);
+    const std::string refusal = std::string(kErrorCaptionKey) + "/" + kCutOffRangeKey;
     EXPECT_EQ(boxes_, (std::vector<std::string>{refusal, refusal, refusal}));
 
     boxes_.clear();
@@ -329,7 +325,7 @@ TEST_F(Page08SimTest, BackupThenRestoreInvalidatesAndNotes) {
     EXPECT_EQ(RestoreDensityBackup(link_, ui_, false), 1);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{34, Float(DefaultSpecialDamping().restoreBackup)}}));
     EXPECT_FLOAT_EQ(State().damping, 1.0f);
-    const std::string done = std::string(kNoteCaption) + "/" + std::string(kRestoreDone);
+    const std::string done = std::string(kNoteCaptionKey) + "/" + kRestoreDoneKey;
     EXPECT_EQ(boxes_, (std::vector<std::string>{"note/note_backup_to_eeprom", "note/note_restore_backup", done}));
 }
 
