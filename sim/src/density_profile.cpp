@@ -20,6 +20,7 @@ constexpr std::uint8_t kInvalidUnitsCode = 12;
 constexpr std::uint8_t kAccessRestricted = 16;
 
 constexpr std::uint8_t kTakeOverSubCommand = 255;
+constexpr std::uint8_t kOffsetSubCommand = 32;
 constexpr std::uint8_t kDensityVariable = 0;
 constexpr std::size_t kPvRecordSize = 17;
 
@@ -225,7 +226,15 @@ CommandReply ConfigWrite(DeviceState& state, std::span<const std::uint8_t> reque
         std::uint8_t& count = MutableRecord(state, kTakeOverRecord, 1)[0];
         count = static_cast<std::uint8_t>(count + 1);
     }
+    // A temperature offset corrects the reading as it stands: it adds to
+    // the offset already in force.
+    const bool offsetInForce = (ByteAt(Record(state, ConfigRecord(0)), 0) & kTemperatureCorrectionBit) != 0;
+    const float inForce = offsetInForce ? GetFloat(Record(state, ConfigRecord(kOffsetSubCommand)), 3) : 0.0f;
     ApplyCopies(state, rule->writes, request);
+    if (rule->subCommand == kOffsetSubCommand) {
+        Bytes& offset = MutableRecord(state, ConfigRecord(kOffsetSubCommand), 12);
+        PutFloat(offset, 3, inForce + GetFloat(offset, 3));
+    }
     return Echo(request);
 }
 

@@ -352,9 +352,13 @@ Variant Make() {
     v.checkCaption = kErrorCaptionKey;
     v.enterActsAsWrite = false;
     v.optionalEdits = {kTemperatureCorrection};
+    // The correction entry is an action, not a setting: every show empties
+    // it, so a later Write never repeats a correction against a reading
+    // that has moved on since.
     v.shownTexts = [](const BasicSetData& d) {
         return std::map<int, std::string>{
-            {kTransferText, std::string(TransferFunctionText(d.TransferFunction.GetInteger()))}};
+            {kTransferText, std::string(TransferFunctionText(d.TransferFunction.GetInteger()))},
+            {kTemperatureCorrection, std::string()}};
     };
     v.shownTables = [](const BasicSetData& d) {
         return std::map<int, page::CodeTextTable>{

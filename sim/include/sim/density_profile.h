@@ -45,7 +45,7 @@ inline constexpr std::string_view kAnswerVariableRecord = "answer_variable";
 // Configuration records of commands 202 and 201 by sub-command: the bytes
 // after the sub-command.  "config/0": byte 1, byte 2; "config/10": cut-off
 // mode, 0, unit 57, cut-off value; "config/32": 0, 0, 0, temperature
-// offset, 0, 0.0; "config/56": concentration kind; "config/58": measured
+// offset, 0, 0.0 (a write adds its offset to the one in force); "config/56": concentration kind; "config/58": measured
 // quantity; "config/8": two floats at 3 and 8; "config/70": read only.
 std::string ConfigRecord(std::uint8_t subCommand);
 // A stored backup of a record (command 240 makes them, a restore reads them).

@@ -100,6 +100,8 @@ TEST_F(DensityDevice, SensorTemperatureAndItsCorrection) {
     EXPECT_FLOAT_EQ(density::SensorTemperature(device_.State()), 20.0f);
     ASSERT_EQ(Send(201, Request20(Cat(Guard(), {0, 0x40, 0x00}))).responseCode, 0);
     EXPECT_EQ(Send(200, {4}).data, Cat({4, density::kDegC}, Float(21.5f)));
+    ASSERT_EQ(Send(201, Request20(Cat(Cat(Guard(), {32, 0, 0, 0}), Float(-0.5f)))).responseCode, 0);
+    EXPECT_EQ(Send(200, {4}).data, Cat({4, density::kDegC}, Float(21.0f))) << "offsets add up";
     EXPECT_EQ(Send(200, {0}).data[0], 0);
     EXPECT_EQ(Send(200, {9}).responseCode, 2);
     EXPECT_EQ(Send(200, {}).responseCode, 5);

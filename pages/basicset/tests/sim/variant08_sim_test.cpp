@@ -229,6 +229,7 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     s[kTemperatureCorrection] = {true, {}, 21.0f};
     ASSERT_EQ(Write(s), 1);
     EXPECT_EQ(Head(Frames()[1], 10), Cat(Guarded({32, 0, 0, 0}), Float(0.5f)));
+    EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 21.0f);
 }
 
 TEST_F(Page08SimTest, AnEmptyCorrectionSendsNothingForIt) {
@@ -369,6 +370,14 @@ TEST(Page08Tables, DependentsAndEnter) {
     for (const auto& [id, on] : enabled) EXPECT_FALSE(on) << id;
     EXPECT_EQ(v.pageControls.size(), 58u);
     EXPECT_FALSE(EnterActsAsWrite(v, kLowerRange, true)) << "Enter never presses Write on this page";
+    data->TransferFunction.SetInteger(1);
+    const auto texts = v.shownTexts(*data);
+    EXPECT_EQ(texts.at(kTransferText), "开方");
+    EXPECT_EQ(texts.at(kTemperatureCorrection), "") << "a show empties the correction entry";
+    auto* density = static_cast<DensityData*>(data.get());
+    density->MeasuredQuantity.SetInteger(1);
+    density->ConcentrationKind.SetInteger(2);
+    EXPECT_EQ(v.shownTables(*data).at(kRangeUnit).size(), 2u);
 }
 
 TEST(Page08Decoders, ShortAndForeignRepliesChangeNothing) {
