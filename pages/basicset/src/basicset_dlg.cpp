@@ -127,7 +127,17 @@ int CBasicSetDlg::RunPageTask(int taskId) {
     return basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
 }
 
+page::JobStart CBasicSetDlg::StartJob(int taskId) {
+    // A press between the worker's end and the show of its result would read
+    // controls that are about to change: it counts as a press during the job.
+    if (showPending_) return page::JobStart::Busy;
+    const page::JobStart start = StartPageJob(taskId);
+    if (start == page::JobStart::Started) showPending_ = true;
+    return start;
+}
+
 void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
+    showPending_ = false;
     if (taskId == kJobRangeUnit) {
         // The unit change had Read and Write disabled while it ran.
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
@@ -242,7 +252,7 @@ void CBasicSetDlg::FocusWrite() {
 void CBasicSetDlg::OnButton(UINT id) {
     const Variant& v = PageVariant();
     const int control = static_cast<int>(id);
-    if (control == 12012) StartPageJob(kJobReadAll);
+    if (control == 12012) StartJob(kJobReadAll);
     else if (control == 12013) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
@@ -257,10 +267,10 @@ void CBasicSetDlg::OnButton(UINT id) {
                 return;
             }
         }
-        StartPageJob(kJobWrite);
+        StartJob(kJobWrite);
     } else if (control == 12016) OnRestoreBackup();
     else if (control == 12017) OnBackupData();
-    else if (control == v.reEnterButton) StartPageJob(kJobEnter);
+    else if (control == v.reEnterButton) StartJob(kJobEnter);
     else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) it->second(*this);
 }
 
@@ -276,10 +286,10 @@ void CBasicSetDlg::OnSelChange(UINT id) {
 
 void CBasicSetDlg::OnRangeUnitChange() {
     FocusWrite();
-    if (Job().IsBusy()) return;
+    if (Job().IsBusy() || showPending_) return;
     if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(FALSE);
     if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(FALSE);
-    if (StartPageJob(kJobRangeUnit) == page::JobStart::Busy) {
+    if (StartJob(kJobRangeUnit) == page::JobStart::Busy) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
@@ -287,14 +297,14 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(Link(), MakeUi(), Job().IsBusy());
+    BackupData(Link(), MakeUi(), Job().IsBusy() || showPending_);
 }
 
 void CBasicSetDlg::OnRestoreBackup() {
     const Variant& v = PageVariant();
-    const bool busy = Job().IsBusy();
+    const bool busy = Job().IsBusy() || showPending_;
     const int done = v.restore ? v.restore(Link(), MakeUi(), busy) : RestoreBackup(Link(), MakeUi(), busy);
-    if (done == 1 && v.readAllAfterRestore && !Job().IsBusy()) StartPageJob(kJobReadAll);
+    if (done == 1 && v.readAllAfterRestore) StartJob(kJobReadAll);
 }
 
 void CBasicSetDlg::OnEnterKey() {

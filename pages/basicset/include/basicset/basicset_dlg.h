@@ -67,6 +67,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Starts a job unless one runs or the last one's result is not shown yet.
+    page::JobStart StartJob(int taskId);
     void OnRangeUnitChange();
     void OnBackupData();
     void OnRestoreBackup();
@@ -81,6 +83,7 @@ private:
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
+    bool showPending_ = false;  // UI thread only
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data
