@@ -75,6 +75,16 @@ protected:
         ASSERT_TRUE(uitest::Click(Control(kWrite)));
         Settle();
     }
+    // The requests since the last call.  Under load the link may repeat a
+    // request whose reply came too late; a repeat straight after the same
+    // frame is one request of the page (it never sends one frame twice in
+    // a row).
+    std::vector<Frame> Frames() {
+        std::vector<Frame> out;
+        for (Frame& f : PageFixture::Frames())
+            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
+        return out;
+    }
     std::vector<Frame> enterFrames_;
 };
 

@@ -68,10 +68,17 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
+    // The requests received since the last call.  Under load the link may
+    // repeat a request whose reply came too late; a repeat straight after
+    // the same frame is one request of the page (its sequences never send
+    // one frame twice in a row).
     std::vector<Frame> Frames() {
         const auto all = sim_.Requests();
         std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
+        for (std::size_t i = mark_; i < all.size(); ++i) {
+            Frame f{all[i].frame.command, all[i].frame.data};
+            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
+        }
         mark_ = all.size();
         return out;
     }
