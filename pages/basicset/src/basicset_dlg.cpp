@@ -2,6 +2,7 @@
 
 #include "common/page_ui.h"
 #include "common/write_protect.h"
+#include "platform/checked_format.h"
 #include "platform/core.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -82,6 +83,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, LookupOf(t.mode)));
     const bool english = link.GetLanguageCode() == "EN";
+    english_ = english;
     for (const ComboBinding& b : PageVariant().combos)
         if (page::CDDLComboBox* combo = Combo(b.control))
             combo->FillFromTable(english ? b.english : b.chinese, b.count);
@@ -101,6 +103,10 @@ PageUi CBasicSetDlg::MakeUi() {
         return PageMessageBox(text, caption, type);
     };
     ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
+                             unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);
+    };
     return ui;
 }
 
@@ -115,8 +121,8 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
     for (auto& [id, edit] : edits_) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
-        state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
-        state.empty = edit->IsTextEmpty() != 0;
+        state.text = edit->GetWindowText();
+        state.value = IsTextEdit(id) ? 0.0f : static_cast<float>(edit->GetFloat().value_or(0.0));
         snapshot[id] = state;
     }
     return snapshot;
@@ -143,7 +149,7 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
-    switch (AfterJobDone(taskId, static_cast<int>(result))) {
+    switch (AfterJobDone(PageVariant(), taskId, static_cast<int>(result))) {
     case AfterJob::ShowPageAndData:
         ShowPageControls(true);
         ShowDeviceData();
@@ -171,18 +177,17 @@ void CBasicSetDlg::InvalidatePage() {
 // --- showing -----------------------------------------------------------------
 
 void CBasicSetDlg::ShowDeviceData() {
-    const Variant& v = PageVariant();
+    // Tables the data chooses; a combo is refilled only when its size differs.
+    for (const ComboBinding& b : ApplyShownTables(PageVariant(), PageData(), english_))
+        if (page::CDDLComboBox* combo = Combo(b.control); combo != nullptr && combo->GetCount() != b.count)
+            combo->FillFromTable(english_ ? b.english : b.chinese, b.count);
     ShownValues values;
     std::map<int, page::CodeTextTable> tables;
-    std::map<int, std::string> texts;
     {
         const auto lock = PageData().Lock();
-        if (v.shownTables) tables = v.shownTables(PageData());
-        if (v.shownTexts) texts = v.shownTexts(PageData());
-        for (const ComboBinding& b : v.combos)
-            if (const auto it = tables.find(b.control); it != tables.end() && b.item != nullptr)
-                (PageData().*b.item).SetTable(it->second);
-        values = v.showValues(PageData());
+        if (PageVariant().refreshTables)
+            tables = PageVariant().refreshTables(PageData(), Link().GetLanguageCode() == "EN");
+        values = PageVariant().showValues(PageData());
     }
     for (const auto& [id, table] : tables)
         if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table);
@@ -194,14 +199,12 @@ void CBasicSetDlg::ShowDeviceData() {
                 combo->UserChanged = 0;
             }
         } else if (page::CDDLEdit* edit = Edit(id)) {
-            edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            if (shown.text) edit->SetWindowText(*shown.text);
+            else edit->SetFloat(FALSE, Contains(PageVariant().autoFormatEdits, id) ? -1 : kFloatDecimals,
+                                shown.value.value_or(0.0f));
             edit->UserChanged = 0;
-        }
-    }
-    for (const auto& [id, text] : texts) {
-        if (page::CDDLEdit* edit = Edit(id)) {
-            edit->SetWindowText(text);
-            edit->UserChanged = 0;
+        } else if (shown.text) {
+            SetDlgItemText(id, *shown.text);
         }
     }
     ApplyWriteProtect();
@@ -257,10 +260,9 @@ void CBasicSetDlg::OnButton(UINT id) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
         for (auto& [editId, edit] : edits_) {
-            // An optional edit left empty is no entry at all; a read-only
-            // edit only shows.
-            if (Contains(v.optionalEdits, editId) && edit->IsTextEmpty()) continue;
-            if ((edit->GetStyle() & ES_READONLY) != 0) continue;
+            // Text edits hold no number; an empty edit is left to a variant
+            // that checks its input itself, so its own message names it.
+            if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;
             if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
                 PageMessageBox("err_not_a_number", "error", kMbIconHand);
                 edit->SetFocus();
@@ -297,13 +299,14 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(Link(), MakeUi(), Job().IsBusy() || showPending_);
+    BackupData(Link(), MakeUi(), Job().IsBusy() || showPending_, PageVariant().texts);
 }
 
 void CBasicSetDlg::OnRestoreBackup() {
     const Variant& v = PageVariant();
     const bool busy = Job().IsBusy() || showPending_;
-    const int done = v.restore ? v.restore(Link(), MakeUi(), busy) : RestoreBackup(Link(), MakeUi(), busy);
+    const int done = v.restore ? v.restore(Link(), MakeUi(), busy)
+                               : RestoreBackup(Link(), MakeUi(), busy, DefaultSpecialDamping(), v.texts);
     if (done == 1 && v.readAllAfterRestore) StartJob(kJobReadAll);
 }
 
@@ -316,7 +319,11 @@ void CBasicSetDlg::OnEnterKey() {
 }
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
-bool CBasicSetDlg::IsNumericEdit(int id) const { return Contains(PageVariant().numericEdits, id); }
+bool CBasicSetDlg::IsNumericEdit(int id) const {
+    const Variant& v = PageVariant();
+    return Contains(v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits, id);
+}
+bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().textEdits, id); }
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;

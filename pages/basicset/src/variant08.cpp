@@ -73,7 +73,7 @@ bool Changed(const ControlSnapshot& s, int id) {
 // A correction is asked for only by a typed, non-empty entry.
 bool CorrectionAsked(const ControlSnapshot& s) {
     const auto it = s.find(kTemperatureCorrection);
-    return it != s.end() && it->second.changed && !it->second.empty;
+    return it != s.end() && it->second.changed && !it->second.text.empty();
 }
 
 std::string CheckCutOff(const ControlSnapshot& s) {
@@ -251,6 +251,11 @@ ShownValues Show(const BasicSetData& data) {
         {kUpperRange, value(d.UpperRangeValue)},
         {kDamping, value(d.Damping)},
         {kCutOffValue, value(d.CutOffValue)},
+        {kTransferText, ShownValue{{}, {}, std::string(TransferFunctionText(d.TransferFunction.GetInteger()))}},
+        // The correction entry is an action, not a setting: every show
+        // empties it, so a later Write never repeats a correction against a
+        // reading that has moved on since.
+        {kTemperatureCorrection, ShownValue{{}, {}, std::string()}},
         {kDensityDecimals, code(d.DisplayLines[2])},
         {kDisplayVariable, code(d.DisplayLines[1])},
         {kConcentrationDecimals, code(d.DisplayLines[3])},
@@ -270,6 +275,17 @@ std::vector<int> Range(int first, int last) {
     std::vector<int> ids;
     for (int id = first; id <= last; ++id) ids.push_back(id);
     return ids;
+}
+
+// A changed value edit left empty would be written as 0: refused.  The
+// correction entry may be empty (no correction asked).  The progress is the
+// number of requests the changes will cause.
+InputCheck CheckInput(const ControlSnapshot& s) {
+    for (const int id : {kLowerRange, kUpperRange, kDamping, kCutOffValue}) {
+        const auto it = s.find(id);
+        if (it != s.end() && it->second.changed && it->second.text.empty()) return {"err_not_a_number", {}, 0};
+    }
+    return {{}, {}, DensityWriteProgress(s)};
 }
 
 Variant Make() {
@@ -301,8 +317,10 @@ Variant Make() {
         {kCmdConfigRead, config(kSubMeasuredQuantity),
          [](const BasicSetData& d) { return Family(d).MeasuredQuantity.IsNotRead(); }},
     };
-    v.unitRefresh = {14, 15};
-    v.unitRefreshSteps = {{kCmdConfigRead, config(70, 0), {}}, {kCmdConfigRead, config(70, 1), {}}};
+    v.unitRefreshSteps = {{14, none, {}},
+                          {15, none, {}},
+                          {kCmdConfigRead, config(70, 0), {}},
+                          {kCmdConfigRead, config(70, 1), {}}};
     v.checks = {CheckCutOff};
     v.blocks = {
         {{kFaultCurrent}, WriteFault, {}},
@@ -328,7 +346,9 @@ Variant Make() {
     v.lowerRangeEdit = kLowerRange;
     v.upperRangeEdit = kUpperRange;
     v.dampingEdit = kDamping;
-    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kTransferText, kTemperatureCorrection};
+    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kTemperatureCorrection};
+    v.cursorEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kTransferText, kTemperatureCorrection};
+    v.textEdits = {kTransferText};
     v.editableControls = {kLowerRange,       kUpperRange,          kRangeUnit,           kDamping,
                           kFaultCurrent,     kDisplayVariable,     kDensityDecimals,     kConcentrationDecimals,
                           kTemperatureDisplay, kTemperatureCorrection, kCutOffEnable,     kCutOffMode,
@@ -347,23 +367,16 @@ Variant Make() {
     v.installDecoders = InstallDensityDecoders;
     v.showValues = Show;
     v.dependents = Dependents;
-    v.writeProgressFor = DensityWriteProgress;
+    v.checkInput = CheckInput;
     v.writeAlwaysShows = true;
     v.checkCaption = kErrorCaptionKey;
     v.enterActsAsWrite = false;
-    v.optionalEdits = {kTemperatureCorrection};
-    // The correction entry is an action, not a setting: every show empties
-    // it, so a later Write never repeats a correction against a reading
-    // that has moved on since.
-    v.shownTexts = [](const BasicSetData& d) {
-        return std::map<int, std::string>{
-            {kTransferText, std::string(TransferFunctionText(d.TransferFunction.GetInteger()))},
-            {kTemperatureCorrection, std::string()}};
-    };
-    v.shownTables = [](const BasicSetData& d) {
-        return std::map<int, page::CodeTextTable>{
-            {kRangeUnit, DensityRangeUnits(Family(d).MeasuredQuantity.GetInteger(),
-                                           Family(d).ConcentrationKind.GetInteger())}};
+    v.refreshTables = [](BasicSetData& d, bool) {
+        // The unit item formats with the table the combo box shows.
+        const auto table = DensityRangeUnits(Family(d).MeasuredQuantity.GetInteger(),
+                                             Family(d).ConcentrationKind.GetInteger());
+        d.RangeUnit.SetTable(table);
+        return std::map<int, page::CodeTextTable>{{kRangeUnit, table}};
     };
     v.restore = [](page::HostLink& link, const PageUi& ui, bool jobRunning) {
         return RestoreDensityBackup(link, ui, jobRunning);

@@ -5,28 +5,8 @@
 #include "platform/ui/app.h"
 #include "platform/ui/test_tools.h"
 
-#include <cstring>
 
 namespace basicset_test {
-
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes FloatBytes(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
-
-Bytes Guarded(Bytes rest) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    Bytes b{g[0], g[1]};
-    b.insert(b.end(), rest.begin(), rest.end());
-    return b;
-}
 
 namespace {
 
@@ -107,13 +87,7 @@ void PageFixture::Settle() {
     }
 }
 
-std::vector<Frame> PageFixture::Frames() {
-    const auto all = sim_.Requests();
-    std::vector<Frame> out;
-    for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-    mark_ = all.size();
-    return out;
-}
+std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }
 
 std::vector<Frame> PageFixture::ReadFrames() {
     std::vector<Frame> out;

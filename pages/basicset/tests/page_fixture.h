@@ -5,6 +5,7 @@
 // instrument on a pseudo-terminal.  Message boxes are answered and recorded.
 #pragma once
 
+#include "frames.h"
 #include "host_fixture.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wnd.h"
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace basicset_test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f);
-
-Bytes FloatBytes(float f);
-// The guard prefix followed by `rest`.
-Bytes Guarded(Bytes rest);
 
 struct Box {
     std::string text;

@@ -77,6 +77,7 @@ private:
     PageUi MakeUi();
     bool IsLabel(int id) const;
     bool IsNumericEdit(int id) const;
+    bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
     std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
@@ -84,6 +85,7 @@ private:
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
     bool showPending_ = false;  // UI thread only
+    bool english_ = false;      // the page's language, from initialisation
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data

@@ -39,7 +39,7 @@ constexpr int kIdYes = 6;
 // the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
-    BasicSetData();
+    explicit BasicSetData(const page::DecoderOptions& options = {});
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -67,6 +67,9 @@ struct ReadStep {
     std::vector<RequestByte> request;
     std::function<bool(const BasicSetData&)> needed;
     bool conditionalInBothModes = false;
+    // A step that only gates the rest (its failure ends the read) takes no
+    // progress step of its own.
+    bool stepsProgress = true;
 };
 
 // What the dialog's controls hold when a write starts.
@@ -74,7 +77,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
-    bool empty = false;       // edit: its text is empty
+    std::string text = {};    // edit: its window text, for checks that look at what was typed
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -83,6 +86,11 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
+    // A box whose text is the dictionary text of `formatKey` used as a format
+    // with `argument` as its one argument.  Without it `messageBox` gets the key.
+    std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
+                      unsigned type)>
+        formattedBox;
 };
 
 class WriteContext;
@@ -92,6 +100,7 @@ class WriteContext;
 struct ShownValue {
     std::optional<int> code;
     std::optional<float> value;
+    std::optional<std::string> text = std::nullopt;  // an edit's or a static's text, set as it stands
     bool operator==(const ShownValue&) const = default;
 };
 using ShownValues = std::map<int, ShownValue>;
@@ -107,6 +116,15 @@ struct WriteBlock {
 // A check before the write; returns the text key of its refusal, or empty.
 using WriteCheck = std::function<std::string(const ControlSnapshot&)>;
 
+// The input check of a page that plans its write's progress from what
+// changed: the refusal (empty: accepted; `argument` set: the key is a format
+// for it) and the number of progress steps the write will take.
+struct InputCheck {
+    std::string refusal;
+    std::optional<std::string> argument;
+    int steps = 0;
+};
+
 // A control whose data item selects an entry of a table.
 struct ComboBinding {
     int control;
@@ -114,6 +132,35 @@ struct ComboBinding {
     const page::CodeText* chinese;
     int count;
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
+};
+
+// The keys of the frame's own messages: dictionary keys, or keys of the
+// texts a plug-in carries itself (PageSpec::builtInTexts).  An empty key
+// shows no box.
+struct FrameTexts {
+    std::string error = "error";
+    std::string readFailed = "send_failed";
+    std::string unitFailed = "send_failed";
+    // After a failed write; a variant whose blocks report their own failures
+    // leaves it empty.
+    std::string writeFailed = "send_failed";
+    // Failures of the frame's own write blocks, shown where they happen
+    // (empty: only writeFailed at the end).
+    std::string protectOffFailed;
+    std::string rangeFailed;
+    std::string dampingFailed;
+    std::string protectOnFailed;
+    // A special damping value the instrument acted on without answering.
+    std::string dampingNoteCaption = "Note";
+    std::string restoredByDamping = "data_recovery_succeeded";
+    std::string hart7ByDamping = "set_hart7_succeeded";
+    std::string hart5ByDamping = "set_hart5_succeeded";
+    // Backup and restore.
+    std::string note = "note";
+    std::string backupConfirm = "note_backup_to_eeprom";
+    std::string backupFailed = "send_failed";
+    std::string restoreConfirm = "note_restore_backup";
+    std::string restoreDone = "note_restore_backup_ok";
 };
 
 struct Variant {
@@ -147,27 +194,44 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
-    // Optional differences of a family (unset: the behaviour above).
-    // The write's progress range from what changed (unset: writeProgress).
-    std::function<int(const ControlSnapshot&)> writeProgressFor;
+
+    // Optional, for families that need them (defaults keep the behaviour above).
+    // Commands sent with empty requests after the range write, each a progress step.
+    std::vector<std::uint8_t> rangeReadBack{};
+    // Replaces the fixed write progress: checks the input after `checks` and
+    // counts the planned steps.
+    std::function<InputCheck(const ControlSnapshot&)> checkInput{};
+    // Combo boxes whose entries depend on the values read: rebuilt (called with
+    // the table locked) before values are shown; the dialog refills them.  The
+    // tables live in the page data.
+    std::function<std::map<int, page::CodeTextTable>(BasicSetData&, bool english)> refreshTables{};
+    // Edits that show their value in the automatic float format instead of
+    // three decimals.
+    std::vector<int> autoFormatEdits{};
+    // The unit change's refresh requests with their request bytes, in place
+    // of `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps{};
+    // Enabling applied last after every show, whatever the write protection.
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
+    // A successful write shows the page controls again, as an entry does.
+    bool writeShowsPage = false;
+    // Edits that hold text, not a number (never parsed as one).
+    std::vector<int> textEdits{};
+    // Edits under the page's own cursor when they differ from `numericEdits`.
+    std::vector<int> cursorEdits{};
+    FrameTexts texts{};
+    // Tables chosen by the data when values are shown (null: the tables of
+    // `combos` stay); a combo is refilled only when its entry count differs.
+    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
     // Once the checks passed the write counts as done whatever its commands
     // gave, so the values are shown again (a failure still raises its box).
     bool writeAlwaysShows = false;
-    // Refresh requests with request bytes, sent after 44 and `unitRefresh`.
-    std::vector<ReadStep> unitRefreshSteps;
-    // The caption key of the checks' refusals.
-    const char* checkCaption = "error";
+    // The caption key of the `checks` refusals (null: texts.error).
+    const char* checkCaption = nullptr;
     // Enter in a numeric edit presses Write (false: Enter is only swallowed).
     bool enterActsAsWrite = true;
-    // Edits whose empty text means "no entry": not refused as a number, the
-    // write skips them (ControlState::empty).
-    std::vector<int> optionalEdits;
-    // Edits that show a text rather than a number, by the data (called with
-    // the table locked).
-    std::function<std::map<int, std::string>(const BasicSetData&)> shownTexts;
-    // Tables chosen by the data at every show: the combo box is refilled and
-    // its item (if any) takes the table.
-    std::function<std::map<int, page::CodeTextTable>(const BasicSetData&)> shownTables;
     // Backup restore of the family (unset: RestoreBackup); on 1 the page
     // reads everything again when `readAllAfterRestore`.
     std::function<int(page::HostLink&, const PageUi&, bool jobRunning)> restore;
@@ -206,9 +270,9 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
                    const PageUi& ui);
 // Backup and restore; `jobRunning` refuses them while a job of the page runs,
 // so their requests never interleave with the job's.  Return 1 when done.
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts = {});
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values = DefaultSpecialDamping());
+                  const SpecialDampingValues& values = DefaultSpecialDamping(), const FrameTexts& texts = {});
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
@@ -217,6 +281,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
+// The same for a variant (`writeShowsPage`).
+AfterJob AfterJobDone(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
@@ -237,6 +303,10 @@ void InstallBasicSetDecoders(BasicSetData& data);
 
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
+
+// The tables the variant chooses for the data now held; each binding with an
+// item gives that item its table.  Empty when the variant keeps its tables.
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);

@@ -128,7 +128,7 @@ TEST_F(Page08SimTest, EnterReadWithoutHandshakeThenNothingThenAllAgain) {
     EXPECT_EQ(shown.at(kCutOffEnable).code, 1);
     EXPECT_EQ(shown.at(kTemperatureDisplay).code, 1);
     EXPECT_EQ(shown.at(kDisplayVariable).code, 33);
-    EXPECT_EQ(shown.count(kTemperatureCorrection), 0u) << "the correction entry is never filled from the device";
+    EXPECT_EQ(shown.at(kTemperatureCorrection).text, "") << "the correction entry is never filled from the device";
 
     ASSERT_EQ(ReadDeviceData(variant_, *data_, link_, ReadMode::Enter, ui_), 1);
     EXPECT_TRUE(Frames().empty()) << "data current: nothing at all";
@@ -157,8 +157,8 @@ TEST_F(Page08SimTest, WriteBlocksInOrderWithTheirExactBytes) {
     s[kWriteProtect] = {true, 1, 0};
     s[kRangeUnit] = {false, 92, 0};
     s[kLowerRange] = {false, {}, 100.0f};
-    s[kUpperRange] = {true, {}, 1500.0f};
-    s[kDamping] = {true, {}, 2.5f};
+    s[kUpperRange] = {true, {}, 1500.0f, "typed"};
+    s[kDamping] = {true, {}, 2.5f, "typed"};
     s[kFaultCurrent] = {true, 0, 0};
     s[kDisplayVariable] = {false, 6, 0};
     s[kDensityDecimals] = {true, 4, 0};
@@ -218,7 +218,7 @@ TEST_F(Page08SimTest, NothingChangedSendsNothing) {
 
 TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     ControlSnapshot s;
-    s[kTemperatureCorrection] = {true, {}, 20.5f};
+    s[kTemperatureCorrection] = {true, {}, 20.5f, "typed"};
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
     const auto frames = Frames();
     EXPECT_EQ(Commands(frames), (std::vector<int>{200, 201, 202, 201, 201}));
@@ -233,7 +233,7 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     EXPECT_TRUE(boxes_.empty());
 
     // A second correction takes the corrected reading as its base.
-    s[kTemperatureCorrection] = {true, {}, 21.0f};
+    s[kTemperatureCorrection] = {true, {}, 21.0f, "typed"};
     ASSERT_EQ(Write(s), 1);
     EXPECT_EQ(Head(Frames()[1], 10), Cat(Guarded({32, 0, 0, 0}), Float(0.5f)));
     EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 21.0f);
@@ -241,7 +241,7 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
 
 TEST_F(Page08SimTest, AnEmptyCorrectionSendsNothingForIt) {
     ControlSnapshot s;
-    s[kTemperatureCorrection] = {true, {}, 0.0f, true};
+    s[kTemperatureCorrection] = {true, {}, 0.0f, ""};
     EXPECT_EQ(Write(s), 1);
     EXPECT_TRUE(Frames().empty());
     EXPECT_EQ(DensityWriteProgress(s), 0);
@@ -252,7 +252,7 @@ TEST_F(Page08SimTest, AReadingForAnotherVariableIsNotUsedForTheCorrection) {
         state.records[std::string(sim::density::kAnswerVariableRecord)] = Bytes{0};
     });
     ControlSnapshot s;
-    s[kTemperatureCorrection] = {true, {}, 20.5f};
+    s[kTemperatureCorrection] = {true, {}, 20.5f, "typed"};
     s[kWriteProtect] = {true, 1, 0};
     EXPECT_EQ(Write(s), 1) << "the values are shown again";
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{200})) << "nothing written from a wrong reading";
@@ -264,8 +264,8 @@ TEST_F(Page08SimTest, AReadingForAnotherVariableIsNotUsedForTheCorrection) {
 TEST_F(Page08SimTest, CutOffChecksRefuseBeforeAnyFrame) {
     for (const float v : {20.001f, -0.001f}) {
         ControlSnapshot s;
-        s[kCutOffValue] = {true, {}, v};
-        s[kDamping] = {true, {}, 3.0f};
+        s[kCutOffValue] = {true, {}, v, "typed"};
+        s[kDamping] = {true, {}, 3.0f, "typed"};
         EXPECT_EQ(Write(s), 0);
     }
     ControlSnapshot modeOnly;
@@ -277,8 +277,15 @@ TEST_F(Page08SimTest, CutOffChecksRefuseBeforeAnyFrame) {
     EXPECT_EQ(boxes_, (std::vector<std::string>{refusal, refusal, refusal}));
 
     boxes_.clear();
+    ControlSnapshot cleared;
+    cleared[kUpperRange] = {true, {}, 0.0f, ""};
+    EXPECT_EQ(Write(cleared), 0) << "a cleared value edit is not written as 0";
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"error/err_not_a_number"}));
+
+    boxes_.clear();
     ControlSnapshot edge;
-    edge[kCutOffValue] = {true, {}, 0.0f};
+    edge[kCutOffValue] = {true, {}, 0.0f, "typed"};
     EXPECT_EQ(Write(edge), 1);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{201}));
 }
@@ -286,7 +293,7 @@ TEST_F(Page08SimTest, CutOffChecksRefuseBeforeAnyFrame) {
 TEST_F(Page08SimTest, AFailedWriteStopsButStillShows) {
     sim_.SetFault(0, 35, sim::Fault{sim::FaultKind::ResponseCode, 2, 0});
     ControlSnapshot s;
-    s[kUpperRange] = {true, {}, 3.0f};
+    s[kUpperRange] = {true, {}, 3.0f, "typed"};
     s[kFaultCurrent] = {true, 0, 0};
     s[kDisplayVariable] = {true, 1, 0};
     EXPECT_EQ(Write(s), 1) << "after a passed validation the values are shown again";
@@ -297,7 +304,7 @@ TEST_F(Page08SimTest, AFailedWriteStopsButStillShows) {
 
 TEST_F(Page08SimTest, SpecialDampingNotes) {
     ControlSnapshot s;
-    s[kDamping] = {true, {}, DefaultSpecialDamping().switchToHart7 + 0.5f};
+    s[kDamping] = {true, {}, DefaultSpecialDamping().switchToHart7 + 0.5f, "typed"};
     s[kFaultCurrent] = {true, 0, 0};
     sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::NoAnswer, 0, 0});
     EXPECT_EQ(Write(s), 1);
@@ -378,13 +385,14 @@ TEST(Page08Tables, DependentsAndEnter) {
     EXPECT_EQ(v.pageControls.size(), 58u);
     EXPECT_FALSE(EnterActsAsWrite(v, kLowerRange, true)) << "Enter never presses Write on this page";
     data->TransferFunction.SetInteger(1);
-    const auto texts = v.shownTexts(*data);
-    EXPECT_EQ(texts.at(kTransferText), "开方");
-    EXPECT_EQ(texts.at(kTemperatureCorrection), "") << "a show empties the correction entry";
+    const ShownValues shown = v.showValues(*data);
+    EXPECT_EQ(shown.at(kTransferText).text, "开方");
+    EXPECT_EQ(shown.at(kTemperatureCorrection).text, "") << "a show empties the correction entry";
     auto* density = static_cast<DensityData*>(data.get());
     density->MeasuredQuantity.SetInteger(1);
     density->ConcentrationKind.SetInteger(2);
-    EXPECT_EQ(v.shownTables(*data).at(kRangeUnit).size(), 2u);
+    EXPECT_EQ(v.refreshTables(*data, false).at(kRangeUnit).size(), 2u);
+    EXPECT_EQ(data->RangeUnit.Table(), DensityRangeUnits(1, 2).data()) << "the unit item formats with the shown table";
 }
 
 TEST(Page08Decoders, ShortAndForeignRepliesChangeNothing) {
