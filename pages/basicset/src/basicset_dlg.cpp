@@ -93,7 +93,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitleControl, title); }
+void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(spec_.titleControl, title); }
 
 // --- jobs ------------------------------------------------------------------
 
@@ -304,7 +304,11 @@ void CBasicSetDlg::OnBackupData() {
 }
 
 void CBasicSetDlg::OnRestoreBackup() {
-    RestoreBackup(Link(), MakeUi(), Job().IsBusy() || showPending_, DefaultSpecialDamping(), PageVariant().texts);
+    const Variant& v = PageVariant();
+    const bool busy = Job().IsBusy() || showPending_;
+    const int done = v.restore ? v.restore(Link(), MakeUi(), busy)
+                               : RestoreBackup(Link(), MakeUi(), busy, DefaultSpecialDamping(), v.texts);
+    if (done == 1 && v.readAllAfterRestore) StartJob(kJobReadAll);
 }
 
 void CBasicSetDlg::OnEnterKey() {

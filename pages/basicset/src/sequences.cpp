@@ -173,7 +173,8 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            Failed(ui, v.texts, refusal);
+            if (v.checkCaption != nullptr) Box(ui, refusal, v.checkCaption, kMbIconHand);
+            else Failed(ui, v.texts, refusal);
             return 0;
         }
     }
@@ -218,7 +219,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
         result = 0;
         Failed(ui, v.texts, v.texts.writeFailed);
     }
-    return result;
+    return v.writeAlwaysShows ? 1 : result;
 }
 
 int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, std::optional<int> selectedUnit,
@@ -336,7 +337,7 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
     const std::vector<int>& edits = v.enterKeyEdits.empty() ? v.numericEdits : v.enterKeyEdits;
-    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
+    return v.enterActsAsWrite && writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
 }
 
 FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {

@@ -234,6 +234,17 @@ struct Variant {
     // Blocks a variant writes after the range and before the damping (none:
     // the damping follows the range directly).
     std::vector<WriteBlock> blocksBeforeDamping{};
+    // Once the checks passed the write counts as done whatever its commands
+    // gave, so the values are shown again (a failure still raises its box).
+    bool writeAlwaysShows = false;
+    // The caption key of the `checks` refusals (null: texts.error).
+    const char* checkCaption = nullptr;
+    // Enter in a numeric edit presses Write (false: Enter is only swallowed).
+    bool enterActsAsWrite = true;
+    // Backup restore of the family (unset: RestoreBackup); on 1 the page
+    // reads everything again when `readAllAfterRestore`.
+    std::function<int(page::HostLink&, const PageUi&, bool jobRunning)> restore;
+    bool readAllAfterRestore = false;
 };
 
 // Sends a request from the table's bytes.

@@ -47,6 +47,8 @@ struct PageSpec {
     // Called at the end of ShowDeviceData (what a variant shows besides the
     // bound controls' values).
     std::function<void(CBasicSetDlg&)> onShow{};
+    // The static that takes the page title when the host enters the page.
+    int titleControl = 12019;
 };
 
 // --- layout ---------------------------------------------------------------
