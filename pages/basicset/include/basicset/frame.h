@@ -197,12 +197,6 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
-    FrameTexts texts{};
-    // Tables chosen by the data when values are shown (null: the tables of
-    // `combos` stay); a combo is refilled only when its entry count differs.
-    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
-    // The edits in which Enter acts as Write (empty: every numeric edit).
-    std::vector<int> enterKeyEdits;
 
     // Optional, for families that need them (defaults keep the behaviour above).
     // Commands sent with empty requests after the range write, each a progress step.
@@ -228,6 +222,12 @@ struct Variant {
     std::vector<int> textEdits{};
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
+    FrameTexts texts{};
+    // Tables chosen by the data when values are shown (null: the tables of
+    // `combos` stay); a combo is refilled only when its entry count differs.
+    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
     // A successful write only repaints: the controls keep what was entered
     // (and their changed flags) instead of showing what was read back.
     bool writeRepaintsOnly = false;
