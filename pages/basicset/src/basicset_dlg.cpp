@@ -83,7 +83,6 @@ BOOL CBasicSetDlg::OnInitDialog() {
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, LookupOf(t.mode)));
     const bool english = link.GetLanguageCode() == "EN";
-    english_ = english;
     for (const ComboBinding& b : PageVariant().combos)
         if (page::CDDLComboBox* combo = Combo(b.control))
             combo->FillFromTable(english ? b.english : b.chinese, b.count);
@@ -177,10 +176,6 @@ void CBasicSetDlg::InvalidatePage() {
 // --- showing -----------------------------------------------------------------
 
 void CBasicSetDlg::ShowDeviceData() {
-    // Tables the data chooses; a combo is refilled only when its size differs.
-    for (const ComboBinding& b : ApplyShownTables(PageVariant(), PageData(), english_))
-        if (page::CDDLComboBox* combo = Combo(b.control); combo != nullptr && combo->GetCount() != b.count)
-            combo->FillFromTable(english_ ? b.english : b.chinese, b.count);
     ShownValues values;
     std::map<int, page::CodeTextTable> tables;
     {

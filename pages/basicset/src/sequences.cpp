@@ -334,8 +334,8 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    const std::vector<int>& edits = v.enterKeyEdits.empty() ? v.numericEdits : v.enterKeyEdits;
-    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
+    return writeEnabled &&
+           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
 }
 
 FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {
@@ -377,15 +377,6 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english) {
 }  // namespace basicset
 
 namespace basicset {
-
-std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english) {
-    if (!v.shownTables) return {};
-    const auto lock = data.Lock();
-    std::vector<ComboBinding> tables = v.shownTables(data);
-    for (const ComboBinding& b : tables)
-        if (b.item != nullptr) (data.*b.item).SetTable(english ? b.english : b.chinese, b.count);
-    return tables;
-}
 
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v) {
     std::unique_ptr<BasicSetData> data = v.makeData ? v.makeData() : std::make_unique<BasicSetData>();

@@ -223,11 +223,6 @@ struct Variant {
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
     FrameTexts texts{};
-    // Tables chosen by the data when values are shown (null: the tables of
-    // `combos` stay); a combo is refilled only when its entry count differs.
-    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
-    // The edits in which Enter acts as Write (empty: every numeric edit).
-    std::vector<int> enterKeyEdits;
     // A successful write only repaints: the controls keep what was entered
     // (and their changed flags) instead of showing what was read back.
     bool writeRepaintsOnly = false;
@@ -297,9 +292,6 @@ void InstallBasicSetDecoders(BasicSetData& data);
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
 
-// The tables the variant chooses for the data now held; each binding with an
-// item gives that item its table.  Empty when the variant keeps its tables.
-std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
 
