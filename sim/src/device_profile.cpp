@@ -10,7 +10,9 @@
 
 #include "platform/implementation_settings.h"
 #include "sim/b711_profile.h"
+#include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
+#include "sim/b712_profile.h"
 #include "sim/b712u_profile.h"
 
 namespace sim {
@@ -66,8 +68,11 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    profiles.push_back(level73k5::MakeProfile());
     profiles.push_back(b713::MakeFloatProfile());
     profiles.push_back(b713::MakeCutOffProfile());
+    profiles.push_back(b712::MakeProfile());
+    profiles.push_back(b712::MakeVelocityProfile());
     for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact}) profiles.push_back(b712u::MakeProfile(form));
     return profiles;
 }

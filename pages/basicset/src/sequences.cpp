@@ -17,9 +17,9 @@ constexpr std::uint8_t kCmdBackup = 240;
 constexpr int kRestorePauseMs = 300;
 
 void Box(const PageUi& ui, std::string_view text, std::string_view caption, unsigned type) {
-    if (ui.messageBox) ui.messageBox(text, caption, type);
+    if (ui.messageBox && !text.empty()) ui.messageBox(text, caption, type);
 }
-void SendFailed(const PageUi& ui) { Box(ui, "send_failed", "error", kMbIconHand); }
+void Failed(const PageUi& ui, const FrameTexts& t, const std::string& text) { Box(ui, text, t.error, kMbIconHand); }
 
 bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&](int id) {
@@ -34,24 +34,30 @@ bool ExplicitlyRefused(const page::HostLink& link) {
     return link.GetLastStatus().linkError >= plugin::kBufferOverflow;
 }
 
-const char* NoteOf(SpecialDamping role) {
+const std::string& NoteOf(const FrameTexts& t, SpecialDamping role) {
     switch (role) {
-    case SpecialDamping::RestoreBackup: return "data_recovery_succeeded";
-    case SpecialDamping::SwitchToHart7: return "set_hart7_succeeded";
-    case SpecialDamping::SwitchToHart5: return "set_hart5_succeeded";
+    case SpecialDamping::RestoreBackup: return t.restoredByDamping;
+    case SpecialDamping::SwitchToHart7: return t.hart7ByDamping;
+    case SpecialDamping::SwitchToHart5: return t.hart5ByDamping;
     }
-    return "";
+    return t.restoredByDamping;
+}
+
+// A frame block's own failure text, where the variant gives one.
+int Reported(WriteContext& c, int result, const std::string& text) {
+    if (result != 1) Failed(c.ui, c.variant.texts, text);
+    return result;
 }
 
 int WriteProtectOff(WriteContext& c) {
     c.link.SetRequestCount(1);
     c.link.SetRequestByte(0, 0);
-    return c.Send(kCmdWriteProtect);
+    return Reported(c, c.Send(kCmdWriteProtect), c.variant.texts.protectOffFailed);
 }
 int WriteProtectOn(WriteContext& c) {
     c.link.SetRequestCount(1);
     c.link.SetRequestByte(0, 1);
-    return c.Send(kCmdWriteProtect);
+    return Reported(c, c.Send(kCmdWriteProtect), c.variant.texts.protectOnFailed);
 }
 
 int WriteRange(WriteContext& c) {
@@ -62,7 +68,7 @@ int WriteRange(WriteContext& c) {
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
     c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
     c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
-    int result = c.Send(kCmdWriteRange);
+    int result = Reported(c, c.Send(kCmdWriteRange), v.texts.rangeFailed);
     for (const std::uint8_t command : v.rangeReadBack) {
         if (result != 1) break;
         c.link.SetRequestCount(0);
@@ -76,22 +82,23 @@ int WriteDamping(WriteContext& c) {
     c.link.SetRequestCount(4);
     c.link.SetRequestFloat(0, damping);
     const auto role = ClassifyDamping(damping);
-    if (!role) return c.Send(kCmdWriteDamping);
+    const FrameTexts& t = c.variant.texts;
+    if (!role) return Reported(c, c.Send(kCmdWriteDamping), t.dampingFailed);
     // The instrument acts on these at once and may not answer: one attempt.
     c.link.SetRetryCount(1);
     int result = c.Send(kCmdWriteDamping);
     const bool refused = result != 1 && ExplicitlyRefused(c.link);
     c.link.SetRetryCount(3);
     if (result != 1 && !refused) {
-        Box(c.ui, NoteOf(*role), "Note", kMbIconExclamation);
+        Box(c.ui, NoteOf(t, *role), t.dampingNoteCaption, kMbIconExclamation);
         result = 1;
     }
-    return result;
+    return Reported(c, result, t.dampingFailed);
 }
 
 }  // namespace
 
-BasicSetData::BasicSetData() {
+BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceData(options) {
     Register(FunctionFlags);
     Register(ConfigByte1);
     Register(ConfigByte2);
@@ -150,13 +157,13 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
         if (!send) continue;
         SetRequest(link, step.request);
         result = link.SendHartCommand(step.command);
-        if (result == 1) link.StepProgress();
+        if (result == 1 && step.stepsProgress) link.StepProgress();
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        SendFailed(ui);
+        Failed(ui, v.texts, v.texts.readFailed);
     }
     return result;
 }
@@ -166,7 +173,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            Box(ui, refusal, "error", kMbIconHand);
+            Failed(ui, v.texts, refusal);
             return 0;
         }
     }
@@ -209,7 +216,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        SendFailed(ui);
+        Failed(ui, v.texts, v.texts.writeFailed);
     }
     return result;
 }
@@ -224,40 +231,50 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
     int result = link.SendHartCommand(kCmdWriteUnit);
     if (result == 1) {
         link.StepProgress();
-        for (const std::uint8_t command : v.unitRefresh) {
-            link.SetRequestCount(0);
-            result = link.SendHartCommand(command);
-            if (result != 1) break;
-            link.StepProgress();
+        if (v.unitRefreshSteps.empty()) {
+            for (const std::uint8_t command : v.unitRefresh) {
+                link.SetRequestCount(0);
+                result = link.SendHartCommand(command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else {
+            for (const ReadStep& step : v.unitRefreshSteps) {
+                SetRequest(link, step.request);
+                result = link.SendHartCommand(step.command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
         }
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        SendFailed(ui);
+        Failed(ui, v.texts, v.texts.unitFailed);
     }
     return result;
 }
 
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning) {
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts) {
     if (jobRunning) return 0;
-    if (!ui.messageBox || ui.messageBox("note_backup_to_eeprom", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
+    if (!ui.messageBox || ui.messageBox(texts.backupConfirm, texts.note, kMbYesNo | kMbIconExclamation) != kIdYes)
         return 0;
     link.BeginBusy();
     link.SetProgressRange(1);
     SetRequest(link, {kGuard0, kGuard1});
     const int result = link.SendHartCommand(kCmdBackup);
     if (result == 1) link.StepProgress();
-    else SendFailed(ui);
+    else Failed(ui, texts, texts.backupFailed);
     link.FinishProgress();
     link.EndBusy();
     return result == 1 ? 1 : 0;
 }
 
-int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values) {
+int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values,
+                  const FrameTexts& texts) {
     if (jobRunning) return 0;
-    if (!ui.messageBox || ui.messageBox("note_restore_backup", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
+    if (!ui.messageBox || ui.messageBox(texts.restoreConfirm, texts.note, kMbYesNo | kMbIconExclamation) != kIdYes)
         return 0;
     link.BeginBusy();
     link.SetProgressRange(1);
@@ -271,7 +288,7 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const
     link.FinishProgress();
     link.EndBusy();
     link.SetRetryCount(3);
-    Box(ui, "note_restore_backup_ok", "note", kMbIconExclamation);
+    Box(ui, texts.restoreDone, texts.note, kMbIconExclamation);
     return 1;
 }
 
@@ -280,6 +297,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     for (const int id : v.editableControls) enabled[id] = !writeProtected;
     if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
         for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    if (v.finalEnabling)
+        for (const auto& [id, on] : v.finalEnabling(data)) enabled[id] = on;
     return enabled;
 }
 
@@ -293,6 +312,11 @@ AfterJob AfterJobDone(int job, int result) {
     // A refused unit must not stay selected as if the instrument had it.
     if (job == kJobRangeUnit) return AfterJob::ClearUnitSelection;
     return AfterJob::Nothing;
+}
+
+AfterJob AfterJobDone(const Variant& v, int job, int result) {
+    if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
+    return AfterJobDone(job, result);
 }
 
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,
@@ -310,8 +334,8 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    return writeEnabled &&
-           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
+    const std::vector<int>& edits = v.enterKeyEdits.empty() ? v.numericEdits : v.enterKeyEdits;
+    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
 }
 
 FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {
@@ -353,6 +377,15 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english) {
 }  // namespace basicset
 
 namespace basicset {
+
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english) {
+    if (!v.shownTables) return {};
+    const auto lock = data.Lock();
+    std::vector<ComboBinding> tables = v.shownTables(data);
+    for (const ComboBinding& b : tables)
+        if (b.item != nullptr) (data.*b.item).SetTable(english ? b.english : b.chinese, b.count);
+    return tables;
+}
 
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v) {
     std::unique_ptr<BasicSetData> data = v.makeData ? v.makeData() : std::make_unique<BasicSetData>();

@@ -39,7 +39,7 @@ constexpr int kIdYes = 6;
 // the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
-    BasicSetData();
+    explicit BasicSetData(const page::DecoderOptions& options = {});
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -67,6 +67,9 @@ struct ReadStep {
     std::vector<RequestByte> request;
     std::function<bool(const BasicSetData&)> needed;
     bool conditionalInBothModes = false;
+    // A step that only gates the rest (its failure ends the read) takes no
+    // progress step of its own.
+    bool stepsProgress = true;
 };
 
 // What the dialog's controls hold when a write starts.
@@ -131,6 +134,35 @@ struct ComboBinding {
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
 };
 
+// The keys of the frame's own messages: dictionary keys, or keys of the
+// texts a plug-in carries itself (PageSpec::builtInTexts).  An empty key
+// shows no box.
+struct FrameTexts {
+    std::string error = "error";
+    std::string readFailed = "send_failed";
+    std::string unitFailed = "send_failed";
+    // After a failed write; a variant whose blocks report their own failures
+    // leaves it empty.
+    std::string writeFailed = "send_failed";
+    // Failures of the frame's own write blocks, shown where they happen
+    // (empty: only writeFailed at the end).
+    std::string protectOffFailed;
+    std::string rangeFailed;
+    std::string dampingFailed;
+    std::string protectOnFailed;
+    // A special damping value the instrument acted on without answering.
+    std::string dampingNoteCaption = "Note";
+    std::string restoredByDamping = "data_recovery_succeeded";
+    std::string hart7ByDamping = "set_hart7_succeeded";
+    std::string hart5ByDamping = "set_hart5_succeeded";
+    // Backup and restore.
+    std::string note = "note";
+    std::string backupConfirm = "note_backup_to_eeprom";
+    std::string backupFailed = "send_failed";
+    std::string restoreConfirm = "note_restore_backup";
+    std::string restoreDone = "note_restore_backup_ok";
+};
+
 struct Variant {
     const char* buildIdentifier;
     int readProgress;
@@ -176,10 +208,23 @@ struct Variant {
     // Edits that show their value in the automatic float format instead of
     // three decimals.
     std::vector<int> autoFormatEdits{};
+    // The unit change's refresh requests with their request bytes, in place
+    // of `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps{};
+    // Enabling applied last after every show, whatever the write protection.
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
+    // A successful write shows the page controls again, as an entry does.
+    bool writeShowsPage = false;
     // Edits that hold text, not a number (never parsed as one).
     std::vector<int> textEdits{};
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
+    FrameTexts texts{};
+    // Tables chosen by the data when values are shown (null: the tables of
+    // `combos` stay); a combo is refilled only when its entry count differs.
+    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
     // Blocks a variant writes after the range and before the damping (none:
     // the damping follows the range directly).
     std::vector<WriteBlock> blocksBeforeDamping{};
@@ -217,9 +262,9 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
                    const PageUi& ui);
 // Backup and restore; `jobRunning` refuses them while a job of the page runs,
 // so their requests never interleave with the job's.  Return 1 when done.
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts = {});
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values = DefaultSpecialDamping());
+                  const SpecialDampingValues& values = DefaultSpecialDamping(), const FrameTexts& texts = {});
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
@@ -228,6 +273,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
+// The same for a variant (`writeShowsPage`).
+AfterJob AfterJobDone(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
@@ -248,6 +295,10 @@ void InstallBasicSetDecoders(BasicSetData& data);
 
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
+
+// The tables the variant chooses for the data now held; each binding with an
+// item gives that item its table.  Empty when the variant keeps its tables.
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
