@@ -2,6 +2,7 @@
 #include "basicset/frame.h"
 
 #include "common/genuineness.h"
+#include "common/write_protect.h"
 #include "platform/implementation_settings.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@ constexpr std::uint8_t kCmdWriteProtect = 169;
 constexpr std::uint8_t kCmdBackup = 240;
 constexpr int kRestorePauseMs = 300;
 
-void Box(const PageUi& ui, std::string_view text, std::string_view caption, unsigned type) {
-    if (ui.messageBox) ui.messageBox(text, caption, type);
-}
-void SendFailed(const PageUi& ui) { Box(ui, "send_failed", "error", kMbIconHand); }
 
 bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&](int id) {
@@ -34,13 +31,13 @@ bool ExplicitlyRefused(const page::HostLink& link) {
     return link.GetLastStatus().linkError >= plugin::kBufferOverflow;
 }
 
-const char* NoteOf(SpecialDamping role) {
+const PageMessage& NoteOf(const PageMessages& m, SpecialDamping role) {
     switch (role) {
-    case SpecialDamping::RestoreBackup: return "data_recovery_succeeded";
-    case SpecialDamping::SwitchToHart7: return "set_hart7_succeeded";
-    case SpecialDamping::SwitchToHart5: return "set_hart5_succeeded";
+    case SpecialDamping::SwitchToHart7: return m.hart7ByDamping;
+    case SpecialDamping::SwitchToHart5: return m.hart5ByDamping;
+    case SpecialDamping::RestoreBackup: break;
     }
-    return "";
+    return m.restoredByDamping;
 }
 
 int WriteProtectOff(WriteContext& c) {
@@ -77,7 +74,7 @@ int WriteDamping(WriteContext& c) {
     const bool refused = result != 1 && ExplicitlyRefused(c.link);
     c.link.SetRetryCount(3);
     if (result != 1 && !refused) {
-        Box(c.ui, NoteOf(*role), "Note", kMbIconExclamation);
+        ShowMessage(c.ui, NoteOf(c.variant.messages, *role));
         result = 1;
     }
     return result;
@@ -85,7 +82,9 @@ int WriteDamping(WriteContext& c) {
 
 }  // namespace
 
-BasicSetData::BasicSetData() {
+BasicSetData::BasicSetData() : BasicSetData(page::DecoderOptions{}) {}
+
+BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceData(options) {
     Register(FunctionFlags);
     Register(ConfigByte1);
     Register(ConfigByte2);
@@ -93,6 +92,12 @@ BasicSetData::BasicSetData() {
     Register(CutOffValue);
     Register(ConfigCode1);
     Register(ConfigCode2);
+}
+
+int ShowMessage(const PageUi& ui, const PageMessage& m) {
+    if (m.text.empty()) return 0;
+    if (m.builtIn && ui.textBox) return ui.textBox(m.text, m.caption, m.type);
+    return ui.messageBox ? ui.messageBox(m.text, m.caption, m.type) : 0;
 }
 
 void SetRequest(page::HostLink& link, const std::vector<RequestByte>& request) {
@@ -150,7 +155,7 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        SendFailed(ui);
+        ShowMessage(ui, v.messages.readFailed);
     }
     return result;
 }
@@ -160,7 +165,9 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            Box(ui, refusal, "error", kMbIconHand);
+            PageMessage box = v.messages.refusal;
+            box.text = refusal;
+            ShowMessage(ui, box);
             return 0;
         }
     }
@@ -169,30 +176,40 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;
-    blocks.push_back({{v.writeProtectCombo}, WriteProtectOff, [&v](const ControlSnapshot& s) {
+    const PageMessages& m = v.messages;
+    blocks.push_back({{v.writeProtectCombo}, WriteProtectOff,
+                      [&v](const ControlSnapshot& s) {
                           const auto it = s.find(v.writeProtectCombo);
                           return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
-                      }});
-    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
-    blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
+                      },
+                      m.protectFailed});
+    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}, m.rangeFailed});
+    blocks.push_back({{v.dampingEdit}, WriteDamping, {}, m.dampingFailed});
     blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
-    blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {
+    blocks.push_back({{v.writeProtectCombo}, WriteProtectOn,
+                      [&v](const ControlSnapshot& s) {
                           const auto it = s.find(v.writeProtectCombo);
                           return it != s.end() && it->second.changed && it->second.code == 1;
-                      }});
+                      },
+                      m.protectFailed});
 
     int result = 1;
+    const PageMessage* failed = nullptr;
     for (const WriteBlock& block : blocks) {
         const bool runs = block.runs ? block.runs(controls) : AnyChanged(controls, block.controls);
         if (!runs) continue;
         result = block.write(c);
-        if (result != 1) break;
+        if (result != 1) {
+            failed = &block.failed;
+            break;
+        }
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        SendFailed(ui);
+        if (failed != nullptr) ShowMessage(ui, *failed);
+        ShowMessage(ui, m.writeFailed);
     }
     return result;
 }
@@ -218,30 +235,31 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        SendFailed(ui);
+        ShowMessage(ui, v.messages.unitFailed);
     }
     return result;
 }
 
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning) {
+namespace {
+
+int Backup(const PageMessages& m, page::HostLink& link, const PageUi& ui, bool jobRunning) {
     if (jobRunning) return 0;
-    if (!ui.messageBox || ui.messageBox("note_backup_to_eeprom", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
-        return 0;
+    if (ShowMessage(ui, m.backupAsk) != kIdYes) return 0;
     link.BeginBusy();
     link.SetProgressRange(1);
     SetRequest(link, {kGuard0, kGuard1});
     const int result = link.SendHartCommand(kCmdBackup);
     if (result == 1) link.StepProgress();
-    else SendFailed(ui);
+    else ShowMessage(ui, m.backupFailed);
     link.FinishProgress();
     link.EndBusy();
     return result == 1 ? 1 : 0;
 }
 
-int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values) {
+int Restore(const PageMessages& m, page::HostLink& link, const PageUi& ui, bool jobRunning,
+            const SpecialDampingValues& values) {
     if (jobRunning) return 0;
-    if (!ui.messageBox || ui.messageBox("note_restore_backup", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
-        return 0;
+    if (ShowMessage(ui, m.restoreAsk) != kIdYes) return 0;
     link.BeginBusy();
     link.SetProgressRange(1);
     link.SetRetryCount(1);
@@ -254,8 +272,24 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const
     link.FinishProgress();
     link.EndBusy();
     link.SetRetryCount(3);
-    Box(ui, "note_restore_backup_ok", "note", kMbIconExclamation);
+    ShowMessage(ui, m.restoreDone);
     return 1;
+}
+
+}  // namespace
+
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning) {
+    return Backup(PageMessages{}, link, ui, jobRunning);
+}
+int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values) {
+    return Restore(PageMessages{}, link, ui, jobRunning, values);
+}
+int BackupData(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning) {
+    return Backup(v.messages, link, ui, jobRunning);
+}
+int RestoreBackup(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning,
+                  const SpecialDampingValues& values) {
+    return Restore(v.messages, link, ui, jobRunning, values);
 }
 
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected) {
@@ -264,6 +298,12 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
         for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
     return enabled;
+}
+
+bool PageWriteProtected(const Variant& v, BasicSetData& data, page::HostLink& link) {
+    if (!v.writeProtectFromCode) return page::QueryWriteProtect(data, link) != 0;
+    const auto lock = data.Lock();
+    return data.WriteProtect.GetInteger() != 0;
 }
 
 AfterJob AfterJobDone(int job, int result) {

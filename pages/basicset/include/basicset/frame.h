@@ -33,6 +33,38 @@ constexpr unsigned kMbIconHand = 0x10;
 constexpr unsigned kMbIconExclamation = 0x30;
 constexpr int kIdYes = 6;
 
+// A message box the page raises: dictionary keys, or (builtIn) texts built
+// into the plug-in, shown as they stand.  An empty text raises no box.
+struct PageMessage {
+    std::string_view text;
+    std::string_view caption;
+    unsigned type = 0;
+    bool builtIn = false;
+};
+
+// The boxes of the sequences.  The defaults are the dictionary keys most
+// pages use; a page with texts of its own replaces them.
+struct PageMessages {
+    PageMessage readFailed{"send_failed", "error", kMbIconHand};
+    PageMessage unitFailed{"send_failed", "error", kMbIconHand};
+    // After a failed write, following the failed block's own box (if any).
+    PageMessage writeFailed{"send_failed", "error", kMbIconHand};
+    // The refusal of a check: its text is the one the check returns.
+    PageMessage refusal{"", "error", kMbIconHand};
+    // What a failure of the frame's own write blocks shows first (none by default).
+    PageMessage protectFailed{};
+    PageMessage rangeFailed{};
+    PageMessage dampingFailed{};
+    // A special damping write done without an answer.
+    PageMessage restoredByDamping{"data_recovery_succeeded", "Note", kMbIconExclamation};
+    PageMessage hart7ByDamping{"set_hart7_succeeded", "Note", kMbIconExclamation};
+    PageMessage hart5ByDamping{"set_hart5_succeeded", "Note", kMbIconExclamation};
+    PageMessage backupAsk{"note_backup_to_eeprom", "note", kMbYesNo | kMbIconExclamation};
+    PageMessage backupFailed{"send_failed", "error", kMbIconHand};
+    PageMessage restoreAsk{"note_restore_backup", "note", kMbYesNo | kMbIconExclamation};
+    PageMessage restoreDone{"note_restore_backup_ok", "note", kMbIconExclamation};
+};
+
 // The page data table of the basic settings pages: the framework's items
 // plus those of the maker's function-flag and configuration records.  A
 // family with items of its own derives from it (Variant::makeData builds
@@ -40,6 +72,8 @@ constexpr int kIdYes = 6;
 class BasicSetData : public page::CDeviceData {
 public:
     BasicSetData();
+    // A family whose pages store command 0 in another form.
+    explicit BasicSetData(const page::DecoderOptions& options);
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -82,7 +116,13 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
+    // A box with texts built into the plug-in, shown as they stand (unset:
+    // messageBox is asked with them).
+    std::function<int(std::string_view text, std::string_view caption, unsigned type)> textBox;
 };
+
+// Raises `m` through the page's window work; 0 when it raises nothing.
+int ShowMessage(const PageUi& ui, const PageMessage& m);
 
 class WriteContext;
 
@@ -101,6 +141,8 @@ struct WriteBlock {
     std::vector<int> controls;
     std::function<int(WriteContext&)> write;
     std::function<bool(const ControlSnapshot&)> runs;
+    // Shown when the block fails, before the write's closing box.
+    PageMessage failed{};
 };
 
 // A check before the write; returns the text key of its refusal, or empty.
@@ -146,6 +188,11 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
+    // The boxes of the sequences.
+    PageMessages messages{};
+    // Write protection judged from the write-protect code as read, with no
+    // command sent (false: QueryWriteProtect).
+    bool writeProtectFromCode = false;
 };
 
 // Sends a request from the table's bytes.
@@ -183,10 +230,19 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
 int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
                   const SpecialDampingValues& values = DefaultSpecialDamping());
+// The same with the variant's own boxes.
+int BackupData(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning);
+int RestoreBackup(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning,
+                  const SpecialDampingValues& values = DefaultSpecialDamping());
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
+
+// Whether the page counts as write-protected: from the write-protect code as
+// read in the variants that judge by it, else by QueryWriteProtect (which
+// may send command 15).
+bool PageWriteProtected(const Variant& v, BasicSetData& data, page::HostLink& link);
 
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
