@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/implementation_settings.h"
+#include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
 
 namespace sim {
@@ -64,6 +65,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    for (auto make : {b711::MakeProfileR07, b711::MakeProfileR11, b711::MakeProfileR13}) profiles.push_back(make());
     return profiles;
 }
 
