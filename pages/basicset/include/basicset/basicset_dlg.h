@@ -1,0 +1,93 @@
+// The basic settings page dialog shared by every variant: it binds the
+// variant's combo boxes and edits, sets texts and fonts, starts the jobs
+// (enter read, read all, write, unit change) on the page's worker, shows
+// what they read on the UI thread when the job-done message arrives, and
+// runs backup and restore.  What differs between variants is data: the
+// Variant (sequences, tables, control lists) and the PageSpec (template,
+// texts, handlers).
+#pragma once
+
+#include "basicset/page_spec.h"
+#include "common/ddl_controls.h"
+#include "common/page_dlg.h"
+#include "common/page_module.h"
+#include "platform/ui/gdi.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace basicset {
+
+// The page's own I-beam over numeric edits.
+constexpr UINT kNumericEditCursor = 12001;
+// The page title, set when the host enters the page.
+constexpr int kTitleControl = 12019;
+
+class CBasicSetDlg : public page::CPageDlg {
+public:
+    explicit CBasicSetDlg(const PageSpec& spec);
+    ~CBasicSetDlg() override;
+
+    static const char* GetRuntimeClassName() { return "CBasicSetDlg"; }
+
+    const PageSpec& Spec() const { return spec_; }
+    const Variant& PageVariant() const { return *spec_.variant; }
+    BasicSetData& PageData() const;
+
+    // The bound controls (null for an id that is not one).
+    page::CDDLComboBox* Combo(int id);
+    page::CDDLEdit* Edit(int id);
+
+    // The page's steps, public so variants' handlers and tests can use them.
+    void ShowDeviceData();
+    void ShowPageControls(bool show);
+    void ApplyWriteProtect();
+    // A text by key: the plug-in's own when it carries one, else the dictionary's.
+    std::string Text(std::string_view key, page::LookupMode mode = page::LookupMode::Plain) const;
+    int PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type);
+    // What the controls hold now, for a write.
+    ControlSnapshot Snapshot();
+
+    int RunPageTask(int taskId) override;
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void PageEnterHandler(const std::string& title) override;
+    void OnJobDone(int taskId, LPARAM result) override;
+    void OnEnterKey() override;
+
+    void OnButton(UINT id);
+    void OnSelChange(UINT id);
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnRButtonDblClk(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnRangeUnitChange();
+    void OnBackupData();
+    void OnRestoreBackup();
+    void FocusWrite();
+    void InvalidatePage();
+    PageUi MakeUi();
+    bool IsLabel(int id) const;
+    bool IsNumericEdit(int id) const;
+
+    const PageSpec& spec_;
+    std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
+    std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
+    CBrush pageBrush_;
+    int rightDoubleClicks_ = 0;
+};
+
+// The plug-in's registration: its dialog from `spec` and the variant's data
+// table, made once for the module's life.  One static object a plug-in:
+//   const basicset::BasicSetPage page{Spec()};
+struct BasicSetPage {
+    explicit BasicSetPage(const PageSpec& spec);
+};
+
+}  // namespace basicset

@@ -1,0 +1,330 @@
+#include "basicset/basicset_dlg.h"
+
+#include "common/page_ui.h"
+#include "common/write_protect.h"
+#include "platform/core.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/resources.h"
+
+#include <algorithm>
+
+namespace basicset {
+namespace {
+
+constexpr COLORREF kPageColor = 0xF0F0F0;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr int kDoubleClicksForBuildBox = 3;
+constexpr int kFloatDecimals = 3;
+
+page::LookupMode LookupOf(TextMode mode) {
+    return mode == TextMode::Label ? page::LookupMode::AppendColon : page::LookupMode::Plain;
+}
+
+bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
+    ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CBasicSetDlg::OnButton)
+    ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CBasicSetDlg::OnSelChange)
+    ON_WM_CTLCOLOR()
+    ON_WM_SETCURSOR()
+    ON_WM_RBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CBasicSetDlg::CBasicSetDlg(const PageSpec& spec) : CPageDlg(spec.dialog, spec.jobDoneMessage), spec_(spec) {
+    pageBrush_.CreateSolidBrush(kPageColor);
+    for (const ControlTemplate& c : spec_.dialog.controls) {
+        if (c.kind == ControlKind::ComboBox) combos_[c.id] = std::make_unique<page::CDDLComboBox>();
+        if (c.kind == ControlKind::Edit) edits_[c.id] = std::make_unique<page::CDDLEdit>();
+    }
+}
+
+CBasicSetDlg::~CBasicSetDlg() = default;
+
+BasicSetData& CBasicSetDlg::PageData() const { return static_cast<BasicSetData&>(Data()); }
+
+page::CDDLComboBox* CBasicSetDlg::Combo(int id) {
+    const auto it = combos_.find(id);
+    return it == combos_.end() ? nullptr : it->second.get();
+}
+
+page::CDDLEdit* CBasicSetDlg::Edit(int id) {
+    const auto it = edits_.find(id);
+    return it == edits_.end() ? nullptr : it->second.get();
+}
+
+void CBasicSetDlg::DoDataExchange(CDataExchange* dx) {
+    CPageDlg::DoDataExchange(dx);
+    for (auto& [id, combo] : combos_) DDX_Control(dx, id, *combo);
+    for (auto& [id, edit] : edits_) DDX_Control(dx, id, *edit);
+}
+
+std::string CBasicSetDlg::Text(std::string_view key, page::LookupMode mode) const {
+    const auto own = spec_.builtInTexts.find(std::string(key));
+    if (own == spec_.builtInTexts.end()) return Link().GetLangText(key, mode);
+    return mode == page::LookupMode::AppendColon ? own->second + ":" : own->second;
+}
+
+int CBasicSetDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    const bool own = spec_.builtInTexts.count(std::string(textKey)) != 0 ||
+                     spec_.builtInTexts.count(std::string(captionKey)) != 0;
+    if (!own) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
+    return ::MessageBox(GetSafeHwnd(), Text(textKey), Text(captionKey), type);
+}
+
+BOOL CBasicSetDlg::OnInitDialog() {
+    CPageDlg::OnInitDialog();
+    page::HostLink& link = Link();
+    CFont* font = page::GetLangFontSet(link);
+    for (const int id : spec_.fontControls)
+        if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
+    for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, LookupOf(t.mode)));
+    const bool english = link.GetLanguageCode() == "EN";
+    for (const ComboBinding& b : PageVariant().combos)
+        if (page::CDDLComboBox* combo = Combo(b.control))
+            combo->FillFromTable(english ? b.english : b.chinese, b.count);
+    ApplyLanguage(PageVariant(), PageData(), english);
+    RegisterCursorResource(kNumericEditCursor, ":/basicset/12001.png", 15, 16);
+    if (spec_.onInit) spec_.onInit(*this);
+    return TRUE;
+}
+
+void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitleControl, title); }
+
+// --- jobs ------------------------------------------------------------------
+
+PageUi CBasicSetDlg::MakeUi() {
+    PageUi ui;
+    ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return PageMessageBox(text, caption, type);
+    };
+    ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    return ui;
+}
+
+ControlSnapshot CBasicSetDlg::Snapshot() {
+    ControlSnapshot snapshot;
+    for (auto& [id, combo] : combos_) {
+        ControlState state;
+        state.changed = combo->IsUserChanged() != 0;
+        if (combo->GetCurSel() >= 0) state.code = combo->GetSelectedCode();
+        snapshot[id] = state;
+    }
+    for (auto& [id, edit] : edits_) {
+        ControlState state;
+        state.changed = edit->UserChanged.load() != 0;
+        state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
+        snapshot[id] = state;
+    }
+    return snapshot;
+}
+
+int CBasicSetDlg::RunPageTask(int taskId) {
+    const ControlSnapshot snapshot = Snapshot();
+    return basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
+}
+
+void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
+    if (taskId == kJobRangeUnit) {
+        // The unit change had Read and Write disabled while it ran.
+        if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
+        if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
+    }
+    switch (AfterJobDone(taskId, static_cast<int>(result))) {
+    case AfterJob::ShowPageAndData:
+        ShowPageControls(true);
+        ShowDeviceData();
+        InvalidatePage();
+        break;
+    case AfterJob::ShowData:
+        ShowDeviceData();
+        InvalidatePage();
+        break;
+    case AfterJob::InvalidateOnly: InvalidatePage(); break;
+    case AfterJob::HidePage: ShowPageControls(false); break;
+    case AfterJob::ClearUnitSelection:
+        if (page::CDDLComboBox* unit = Combo(PageVariant().rangeUnitCombo)) unit->SetCurSel(-1);
+        break;
+    case AfterJob::Nothing: break;
+    }
+}
+
+void CBasicSetDlg::InvalidatePage() {
+    for (const int id : PageVariant().pageControls)
+        if (CWnd* w = GetDlgItem(id)) w->Invalidate();
+    Invalidate();
+}
+
+// --- showing -----------------------------------------------------------------
+
+void CBasicSetDlg::ShowDeviceData() {
+    ShownValues values;
+    {
+        const auto lock = PageData().Lock();
+        values = PageVariant().showValues(PageData());
+    }
+    for (const auto& [id, shown] : values) {
+        if (page::CDDLComboBox* combo = Combo(id)) {
+            if (shown.code) combo->SelectByCode(*shown.code);
+            else {
+                combo->SetCurSel(-1);
+                combo->UserChanged = 0;
+            }
+        } else if (page::CDDLEdit* edit = Edit(id)) {
+            edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            edit->UserChanged = 0;
+        }
+    }
+    ApplyWriteProtect();
+}
+
+void CBasicSetDlg::ApplyWriteProtect() {
+    const bool writeProtected = page::QueryWriteProtect(PageData(), Link()) != 0;
+    std::map<int, bool> enabled;
+    {
+        const auto lock = PageData().Lock();
+        enabled = EnabledControls(PageVariant(), PageData(), writeProtected);
+    }
+    for (const auto& [id, on] : enabled)
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
+}
+
+void CBasicSetDlg::ShowPageControls(bool show) {
+    const Variant& v = PageVariant();
+    for (const int id : v.pageControls)
+        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+    CWnd* note = GetDlgItem(v.enterFailedNote);
+    CWnd* button = GetDlgItem(v.reEnterButton);
+    if (note != nullptr) note->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
+    if (button != nullptr) button->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
+    Invalidate();
+    CWnd* rule = GetDlgItem(v.referenceRule);
+    if (rule == nullptr) return;
+    CRect ruleRect;
+    rule->GetWindowRect(&ruleRect);
+    ScreenToClient(&ruleRect);
+    const FailureLayout at = PlaceEnterFailure(ruleRect.left, ruleRect.bottom);
+    const auto place = [this](CWnd* w, Point p) {
+        if (w == nullptr) return;
+        CRect r;
+        w->GetWindowRect(&r);
+        w->MoveWindow(p.x, p.y, r.Width(), r.Height());
+    };
+    place(note, at.note);
+    place(button, at.button);
+}
+
+// --- handlers ----------------------------------------------------------------
+
+void CBasicSetDlg::FocusWrite() {
+    if (CWnd* write = GetDlgItem(12013)) write->SetFocus();
+}
+
+void CBasicSetDlg::OnButton(UINT id) {
+    const Variant& v = PageVariant();
+    const int control = static_cast<int>(id);
+    if (control == 12012) StartPageJob(kJobReadAll);
+    else if (control == 12013) {
+        // A changed numeric edit whose text is not a number would be written
+        // as 0: refuse before anything is sent.
+        for (auto& [editId, edit] : edits_) {
+            if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
+                PageMessageBox("err_not_a_number", "error", kMbIconHand);
+                edit->SetFocus();
+                return;
+            }
+        }
+        StartPageJob(kJobWrite);
+    } else if (control == 12016) OnRestoreBackup();
+    else if (control == 12017) OnBackupData();
+    else if (control == v.reEnterButton) StartPageJob(kJobEnter);
+    else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) it->second(*this);
+}
+
+void CBasicSetDlg::OnSelChange(UINT id) {
+    const int control = static_cast<int>(id);
+    if (control == PageVariant().rangeUnitCombo) {
+        OnRangeUnitChange();
+        return;
+    }
+    FocusWrite();
+    if (const auto it = spec_.onSelection.find(control); it != spec_.onSelection.end()) it->second(*this);
+}
+
+void CBasicSetDlg::OnRangeUnitChange() {
+    FocusWrite();
+    if (Job().IsBusy()) return;
+    if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(FALSE);
+    if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(FALSE);
+    if (StartPageJob(kJobRangeUnit) == page::JobStart::Busy) {
+        if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
+        if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
+    }
+}
+
+void CBasicSetDlg::OnBackupData() {
+    // Refused while a job runs, so the requests never interleave.
+    BackupData(Link(), MakeUi(), Job().IsBusy());
+}
+
+void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(Link(), MakeUi(), Job().IsBusy()); }
+
+void CBasicSetDlg::OnEnterKey() {
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* write = GetDlgItem(12013);
+    if (focus == nullptr || write == nullptr) return;
+    if (EnterActsAsWrite(PageVariant(), focus->GetDlgCtrlID(), write->IsWindowEnabled() != 0))
+        SendMessage(WM_COMMAND, MAKEWPARAM(12013, BN_CLICKED), 0);
+}
+
+bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
+bool CBasicSetDlg::IsNumericEdit(int id) const { return Contains(PageVariant().numericEdits, id); }
+
+HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    (void)ctlColor;
+    if (wnd == nullptr || dc == nullptr) return nullptr;
+    const int id = wnd->GetDlgCtrlID();
+    if (id == PageVariant().enterFailedNote) dc->SetTextColor(kRed);
+    if (IsLabel(id)) {
+        dc->SetBkColor(kPageColor);
+        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    }
+    return nullptr;
+}
+
+BOOL CBasicSetDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    (void)hitTest, (void)message;
+    if (Link().GetBusyState() == plugin::kBusy) {
+        ::SetCursor(LoadStandardCursor(IDC_WAIT));
+        return TRUE;
+    }
+    if (wnd != nullptr && IsNumericEdit(wnd->GetDlgCtrlID())) {
+        if (HCURSOR cursor = ::LoadCursor(nullptr, kNumericEditCursor)) {
+            ::SetCursor(cursor);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CBasicSetDlg::OnRButtonDblClk(UINT flags, CPoint point) {
+    (void)flags, (void)point;
+    if (++rightDoubleClicks_ >= kDoubleClicksForBuildBox) {
+        rightDoubleClicks_ = 0;
+        ::MessageBox(GetSafeHwnd(), PageVariant().buildIdentifier, "Note", MB_ICONEXCLAMATION);
+    }
+}
+
+// --- registration ------------------------------------------------------------
+
+BasicSetPage::BasicSetPage(const PageSpec& spec) {
+    static std::unique_ptr<BasicSetData> data = MakePageData(*spec.variant);
+    page::PageRegistration registration;
+    registration.createDialog = [&spec] { return std::make_unique<CBasicSetDlg>(spec); };
+    registration.data = data.get();
+    page::PageRegistrar registrar{std::move(registration)};
+}
+
+}  // namespace basicset
