@@ -101,6 +101,9 @@ PageUi CBasicSetDlg::MakeUi() {
         return PageMessageBox(text, caption, type);
     };
     ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    ui.textBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), text, caption, type);
+    };
     return ui;
 }
 
@@ -181,7 +184,7 @@ void CBasicSetDlg::ShowDeviceData() {
 }
 
 void CBasicSetDlg::ApplyWriteProtect() {
-    const bool writeProtected = page::QueryWriteProtect(PageData(), Link()) != 0;
+    const bool writeProtected = PageWriteProtected(PageVariant(), PageData(), Link());
     std::map<int, bool> enabled;
     {
         const auto lock = PageData().Lock();
@@ -266,10 +269,10 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(Link(), MakeUi(), Job().IsBusy());
+    BackupData(PageVariant(), Link(), MakeUi(), Job().IsBusy());
 }
 
-void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(Link(), MakeUi(), Job().IsBusy()); }
+void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(PageVariant(), Link(), MakeUi(), Job().IsBusy()); }
 
 void CBasicSetDlg::OnEnterKey() {
     CWnd* focus = CWnd::GetFocus();
@@ -313,7 +316,7 @@ void CBasicSetDlg::OnRButtonDblClk(UINT flags, CPoint point) {
     (void)flags, (void)point;
     if (++rightDoubleClicks_ >= kDoubleClicksForBuildBox) {
         rightDoubleClicks_ = 0;
-        ::MessageBox(GetSafeHwnd(), PageVariant().buildIdentifier, "Note", MB_ICONEXCLAMATION);
+        ::MessageBox(GetSafeHwnd(), PageVariant().buildIdentifier, spec_.buildBoxCaption, MB_ICONEXCLAMATION);
     }
 }
 

@@ -44,6 +44,8 @@ struct PageSpec {
     std::map<int, std::function<void(CBasicSetDlg&)>> onButton;
     // Called at the end of OnInitDialog (extra set-up of a variant).
     std::function<void(CBasicSetDlg&)> onInit;
+    // Caption of the build identifier box (third right double-click).
+    const char* buildBoxCaption = "Note";
 };
 
 // --- layout ---------------------------------------------------------------
