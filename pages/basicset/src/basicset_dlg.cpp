@@ -126,10 +126,19 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
 
 int CBasicSetDlg::RunPageTask(int taskId) {
     const ControlSnapshot snapshot = Snapshot();
-    return basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
+    const int result = basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
+    // The result is shown on the UI thread while the job still counts as
+    // running, so that no other job starts between its end and its show.
+    showingFromWorker_ = true;
+    ::SendMessage(GetSafeHwnd(), JobDoneMessage(), static_cast<WPARAM>(taskId), result);
+    showingFromWorker_ = false;
+    return result;
 }
 
 void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
+    // The framework's report after the job has ended: its show ran already,
+    // unless no worker could be started.
+    if (!showingFromWorker_ && result != page::kJobNotStarted) return;
     if (taskId == kJobRangeUnit) {
         // The unit change had Read and Write disabled while it ran.
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);

@@ -13,6 +13,7 @@
 #include "common/page_module.h"
 #include "platform/ui/gdi.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ private:
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
+    // Set while the worker has the UI thread show its job's result.
+    std::atomic<bool> showingFromWorker_{false};
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data
