@@ -162,6 +162,7 @@ TEST_F(PressVariantSim, Page11ReadsFourGroupsWithoutDisplayOrFunctionFlags) {
     EXPECT_NE(std::find_if(first.begin(), first.end(), [](const Frame& f) { return f.command == 253; }),
               first.end()) << "the handshake comes first";
     EXPECT_EQ(WithoutHandshake(first), kReducedRead);
+    EXPECT_EQ(shell_.Progress().Range(), 5);
     const auto st = State();
     EXPECT_EQ(data_->WriteProtect.GetInteger(), st.writeProtect);
     EXPECT_FLOAT_EQ(data_->UpperRangeValue.GetFloat(), st.upperRange);
@@ -203,6 +204,7 @@ TEST_F(PressVariantSim, Page11WritesItsBlocksInOrder) {
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
     const auto frames = Frames();
     EXPECT_EQ(Commands(frames), (std::vector<int>{169, 35, 34, 47, 163, 202, 201, 201, 201}));
+    EXPECT_EQ(shell_.Progress().Range(), 11);
     ASSERT_EQ(frames.size(), 9u);
     EXPECT_EQ(frames[0].data, Bytes{0});
     Bytes range{45};
@@ -295,6 +297,7 @@ TEST_F(PressVariantSim, Page13ReadsEveryGroupOnceWithoutTheSeparateProtectionRea
     Start("b711r13", Variant13());
     ASSERT_EQ(Read(ReadMode::Enter), 1);
     EXPECT_EQ(WithoutHandshake(Frames()), kFullRead);
+    EXPECT_EQ(shell_.Progress().Range(), 7);
     ASSERT_EQ(Read(ReadMode::ReadAll), 1);
     EXPECT_EQ(WithoutHandshake(Frames()), kFullRead);
     EXPECT_EQ(data_->DisplayLines[3].GetInteger(), State().display[3]);
