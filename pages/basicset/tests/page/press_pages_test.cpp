@@ -144,6 +144,13 @@ TEST_F(PressPageTest, Page13SpeaksChineseInEitherLanguage) {
     for (int k = 0; k < 3; ++k) uitest::RightDoubleClick(At(12019)->GetParent(), CPoint(5, 5));
     ASSERT_FALSE(boxes_.Requests().empty());
     EXPECT_EQ(BoxTexts().back(), "提示/BasicSetPage11.dll");
+
+    // The frame's own refusal of a typed text that is no number speaks Chinese too.
+    const std::size_t mark = sim_.Requests().size();
+    ASSERT_TRUE(uitest::TypeText(At(kDamping), "x"));
+    ASSERT_TRUE(uitest::Click(At(kWriteButton)));
+    EXPECT_EQ(BoxTexts().back(), "错误/错误: 输入的不是有效数字!");
+    EXPECT_EQ(CommandsSince(mark), std::vector<int>{});
 }
 
 TEST_F(PressPageTest, Page13LeavesSquareRootModeAloneAndCutOffFollowsItsSwitch) {
