@@ -17,7 +17,6 @@ constexpr std::uint8_t kCmdWriteProtect = 169;
 constexpr std::uint8_t kCmdBackup = 240;
 constexpr int kRestorePauseMs = 300;
 
-
 bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&](int id) {
         const auto it = c.find(id);
