@@ -127,18 +127,19 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
 int CBasicSetDlg::RunPageTask(int taskId) {
     const ControlSnapshot snapshot = Snapshot();
     const int result = basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
-    // The result is shown on the UI thread while the job still counts as
-    // running, so that no other job starts between its end and its show.
-    showingFromWorker_ = true;
-    ::SendMessage(GetSafeHwnd(), JobDoneMessage(), static_cast<WPARAM>(taskId), result);
-    showingFromWorker_ = false;
+    // The page stays busy until the job-done message has shown the result.
+    showPending_ = true;
     return result;
 }
 
+bool CBasicSetDlg::JobRunning() { return Job().IsBusy() || showPending_; }
+
 void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
-    // The framework's report after the job has ended: its show ran already,
-    // unless no worker could be started.
-    if (!showingFromWorker_ && result != page::kJobNotStarted) return;
+    ShowJobResult(taskId, result);
+    showPending_ = false;
+}
+
+void CBasicSetDlg::ShowJobResult(int taskId, LPARAM result) {
     if (taskId == kJobRangeUnit) {
         // The unit change had Read and Write disabled while it ran.
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
@@ -237,8 +238,12 @@ void CBasicSetDlg::FocusWrite() {
 void CBasicSetDlg::OnButton(UINT id) {
     const Variant& v = PageVariant();
     const int control = static_cast<int>(id);
-    if (control == 12012) StartPageJob(kJobReadAll);
-    else if (control == 12013) {
+    // A job's result not yet shown counts as the job still running.
+    const bool running = JobRunning();
+    if (control == 12012) {
+        if (!running) StartPageJob(kJobReadAll);
+    } else if (control == 12013) {
+        if (running) return;
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
         for (auto& [editId, edit] : edits_) {
@@ -249,10 +254,15 @@ void CBasicSetDlg::OnButton(UINT id) {
             }
         }
         StartPageJob(kJobWrite);
-    } else if (control == 12016) OnRestoreBackup();
-    else if (control == 12017) OnBackupData();
-    else if (control == v.reEnterButton) StartPageJob(kJobEnter);
-    else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) it->second(*this);
+    } else if (control == 12016) {
+        OnRestoreBackup();
+    } else if (control == 12017) {
+        OnBackupData();
+    } else if (control == v.reEnterButton) {
+        if (!running) StartPageJob(kJobEnter);
+    } else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) {
+        it->second(*this);
+    }
 }
 
 void CBasicSetDlg::OnSelChange(UINT id) {
@@ -267,7 +277,7 @@ void CBasicSetDlg::OnSelChange(UINT id) {
 
 void CBasicSetDlg::OnRangeUnitChange() {
     FocusWrite();
-    if (Job().IsBusy()) return;
+    if (JobRunning()) return;
     if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(FALSE);
     if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(FALSE);
     if (StartPageJob(kJobRangeUnit) == page::JobStart::Busy) {
@@ -278,10 +288,10 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(PageVariant(), Link(), MakeUi(), Job().IsBusy());
+    BackupData(PageVariant(), Link(), MakeUi(), JobRunning());
 }
 
-void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(PageVariant(), Link(), MakeUi(), Job().IsBusy()); }
+void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(PageVariant(), Link(), MakeUi(), JobRunning()); }
 
 void CBasicSetDlg::OnEnterKey() {
     CWnd* focus = CWnd::GetFocus();

@@ -69,6 +69,8 @@ protected:
 
 private:
     void OnRangeUnitChange();
+    void ShowJobResult(int taskId, LPARAM result);
+    bool JobRunning();
     void OnBackupData();
     void OnRestoreBackup();
     void FocusWrite();
@@ -82,8 +84,8 @@ private:
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
-    // Set while the worker has the UI thread show its job's result.
-    std::atomic<bool> showingFromWorker_{false};
+    // Set from a job's end until its result is shown.
+    std::atomic<bool> showPending_{false};
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data
