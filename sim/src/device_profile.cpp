@@ -11,6 +11,7 @@
 #include "platform/implementation_settings.h"
 #include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
+#include "sim/b713_profile.h"
 
 namespace sim {
 
@@ -66,6 +67,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     }
     profiles.push_back(b711::MakeProfile());
     for (auto make : {b711::MakeProfileR07, b711::MakeProfileR11, b711::MakeProfileR13}) profiles.push_back(make());
+    profiles.push_back(b713::MakeFloatProfile());
+    profiles.push_back(b713::MakeCutOffProfile());
     return profiles;
 }
 

@@ -16,6 +16,12 @@ CKorvaneApp::CKorvaneApp(StartupOptions options)
 }
 
 CKorvaneApp::~CKorvaneApp() {
+    // Pages go first, while the link and the entry point still serve them: a
+    // page's last job ends normally instead of failing on a closed port.
+    if (pages_) {
+        pages_->UnloadDriver();
+        pages_->FreeDriver();
+    }
     if (comm_) comm_->ClosePort();
     connector_.reset();
     RegisterExeFuncHost(nullptr);

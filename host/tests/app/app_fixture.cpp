@@ -120,13 +120,14 @@ RunResult WaitProgram(pid_t pid, int timeoutMs) {
     return result;
 }
 
-void HostApp::StartHost(const std::vector<std::pair<std::uint8_t, std::string>>& devices, const std::string& language) {
+void HostApp::StartHost(const std::vector<std::pair<std::uint8_t, std::string>>& devices, const std::string& language,
+                        const std::string& profileName) {
     EnsureTestApplication();
     copy_ = std::make_unique<ProgramCopy>();
     ::setenv("XDG_RUNTIME_DIR", copy_->Path().c_str(), 1);
     sim_ = std::make_unique<sim::Simulator>(sim::SimTiming::From(timing_));
     for (const auto& [address, tag] : devices) {
-        sim::DeviceProfile profile = *sim::FindProfile("maker5");
+        sim::DeviceProfile profile = *sim::FindProfile(profileName);
         profile.tag = tag;
         profile.identity.deviceId += address;   // each instrument its own long address
         sim_->AddDevice(profile, address);

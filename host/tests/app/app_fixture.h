@@ -51,10 +51,11 @@ pid_t StartProgram(const ProgramCopy& copy, const std::vector<std::string>& args
 RunResult WaitProgram(pid_t pid, int timeoutMs);
 
 // The in-process host over a program copy with instruments at the given
-// polling addresses (profile "maker5").
+// polling addresses (profile "maker5" unless another is named).
 class HostApp : public ::testing::Test {
 protected:
-    void StartHost(const std::vector<std::pair<std::uint8_t, std::string>>& devices, const std::string& language = "CN");
+    void StartHost(const std::vector<std::pair<std::uint8_t, std::string>>& devices, const std::string& language = "CN",
+                   const std::string& profileName = "maker5");
     void TearDown() override;
 
     std::unique_ptr<ProgramCopy> copy_;

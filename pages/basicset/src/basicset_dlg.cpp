@@ -2,6 +2,7 @@
 
 #include "common/page_ui.h"
 #include "common/write_protect.h"
+#include "platform/checked_format.h"
 #include "platform/core.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -104,6 +105,10 @@ PageUi CBasicSetDlg::MakeUi() {
     ui.textBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return ::MessageBox(GetSafeHwnd(), text, caption, type);
     };
+    ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
+                             unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);
+    };
     return ui;
 }
 
@@ -118,7 +123,8 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
     for (auto& [id, edit] : edits_) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
-        state.value = static_cast<float>(edit->GetFloat().value_or(0.0));
+        state.text = edit->GetWindowText();
+        state.value = IsTextEdit(id) ? 0.0f : static_cast<float>(edit->GetFloat().value_or(0.0));
         snapshot[id] = state;
     }
     return snapshot;
@@ -126,20 +132,20 @@ ControlSnapshot CBasicSetDlg::Snapshot() {
 
 int CBasicSetDlg::RunPageTask(int taskId) {
     const ControlSnapshot snapshot = Snapshot();
-    const int result = basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
-    // The page stays busy until the job-done message has shown the result.
-    showPending_ = true;
-    return result;
+    return basicset::RunPageTask(PageVariant(), PageData(), Link(), taskId, snapshot, MakeUi());
 }
 
-bool CBasicSetDlg::JobRunning() { return Job().IsBusy() || showPending_; }
+page::JobStart CBasicSetDlg::StartJob(int taskId) {
+    // A press between the worker's end and the show of its result would read
+    // controls that are about to change: it counts as a press during the job.
+    if (showPending_) return page::JobStart::Busy;
+    const page::JobStart start = StartPageJob(taskId);
+    if (start == page::JobStart::Started) showPending_ = true;
+    return start;
+}
 
 void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
-    ShowJobResult(taskId, result);
     showPending_ = false;
-}
-
-void CBasicSetDlg::ShowJobResult(int taskId, LPARAM result) {
     if (taskId == kJobRangeUnit) {
         // The unit change had Read and Write disabled while it ran.
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
@@ -174,10 +180,15 @@ void CBasicSetDlg::InvalidatePage() {
 
 void CBasicSetDlg::ShowDeviceData() {
     ShownValues values;
+    std::map<int, page::CodeTextTable> tables;
     {
         const auto lock = PageData().Lock();
+        if (PageVariant().refreshTables)
+            tables = PageVariant().refreshTables(PageData(), Link().GetLanguageCode() == "EN");
         values = PageVariant().showValues(PageData());
     }
+    for (const auto& [id, table] : tables)
+        if (page::CDDLComboBox* combo = Combo(id)) combo->FillFromTable(table);
     for (const auto& [id, shown] : values) {
         if (page::CDDLComboBox* combo = Combo(id)) {
             if (shown.code) combo->SelectByCode(*shown.code);
@@ -186,8 +197,12 @@ void CBasicSetDlg::ShowDeviceData() {
                 combo->UserChanged = 0;
             }
         } else if (page::CDDLEdit* edit = Edit(id)) {
-            edit->SetFloat(FALSE, kFloatDecimals, shown.value.value_or(0.0f));
+            if (shown.text) edit->SetWindowText(*shown.text);
+            else edit->SetFloat(FALSE, Contains(PageVariant().autoFormatEdits, id) ? -1 : kFloatDecimals,
+                                shown.value.value_or(0.0f));
             edit->UserChanged = 0;
+        } else if (shown.text) {
+            SetDlgItemText(id, *shown.text);
         }
     }
     ApplyWriteProtect();
@@ -238,31 +253,25 @@ void CBasicSetDlg::FocusWrite() {
 void CBasicSetDlg::OnButton(UINT id) {
     const Variant& v = PageVariant();
     const int control = static_cast<int>(id);
-    // A job's result not yet shown counts as the job still running.
-    const bool running = JobRunning();
-    if (control == 12012) {
-        if (!running) StartPageJob(kJobReadAll);
-    } else if (control == 12013) {
-        if (running) return;
+    if (control == 12012) StartJob(kJobReadAll);
+    else if (control == 12013) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
         for (auto& [editId, edit] : edits_) {
+            // Text edits hold no number; an empty edit is left to a variant
+            // that checks its input itself, so its own message names it.
+            if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;
             if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
                 PageMessageBox("err_not_a_number", "error", kMbIconHand);
                 edit->SetFocus();
                 return;
             }
         }
-        StartPageJob(kJobWrite);
-    } else if (control == 12016) {
-        OnRestoreBackup();
-    } else if (control == 12017) {
-        OnBackupData();
-    } else if (control == v.reEnterButton) {
-        if (!running) StartPageJob(kJobEnter);
-    } else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) {
-        it->second(*this);
-    }
+        StartJob(kJobWrite);
+    } else if (control == 12016) OnRestoreBackup();
+    else if (control == 12017) OnBackupData();
+    else if (control == v.reEnterButton) StartJob(kJobEnter);
+    else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) it->second(*this);
 }
 
 void CBasicSetDlg::OnSelChange(UINT id) {
@@ -277,10 +286,10 @@ void CBasicSetDlg::OnSelChange(UINT id) {
 
 void CBasicSetDlg::OnRangeUnitChange() {
     FocusWrite();
-    if (JobRunning()) return;
+    if (Job().IsBusy() || showPending_) return;
     if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(FALSE);
     if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(FALSE);
-    if (StartPageJob(kJobRangeUnit) == page::JobStart::Busy) {
+    if (StartJob(kJobRangeUnit) == page::JobStart::Busy) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
@@ -288,10 +297,12 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(PageVariant(), Link(), MakeUi(), JobRunning());
+    BackupData(PageVariant(), Link(), MakeUi(), Job().IsBusy() || showPending_);
 }
 
-void CBasicSetDlg::OnRestoreBackup() { RestoreBackup(PageVariant(), Link(), MakeUi(), JobRunning()); }
+void CBasicSetDlg::OnRestoreBackup() {
+    RestoreBackup(PageVariant(), Link(), MakeUi(), Job().IsBusy() || showPending_);
+}
 
 void CBasicSetDlg::OnEnterKey() {
     CWnd* focus = CWnd::GetFocus();
@@ -302,7 +313,11 @@ void CBasicSetDlg::OnEnterKey() {
 }
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
-bool CBasicSetDlg::IsNumericEdit(int id) const { return Contains(PageVariant().numericEdits, id); }
+bool CBasicSetDlg::IsNumericEdit(int id) const {
+    const Variant& v = PageVariant();
+    return Contains(v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits, id);
+}
+bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().textEdits, id); }
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;

@@ -58,7 +58,13 @@ int WriteRange(WriteContext& c) {
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
     c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
     c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
-    return c.Send(kCmdWriteRange);
+    int result = c.Send(kCmdWriteRange);
+    for (const std::uint8_t command : v.rangeReadBack) {
+        if (result != 1) break;
+        c.link.SetRequestCount(0);
+        result = c.Send(command);
+    }
+    return result;
 }
 
 int WriteDamping(WriteContext& c) {
@@ -170,8 +176,23 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
             return 0;
         }
     }
+    int progress = v.writeProgress;
+    if (v.checkInput) {
+        const InputCheck check = v.checkInput(controls);
+        if (!check.refusal.empty()) {
+            if (check.argument && ui.formattedBox) {
+                ui.formattedBox(check.refusal, *check.argument, "error", kMbIconHand);
+            } else {
+                PageMessage box = v.messages.refusal;
+                box.text = check.refusal;
+                ShowMessage(ui, box);
+            }
+            return 0;
+        }
+        progress = check.steps;
+    }
     link.BeginBusy();
-    link.SetProgressRange(v.writeProgress);
+    link.SetProgressRange(progress);
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;

@@ -1,1 +1,99 @@
-// Helpers shared by the basic settings page tests (tests/page/*_test.cpp).
+#include "page_fixture.h"
+
+#include "dictionary/dictionary_files.h"
+#include "platform/implementation_settings.h"
+#include "platform/ui/app.h"
+#include "platform/ui/test_tools.h"
+
+
+namespace basicset_test {
+
+namespace {
+
+void LoadRuntimeDictionary(const std::string& language) {
+    const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
+    const auto bytes = korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift);
+    ASSERT_FALSE(bytes.empty());
+    korvane::HostDictionary() = korvane::TextDictionary();
+    ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
+    korvane::HostDictionary().SetLanguage(language);
+}
+
+}  // namespace
+
+PageFixture::~PageFixture() { SetMessageBoxHook({}); }
+
+void PageFixture::Open(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare) {
+    EnsureTestApplication();
+    ASSERT_TRUE(view_.Create(nullptr, "view", WS_POPUP, CRect(0, 0, 1100, 900), nullptr, 0));
+    shell_.view = reinterpret_cast<std::intptr_t>(view_.GetSafeHwnd());
+    SetMessageBoxHook([this](const MessageBoxRequest& r) {
+        boxes_.push_back({r.text, r.caption, r.type});
+        return answer_;
+    });
+    LoadRuntimeDictionary(setup.language);
+    folder_.AddLibrary(std::string(BASICSET_DRIVER_DIR) + "/" + setup.plugin + ".so",
+                       std::string("Driver/") + setup.plugin + ".so");
+    folder_.WriteMenu(setup.menuFile, {{"menu_group_settings", {std::string(setup.plugin) + ".dll"}}});
+    StartSim(setup.profile, 0);
+    if (prepare) prepare(sim_);
+    ASSERT_EQ(connector_.ConnectDevice(0), 1);
+    ASSERT_EQ(pages_.Table().groupCount, 1);
+    mark_ = sim_.Requests().size();
+}
+
+void PageFixture::Enter() { pages_.OnMenuItemChosen(korvane::MakeSelection(0, 0)); }
+
+void PageFixture::TearDown() {
+    Settle();
+    pages_.UnloadDriver();
+    view_.DestroyWindow();
+}
+
+CWnd* PageFixture::Page() {
+    CWnd* title = uitest::FindControl(&view_, 12019);
+    return title != nullptr ? title->GetParent() : nullptr;
+}
+
+CWnd* PageFixture::Control(int id) {
+    CWnd* page = Page();
+    return page != nullptr ? uitest::FindControl(page, id) : nullptr;
+}
+
+std::string PageFixture::Text(int id) {
+    CWnd* c = Control(id);
+    return c != nullptr ? uitest::ReadText(c) : std::string("<no control>");
+}
+
+bool PageFixture::Type(int id, std::string_view text) {
+    CWnd* edit = Control(id);
+    if (edit == nullptr) return false;
+    edit->SetWindowText("");
+    return uitest::TypeText(edit, text);
+}
+
+bool PageFixture::WaitFor(const std::function<bool()>& done, int milliseconds) {
+    return WaitWithEvents(done, milliseconds);
+}
+
+void PageFixture::Settle() {
+    std::size_t seen = sim_.Requests().size();
+    for (int quiet = 0; quiet < 3;) {
+        WaitWithEvents([] { return false; }, 60);
+        const std::size_t now = sim_.Requests().size();
+        if (now == seen && !busy_.IsBusy()) ++quiet;
+        else quiet = 0;
+        seen = now;
+    }
+}
+
+std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }
+
+std::vector<Frame> PageFixture::ReadFrames() {
+    std::vector<Frame> out;
+    for (const Frame& f : Frames())
+        if (f.command != 253 && f.command != 0) out.push_back(f);
+    return out;
+}
+
+}  // namespace basicset_test

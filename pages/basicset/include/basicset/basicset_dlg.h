@@ -13,7 +13,6 @@
 #include "common/page_module.h"
 #include "platform/ui/gdi.h"
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,9 +67,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Starts a job unless one runs or the last one's result is not shown yet.
+    page::JobStart StartJob(int taskId);
     void OnRangeUnitChange();
-    void ShowJobResult(int taskId, LPARAM result);
-    bool JobRunning();
     void OnBackupData();
     void OnRestoreBackup();
     void FocusWrite();
@@ -78,14 +77,14 @@ private:
     PageUi MakeUi();
     bool IsLabel(int id) const;
     bool IsNumericEdit(int id) const;
+    bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
     std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
-    // Set from a job's end until its result is shown.
-    std::atomic<bool> showPending_{false};
+    bool showPending_ = false;  // UI thread only
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data

@@ -108,6 +108,7 @@ struct ControlState {
     bool changed = false;
     std::optional<int> code;  // combo box: item data of the selection
     float value = 0.0f;       // edit: CDDLEdit::GetFloat
+    std::string text = {};    // edit: its window text, for checks that look at what was typed
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -119,6 +120,11 @@ struct PageUi {
     // A box with texts built into the plug-in, shown as they stand (unset:
     // messageBox is asked with them).
     std::function<int(std::string_view text, std::string_view caption, unsigned type)> textBox;
+    // A box whose text is the dictionary text of `formatKey` used as a format
+    // with `argument` as its one argument.  Without it `messageBox` gets the key.
+    std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
+                      unsigned type)>
+        formattedBox;
 };
 
 // Raises `m` through the page's window work; 0 when it raises nothing.
@@ -131,6 +137,7 @@ class WriteContext;
 struct ShownValue {
     std::optional<int> code;
     std::optional<float> value;
+    std::optional<std::string> text = std::nullopt;  // an edit's or a static's text, set as it stands
     bool operator==(const ShownValue&) const = default;
 };
 using ShownValues = std::map<int, ShownValue>;
@@ -147,6 +154,15 @@ struct WriteBlock {
 
 // A check before the write; returns the text key of its refusal, or empty.
 using WriteCheck = std::function<std::string(const ControlSnapshot&)>;
+
+// The input check of a page that plans its write's progress from what
+// changed: the refusal (empty: accepted; `argument` set: the key is a format
+// for it) and the number of progress steps the write will take.
+struct InputCheck {
+    std::string refusal;
+    std::optional<std::string> argument;
+    int steps = 0;
+};
 
 // A control whose data item selects an entry of a table.
 struct ComboBinding {
@@ -193,6 +209,24 @@ struct Variant {
     // Write protection judged from the write-protect code as read, with no
     // command sent (false: QueryWriteProtect).
     bool writeProtectFromCode = false;
+
+    // Optional, for families that need them (defaults keep the behaviour above).
+    // Commands sent with empty requests after the range write, each a progress step.
+    std::vector<std::uint8_t> rangeReadBack{};
+    // Replaces the fixed write progress: checks the input after `checks` and
+    // counts the planned steps.
+    std::function<InputCheck(const ControlSnapshot&)> checkInput{};
+    // Combo boxes whose entries depend on the values read: rebuilt (called with
+    // the table locked) before values are shown; the dialog refills them.  The
+    // tables live in the page data.
+    std::function<std::map<int, page::CodeTextTable>(BasicSetData&, bool english)> refreshTables{};
+    // Edits that show their value in the automatic float format instead of
+    // three decimals.
+    std::vector<int> autoFormatEdits{};
+    // Edits that hold text, not a number (never parsed as one).
+    std::vector<int> textEdits{};
+    // Edits under the page's own cursor when they differ from `numericEdits`.
+    std::vector<int> cursorEdits{};
 };
 
 // Sends a request from the table's bytes.

@@ -3,6 +3,7 @@
 // request frames the instrument receives, and what it keeps.
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
+#include "frames.h"
 #include "host_fixture.h"
 #include "sim/b711_profile.h"
 
@@ -13,24 +14,7 @@ using namespace basicset::v04;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
+using namespace basicset_test;
 
 class BasicSetSimTest : public pagehost_test::HostFixture {
 protected:
@@ -55,21 +39,9 @@ protected:
     }
 
     // The frames received since the last call.
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     sim::b711::Settings State() { return sim::b711::ReadSettings(sim_.StateOf(0)); }
 
-    Bytes Guarded(Bytes rest) {
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        Bytes b{g[0], g[1]};
-        b.insert(b.end(), rest.begin(), rest.end());
-        return b;
-    }
 
     BasicSetData data_;
     page::HostLink link_{&data_};
@@ -153,10 +125,10 @@ TEST_F(BasicSetSimTest, WriteBlocksInOrderAreKeptByTheInstrument) {
     EXPECT_EQ(Commands(frames), (std::vector<int>{35, 34, 47, 185, 163, 165, 202, 201, 201, 201, 169}));
     ASSERT_EQ(frames.size(), 11u);
     Bytes range{7};
-    for (auto b : Float(2.5f)) range.push_back(b);
-    for (auto b : Float(-1.0f)) range.push_back(b);
+    for (auto b : FloatBytes(2.5f)) range.push_back(b);
+    for (auto b : FloatBytes(-1.0f)) range.push_back(b);
     EXPECT_EQ(frames[0].data, range);
-    EXPECT_EQ(frames[1].data, Float(0.5f));
+    EXPECT_EQ(frames[1].data, FloatBytes(0.5f));
     EXPECT_EQ(frames[5].data, (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(frames[10].data, (Bytes{1}));
     ASSERT_EQ(frames[9].data.size(), 20u);
@@ -216,7 +188,7 @@ TEST_F(BasicSetSimTest, SpecialDampingTypedWithDecimals) {
     const auto frames = Frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.size(), 1u) << "one attempt only";
-    EXPECT_EQ(frames[0], (Frame{34, Float(typed)}));
+    EXPECT_EQ(frames[0], (Frame{34, FloatBytes(typed)}));
 }
 
 TEST_F(BasicSetSimTest, SpecialDampingAnsweredOrSilentIsDoneRefusedIsAFailure) {
@@ -243,7 +215,7 @@ TEST_F(BasicSetSimTest, BackupAndRestore) {
     EXPECT_EQ(RestoreBackup(link_, ui_, false), 1);
     const auto frames = Frames();
     ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames[0], (Frame{34, Float(DefaultSpecialDamping().restoreBackup)}));
+    EXPECT_EQ(frames[0], (Frame{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}));
     EXPECT_EQ(boxes_, (std::vector<std::string>{"note/note_backup_to_eeprom", "note/note_restore_backup",
                                                  "note/note_restore_backup_ok"}));
 }

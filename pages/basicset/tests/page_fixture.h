@@ -1,0 +1,69 @@
+// A basic settings plug-in as the program runs it: the built library copied
+// into a program folder's Driver/, named by the instrument's menu file, loaded
+// by the real page host when the page is chosen, its dialog a real window in
+// a view, talking through ExeFunc and the HART link to a simulated
+// instrument on a pseudo-terminal.  Message boxes are answered and recorded.
+#pragma once
+
+#include "frames.h"
+#include "host_fixture.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/wnd.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace basicset_test {
+
+struct Box {
+    std::string text;
+    std::string caption;
+    unsigned type;
+};
+
+struct PageSetup {
+    const char* plugin;       // "BasicSetPage04"
+    const char* profile;      // simulator profile
+    const char* menuFile;     // "5C3DB7110403B.men"
+    std::string language = "CN";
+};
+
+class PageFixture : public pagehost_test::HostFixture {
+protected:
+    ~PageFixture() override;
+    // Starts the instrument, connects, loads the real dictionary in
+    // `language`; `prepare` may change the instrument before the connect.
+    void Open(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare = {});
+    // Chooses the page in the tree (the host creates it and starts the enter read).
+    void Enter();
+    void TearDown() override;
+
+    // The page's dialog, and a control of it.
+    CWnd* Page();
+    CWnd* Control(int id);
+    std::string Text(int id);
+    // Replaces an edit's text as a user would: clears it, then types.
+    bool Type(int id, std::string_view text);
+
+    // Serves the UI until `done` holds (false after the time-out).
+    bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000);
+    // Serves the UI until the host is idle and the line quiet.
+    void Settle();
+    // The frames the instrument received since the last call (or Open).
+    std::vector<Frame> Frames();
+    // The frames without the handshake's (253 and the identity read before it).
+    std::vector<Frame> ReadFrames();
+    std::vector<Box> Boxes() const { return boxes_; }
+    void ClearBoxes() { boxes_.clear(); }
+    // What the next boxes answer (IDYES by default).
+    int answer_ = IDYES;
+
+    CWnd view_;
+
+private:
+    std::vector<Box> boxes_;
+    std::size_t mark_ = 0;
+};
+
+}  // namespace basicset_test
