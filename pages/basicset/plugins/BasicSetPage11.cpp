@@ -32,8 +32,7 @@ DialogTemplate Template() {
         {kGroupCutOff,
          {{kLabelCutState, kCutOffEnable},
           {kLabelCutMode, kCutOffMode},
-          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}},
-         kRule4},
+          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}}},
     };
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
@@ -41,10 +40,11 @@ DialogTemplate Template() {
     ids.referenceRule = kReferenceRule;
     ids.enterFailedNote = kEnterFailedNote;
     ids.reEnterButton = kReEnterButton;
-    DialogTemplate t = LayoutPage(ids, sections, buttons, kRule5);
+    DialogTemplate t = LayoutPage(ids, sections, buttons, kRule4);
     // The template's own caption of the cut-off group; replaced at run time.
     press::SetTemplateTexts(t, {{kGroupCutOff, "小压力切除"}});
-    press::AddRuleAtFoot(t, kRule6, 30);
+    press::AddRuleUnderContent(t, kRule5);
+    press::AddRuleBelowFoot(t, kRule6);
     return t;
 }
 

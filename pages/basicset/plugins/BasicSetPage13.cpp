@@ -52,8 +52,7 @@ DialogTemplate Template() {
         {kGroupCutOff,
          {{kLabelCutState, kCutOffEnable},
           {kLabelCutMode, kCutOffMode},
-          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}},
-         kRule5},
+          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}}},
     };
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
@@ -61,8 +60,9 @@ DialogTemplate Template() {
     ids.referenceRule = kReferenceRule;
     ids.enterFailedNote = kEnterFailedNote;
     ids.reEnterButton = kReEnterButton;
-    DialogTemplate t = LayoutPage(ids, sections, buttons, kRule6);
-    press::AddRuleAtFoot(t, kRule7, 30);
+    DialogTemplate t = LayoutPage(ids, sections, buttons, kRule5);
+    press::AddRuleUnderContent(t, kRule6);
+    press::AddRuleBelowFoot(t, kRule7);
     press::SetTemplateTexts(t, {
         {kTitle, "基本设置:"},
         {kGroupProtect, "写保护设置:"},

@@ -19,7 +19,7 @@ enum : int {
     kLabelCutState = 12038, kLabelCutMode = 12039, kLabelCutValue = 12040, kLabelRestore = 12041,
     kUnitSeconds = 12043, kCutRange = 12044, kNoteRestore = 12045, kNoteBackup = 12046, kUnitLower = 12047,
     kRuleTop = 12048, kRule1 = 12049, kUnitUpper = 12050, kRule2 = 12051, kRule3 = 12052, kRule4 = 12053,
-    kRule5 = 12054, kRule6 = 12055,
+    kRule5 = 12054,
 };
 
 DialogTemplate Template() {
@@ -39,12 +39,11 @@ DialogTemplate Template() {
         {kGroupCutOff,
          {{kLabelCutState, kCutOffEnable},
           {kLabelCutMode, kCutOffMode},
-          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}},
-         kRule5},
+          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}}},
     };
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
-    return LayoutPage(LayoutIds{}, sections, buttons, kRule6);
+    return LayoutPage(LayoutIds{}, sections, buttons, kRule5);
 }
 
 void OnTransferFunctionChange(CBasicSetDlg& dlg) {

@@ -5,6 +5,7 @@
 #include "basicset/variant04.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace basicset::press {
 
@@ -21,18 +22,43 @@ void SetTemplateTexts(DialogTemplate& t, const std::vector<std::pair<int, const 
             if (c.id == id) c.text = text;
 }
 
-void AddRuleAtFoot(DialogTemplate& t, int id, int excludedFromBottom) {
-    // The lowest control above the page foot (Read and Write stand at the
-    // foot; the hidden enter-failure pair is placed at run time).
+namespace {
+
+constexpr int kReadButton = 12012;
+constexpr int kRuleGap = 4;
+
+const ControlTemplate* Find(const DialogTemplate& t, const std::function<bool(const ControlTemplate&)>& match) {
+    const auto it = std::find_if(t.controls.begin(), t.controls.end(), match);
+    return it == t.controls.end() ? nullptr : &*it;
+}
+
+// A rule as wide as the page's other rules, at `y`.
+void AddRule(DialogTemplate& t, int id, int y) {
+    const ControlTemplate* rule = Find(t, [](const ControlTemplate& c) { return (c.style & SS_BLACKRECT) != 0; });
+    if (rule == nullptr) return;
+    const ControlTemplate added{id, ControlKind::Static, rule->x, y, rule->cx, 1, SS_BLACKRECT, ""};
+    t.controls.push_back(added);
+}
+
+int FootTop(const DialogTemplate& t) {
+    const ControlTemplate* read = Find(t, [](const ControlTemplate& c) { return c.id == kReadButton; });
+    return read != nullptr ? read->y : t.cy;
+}
+
+}  // namespace
+
+void AddRuleUnderContent(DialogTemplate& t, int id) {
+    // The hidden enter-failure pair is placed at run time and does not count.
+    const int foot = FootTop(t);
     int bottom = 0;
     for (const ControlTemplate& c : t.controls)
-        if ((c.style & CTL_HIDDEN) == 0 && c.y + c.cy < t.cy - excludedFromBottom) bottom = std::max(bottom, c.y + c.cy);
-    // As wide as the page's other rules.
-    const auto rule = std::find_if(t.controls.begin(), t.controls.end(),
-                                   [](const ControlTemplate& c) { return (c.style & SS_BLACKRECT) != 0; });
-    if (rule == t.controls.end()) return;
-    const ControlTemplate added{id, ControlKind::Static, rule->x, bottom + 4, rule->cx, 1, SS_BLACKRECT, ""};
-    t.controls.push_back(added);
+        if ((c.style & CTL_HIDDEN) == 0 && c.y < foot) bottom = std::max(bottom, c.y + c.cy);
+    AddRule(t, id, bottom + kRuleGap);
+}
+
+void AddRuleBelowFoot(DialogTemplate& t, int id) {
+    const ControlTemplate* read = Find(t, [](const ControlTemplate& c) { return c.id == kReadButton; });
+    if (read != nullptr) AddRule(t, id, read->y + read->cy + kRuleGap);
 }
 
 }  // namespace basicset::press

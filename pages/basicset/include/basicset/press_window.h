@@ -19,7 +19,10 @@ void OnCutOffEnableChange(CBasicSetDlg& dlg);
 // Sets the template's text of each listed control.
 void SetTemplateTexts(DialogTemplate& t, const std::vector<std::pair<int, const char*>>& texts);
 
-// A one-pixel rule under the lowest control of the template.
-void AddRuleAtFoot(DialogTemplate& t, int id, int excludedFromBottom);
+// A one-pixel rule under the lowest control of the template (the Read and
+// Write buttons at the page foot aside).
+void AddRuleUnderContent(DialogTemplate& t, int id);
+// A one-pixel rule under the Read and Write buttons at the page foot.
+void AddRuleBelowFoot(DialogTemplate& t, int id);
 
 }  // namespace basicset::press
