@@ -11,7 +11,9 @@
 #include "platform/implementation_settings.h"
 #include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
+#include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
+#include "sim/b712_profile.h"
 
 namespace sim {
 
@@ -67,8 +69,11 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     }
     profiles.push_back(b711::MakeProfile());
     for (auto make : {b711::MakeProfileR07, b711::MakeProfileR11, b711::MakeProfileR13}) profiles.push_back(make());
+    profiles.push_back(level73k5::MakeProfile());
     profiles.push_back(b713::MakeFloatProfile());
     profiles.push_back(b713::MakeCutOffProfile());
+    profiles.push_back(b712::MakeProfile());
+    profiles.push_back(b712::MakeVelocityProfile());
     return profiles;
 }
 

@@ -52,6 +52,7 @@ PageSpec MakeSpec() {
     PageSpec spec;
     spec.variant = &Variant11();
     spec.dialog = Template();
+    spec.builtInTexts = BuiltInTexts11();
     const TextMode plain = TextMode::Plain;
     spec.texts = {
         {kReadButton, "read", plain},          {kWriteButton, "write", plain},

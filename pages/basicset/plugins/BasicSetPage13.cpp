@@ -104,9 +104,8 @@ PageSpec MakeSpec() {
     PageSpec spec;
     spec.variant = &Variant13();
     spec.dialog = Template();
-    // No caption is set at run time; the frame's own input refusal speaks
-    // the page's language too.
-    spec.builtInTexts = {{"err_not_a_number", "错误: 输入的不是有效数字!"}, {"error", "错误"}};
+    // No caption is set at run time; every box speaks the page's own texts.
+    spec.builtInTexts = BuiltInTexts13();
     spec.fontControls = {12019, 12020, 12021, 12022, 12024, 12025, 12026, 12027, 12028, 12029, 12030, 12031,
                          12032, 12033, 12035, 12042, 12057, 12058, 12059, 12038, 12039, 12040, 12041, 12043,
                          12044, 12045, 12046, 12012, 12013, 12016, 12017, 12047, 12048, 12000, 12004, 12005,

@@ -83,6 +83,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, LookupOf(t.mode)));
     const bool english = link.GetLanguageCode() == "EN";
+    english_ = english;
     for (const ComboBinding& b : PageVariant().combos)
         if (page::CDDLComboBox* combo = Combo(b.control))
             combo->FillFromTable(english ? b.english : b.chinese, b.count);
@@ -102,9 +103,6 @@ PageUi CBasicSetDlg::MakeUi() {
         return PageMessageBox(text, caption, type);
     };
     ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
-    ui.textBox = [this](std::string_view text, std::string_view caption, unsigned type) {
-        return ::MessageBox(GetSafeHwnd(), text, caption, type);
-    };
     ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
                              unsigned type) {
         return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);
@@ -151,7 +149,7 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (CWnd* read = GetDlgItem(12012)) read->EnableWindow(TRUE);
         if (CWnd* write = GetDlgItem(12013)) write->EnableWindow(TRUE);
     }
-    switch (AfterJobDone(taskId, static_cast<int>(result))) {
+    switch (AfterJobDone(PageVariant(), taskId, static_cast<int>(result))) {
     case AfterJob::ShowPageAndData:
         ShowPageControls(true);
         ShowDeviceData();
@@ -179,6 +177,10 @@ void CBasicSetDlg::InvalidatePage() {
 // --- showing -----------------------------------------------------------------
 
 void CBasicSetDlg::ShowDeviceData() {
+    // Tables the data chooses; a combo is refilled only when its size differs.
+    for (const ComboBinding& b : ApplyShownTables(PageVariant(), PageData(), english_))
+        if (page::CDDLComboBox* combo = Combo(b.control); combo != nullptr && combo->GetCount() != b.count)
+            combo->FillFromTable(english_ ? b.english : b.chinese, b.count);
     ShownValues values;
     std::map<int, page::CodeTextTable> tables;
     {
@@ -297,11 +299,11 @@ void CBasicSetDlg::OnRangeUnitChange() {
 
 void CBasicSetDlg::OnBackupData() {
     // Refused while a job runs, so the requests never interleave.
-    BackupData(PageVariant(), Link(), MakeUi(), Job().IsBusy() || showPending_);
+    BackupData(Link(), MakeUi(), Job().IsBusy() || showPending_, PageVariant().texts);
 }
 
 void CBasicSetDlg::OnRestoreBackup() {
-    RestoreBackup(PageVariant(), Link(), MakeUi(), Job().IsBusy() || showPending_);
+    RestoreBackup(Link(), MakeUi(), Job().IsBusy() || showPending_, DefaultSpecialDamping(), PageVariant().texts);
 }
 
 void CBasicSetDlg::OnEnterKey() {

@@ -85,7 +85,7 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-LevelData::LevelData() {
+LevelData::LevelData(const page::DecoderOptions& options) : BasicSetData(options) {
     Register(LowerAlarmLimit);
     Register(UpperAlarmLimit);
 }

@@ -21,8 +21,19 @@ bool Named(std::initializer_list<int> ids, int id) { return std::find(ids.begin(
 const page::CodeText* const kFaultEnglish = kFaultEn.data();
 const page::CodeText* const kFaultChinese = kFaultCn.data();
 
-const PageMessage kReadFailedBuiltIn{"错误: 读取命令发送失败!", "错误", kMbIconHand, true};
-const PageMessage kDampingFailedBuiltIn{"错误: \"阻尼\"写入失败!", "错误", kMbIconHand, true};
+std::map<std::string, std::string> SharedBuiltInTexts() {
+    return {{kReadFailedKey, "错误: 读取命令发送失败!"}, {kDampingFailedKey, "错误: \"阻尼\"写入失败!"}};
+}
+
+void ReportFailure(Variant& v, int control, const char* key) {
+    WriteBlock* block = BlockOf(v, control);
+    if (block == nullptr) return;
+    block->write = [base = block->write, key](WriteContext& c) {
+        const int result = base(c);
+        if (result != 1 && c.ui.messageBox) c.ui.messageBox(key, c.variant.texts.error, kMbIconHand);
+        return result;
+    };
+}
 
 void Rebind(Variant& v, int control, const page::CodeText* english, const page::CodeText* chinese, int count) {
     for (ComboBinding& b : v.combos) {

@@ -17,6 +17,11 @@ constexpr std::uint8_t kCmdWriteProtect = 169;
 constexpr std::uint8_t kCmdBackup = 240;
 constexpr int kRestorePauseMs = 300;
 
+void Box(const PageUi& ui, std::string_view text, std::string_view caption, unsigned type) {
+    if (ui.messageBox && !text.empty()) ui.messageBox(text, caption, type);
+}
+void Failed(const PageUi& ui, const FrameTexts& t, const std::string& text) { Box(ui, text, t.error, kMbIconHand); }
+
 bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&](int id) {
         const auto it = c.find(id);
@@ -30,24 +35,30 @@ bool ExplicitlyRefused(const page::HostLink& link) {
     return link.GetLastStatus().linkError >= plugin::kBufferOverflow;
 }
 
-const PageMessage& NoteOf(const PageMessages& m, SpecialDamping role) {
+const std::string& NoteOf(const FrameTexts& t, SpecialDamping role) {
     switch (role) {
-    case SpecialDamping::SwitchToHart7: return m.hart7ByDamping;
-    case SpecialDamping::SwitchToHart5: return m.hart5ByDamping;
-    case SpecialDamping::RestoreBackup: break;
+    case SpecialDamping::RestoreBackup: return t.restoredByDamping;
+    case SpecialDamping::SwitchToHart7: return t.hart7ByDamping;
+    case SpecialDamping::SwitchToHart5: return t.hart5ByDamping;
     }
-    return m.restoredByDamping;
+    return t.restoredByDamping;
+}
+
+// A frame block's own failure text, where the variant gives one.
+int Reported(WriteContext& c, int result, const std::string& text) {
+    if (result != 1) Failed(c.ui, c.variant.texts, text);
+    return result;
 }
 
 int WriteProtectOff(WriteContext& c) {
     c.link.SetRequestCount(1);
     c.link.SetRequestByte(0, 0);
-    return c.Send(kCmdWriteProtect);
+    return Reported(c, c.Send(kCmdWriteProtect), c.variant.texts.protectOffFailed);
 }
 int WriteProtectOn(WriteContext& c) {
     c.link.SetRequestCount(1);
     c.link.SetRequestByte(0, 1);
-    return c.Send(kCmdWriteProtect);
+    return Reported(c, c.Send(kCmdWriteProtect), c.variant.texts.protectOnFailed);
 }
 
 int WriteRange(WriteContext& c) {
@@ -58,7 +69,7 @@ int WriteRange(WriteContext& c) {
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
     c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
     c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
-    int result = c.Send(kCmdWriteRange);
+    int result = Reported(c, c.Send(kCmdWriteRange), v.texts.rangeFailed);
     for (const std::uint8_t command : v.rangeReadBack) {
         if (result != 1) break;
         c.link.SetRequestCount(0);
@@ -72,22 +83,21 @@ int WriteDamping(WriteContext& c) {
     c.link.SetRequestCount(4);
     c.link.SetRequestFloat(0, damping);
     const auto role = ClassifyDamping(damping);
-    if (!role) return c.Send(kCmdWriteDamping);
+    const FrameTexts& t = c.variant.texts;
+    if (!role) return Reported(c, c.Send(kCmdWriteDamping), t.dampingFailed);
     // The instrument acts on these at once and may not answer: one attempt.
     c.link.SetRetryCount(1);
     int result = c.Send(kCmdWriteDamping);
     const bool refused = result != 1 && ExplicitlyRefused(c.link);
     c.link.SetRetryCount(3);
     if (result != 1 && !refused) {
-        ShowMessage(c.ui, NoteOf(c.variant.messages, *role));
+        Box(c.ui, NoteOf(t, *role), t.dampingNoteCaption, kMbIconExclamation);
         result = 1;
     }
-    return result;
+    return Reported(c, result, t.dampingFailed);
 }
 
 }  // namespace
-
-BasicSetData::BasicSetData() : BasicSetData(page::DecoderOptions{}) {}
 
 BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceData(options) {
     Register(FunctionFlags);
@@ -97,12 +107,6 @@ BasicSetData::BasicSetData(const page::DecoderOptions& options) : page::CDeviceD
     Register(CutOffValue);
     Register(ConfigCode1);
     Register(ConfigCode2);
-}
-
-int ShowMessage(const PageUi& ui, const PageMessage& m) {
-    if (m.text.empty()) return 0;
-    if (m.builtIn && ui.textBox) return ui.textBox(m.text, m.caption, m.type);
-    return ui.messageBox ? ui.messageBox(m.text, m.caption, m.type) : 0;
 }
 
 void SetRequest(page::HostLink& link, const std::vector<RequestByte>& request) {
@@ -154,13 +158,13 @@ int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, R
         if (!send) continue;
         SetRequest(link, step.request);
         result = link.SendHartCommand(step.command);
-        if (result == 1) link.StepProgress();
+        if (result == 1 && step.stepsProgress) link.StepProgress();
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        ShowMessage(ui, v.messages.readFailed);
+        Failed(ui, v.texts, v.texts.readFailed);
     }
     return result;
 }
@@ -170,9 +174,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            PageMessage box = v.messages.refusal;
-            box.text = refusal;
-            ShowMessage(ui, box);
+            Failed(ui, v.texts, refusal);
             return 0;
         }
     }
@@ -180,13 +182,8 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     if (v.checkInput) {
         const InputCheck check = v.checkInput(controls);
         if (!check.refusal.empty()) {
-            if (check.argument && ui.formattedBox) {
-                ui.formattedBox(check.refusal, *check.argument, "error", kMbIconHand);
-            } else {
-                PageMessage box = v.messages.refusal;
-                box.text = check.refusal;
-                ShowMessage(ui, box);
-            }
+            if (check.argument && ui.formattedBox) ui.formattedBox(check.refusal, *check.argument, "error", kMbIconHand);
+            else Box(ui, check.refusal, "error", kMbIconHand);
             return 0;
         }
         progress = check.steps;
@@ -196,40 +193,30 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     WriteContext c(v, data, link, controls, ui);
 
     std::vector<WriteBlock> blocks;
-    const PageMessages& m = v.messages;
-    blocks.push_back({{v.writeProtectCombo}, WriteProtectOff,
-                      [&v](const ControlSnapshot& s) {
+    blocks.push_back({{v.writeProtectCombo}, WriteProtectOff, [&v](const ControlSnapshot& s) {
                           const auto it = s.find(v.writeProtectCombo);
                           return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
-                      },
-                      m.protectFailed});
-    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}, m.rangeFailed});
-    blocks.push_back({{v.dampingEdit}, WriteDamping, {}, m.dampingFailed});
+                      }});
+    blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
+    blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
     blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
-    blocks.push_back({{v.writeProtectCombo}, WriteProtectOn,
-                      [&v](const ControlSnapshot& s) {
+    blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {
                           const auto it = s.find(v.writeProtectCombo);
                           return it != s.end() && it->second.changed && it->second.code == 1;
-                      },
-                      m.protectFailed});
+                      }});
 
     int result = 1;
-    const PageMessage* failed = nullptr;
     for (const WriteBlock& block : blocks) {
         const bool runs = block.runs ? block.runs(controls) : AnyChanged(controls, block.controls);
         if (!runs) continue;
         result = block.write(c);
-        if (result != 1) {
-            failed = &block.failed;
-            break;
-        }
+        if (result != 1) break;
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        if (failed != nullptr) ShowMessage(ui, *failed);
-        ShowMessage(ui, m.writeFailed);
+        Failed(ui, v.texts, v.texts.writeFailed);
     }
     return result;
 }
@@ -244,42 +231,51 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
     int result = link.SendHartCommand(kCmdWriteUnit);
     if (result == 1) {
         link.StepProgress();
-        for (const std::uint8_t command : v.unitRefresh) {
-            link.SetRequestCount(0);
-            result = link.SendHartCommand(command);
-            if (result != 1) break;
-            link.StepProgress();
+        if (v.unitRefreshSteps.empty()) {
+            for (const std::uint8_t command : v.unitRefresh) {
+                link.SetRequestCount(0);
+                result = link.SendHartCommand(command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else {
+            for (const ReadStep& step : v.unitRefreshSteps) {
+                SetRequest(link, step.request);
+                result = link.SendHartCommand(step.command);
+                if (result != 1) break;
+                link.StepProgress();
+            }
         }
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        ShowMessage(ui, v.messages.unitFailed);
+        Failed(ui, v.texts, v.texts.unitFailed);
     }
     return result;
 }
 
-namespace {
-
-int Backup(const PageMessages& m, page::HostLink& link, const PageUi& ui, bool jobRunning) {
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts) {
     if (jobRunning) return 0;
-    if (ShowMessage(ui, m.backupAsk) != kIdYes) return 0;
+    if (!ui.messageBox || ui.messageBox(texts.backupConfirm, texts.note, kMbYesNo | kMbIconExclamation) != kIdYes)
+        return 0;
     link.BeginBusy();
     link.SetProgressRange(1);
     SetRequest(link, {kGuard0, kGuard1});
     const int result = link.SendHartCommand(kCmdBackup);
     if (result == 1) link.StepProgress();
-    else ShowMessage(ui, m.backupFailed);
+    else Failed(ui, texts, texts.backupFailed);
     link.FinishProgress();
     link.EndBusy();
     return result == 1 ? 1 : 0;
 }
 
-int Restore(const PageMessages& m, page::HostLink& link, const PageUi& ui, bool jobRunning,
-            const SpecialDampingValues& values) {
+int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values,
+                  const FrameTexts& texts) {
     if (jobRunning) return 0;
-    if (ShowMessage(ui, m.restoreAsk) != kIdYes) return 0;
+    if (!ui.messageBox || ui.messageBox(texts.restoreConfirm, texts.note, kMbYesNo | kMbIconExclamation) != kIdYes)
+        return 0;
     link.BeginBusy();
     link.SetProgressRange(1);
     link.SetRetryCount(1);
@@ -292,24 +288,8 @@ int Restore(const PageMessages& m, page::HostLink& link, const PageUi& ui, bool 
     link.FinishProgress();
     link.EndBusy();
     link.SetRetryCount(3);
-    ShowMessage(ui, m.restoreDone);
+    Box(ui, texts.restoreDone, texts.note, kMbIconExclamation);
     return 1;
-}
-
-}  // namespace
-
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning) {
-    return Backup(PageMessages{}, link, ui, jobRunning);
-}
-int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values) {
-    return Restore(PageMessages{}, link, ui, jobRunning, values);
-}
-int BackupData(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning) {
-    return Backup(v.messages, link, ui, jobRunning);
-}
-int RestoreBackup(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values) {
-    return Restore(v.messages, link, ui, jobRunning, values);
 }
 
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected) {
@@ -317,6 +297,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     for (const int id : v.editableControls) enabled[id] = !writeProtected;
     if (!writeProtected && v.dependents && data.WriteProtect.GetInteger() == 0)
         for (const auto& [id, on] : v.dependents(data)) enabled[id] = on;
+    if (v.finalEnabling)
+        for (const auto& [id, on] : v.finalEnabling(data)) enabled[id] = on;
     return enabled;
 }
 
@@ -338,6 +320,11 @@ AfterJob AfterJobDone(int job, int result) {
     return AfterJob::Nothing;
 }
 
+AfterJob AfterJobDone(const Variant& v, int job, int result) {
+    if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
+    return AfterJobDone(job, result);
+}
+
 int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int job, const ControlSnapshot& controls,
                 const PageUi& ui) {
     switch (job) {
@@ -353,8 +340,8 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    return writeEnabled &&
-           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
+    const std::vector<int>& edits = v.enterKeyEdits.empty() ? v.numericEdits : v.enterKeyEdits;
+    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
 }
 
 FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {
@@ -396,6 +383,15 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english) {
 }  // namespace basicset
 
 namespace basicset {
+
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english) {
+    if (!v.shownTables) return {};
+    const auto lock = data.Lock();
+    std::vector<ComboBinding> tables = v.shownTables(data);
+    for (const ComboBinding& b : tables)
+        if (b.item != nullptr) (data.*b.item).SetTable(english ? b.english : b.chinese, b.count);
+    return tables;
+}
 
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v) {
     std::unique_ptr<BasicSetData> data = v.makeData ? v.makeData() : std::make_unique<BasicSetData>();

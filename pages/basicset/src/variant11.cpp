@@ -49,12 +49,18 @@ Variant Make() {
     };
     v.dependents = press::CutOffDependents;
     v.writeProtectFromCode = true;
-    v.messages.readFailed = press::kReadFailedBuiltIn;
-    v.messages.dampingFailed = press::kDampingFailedBuiltIn;
+    // Two failures are reported in texts of the plug-in's own.
+    v.texts.readFailed = press::kReadFailedKey;
+    v.texts.dampingFailed = press::kDampingFailedKey;
     return v;
 }
 
 }  // namespace
+
+const std::map<std::string, std::string>& BuiltInTexts11() {
+    static const std::map<std::string, std::string> texts = press::SharedBuiltInTexts();
+    return texts;
+}
 
 const Variant& Variant11() {
     static const Variant v = Make();

@@ -21,28 +21,32 @@ constexpr std::array<CodeText, 27> kPressureUnits{{
     {45, "m"},     {44, "feet"},   {47, "inch"},   {32, "degC"}, {33, "degF"}, {253, "Special"},
 }};
 
-constexpr std::string_view kCutOffOutOfRange = "错误: 小信号切除值范围超限!";
+constexpr const char* kCutOffOutOfRange = "b711_cut_off_range";
+constexpr const char* kError = "b711_error";
+constexpr const char* kNote = "b711_note";
+constexpr const char* kProtectFailed = "b711_protect_failed";
 
-PageMessage Error(std::string_view text) { return {text, "错误", kMbIconHand, true}; }
-PageMessage Note(std::string_view text, unsigned type = kMbIconExclamation) { return {text, "提示", type, true}; }
-
-PageMessages Messages() {
-    PageMessages m;
-    m.readFailed = press::kReadFailedBuiltIn;
-    m.unitFailed = Error("错误: 命令发送失败");
-    m.writeFailed = {};  // each block says what failed
-    m.refusal = Error("");
-    m.protectFailed = Error("错误: \"写保护设置\"写入失败!");
-    m.rangeFailed = Error("错误: \"量程上下限\"写入失败!");
-    m.dampingFailed = press::kDampingFailedBuiltIn;
-    m.restoredByDamping = Note("提示: \"数据恢复\"成功!");
-    m.hart7ByDamping = Note("提示: 设置HART7变送器成功!");
-    m.hart5ByDamping = Note("提示: 设置HART5变送器成功!");
-    m.backupAsk = Note("提示: 确定要将组态数据备份到变送器EEPROM中吗?", kMbYesNo | kMbIconExclamation);
-    m.backupFailed = Error("错误: 命令发送失败!");
-    m.restoreAsk = Note("提示: 确定要恢复变送器的备份数据吗?", kMbYesNo | kMbIconExclamation);
-    m.restoreDone = Note("提示: 数据恢复成功!");
-    return m;
+// Every box of the page speaks its own Chinese, whatever the host language.
+FrameTexts Texts() {
+    FrameTexts t;
+    t.error = kError;
+    t.readFailed = press::kReadFailedKey;
+    t.unitFailed = "b711_unit_failed";
+    t.writeFailed.clear();  // each block says what failed
+    t.protectOffFailed = kProtectFailed;
+    t.rangeFailed = "b711_range_failed";
+    t.dampingFailed = press::kDampingFailedKey;
+    t.protectOnFailed = kProtectFailed;
+    t.dampingNoteCaption = kNote;
+    t.restoredByDamping = "b711_restored_by_damping";
+    t.hart7ByDamping = "b711_hart7_by_damping";
+    t.hart5ByDamping = "b711_hart5_by_damping";
+    t.note = kNote;
+    t.backupConfirm = "b711_backup_confirm";
+    t.backupFailed = "b711_backup_failed";
+    t.restoreConfirm = "b711_restore_confirm";
+    t.restoreDone = "b711_restore_done";
+    return t;
 }
 
 // The failure box of each of the page's own blocks, by one of its controls.
@@ -50,15 +54,15 @@ PageMessages Messages() {
 // failure passes silently.
 struct BlockFailure {
     int control;
-    std::string_view text;
+    const char* key;
 };
 constexpr std::array<BlockFailure, 6> kBlockFailures{{
-    {kTransfer, "错误: \"电流输出特性\"写入失败!"},
-    {kSqrtMode, "错误: \"电流输出特性关联变量\"写入失败!"},
-    {kFaultCurrent, "错误: \"故障电流输出\"写入失败!"},
-    {kDisplay1, "错误: \"液晶显示\"写入失败!"},
-    {kCutOffEnable, "错误: \"小信号切除使能\"写入失败!"},
-    {kCutOffMode, "错误: \"小信号切除模式\",\"小信号切除值\"写入失败!"},
+    {kTransfer, "b711_transfer_failed"},
+    {kSqrtMode, "b711_sqrt_mode_failed"},
+    {kFaultCurrent, "b711_fault_failed"},
+    {kDisplay1, "b711_display_failed"},
+    {kCutOffEnable, "b711_cut_enable_failed"},
+    {kCutOffMode, "b711_cut_value_failed"},
 }};
 
 Variant Make() {
@@ -75,8 +79,7 @@ Variant Make() {
             if (!check(s).empty()) return std::string(kCutOffOutOfRange);
         return std::string{};
     }};
-    for (const BlockFailure& f : kBlockFailures)
-        if (WriteBlock* block = press::BlockOf(v, f.control)) block->failed = Error(f.text);
+    for (const BlockFailure& f : kBlockFailures) press::ReportFailure(v, f.control, f.key);
     v.pageControls = {12025, 12017, 12046, 12041, 12016, 12045, 12020, 12026, 12005, 12021, 12027, 12000,
                       12028, 12001, 12047, 12029, 12002, 12048, 12022, 12030, 12003, 12043, 12032, 12015,
                       12031, 12004, 12033, 12018, 12035, 12042, 12006, 12057, 12007, 12058, 12008, 12059,
@@ -92,11 +95,43 @@ Variant Make() {
     // transfer function.
     v.dependents = press::CutOffDependents;
     v.writeProtectFromCode = true;
-    v.messages = Messages();
+    v.texts = Texts();
     return v;
 }
 
 }  // namespace
+
+const std::map<std::string, std::string>& BuiltInTexts13() {
+    static const std::map<std::string, std::string> texts = [] {
+        std::map<std::string, std::string> t = press::SharedBuiltInTexts();
+        t.insert({
+            {kError, "错误"},
+            {kNote, "提示"},
+            {kCutOffOutOfRange, "错误: 小信号切除值范围超限!"},
+            {"b711_unit_failed", "错误: 命令发送失败"},
+            {kProtectFailed, "错误: \"写保护设置\"写入失败!"},
+            {"b711_range_failed", "错误: \"量程上下限\"写入失败!"},
+            {"b711_transfer_failed", "错误: \"电流输出特性\"写入失败!"},
+            {"b711_sqrt_mode_failed", "错误: \"电流输出特性关联变量\"写入失败!"},
+            {"b711_fault_failed", "错误: \"故障电流输出\"写入失败!"},
+            {"b711_display_failed", "错误: \"液晶显示\"写入失败!"},
+            {"b711_cut_enable_failed", "错误: \"小信号切除使能\"写入失败!"},
+            {"b711_cut_value_failed", "错误: \"小信号切除模式\",\"小信号切除值\"写入失败!"},
+            {"b711_restored_by_damping", "提示: \"数据恢复\"成功!"},
+            {"b711_hart7_by_damping", "提示: 设置HART7变送器成功!"},
+            {"b711_hart5_by_damping", "提示: 设置HART5变送器成功!"},
+            {"b711_backup_confirm", "提示: 确定要将组态数据备份到变送器EEPROM中吗?"},
+            {"b711_backup_failed", "错误: 命令发送失败!"},
+            {"b711_restore_confirm", "提示: 确定要恢复变送器的备份数据吗?"},
+            {"b711_restore_done", "提示: 数据恢复成功!"},
+            // The frame's own refusal of a typed text that is no number.
+            {"err_not_a_number", "错误: 输入的不是有效数字!"},
+            {"error", "错误"},
+        });
+        return t;
+    }();
+    return texts;
+}
 
 const Variant& Variant13() {
     static const Variant v = Make();

@@ -56,6 +56,13 @@ struct ImplementationSettings {
     float restoreBackupDamping = 9001.0f;
     float switchToHart7Damping = 9007.0f;
     float switchToHart5Damping = 9005.0f;
+
+    // The state code a level instrument of the 73K5 family reports in its
+    // service query (command 169, byte 3) once a service PIN has been
+    // accepted; any other code means locked.  Not 0, so that a cleared byte
+    // never reads as unlocked.  Key SERVICE_PIN_ACCEPTED_STATE: 2
+    // hexadecimal digits, not 00.
+    std::uint8_t servicePinAcceptedState = 0x5A;
 };
 
 constexpr const char* kImplementationSection = "IMPLEMENTATION";

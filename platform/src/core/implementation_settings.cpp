@@ -100,6 +100,15 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
     hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
     hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());
     hexBytes("IDENTIFICATION_REQUEST", settings.identificationRequest.data(), settings.identificationRequest.size());
+    {
+        // 00 would make a cleared state byte read as unlocked: not offered.
+        std::uint8_t state = 0;
+        const std::optional<std::string> value = read("SERVICE_PIN_ACCEPTED_STATE");
+        if (value && ParseHexBytes(*value, &state, 1) && state != 0) {
+            settings.servicePinAcceptedState = state;
+            ++applied;
+        }
+    }
     if (const auto text = read("GENUINENESS_SIGNATURE")) {
         if (text->size() == settings.genuinenessSignature.size()) {
             std::copy(text->begin(), text->end(), settings.genuinenessSignature.begin());

@@ -33,47 +33,13 @@ constexpr unsigned kMbIconHand = 0x10;
 constexpr unsigned kMbIconExclamation = 0x30;
 constexpr int kIdYes = 6;
 
-// A message box the page raises: dictionary keys, or (builtIn) texts built
-// into the plug-in, shown as they stand.  An empty text raises no box.
-struct PageMessage {
-    std::string_view text;
-    std::string_view caption;
-    unsigned type = 0;
-    bool builtIn = false;
-};
-
-// The boxes of the sequences.  The defaults are the dictionary keys most
-// pages use; a page with texts of its own replaces them.
-struct PageMessages {
-    PageMessage readFailed{"send_failed", "error", kMbIconHand};
-    PageMessage unitFailed{"send_failed", "error", kMbIconHand};
-    // After a failed write, following the failed block's own box (if any).
-    PageMessage writeFailed{"send_failed", "error", kMbIconHand};
-    // The refusal of a check: its text is the one the check returns.
-    PageMessage refusal{"", "error", kMbIconHand};
-    // What a failure of the frame's own write blocks shows first (none by default).
-    PageMessage protectFailed{};
-    PageMessage rangeFailed{};
-    PageMessage dampingFailed{};
-    // A special damping write done without an answer.
-    PageMessage restoredByDamping{"data_recovery_succeeded", "Note", kMbIconExclamation};
-    PageMessage hart7ByDamping{"set_hart7_succeeded", "Note", kMbIconExclamation};
-    PageMessage hart5ByDamping{"set_hart5_succeeded", "Note", kMbIconExclamation};
-    PageMessage backupAsk{"note_backup_to_eeprom", "note", kMbYesNo | kMbIconExclamation};
-    PageMessage backupFailed{"send_failed", "error", kMbIconHand};
-    PageMessage restoreAsk{"note_restore_backup", "note", kMbYesNo | kMbIconExclamation};
-    PageMessage restoreDone{"note_restore_backup_ok", "note", kMbIconExclamation};
-};
-
 // The page data table of the basic settings pages: the framework's items
 // plus those of the maker's function-flag and configuration records.  A
 // family with items of its own derives from it (Variant::makeData builds
 // the family's table) and its functions cast to the derived class.
 class BasicSetData : public page::CDeviceData {
 public:
-    BasicSetData();
-    // A family whose pages store command 0 in another form.
-    explicit BasicSetData(const page::DecoderOptions& options);
+    explicit BasicSetData(const page::DecoderOptions& options = {});
     ~BasicSetData() override = default;
     page::CHartEnumItem FunctionFlags = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem ConfigByte1 = page::CHartEnumItem::Flags(1);
@@ -101,6 +67,9 @@ struct ReadStep {
     std::vector<RequestByte> request;
     std::function<bool(const BasicSetData&)> needed;
     bool conditionalInBothModes = false;
+    // A step that only gates the rest (its failure ends the read) takes no
+    // progress step of its own.
+    bool stepsProgress = true;
 };
 
 // What the dialog's controls hold when a write starts.
@@ -117,18 +86,12 @@ using ControlSnapshot = std::map<int, ControlState>;
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
     std::function<void(int milliseconds)> sleep;
-    // A box with texts built into the plug-in, shown as they stand (unset:
-    // messageBox is asked with them).
-    std::function<int(std::string_view text, std::string_view caption, unsigned type)> textBox;
     // A box whose text is the dictionary text of `formatKey` used as a format
     // with `argument` as its one argument.  Without it `messageBox` gets the key.
     std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
                       unsigned type)>
         formattedBox;
 };
-
-// Raises `m` through the page's window work; 0 when it raises nothing.
-int ShowMessage(const PageUi& ui, const PageMessage& m);
 
 class WriteContext;
 
@@ -148,8 +111,6 @@ struct WriteBlock {
     std::vector<int> controls;
     std::function<int(WriteContext&)> write;
     std::function<bool(const ControlSnapshot&)> runs;
-    // Shown when the block fails, before the write's closing box.
-    PageMessage failed{};
 };
 
 // A check before the write; returns the text key of its refusal, or empty.
@@ -171,6 +132,35 @@ struct ComboBinding {
     const page::CodeText* chinese;
     int count;
     page::CHartEnumItem BasicSetData::*item;  // null when the table has no item of its own
+};
+
+// The keys of the frame's own messages: dictionary keys, or keys of the
+// texts a plug-in carries itself (PageSpec::builtInTexts).  An empty key
+// shows no box.
+struct FrameTexts {
+    std::string error = "error";
+    std::string readFailed = "send_failed";
+    std::string unitFailed = "send_failed";
+    // After a failed write; a variant whose blocks report their own failures
+    // leaves it empty.
+    std::string writeFailed = "send_failed";
+    // Failures of the frame's own write blocks, shown where they happen
+    // (empty: only writeFailed at the end).
+    std::string protectOffFailed;
+    std::string rangeFailed;
+    std::string dampingFailed;
+    std::string protectOnFailed;
+    // A special damping value the instrument acted on without answering.
+    std::string dampingNoteCaption = "Note";
+    std::string restoredByDamping = "data_recovery_succeeded";
+    std::string hart7ByDamping = "set_hart7_succeeded";
+    std::string hart5ByDamping = "set_hart5_succeeded";
+    // Backup and restore.
+    std::string note = "note";
+    std::string backupConfirm = "note_backup_to_eeprom";
+    std::string backupFailed = "send_failed";
+    std::string restoreConfirm = "note_restore_backup";
+    std::string restoreDone = "note_restore_backup_ok";
 };
 
 struct Variant {
@@ -204,11 +194,6 @@ struct Variant {
     std::function<ShownValues(const BasicSetData&)> showValues;
     // Enabling of the dependent controls when the page is not write-protected.
     std::function<std::map<int, bool>(const BasicSetData&)> dependents;
-    // The boxes of the sequences.
-    PageMessages messages{};
-    // Write protection judged from the write-protect code as read, with no
-    // command sent (false: QueryWriteProtect).
-    bool writeProtectFromCode = false;
 
     // Optional, for families that need them (defaults keep the behaviour above).
     // Commands sent with empty requests after the range write, each a progress step.
@@ -223,10 +208,26 @@ struct Variant {
     // Edits that show their value in the automatic float format instead of
     // three decimals.
     std::vector<int> autoFormatEdits{};
+    // The unit change's refresh requests with their request bytes, in place
+    // of `unitRefresh`.
+    std::vector<ReadStep> unitRefreshSteps{};
+    // Enabling applied last after every show, whatever the write protection.
+    std::function<std::map<int, bool>(const BasicSetData&)> finalEnabling{};
+    // A successful write shows the page controls again, as an entry does.
+    bool writeShowsPage = false;
     // Edits that hold text, not a number (never parsed as one).
     std::vector<int> textEdits{};
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
+    FrameTexts texts{};
+    // Tables chosen by the data when values are shown (null: the tables of
+    // `combos` stay); a combo is refilled only when its entry count differs.
+    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
+    // The edits in which Enter acts as Write (empty: every numeric edit).
+    std::vector<int> enterKeyEdits;
+    // Write protection judged from the write-protect code as read, with no
+    // command sent (false: QueryWriteProtect).
+    bool writeProtectFromCode = false;
 };
 
 // Sends a request from the table's bytes.
@@ -261,13 +262,9 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
                    const PageUi& ui);
 // Backup and restore; `jobRunning` refuses them while a job of the page runs,
 // so their requests never interleave with the job's.  Return 1 when done.
-int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning);
+int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts = {});
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values = DefaultSpecialDamping());
-// The same with the variant's own boxes.
-int BackupData(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning);
-int RestoreBackup(const Variant& v, page::HostLink& link, const PageUi& ui, bool jobRunning,
-                  const SpecialDampingValues& values = DefaultSpecialDamping());
+                  const SpecialDampingValues& values = DefaultSpecialDamping(), const FrameTexts& texts = {});
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
@@ -281,6 +278,8 @@ bool PageWriteProtected(const Variant& v, BasicSetData& data, page::HostLink& li
 // What the dialog does with a job's result on the UI thread.
 enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
+// The same for a variant (`writeShowsPage`).
+AfterJob AfterJobDone(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
 // other id does nothing and returns 0.
@@ -301,6 +300,10 @@ void InstallBasicSetDecoders(BasicSetData& data);
 
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
+
+// The tables the variant chooses for the data now held; each binding with an
+// item gives that item its table.  Empty when the variant keeps its tables.
+std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);

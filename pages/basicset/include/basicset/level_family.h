@@ -61,7 +61,7 @@ inline constexpr std::size_t kCustomUnitLength = 5;
 // and the storage of the display-variable table the items point into.
 class LevelData : public BasicSetData {
 public:
-    LevelData();
+    explicit LevelData(const page::DecoderOptions& options = {});
     page::CHartItem LowerAlarmLimit;
     page::CHartItem UpperAlarmLimit;
     std::vector<page::CodeText> DisplayTable;

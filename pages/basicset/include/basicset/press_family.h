@@ -6,6 +6,8 @@
 #include "basicset/frame.h"
 
 #include <initializer_list>
+#include <map>
+#include <string>
 
 namespace basicset::press {
 
@@ -36,9 +38,16 @@ std::unique_ptr<BasicSetData> MakeDataWithoutExtendedStatus();
 // The cut-off mode and value follow the cut-off switch; nothing else depends.
 std::map<int, bool> CutOffDependents(const BasicSetData& d);
 
-// The built-in box of a failed read of the later firmware's pages.
-extern const PageMessage kReadFailedBuiltIn;
-// The built-in box of a failed damping write.
-extern const PageMessage kDampingFailedBuiltIn;
+// Keys of texts the later firmware's pages carry built in (their plug-ins
+// put them into PageSpec::builtInTexts): a failed read and a failed damping
+// write.
+inline constexpr const char* kReadFailedKey = "b711_read_failed";
+inline constexpr const char* kDampingFailedKey = "b711_damping_failed";
+// Those two texts by key.
+std::map<std::string, std::string> SharedBuiltInTexts();
+
+// Makes the block of `control` show the text of `key` (caption: the
+// variant's error caption) when it fails.
+void ReportFailure(Variant& v, int control, const char* key);
 
 }  // namespace basicset::press

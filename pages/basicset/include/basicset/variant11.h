@@ -5,8 +5,13 @@
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
 
+#include <map>
+#include <string>
+
 namespace basicset {
 const Variant& Variant11();
+// The texts the plug-in carries itself, by the keys the variant uses.
+const std::map<std::string, std::string>& BuiltInTexts11();
 }  // namespace basicset
 
 namespace basicset::v11 {

@@ -64,8 +64,10 @@ std::string TextOf(const page::CHartEnumItem& item) {
 
 class PressVariantSim : public pagehost_test::HostFixture {
 protected:
-    void Start(const char* profile, const Variant& variant) {
+    void Start(const char* profile, const Variant& variant,
+               const std::map<std::string, std::string>& builtIn = {}) {
         variant_ = variant;
+        builtIn_ = builtIn;
         data_ = MakePageData(variant_);
         link_ = std::make_unique<page::HostLink>(data_.get());
         StartSim(profile, 0);
@@ -74,13 +76,16 @@ protected:
         page::HostLinkHooks hooks;
         hooks.sleep = [](int) {};
         link_->SetHooks(hooks);
-        // Dictionary keys and built-in texts are told apart.
+        // As the dialog does: a box with a text or caption the plug-in
+        // carries shows its own texts; others are dictionary keys.
         ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back("key " + std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.textBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
+            const auto own = [this](std::string_view key) { return builtIn_.count(std::string(key)) != 0; };
+            const auto textOf = [this](std::string_view key) {
+                const auto it = builtIn_.find(std::string(key));
+                return it == builtIn_.end() ? std::string(key) : it->second;
+            };
+            if (own(text) || own(caption)) boxes_.push_back(textOf(caption) + "/" + textOf(text));
+            else boxes_.push_back("key " + std::string(caption) + "/" + std::string(text));
             return kIdYes;
         };
         ui_.sleep = [](int) {};
@@ -104,6 +109,7 @@ protected:
     int Write(const ControlSnapshot& s) { return WriteDeviceData(variant_, *data_, *link_, s, ui_); }
 
     Variant variant_;
+    std::map<std::string, std::string> builtIn_;
     std::unique_ptr<BasicSetData> data_;
     std::unique_ptr<page::HostLink> link_;
     PageUi ui_;
@@ -122,11 +128,11 @@ TEST_F(PressVariantSim, Firmware07HasItsOwnDeviceKey) {
     EXPECT_EQ(Key(), "5C3DB7110407");
 }
 TEST_F(PressVariantSim, Firmware11HasItsOwnDeviceKey) {
-    Start("b711r11", Variant11());
+    Start("b711r11", Variant11(), BuiltInTexts11());
     EXPECT_EQ(Key(), "5C3DB7110411");
 }
 TEST_F(PressVariantSim, Firmware13HasItsOwnDeviceKey) {
-    Start("b711r13", Variant13());
+    Start("b711r13", Variant13(), BuiltInTexts13());
     EXPECT_EQ(Key(), "5C3DB7110413");
 }
 
@@ -156,7 +162,7 @@ TEST_F(PressVariantSim, Page07ReadsAndWritesAsPage04WithItsOwnFaultTexts) {
 // --- BasicSetPage11 --------------------------------------------------------------
 
 TEST_F(PressVariantSim, Page11ReadsFourGroupsWithoutDisplayOrFunctionFlags) {
-    Start("b711r11", Variant11());
+    Start("b711r11", Variant11(), BuiltInTexts11());
     ASSERT_EQ(Read(ReadMode::Enter), 1);
     const auto first = Frames();
     EXPECT_NE(std::find_if(first.begin(), first.end(), [](const Frame& f) { return f.command == 253; }),
@@ -184,7 +190,7 @@ TEST_F(PressVariantSim, Page11ReadsFourGroupsWithoutDisplayOrFunctionFlags) {
 }
 
 TEST_F(PressVariantSim, Page11WritesItsBlocksInOrder) {
-    Start("b711r11", Variant11());
+    Start("b711r11", Variant11(), BuiltInTexts11());
     auto st = State();
     st.writeProtect = 1;
     SetState(st);
@@ -244,18 +250,19 @@ TEST_F(PressVariantSim, Page11WritesItsBlocksInOrder) {
 }
 
 TEST_F(PressVariantSim, Page11RejectedDampingShowsItsOwnBoxThenTheSummary) {
-    Start("b711r11", Variant11());
+    Start("b711r11", Variant11(), BuiltInTexts11());
     sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::ResponseCode, 3, 0});
     ControlSnapshot s;
     s[kDamping] = {true, {}, 2.0f};
     s[kFaultCurrent] = {true, 0, 0};
     EXPECT_EQ(Write(s), 0);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{34})) << "later blocks are not written";
-    EXPECT_EQ(boxes_, (Boxes{"错误/错误: \"阻尼\"写入失败!", "key error/send_failed"}));
+    // The page's own text under the dictionary's error caption.
+    EXPECT_EQ(boxes_, (Boxes{"error/错误: \"阻尼\"写入失败!", "key error/send_failed"}));
 }
 
 TEST_F(PressVariantSim, Page11JudgesWriteProtectionByTheCodeItRead) {
-    Start("b711r11", Variant11());
+    Start("b711r11", Variant11(), BuiltInTexts11());
     ASSERT_EQ(Read(ReadMode::Enter), 1);
     Frames();
     EXPECT_FALSE(PageWriteProtected(variant_, *data_, *link_));
@@ -275,7 +282,7 @@ TEST_F(PressVariantSim, Page11JudgesWriteProtectionByTheCodeItRead) {
 }
 
 TEST_F(PressVariantSim, Page11UnitsAndFailuresOfItsFirmware) {
-    Start("b711r11", Variant11());
+    Start("b711r11", Variant11(), BuiltInTexts11());
     ASSERT_EQ(WriteRangeUnit(variant_, *data_, *link_, 45, ui_), 1);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {45}}, {14, {}}, {15, {}}, {128, {}}}));
     EXPECT_EQ(data_->RangeUnit.GetInteger(), 45);
@@ -288,13 +295,13 @@ TEST_F(PressVariantSim, Page11UnitsAndFailuresOfItsFirmware) {
     sim_.SetFault(0, 162, sim::Fault{sim::FaultKind::NoAnswer, 0, 0});
     data_->InvalidateAll();
     EXPECT_EQ(Read(ReadMode::Enter), 0);
-    EXPECT_EQ(boxes_, (Boxes{"错误/错误: 读取命令发送失败!"}));
+    EXPECT_EQ(boxes_, (Boxes{"error/错误: 读取命令发送失败!"}));
 }
 
 // --- BasicSetPage13 --------------------------------------------------------------
 
 TEST_F(PressVariantSim, Page13ReadsEveryGroupOnceWithoutTheSeparateProtectionRead) {
-    Start("b711r13", Variant13());
+    Start("b711r13", Variant13(), BuiltInTexts13());
     ASSERT_EQ(Read(ReadMode::Enter), 1);
     EXPECT_EQ(WithoutHandshake(Frames()), kFullRead);
     EXPECT_EQ(shell_.Progress().Range(), 7);
@@ -326,7 +333,7 @@ TEST_F(PressVariantSim, Page13EachFailedBlockShowsOnlyItsOwnBoxAndEndsTheWrite) 
         {"display", 165, {169, 35, 34, 47, 185, 163, 165}, {"错误/错误: \"液晶显示\"写入失败!"}},
         {"cut-off enable", 202, {169, 35, 34, 47, 185, 163, 165, 202}, {"错误/错误: \"小信号切除使能\"写入失败!"}},
     };
-    Start("b711r13", Variant13());
+    Start("b711r13", Variant13(), BuiltInTexts13());
     ControlSnapshot s;
     s[kWriteProtect] = {true, 0, 0};
     s[kRangeUnit] = {false, 12, 0};
@@ -369,7 +376,7 @@ TEST_F(PressVariantSim, Page13EachFailedBlockShowsOnlyItsOwnBoxAndEndsTheWrite) 
 }
 
 TEST_F(PressVariantSim, Page13RefusesACutOffOutOfRangeWithItsOwnText) {
-    Start("b711r13", Variant13());
+    Start("b711r13", Variant13(), BuiltInTexts13());
     for (const float v : {20.001f, -0.001f}) {
         ControlSnapshot s;
         s[kCutOffValue] = {true, {}, v};
@@ -386,7 +393,7 @@ TEST_F(PressVariantSim, Page13RefusesACutOffOutOfRangeWithItsOwnText) {
 }
 
 TEST_F(PressVariantSim, Page13SpecialDampingUnitChangeBackupAndRestoreUseItsTexts) {
-    Start("b711r13", Variant13());
+    Start("b711r13", Variant13(), BuiltInTexts13());
     ControlSnapshot s;
     s[kDamping] = {true, {}, DefaultSpecialDamping().switchToHart7 + 0.5f};
     s[kFaultCurrent] = {true, 0, 0};
@@ -403,10 +410,10 @@ TEST_F(PressVariantSim, Page13SpecialDampingUnitChangeBackupAndRestoreUseItsText
 
     boxes_.clear();
     Frames();
-    EXPECT_EQ(BackupData(variant_, *link_, ui_, false), 1);
-    EXPECT_EQ(RestoreBackup(variant_, *link_, ui_, false), 1);
+    EXPECT_EQ(BackupData(*link_, ui_, false, variant_.texts), 1);
+    EXPECT_EQ(RestoreBackup(*link_, ui_, false, DefaultSpecialDamping(), variant_.texts), 1);
     sim_.SetFault(0, 240, sim::Fault{sim::FaultKind::ResponseCode, 6, 0});
-    EXPECT_EQ(BackupData(variant_, *link_, ui_, false), 0);
+    EXPECT_EQ(BackupData(*link_, ui_, false, variant_.texts), 0);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{240, 34, 240}));
     EXPECT_EQ(boxes_, (Boxes{"提示/提示: 确定要将组态数据备份到变送器EEPROM中吗?", "提示/提示: 确定要恢复变送器的备份数据吗?",
                              "提示/提示: 数据恢复成功!", "提示/提示: 确定要将组态数据备份到变送器EEPROM中吗?",
@@ -414,7 +421,7 @@ TEST_F(PressVariantSim, Page13SpecialDampingUnitChangeBackupAndRestoreUseItsText
 }
 
 TEST_F(PressVariantSim, Page13ShowsChineseTablesInEitherLanguageAndLeavesSquareRootModeAlone) {
-    Start("b711r13", Variant13());
+    Start("b711r13", Variant13(), BuiltInTexts13());
     ASSERT_EQ(Read(ReadMode::Enter), 1);
     ApplyLanguage(variant_, *data_, true);
     EXPECT_EQ(TextOf(data_->AlarmDirection), "输出最大值(22.0mA)");
