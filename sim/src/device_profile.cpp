@@ -14,6 +14,7 @@
 #include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
 #include "sim/b712_profile.h"
+#include "sim/b712t_profile.h"
 
 namespace sim {
 
@@ -74,6 +75,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(b713::MakeCutOffProfile());
     profiles.push_back(b712::MakeProfile());
     profiles.push_back(b712::MakeVelocityProfile());
+    profiles.push_back(b712t::MakeProfile());
+    profiles.push_back(b712t::MakeDrynessProfile());
     return profiles;
 }
 

@@ -137,8 +137,10 @@ void ProgramFolder::WriteMenu(const std::string& fileName,
 
 hart::Timing FastTiming() {
     hart::Timing t = hart::Timing::Fast(true);
-    t.replyStartTimeoutMs = 150;
-    t.replyCompleteTimeoutMs = 200;
+    // Generous: on a loaded machine (sanitizer builds beside other tests) a
+    // late reply would be retried and add a frame the tests do not expect.
+    t.replyStartTimeoutMs = 400;
+    t.replyCompleteTimeoutMs = 400;
     t.retryPauseMs = 5;
     t.busyPauseMs = 20;
     t.postTransactionPauseMs = 2;

@@ -69,13 +69,13 @@ int WriteRange(WriteContext& c) {
     c.link.SetRequestByte(0, static_cast<std::uint8_t>(unit));
     c.link.SetRequestFloat(1, c.Value(v.upperRangeEdit));
     c.link.SetRequestFloat(5, c.Value(v.lowerRangeEdit));
-    int result = Reported(c, c.Send(kCmdWriteRange), v.texts.rangeFailed);
+    int result = c.Send(kCmdWriteRange);
     for (const std::uint8_t command : v.rangeReadBack) {
         if (result != 1) break;
         c.link.SetRequestCount(0);
         result = c.Send(command);
     }
-    return result;
+    return Reported(c, result, v.texts.rangeFailed);
 }
 
 int WriteDamping(WriteContext& c) {
@@ -322,6 +322,7 @@ AfterJob AfterJobDone(int job, int result) {
 
 AfterJob AfterJobDone(const Variant& v, int job, int result) {
     if (v.writeShowsPage && job == kJobWrite && result == 1) return AfterJob::ShowPageAndData;
+    if (v.writeRepaintsOnly && job == kJobWrite && result == 1) return AfterJob::InvalidateOnly;
     return AfterJobDone(job, result);
 }
 

@@ -163,6 +163,9 @@ struct FrameTexts {
     std::string restoreDone = "note_restore_backup_ok";
 };
 
+// What the dialog does with a job's result on the UI thread.
+enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
+
 struct Variant {
     const char* buildIdentifier;
     int readProgress;
@@ -228,6 +231,9 @@ struct Variant {
     // Write protection judged from the write-protect code as read, with no
     // command sent (false: QueryWriteProtect).
     bool writeProtectFromCode = false;
+    // A successful write only repaints: the controls keep what was entered
+    // (and their changed flags) instead of showing what was read back.
+    bool writeRepaintsOnly = false;
 };
 
 // Sends a request from the table's bytes.
@@ -275,10 +281,8 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
 // may send command 15).
 bool PageWriteProtected(const Variant& v, BasicSetData& data, page::HostLink& link);
 
-// What the dialog does with a job's result on the UI thread.
-enum class AfterJob { ShowPageAndData, ShowData, InvalidateOnly, HidePage, ClearUnitSelection, Nothing };
 AfterJob AfterJobDone(int job, int result);
-// The same for a variant (`writeShowsPage`).
+// The same for a variant (`writeShowsPage`, `writeRepaintsOnly`).
 AfterJob AfterJobDone(const Variant& v, int job, int result);
 
 // Runs job `job`: 7 enter read, 2 read all, 3 write, 4 unit change; any
@@ -304,7 +308,6 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
 // The tables the variant chooses for the data now held; each binding with an
 // item gives that item its table.  Empty when the variant keeps its tables.
 std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
-
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
 

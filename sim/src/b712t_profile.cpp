@@ -1,0 +1,254 @@
+// The B712 flow transmitters with totals: the B711's command machinery (its
+// records, reads, writes, configuration records, backup and handshake) with
+// this family's identity, flow range units and the record of the primary
+// variable's kind.
+#include "sim/b712t_profile.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/implementation_settings.h"
+#include "protocol/byte_order.h"
+#include "sim/b711_profile.h"
+
+namespace sim::b712t {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kOk = 0;
+constexpr std::uint8_t kInvalidSelection = 2;
+constexpr std::uint8_t kTooFewDataBytes = 5;
+constexpr std::uint8_t kWriteProtected = 7;
+constexpr std::uint8_t kInvalidUnitsCode = 12;
+
+constexpr std::size_t kPvRecordSize = 17;
+constexpr std::size_t kKindRecordSize = 4;
+constexpr std::size_t kDisplayRecordSize = 4;
+
+// Offsets in the pv record (command 15's reply) and the sensor record
+// (command 14's reply).
+constexpr std::size_t kPvUnitAt = 2;
+constexpr std::size_t kPvUpperAt = 3;
+constexpr std::size_t kPvLowerAt = 7;
+constexpr std::size_t kPvDampingAt = 11;
+constexpr std::size_t kSensorUnitAt = 3;
+constexpr std::size_t kSensorUpperAt = 4;
+constexpr std::size_t kSensorLowerAt = 8;
+constexpr std::size_t kSensorSpanAt = 12;
+
+// A unit the instrument accepts, with the factor to the base unit of its
+// family; values convert on a unit change only within one family.
+enum class Family { Volume, NormalVolume, Mass, Pressure, Other };
+struct Unit {
+    std::uint8_t code;
+    Family family;
+    double factor;
+};
+
+constexpr double kHour = 3600.0;
+constexpr Unit kUnits[] = {
+    // Flow.
+    {28, Family::Volume, 1.0}, {19, Family::Volume, 1.0 / kHour}, {24, Family::Volume, 0.001},
+    {138, Family::Volume, 0.001 / kHour}, {190, Family::NormalVolume, 1.0}, {188, Family::NormalVolume, 1.0 / kHour},
+    {73, Family::Mass, 1.0}, {75, Family::Mass, 1.0 / kHour}, {78, Family::Mass, 1000.0 / kHour},
+    // Pressure (kPa base) and the other units of the primary variable's kinds.
+    {12, Family::Pressure, 1.0}, {11, Family::Pressure, 0.001}, {237, Family::Pressure, 1000.0},
+    {7, Family::Pressure, 100.0}, {8, Family::Pressure, 0.1}, {6, Family::Pressure, 6.894757},
+    {1, Family::Other, 1}, {2, Family::Other, 1}, {3, Family::Other, 1}, {4, Family::Other, 1},
+    {5, Family::Other, 1}, {9, Family::Other, 1}, {10, Family::Other, 1}, {13, Family::Other, 1},
+    {14, Family::Other, 1}, {238, Family::Other, 1}, {239, Family::Other, 1}, {240, Family::Other, 1},
+    {241, Family::Other, 1}, {49, Family::Other, 1}, {48, Family::Other, 1}, {45, Family::Other, 1},
+    {253, Family::Other, 1}, {32, Family::Other, 1},
+};
+
+const Unit* FindUnit(std::uint8_t code) {
+    const auto it = std::find_if(std::begin(kUnits), std::end(kUnits), [code](const Unit& u) { return u.code == code; });
+    return it == std::end(kUnits) ? nullptr : &*it;
+}
+
+bool GuardOk(std::span<const std::uint8_t> request) {
+    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
+    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
+}
+
+bool WriteProtected(const DeviceState& state) {
+    const auto pv = Record(state, b711::kPvRecord);
+    return pv.size() > b711::kPvWriteProtectAt && pv[b711::kPvWriteProtectAt] != 0;
+}
+
+float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
+    if (record.size() < at + 4) return 0.0f;
+    return hart::GetFloatBE(record.subspan(at).first<4>());
+}
+void PutFloat(Bytes& record, std::size_t at, float value) {
+    if (record.size() < at + 4) record.resize(at + 4);
+    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
+}
+std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
+    return at < record.size() ? record[at] : 0;
+}
+
+CommandReply Echo(std::span<const std::uint8_t> request, std::size_t size) {
+    return CommandReply{kOk, Bytes(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(size))};
+}
+
+// Checks shared by the writes: enough bytes, not write-protected.
+std::optional<CommandReply> Refusal(const DeviceState& state, std::span<const std::uint8_t> request, std::size_t size) {
+    if (request.size() < size) return CommandReply{kTooFewDataBytes, {}};
+    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
+    return std::nullopt;
+}
+
+// Command 35: unit, upper and lower range value.
+CommandReply WriteRange(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (auto refused = Refusal(state, request, 9)) return *refused;
+    if (FindUnit(request[0]) == nullptr) return CommandReply{kInvalidUnitsCode, {}};
+    Bytes& pv = MutableRecord(state, b711::kPvRecord, kPvRecordSize);
+    std::copy_n(request.begin(), 9, pv.begin() + kPvUnitAt);
+    return Echo(request, 9);
+}
+
+// Command 44: the range and the sensor limits are converted into the new unit
+// when it is of the old unit's family, so a later read shows the same flow.
+CommandReply WriteUnit(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (auto refused = Refusal(state, request, 1)) return *refused;
+    const Unit* to = FindUnit(request[0]);
+    if (to == nullptr) return CommandReply{kInvalidUnitsCode, {}};
+    Bytes& pv = MutableRecord(state, b711::kPvRecord, kPvRecordSize);
+    const Unit* from = FindUnit(pv[kPvUnitAt]);
+    const bool convert = from != nullptr && from->family == to->family && to->family != Family::Other;
+    const auto scale = [&](Bytes& record, std::size_t at) {
+        if (convert) PutFloat(record, at, static_cast<float>(GetFloat(record, at) * from->factor / to->factor));
+    };
+    scale(pv, kPvUpperAt);
+    scale(pv, kPvLowerAt);
+    pv[kPvUnitAt] = to->code;
+    Bytes& sensor = MutableRecord(state, b711::kSensorRecord, kSensorSpanAt + 4);
+    scale(sensor, kSensorUpperAt);
+    scale(sensor, kSensorLowerAt);
+    scale(sensor, kSensorSpanAt);
+    sensor[kSensorUnitAt] = to->code;
+    return Echo(request, 1);
+}
+
+// Command 165: the codes of the first and second display line, then two
+// bytes the firmware keeps as they come.
+CommandHandler WriteDisplay(bool dryness) {
+    return [dryness](DeviceState& state, std::span<const std::uint8_t> request) {
+        if (auto refused = Refusal(state, request, kDisplayRecordSize)) return *refused;
+        const std::uint8_t line1 = request[0];
+        const std::uint8_t line2 = request[1];
+        const bool line2Ok = (line2 >= 3 && line2 <= 6) || (dryness && line2 == kDryness);
+        if (line1 > 2 || !line2Ok) return CommandReply{kInvalidSelection, {}};
+        Bytes& display = MutableRecord(state, b711::kDisplayRecord, kDisplayRecordSize);
+        std::copy_n(request.begin(), kDisplayRecordSize, display.begin());
+        return Echo(request, kDisplayRecordSize);
+    };
+}
+
+// Command 204: guard prefix, sub-command, two operands; the reply is the
+// sub-command and its record.
+CommandReply ReadKind(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request) || request[2] != kPvKindSubCommand) return CommandReply{kInvalidSelection, {}};
+    Bytes reply{request[2]};
+    const auto record = Record(state, KindRecord(request[2]));
+    reply.insert(reply.end(), record.begin(), record.end());
+    return CommandReply{kOk, reply};
+}
+
+// Command 203: guard prefix, sub-command, the record; the reply repeats it.
+CommandReply WriteKind(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (auto refused = Refusal(state, request, 3 + kKindRecordSize)) return *refused;
+    if (!GuardOk(request) || request[2] != kPvKindSubCommand) return CommandReply{kInvalidSelection, {}};
+    Bytes& record = MutableRecord(state, KindRecord(request[2]), kKindRecordSize);
+    std::copy_n(request.begin() + 3, kKindRecordSize, record.begin());
+    return Echo(request, 3 + kKindRecordSize);
+}
+
+DeviceProfile Make(std::string_view name, std::uint8_t revision, bool dryness) {
+    DeviceProfile p = b711::MakeProfile();   // the command machinery
+    p.name = std::string(name);
+    p.summary = dryness ? "the maker's B712 flow transmitter with totals and dryness (HART 7, basic settings)"
+                        : "the maker's B712 flow transmitter with totals (HART 7, basic settings)";
+    p.identity.deviceType = kDeviceType;
+    p.identity.deviceId = kDeviceId + (dryness ? 1 : 0);
+    p.identity.softwareRevision = revision;
+    p.tag = dryness ? "FT-B712D" : "FT-B712";
+    p.descriptor = "B712 FLOW TOTALS";
+
+    // This family has no function-flag record.
+    p.commands.erase(184);
+    p.commands.erase(185);
+    p.commands[35].handler = WriteRange;
+    p.commands[44].handler = WriteUnit;
+    p.commands[165].handler = WriteDisplay(dryness);
+    p.commands[204].handler = ReadKind;
+    p.commands[203].handler = WriteKind;
+
+    DeviceState initial;
+    initial.records = p.records;
+    initial.records.erase(std::string(b711::kFunctionFlagsRecord));
+    WriteSettings(initial, Settings{});
+    Bytes& pv = MutableRecord(initial, b711::kPvRecord, kPvRecordSize);
+    pv[16] = static_cast<std::uint8_t>(kManufacturer);
+    // Sensor: serial number, limit unit m3/h, upper and lower limit, minimum span.
+    Bytes sensor{0x02, 0x34, 0x56, 19};
+    sensor.resize(16);
+    PutFloat(sensor, kSensorUpperAt, 500.0f);
+    PutFloat(sensor, kSensorLowerAt, 0.0f);
+    PutFloat(sensor, kSensorSpanAt, 5.0f);
+    initial.records[std::string(b711::kSensorRecord)] = sensor;
+    initial.records[std::string(b711::kMakerInfoRecord)] =
+        Bytes{kIdentification[0], kIdentification[1], kIdentification[2], revision, 26, 12, 16, 0};
+    initial.records[b711::ConfigRecord(255)] = Bytes(kIdentification.begin(), kIdentification.end());
+    p.records = initial.records;
+    return p;
+}
+
+}  // namespace
+
+std::string KindRecord(std::uint8_t subCommand) { return "kind/" + std::to_string(subCommand); }
+
+Settings ReadSettings(const DeviceState& state) {
+    Settings s;
+    const auto pv = Record(state, b711::kPvRecord);
+    s.transferFunction = ByteAt(pv, 1);
+    s.rangeUnit = ByteAt(pv, kPvUnitAt);
+    s.upperRange = GetFloat(pv, kPvUpperAt);
+    s.lowerRange = GetFloat(pv, kPvLowerAt);
+    s.damping = GetFloat(pv, kPvDampingAt);
+    s.writeProtect = ByteAt(pv, b711::kPvWriteProtectAt);
+    s.alarmCurrent = ByteAt(Record(state, b711::kAlarmRecord), 0);
+    const auto display = Record(state, b711::kDisplayRecord);
+    s.line1 = ByteAt(display, 0);
+    s.line2 = ByteAt(display, 1);
+    s.cutOffValue = GetFloat(Record(state, b711::ConfigRecord(10)), 3);
+    s.pvKind = ByteAt(Record(state, KindRecord(kPvKindSubCommand)), 0);
+    return s;
+}
+
+void WriteSettings(DeviceState& state, const Settings& s) {
+    Bytes& pv = MutableRecord(state, b711::kPvRecord, kPvRecordSize);
+    pv[1] = s.transferFunction;
+    pv[kPvUnitAt] = s.rangeUnit;
+    PutFloat(pv, kPvUpperAt, s.upperRange);
+    PutFloat(pv, kPvLowerAt, s.lowerRange);
+    PutFloat(pv, kPvDampingAt, s.damping);
+    pv[b711::kPvWriteProtectAt] = s.writeProtect;
+    MutableRecord(state, b711::kAlarmRecord, 1)[0] = s.alarmCurrent;
+    Bytes& display = MutableRecord(state, b711::kDisplayRecord, kDisplayRecordSize);
+    display[0] = s.line1;
+    display[1] = s.line2;
+    Bytes& config10 = MutableRecord(state, b711::ConfigRecord(10), 7);
+    config10[2] = 57;   // per cent
+    PutFloat(config10, 3, s.cutOffValue);
+    MutableRecord(state, KindRecord(kPvKindSubCommand), kKindRecordSize)[0] = s.pvKind;
+}
+
+DeviceProfile MakeProfile() { return Make(kProfileName, kSoftwareRevision, false); }
+DeviceProfile MakeDrynessProfile() { return Make(kDrynessProfileName, kDrynessSoftwareRevision, true); }
+
+}  // namespace sim::b712t
