@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/implementation_settings.h"
+#include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
 #include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
@@ -70,6 +71,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == "maker5" || p.name == "maker7") p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     }
     profiles.push_back(b711::MakeProfile());
+    for (auto make : {b711::MakeProfileR07, b711::MakeProfileR11, b711::MakeProfileR13}) profiles.push_back(make());
     profiles.push_back(level73k5::MakeProfile());
     profiles.push_back(b713::MakeFloatProfile());
     profiles.push_back(b713::MakeCutOffProfile());

@@ -207,7 +207,7 @@ void CBasicSetDlg::ShowDeviceData() {
 }
 
 void CBasicSetDlg::ApplyWriteProtect() {
-    const bool writeProtected = page::QueryWriteProtect(PageData(), Link()) != 0;
+    const bool writeProtected = PageWriteProtected(PageVariant(), PageData(), Link());
     std::map<int, bool> enabled;
     {
         const auto lock = PageData().Lock();
@@ -352,7 +352,7 @@ void CBasicSetDlg::OnRButtonDblClk(UINT flags, CPoint point) {
     (void)flags, (void)point;
     if (++rightDoubleClicks_ >= kDoubleClicksForBuildBox) {
         rightDoubleClicks_ = 0;
-        ::MessageBox(GetSafeHwnd(), PageVariant().buildIdentifier, "Note", MB_ICONEXCLAMATION);
+        ::MessageBox(GetSafeHwnd(), PageVariant().buildIdentifier, spec_.buildBoxCaption, MB_ICONEXCLAMATION);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "basicset/frame.h"
 
 #include "common/genuineness.h"
+#include "common/write_protect.h"
 #include "platform/implementation_settings.h"
 
 #include <algorithm>
@@ -301,6 +302,12 @@ std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, 
     if (v.finalEnabling)
         for (const auto& [id, on] : v.finalEnabling(data)) enabled[id] = on;
     return enabled;
+}
+
+bool PageWriteProtected(const Variant& v, BasicSetData& data, page::HostLink& link) {
+    if (!v.writeProtectFromCode) return page::QueryWriteProtect(data, link) != 0;
+    const auto lock = data.Lock();
+    return data.WriteProtect.GetInteger() != 0;
 }
 
 AfterJob AfterJobDone(int job, int result) {

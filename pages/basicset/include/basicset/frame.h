@@ -223,6 +223,9 @@ struct Variant {
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
     FrameTexts texts{};
+    // Write protection judged from the write-protect code as read, with no
+    // command sent (false: QueryWriteProtect).
+    bool writeProtectFromCode = false;
     // A successful write only repaints: the controls keep what was entered
     // (and their changed flags) instead of showing what was read back.
     bool writeRepaintsOnly = false;
@@ -281,6 +284,11 @@ int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.
 std::map<int, bool> EnabledControls(const Variant& v, const BasicSetData& data, bool writeProtected);
+
+// Whether the page counts as write-protected: from the write-protect code as
+// read in the variants that judge by it, else by QueryWriteProtect (which
+// may send command 15).
+bool PageWriteProtected(const Variant& v, BasicSetData& data, page::HostLink& link);
 
 AfterJob AfterJobDone(int job, int result);
 // The same for a variant (`writeShowsPage`, `writeRepaintsOnly`).

@@ -49,6 +49,8 @@ struct PageSpec {
     std::function<void(CBasicSetDlg&)> onShow{};
     // The static that takes the page title when the host enters the page.
     int titleControl = 12019;
+    // Caption of the build identifier box (third right double-click).
+    const char* buildBoxCaption = "Note";
 };
 
 // --- layout ---------------------------------------------------------------
