@@ -15,6 +15,8 @@
 #include "sim/b713_profile.h"
 #include "sim/b712_profile.h"
 #include "sim/b712t_profile.h"
+#include "sim/b712u_profile.h"
+#include "sim/density_profile.h"
 
 namespace sim {
 
@@ -77,6 +79,9 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(b712::MakeVelocityProfile());
     profiles.push_back(b712t::MakeProfile());
     profiles.push_back(b712t::MakeDrynessProfile());
+    for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact})
+        profiles.push_back(b712u::MakeProfile(form));
+    profiles.push_back(density::MakeProfile());
     return profiles;
 }
 

@@ -23,6 +23,7 @@ enum : int {
 
 // The level page's height: its rows do not fit the common 512 units.
 constexpr int kDialogHeight = 566;
+constexpr int kWiderButton = 50;
 
 ControlTemplate* Find(DialogTemplate& t, int id) {
     for (ControlTemplate& c : t.controls)
@@ -57,9 +58,19 @@ DialogTemplate Template() {
          kRule5},
     };
     const std::vector<ButtonRow> buttons{{kLabelSave, kBackupButton, kNoteSave}, {kLabelLoad, kRestoreButton, kNoteLoad}};
-    DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons, kRule6);
+    DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons);
     // The template's own caption of the PIN row: it takes no dictionary key.
     if (ControlTemplate* pin = Find(t, kLabelPin)) pin->text = "PIN State:";
+    // The save and load captions are longer than the common button width.
+    for (const auto& [button, note] : {std::pair{static_cast<int>(kBackupButton), static_cast<int>(kNoteSave)},
+                                       std::pair{static_cast<int>(kRestoreButton), static_cast<int>(kNoteLoad)}}) {
+        ControlTemplate* b = Find(t, button);
+        ControlTemplate* n = Find(t, note);
+        if (b == nullptr || n == nullptr) continue;
+        b->cx += kWiderButton;
+        n->x += kWiderButton;
+        n->cx -= kWiderButton;
+    }
     // Read and Write stay at the foot of the taller page.
     t.cy = kDialogHeight;
     for (const int id : {static_cast<int>(kReadButton), static_cast<int>(kWriteButton)})

@@ -83,7 +83,6 @@ BOOL CBasicSetDlg::OnInitDialog() {
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, LookupOf(t.mode)));
     const bool english = link.GetLanguageCode() == "EN";
-    english_ = english;
     for (const ComboBinding& b : PageVariant().combos)
         if (page::CDDLComboBox* combo = Combo(b.control))
             combo->FillFromTable(english ? b.english : b.chinese, b.count);
@@ -93,7 +92,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitleControl, title); }
+void CBasicSetDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(spec_.titleControl, title); }
 
 // --- jobs ------------------------------------------------------------------
 
@@ -177,10 +176,6 @@ void CBasicSetDlg::InvalidatePage() {
 // --- showing -----------------------------------------------------------------
 
 void CBasicSetDlg::ShowDeviceData() {
-    // Tables the data chooses; a combo is refilled only when its size differs.
-    for (const ComboBinding& b : ApplyShownTables(PageVariant(), PageData(), english_))
-        if (page::CDDLComboBox* combo = Combo(b.control); combo != nullptr && combo->GetCount() != b.count)
-            combo->FillFromTable(english_ ? b.english : b.chinese, b.count);
     ShownValues values;
     std::map<int, page::CodeTextTable> tables;
     {
@@ -208,6 +203,7 @@ void CBasicSetDlg::ShowDeviceData() {
         }
     }
     ApplyWriteProtect();
+    if (spec_.onShow) spec_.onShow(*this);
 }
 
 void CBasicSetDlg::ApplyWriteProtect() {
@@ -303,7 +299,11 @@ void CBasicSetDlg::OnBackupData() {
 }
 
 void CBasicSetDlg::OnRestoreBackup() {
-    RestoreBackup(Link(), MakeUi(), Job().IsBusy() || showPending_, DefaultSpecialDamping(), PageVariant().texts);
+    const Variant& v = PageVariant();
+    const bool busy = Job().IsBusy() || showPending_;
+    const int done = v.restore ? v.restore(Link(), MakeUi(), busy)
+                               : RestoreBackup(Link(), MakeUi(), busy, DefaultSpecialDamping(), v.texts);
+    if (done == 1 && v.readAllAfterRestore) StartJob(kJobReadAll);
 }
 
 void CBasicSetDlg::OnEnterKey() {

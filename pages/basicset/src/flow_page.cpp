@@ -212,6 +212,17 @@ ShownValues Show(const BasicSetData& data) {
     };
 }
 
+// The range-unit and third-line tables of the flow kind held; the items
+// take the tables their combo boxes show.
+std::map<int, page::CodeTextTable> TablesOf(FlowData& d, std::span<const CodeText> (*thirdLine)(int flowKind)) {
+    const int kind = d.FlowKind.GetInteger();
+    const std::span<const CodeText> units = RangeUnitsOf(kind);
+    const std::span<const CodeText> line = thirdLine(kind);
+    d.RangeUnit.SetTable(units);
+    d.ThirdLine.SetTable(line);
+    return {{kRangeUnit, units}, {kThirdLine, line}};
+}
+
 std::map<int, bool> Dependents(const BasicSetData& d) {
     return {{kCutOffValue, d.ConfigByte2.GetBits(4, 1) != 0}};
 }
@@ -358,8 +369,10 @@ Variant MakeFlowVariant(std::span<const CodeText> (*thirdLine)(int flowKind),
     v.lowerRangeEdit = kLowerRange;
     v.upperRangeEdit = kUpperRange;
     v.dampingEdit = kDamping;
-    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kAlarmLower, kAlarmUpper};
-    v.enterKeyEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
+    // Enter writes from the range, damping and cut-off edits; the alarm
+    // limits have the edit cursor too.
+    v.numericEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue};
+    v.cursorEdits = {kLowerRange, kUpperRange, kDamping, kCutOffValue, kAlarmLower, kAlarmUpper};
     v.editableControls = {12001, 12002, 12003, 12011, 12058, 12059, 12000,
                           12006, 12007, 12008, 12010, 12016, 12017};
     v.pageControls = {12001, 12002, 12003, 12011, 12058, 12059, 12050, 12051, 12052, 12053, 12054, 12055, 12056,
@@ -378,11 +391,7 @@ Variant MakeFlowVariant(std::span<const CodeText> (*thirdLine)(int flowKind),
     v.showValues = Show;
     v.dependents = Dependents;
     v.texts = Texts();
-    v.shownTables = [thirdLine](const BasicSetData& d) {
-        const int kind = Flow(d).FlowKind.GetInteger();
-        return std::vector<ComboBinding>{Bind(kRangeUnit, RangeUnitsOf(kind), &BasicSetData::RangeUnit),
-                                         Bind(kThirdLine, thirdLine(kind), Member(&FlowData::ThirdLine))};
-    };
+    v.refreshTables = [thirdLine](BasicSetData& d, bool) { return TablesOf(Flow(d), thirdLine); };
     return v;
 }
 

@@ -174,7 +174,8 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     for (const WriteCheck& check : v.checks) {
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
-            Failed(ui, v.texts, refusal);
+            if (v.checkCaption != nullptr) Box(ui, refusal, v.checkCaption, kMbIconHand);
+            else Failed(ui, v.texts, refusal);
             return 0;
         }
     }
@@ -198,6 +199,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
                           return it != s.end() && it->second.changed && it->second.code.value_or(0) == 0;
                       }});
     blocks.push_back({{v.lowerRangeEdit, v.upperRangeEdit}, WriteRange, {}});
+    blocks.insert(blocks.end(), v.blocksBeforeDamping.begin(), v.blocksBeforeDamping.end());
     blocks.push_back({{v.dampingEdit}, WriteDamping, {}});
     blocks.insert(blocks.end(), v.blocks.begin(), v.blocks.end());
     blocks.push_back({{v.writeProtectCombo}, WriteProtectOn, [&v](const ControlSnapshot& s) {
@@ -218,7 +220,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
         result = 0;
         Failed(ui, v.texts, v.texts.writeFailed);
     }
-    return result;
+    return v.writeAlwaysShows ? 1 : result;
 }
 
 int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, std::optional<int> selectedUnit,
@@ -341,8 +343,8 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    const std::vector<int>& edits = v.enterKeyEdits.empty() ? v.numericEdits : v.enterKeyEdits;
-    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
+    return v.enterActsAsWrite && writeEnabled &&
+           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
 }
 
 FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {
@@ -384,15 +386,6 @@ void ApplyLanguage(const Variant& v, BasicSetData& data, bool english) {
 }  // namespace basicset
 
 namespace basicset {
-
-std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english) {
-    if (!v.shownTables) return {};
-    const auto lock = data.Lock();
-    std::vector<ComboBinding> tables = v.shownTables(data);
-    for (const ComboBinding& b : tables)
-        if (b.item != nullptr) (data.*b.item).SetTable(english ? b.english : b.chinese, b.count);
-    return tables;
-}
 
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v) {
     std::unique_ptr<BasicSetData> data = v.makeData ? v.makeData() : std::make_unique<BasicSetData>();

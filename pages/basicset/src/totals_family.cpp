@@ -111,11 +111,6 @@ page::CodeTextTable RangeUnitsForKind(int pvKind) {
     }
 }
 
-page::CodeTextTable SecondLineTable(bool english, bool withDryness) {
-    const page::CodeTextTable all = english ? page::CodeTextTable(kLine2En) : page::CodeTextTable(kLine2Cn);
-    return all.first(withDryness ? all.size() : kLine2First);
-}
-
 Variant MakeTotalsVariant(bool withDryness) {
     Variant v;
     v.buildIdentifier = "BasicSetPage09";

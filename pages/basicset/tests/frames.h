@@ -36,8 +36,11 @@ inline Bytes FloatBytes(float f) {
 // The guard prefix followed by `rest`.
 inline Bytes Guarded(Bytes rest) {
     const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    Bytes b{g[0], g[1]};
-    b.insert(b.end(), rest.begin(), rest.end());
+    Bytes b;
+    b.reserve(2 + rest.size());
+    b.push_back(g[0]);
+    b.push_back(g[1]);
+    for (const std::uint8_t x : rest) b.push_back(x);
     return b;
 }
 

@@ -85,7 +85,6 @@ private:
     CBrush pageBrush_;
     int rightDoubleClicks_ = 0;
     bool showPending_ = false;  // UI thread only
-    bool english_ = false;      // the page's language, from initialisation
 };
 
 // The plug-in's registration: its dialog from `spec` and the variant's data

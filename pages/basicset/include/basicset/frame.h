@@ -223,17 +223,26 @@ struct Variant {
     // Edits under the page's own cursor when they differ from `numericEdits`.
     std::vector<int> cursorEdits{};
     FrameTexts texts{};
-    // Tables chosen by the data when values are shown (null: the tables of
-    // `combos` stay); a combo is refilled only when its entry count differs.
-    std::function<std::vector<ComboBinding>(const BasicSetData&)> shownTables;
-    // The edits in which Enter acts as Write (empty: every numeric edit).
-    std::vector<int> enterKeyEdits;
     // Write protection judged from the write-protect code as read, with no
     // command sent (false: QueryWriteProtect).
     bool writeProtectFromCode = false;
     // A successful write only repaints: the controls keep what was entered
     // (and their changed flags) instead of showing what was read back.
     bool writeRepaintsOnly = false;
+    // Blocks a variant writes after the range and before the damping (none:
+    // the damping follows the range directly).
+    std::vector<WriteBlock> blocksBeforeDamping{};
+    // Once the checks passed the write counts as done whatever its commands
+    // gave, so the values are shown again (a failure still raises its box).
+    bool writeAlwaysShows = false;
+    // The caption key of the `checks` refusals (null: texts.error).
+    const char* checkCaption = nullptr;
+    // Enter in a numeric edit presses Write (false: Enter is only swallowed).
+    bool enterActsAsWrite = true;
+    // Backup restore of the family (unset: RestoreBackup); on 1 the page
+    // reads everything again when `readAllAfterRestore`.
+    std::function<int(page::HostLink&, const PageUi&, bool jobRunning)> restore;
+    bool readAllAfterRestore = false;
 };
 
 // Sends a request from the table's bytes.
@@ -305,9 +314,6 @@ void InstallBasicSetDecoders(BasicSetData& data);
 // Fills the enumeration items' tables in the page's language.
 void ApplyLanguage(const Variant& v, BasicSetData& data, bool english);
 
-// The tables the variant chooses for the data now held; each binding with an
-// item gives that item its table.  Empty when the variant keeps its tables.
-std::vector<ComboBinding> ApplyShownTables(const Variant& v, BasicSetData& data, bool english = false);
 // The variant's data table with every decoder it needs installed.
 std::unique_ptr<BasicSetData> MakePageData(const Variant& v);
 

@@ -46,6 +46,11 @@ struct PageSpec {
     std::function<void(CBasicSetDlg&)> onInit;
     // Caption of the build identifier box (third right double-click).
     const char* buildBoxCaption = "Note";
+    // Called at the end of ShowDeviceData (what a variant shows besides the
+    // bound controls' values).
+    std::function<void(CBasicSetDlg&)> onShow{};
+    // The static that takes the page title when the host enters the page.
+    int titleControl = 12019;
 };
 
 // --- layout ---------------------------------------------------------------

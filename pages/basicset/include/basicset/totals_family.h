@@ -41,10 +41,6 @@ public:
 // The range units offered for a kind of primary variable.
 page::CodeTextTable RangeUnitsForKind(int pvKind);
 
-// The second-line display table in the host's language; `withDryness` adds
-// the dryness entry of the later firmware.
-page::CodeTextTable SecondLineTable(bool english, bool withDryness);
-
 // The variant: `withDryness` selects the later firmware's second-line table.
 Variant MakeTotalsVariant(bool withDryness);
 

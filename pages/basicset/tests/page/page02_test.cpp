@@ -127,7 +127,9 @@ TEST_F(Page02Test, CustomUnitIsUpperCaseFiveCharactersAndItsChecksSendNothing) {
         SCOPED_TRACE(c.unit);
         ClearBoxes();
         ASSERT_TRUE(Type(kCustomUnit, c.unit));
-        if (c.factor != nullptr) ASSERT_TRUE(Type(kFactor, c.factor));
+        if (c.factor != nullptr) {
+            ASSERT_TRUE(Type(kFactor, c.factor));
+        }
         WriteAndSettle();
         EXPECT_TRUE(Frames().empty());
         ASSERT_EQ(Boxes().size(), 1u);

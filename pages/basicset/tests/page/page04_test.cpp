@@ -86,11 +86,6 @@ TEST_F(Page04Test, EnterReadsTheInstrumentAndShowsItsSettings) {
     EXPECT_TRUE(Enabled(kCutMode));
     EXPECT_FALSE(uitest::IsShown(Control(kNote)));
     EXPECT_TRUE(Boxes().empty());
-
-    // Entering again with current data sends only the handshake.
-    Enter();
-    Settle();
-    EXPECT_TRUE(ReadFrames().empty());
 }
 
 class Page04LanguageTest : public Page04Test, public testing::WithParamInterface<std::string> {};

@@ -4,6 +4,7 @@
 #include "basicset/frame.h"
 #include "basicset/level_family.h"
 #include "basicset/variant02.h"
+#include "frames.h"
 #include "host_fixture.h"
 #include "sim/b713_profile.h"
 
@@ -14,24 +15,7 @@ using namespace basicset::level;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
+using namespace basicset_test;
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -84,20 +68,10 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     sim::b713::Settings State() { return sim::b713::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b713::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& st) { sim::b713::WriteSettings(st, s); });
-    }
-    Bytes Guarded(Bytes rest) {
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        return Cat({{g[0], g[1]}, rest});
     }
     LevelData& Level() { return static_cast<LevelData&>(*data_); }
     int Write(const ControlSnapshot& s) { return WriteDeviceData(variant_, *data_, link_, s, ui_); }
@@ -183,17 +157,17 @@ TEST_F(Page02SimTest, EveryBlockInOrderWithItsExactBytes) {
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
 
     const std::vector<Frame> expected{
-        {35, Cat({{45}, Float(1500.0f), Float(10.0f)})},
+        {35, Cat({{45}, FloatBytes(1500.0f), FloatBytes(10.0f)})},
         {15, {}},
-        {34, Float(0.5f)},
+        {34, FloatBytes(0.5f)},
         {163, {0}},
         // The limits take the unit the range read-back brought.
-        {145, Guarded(Cat({{5, 45}, Float(150.0f)}))},
-        {145, Guarded(Cat({{6, 45}, Float(1400.0f)}))},
+        {145, Guarded(Cat({{5, 45}, FloatBytes(150.0f)}))},
+        {145, Guarded(Cat({{6, 45}, FloatBytes(1400.0f)}))},
         {165, {7, 9, 3, 1}},
-        {238, Guarded(Cat({{12, 33, 26, 26, 26}, Float(500.0f), {3}}))},
+        {238, Guarded(Cat({{12, 33, 26, 26, 26}, FloatBytes(500.0f), {3}}))},
         {202, Guarded({0, 0, 0})},
-        {201, Guarded(Cat({{0, 0x12, 0x60, 0}, Float(0.0f), {0}, Float(0.0f), {0}, Float(0.0f)}))},
+        {201, Guarded(Cat({{0, 0x12, 0x60, 0}, FloatBytes(0.0f), {0}, FloatBytes(0.0f), {0}, FloatBytes(0.0f)}))},
         {202, Guarded({255, 0, 0})},
         {169, {1}},
     };
@@ -234,7 +208,7 @@ TEST_F(Page02SimTest, LimitsGoWithTheUnitLastReadNotTheCombos) {
     s[kRangeUnit] = Combo(45, false);  // shown, not yet written
     s[kUpperAlarmLimit] = Edit("1750");
     ASSERT_EQ(Write(s), 1);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{145, Guarded(Cat({{6, 49}, Float(1750.0f)}))}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{145, Guarded(Cat({{6, 49}, FloatBytes(1750.0f)}))}}));
     EXPECT_FLOAT_EQ(Level().UpperAlarmLimit.GetFloat(), 1750.0f) << "the echo is decoded";
 }
 
@@ -281,7 +255,7 @@ TEST_F(Page02SimTest, ChecksRefuseBadInputWithTheirMessageAndSendNothing) {
     // A number that does not parse is not refused: it reads as 0.
     boxes_.clear();
     EXPECT_EQ(Write({{kDamping, Edit("abc")}}), 1);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, Float(0.0f)}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(0.0f)}}));
 }
 
 TEST_F(Page02SimTest, UnitChangeRefreshesAndItsFailureReports) {

@@ -5,6 +5,7 @@
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
 #include "basicset/variant05.h"
+#include "frames.h"
 #include "host_fixture.h"
 #include "sim/b713_profile.h"
 
@@ -15,24 +16,7 @@ using namespace basicset::v04;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
+using namespace basicset_test;
 
 std::vector<int> Commands(const std::vector<Frame>& frames) {
     std::vector<int> c;
@@ -65,22 +49,10 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     sim::b713::Settings State() { return sim::b713::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b713::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& st) { sim::b713::WriteSettings(st, s); });
-    }
-    Bytes Guarded(Bytes rest) {
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        Bytes b{g[0], g[1]};
-        b.insert(b.end(), rest.begin(), rest.end());
-        return b;
     }
 
     const Variant& variant_ = Variant05();
@@ -123,7 +95,7 @@ TEST_F(Page05SimTest, CutOffBoundsAreZeroToThree) {
     ASSERT_EQ(frames.size(), 1u);
     ASSERT_EQ(frames[0].data.size(), 20u);
     EXPECT_EQ(Bytes(frames[0].data.begin(), frames[0].data.begin() + 10),
-              [&] { Bytes b = Guarded({10, 6, 0, 57}); for (auto x : Float(3.0f)) b.push_back(x); return b; }());
+              [&] { Bytes b = Guarded({10, 6, 0, 57}); for (auto x : FloatBytes(3.0f)) b.push_back(x); return b; }());
     EXPECT_FLOAT_EQ(State().cutOffValue, 3.0f);
 }
 

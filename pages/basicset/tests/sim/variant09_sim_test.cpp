@@ -312,7 +312,6 @@ TEST_F(TotalsDrynessSim, DrynessOnTheSecondLineIsOfferedAndWritten) {
     EXPECT_EQ(combo->count, 5);
     EXPECT_EQ(combo->english[4].code, sim::b712t::kDryness);
     EXPECT_STREQ(combo->chinese[4].text, "干度");
-    EXPECT_EQ(SecondLineTable(true, false).size(), 4u);
 
     ASSERT_EQ(Enter(), 1) << (boxes_.empty() ? "" : boxes_[0]);
     Frames();

@@ -92,6 +92,12 @@ protected:
         return Cat({g[0], g[1]}, rest);
     }
     const flow::FlowData& Data() const { return static_cast<const flow::FlowData&>(*data_); }
+    // The tables the page shows for the data held, as (control, table) in id order.
+    std::vector<std::pair<int, page::CodeTextTable>> Tables() {
+        const auto lock = data_->Lock();
+        const auto tables = variant_->refreshTables(*data_, false);
+        return {tables.begin(), tables.end()};
+    }
     int Read(ReadMode mode) { return ReadDeviceData(*variant_, *data_, link_, mode, ui_); }
     int Write(const ControlSnapshot& s) { return WriteDeviceData(*variant_, *data_, link_, s, ui_); }
 
@@ -184,15 +190,15 @@ TEST_F(FlowPageSimTest, FlowKindChoosesTheTables) {
     for (const KindCase& c : cases) {
         Change([&c](sim::b712::Settings& s) { s.flowKind = static_cast<std::uint8_t>(c.kind); });
         ASSERT_EQ(Read(ReadMode::ReadAll), 1);
-        const auto tables = ApplyShownTables(*variant_, *data_);
+        const auto tables = Tables();
         ASSERT_EQ(tables.size(), 2u);
-        EXPECT_EQ(tables[0].control, kRangeUnit);
-        EXPECT_EQ(std::size_t(tables[0].count), c.units) << c.kind;
-        EXPECT_EQ(tables[0].chinese[0].code, c.firstUnit) << c.kind;
-        EXPECT_EQ(tables[1].control, kThirdLine);
-        EXPECT_EQ(std::size_t(tables[1].count), c.thirdLine14) << c.kind;
-        EXPECT_EQ(Data().ThirdLine.Count(), tables[1].count) << "the item takes the table shown";
-        EXPECT_EQ(Data().RangeUnit.Count(), tables[0].count);
+        EXPECT_EQ(tables[0].first, kRangeUnit);
+        EXPECT_EQ(tables[0].second.size(), c.units) << c.kind;
+        EXPECT_EQ(tables[0].second[0].code, c.firstUnit) << c.kind;
+        EXPECT_EQ(tables[1].first, kThirdLine);
+        EXPECT_EQ(tables[1].second.size(), c.thirdLine14) << c.kind;
+        EXPECT_EQ(std::size_t(Data().ThirdLine.Count()), tables[1].second.size()) << "the item takes the table shown";
+        EXPECT_EQ(std::size_t(Data().RangeUnit.Count()), tables[0].second.size());
     }
     EXPECT_STREQ(flow::AllFlowUnits()[7].text, "Nm3/h   (20℃)");
 }
@@ -202,12 +208,12 @@ TEST_F(FlowPageSimTest, Page15ShowsEightThirdLineEntriesWhateverTheKind) {
     for (const int kind : {0, 1, 6}) {
         Change([kind](sim::b712::Settings& s) { s.flowKind = static_cast<std::uint8_t>(kind); });
         ASSERT_EQ(Read(ReadMode::ReadAll), 1);
-        const auto tables = ApplyShownTables(*variant_, *data_);
+        const auto tables = Tables();
         ASSERT_EQ(tables.size(), 2u);
-        EXPECT_EQ(tables[1].count, 8);
-        EXPECT_EQ(tables[1].chinese[7].code, 25);
-        EXPECT_STREQ(tables[1].chinese[7].text, "流速");
-        EXPECT_EQ(std::size_t(tables[0].count), kind == 1 ? 12u : kind == 6 ? 36u : 24u);
+        EXPECT_EQ(tables[1].second.size(), 8u);
+        EXPECT_EQ(tables[1].second[7].code, 25);
+        EXPECT_STREQ(tables[1].second[7].text, "流速");
+        EXPECT_EQ(tables[0].second.size(), kind == 1 ? 12u : kind == 6 ? 36u : 24u);
     }
     // The velocity line is written and kept by this firmware.
     ControlSnapshot s;
