@@ -1,13 +1,9 @@
 // The program with the simulated B713 level transmitter in each of its two
 // firmware lines: connecting shows the basic settings page of that firmware
 // in the tree, and choosing it reads and shows the instrument's settings.
-#include "app_fixture.h"
+#include "program_fixture.h"
 
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/test_tools.h"
 #include "sim/b713_profile.h"
-#include "tree/device_tree_pane.h"
 
 namespace {
 
@@ -18,47 +14,10 @@ struct Firmware {
     int onlyOnThisPage;  // a control the other firmware's page does not have
 };
 
-class LevelBasicSettingsInTheProgram : public HostApp, public testing::WithParamInterface<Firmware> {
-protected:
-    void TearDown() override {
-        HostApp::TearDown();
-        SetMessageBoxHook({});
-    }
-    CWnd* PageControl(int id) { return uitest::FindControl(&app_->Frame().View(), id); }
-    std::string Text(int id) {
-        CWnd* c = PageControl(id);
-        return c != nullptr ? uitest::ReadText(c) : "<none>";
-    }
-    bool Wait(const std::function<bool()>& done) { return WaitWithEvents(done, 15000); }
-
-    // Clicks the tree item labelled `label`; false when the tree has none.
-    bool ClickTreeItem(const std::string& label) {
-        CTreeCtrl& tree = app_->Frame().Pane().Tree();
-        std::vector<HTREEITEM> pending{tree.GetRootItem()};
-        while (!pending.empty()) {
-            HTREEITEM item = pending.back();
-            pending.pop_back();
-            if (item == nullptr) continue;
-            if (tree.GetItemText(item) == label) {
-                tree.EnsureVisible(item);
-                CRect rect;
-                if (!tree.GetItemRect(item, &rect, TRUE)) return false;
-                uitest::LeftClickAt(&tree, rect.CenterPoint());
-                return true;
-            }
-            for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
-                pending.push_back(child);
-        }
-        return false;
-    }
-};
+class LevelBasicSettingsInTheProgram : public ProgramTest, public testing::WithParamInterface<Firmware> {};
 
 TEST_P(LevelBasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings) {
-    std::vector<std::string> boxes;
-    SetMessageBoxHook([&](const MessageBoxRequest& r) {
-        boxes.push_back(r.caption + "/" + r.text);
-        return IDYES;
-    });
+    RecordMessageBoxes();
     StartHost({{0, "LT-713"}}, "EN", GetParam().profile);
     sim_->ModifyState(0, [](sim::DeviceState& state) {
         sim::b713::Settings s;
@@ -67,13 +26,12 @@ TEST_P(LevelBasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings) {
         s.damping = 1.5f;
         sim::b713::WriteSettings(state, s);
     });
-    app_->Frame().ConnectDevice(0);
-    ASSERT_TRUE(Wait([&] { return !app_->Busy().IsBusy(); }));
-    ASSERT_TRUE(Wait([&] { return ClickTreeItem("Basic settings"); }));
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(OpenTreeItem("Basic settings")) << TreeLabels() << FirstBox();
     ASSERT_TRUE(Wait([&] { return Text(12003) == "1.500"; })) << Text(12003);
     EXPECT_EQ(Text(12000), "cm");
     EXPECT_NE(PageControl(GetParam().onlyOnThisPage), nullptr) << "the page of this firmware";
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
 // The float firmware's page has the custom unit (12015); the cut-off

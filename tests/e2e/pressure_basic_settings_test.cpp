@@ -1,13 +1,9 @@
 // The program with the simulated B711 pressure transmitter in each of its
 // further firmware lines: connecting shows the basic settings page of that
 // firmware in the tree, and choosing it reads and shows the settings.
-#include "app_fixture.h"
+#include "program_fixture.h"
 
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/test_tools.h"
 #include "sim/b711_profile.h"
-#include "tree/device_tree_pane.h"
 
 namespace {
 
@@ -20,61 +16,10 @@ struct Firmware {
     const char* faultText;  // the fault current as the page shows it (program in English)
 };
 
-class PressureBasicSettingsInTheProgram : public HostApp, public testing::WithParamInterface<Firmware> {
-protected:
-    void TearDown() override {
-        HostApp::TearDown();
-        SetMessageBoxHook({});
-    }
-    CWnd* PageControl(int id) { return uitest::FindControl(&app_->Frame().View(), id); }
-    std::string Text(int id) {
-        CWnd* c = PageControl(id);
-        return c != nullptr ? uitest::ReadText(c) : "<none>";
-    }
-    bool Wait(const std::function<bool()>& done) { return WaitWithEvents(done, 15000); }
-
-    std::string Labels() {
-        CTreeCtrl& tree = app_->Frame().Pane().Tree();
-        std::string out;
-        std::vector<HTREEITEM> pending{tree.GetRootItem()};
-        while (!pending.empty()) {
-            HTREEITEM item = pending.back();
-            pending.pop_back();
-            if (item == nullptr) continue;
-            out += "[" + tree.GetItemText(item) + "]";
-            for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
-                pending.push_back(child);
-        }
-        return out;
-    }
-    // Clicks the tree item labelled `label`; false when the tree has none.
-    bool ClickTreeItem(const std::string& label) {
-        CTreeCtrl& tree = app_->Frame().Pane().Tree();
-        std::vector<HTREEITEM> pending{tree.GetRootItem()};
-        while (!pending.empty()) {
-            HTREEITEM item = pending.back();
-            pending.pop_back();
-            if (item == nullptr) continue;
-            if (tree.GetItemText(item) == label) {
-                tree.EnsureVisible(item);
-                CRect rect;
-                if (!tree.GetItemRect(item, &rect, TRUE)) return false;
-                uitest::LeftClickAt(&tree, rect.CenterPoint());
-                return true;
-            }
-            for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
-                pending.push_back(child);
-        }
-        return false;
-    }
-};
+class PressureBasicSettingsInTheProgram : public ProgramTest, public testing::WithParamInterface<Firmware> {};
 
 TEST_P(PressureBasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings) {
-    std::vector<std::string> boxes;
-    SetMessageBoxHook([&](const MessageBoxRequest& r) {
-        boxes.push_back(r.caption + "/" + r.text);
-        return IDYES;
-    });
+    RecordMessageBoxes();
     StartHost({{0, "PT-711"}}, "EN", GetParam().profile);
     sim_->ModifyState(0, [](sim::DeviceState& state) {
         sim::b711::Settings s;
@@ -83,15 +28,14 @@ TEST_P(PressureBasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings)
         s.alarmCurrent = 0;
         sim::b711::WriteSettings(state, s);
     });
-    app_->Frame().ConnectDevice(0);
-    ASSERT_TRUE(Wait([&] { return !app_->Busy().IsBusy(); }));
-    ASSERT_TRUE(Wait([&] { return ClickTreeItem("Basic settings"); })) << Labels() << (boxes.empty() ? "" : boxes.front());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(OpenTreeItem("Basic settings")) << TreeLabels() << FirstBox();
     ASSERT_TRUE(Wait([&] { return Text(12003) == "2.500"; })) << Text(12003);
     EXPECT_EQ(Text(12000), "bar");
     EXPECT_EQ(Text(12018), GetParam().faultText);
     EXPECT_NE(PageControl(GetParam().present), nullptr) << "the page of this firmware";
     EXPECT_EQ(PageControl(GetParam().absent), nullptr) << "the page of this firmware";
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
 // BasicSetPage07 keeps BasicSetPage04's re-enter button (3015); BasicSetPage11
