@@ -142,7 +142,7 @@ TEST_F(Page04Test, CutOffValueBoundsAreCheckedBeforeAnyFrame) {
         } else {
             EXPECT_TRUE(frames.empty());
             ASSERT_EQ(Boxes().size(), 1u);
-            EXPECT_EQ(Boxes()[0].text, "切除值超出范围，请输入0到20之间的数值。");
+            EXPECT_EQ(Boxes()[0].text, "切除值超出范围，请输入旁边所示范围内的数值。");
         }
     }
     // Text that is no number is refused too, and nothing is sent.
