@@ -207,18 +207,14 @@ DeviceProfile Make(const Generation& g) {
 }  // namespace
 
 std::string FlowValuesRecord(std::uint8_t set) { return "flow_values/" + std::to_string(set); }
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     const auto alarm = Record(state, kAlarmLimitsRecord);
     s.alarmUnit = ByteAt(alarm, 0);
     s.alarmUpper = GetFloat(alarm, 1);
@@ -240,11 +236,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     Bytes& alarm = MutableRecord(state, kAlarmLimitsRecord, 10);
     alarm[0] = s.alarmUnit;
     PutFloat(alarm, 1, s.alarmUpper);

@@ -28,7 +28,6 @@ constexpr std::size_t kDisplayRecordSize = 4;
 constexpr std::size_t kPvUnitAt = 2;
 constexpr std::size_t kPvUpperAt = 3;
 constexpr std::size_t kPvLowerAt = 7;
-constexpr std::size_t kPvDampingAt = 11;
 constexpr std::size_t kSensorUnitAt = 3;
 constexpr std::size_t kSensorUpperAt = 4;
 constexpr std::size_t kSensorLowerAt = 8;
@@ -189,11 +188,7 @@ Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, b711::kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, kPvUnitAt);
-    s.upperRange = GetFloat(pv, kPvUpperAt);
-    s.lowerRange = GetFloat(pv, kPvLowerAt);
-    s.damping = GetFloat(pv, kPvDampingAt);
-    s.writeProtect = ByteAt(pv, b711::kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, b711::kAlarmRecord), 0);
     const auto display = Record(state, b711::kDisplayRecord);
     s.line1 = ByteAt(display, 0);
@@ -206,11 +201,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, b711::kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[kPvUnitAt] = s.rangeUnit;
-    PutFloat(pv, kPvUpperAt, s.upperRange);
-    PutFloat(pv, kPvLowerAt, s.lowerRange);
-    PutFloat(pv, kPvDampingAt, s.damping);
-    pv[b711::kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, b711::kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, b711::kDisplayRecord, kDisplayRecordSize);
     display[0] = s.line1;

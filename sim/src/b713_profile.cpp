@@ -180,18 +180,14 @@ DeviceProfile MakeProfile(std::string name, std::string summary, std::uint8_t so
 }  // namespace
 
 std::string LimitRecord(std::uint8_t selector) { return "limit/" + std::to_string(selector); }
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, kAlarmRecord), 0);
     const auto display = Record(state, kDisplayRecord);
     for (std::size_t k = 0; k < s.display.size(); ++k) s.display[k] = ByteAt(display, k);
@@ -213,11 +209,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, kDisplayRecord, s.display.size());
     std::copy(s.display.begin(), s.display.end(), display.begin());

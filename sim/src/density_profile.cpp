@@ -127,9 +127,9 @@ CommandReply ReadVariable(DeviceState& state, std::span<const std::uint8_t> requ
 
 }  // namespace
 
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
 
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 float SensorTemperature(const DeviceState& state) {
     const float raw = GetFloat(Record(state, kRawTemperatureRecord), 0);
@@ -141,11 +141,7 @@ Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, kAlarmRecord), 0);
     const auto display = Record(state, kDisplayRecord);
     s.displayVariable = ByteAt(display, 1);
@@ -167,11 +163,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, kDisplayRecord, 4);
     display[1] = s.displayVariable;

@@ -120,4 +120,26 @@ CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& stat
 // Command 169: write protection on (1) or off (0).
 CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request);
 
+// The range part of the pv record (range unit at byte 2, upper and lower
+// range value, damping, write protection) to and from a profile's settings,
+// which name these fields alike.
+template <class Settings>
+void ReadPvRange(std::span<const std::uint8_t> pv, Settings& s) {
+    s.rangeUnit = ByteAt(pv, 2);
+    s.upperRange = GetFloat(pv, 3);
+    s.lowerRange = GetFloat(pv, 7);
+    s.damping = GetFloat(pv, 11);
+    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+}
+
+template <class Settings>
+void WritePvRange(Bytes& pv, const Settings& s) {
+    if (pv.size() < kPvRecordSize) pv.resize(kPvRecordSize, 0);
+    pv[2] = s.rangeUnit;
+    PutFloat(pv, 3, s.upperRange);
+    PutFloat(pv, 7, s.lowerRange);
+    PutFloat(pv, 11, s.damping);
+    pv[kPvWriteProtectAt] = s.writeProtect;
+}
+
 }  // namespace sim::rules
