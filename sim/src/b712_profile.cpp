@@ -7,46 +7,16 @@
 
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
+#include "record_rules.h"
 
 namespace sim::b712 {
 
 namespace {
 
-constexpr std::uint8_t kOk = 0;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kWriteProtected = 7;
-constexpr std::uint8_t kInvalidUnitsCode = 12;
-constexpr std::uint8_t kAccessRestricted = 16;
-
-constexpr std::uint8_t kTakeOver = 255;
-constexpr std::size_t kPvRecordSize = 17;
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Request bytes [from, from + length) go to `record` at `at`.
-struct Copy {
-    std::size_t from;
-    std::string record;
-    std::size_t at;
-    std::size_t length;
-};
-
-// A write whose reply echoes the request.
-struct WriteRule {
-    std::uint8_t command;
-    std::size_t requestSize;            // fewer bytes: "too few data bytes"
-    bool guarded;                       // bytes 0 and 1 carry the guard prefix
-    std::vector<Copy> copies;
-    std::optional<std::size_t> unitAt;  // a range unit to check, and where
-};
-
-// Sub-commands of 202 (read) and 201 (write); the record follows the
-// sub-command in both.  No copies: 201 only counts a take-over.
-struct ConfigRule {
-    std::uint8_t subCommand;
-    std::vector<Copy> writes;
-};
+using namespace sim::rules;
+static_assert(kPvRecord == sim::b712::kPvRecord && kPvWriteProtectAt == sim::b712::kPvWriteProtectAt);
+static_assert(kTakeOverRecord == sim::b712::kTakeOverRecord &&
+              kRequestedRevisionRecord == sim::b712::kRequestedRevisionRecord);
 
 // The flow units the instrument accepts as range unit: volume, then mass.
 constexpr std::uint8_t kFlowUnits[] = {29, 19, 131, 28, 138, 17, 24, 188, 189, 190, 186, 123,
@@ -101,137 +71,20 @@ const std::vector<ConfigRule>& ConfigRules() {
     static const std::vector<ConfigRule> rules{
         {0, {{3, ConfigRecord(0), 0, 2}}},
         {10, {{3, ConfigRecord(10), 0, 7}}},
-        {49, {{3, ConfigRecord(49), 0, 2}}},
-        {kTakeOver, {}},
+        {49, {{3, ConfigRecord(49), 0, 2}}, true, 1},   // display mode: 0 or 1
+        {kTakeOverSubCommand, {}},
     };
     return rules;
 }
 
-const std::vector<std::string>& BackedUpRecords() {
-    static const std::vector<std::string> records{std::string(kPvRecord),      std::string(kAlarmLimitsRecord),
-                                                  std::string(kDisplayRecord), ConfigRecord(0),
-                                                  ConfigRecord(10),            ConfigRecord(49)};
-    return records;
+const Backups& BackedUpRecords() {
+    static const Backups backups{{std::string(kPvRecord), std::string(kAlarmLimitsRecord), std::string(kDisplayRecord),
+                                  ConfigRecord(0), ConfigRecord(10), ConfigRecord(49)}};
+    return backups;
 }
 
-bool GuardOk(std::span<const std::uint8_t> request) {
-    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
-    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
-}
-
-bool WriteProtected(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() > kPvWriteProtectAt && pv[kPvWriteProtectAt] != 0;
-}
-
-void ApplyCopies(DeviceState& state, const std::vector<Copy>& copies, std::span<const std::uint8_t> request) {
-    for (const Copy& c : copies) {
-        std::vector<std::uint8_t>& record = MutableRecord(state, c.record, c.at + c.length);
-        std::copy_n(request.begin() + static_cast<std::ptrdiff_t>(c.from), c.length,
-                    record.begin() + static_cast<std::ptrdiff_t>(c.at));
-    }
-}
-
-std::size_t CopiesEnd(const std::vector<Copy>& copies) {
-    std::size_t end = 0;
-    for (const Copy& c : copies) end = std::max(end, c.from + c.length);
-    return end;
-}
-
-CommandReply Echo(std::span<const std::uint8_t> request) { return CommandReply{kOk, Bytes(request.begin(), request.end())}; }
-
-bool Contains(std::span<const std::uint8_t> codes, std::uint8_t code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-CommandReply Write(const WriteRule& rule, DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < rule.requestSize) return CommandReply{kTooFewDataBytes, {}};
-    if (rule.guarded && !GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule.unitAt && !Contains(kFlowUnits, request[*rule.unitAt])) return CommandReply{kInvalidUnitsCode, {}};
-    ApplyCopies(state, rule.copies, request);
-    return Echo(request.first(rule.requestSize));
-}
-
-Bytes Damping(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() >= 15 ? Bytes(pv.begin() + 11, pv.begin() + 15) : Bytes(4, 0);
-}
-
-// Command 34 with a special damping value is a command to the instrument;
-// the integer part of the value decides.
-std::optional<CommandReply> SpecialDamping(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 4) return std::nullopt;
-    const float value = hart::GetFloatBE(request.first<4>());
-    if (!std::isfinite(value)) return std::nullopt;
-    const auto& s = korvane::GetImplementationSettings();
-    const auto is = [value](float special) { return std::trunc(value) == std::trunc(special); };
-    if (is(s.restoreBackupDamping)) {
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        if (Record(state, BackupRecord(kPvRecord)).empty()) return CommandReply{kAccessRestricted, {}};
-        for (const std::string& name : BackedUpRecords()) {
-            const auto backup = Record(state, BackupRecord(name));
-            state.records[name] = Bytes(backup.begin(), backup.end());
-        }
-        return CommandReply{kOk, Damping(state)};
-    }
-    for (const auto& [special, revision] : {std::pair{s.switchToHart7Damping, 7}, std::pair{s.switchToHart5Damping, 5}}) {
-        if (!is(special)) continue;
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        MutableRecord(state, kRequestedRevisionRecord, 1)[0] = static_cast<std::uint8_t>(revision);
-        return CommandReply{kOk, Damping(state)};
-    }
-    return std::nullopt;
-}
-
-CommandReply Backup(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 2) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    for (const std::string& name : BackedUpRecords()) {
-        const auto live = Record(state, name);
-        state.records[BackupRecord(name)] = Bytes(live.begin(), live.end());
-    }
-    return Echo(request.first(2));
-}
-
-const ConfigRule* FindConfigRule(std::uint8_t subCommand) {
-    for (const ConfigRule& r : ConfigRules())
-        if (r.subCommand == subCommand) return &r;
-    return nullptr;
-}
-
-CommandReply ConfigRead(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const std::uint8_t sub = request[2];
-    if (FindConfigRule(sub) == nullptr) return CommandReply{kInvalidSelection, {}};
-    Bytes reply{sub};
-    const auto record = Record(state, ConfigRecord(sub));
-    reply.insert(reply.end(), record.begin(), record.end());
-    return CommandReply{kOk, reply};
-}
-
-CommandReply ConfigWrite(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const ConfigRule* rule = FindConfigRule(request[2]);
-    if (rule == nullptr) return CommandReply{kInvalidSelection, {}};
-    if (request.size() < CopiesEnd(rule->writes)) return CommandReply{kTooFewDataBytes, {}};
-    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule->subCommand == 49 && request[3] > 1) return CommandReply{kInvalidSelection, {}};
-    if (rule->subCommand == kTakeOver) {
-        std::uint8_t& count = MutableRecord(state, kTakeOverRecord, 1)[0];
-        count = static_cast<std::uint8_t>(count + 1);
-    }
-    ApplyCopies(state, rule->writes, request);
-    return Echo(request);   // the reply repeats the whole request
-}
-
-CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
-    if (request[0] > 1) return CommandReply{kInvalidSelection, {}};
-    MutableRecord(state, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = request[0];
-    return Echo(request.first(1));
+CommandReply FlowWrite(const WriteRule& rule, DeviceState& state, std::span<const std::uint8_t> request) {
+    return Write(rule, state, request, kFlowUnits);
 }
 
 // Command 144: sub-command, flow kind, then the value set asked for.
@@ -257,19 +110,6 @@ CommandHandler DisplayWrite(bool velocity) {
         display[1] = request[1];
         return Echo(request.first(2));
     };
-}
-
-void PutFloat(Bytes& record, std::size_t at, float value) {
-    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
-}
-
-float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
-    if (record.size() < at + 4) return 0.0f;
-    return hart::GetFloatBE(record.subspan(at).first<4>());
-}
-
-std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
-    return at < record.size() ? record[at] : 0;
 }
 
 DeviceProfile Make(const Generation& g) {
@@ -306,13 +146,12 @@ DeviceProfile Make(const Generation& g) {
         PutFloat(set1, 5 * k + 1, static_cast<float>(k + 1));
     }
     initial.records[FlowValuesRecord(1)] = set1;
-    initial.records[ConfigRecord(kTakeOver)] = Bytes(kIdentification.begin(), kIdentification.end());
+    initial.records[ConfigRecord(kTakeOverSubCommand)] = Bytes(kIdentification.begin(), kIdentification.end());
     p.records = initial.records;
 
     const auto read = [](std::string_view record) {
-        return CommandEntry{{}, [record = std::string(record)](DeviceState& s, std::span<const std::uint8_t>) {
-                                const auto bytes = Record(s, record);
-                                return CommandReply{kOk, Bytes(bytes.begin(), bytes.end())};
+        return CommandEntry{{}, [rule = ReadRule{0, std::string(record)}](DeviceState& s, std::span<const std::uint8_t>) {
+                                return Read(rule, s);
                             }};
     };
     p.commands[14] = read(kSensorRecord);
@@ -330,8 +169,8 @@ DeviceProfile Make(const Generation& g) {
     for (const WriteRule& r : writes) {
         p.commands[r.command].handler = [r](DeviceState& s, std::span<const std::uint8_t> request) {
             if (r.command == 34)
-                if (auto special = SpecialDamping(s, request)) return *special;
-            return Write(r, s, request);
+                if (auto special = SpecialDamping(s, request, BackedUpRecords())) return *special;
+            return FlowWrite(r, s, request);
         };
     }
     // A new range unit of the same family converts the range values.
@@ -340,7 +179,7 @@ DeviceProfile Make(const Generation& g) {
         const UnitScale* from = ScaleOf(ByteAt(pv, 2));
         const float upper = GetFloat(pv, 3);
         const float lower = GetFloat(pv, 7);
-        CommandReply reply = Write(unit, s, request);
+        CommandReply reply = FlowWrite(unit, s, request);
         const UnitScale* to = ScaleOf(request.empty() ? 0 : request[0]);
         if (reply.responseCode == kOk && from != nullptr && to != nullptr && from->family == to->family) {
             Bytes& record = MutableRecord(s, kPvRecord, kPvRecordSize);
@@ -353,27 +192,29 @@ DeviceProfile Make(const Generation& g) {
     p.commands[144].handler = FlowValues;
     p.commands[165].handler = DisplayWrite(g.velocity);
     p.commands[169].handler = WriteProtect;
-    p.commands[201].handler = ConfigWrite;
-    p.commands[202].handler = ConfigRead;
-    p.commands[240].handler = Backup;
+    p.commands[201].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return ConfigWrite(ConfigRules(), s, request);
+    };
+    p.commands[202].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return ConfigRead(ConfigRules(), s, request);
+    };
+    p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return Backup(s, request, BackedUpRecords());
+    };
     return p;
 }
 
 }  // namespace
 
 std::string FlowValuesRecord(std::uint8_t set) { return "flow_values/" + std::to_string(set); }
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     const auto alarm = Record(state, kAlarmLimitsRecord);
     s.alarmUnit = ByteAt(alarm, 0);
     s.alarmUpper = GetFloat(alarm, 1);
@@ -395,11 +236,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     Bytes& alarm = MutableRecord(state, kAlarmLimitsRecord, 10);
     alarm[0] = s.alarmUnit;
     PutFloat(alarm, 1, s.alarmUpper);

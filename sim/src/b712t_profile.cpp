@@ -5,25 +5,21 @@
 #include "sim/b712t_profile.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
+#include "record_rules.h"
 #include "sim/b711_profile.h"
 
 namespace sim::b712t {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace sim::rules;
+static_assert(kPvRecord == b711::kPvRecord && kPvWriteProtectAt == b711::kPvWriteProtectAt);
 
-constexpr std::uint8_t kOk = 0;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kWriteProtected = 7;
-constexpr std::uint8_t kInvalidUnitsCode = 12;
-
-constexpr std::size_t kPvRecordSize = 17;
 constexpr std::size_t kKindRecordSize = 4;
 constexpr std::size_t kDisplayRecordSize = 4;
 
@@ -32,7 +28,6 @@ constexpr std::size_t kDisplayRecordSize = 4;
 constexpr std::size_t kPvUnitAt = 2;
 constexpr std::size_t kPvUpperAt = 3;
 constexpr std::size_t kPvLowerAt = 7;
-constexpr std::size_t kPvDampingAt = 11;
 constexpr std::size_t kSensorUnitAt = 3;
 constexpr std::size_t kSensorUpperAt = 4;
 constexpr std::size_t kSensorLowerAt = 8;
@@ -68,31 +63,11 @@ const Unit* FindUnit(std::uint8_t code) {
     return it == std::end(kUnits) ? nullptr : &*it;
 }
 
-bool GuardOk(std::span<const std::uint8_t> request) {
-    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
-    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
-}
-
-bool WriteProtected(const DeviceState& state) {
-    const auto pv = Record(state, b711::kPvRecord);
-    return pv.size() > b711::kPvWriteProtectAt && pv[b711::kPvWriteProtectAt] != 0;
-}
-
-float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
-    if (record.size() < at + 4) return 0.0f;
-    return hart::GetFloatBE(record.subspan(at).first<4>());
-}
-void PutFloat(Bytes& record, std::size_t at, float value) {
-    if (record.size() < at + 4) record.resize(at + 4);
-    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
-}
-std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
-    return at < record.size() ? record[at] : 0;
-}
-
-CommandReply Echo(std::span<const std::uint8_t> request, std::size_t size) {
-    return CommandReply{kOk, Bytes(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(size))};
-}
+constexpr auto kUnitCodes = [] {
+    std::array<std::uint8_t, std::size(kUnits)> codes{};
+    for (std::size_t k = 0; k < codes.size(); ++k) codes[k] = kUnits[k].code;
+    return codes;
+}();
 
 // Checks shared by the writes: enough bytes, not write-protected.
 std::optional<CommandReply> Refusal(const DeviceState& state, std::span<const std::uint8_t> request, std::size_t size) {
@@ -101,13 +76,10 @@ std::optional<CommandReply> Refusal(const DeviceState& state, std::span<const st
     return std::nullopt;
 }
 
-// Command 35: unit, upper and lower range value.
+// Command 35: unit, upper and lower range value, in this family's units.
 CommandReply WriteRange(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (auto refused = Refusal(state, request, 9)) return *refused;
-    if (FindUnit(request[0]) == nullptr) return CommandReply{kInvalidUnitsCode, {}};
-    Bytes& pv = MutableRecord(state, b711::kPvRecord, kPvRecordSize);
-    std::copy_n(request.begin(), 9, pv.begin() + kPvUnitAt);
-    return Echo(request, 9);
+    static const WriteRule rule{35, 9, false, {{0, std::string(kPvRecord), kPvUnitAt, 9}}, 0};
+    return Write(rule, state, request, kUnitCodes);
 }
 
 // Command 44: the range and the sensor limits are converted into the new unit
@@ -130,7 +102,7 @@ CommandReply WriteUnit(DeviceState& state, std::span<const std::uint8_t> request
     scale(sensor, kSensorLowerAt);
     scale(sensor, kSensorSpanAt);
     sensor[kSensorUnitAt] = to->code;
-    return Echo(request, 1);
+    return Echo(request.first(1));
 }
 
 // Command 165: the codes of the first and second display line, then two
@@ -144,7 +116,7 @@ CommandHandler WriteDisplay(bool dryness) {
         if (line1 > 2 || !line2Ok) return CommandReply{kInvalidSelection, {}};
         Bytes& display = MutableRecord(state, b711::kDisplayRecord, kDisplayRecordSize);
         std::copy_n(request.begin(), kDisplayRecordSize, display.begin());
-        return Echo(request, kDisplayRecordSize);
+        return Echo(request.first(kDisplayRecordSize));
     };
 }
 
@@ -165,7 +137,7 @@ CommandReply WriteKind(DeviceState& state, std::span<const std::uint8_t> request
     if (!GuardOk(request) || request[2] != kPvKindSubCommand) return CommandReply{kInvalidSelection, {}};
     Bytes& record = MutableRecord(state, KindRecord(request[2]), kKindRecordSize);
     std::copy_n(request.begin() + 3, kKindRecordSize, record.begin());
-    return Echo(request, 3 + kKindRecordSize);
+    return Echo(request.first(3 + kKindRecordSize));
 }
 
 DeviceProfile Make(std::string_view name, std::uint8_t revision, bool dryness) {
@@ -216,11 +188,7 @@ Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, b711::kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, kPvUnitAt);
-    s.upperRange = GetFloat(pv, kPvUpperAt);
-    s.lowerRange = GetFloat(pv, kPvLowerAt);
-    s.damping = GetFloat(pv, kPvDampingAt);
-    s.writeProtect = ByteAt(pv, b711::kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, b711::kAlarmRecord), 0);
     const auto display = Record(state, b711::kDisplayRecord);
     s.line1 = ByteAt(display, 0);
@@ -233,11 +201,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, b711::kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[kPvUnitAt] = s.rangeUnit;
-    PutFloat(pv, kPvUpperAt, s.upperRange);
-    PutFloat(pv, kPvLowerAt, s.lowerRange);
-    PutFloat(pv, kPvDampingAt, s.damping);
-    pv[b711::kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, b711::kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, b711::kDisplayRecord, kDisplayRecordSize);
     display[0] = s.line1;

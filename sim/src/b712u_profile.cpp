@@ -6,57 +6,25 @@
 
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
+#include "record_rules.h"
 
 namespace sim::b712u {
 
 namespace {
 
-constexpr std::uint8_t kOk = 0;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kWriteProtected = 7;
-constexpr std::uint8_t kInvalidUnitsCode = 12;
-constexpr std::uint8_t kAccessRestricted = 16;
+using namespace sim::rules;
+static_assert(kPvRecord == sim::b712u::kPvRecord && kPvWriteProtectAt == sim::b712u::kPvWriteProtectAt);
+static_assert(kTakeOverRecord == sim::b712u::kTakeOverRecord &&
+              kRequestedRevisionRecord == sim::b712u::kRequestedRevisionRecord);
 
 constexpr std::uint8_t kAlarmModeSubCommand = 64;
-constexpr std::uint8_t kTakeOverSubCommand = 255;
-constexpr std::size_t kPvRecordSize = 17;
 constexpr std::size_t kLimitsRecordSize = 10;
 constexpr std::size_t kCustomUnitRecordSize = 14;
 constexpr std::size_t kUnitTextSize = 5;
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Copy {
-    std::size_t from;
-    std::string record;
-    std::size_t at;
-    std::size_t length;
-};
-
-// A write; the reply echoes the request.  The alarm limits, the user unit and
-// the alarm mode are service settings the instrument takes also while its
-// write protection is on.
-struct WriteRule {
-    std::uint8_t command;
-    std::size_t requestSize;
-    bool guarded;
-    bool lockedByWriteProtect;
-    std::vector<Copy> copies;
-    std::optional<std::size_t> unitAt;
-};
-
-struct ReadRule {
-    std::uint8_t command;
-    std::string record;
-    bool withLeadingZero;   // the reply starts with a status byte before the record
-};
-
-struct ConfigRule {
-    std::uint8_t subCommand;
-    std::vector<Copy> writes;
-    bool lockedByWriteProtect;
-};
+// The alarm limits, the user unit and the alarm mode are service settings
+// the instrument takes also while its write protection is on.
+constexpr bool kService = false;
 
 // The flow units the instrument accepts as its range unit.
 constexpr std::uint8_t kFlowUnits[] = {121, 182, 122, 175, 19, 131, 24, 17, 138, 78, 75, 74, 72, 186, 123,
@@ -67,171 +35,48 @@ bool HasAlarmModes(Form form) { return form == Form::AlarmModes; }
 
 std::vector<ReadRule> ReadRules(Form form) {
     std::vector<ReadRule> rules{
-        {14, std::string(kSensorRecord), false},      {15, std::string(kPvRecord), false},
-        {138, std::string(kLimitsRecord), false},     {162, std::string(kAlarmRecord), false},
-        {128, std::string(kMakerInfoRecord), false},  {239, std::string(kCustomUnitRecord), true},
+        {14, std::string(kSensorRecord)},      {15, std::string(kPvRecord)},
+        {138, std::string(kLimitsRecord)},     {162, std::string(kAlarmRecord)},
+        {128, std::string(kMakerInfoRecord)},  {239, std::string(kCustomUnitRecord), true},   // leading status byte
     };
-    if (HasDisplay(form)) rules.push_back({164, std::string(kDisplayRecord), false});
+    if (HasDisplay(form)) rules.push_back({164, std::string(kDisplayRecord)});
     return rules;
 }
 
 std::vector<WriteRule> WriteRules(Form form) {
     const std::string pv(kPvRecord);
     std::vector<WriteRule> rules{
-        {34, 4, false, true, {{0, pv, 11, 4}}, std::nullopt},
-        {35, 9, false, true, {{0, pv, 2, 9}}, 0},
-        {44, 1, false, true, {{0, pv, 2, 1}}, 0},
-        {139, 12, true, false, {{2, std::string(kLimitsRecord), 0, kLimitsRecordSize}}, std::nullopt},
-        {163, 1, false, true, {{0, std::string(kAlarmRecord), 0, 1}}, std::nullopt},
-        {238, 16, true, false, {{2, std::string(kCustomUnitRecord), 0, kCustomUnitRecordSize}}, std::nullopt},
+        {34, 4, false, {{0, pv, 11, 4}}},
+        {35, 9, false, {{0, pv, 2, 9}}, 0},
+        {44, 1, false, {{0, pv, 2, 1}}, 0},
+        {139, 12, true, {{2, std::string(kLimitsRecord), 0, kLimitsRecordSize}}, std::nullopt, std::nullopt, kService},
+        {163, 1, false, {{0, std::string(kAlarmRecord), 0, 1}}},
+        {238, 16, true, {{2, std::string(kCustomUnitRecord), 0, kCustomUnitRecordSize}}, std::nullopt, std::nullopt,
+         kService},
     };
-    if (HasDisplay(form)) rules.push_back({165, 4, false, true, {{0, std::string(kDisplayRecord), 0, 4}}, std::nullopt});
+    if (HasDisplay(form)) rules.push_back({165, 4, false, {{0, std::string(kDisplayRecord), 0, 4}}});
     return rules;
 }
 
 std::vector<ConfigRule> ConfigRules(Form form) {
     std::vector<ConfigRule> rules{
-        {0, {{3, ConfigRecord(0), 0, 2}}, true},
-        {10, {{3, ConfigRecord(10), 0, 7}}, true},
-        {kTakeOverSubCommand, {}, true},
+        {0, {{3, ConfigRecord(0), 0, 2}}},
+        {10, {{3, ConfigRecord(10), 0, 7}}},
+        {kTakeOverSubCommand, {}},
     };
-    if (HasAlarmModes(form)) rules.push_back({kAlarmModeSubCommand, {{3, ConfigRecord(kAlarmModeSubCommand), 0, 1}}, false});
+    if (HasAlarmModes(form))
+        rules.push_back({kAlarmModeSubCommand, {{3, ConfigRecord(kAlarmModeSubCommand), 0, 1}}, kService});
     return rules;
 }
 
-std::vector<std::string> BackedUpRecords() {
-    return {std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord), std::string(kLimitsRecord),
-            std::string(kCustomUnitRecord), ConfigRecord(0), ConfigRecord(10), ConfigRecord(kAlarmModeSubCommand)};
-}
-
-bool GuardOk(std::span<const std::uint8_t> request) {
-    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
-    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
-}
-
-bool WriteProtected(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() > kPvWriteProtectAt && pv[kPvWriteProtectAt] != 0;
-}
-
-void ApplyCopies(DeviceState& state, const std::vector<Copy>& copies, std::span<const std::uint8_t> request) {
-    for (const Copy& c : copies) {
-        std::vector<std::uint8_t>& record = MutableRecord(state, c.record, c.at + c.length);
-        std::copy_n(request.begin() + static_cast<std::ptrdiff_t>(c.from), c.length,
-                    record.begin() + static_cast<std::ptrdiff_t>(c.at));
-    }
-}
-
-std::size_t CopiesEnd(const std::vector<Copy>& copies) {
-    std::size_t end = 0;
-    for (const Copy& c : copies) end = std::max(end, c.from + c.length);
-    return end;
-}
-
-CommandReply Echo(std::span<const std::uint8_t> request) { return CommandReply{kOk, Bytes(request.begin(), request.end())}; }
-
-CommandReply Write(const WriteRule& rule, DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < rule.requestSize) return CommandReply{kTooFewDataBytes, {}};
-    if (rule.guarded && !GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    if (rule.lockedByWriteProtect && WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule.unitAt &&
-        std::find(std::begin(kFlowUnits), std::end(kFlowUnits), request[*rule.unitAt]) == std::end(kFlowUnits))
-        return CommandReply{kInvalidUnitsCode, {}};
-    ApplyCopies(state, rule.copies, request);
-    return Echo(request.first(rule.requestSize));
-}
-
-Bytes Damping(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() >= 15 ? Bytes(pv.begin() + 11, pv.begin() + 15) : Bytes(4, 0);
-}
-
-// Command 34 with a special damping value is a command, not a damping time.
-std::optional<CommandReply> SpecialDamping(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 4) return std::nullopt;
-    const float value = hart::GetFloatBE(request.first<4>());
-    if (!std::isfinite(value)) return std::nullopt;
-    const auto& s = korvane::GetImplementationSettings();
-    const auto is = [value](float special) { return std::trunc(value) == std::trunc(special); };
-    if (is(s.restoreBackupDamping)) {
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        if (Record(state, BackupRecord(kPvRecord)).empty()) return CommandReply{kAccessRestricted, {}};
-        for (const std::string& name : BackedUpRecords()) {
-            const auto backup = Record(state, BackupRecord(name));
-            if (!backup.empty()) state.records[name] = Bytes(backup.begin(), backup.end());
-        }
-        return CommandReply{kOk, Damping(state)};
-    }
-    for (const auto& [special, revision] : {std::pair{s.switchToHart7Damping, 7}, std::pair{s.switchToHart5Damping, 5}}) {
-        if (!is(special)) continue;
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        MutableRecord(state, kRequestedRevisionRecord, 1)[0] = static_cast<std::uint8_t>(revision);
-        return CommandReply{kOk, Damping(state)};
-    }
-    return std::nullopt;
-}
-
-CommandReply Backup(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 2) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    for (const std::string& name : BackedUpRecords()) {
-        const auto live = Record(state, name);
-        if (!live.empty()) state.records[BackupRecord(name)] = Bytes(live.begin(), live.end());
-    }
-    return Echo(request.first(2));
-}
-
-const ConfigRule* FindConfigRule(const std::vector<ConfigRule>& rules, std::uint8_t subCommand) {
-    for (const ConfigRule& r : rules)
-        if (r.subCommand == subCommand) return &r;
-    return nullptr;
-}
-
-CommandReply ConfigRead(const std::vector<ConfigRule>& rules, DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const std::uint8_t sub = request[2];
-    if (FindConfigRule(rules, sub) == nullptr) return CommandReply{kInvalidSelection, {}};
-    Bytes reply{sub};
-    const auto record = Record(state, ConfigRecord(sub));
-    reply.insert(reply.end(), record.begin(), record.end());
-    return CommandReply{kOk, reply};
-}
-
-CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const ConfigRule* rule = FindConfigRule(rules, request[2]);
-    if (rule == nullptr || (rule->writes.empty() && rule->subCommand != kTakeOverSubCommand))
-        return CommandReply{kInvalidSelection, {}};
-    if (request.size() < CopiesEnd(rule->writes)) return CommandReply{kTooFewDataBytes, {}};
-    if (rule->lockedByWriteProtect && WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule->subCommand == kTakeOverSubCommand) {
-        std::uint8_t& count = MutableRecord(state, kTakeOverRecord, 1)[0];
-        count = static_cast<std::uint8_t>(count + 1);
-    }
-    ApplyCopies(state, rule->writes, request);
-    return Echo(request);
-}
-
-CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
-    if (request[0] > 1) return CommandReply{kInvalidSelection, {}};
-    MutableRecord(state, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = request[0];
-    return Echo(request.first(1));
-}
-
-void PutFloat(Bytes& record, std::size_t at, float value) {
-    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
-}
-
-float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
-    if (record.size() < at + 4) return 0.0f;
-    return hart::GetFloatBE(record.subspan(at).first<4>());
-}
-
-std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
-    return at < record.size() ? record[at] : 0;
+// A form without a display or alarm modes holds no such record; it is then
+// neither backed up nor restored.
+const Backups& BackedUpRecords() {
+    static const Backups backups{{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
+                                  std::string(kLimitsRecord), std::string(kCustomUnitRecord), ConfigRecord(0),
+                                  ConfigRecord(10), ConfigRecord(kAlarmModeSubCommand)},
+                                 true};
+    return backups;
 }
 
 struct FormIdentity {
@@ -259,19 +104,15 @@ FormIdentity IdentityOf(Form form) {
 
 }  // namespace
 
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
 
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmDirection = ByteAt(Record(state, kAlarmRecord), 0);
     const auto display = Record(state, kDisplayRecord);
     for (std::size_t k = 0; k < s.display.size(); ++k) s.display[k] = ByteAt(display, k);
@@ -297,11 +138,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, kAlarmRecord, 1)[0] = s.alarmDirection;
     Bytes& display = MutableRecord(state, kDisplayRecord, s.display.size());
     std::copy(s.display.begin(), s.display.end(), display.begin());
@@ -358,26 +195,22 @@ DeviceProfile MakeProfile(Form form) {
     p.records = initial.records;
 
     for (const ReadRule& r : ReadRules(form)) {
-        p.commands[r.command].handler = [r](DeviceState& s, std::span<const std::uint8_t>) {
-            const auto bytes = Record(s, r.record);
-            Bytes reply;
-            if (r.withLeadingZero) reply.push_back(0);
-            reply.insert(reply.end(), bytes.begin(), bytes.end());
-            return CommandReply{kOk, reply};
-        };
+        p.commands[r.command].handler = [r](DeviceState& s, std::span<const std::uint8_t>) { return Read(r, s); };
     }
     for (const WriteRule& r : WriteRules(form)) {
         p.commands[r.command].handler = [r](DeviceState& s, std::span<const std::uint8_t> request) {
             if (r.command == 34)
-                if (auto special = SpecialDamping(s, request)) return *special;
-            return Write(r, s, request);
+                if (auto special = SpecialDamping(s, request, BackedUpRecords())) return *special;
+            return Write(r, s, request, kFlowUnits);
         };
     }
     const std::vector<ConfigRule> config = ConfigRules(form);
     p.commands[169].handler = WriteProtect;
     p.commands[201].handler = [config](DeviceState& s, std::span<const std::uint8_t> r) { return ConfigWrite(config, s, r); };
     p.commands[202].handler = [config](DeviceState& s, std::span<const std::uint8_t> r) { return ConfigRead(config, s, r); };
-    p.commands[240].handler = Backup;
+    p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return Backup(s, request, BackedUpRecords());
+    };
     return p;
 }
 

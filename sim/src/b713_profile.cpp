@@ -7,54 +7,28 @@
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
 #include "protocol/genuineness.h"
+#include "record_rules.h"
 #include "sim/genuineness_command.h"
 
 namespace sim::b713 {
 
 namespace {
 
-constexpr std::uint8_t kOk = 0;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kWriteProtected = 7;
-constexpr std::uint8_t kInvalidUnitsCode = 12;
-constexpr std::uint8_t kAccessRestricted = 16;
+using namespace sim::rules;
+static_assert(kPvRecord == sim::b713::kPvRecord && kPvWriteProtectAt == sim::b713::kPvWriteProtectAt);
+static_assert(kTakeOverRecord == sim::b713::kTakeOverRecord &&
+              kRequestedRevisionRecord == sim::b713::kRequestedRevisionRecord);
 
-constexpr std::uint8_t kTakeOverSubCommand = 255;
-constexpr std::size_t kPvRecordSize = 17;
 constexpr std::size_t kCustomUnitSize = 10;
 constexpr std::size_t kLimitSize = 5;
 constexpr std::uint8_t kFirstLimit = 5;
 constexpr std::uint8_t kLastLimit = 10;
 constexpr std::uint8_t kHighestUnitChar = 39;
 
-using Bytes = std::vector<std::uint8_t>;
-
 // The level units the instrument accepts for its range and limits.
 constexpr std::uint8_t kUnits[] = {49, 48, 45, 44, 47, 253};
 
-bool KnownUnit(std::uint8_t unit) { return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits); }
-
-// Request bytes [from, from + length) go to `record` at `at`.
-struct Copy {
-    std::size_t from;
-    std::string record;
-    std::size_t at;
-    std::size_t length;
-};
-
-struct WriteRule {
-    std::uint8_t command;
-    std::size_t requestSize;
-    std::vector<Copy> copies;
-    std::optional<std::size_t> unitAt;
-    std::optional<std::uint8_t> highestValue;   // byte 0 may not exceed it
-};
-
-struct ReadRule {
-    std::uint8_t command;
-    std::string record;
-};
+bool KnownUnit(std::uint8_t unit) { return Contains(kUnits, unit); }
 
 const std::vector<ReadRule>& ReadRules() {
     static const std::vector<ReadRule> rules{
@@ -70,22 +44,15 @@ const std::vector<ReadRule>& ReadRules() {
 const std::vector<WriteRule>& WriteRules() {
     const std::string pv(kPvRecord);
     static const std::vector<WriteRule> rules{
-        {34, 4, {{0, pv, 11, 4}}, std::nullopt, std::nullopt},
-        {35, 9, {{0, pv, 2, 9}}, 0, std::nullopt},
-        {44, 1, {{0, pv, 2, 1}}, 0, std::nullopt},
-        {47, 1, {{0, pv, 1, 1}}, std::nullopt, 0},   // linear output only
-        {163, 1, {{0, std::string(kAlarmRecord), 0, 1}}, std::nullopt, 1},
-        {165, 4, {{0, std::string(kDisplayRecord), 0, 4}}, std::nullopt, std::nullopt},
+        {34, 4, false, {{0, pv, 11, 4}}, std::nullopt, std::nullopt},
+        {35, 9, false, {{0, pv, 2, 9}}, 0, std::nullopt},
+        {44, 1, false, {{0, pv, 2, 1}}, 0, std::nullopt},
+        {47, 1, false, {{0, pv, 1, 1}}, std::nullopt, 0},   // linear output only
+        {163, 1, false, {{0, std::string(kAlarmRecord), 0, 1}}, std::nullopt, 1},
+        {165, 4, false, {{0, std::string(kDisplayRecord), 0, 4}}, std::nullopt, std::nullopt},
     };
     return rules;
 }
-
-// Sub-commands of 202/201 and what a write keeps (none: 201 takes it as a
-// command, not data).
-struct ConfigRule {
-    std::uint8_t subCommand;
-    std::vector<Copy> writes;
-};
 
 const std::vector<ConfigRule>& ConfigRules() {
     static const std::vector<ConfigRule> rules{
@@ -96,120 +63,14 @@ const std::vector<ConfigRule>& ConfigRules() {
     return rules;
 }
 
-std::vector<std::string> BackedUpRecords() {
-    std::vector<std::string> records{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
-                                     std::string(kCustomUnitRecord), ConfigRecord(0), ConfigRecord(10)};
-    for (std::uint8_t s = kFirstLimit; s <= kLastLimit; ++s) records.push_back(LimitRecord(s));
-    return records;
-}
-
-bool GuardOk(std::span<const std::uint8_t> request) {
-    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
-    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
-}
-
-bool WriteProtected(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() > kPvWriteProtectAt && pv[kPvWriteProtectAt] != 0;
-}
-
-void ApplyCopies(DeviceState& state, const std::vector<Copy>& copies, std::span<const std::uint8_t> request) {
-    for (const Copy& c : copies) {
-        std::vector<std::uint8_t>& record = MutableRecord(state, c.record, c.at + c.length);
-        std::copy_n(request.begin() + static_cast<std::ptrdiff_t>(c.from), c.length,
-                    record.begin() + static_cast<std::ptrdiff_t>(c.at));
-    }
-}
-
-CommandReply Echo(std::span<const std::uint8_t> request) { return CommandReply{kOk, Bytes(request.begin(), request.end())}; }
-
-CommandReply Write(const WriteRule& rule, DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < rule.requestSize) return CommandReply{kTooFewDataBytes, {}};
-    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule.unitAt && !KnownUnit(request[*rule.unitAt])) return CommandReply{kInvalidUnitsCode, {}};
-    if (rule.highestValue && request[0] > *rule.highestValue) return CommandReply{kInvalidSelection, {}};
-    ApplyCopies(state, rule.copies, request);
-    return Echo(request.first(rule.requestSize));
-}
-
-std::optional<CommandReply> SpecialDamping(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 4) return std::nullopt;
-    const float value = hart::GetFloatBE(request.first<4>());
-    if (!std::isfinite(value)) return std::nullopt;
-    const auto& s = korvane::GetImplementationSettings();
-    const auto is = [value](float special) { return std::trunc(value) == std::trunc(special); };
-    const auto damping = [&state] {
-        const auto pv = Record(state, kPvRecord);
-        return pv.size() >= 15 ? Bytes(pv.begin() + 11, pv.begin() + 15) : Bytes(4, 0);
-    };
-    if (is(s.restoreBackupDamping)) {
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        if (Record(state, BackupRecord(kPvRecord)).empty()) return CommandReply{kAccessRestricted, {}};
-        for (const std::string& name : BackedUpRecords()) {
-            const auto backup = Record(state, BackupRecord(name));
-            state.records[name] = Bytes(backup.begin(), backup.end());
-        }
-        return CommandReply{kOk, damping()};
-    }
-    for (const auto& [special, revision] :
-         {std::pair{s.switchToHart7Damping, 7}, std::pair{s.switchToHart5Damping, 5}}) {
-        if (!is(special)) continue;
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        MutableRecord(state, kRequestedRevisionRecord, 1)[0] = static_cast<std::uint8_t>(revision);
-        return CommandReply{kOk, damping()};
-    }
-    return std::nullopt;
-}
-
-CommandReply Backup(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 2) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    for (const std::string& name : BackedUpRecords()) {
-        const auto live = Record(state, name);
-        state.records[BackupRecord(name)] = Bytes(live.begin(), live.end());
-    }
-    return Echo(request.first(2));
-}
-
-const ConfigRule* FindConfigRule(std::uint8_t subCommand) {
-    for (const ConfigRule& r : ConfigRules())
-        if (r.subCommand == subCommand) return &r;
-    return nullptr;
-}
-
-CommandReply ConfigRead(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const std::uint8_t sub = request[2];
-    if (FindConfigRule(sub) == nullptr) return CommandReply{kInvalidSelection, {}};
-    Bytes reply{sub};
-    const auto record = Record(state, ConfigRecord(sub));
-    reply.insert(reply.end(), record.begin(), record.end());
-    return CommandReply{kOk, reply};
-}
-
-CommandReply ConfigWrite(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const ConfigRule* rule = FindConfigRule(request[2]);
-    if (rule == nullptr) return CommandReply{kInvalidSelection, {}};
-    std::size_t end = 0;
-    for (const Copy& c : rule->writes) end = std::max(end, c.from + c.length);
-    if (request.size() < end) return CommandReply{kTooFewDataBytes, {}};
-    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule->subCommand == kTakeOverSubCommand) {
-        std::uint8_t& count = MutableRecord(state, kTakeOverRecord, 1)[0];
-        count = static_cast<std::uint8_t>(count + 1);
-    }
-    ApplyCopies(state, rule->writes, request);
-    return Echo(request);
-}
-
-CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
-    if (request[0] > 1) return CommandReply{kInvalidSelection, {}};
-    MutableRecord(state, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = request[0];
-    return Echo(request.first(1));
+const Backups& BackedUpRecords() {
+    static const Backups backups = [] {
+        Backups b{{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
+                   std::string(kCustomUnitRecord), ConfigRecord(0), ConfigRecord(10)}};
+        for (std::uint8_t s = kFirstLimit; s <= kLastLimit; ++s) b.records.push_back(LimitRecord(s));
+        return b;
+    }();
+    return backups;
 }
 
 bool KnownLimit(std::uint8_t selector) { return selector >= kFirstLimit && selector <= kLastLimit; }
@@ -255,19 +116,6 @@ CommandReply CustomUnitWrite(DeviceState& state, std::span<const std::uint8_t> r
     return Echo(request.first(2 + kCustomUnitSize));
 }
 
-void PutFloat(Bytes& record, std::size_t at, float value) {
-    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
-}
-
-float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
-    if (record.size() < at + 4) return 0.0f;
-    return hart::GetFloatBE(record.subspan(at).first<4>());
-}
-
-std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
-    return at < record.size() ? record[at] : 0;
-}
-
 DeviceProfile MakeProfile(std::string name, std::string summary, std::uint8_t softwareRevision) {
     DeviceProfile p;
     p.name = std::move(name);
@@ -302,26 +150,29 @@ DeviceProfile MakeProfile(std::string name, std::string summary, std::uint8_t so
     p.records = initial.records;
 
     for (const ReadRule& r : ReadRules()) {
-        p.commands[r.command].handler = [record = r.record](DeviceState& s, std::span<const std::uint8_t>) {
-            const auto bytes = Record(s, record);
-            return CommandReply{kOk, Bytes(bytes.begin(), bytes.end())};
-        };
+        p.commands[r.command].handler = [&r](DeviceState& s, std::span<const std::uint8_t>) { return Read(r, s); };
     }
     for (const WriteRule& r : WriteRules()) {
         p.commands[r.command].handler = [&r](DeviceState& s, std::span<const std::uint8_t> request) {
             if (r.command == 34)
-                if (auto special = SpecialDamping(s, request)) return *special;
-            return Write(r, s, request);
+                if (auto special = SpecialDamping(s, request, BackedUpRecords())) return *special;
+            return Write(r, s, request, kUnits);
         };
     }
     p.commands[144].handler = LimitRead;
     p.commands[145].handler = LimitWrite;
     p.commands[169].handler = WriteProtect;
-    p.commands[201].handler = ConfigWrite;
-    p.commands[202].handler = ConfigRead;
+    p.commands[201].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return ConfigWrite(ConfigRules(), s, request);
+    };
+    p.commands[202].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return ConfigRead(ConfigRules(), s, request);
+    };
     p.commands[238].handler = CustomUnitWrite;
     p.commands[239].handler = CustomUnitRead;
-    p.commands[240].handler = Backup;
+    p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return Backup(s, request, BackedUpRecords());
+    };
     p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     return p;
 }
@@ -329,18 +180,14 @@ DeviceProfile MakeProfile(std::string name, std::string summary, std::uint8_t so
 }  // namespace
 
 std::string LimitRecord(std::uint8_t selector) { return "limit/" + std::to_string(selector); }
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, kAlarmRecord), 0);
     const auto display = Record(state, kDisplayRecord);
     for (std::size_t k = 0; k < s.display.size(); ++k) s.display[k] = ByteAt(display, k);
@@ -362,11 +209,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, kDisplayRecord, s.display.size());
     std::copy(s.display.begin(), s.display.end(), display.begin());

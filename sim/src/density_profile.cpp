@@ -7,50 +7,18 @@
 
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
+#include "record_rules.h"
 
 namespace sim::density {
 
 namespace {
 
-constexpr std::uint8_t kOk = 0;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kWriteProtected = 7;
-constexpr std::uint8_t kInvalidUnitsCode = 12;
-constexpr std::uint8_t kAccessRestricted = 16;
+using namespace sim::rules;
+static_assert(kPvRecord == sim::density::kPvRecord && kPvWriteProtectAt == sim::density::kPvWriteProtectAt);
+static_assert(kTakeOverRecord == sim::density::kTakeOverRecord);
 
-constexpr std::uint8_t kTakeOverSubCommand = 255;
 constexpr std::uint8_t kOffsetSubCommand = 32;
 constexpr std::uint8_t kDensityVariable = 0;
-constexpr std::size_t kPvRecordSize = 17;
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Request bytes [from, from + length) go to `record` at `at`.
-struct Copy {
-    std::size_t from;
-    std::string record;
-    std::size_t at;
-    std::size_t length;
-};
-
-struct WriteRule {
-    std::uint8_t command;
-    std::size_t requestSize;            // fewer bytes: "too few data bytes"
-    std::vector<Copy> copies;
-    bool checksUnit;                    // request byte 0 is a range unit
-};
-
-struct ReadRule {
-    std::uint8_t command;
-    std::string record;
-};
-
-// A sub-command of 202 (read) and 201 (write).  `writes` empty: read only.
-struct ConfigRule {
-    std::uint8_t subCommand;
-    std::vector<Copy> writes;
-};
 
 // The units a density and concentration meter measures in.
 constexpr std::uint8_t kUnits[] = {55, 91, 92, 101, 102, 103, 105, 106, 108};
@@ -68,12 +36,12 @@ const std::vector<ReadRule>& ReadRules() {
 const std::vector<WriteRule>& WriteRules() {
     const std::string pv(kPvRecord);
     static const std::vector<WriteRule> rules{
-        {34, 4, {{0, pv, 11, 4}}, false},
-        {35, 9, {{0, pv, 2, 9}}, true},
-        {44, 1, {{0, pv, 2, 1}}, true},
-        {163, 1, {{0, std::string(kAlarmRecord), 0, 1}}, false},
+        {34, 4, false, {{0, pv, 11, 4}}},
+        {35, 9, false, {{0, pv, 2, 9}}, 0},
+        {44, 1, false, {{0, pv, 2, 1}}, 0},
+        {163, 1, false, {{0, std::string(kAlarmRecord), 0, 1}}},
         // Byte 0 of the display record means nothing to this instrument.
-        {165, 4, {{1, std::string(kDisplayRecord), 1, 3}}, false},
+        {165, 4, false, {{1, std::string(kDisplayRecord), 1, 3}}},
     };
     return rules;
 }
@@ -92,157 +60,49 @@ const std::vector<ConfigRule>& ConfigRules() {
     return rules;
 }
 
-const std::vector<std::string>& BackedUpRecords() {
-    static const std::vector<std::string> records{
-        std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
-        ConfigRecord(0),        ConfigRecord(10),          ConfigRecord(32),
-        ConfigRecord(56),       ConfigRecord(58)};
-    return records;
+const Backups& BackedUpRecords() {
+    static const Backups backups{{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
+                                  ConfigRecord(0), ConfigRecord(10), ConfigRecord(32), ConfigRecord(56),
+                                  ConfigRecord(58)}};
+    return backups;
 }
 
-bool GuardOk(std::span<const std::uint8_t> request) {
-    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
-    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
-}
-
-bool WriteProtected(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() > kPvWriteProtectAt && pv[kPvWriteProtectAt] != 0;
-}
-
-void ApplyCopies(DeviceState& state, const std::vector<Copy>& copies, std::span<const std::uint8_t> request) {
-    for (const Copy& c : copies) {
-        std::vector<std::uint8_t>& record = MutableRecord(state, c.record, c.at + c.length);
-        std::copy_n(request.begin() + static_cast<std::ptrdiff_t>(c.from), c.length,
-                    record.begin() + static_cast<std::ptrdiff_t>(c.at));
-    }
-}
-
-std::size_t CopiesEnd(const std::vector<Copy>& copies) {
-    std::size_t end = 0;
-    for (const Copy& c : copies) end = std::max(end, c.from + c.length);
-    return end;
-}
-
-CommandReply Echo(std::span<const std::uint8_t> request) { return CommandReply{kOk, Bytes(request.begin(), request.end())}; }
-
-void PutFloat(Bytes& record, std::size_t at, float value) {
-    if (record.size() < at + 4) record.resize(at + 4, 0);
-    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
-}
-
-float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
-    if (record.size() < at + 4) return 0.0f;
-    return hart::GetFloatBE(record.subspan(at).first<4>());
-}
-
-std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
-    return at < record.size() ? record[at] : 0;
-}
-
-bool KnownUnit(std::uint8_t unit) { return std::find(std::begin(kUnits), std::end(kUnits), unit) != std::end(kUnits); }
-
-CommandReply Write(const WriteRule& rule, DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < rule.requestSize) return CommandReply{kTooFewDataBytes, {}};
-    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule.checksUnit && !KnownUnit(request[0])) return CommandReply{kInvalidUnitsCode, {}};
-    ApplyCopies(state, rule.copies, request);
-    if (rule.command == 165) {
+CommandReply DensityWrite(const WriteRule& rule, DeviceState& state, std::span<const std::uint8_t> request) {
+    const CommandReply reply = Write(rule, state, request, kUnits);
+    if (rule.command == 165 && reply.responseCode == kOk) {
         // The reply carries what the instrument now holds.
         const auto display = Record(state, kDisplayRecord);
         return CommandReply{kOk, Bytes(display.begin(), display.end())};
     }
-    return Echo(request.first(rule.requestSize));
-}
-
-Bytes DampingBytes(const DeviceState& state) {
-    const auto pv = Record(state, kPvRecord);
-    return pv.size() >= 15 ? Bytes(pv.begin() + 11, pv.begin() + 15) : Bytes(4, 0);
+    return reply;
 }
 
 // Command 34 with the restore value restores the backup; the protocol
 // switches are taken and answered but change nothing here (the instrument
-// speaks HART 5 only).  The integer part of the value decides.
-std::optional<CommandReply> SpecialDamping(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 4) return std::nullopt;
-    const float value = hart::GetFloatBE(request.first<4>());
-    if (!std::isfinite(value)) return std::nullopt;
-    const auto& s = korvane::GetImplementationSettings();
-    const auto is = [value](float special) { return std::trunc(value) == std::trunc(special); };
-    if (is(s.restoreBackupDamping)) {
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        if (Record(state, BackupRecord(kPvRecord)).empty()) return CommandReply{kAccessRestricted, {}};
-        for (const std::string& name : BackedUpRecords()) {
-            const auto backup = Record(state, BackupRecord(name));
-            state.records[name] = Bytes(backup.begin(), backup.end());
-        }
-        return CommandReply{kOk, DampingBytes(state)};
-    }
-    if (is(s.switchToHart7Damping) || is(s.switchToHart5Damping)) {
-        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-        return CommandReply{kOk, DampingBytes(state)};
-    }
-    return std::nullopt;
+// speaks HART 5 only).
+std::optional<CommandReply> DensitySpecialDamping(DeviceState& state, std::span<const std::uint8_t> request) {
+    return SpecialDamping(state, request, BackedUpRecords(), false);
 }
 
-CommandReply Backup(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 2) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    for (const std::string& name : BackedUpRecords()) {
-        const auto live = Record(state, name);
-        state.records[BackupRecord(name)] = Bytes(live.begin(), live.end());
-    }
-    return Echo(request.first(2));
-}
-
-const ConfigRule* FindConfigRule(std::uint8_t subCommand) {
-    for (const ConfigRule& r : ConfigRules())
-        if (r.subCommand == subCommand) return &r;
-    return nullptr;
-}
-
-CommandReply ConfigRead(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const std::uint8_t sub = request[2];
-    if (FindConfigRule(sub) == nullptr) return CommandReply{kInvalidSelection, {}};
-    Bytes reply{sub};
-    const auto record = Record(state, ConfigRecord(sub));
-    reply.insert(reply.end(), record.begin(), record.end());
+CommandReply DensityConfigRead(DeviceState& state, std::span<const std::uint8_t> request) {
+    CommandReply reply = ConfigRead(ConfigRules(), state, request);
     // Record 70 has one row per operand; the row number leads it.
-    if (sub == 70 && request.size() >= 4) reply.insert(reply.begin() + 1, request[3]);
-    return CommandReply{kOk, reply};
+    if (reply.responseCode == kOk && request[2] == 70 && request.size() >= 4)
+        reply.data.insert(reply.data.begin() + 1, request[3]);
+    return reply;
 }
 
-CommandReply ConfigWrite(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const ConfigRule* rule = FindConfigRule(request[2]);
-    if (rule == nullptr || (rule->writes.empty() && rule->subCommand != kTakeOverSubCommand))
-        return CommandReply{kInvalidSelection, {}};
-    if (request.size() < CopiesEnd(rule->writes)) return CommandReply{kTooFewDataBytes, {}};
-    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    if (rule->subCommand == kTakeOverSubCommand) {
-        std::uint8_t& count = MutableRecord(state, kTakeOverRecord, 1)[0];
-        count = static_cast<std::uint8_t>(count + 1);
-    }
+CommandReply DensityConfigWrite(DeviceState& state, std::span<const std::uint8_t> request) {
     // A temperature offset corrects the reading as it stands: it adds to
     // the offset already in force.
     const bool offsetInForce = (ByteAt(Record(state, ConfigRecord(0)), 0) & kTemperatureCorrectionBit) != 0;
     const float inForce = offsetInForce ? GetFloat(Record(state, ConfigRecord(kOffsetSubCommand)), 3) : 0.0f;
-    ApplyCopies(state, rule->writes, request);
-    if (rule->subCommand == kOffsetSubCommand) {
+    CommandReply reply = ConfigWrite(ConfigRules(), state, request);
+    if (reply.responseCode == kOk && request[2] == kOffsetSubCommand) {
         Bytes& offset = MutableRecord(state, ConfigRecord(kOffsetSubCommand), 12);
         PutFloat(offset, 3, inForce + GetFloat(offset, 3));
     }
-    return Echo(request);
-}
-
-CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
-    if (request[0] > 1) return CommandReply{kInvalidSelection, {}};
-    MutableRecord(state, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = request[0];
-    return Echo(request.first(1));
+    return reply;
 }
 
 // Command 200: one device variable by its code: the code, its unit, its value.
@@ -267,9 +127,9 @@ CommandReply ReadVariable(DeviceState& state, std::span<const std::uint8_t> requ
 
 }  // namespace
 
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
 
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 float SensorTemperature(const DeviceState& state) {
     const float raw = GetFloat(Record(state, kRawTemperatureRecord), 0);
@@ -281,11 +141,7 @@ Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
     s.transferFunction = ByteAt(pv, 1);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, kAlarmRecord), 0);
     const auto display = Record(state, kDisplayRecord);
     s.displayVariable = ByteAt(display, 1);
@@ -307,11 +163,7 @@ Settings ReadSettings(const DeviceState& state) {
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
     pv[1] = s.transferFunction;
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, kDisplayRecord, 4);
     display[1] = s.displayVariable;
@@ -362,23 +214,22 @@ DeviceProfile MakeProfile() {
     p.records = initial.records;
 
     for (const ReadRule& r : ReadRules()) {
-        p.commands[r.command].handler = [record = r.record](DeviceState& s, std::span<const std::uint8_t>) {
-            const auto bytes = Record(s, record);
-            return CommandReply{kOk, Bytes(bytes.begin(), bytes.end())};
-        };
+        p.commands[r.command].handler = [&r](DeviceState& s, std::span<const std::uint8_t>) { return Read(r, s); };
     }
     for (const WriteRule& r : WriteRules()) {
         p.commands[r.command].handler = [&r](DeviceState& s, std::span<const std::uint8_t> request) {
             if (r.command == 34)
-                if (auto special = SpecialDamping(s, request)) return *special;
-            return Write(r, s, request);
+                if (auto special = DensitySpecialDamping(s, request)) return *special;
+            return DensityWrite(r, s, request);
         };
     }
     p.commands[169].handler = WriteProtect;
     p.commands[200].handler = ReadVariable;
-    p.commands[201].handler = ConfigWrite;
-    p.commands[202].handler = ConfigRead;
-    p.commands[240].handler = Backup;
+    p.commands[201].handler = DensityConfigWrite;
+    p.commands[202].handler = DensityConfigRead;
+    p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return Backup(s, request, BackedUpRecords());
+    };
     return p;
 }
 

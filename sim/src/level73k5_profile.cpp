@@ -1,25 +1,23 @@
 #include "sim/level73k5_profile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
+#include "record_rules.h"
 
 namespace sim::level73k5 {
 
 namespace {
 
-constexpr std::uint8_t kOk = 0;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kWriteProtected = 7;
-constexpr std::uint8_t kInvalidUnitsCode = 12;
-constexpr std::uint8_t kAccessRestricted = 16;
+using namespace sim::rules;
+static_assert(kPvRecord == sim::level73k5::kPvRecord && kPvWriteProtectAt == sim::level73k5::kPvWriteProtectAt);
 
+// Sub-command 255 of 202 reads the identification; 201 does not take it.
 constexpr std::uint8_t kIdentificationSubCommand = 255;
-constexpr std::size_t kPvRecordSize = 17;
 constexpr std::size_t kCustomUnitRecordSize = 11;
 constexpr std::size_t kServicePinRecordSize = 5;
 constexpr std::uint8_t kSpecialUnit = 253;
@@ -28,8 +26,6 @@ constexpr std::uint8_t kSpecialUnit = 253;
 // a one-byte request sets the write protection).
 constexpr std::uint8_t kPinQuery = 0;
 constexpr std::uint8_t kPinQueryWithWords = 1;
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Millimetres per unit of the length units the instrument measures in; the
 // special unit is taken as it stands.
@@ -44,47 +40,44 @@ std::optional<double> Millimetres(std::uint8_t code) {
         if (u.code == code) return u.millimetres;
     return std::nullopt;
 }
-bool KnownUnit(std::uint8_t code) { return code == kSpecialUnit || Millimetres(code).has_value(); }
+// The units a range may be given in: the length units and the special unit.
+constexpr auto kRangeUnits = [] {
+    std::array<std::uint8_t, std::size(kLengthUnits) + 1> codes{};
+    for (std::size_t k = 0; k < std::size(kLengthUnits); ++k) codes[k] = kLengthUnits[k].code;
+    codes.back() = kSpecialUnit;
+    return codes;
+}();
+bool KnownUnit(std::uint8_t code) { return Contains(kRangeUnits, code); }
 
-void PutFloat(Bytes& record, std::size_t at, float value) {
-    hart::PutFloatBE(std::span(record).subspan(at).first<4>(), value);
-}
-float GetFloat(std::span<const std::uint8_t> record, std::size_t at) {
-    if (record.size() < at + 4) return 0.0f;
-    return hart::GetFloatBE(record.subspan(at).first<4>());
-}
-std::uint8_t ByteAt(std::span<const std::uint8_t> record, std::size_t at) {
-    return at < record.size() ? record[at] : 0;
-}
-
-bool GuardOk(std::span<const std::uint8_t> request) {
-    const auto& prefix = korvane::GetImplementationSettings().guardPrefix;
-    return request.size() >= 2 && request[0] == prefix[0] && request[1] == prefix[1];
-}
-bool WriteProtected(const DeviceState& state) { return ByteAt(Record(state, kPvRecord), kPvWriteProtectAt) != 0; }
 bool PinAccepted(const DeviceState& state) {
     const auto pin = Record(state, kServicePinRecord);
     return !pin.empty() && pin[0] == korvane::GetImplementationSettings().servicePinAcceptedState;
 }
 
-CommandReply Echo(std::span<const std::uint8_t> request) { return {kOk, Bytes(request.begin(), request.end())}; }
 CommandReply Refuse(std::uint8_t code) { return {code, {}}; }
 
-CommandHandler ReadRecord(std::string record) {
-    return [record = std::move(record)](DeviceState& s, std::span<const std::uint8_t>) {
-        const auto bytes = Record(s, record);
-        return CommandReply{kOk, Bytes(bytes.begin(), bytes.end())};
+const std::vector<ReadRule>& ReadRules() {
+    static const std::vector<ReadRule> rules{
+        {14, std::string(kSensorRecord)},  {15, std::string(kPvRecord)},          {162, std::string(kAlarmRecord)},
+        {164, std::string(kDisplayRecord)}, {239, std::string(kCustomUnitRecord)},
     };
+    return rules;
 }
 
-// A plain write: `size` request bytes to `record` at `at`, echoed.
-CommandHandler WriteRecord(std::string record, std::size_t at, std::size_t size) {
-    return [record = std::move(record), at, size](DeviceState& s, std::span<const std::uint8_t> request) {
-        if (request.size() < size) return Refuse(kTooFewDataBytes);
-        if (WriteProtected(s)) return Refuse(kWriteProtected);
-        std::copy_n(request.begin(), size, MutableRecord(s, record, at + size).begin() + static_cast<std::ptrdiff_t>(at));
-        return Echo(request.first(size));
+// Plain writes, echoed; command 35 takes unit and both range values as sent.
+const std::vector<WriteRule>& WriteRules() {
+    static const std::vector<WriteRule> rules{
+        {35, 9, false, {{0, std::string(kPvRecord), 2, 9}}, 0},
+        {163, 1, false, {{0, std::string(kAlarmRecord), 0, 1}}},
+        {165, 4, false, {{0, std::string(kDisplayRecord), 0, 4}}},
     };
+    return rules;
+}
+
+// What command 202 reads; command 201 has its own handler.
+const std::vector<ConfigRule>& ReadableConfigs() {
+    static const std::vector<ConfigRule> rules{{0}, {kOutputModeSubCommand}, {kIdentificationSubCommand}};
+    return rules;
 }
 
 // The values kept in the range unit: the range, and the float values of
@@ -115,16 +108,6 @@ CommandReply WriteUnit(DeviceState& s, std::span<const std::uint8_t> request) {
     return Echo(request.first(1));
 }
 
-// Command 35: unit and both range values, taken as sent.
-CommandReply WriteRange(DeviceState& s, std::span<const std::uint8_t> request) {
-    if (request.size() < 9) return Refuse(kTooFewDataBytes);
-    if (WriteProtected(s)) return Refuse(kWriteProtected);
-    if (!KnownUnit(request[0])) return Refuse(kInvalidUnitsCode);
-    Bytes& pv = MutableRecord(s, kPvRecord, kPvRecordSize);
-    std::copy_n(request.begin(), 9, pv.begin() + 2);
-    return Echo(request.first(9));
-}
-
 // Command 34: a damping time, or the special value that loads the saved
 // settings.
 CommandReply WriteDamping(DeviceState& s, std::span<const std::uint8_t> request) {
@@ -138,8 +121,7 @@ CommandReply WriteDamping(DeviceState& s, std::span<const std::uint8_t> request)
         for (const auto& [name, bytes] : s.records)
             if (name.rfind("backup/", 0) == 0) saved.emplace_back(name.substr(7), bytes);
         for (auto& [name, bytes] : saved) s.records[name] = std::move(bytes);
-        const auto pv = Record(s, kPvRecord);
-        return {kOk, Bytes(pv.begin() + 11, pv.begin() + 15)};
+        return {kOk, DampingBytes(s)};
     }
     Bytes& pv = MutableRecord(s, kPvRecord, kPvRecordSize);
     std::copy_n(request.begin(), 4, pv.begin() + 11);
@@ -180,11 +162,7 @@ CommandReply WriteValue(DeviceState& s, std::span<const std::uint8_t> request) {
 // service query whose second byte is the sub-command.
 CommandReply Command169(DeviceState& s, std::span<const std::uint8_t> request) {
     if (request.empty()) return Refuse(kTooFewDataBytes);
-    if (request.size() == 1) {
-        if (request[0] > 1) return Refuse(kInvalidSelection);
-        MutableRecord(s, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = request[0];
-        return Echo(request.first(1));
-    }
+    if (request.size() == 1) return WriteProtect(s, request);
     const std::uint8_t sub = request[1];
     if (sub != kPinQuery && sub != kPinQueryWithWords) return Refuse(kInvalidSelection);
     const auto pin = MutableRecord(s, kServicePinRecord, kServicePinRecordSize);
@@ -193,20 +171,9 @@ CommandReply Command169(DeviceState& s, std::span<const std::uint8_t> request) {
     return {kOk, reply};
 }
 
-CommandReply ConfigRead(DeviceState& s, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return Refuse(kTooFewDataBytes);
-    if (!GuardOk(request)) return Refuse(kInvalidSelection);
-    const std::uint8_t sub = request[2];
-    if (sub != 0 && sub != kOutputModeSubCommand && sub != kIdentificationSubCommand) return Refuse(kInvalidSelection);
-    Bytes reply{sub};
-    const auto record = Record(s, ConfigRecord(sub));
-    reply.insert(reply.end(), record.begin(), record.end());
-    return {kOk, reply};
-}
-
 // Command 201: sub-command 0 writes both configuration flags, 92 the output
 // mode; the two stay consistent (bit 5 of flags 1 is the output mode).
-CommandReply ConfigWrite(DeviceState& s, std::span<const std::uint8_t> request) {
+CommandReply LevelConfigWrite(DeviceState& s, std::span<const std::uint8_t> request) {
     if (request.size() < 3) return Refuse(kTooFewDataBytes);
     if (!GuardOk(request)) return Refuse(kInvalidSelection);
     const std::uint8_t sub = request[2];
@@ -243,34 +210,27 @@ CommandReply WriteCustomUnit(DeviceState& s, std::span<const std::uint8_t> reque
 // Command 240: saves the settings; refused unless the service PIN has been
 // accepted.
 CommandReply SaveSettings(DeviceState& s, std::span<const std::uint8_t> request) {
-    if (request.size() < 2) return Refuse(kTooFewDataBytes);
-    if (!GuardOk(request)) return Refuse(kInvalidSelection);
-    if (!PinAccepted(s)) return Refuse(kAccessRestricted);
-    std::vector<std::string> names{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
-                                   std::string(kCustomUnitRecord), ConfigRecord(0),
-                                   ConfigRecord(kOutputModeSubCommand)};
-    for (std::uint8_t sel = kFirstValueSelector; sel <= kLastValueSelector; ++sel) names.push_back(ValueRecord(sel));
-    for (const std::string& name : names) {
-        const auto live = Record(s, name);
-        s.records[BackupRecord(name)] = Bytes(live.begin(), live.end());
-    }
-    return Echo(request.first(2));
+    static const Backups saved = [] {
+        Backups b{{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
+                   std::string(kCustomUnitRecord), ConfigRecord(0), ConfigRecord(kOutputModeSubCommand)}};
+        for (std::uint8_t sel = kFirstValueSelector; sel <= kLastValueSelector; ++sel) b.records.push_back(ValueRecord(sel));
+        return b;
+    }();
+    // The length and guard are refused first, as for any backup.
+    if (request.size() >= 2 && GuardOk(request) && !PinAccepted(s)) return Refuse(kAccessRestricted);
+    return Backup(s, request, saved);
 }
 
 }  // namespace
 
 std::string ValueRecord(std::uint8_t selector) { return "value/" + std::to_string(selector); }
-std::string ConfigRecord(std::uint8_t subCommand) { return "config/" + std::to_string(subCommand); }
-std::string BackupRecord(std::string_view record) { return "backup/" + std::string(record); }
+std::string ConfigRecord(std::uint8_t subCommand) { return ConfigRecordName(subCommand); }
+std::string BackupRecord(std::string_view record) { return BackupRecordName(record); }
 
 Settings ReadSettings(const DeviceState& state) {
     Settings s;
     const auto pv = Record(state, kPvRecord);
-    s.rangeUnit = ByteAt(pv, 2);
-    s.upperRange = GetFloat(pv, 3);
-    s.lowerRange = GetFloat(pv, 7);
-    s.damping = GetFloat(pv, 11);
-    s.writeProtect = ByteAt(pv, kPvWriteProtectAt);
+    ReadPvRange(pv, s);
     s.alarmCurrent = ByteAt(Record(state, kAlarmRecord), 0);
     const auto display = Record(state, kDisplayRecord);
     for (std::size_t k = 0; k < s.display.size(); ++k) s.display[k] = ByteAt(display, k);
@@ -289,11 +249,7 @@ Settings ReadSettings(const DeviceState& state) {
 
 void WriteSettings(DeviceState& state, const Settings& s) {
     Bytes& pv = MutableRecord(state, kPvRecord, kPvRecordSize);
-    pv[2] = s.rangeUnit;
-    PutFloat(pv, 3, s.upperRange);
-    PutFloat(pv, 7, s.lowerRange);
-    PutFloat(pv, 11, s.damping);
-    pv[kPvWriteProtectAt] = s.writeProtect;
+    WritePvRange(pv, s);
     MutableRecord(state, kAlarmRecord, 1)[0] = s.alarmCurrent;
     Bytes& display = MutableRecord(state, kDisplayRecord, s.display.size());
     std::copy(s.display.begin(), s.display.end(), display.begin());
@@ -344,21 +300,22 @@ DeviceProfile MakeProfile() {
     SetServicePin(initial, korvane::GetImplementationSettings().servicePinAcceptedState, 1, 3);
     p.records = initial.records;
 
-    p.commands[14].handler = ReadRecord(std::string(kSensorRecord));
-    p.commands[15].handler = ReadRecord(std::string(kPvRecord));
-    p.commands[162].handler = ReadRecord(std::string(kAlarmRecord));
-    p.commands[164].handler = ReadRecord(std::string(kDisplayRecord));
-    p.commands[239].handler = ReadRecord(std::string(kCustomUnitRecord));
-    p.commands[163].handler = WriteRecord(std::string(kAlarmRecord), 0, 1);
-    p.commands[165].handler = WriteRecord(std::string(kDisplayRecord), 0, 4);
+    for (const ReadRule& r : ReadRules())
+        p.commands[r.command].handler = [&r](DeviceState& s, std::span<const std::uint8_t>) { return Read(r, s); };
+    for (const WriteRule& r : WriteRules()) {
+        p.commands[r.command].handler = [&r](DeviceState& s, std::span<const std::uint8_t> request) {
+            return Write(r, s, request, kRangeUnits);
+        };
+    }
     p.commands[34].handler = WriteDamping;
-    p.commands[35].handler = WriteRange;
     p.commands[44].handler = WriteUnit;
     p.commands[144].handler = ReadValue;
     p.commands[145].handler = WriteValue;
     p.commands[169].handler = Command169;
-    p.commands[201].handler = ConfigWrite;
-    p.commands[202].handler = ConfigRead;
+    p.commands[201].handler = LevelConfigWrite;
+    p.commands[202].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        return ConfigRead(ReadableConfigs(), s, request);
+    };
     p.commands[238].handler = WriteCustomUnit;
     p.commands[240].handler = SaveSettings;
     return p;
