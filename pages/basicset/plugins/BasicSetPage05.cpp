@@ -2,6 +2,7 @@
 // the cut-off firmware.  The variant is in src/variant05.cpp; this file is
 // the window: BasicSetPage04's layout without the square-root mode row.
 #include "basicset/basicset_dlg.h"
+#include "basicset/press_window.h"
 #include "basicset/variant04.h"
 #include "basicset/variant05.h"
 
@@ -44,14 +45,6 @@ DialogTemplate Template() {
     return LayoutPage(LayoutIds{}, sections, buttons, kRule5);
 }
 
-// The cut-off mode and value follow the cut-off state as it is chosen.
-void OnCutOffEnableChange(CBasicSetDlg& dlg) {
-    page::CDDLComboBox* enable = dlg.Combo(kCutOffEnable);
-    const BOOL on = enable != nullptr && enable->GetCurSel() >= 0 && enable->GetSelectedCode() == 1;
-    for (const int id : {kCutOffMode, kCutOffValue})
-        if (CWnd* w = dlg.GetDlgItem(id)) w->EnableWindow(on);
-}
-
 PageSpec MakeSpec() {
     PageSpec spec;
     spec.variant = &Variant05();
@@ -83,7 +76,7 @@ PageSpec MakeSpec() {
     spec.labelControls = {12019, 12025, 12046, 12041, 12045, 12020, 12026, 12021, 12027, 12028,
                           12047, 12029, 12050, 12022, 12030, 12043, 12031, 12033, 12023, 12034,
                           12035, 12036, 12037, 12024, 12038, 12039, 12040, 12044, 3016};
-    spec.onSelection = {{kCutOffEnable, OnCutOffEnableChange}};
+    spec.onSelection = {{kCutOffEnable, press::OnCutOffEnableChange}};
     return spec;
 }
 
