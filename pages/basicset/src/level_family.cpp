@@ -325,4 +325,8 @@ ShownValues ShowCommon(const BasicSetData& d, const page::CHartItem& lower, cons
     };
 }
 
+ComboBinding Bind(int control, page::CodeTextTable en, page::CodeTextTable cn, page::CHartEnumItem BasicSetData::*item) {
+    return {control, en.data(), cn.data(), static_cast<int>(en.size()), item};
+}
+
 }  // namespace basicset::level

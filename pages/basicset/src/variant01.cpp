@@ -53,10 +53,7 @@ std::map<int, bool> PinEnabling(const BasicSetData& d) {
     return {{kCustomUnit, accepted}, {kCustomFactor, accepted}, {kBackupButton, accepted}};
 }
 
-ComboBinding Bind(int control, page::CodeTextTable en, page::CodeTextTable cn, page::CHartEnumItem BasicSetData::*item) {
-    return {control, en.data(), cn.data(), static_cast<int>(en.size()), item};
-}
-
+using level::Bind;
 Variant Make() {
     Variant v;
     v.buildIdentifier = "BasicSetPage01";
