@@ -110,8 +110,8 @@ int Step(WriteContext& c, int result, const char* failure) {
 
 int WriteDisplay(WriteContext& c) {
     c.link.SetRequestCount(2);
-    c.link.SetRequestByte(0, static_cast<std::uint8_t>(c.Code(kThirdLine).value_or(0)));
-    c.link.SetRequestByte(1, static_cast<std::uint8_t>(c.Code(kFlowDecimals).value_or(0)));
+    c.link.SetRequestByte(0, CodeByte(c, kThirdLine));
+    c.link.SetRequestByte(1, CodeByte(c, kFlowDecimals));
     return Step(c, c.Send(kCmdWriteDisplay), kDisplayFailed);
 }
 
@@ -132,7 +132,7 @@ int WriteAlarmLimits(WriteContext& c) {
 
 int WriteDisplayMode(WriteContext& c) {
     SetConfigWriteHead(c.link, kConfigDisplayMode);
-    c.link.SetRequestByte(3, static_cast<std::uint8_t>(c.Code(kDisplayMode).value_or(0)));
+    c.link.SetRequestByte(3, CodeByte(c, kDisplayMode));
     c.link.SetRequestByte(4, 0);
     return Step(c, c.Send(kCmdConfigWrite), kDisplayFailed);
 }
@@ -194,20 +194,18 @@ FrameTexts Texts() {
 
 ShownValues Show(const BasicSetData& data) {
     const FlowData& d = Flow(data);
-    const auto code = [](const page::CHartItem& i) { return ShownValue{i.GetInteger(), {}}; };
-    const auto value = [](const page::CHartItem& i) { return ShownValue{{}, i.GetFloat()}; };
     return {
-        {kWriteProtect, code(d.WriteProtect)},
-        {kRangeUnit, code(d.RangeUnit)},
-        {kLowerRange, value(d.LowerRangeValue)},
-        {kUpperRange, value(d.UpperRangeValue)},
-        {kDamping, value(d.Damping)},
-        {kAlarmLower, value(d.PairSecond)},
-        {kAlarmUpper, value(d.PairFirst)},
-        {kFlowDecimals, code(d.FlowDecimals)},
-        {kDisplayMode, code(d.DisplayMode)},
-        {kThirdLine, code(d.ThirdLine)},
-        {kCutOffValue, value(d.CutOffValue)},
+        {kWriteProtect, ShownCode(d.WriteProtect)},
+        {kRangeUnit, ShownCode(d.RangeUnit)},
+        {kLowerRange, ShownFloat(d.LowerRangeValue)},
+        {kUpperRange, ShownFloat(d.UpperRangeValue)},
+        {kDamping, ShownFloat(d.Damping)},
+        {kAlarmLower, ShownFloat(d.PairSecond)},
+        {kAlarmUpper, ShownFloat(d.PairFirst)},
+        {kFlowDecimals, ShownCode(d.FlowDecimals)},
+        {kDisplayMode, ShownCode(d.DisplayMode)},
+        {kThirdLine, ShownCode(d.ThirdLine)},
+        {kCutOffValue, ShownFloat(d.CutOffValue)},
         {kCutOffEnable, ShownValue{int(d.ConfigByte2.GetBits(4, 1)), {}}},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "basicset/basicset_dlg.h"
 #include "basicset/flow_page.h"
+#include "basicset/flowu_page.h"
 #include "basicset/variant14.h"
 #include "common/str_printf.h"
 
@@ -106,12 +107,6 @@ const std::vector<std::pair<int, std::string>>& ControlTexts() {
 
 std::string ControlKey(int id) { return "b712_control_" + std::to_string(id); }
 
-void OnCutOffEnableChange(CBasicSetDlg& dlg) {
-    page::CDDLComboBox* enable = dlg.Combo(kCutOffEnable);
-    const BOOL on = enable != nullptr && enable->GetCurSel() >= 0 && enable->GetSelectedCode() == 1;
-    if (CWnd* value = dlg.GetDlgItem(kCutOffValue)) value->EnableWindow(on);
-}
-
 std::vector<int> Range(int first, int last) {
     std::vector<int> ids;
     for (int id = first; id <= last; ++id) ids.push_back(id);
@@ -145,7 +140,7 @@ PageSpec MakeFlowPageSpec(const Variant& variant) {
                                12058, 12059, 12001, 12002, 12003, 12011, 4009, 4008}});
     spec.labelControls = Join({{12019}, Range(12020, 12030), Range(12033, 12038), {12040, 12041},
                                Range(12043, 12048), {12060, 12061, 4009}});
-    spec.onSelection = {{kCutOffEnable, OnCutOffEnableChange}};
+    spec.onSelection = {{kCutOffEnable, flowu::OnCutOffEnableChange}};
     return spec;
 }
 

@@ -20,24 +20,8 @@ constexpr std::uint8_t kSubTakeOver = 255;
 
 constexpr std::uint8_t kPercentUnit = 57;
 constexpr std::uint8_t kCutOffBit = 0x10;
-constexpr std::uint8_t kConfigRequestSize = 20;
 constexpr std::uint8_t kCustomUnitRequestSize = 16;
 constexpr std::uint8_t kCustomUnitTextSize = 5;
-
-std::uint8_t CodeByte(const WriteContext& c, int control) {
-    return static_cast<std::uint8_t>(c.Code(control).value_or(0));
-}
-
-// The configuration writes are twenty bytes long; bytes a write does not
-// name go out as the host's request buffer holds them, which the instrument
-// ignores.
-void SetConfigHead(WriteContext& c, std::uint8_t sub) {
-    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
-    c.link.SetRequestCount(kConfigRequestSize);
-    c.link.SetRequestByte(0, guard[0]);
-    c.link.SetRequestByte(1, guard[1]);
-    c.link.SetRequestByte(2, sub);
-}
 
 void SetGuard(WriteContext& c) {
     const auto& guard = korvane::GetImplementationSettings().guardPrefix;
@@ -96,11 +80,7 @@ int WriteAlarmLimits(WriteContext& c) {
     return c.Send(kCmdAlarmLimits);
 }
 
-int WriteFaultCurrent(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, CodeByte(c, kFaultCurrent));
-    return c.Send(kCmdFaultCurrent);
-}
+int WriteFaultCurrent(WriteContext& c) { return WriteCode(c, kFaultCurrent, kCmdFaultCurrent); }
 
 int WriteDisplay(WriteContext& c) {
     // On the wire: line 1 variable, line 2 variable, line 1 decimals, line 2 decimals.

@@ -71,10 +71,6 @@ bool Empty(const ControlSnapshot& s, int id) {
     return c == nullptr || c->text.empty();
 }
 
-std::uint8_t CodeOf(const WriteContext& c, int control) {
-    return static_cast<std::uint8_t>(c.Code(control).value_or(0));
-}
-
 // The length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
 std::size_t Utf8Length(unsigned char lead) {
     if (lead >= 0xF0) return 4;
@@ -245,11 +241,7 @@ void InstallConfigFlagDecoders(page::CDeviceData& t) {
     });
 }
 
-int WriteAlarmCurrent(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, CodeOf(c, kFaultCurrent));
-    return c.Send(163);
-}
+int WriteAlarmCurrent(WriteContext& c) { return WriteCode(c, kFaultCurrent, 163); }
 
 int WriteAlarmLimit(WriteContext& c, std::uint8_t selector, int control) {
     std::uint8_t unit;
@@ -264,8 +256,8 @@ int WriteAlarmLimit(WriteContext& c, std::uint8_t selector, int control) {
 }
 
 int WriteDisplayLines(WriteContext& c) {
-    SetRequest(c.link, {Lit(CodeOf(c, kDisplay1)), Lit(CodeOf(c, kDisplay2)), Lit(CodeOf(c, kDisplay1Pos)),
-                        Lit(CodeOf(c, kDisplay2Pos))});
+    SetRequest(c.link, {Lit(CodeByte(c, kDisplay1)), Lit(CodeByte(c, kDisplay2)), Lit(CodeByte(c, kDisplay1Pos)),
+                        Lit(CodeByte(c, kDisplay2Pos))});
     return c.Send(165);
 }
 
@@ -331,6 +323,10 @@ ShownValues ShowCommon(const BasicSetData& d, const page::CHartItem& lower, cons
         {kCustomUnit, ShownValue{{}, {}, DecodeCustomUnit(text)}},
         {kCustomFactor, value(FactorFromDevice(d.CustomUnitFactor.GetFloat()))},
     };
+}
+
+ComboBinding Bind(int control, page::CodeTextTable en, page::CodeTextTable cn, page::CHartEnumItem BasicSetData::*item) {
+    return {control, en.data(), cn.data(), static_cast<int>(en.size()), item};
 }
 
 }  // namespace basicset::level

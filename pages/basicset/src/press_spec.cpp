@@ -5,6 +5,8 @@
 #include "basicset/press_window.h"
 #include "basicset/variant04.h"
 
+#include <vector>
+
 namespace basicset::press {
 namespace {
 
@@ -22,7 +24,9 @@ enum : int {
     kRule5 = 12054,
 };
 
-DialogTemplate Template() {
+DialogTemplate Template(const PressWindowForm& form) {
+    std::vector<LayoutRow> output{{kLabelTransfer, kTransfer}, {kLabelFault, kFaultCurrent}};
+    if (form.sqrtMode) output.insert(output.begin() + 1, {kLabelSqrtMode, kSqrtMode});
     const std::vector<LayoutSection> sections{
         {kGroupProtect, {{kLabelState, kWriteProtect}}, kRule1},
         {kGroupRange,
@@ -31,7 +35,7 @@ DialogTemplate Template() {
           {kLabelUpper, kUpperRange, ControlKind::Edit, kUnitUpper, "=  20 mA"},
           {kLabelDamping, kDamping, ControlKind::Edit, kUnitSeconds, "s"}},
          kRule2},
-        {kGroupOutput, {{kLabelTransfer, kTransfer}, {kLabelSqrtMode, kSqrtMode}, {kLabelFault, kFaultCurrent}}, kRule3},
+        {kGroupOutput, output, kRule3},
         {kGroupDisplay,
          {{kLabelDisplay1, kDisplay1}, {kLabelDisplay1Pos, kDisplay1Pos}, {kLabelDisplay2, kDisplay2},
           {kLabelDisplay2Pos, kDisplay2Pos}},
@@ -39,7 +43,7 @@ DialogTemplate Template() {
         {kGroupCutOff,
          {{kLabelCutState, kCutOffEnable},
           {kLabelCutMode, kCutOffMode},
-          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, "", 200}}},
+          {kLabelCutValue, kCutOffValue, ControlKind::Edit, kCutRange, form.cutRangeText, 200}}},
     };
     const std::vector<ButtonRow> buttons{{kLabelBackup, kBackupButton, kNoteBackup},
                                          {kLabelRestore, kRestoreButton, kNoteRestore}};
@@ -54,10 +58,12 @@ void OnTransferFunctionChange(CBasicSetDlg& dlg) {
 
 }  // namespace
 
-PageSpec FullPageSpec(const Variant& variant) {
+PageSpec FullPageSpec(const Variant& variant) { return PressPageSpec({&variant, true, "", "cut_value_range"}); }
+
+PageSpec PressPageSpec(const PressWindowForm& form) {
     PageSpec spec;
-    spec.variant = &variant;
-    spec.dialog = Template();
+    spec.variant = form.variant;
+    spec.dialog = Template(form);
     const TextMode plain = TextMode::Plain;
     spec.texts = {
         {kReadButton, "read", plain},          {kWriteButton, "write", plain},
@@ -75,7 +81,7 @@ PageSpec FullPageSpec(const Variant& variant) {
         {kLabelDisplay2, "display2"},          {kLabelDisplay2Pos, "display2_pos"},
         {kGroupCutOff, "small_signal_cutoff"}, {kLabelCutState, "state"},
         {kLabelCutMode, "mode"},               {kLabelCutValue, "cut_value"},
-        {kCutRange, "cut_value_range", plain},
+        {kCutRange, form.cutRangeKey, plain},
     };
     for (int id = 12019; id <= 12040; ++id) spec.fontControls.push_back(id);
     spec.fontControls.insert(spec.fontControls.end(),
@@ -85,7 +91,16 @@ PageSpec FullPageSpec(const Variant& variant) {
     spec.labelControls = {12019, 12025, 12046, 12041, 12045, 12020, 12026, 12021, 12027, 12028,
                           12047, 12029, 12050, 12022, 12030, 12043, 12031, 12032, 12033, 12023,
                           12034, 12035, 12036, 12037, 12024, 12038, 12039, 12040, 12044, 3016};
-    spec.onSelection = {{kTransfer, OnTransferFunctionChange}, {kCutOffEnable, OnCutOffEnableChange}};
+    spec.onSelection = {{kCutOffEnable, OnCutOffEnableChange}};
+    if (form.sqrtMode) {
+        spec.onSelection[kTransfer] = OnTransferFunctionChange;
+    } else {
+        // Without the square-root row its box and label are not in the window.
+        std::erase_if(spec.texts, [](const ControlText& t) { return t.id == kLabelSqrtMode; });
+        std::erase(spec.fontControls, kLabelSqrtMode);
+        std::erase(spec.fontControls, kSqrtMode);
+        std::erase(spec.labelControls, kLabelSqrtMode);
+    }
     return spec;
 }
 

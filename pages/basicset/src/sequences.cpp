@@ -139,6 +139,28 @@ int WriteContext::Send(std::uint8_t command) {
     return result;
 }
 
+std::uint8_t CodeByte(const WriteContext& c, int control) {
+    return static_cast<std::uint8_t>(c.Code(control).value_or(0));
+}
+
+int WriteCode(WriteContext& c, int control, std::uint8_t command) {
+    c.link.SetRequestCount(1);
+    c.link.SetRequestByte(0, CodeByte(c, control));
+    return c.Send(command);
+}
+
+void SetConfigHead(WriteContext& c, std::uint8_t sub) {
+    constexpr int kConfigRequestSize = 20;
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    c.link.SetRequestCount(kConfigRequestSize);
+    c.link.SetRequestByte(0, guard[0]);
+    c.link.SetRequestByte(1, guard[1]);
+    c.link.SetRequestByte(2, sub);
+}
+
+ShownValue ShownCode(const page::CHartItem& item) { return ShownValue{item.GetInteger(), {}}; }
+ShownValue ShownFloat(const page::CHartItem& item) { return ShownValue{{}, item.GetFloat()}; }
+
 int ReadDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, ReadMode mode, const PageUi& ui) {
     link.BeginBusy();
     link.SetProgressRange(v.readProgress);

@@ -54,22 +54,13 @@ constexpr std::uint8_t kCmdWrite203 = 203;
 
 const TotalsData& Data(const BasicSetData& d) { return static_cast<const TotalsData&>(d); }
 
-int WriteTransfer(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, static_cast<std::uint8_t>(c.Code(kTransfer).value_or(0)));
-    return c.Send(47);
-}
+int WriteTransfer(WriteContext& c) { return WriteCode(c, kTransfer, 47); }
 
-int WriteFault(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, static_cast<std::uint8_t>(c.Code(kFaultCurrent).value_or(0)));
-    return c.Send(163);
-}
+int WriteFault(WriteContext& c) { return WriteCode(c, kFaultCurrent, 163); }
 
 // Both line codes go together, two zero bytes after them.
 int WriteDisplay(WriteContext& c) {
-    SetRequest(c.link, {Lit(static_cast<std::uint8_t>(c.Code(kDisplay1).value_or(0))),
-                        Lit(static_cast<std::uint8_t>(c.Code(kDisplay2).value_or(0))), Lit(0), Lit(0)});
+    SetRequest(c.link, {Lit(CodeByte(c, kDisplay1)), Lit(CodeByte(c, kDisplay2)), Lit(0), Lit(0)});
     return c.Send(165);
 }
 
@@ -89,14 +80,12 @@ void InstallTotalsDecoders(BasicSetData& base) {
 }
 
 ShownValues Show(const BasicSetData& d) {
-    const auto code = [](const page::CHartItem& i) { return ShownValue{i.GetInteger(), {}}; };
-    const auto value = [](const page::CHartItem& i) { return ShownValue{{}, i.GetFloat()}; };
     return {
-        {kWriteProtect, code(d.WriteProtect)},     {kRangeUnit, code(d.RangeUnit)},
-        {kTransfer, code(d.TransferFunction)},     {kDisplay1, code(d.DisplayLines[0])},
-        {kDisplay2, code(d.DisplayLines[1])},      {kFaultCurrent, code(d.AlarmDirection)},
-        {kLowerRange, value(d.LowerRangeValue)},   {kUpperRange, value(d.UpperRangeValue)},
-        {kDamping, value(d.Damping)},              {kCutOffValue, value(d.CutOffValue)},
+        {kWriteProtect, ShownCode(d.WriteProtect)},     {kRangeUnit, ShownCode(d.RangeUnit)},
+        {kTransfer, ShownCode(d.TransferFunction)},     {kDisplay1, ShownCode(d.DisplayLines[0])},
+        {kDisplay2, ShownCode(d.DisplayLines[1])},      {kFaultCurrent, ShownCode(d.AlarmDirection)},
+        {kLowerRange, ShownFloat(d.LowerRangeValue)},   {kUpperRange, ShownFloat(d.UpperRangeValue)},
+        {kDamping, ShownFloat(d.Damping)},              {kCutOffValue, ShownFloat(d.CutOffValue)},
     };
 }
 

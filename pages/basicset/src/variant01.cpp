@@ -29,7 +29,7 @@ bool AnyNotRead(std::initializer_list<const page::CHartItem*> items) {
 // The output-mode record is written on its own, then the configuration
 // record read back so the flags follow.
 int WriteOutputMode(WriteContext& c) {
-    const auto mode = static_cast<std::uint8_t>(c.Code(kOutputMode).value_or(0));
+    const auto mode = CodeByte(c, kOutputMode);
     std::vector<RequestByte> record{kGuard0, kGuard1, Lit(kOutputModeRecord), Lit(mode)};
     record.resize(20);  // zeros: the three unused values and their codes
     SetRequest(c.link, record);
@@ -53,10 +53,7 @@ std::map<int, bool> PinEnabling(const BasicSetData& d) {
     return {{kCustomUnit, accepted}, {kCustomFactor, accepted}, {kBackupButton, accepted}};
 }
 
-ComboBinding Bind(int control, page::CodeTextTable en, page::CodeTextTable cn, page::CHartEnumItem BasicSetData::*item) {
-    return {control, en.data(), cn.data(), static_cast<int>(en.size()), item};
-}
-
+using level::Bind;
 Variant Make() {
     Variant v;
     v.buildIdentifier = "BasicSetPage01";

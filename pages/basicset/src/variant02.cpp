@@ -42,10 +42,6 @@ void InstallDecoders(BasicSetData& d) {
     l.SetDecoder(185, {});
 }
 
-ComboBinding Bind(int control, page::CodeTextTable en, page::CodeTextTable cn, page::CHartEnumItem BasicSetData::*item) {
-    return {control, en.data(), cn.data(), static_cast<int>(en.size()), item};
-}
-
 Variant Make() {
     Variant v;
     v.buildIdentifier = "BasicSetPage07";

@@ -60,25 +60,23 @@ ComboBinding Bind(int control, const std::array<CodeText, N>& en, const std::arr
 
 ShownValues Show(const BasicSetData& base) {
     const auto& d = static_cast<const FlowUserData&>(base);
-    const auto code = [](const page::CHartItem& i) { return ShownValue{i.GetInteger(), {}}; };
-    const auto value = [](const page::CHartItem& i) { return ShownValue{{}, i.GetFloat()}; };
     return {
-        {kWriteProtect, code(d.WriteProtect)},
-        {kRangeUnit, code(d.RangeUnit)},
-        {kLowerRange, value(d.LowerRangeValue)},
-        {kUpperRange, value(d.UpperRangeValue)},
-        {kDamping, value(d.Damping)},
-        {kAlarmMode, code(d.AlarmMode)},
-        {kLowerAlarmLimit, value(d.PairSecond)},
-        {kUpperAlarmLimit, value(d.PairFirst)},
-        {kDisplay1, code(d.DisplayLines[0])},
-        {kDisplay1Pos, code(d.DisplayLines[2])},
-        {kDisplay2, code(d.DisplayLines[1])},
-        {kDisplay2Pos, code(d.DisplayLines[3])},
-        {kFaultCurrent, code(d.AlarmDirection)},
-        {kCutOffValue, value(d.CutOffValue)},
+        {kWriteProtect, ShownCode(d.WriteProtect)},
+        {kRangeUnit, ShownCode(d.RangeUnit)},
+        {kLowerRange, ShownFloat(d.LowerRangeValue)},
+        {kUpperRange, ShownFloat(d.UpperRangeValue)},
+        {kDamping, ShownFloat(d.Damping)},
+        {kAlarmMode, ShownCode(d.AlarmMode)},
+        {kLowerAlarmLimit, ShownFloat(d.PairSecond)},
+        {kUpperAlarmLimit, ShownFloat(d.PairFirst)},
+        {kDisplay1, ShownCode(d.DisplayLines[0])},
+        {kDisplay1Pos, ShownCode(d.DisplayLines[2])},
+        {kDisplay2, ShownCode(d.DisplayLines[1])},
+        {kDisplay2Pos, ShownCode(d.DisplayLines[3])},
+        {kFaultCurrent, ShownCode(d.AlarmDirection)},
+        {kCutOffValue, ShownFloat(d.CutOffValue)},
         {kCutOffEnable, ShownValue{int(d.ConfigByte2.GetBits(4, 1)), {}}},
-        {kUserFactor, value(d.CustomUnitFactor)},
+        {kUserFactor, ShownFloat(d.CustomUnitFactor)},
     };
 }
 

@@ -2,7 +2,6 @@
 // in their fullest form.  Tables first; code only for its own blocks.
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
-#include "platform/implementation_settings.h"
 
 #include <array>
 
@@ -52,11 +51,7 @@ std::string CheckCutOff(const ControlSnapshot& s) {
     return value >= 0.0f && value <= kCutOffMax ? std::string{} : std::string{"err_cut_out_range"};
 }
 
-int WriteTransfer(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, static_cast<std::uint8_t>(c.Code(kTransfer).value_or(0)));
-    return c.Send(47);
-}
+int WriteTransfer(WriteContext& c) { return WriteCode(c, kTransfer, 47); }
 
 int WriteSqrtMode(WriteContext& c) {
     std::uint8_t flags;
@@ -70,11 +65,7 @@ int WriteSqrtMode(WriteContext& c) {
     return c.Send(185);
 }
 
-int WriteFault(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, static_cast<std::uint8_t>(c.Code(kFaultCurrent).value_or(0)));
-    return c.Send(163);
-}
+int WriteFault(WriteContext& c) { return WriteCode(c, kFaultCurrent, 163); }
 
 int WriteDisplay(WriteContext& c) {
     c.link.SetRequestCount(4);
@@ -82,16 +73,6 @@ int WriteDisplay(WriteContext& c) {
     for (std::uint8_t i = 0; i < 4; ++i)
         c.link.SetRequestByte(i, static_cast<std::uint8_t>(c.Code(order[i]).value_or(0)));
     return c.Send(165);
-}
-
-// Twenty-byte configuration writes set the bytes they name; the rest are
-// sent as the host's request buffer holds them.
-void SetConfigHead(WriteContext& c, std::uint8_t sub) {
-    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
-    c.link.SetRequestCount(20);
-    c.link.SetRequestByte(0, guard[0]);
-    c.link.SetRequestByte(1, guard[1]);
-    c.link.SetRequestByte(2, sub);
 }
 
 int WriteCutOffEnable(WriteContext& c) {
@@ -116,7 +97,7 @@ int WriteCutOffEnable(WriteContext& c) {
 
 int WriteCutOffValue(WriteContext& c) {
     SetConfigHead(c, 10);
-    c.link.SetRequestByte(3, static_cast<std::uint8_t>(c.Code(kCutOffMode).value_or(0)));
+    c.link.SetRequestByte(3, CodeByte(c, kCutOffMode));
     c.link.SetRequestByte(4, 0);
     c.link.SetRequestByte(5, kPercentUnit);
     c.link.SetRequestFloat(6, c.Value(kCutOffValue));
@@ -124,23 +105,21 @@ int WriteCutOffValue(WriteContext& c) {
 }
 
 ShownValues Show(const BasicSetData& d) {
-    const auto code = [](const page::CHartItem& i) { return ShownValue{i.GetInteger(), {}}; };
-    const auto value = [](const page::CHartItem& i) { return ShownValue{{}, i.GetFloat()}; };
     return {
-        {kWriteProtect, code(d.WriteProtect)},
-        {kRangeUnit, code(d.RangeUnit)},
-        {kLowerRange, value(d.LowerRangeValue)},
-        {kUpperRange, value(d.UpperRangeValue)},
-        {kTransfer, code(d.TransferFunction)},
-        {kDamping, value(d.Damping)},
-        {kDisplay1, code(d.DisplayLines[0])},
-        {kDisplay2, code(d.DisplayLines[1])},
-        {kDisplay1Pos, code(d.DisplayLines[2])},
-        {kDisplay2Pos, code(d.DisplayLines[3])},
-        {kFaultCurrent, code(d.AlarmDirection)},
-        {kCutOffValue, value(d.CutOffValue)},
+        {kWriteProtect, ShownCode(d.WriteProtect)},
+        {kRangeUnit, ShownCode(d.RangeUnit)},
+        {kLowerRange, ShownFloat(d.LowerRangeValue)},
+        {kUpperRange, ShownFloat(d.UpperRangeValue)},
+        {kTransfer, ShownCode(d.TransferFunction)},
+        {kDamping, ShownFloat(d.Damping)},
+        {kDisplay1, ShownCode(d.DisplayLines[0])},
+        {kDisplay2, ShownCode(d.DisplayLines[1])},
+        {kDisplay1Pos, ShownCode(d.DisplayLines[2])},
+        {kDisplay2Pos, ShownCode(d.DisplayLines[3])},
+        {kFaultCurrent, ShownCode(d.AlarmDirection)},
+        {kCutOffValue, ShownFloat(d.CutOffValue)},
         {kSqrtMode, ShownValue{int(d.FunctionFlags.GetBits(4, 1)), {}}},
-        {kCutOffMode, code(d.CutOffMode)},
+        {kCutOffMode, ShownCode(d.CutOffMode)},
         {kCutOffEnable, ShownValue{int(d.ConfigByte2.GetBits(4, 1)), {}}},
     };
 }

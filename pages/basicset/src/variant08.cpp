@@ -5,7 +5,6 @@
 #include "basicset/variant08.h"
 
 #include "common/write_protect.h"
-#include "platform/implementation_settings.h"
 
 #include <array>
 
@@ -83,20 +82,6 @@ std::string CheckCutOff(const ControlSnapshot& s) {
     return value >= 0.0f && value <= kCutOffMax ? std::string{} : std::string{kCutOffRangeKey};
 }
 
-std::uint8_t CodeByte(const WriteContext& c, int control) {
-    return static_cast<std::uint8_t>(c.Code(control).value_or(0));
-}
-
-// Twenty-byte configuration writes set the bytes they name; the rest go as
-// the host's request buffer holds them.
-void SetConfigHead(WriteContext& c, std::uint8_t sub) {
-    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
-    c.link.SetRequestCount(20);
-    c.link.SetRequestByte(0, guard[0]);
-    c.link.SetRequestByte(1, guard[1]);
-    c.link.SetRequestByte(2, sub);
-}
-
 int ReadConfigBytes(WriteContext& c) {
     SetRequest(c.link, {kGuard0, kGuard1, Lit(kSubConfigBytes), Lit(0), Lit(0)});
     return c.Send(kCmdConfigRead);
@@ -135,11 +120,7 @@ int WriteConfigByte2Bit(WriteContext& c, std::uint8_t bit, bool on) {
     return WriteConfigBytes(c, bytes, true);
 }
 
-int WriteFault(WriteContext& c) {
-    c.link.SetRequestCount(1);
-    c.link.SetRequestByte(0, CodeByte(c, kFaultCurrent));
-    return c.Send(163);
-}
+int WriteFault(WriteContext& c) { return WriteCode(c, kFaultCurrent, 163); }
 
 int WriteDisplay(WriteContext& c) {
     c.link.SetRequestCount(4);
@@ -242,25 +223,23 @@ void InstallDensityDecoders(BasicSetData& data) {
 
 ShownValues Show(const BasicSetData& data) {
     const DensityData& d = Family(data);
-    const auto code = [](const page::CHartItem& i) { return ShownValue{i.GetInteger(), {}}; };
-    const auto value = [](const page::CHartItem& i) { return ShownValue{{}, i.GetFloat()}; };
     return {
-        {kWriteProtect, code(d.WriteProtect)},
-        {kRangeUnit, code(d.RangeUnit)},
-        {kLowerRange, value(d.LowerRangeValue)},
-        {kUpperRange, value(d.UpperRangeValue)},
-        {kDamping, value(d.Damping)},
-        {kCutOffValue, value(d.CutOffValue)},
+        {kWriteProtect, ShownCode(d.WriteProtect)},
+        {kRangeUnit, ShownCode(d.RangeUnit)},
+        {kLowerRange, ShownFloat(d.LowerRangeValue)},
+        {kUpperRange, ShownFloat(d.UpperRangeValue)},
+        {kDamping, ShownFloat(d.Damping)},
+        {kCutOffValue, ShownFloat(d.CutOffValue)},
         {kTransferText, ShownValue{{}, {}, std::string(TransferFunctionText(d.TransferFunction.GetInteger()))}},
         // The correction entry is an action, not a setting: every show
         // empties it, so a later Write never repeats a correction against a
         // reading that has moved on since.
         {kTemperatureCorrection, ShownValue{{}, {}, std::string()}},
-        {kDensityDecimals, code(d.DisplayLines[2])},
-        {kDisplayVariable, code(d.DisplayLines[1])},
-        {kConcentrationDecimals, code(d.DisplayLines[3])},
-        {kFaultCurrent, code(d.AlarmDirection)},
-        {kCutOffMode, code(d.CutOffMode)},
+        {kDensityDecimals, ShownCode(d.DisplayLines[2])},
+        {kDisplayVariable, ShownCode(d.DisplayLines[1])},
+        {kConcentrationDecimals, ShownCode(d.DisplayLines[3])},
+        {kFaultCurrent, ShownCode(d.AlarmDirection)},
+        {kCutOffMode, ShownCode(d.CutOffMode)},
         {kCutOffEnable, ShownValue{int(d.ConfigByte2.GetBits(4, 1)), {}}},
         {kTemperatureDisplay, ShownValue{int(d.ConfigByte2.GetBits(7, 1)), {}}},
     };

@@ -6,9 +6,12 @@
 #include "platform/implementation_settings.h"
 #include "sim/simulator.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace basicset_test {
@@ -33,6 +36,23 @@ inline Bytes FloatBytes(float f) {
     return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
 }
 
+inline Bytes Cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The command numbers of `frames`, in order.
+inline std::vector<int> Commands(const std::vector<Frame>& frames) {
+    std::vector<int> c;
+    for (const auto& f : frames) c.push_back(f.command);
+    return c;
+}
+
+// The first `n` data bytes of `f` (all of them where it has fewer).
+inline Bytes Head(const Frame& f, std::size_t n) {
+    return Bytes(f.data.begin(), f.data.begin() + static_cast<std::ptrdiff_t>(std::min(n, f.data.size())));
+}
+
 // The guard prefix followed by `rest`.
 inline Bytes Guarded(Bytes rest) {
     const auto& g = korvane::GetImplementationSettings().guardPrefix;
@@ -50,6 +70,16 @@ inline std::vector<Frame> FramesSince(const sim::Simulator& sim, std::size_t& fr
     std::vector<Frame> out;
     for (std::size_t i = from; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
     from = all.size();
+    return out;
+}
+
+// As FramesSince, without the link's retries: a frame equal to the one before
+// it is the same request sent again after a reply came late under load, not a
+// request of the page (no sequence sends one twice in a row).
+inline std::vector<Frame> FramesSinceWithoutRetries(const sim::Simulator& sim, std::size_t& from) {
+    std::vector<Frame> out;
+    for (Frame& f : FramesSince(sim, from))
+        if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
     return out;
 }
 

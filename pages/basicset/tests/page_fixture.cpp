@@ -3,8 +3,10 @@
 #include "dictionary/dictionary_files.h"
 #include "platform/implementation_settings.h"
 #include "platform/ui/app.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 
+#include <cstdio>
 
 namespace basicset_test {
 
@@ -85,6 +87,40 @@ void PageFixture::Settle() {
         else quiet = 0;
         seen = now;
     }
+}
+
+bool PageFixture::Enabled(int id) { return uitest::IsEnabled(Control(id)); }
+
+int PageFixture::Count(int id) {
+    auto* combo = dynamic_cast<CComboBox*>(Control(id));
+    return combo == nullptr ? -1 : combo->GetCount();
+}
+
+std::string PageFixture::Fixed3(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+void PageFixture::ClickAndSettle(int id) {
+    ASSERT_TRUE(uitest::Click(Control(id)));
+    Settle();
+}
+
+bool PageFixture::EnterUntilShown(int id, const std::string& text) {
+    Enter();
+    if (!WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(id)) && Text(id) == text; })) return false;
+    Settle();
+    return true;
+}
+
+void PageFixture::ExpectReEnterLayout(int rule, int note, int button) {
+    CRect r, n, b;
+    Control(rule)->GetWindowRect(&r);
+    Control(note)->GetWindowRect(&n);
+    Control(button)->GetWindowRect(&b);
+    EXPECT_EQ(n.top - r.bottom, 30);
+    EXPECT_EQ(b.top - r.bottom, 70);
 }
 
 std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }

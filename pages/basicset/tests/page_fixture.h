@@ -45,6 +45,19 @@ protected:
     std::string Text(int id);
     // Replaces an edit's text as a user would: clears it, then types.
     bool Type(int id, std::string_view text);
+    bool Enabled(int id);
+    // The entries of a combo box (-1 where `id` is no combo box).
+    int Count(int id);
+    // A value as the pages show it, with three decimals.
+    static std::string Fixed3(float v);
+    // Clicks a button and serves the UI until the line is quiet.
+    void ClickAndSettle(int id);
+    // Chooses the page and serves the UI until control `id` is shown with
+    // `text`, then until quiet; false (not settled) after the time-out.
+    bool EnterUntilShown(int id, const std::string& text);
+    // After a failed enter: the note sits 30 pixels under the rule, the
+    // re-enter button 70.
+    void ExpectReEnterLayout(int rule, int note, int button);
 
     // Serves the UI until `done` holds (false after the time-out).
     bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000);

@@ -105,6 +105,10 @@ struct ShownValue {
 };
 using ShownValues = std::map<int, ShownValue>;
 
+// What a combo box shows of an item (its code), and what an edit shows (its value).
+ShownValue ShownCode(const page::CHartItem& item);
+ShownValue ShownFloat(const page::CHartItem& item);
+
 // One block of the write: it runs when `runs` says so (by default: one of
 // `controls` changed) and sends its commands through the context.
 struct WriteBlock {
@@ -266,6 +270,15 @@ public:
     // Sends `command` with the request already set; 1 advances the progress.
     int Send(std::uint8_t command);
 };
+
+// A control's code as one request byte (0 without a selection).
+std::uint8_t CodeByte(const WriteContext& c, int control);
+// Sends `command` with one byte: the code of `control`.
+int WriteCode(WriteContext& c, int control, std::uint8_t command);
+// Starts a twenty-byte configuration write: the guard prefix and sub-command
+// `sub`.  Bytes the write does not set go as the host's request buffer holds
+// them; the instrument ignores them.
+void SetConfigHead(WriteContext& c, std::uint8_t sub);
 
 // The sequences; each returns the job result (1 every command succeeded,
 // 0 a check or a command failed) and raises the failure box itself.

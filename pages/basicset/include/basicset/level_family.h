@@ -74,6 +74,9 @@ page::CodeTextTable OutputModes(bool english);
 page::CodeTextTable OnOff(bool english);
 page::CodeTextTable Decimals();
 
+// A combo box bound to an English and a Chinese table of one length.
+ComboBinding Bind(int control, page::CodeTextTable en, page::CodeTextTable cn, page::CHartEnumItem BasicSetData::*item);
+
 // The display variables offered for `configFlags1` (3, 4, 6 or 7 entries).
 std::vector<page::CodeText> DisplayVariables(std::uint32_t configFlags1, bool english);
 // Rebuilds the page's display-variable table from its configuration flags

@@ -48,19 +48,10 @@ protected:
                 sim::level73k5::SetServicePin(state, pin);
             });
         });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kLower)) &&
-                                          Text(kLower) == "10.000"; }))
-            << Text(kLower);
-        Settle();
+        ASSERT_TRUE(EnterUntilShown(kLower, "10.000")) << Text(kLower);
         enterFrames_ = Frames();
     }
     sim::level73k5::Settings State() { return sim::level73k5::ReadSettings(sim_.StateOf(0)); }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
-    void WriteAndSettle() {
-        ASSERT_TRUE(uitest::Click(Control(kWrite)));
-        Settle();
-    }
     std::vector<Frame> enterFrames_;
 };
 
@@ -118,7 +109,7 @@ TEST_F(Page01Test, WriteProtectedInstrumentDisablesWriteButNotWhatThePinGates) {
 TEST_F(Page01Test, OutputModeGoesToItsOwnRecordAndTheDisplayTableFollows) {
     OpenAndEnter();
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kOutputMode), "PV=Float1-Float2"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].command, 201);
@@ -135,7 +126,7 @@ TEST_F(Page01Test, OutputModeGoesToItsOwnRecordAndTheDisplayTableFollows) {
 TEST_F(Page01Test, RefusedCustomUnitSendsNothing) {
     OpenAndEnter();
     ASSERT_TRUE(Type(kCustomUnit, "M.3"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "The custom unit cannot hold the character \".\".");
@@ -143,7 +134,7 @@ TEST_F(Page01Test, RefusedCustomUnitSendsNothing) {
     ClearBoxes();
     ASSERT_TRUE(Type(kCustomUnit, "kg/m3x"));
     EXPECT_EQ(Text(kCustomUnit), "KG/M3");
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     Bytes unit = Guarded({10, 6, 27, 12, 33});
     for (auto b : FloatBytes(2500.0f)) unit.push_back(b);
     unit.push_back(253);

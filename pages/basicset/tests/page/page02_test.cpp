@@ -46,19 +46,10 @@ protected:
         Open(setup, [&](sim::Simulator& sim) {
             sim.ModifyState(0, [&](sim::DeviceState& state) { sim::b713::WriteSettings(state, settings); });
         });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kLower)) &&
-                                          Text(kLower) == "10.000"; }))
-            << Text(kLower);
-        Settle();
+        ASSERT_TRUE(EnterUntilShown(kLower, "10.000")) << Text(kLower);
         enterFrames_ = Frames();
     }
     sim::b713::Settings State() { return sim::b713::ReadSettings(sim_.StateOf(0)); }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
-    void WriteAndSettle() {
-        ASSERT_TRUE(uitest::Click(Control(kWrite)));
-        Settle();
-    }
     std::vector<Frame> enterFrames_;
 };
 
@@ -130,7 +121,7 @@ TEST_F(Page02Test, CustomUnitIsUpperCaseFiveCharactersAndItsChecksSendNothing) {
         if (c.factor != nullptr) {
             ASSERT_TRUE(Type(kFactor, c.factor));
         }
-        WriteAndSettle();
+        ClickAndSettle(kWrite);
         EXPECT_TRUE(Frames().empty());
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, c.message);
@@ -142,7 +133,7 @@ TEST_F(Page02Test, CustomUnitIsUpperCaseFiveCharactersAndItsChecksSendNothing) {
     ASSERT_TRUE(Type(kCustomUnit, "kg/m3x"));
     EXPECT_EQ(Text(kCustomUnit), "KG/M3");
     ASSERT_TRUE(Type(kFactor, "0.5"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{238, [] {
                                                  Bytes b = Guarded({10, 6, 27, 12, 33});
                                                  for (auto x : FloatBytes(500.0f)) b.push_back(x);
@@ -156,7 +147,7 @@ TEST_F(Page02Test, CustomUnitIsUpperCaseFiveCharactersAndItsChecksSendNothing) {
 TEST_F(Page02Test, OutputModeWritesTheFlagsAndTheDisplayTableFollows) {
     OpenAndEnter();
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kOutputMode), "PV=Float1-Float2"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0], (Frame{202, Guarded({0, 0, 0})}));
@@ -172,7 +163,7 @@ TEST_F(Page02Test, OutputModeWritesTheFlagsAndTheDisplayTableFollows) {
 TEST_F(Page02Test, AlarmLimitsGoWithTheInstrumentsUnit) {
     OpenAndEnter();
     ASSERT_TRUE(Type(kLowerLimit, "15"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     Bytes limit = Guarded({5, 48});
     for (auto b : FloatBytes(15.0f)) limit.push_back(b);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{145, limit}}));

@@ -47,21 +47,11 @@ protected:
         PageSetup setup = kPage04;
         setup.language = std::move(language);
         Open(setup, [&](sim::Simulator& sim) { Configure(sim, settings); });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kLower)) &&
-                                          Text(kLower) == FormatValue(settings.lowerRange); }))
-            << Text(kLower);
-        Settle();
+        ASSERT_TRUE(EnterUntilShown(kLower, Fixed3(settings.lowerRange))) << Text(kLower);
         enterFrames_ = ReadFrames();
     }
     std::vector<Frame> enterFrames_;
-    static std::string FormatValue(float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f", v);
-        return text;
-    }
     sim::b711::Settings State() { return sim::b711::ReadSettings(sim_.StateOf(0)); }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
 };
 
 TEST_F(Page04Test, EnterReadsTheInstrumentAndShowsItsSettings) {
@@ -253,12 +243,10 @@ TEST_F(Page04Test, FailedEnterShowsOnlyTheNoteAndReEnterReadsAgain) {
     EXPECT_TRUE(uitest::IsShown(Control(kReEnter)));
     EXPECT_EQ(Boxes().size(), 1u);
     // The note sits 30 pixels under the reference rule, the button 70.
-    CRect rule, note, button;
+    ExpectReEnterLayout(kRuleTop, kNote, kReEnter);
+    CRect rule, note;
     Control(kRuleTop)->GetWindowRect(&rule);
     Control(kNote)->GetWindowRect(&note);
-    Control(kReEnter)->GetWindowRect(&button);
-    EXPECT_EQ(note.top - rule.bottom, 30);
-    EXPECT_EQ(button.top - rule.bottom, 70);
     EXPECT_EQ(note.left, rule.left);
 
     sim_.ClearFaults();

@@ -47,7 +47,6 @@ protected:
         enterFrames_ = ReadFrames();
     }
     sim::b713::Settings State() { return sim::b713::ReadSettings(sim_.StateOf(0)); }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
     std::vector<Frame> enterFrames_;
 };
 

@@ -21,12 +21,6 @@ enum : int {
     kTransferText = 12057, kTitle = 2002, kReEnter = 2003, kNote = 2004, kTitleRule = 2006,
 };
 
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const Frame& f : frames) c.push_back(f.command);
-    return c;
-}
-
 const PageSetup kPage08{"BasicSetPage08", "density", "009E004B0002B.men"};
 
 sim::density::Settings Configured() {
@@ -53,28 +47,13 @@ protected:
         PageSetup setup = kPage08;
         setup.language = std::move(language);
         Open(setup, [&](sim::Simulator& sim) { Configure(sim, settings); });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kLower)) &&
-                                          Text(kLower) == FormatValue(settings.lowerRange); }))
-            << Text(kLower);
-        Settle();
+        ASSERT_TRUE(EnterUntilShown(kLower, Fixed3(settings.lowerRange))) << Text(kLower);
         enterFrames_ = Frames();
     }
     static void Configure(sim::Simulator& sim, const sim::density::Settings& s) {
         sim.ModifyState(0, [&](sim::DeviceState& state) { sim::density::WriteSettings(state, s); });
     }
-    static std::string FormatValue(float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f", v);
-        return text;
-    }
     sim::density::Settings State() { return sim::density::ReadSettings(sim_.StateOf(0)); }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
-    int ComboCount(int id) { return static_cast<int>(Control(id)->SendMessage(CB_GETCOUNT, 0, 0)); }
-    void WriteAndSettle() {
-        ASSERT_TRUE(uitest::Click(Control(kWrite)));
-        Settle();
-    }
     // The requests since the last call.  Under load the link may repeat a
     // request whose reply came too late; a repeat straight after the same
     // frame is one request of the page (it never sends one frame twice in
@@ -103,7 +82,7 @@ TEST_F(Page08Test, EnterReadsWithoutHandshakeAndShowsTheSettings) {
     EXPECT_NE(Text(kTitle), "任意点迁移") << "the host's title replaces the template's";
     EXPECT_EQ(Text(kCorrection), "") << "the title never lands in the correction entry";
     EXPECT_EQ(Text(kRangeUnit), "kg/m3");
-    EXPECT_EQ(ComboCount(kRangeUnit), 2) << "a density measurement offers the two density units";
+    EXPECT_EQ(Count(kRangeUnit), 2) << "a density measurement offers the two density units";
     EXPECT_EQ(Text(kUpper), "1800.500");
     EXPECT_EQ(Text(kDamping), "2.000");
     EXPECT_EQ(Text(kTransferText), "开方");
@@ -132,7 +111,7 @@ TEST_F(Page08Test, RangeUnitsFollowWhatTheInstrumentMeasures) {
     s.concentrationKind = 2;
     s.rangeUnit = 103;
     OpenAndEnter(s);
-    EXPECT_EQ(ComboCount(kRangeUnit), 2);
+    EXPECT_EQ(Count(kRangeUnit), 2);
     EXPECT_EQ(Text(kRangeUnit), "degBaum lt");
 
     // Another concentration kind, read again: the table is chosen anew.
@@ -142,7 +121,7 @@ TEST_F(Page08Test, RangeUnitsFollowWhatTheInstrumentMeasures) {
     ASSERT_TRUE(uitest::Click(Control(kRead)));
     Settle();
     EXPECT_EQ(Frames(), kReads);
-    EXPECT_EQ(ComboCount(kRangeUnit), 9);
+    EXPECT_EQ(Count(kRangeUnit), 9);
     EXPECT_EQ(Text(kRangeUnit), "cP");
 }
 
@@ -167,7 +146,7 @@ TEST_F(Page08Test, CutOffSwitchedOffDisablesModeAndValueAndWritesOnlyTheBytes) {
     EXPECT_FALSE(Enabled(kCutValue));
     EXPECT_EQ(CWnd::GetFocus(), Control(kRead)) << "a setting moves the focus to Read";
     EXPECT_TRUE(Frames().empty()) << "a selection alone sends nothing";
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0], (Frame{202, Guarded({0, 0, 0})}));
@@ -181,7 +160,7 @@ TEST_F(Page08Test, CutOffSwitchedOffDisablesModeAndValueAndWritesOnlyTheBytes) {
 TEST_F(Page08Test, CutOffOutOfRangeIsRefusedWithTheBuiltInMessage) {
     OpenAndEnter();
     ASSERT_TRUE(Type(kCutValue, "20.001"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "错误: 小信号切除值范围超限!");
@@ -190,7 +169,7 @@ TEST_F(Page08Test, CutOffOutOfRangeIsRefusedWithTheBuiltInMessage) {
 
     ClearBoxes();
     ASSERT_TRUE(Type(kCutValue, "20"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(Bytes(frames[0].data.begin(), frames[0].data.begin() + 10),
@@ -206,7 +185,7 @@ TEST_F(Page08Test, CutOffOutOfRangeIsRefusedWithTheBuiltInMessage) {
 TEST_F(Page08Test, TemperatureCorrectionIsWrittenOnceAndTheEntryEmptied) {
     OpenAndEnter();
     ASSERT_TRUE(Type(kCorrection, "20.5"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{200, 201, 202, 201, 201}));
     EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 20.5f);
     EXPECT_EQ(Text(kCorrection), "");
@@ -214,13 +193,13 @@ TEST_F(Page08Test, TemperatureCorrectionIsWrittenOnceAndTheEntryEmptied) {
 
     // A later write of something else does not correct again.
     ASSERT_TRUE(Type(kDamping, "3"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(3.0f)}}));
 
     // Typed and cleared: no entry, nothing sent, nothing refused.
     ASSERT_TRUE(Type(kCorrection, "1"));
     ASSERT_TRUE(Type(kCorrection, ""));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_TRUE(Frames().empty());
     EXPECT_TRUE(Boxes().empty());
 }
@@ -244,7 +223,7 @@ TEST_F(Page08Test, AFailedWriteReportsAndShowsTheInstrumentsValuesAgain) {
     sim_.SetFault(0, 35, sim::Fault{sim::FaultKind::ResponseCode, kInvalidSelection});
     ASSERT_TRUE(Type(kUpper, "2500"));
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFault), "输出最大值(22.0mA)"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{35})) << "the fault current is not written after the failure";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
@@ -304,7 +283,7 @@ TEST_F(Page08Test, WriteProtectedInstrumentDisablesTheSettings) {
     for (const int id : {kProtect, kRead, kWrite}) EXPECT_TRUE(Enabled(id)) << id;
 
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kProtect), "关闭"));
-    WriteAndSettle();
+    ClickAndSettle(kWrite);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{169, {0}}}));
     EXPECT_TRUE(Enabled(kCorrection));
     EXPECT_TRUE(Enabled(kCutValue));
@@ -322,12 +301,7 @@ TEST_F(Page08Test, FailedEnterShowsTheNoteUnderTheTitleRule) {
     EXPECT_TRUE(uitest::IsShown(Control(kTitle)));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
-    CRect rule, note, button;
-    Control(kTitleRule)->GetWindowRect(&rule);
-    Control(kNote)->GetWindowRect(&note);
-    Control(kReEnter)->GetWindowRect(&button);
-    EXPECT_EQ(note.top - rule.bottom, 30);
-    EXPECT_EQ(button.top - rule.bottom, 70);
+    ExpectReEnterLayout(kTitleRule, kNote, kReEnter);
 
     sim_.ClearFaults();
     ASSERT_TRUE(uitest::Click(Control(kReEnter)));

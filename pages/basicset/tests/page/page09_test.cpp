@@ -9,7 +9,6 @@
 #include "platform/ui/test_tools.h"
 #include "sim/b712t_profile.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -47,27 +46,8 @@ protected:
         Open(page, [&](sim::Simulator& sim) {
             sim.ModifyState(0, [&](sim::DeviceState& state) { sim::b712t::WriteSettings(state, settings); });
         });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kUpper)) &&
-                                          Text(kUpper) == Format(settings.upperRange); }))
-            << Text(kUpper);
-        Settle();
+        ASSERT_TRUE(EnterUntilShown(kUpper, Fixed3(settings.upperRange))) << Text(kUpper);
         enterFrames_ = ReadFrames();
-    }
-    static std::string Format(float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f", v);
-        return text;
-    }
-    int Count(int id) {
-        auto* combo = dynamic_cast<CComboBox*>(Control(id));
-        return combo == nullptr ? -1 : combo->GetCount();
-    }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
-    std::vector<int> Commands() {
-        std::vector<int> commands;
-        for (const Frame& f : Frames()) commands.push_back(f.command);
-        return commands;
     }
     sim::b712t::Settings State() { return sim::b712t::ReadSettings(sim_.StateOf(0)); }
     std::vector<Frame> enterFrames_;
@@ -128,7 +108,7 @@ TEST_F(TotalsPageTest, KindOfThePrimaryVariableChoosesTheRangeUnits) {
 TEST_F(TotalsPageTest, UnitChangeShowsTheConvertedRange) {
     OpenAndEnter(kPage09, Configured());
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRangeUnit), "l/h"));
-    ASSERT_TRUE(WaitFor([&] { return Text(kUpper) == Format(80500.0f); })) << Text(kUpper);
+    ASSERT_TRUE(WaitFor([&] { return Text(kUpper) == Fixed3(80500.0f); })) << Text(kUpper);
     Settle();
     EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {138}}, {14, {}}, {15, {}}, {128, {}}}));
     EXPECT_EQ(Text(kRangeUnit), "l/h");
@@ -141,7 +121,7 @@ TEST_F(TotalsPageTest, UnitChangeShowsTheConvertedRange) {
     Settle();
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_EQ(Text(kRangeUnit), "");
-    EXPECT_EQ(Text(kUpper), Format(80500.0f));
+    EXPECT_EQ(Text(kUpper), Fixed3(80500.0f));
     EXPECT_TRUE(Enabled(kWrite));
 }
 
@@ -187,7 +167,7 @@ TEST_F(TotalsPageTest, RejectedRangeStopsTheWriteWithOneMessage) {
     ASSERT_TRUE(uitest::Click(Control(kWrite)));
     ASSERT_TRUE(WaitFor([&] { return !Boxes().empty(); }));
     Settle();
-    EXPECT_EQ(Commands(), (std::vector<int>{35})) << "the display write after it is not sent";
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{35})) << "the display write after it is not sent";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
     EXPECT_EQ(State().line1, 2);
@@ -204,7 +184,7 @@ TEST_F(TotalsPageTest, Page10OffersAndWritesDryness) {
     EXPECT_EQ(Text(kLine2), "Dryness");
     // Its job-done message reaches the page: a unit change is shown.
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRangeUnit), "m3/s"));
-    ASSERT_TRUE(WaitFor([&] { return Text(kRangeUnit) == "m3/s" && Text(kUpper) == Format(80.5f / 3600.0f); }))
+    ASSERT_TRUE(WaitFor([&] { return Text(kRangeUnit) == "m3/s" && Text(kUpper) == Fixed3(80.5f / 3600.0f); }))
         << Text(kUpper);
     Settle();
     for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(5, 400));
@@ -240,12 +220,7 @@ TEST_F(TotalsPageTest, FailedEnterShowsOnlyTheNoteAndReEnterReadsAgain) {
     EXPECT_EQ(Count(kRangeUnit), 0) << "no unit table before a successful entry";
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "通信失败，操作未能完成。");
-    CRect rule, note, button;
-    Control(kRuleTop)->GetWindowRect(&rule);
-    Control(kNote)->GetWindowRect(&note);
-    Control(kReEnter)->GetWindowRect(&button);
-    EXPECT_EQ(note.top - rule.bottom, 30);
-    EXPECT_EQ(button.top - rule.bottom, 70);
+    ExpectReEnterLayout(kRuleTop, kNote, kReEnter);
 
     sim_.ClearFaults();
     Frames();

@@ -9,7 +9,6 @@
 #include "platform/ui/test_tools.h"
 #include "sim/b712_profile.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -48,23 +47,9 @@ protected:
         Open(page, [&](sim::Simulator& sim) {
             sim.ModifyState(0, [&](sim::DeviceState& state) { sim::b712::WriteSettings(state, settings); });
         });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kUpper)) &&
-                                          Text(kUpper) == Format(settings.upperRange); }))
-            << Text(kUpper);
-        Settle();
+        ASSERT_TRUE(EnterUntilShown(kUpper, Fixed3(settings.upperRange))) << Text(kUpper);
         enterFrames_ = ReadFrames();
     }
-    static std::string Format(float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f", v);
-        return text;
-    }
-    int Count(int id) {
-        auto* combo = dynamic_cast<CComboBox*>(Control(id));
-        return combo == nullptr ? -1 : combo->GetCount();
-    }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
     sim::b712::Settings State() { return sim::b712::ReadSettings(sim_.StateOf(0)); }
     std::vector<Frame> enterFrames_;
 };
@@ -187,7 +172,7 @@ TEST_F(FlowPageTest, AFailedStepShowsItsOwnMessageAndLeavesWhatTheUserTyped) {
 TEST_F(FlowPageTest, UnitChangeShowsTheRangeTheInstrumentConverted) {
     OpenAndEnter(kPage14, Configured());
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRangeUnit), "m3/min"));
-    ASSERT_TRUE(WaitFor([&] { return Text(kUpper) == Format(120.5f / 60.0f); })) << Text(kUpper);
+    ASSERT_TRUE(WaitFor([&] { return Text(kUpper) == Fixed3(120.5f / 60.0f); })) << Text(kUpper);
     Settle();
     EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {131}}, {14, {}}, {15, {}}}));
     EXPECT_TRUE(Enabled(kWrite));
@@ -242,12 +227,7 @@ TEST_F(FlowPageTest, FailedEnterShowsOnlyTheNoteAndReEnterReadsAgain) {
     EXPECT_TRUE(uitest::IsShown(Control(kReEnter)));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "错误: 读取命令发送失败!");
-    CRect rule, note, button;
-    Control(kRuleTop)->GetWindowRect(&rule);
-    Control(kNote)->GetWindowRect(&note);
-    Control(kReEnter)->GetWindowRect(&button);
-    EXPECT_EQ(note.top - rule.bottom, 30);
-    EXPECT_EQ(button.top - rule.bottom, 70);
+    ExpectReEnterLayout(kRuleTop, kNote, kReEnter);
     sim_.ClearFaults();
     ASSERT_TRUE(uitest::Click(Control(kReEnter)));
     ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kUpper)); }));

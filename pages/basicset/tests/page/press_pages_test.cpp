@@ -43,7 +43,6 @@ protected:
         Settle();
         enterFrames_ = ReadFrames();
     }
-    bool Enabled(int id) { return uitest::IsEnabled(Control(id)); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> out;
         for (const Box& b : Boxes()) out.push_back(b.caption + "/" + b.text);

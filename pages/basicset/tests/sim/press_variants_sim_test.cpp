@@ -6,48 +6,19 @@
 #include "basicset/variant11.h"
 #include "basicset/variant13.h"
 #include "device/device_key.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
 
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::v04;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace basicset_test;
+
 using Boxes = std::vector<std::string>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
-
-Bytes Guarded(Bytes rest) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    rest.insert(rest.begin(), {g[0], g[1]});
-    return rest;
-}
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
 
 // Frames other than the handshake's (its identity read and challenge).
 std::vector<Frame> WithoutHandshake(std::vector<Frame> frames) {
@@ -72,10 +43,7 @@ protected:
         link_ = std::make_unique<page::HostLink>(data_.get());
         StartSim(profile, 0);
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_->SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_->SetHooks(hooks);
+        UseHost(*link_);
         // As the dialog does: a box with a text or caption the plug-in
         // carries shows its own texts; others are dictionary keys.
         ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
@@ -92,13 +60,7 @@ protected:
         Frames();
     }
 
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     sim::b711::Settings State() { return sim::b711::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b711::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& d) { sim::b711::WriteSettings(d, s); });
@@ -214,10 +176,10 @@ TEST_F(PressVariantSim, Page11WritesItsBlocksInOrder) {
     ASSERT_EQ(frames.size(), 9u);
     EXPECT_EQ(frames[0].data, Bytes{0});
     Bytes range{45};
-    for (auto b : Float(8.0f)) range.push_back(b);
-    for (auto b : Float(-2.0f)) range.push_back(b);
+    for (auto b : FloatBytes(8.0f)) range.push_back(b);
+    for (auto b : FloatBytes(-2.0f)) range.push_back(b);
     EXPECT_EQ(frames[1].data, range);
-    EXPECT_EQ(frames[2].data, Float(0.25f));
+    EXPECT_EQ(frames[2].data, FloatBytes(0.25f));
     EXPECT_EQ(frames[3].data, Bytes{1});
     EXPECT_EQ(frames[4].data, Bytes{0});
     EXPECT_EQ(frames[5].data, Guarded({0, 0, 0}));
@@ -226,7 +188,7 @@ TEST_F(PressVariantSim, Page11WritesItsBlocksInOrder) {
               Guarded({0, st.configByte1, std::uint8_t(st.configByte2 | sim::b711::kCutOffEnableBit)}));
     EXPECT_EQ(Bytes(frames[7].data.begin(), frames[7].data.begin() + 3), Guarded({255}));
     Bytes cut = Guarded({10, 7, 0, 57});
-    for (auto b : Float(20.0f)) cut.push_back(b);
+    for (auto b : FloatBytes(20.0f)) cut.push_back(b);
     EXPECT_EQ(Bytes(frames[8].data.begin(), frames[8].data.begin() + 10), cut);
 
     const auto after = State();

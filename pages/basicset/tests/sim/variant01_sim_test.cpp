@@ -4,39 +4,17 @@
 // how the service PIN gates the page.
 #include "basicset/frame.h"
 #include "basicset/variant01.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "platform/implementation_settings.h"
 #include "sim/level73k5_profile.h"
 
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::v01;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
-Bytes Cat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using namespace basicset_test;
 
 std::uint8_t Accepted() { return korvane::GetImplementationSettings().servicePinAcceptedState; }
 
@@ -46,29 +24,12 @@ protected:
         StartSim("73k5", 0);
         folder_.WriteMenu("5C3D73C50101B.men", {{"G", {"BasicSetPage01.dll"}}});
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_.SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_.SetHooks(hooks);
-        ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.formattedBox = [this](std::string_view text, std::string_view arg, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text) + "(" + std::string(arg) + ")");
-            return kIdYes;
-        };
-        ui_.sleep = [](int) {};
+        UseHost(link_);
+        RecordBoxes(ui_, boxes_, true);
         mark_ = sim_.Requests().size();
     }
 
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     sim::level73k5::Settings State() { return sim::level73k5::ReadSettings(sim_.StateOf(0)); }
     void SetPin(std::uint8_t state) {
         ASSERT_TRUE(sim_.ModifyState(0, [state](sim::DeviceState& s) { sim::level73k5::SetServicePin(s, state); }));
@@ -80,10 +41,6 @@ protected:
             sim::level73k5::WriteSettings(s, settings);
         }));
     }
-    Bytes Guarded(Bytes rest) {
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        return Cat({g[0], g[1]}, rest);
-    }
     Level73K5Data& Data() { return static_cast<Level73K5Data&>(*data_); }
 
     const Variant& variant_ = Variant01();
@@ -93,12 +50,6 @@ protected:
     std::vector<std::string> boxes_;
     std::size_t mark_ = 0;
 };
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
 
 TEST_F(BasicSet01SimTest, EnterReadsThePinFirstEveryTime) {
     ASSERT_EQ(ReadDeviceData(variant_, *data_, link_, ReadMode::Enter, ui_), 1) << boxes_.size();
@@ -189,16 +140,16 @@ TEST_F(BasicSet01SimTest, WriteBlocksInOrderWithTheirBytes) {
     ASSERT_EQ(WriteDeviceData(variant_, *data_, link_, s, ui_), 1) << (boxes_.empty() ? "" : boxes_[0]);
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{35, 15, 34, 163, 145, 145, 165, 238, 201, 202}));
-    EXPECT_EQ(frames[0].data, Cat(Cat({48}, Float(1500.0f)), Float(100.0f)));
-    EXPECT_EQ(frames[2].data, Float(0.5f));
+    EXPECT_EQ(frames[0].data, Cat(Cat({48}, FloatBytes(1500.0f)), FloatBytes(100.0f)));
+    EXPECT_EQ(frames[2].data, FloatBytes(0.5f));
     EXPECT_EQ(frames[3].data, (Bytes{1}));
     // The range unit the instrument reported after the range write (48).
-    EXPECT_EQ(frames[4].data, Cat(Guarded({5, 48}), Float(150.0f)));
-    EXPECT_EQ(frames[5].data, Cat(Guarded({6, 48}), Float(1400.0f)));
+    EXPECT_EQ(frames[4].data, Cat(Guarded({5, 48}), FloatBytes(150.0f)));
+    EXPECT_EQ(frames[5].data, Cat(Guarded({6, 48}), FloatBytes(1400.0f)));
     EXPECT_EQ(frames[6].data, (Bytes{9, 7, 1, 3}));
-    EXPECT_EQ(frames[7].data, Cat(Guarded({12, 33, 26, 26, 26}), Cat(Float(500.0f), {253})));
+    EXPECT_EQ(frames[7].data, Cat(Guarded({12, 33, 26, 26, 26}), Cat(FloatBytes(500.0f), {253})));
     EXPECT_EQ(frames[8].data,
-              Cat(Cat(Cat(Guarded({92, 1, 0, 0}), Float(0.0f)), Cat({0}, Float(0.0f))), Cat({0}, Float(0.0f))));
+              Cat(Cat(Cat(Guarded({92, 1, 0, 0}), FloatBytes(0.0f)), Cat({0}, FloatBytes(0.0f))), Cat({0}, FloatBytes(0.0f))));
     EXPECT_EQ(frames[9].data, Guarded({0, 0, 0}));
 
     const auto st = State();
@@ -264,7 +215,7 @@ TEST_F(BasicSet01SimTest, RefusedInputSendsNothing) {
     ControlSnapshot ok{{kCustomUnit, {true, {}, 0, "A/-9 "}}, {kCustomFactor, {false, {}, 1, "1"}}};
     boxes_.clear();
     EXPECT_EQ(WriteDeviceData(variant_, *data_, link_, ok, ui_), 1) << (boxes_.empty() ? "" : boxes_[0]);
-    EXPECT_EQ(Frames().at(0).data, Cat(Guarded({0, 27, 28, 39, 26}), Cat(Float(1000.0f), {0})));
+    EXPECT_EQ(Frames().at(0).data, Cat(Guarded({0, 27, 28, 39, 26}), Cat(FloatBytes(1000.0f), {0})));
 }
 
 TEST_F(BasicSet01SimTest, UnitChangeReadsTheConvertedValues) {
@@ -289,7 +240,7 @@ TEST_F(BasicSet01SimTest, SaveAndLoadSettings) {
     EXPECT_EQ(Frames(), (std::vector<Frame>{{240, Guarded({})}}));
     Modify([](auto& s) { s.damping = 9.0f; });
     EXPECT_EQ(RestoreBackup(link_, ui_, false), 1);
-    EXPECT_EQ(Frames().at(0), (Frame{34, Float(DefaultSpecialDamping().restoreBackup)}));
+    EXPECT_EQ(Frames().at(0), (Frame{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}));
     EXPECT_FLOAT_EQ(State().damping, 2.0f);
 }
 

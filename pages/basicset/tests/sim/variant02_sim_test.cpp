@@ -4,11 +4,9 @@
 #include "basicset/frame.h"
 #include "basicset/level_family.h"
 #include "basicset/variant02.h"
-#include "frames.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/b713_profile.h"
 
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::level;
@@ -21,12 +19,6 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
-}
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
 }
 
 // An edit as the dialog hands it over: its text and the number it reads as.
@@ -50,21 +42,9 @@ protected:
         StartSim("b713", 0);
         folder_.WriteMenu("5C3DB7130601B.men", {{"G", {"BasicSetPage02.dll"}}});
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_.SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_.SetHooks(hooks);
+        UseHost(link_);
         ApplyLanguage(variant_, *data_, true);
-        ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.formattedBox = [this](std::string_view key, std::string_view argument, std::string_view caption,
-                                  unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(key) + "(" + std::string(argument) + ")");
-            return kIdYes;
-        };
-        ui_.sleep = [](int) {};
+        RecordBoxes(ui_, boxes_, true);
         mark_ = sim_.Requests().size();
     }
 

@@ -104,10 +104,10 @@ TEST_F(Page03SimTest, EveryBlockInOrderWithItsBytes) {
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{35, 139, 34, 163, 165, 202, 201, 201, 201, 201, 238, 169}));
-    EXPECT_EQ(frames[0].data, Cat(Cat({121}, Float(500.0f)), Float(10.0f)));
-    EXPECT_EQ(frames[1].data, Guarded(Cat(Cat(Cat({57}, Float(103.0f)), {33}), Float(-1.25f))))
+    EXPECT_EQ(frames[0].data, Cat(Cat({121}, FloatBytes(500.0f)), FloatBytes(10.0f)));
+    EXPECT_EQ(frames[1].data, Guarded(Cat(Cat(Cat({57}, FloatBytes(103.0f)), {33}), FloatBytes(-1.25f))))
         << "both limits with the units the instrument reported";
-    EXPECT_EQ(frames[2].data, Float(4.0f));
+    EXPECT_EQ(frames[2].data, FloatBytes(4.0f));
     EXPECT_EQ(frames[3].data, (Bytes{0}));
     EXPECT_EQ(frames[4].data, (Bytes{1, 2, 4, 0}));
     EXPECT_EQ(frames[5].data, Guarded({0, 0, 0}));
@@ -118,8 +118,8 @@ TEST_F(Page03SimTest, EveryBlockInOrderWithItsBytes) {
     ASSERT_EQ(frames[8].data.size(), 20u);
     EXPECT_EQ(Bytes(frames[8].data.begin(), frames[8].data.begin() + 4), Guarded({64, 1}));
     ASSERT_EQ(frames[9].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[9].data.begin(), frames[9].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, Float(3.0f))));
-    EXPECT_EQ(frames[10].data, Guarded(Cat(Cat(Cat({0, 0, 0, 0, 0}, Float(2.5f)), {121}), Float(0.0f))));
+    EXPECT_EQ(Bytes(frames[9].data.begin(), frames[9].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, FloatBytes(3.0f))));
+    EXPECT_EQ(frames[10].data, Guarded(Cat(Cat(Cat({0, 0, 0, 0, 0}, FloatBytes(2.5f)), {121}), FloatBytes(0.0f))));
     EXPECT_EQ(frames[11].data, (Bytes{1}));
 
     const auto st = State();

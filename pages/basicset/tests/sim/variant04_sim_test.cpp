@@ -3,11 +3,9 @@
 // request frames the instrument receives, and what it keeps.
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
-#include "frames.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/b711_profile.h"
 
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::v04;
@@ -22,19 +20,12 @@ protected:
         StartSim("b711", 0);
         folder_.WriteMenu("5C3DB7110403B.men", {{"G", {"BasicSetPage04.dll"}}});
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_.SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_.SetHooks(hooks);
+        UseHost(link_);
         page::InstallSharedDecoders(data_, variant_.decoders);
         InstallBasicSetDecoders(data_);
         // The host hands every reply to the page's table (control code 147);
         // without a page loaded the link decodes them itself.
-        ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.sleep = [](int) {};
+        RecordBoxes(ui_, boxes_);
         mark_ = sim_.Requests().size();
     }
 
@@ -53,12 +44,6 @@ protected:
 
 // Frames other than the handshake's (its identity read and challenge).
 bool IsReadFrame(const Frame& f) { return f.command != 253 && f.command != 0; }
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
 
 TEST_F(BasicSetSimTest, EnterReadTwiceAndAfterInvalidation) {
     ASSERT_EQ(ReadDeviceData(variant_, data_, link_, ReadMode::Enter, ui_), 1) << boxes_.size();

@@ -5,11 +5,9 @@
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
 #include "basicset/variant05.h"
-#include "frames.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/b713_profile.h"
 
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::v04;
@@ -17,12 +15,6 @@ using namespace basicset::v04;
 namespace {
 
 using namespace basicset_test;
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
 
 // The handshake's frames (identity read and challenge) are not the page's reads.
 std::vector<Frame> WithoutHandshake(std::vector<Frame> frames) {
@@ -36,16 +28,9 @@ protected:
         StartSim("b713-cutoff", 0);
         folder_.WriteMenu("5C3DB7130602B.men", {{"G", {"BasicSetPage05.dll"}}});
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_.SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_.SetHooks(hooks);
+        UseHost(link_);
         ApplyLanguage(variant_, *data_, true);
-        ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.sleep = [](int) {};
+        RecordBoxes(ui_, boxes_);
         mark_ = sim_.Requests().size();
     }
 

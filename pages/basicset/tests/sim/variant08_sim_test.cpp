@@ -3,52 +3,16 @@
 // what the instrument keeps, and what the page refuses or reports.
 #include "basicset/frame.h"
 #include "basicset/variant08.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/density_profile.h"
 
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::v08;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
-
-Bytes Cat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes Guarded(Bytes rest) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return Cat({g[0], g[1]}, rest);
-}
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
-
-Bytes Head(const Frame& f, std::size_t n) { return Bytes(f.data.begin(), f.data.begin() + std::min(n, f.data.size())); }
+using namespace basicset_test;
 
 class Page08SimTest : public pagehost_test::HostFixture {
 protected:
@@ -56,32 +20,13 @@ protected:
         StartSim("density", 0);
         folder_.WriteMenu("009E004B0002B.men", {{"G", {"BasicSetPage08.dll"}}});
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_.SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_.SetHooks(hooks);
-        ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.sleep = [](int) {};
+        UseHost(link_);
+        RecordBoxes(ui_, boxes_);
         mark_ = sim_.Requests().size();
     }
 
-    // The requests received since the last call.  Under load the link may
-    // repeat a request whose reply came too late; a repeat straight after
-    // the same frame is one request of the page (its sequences never send
-    // one frame twice in a row).
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) {
-            Frame f{all[i].frame.command, all[i].frame.data};
-            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
-        }
-        mark_ = all.size();
-        return out;
-    }
+    // The requests received since the last call, the link's retries left out.
+    std::vector<Frame> Frames() { return FramesSinceWithoutRetries(sim_, mark_); }
     sim::density::Settings State() { return sim::density::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::density::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& state) { sim::density::WriteSettings(state, s); });
@@ -171,8 +116,8 @@ TEST_F(Page08SimTest, WriteBlocksInOrderWithTheirExactBytes) {
     const auto frames = Frames();
     EXPECT_EQ(Commands(frames), (std::vector<int>{35, 34, 163, 165, 202, 201, 201, 201, 202, 201, 201, 169}));
     ASSERT_EQ(frames.size(), 12u);
-    EXPECT_EQ(frames[0].data, Cat(Cat({92}, Float(1500.0f)), Float(100.0f)));
-    EXPECT_EQ(frames[1].data, Float(2.5f));
+    EXPECT_EQ(frames[0].data, Cat(Cat({92}, FloatBytes(1500.0f)), FloatBytes(100.0f)));
+    EXPECT_EQ(frames[1].data, FloatBytes(2.5f));
     EXPECT_EQ(frames[2].data, (Bytes{0}));
     EXPECT_EQ(frames[3].data, (Bytes{0, 6, 4, 2}));
     EXPECT_EQ(frames[4].data, Guarded({0, 0, 0}));
@@ -180,7 +125,7 @@ TEST_F(Page08SimTest, WriteBlocksInOrderWithTheirExactBytes) {
     EXPECT_EQ(Head(frames[5], 5), Guarded({0, 0x00, 0x10}));
     EXPECT_EQ(Head(frames[6], 3), Guarded({255}));
     EXPECT_EQ(frames[6].data.size(), 20u);
-    EXPECT_EQ(Head(frames[7], 10), Cat(Guarded({10, 7, 0, 57}), Float(20.0f)));
+    EXPECT_EQ(Head(frames[7], 10), Cat(Guarded({10, 7, 0, 57}), FloatBytes(20.0f)));
     EXPECT_EQ(Head(frames[9], 5), Guarded({0, 0x00, 0x90})) << "the cut-off bit read back stays set";
     EXPECT_EQ(frames[11].data, (Bytes{1}));
 
@@ -225,7 +170,7 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[0].data, (Bytes{4}));
     ASSERT_EQ(frames[1].data.size(), 20u);
-    EXPECT_EQ(Head(frames[1], 15), Cat(Cat(Cat(Guarded({32, 0, 0, 0}), Float(0.5f)), {0}), Float(0.0f)));
+    EXPECT_EQ(Head(frames[1], 15), Cat(Cat(Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)), {0}), FloatBytes(0.0f)));
     EXPECT_EQ(Head(frames[3], 5), Guarded({0, 0x40, 0x00}));
     EXPECT_EQ(Head(frames[4], 3), Guarded({255}));
     EXPECT_EQ(DensityWriteProgress(s), 5);
@@ -235,7 +180,7 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     // A second correction takes the corrected reading as its base.
     s[kTemperatureCorrection] = {true, {}, 21.0f, "typed"};
     ASSERT_EQ(Write(s), 1);
-    EXPECT_EQ(Head(Frames()[1], 10), Cat(Guarded({32, 0, 0, 0}), Float(0.5f)));
+    EXPECT_EQ(Head(Frames()[1], 10), Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)));
     EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 21.0f);
 }
 
@@ -338,7 +283,7 @@ TEST_F(Page08SimTest, BackupThenRestoreInvalidatesAndNotes) {
     EXPECT_EQ(RestoreDensityBackup(link_, ui_, true), 0) << "refused while a job runs";
     EXPECT_TRUE(Frames().empty());
     EXPECT_EQ(RestoreDensityBackup(link_, ui_, false), 1);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, Float(DefaultSpecialDamping().restoreBackup)}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}}));
     EXPECT_FLOAT_EQ(State().damping, 1.0f);
     const std::string done = std::string(kNoteCaptionKey) + "/" + kRestoreDoneKey;
     EXPECT_EQ(boxes_, (std::vector<std::string>{"note/note_backup_to_eeprom", "note/note_restore_backup", done}));
@@ -403,18 +348,18 @@ TEST(Page08Decoders, ShortAndForeignRepliesChangeNothing) {
         const Bytes head{0x86, 0x80, 0, 0, 0, 0, std::uint8_t(command), std::uint8_t(bytes.size() + 2), 0, 0};
         data->DecodeReply(Cat(head, bytes), command);
     };
-    reply(200, Cat({0, 91}, Float(1.2f)));
+    reply(200, Cat({0, 91}, FloatBytes(1.2f)));
     EXPECT_TRUE(d.SensorTemperature.IsNotRead());
     reply(200, {4, 32, 0x41});
     EXPECT_TRUE(d.SensorTemperature.IsNotRead());
-    reply(200, Cat({4, 32}, Float(19.5f)));
+    reply(200, Cat({4, 32}, FloatBytes(19.5f)));
     EXPECT_FLOAT_EQ(d.SensorTemperature.GetFloat(), 19.5f);
     EXPECT_EQ(d.SensorTemperatureUnit.GetInteger(), 32);
     reply(202, {56});
     EXPECT_TRUE(d.ConcentrationKind.IsNotRead());
     reply(202, {58, 1});
     EXPECT_EQ(d.MeasuredQuantity.GetInteger(), 1);
-    reply(202, Cat(Cat({8, 0, 0, 0}, Float(998.0f)), Cat({0}, Float(0.25f))));
+    reply(202, Cat(Cat({8, 0, 0, 0}, FloatBytes(998.0f)), Cat({0}, FloatBytes(0.25f))));
     EXPECT_FLOAT_EQ(d.Record8First.GetFloat(), 998.0f);
     EXPECT_FLOAT_EQ(d.Record8Second.GetFloat(), 0.25f);
     reply(201, Guarded({56, 7}));

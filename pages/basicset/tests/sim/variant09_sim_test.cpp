@@ -5,8 +5,7 @@
 #include "basicset/totals_family.h"
 #include "basicset/variant09.h"
 #include "basicset/variant10.h"
-#include "frames.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/b711_profile.h"
 #include "sim/b712t_profile.h"
 
@@ -17,16 +16,12 @@ using namespace basicset::totals;
 
 namespace {
 
+using namespace basicset_test;
+
 using basicset_test::Bytes;
 using basicset_test::Frame;
 using basicset_test::FloatBytes;
 using basicset_test::Guarded;
-
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
 
 // Frames other than the handshake's (its identity read and challenge).
 bool IsReadFrame(const Frame& f) { return f.command != 253 && f.command != 0; }
@@ -40,26 +35,13 @@ protected:
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
         data_ = MakePageData(variant_);
         link_ = std::make_unique<page::HostLink>(data_.get());
-        link_->SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_->SetHooks(hooks);
-        ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
-            boxes_.push_back(std::string(caption) + "/" + std::string(text));
-            return kIdYes;
-        };
-        ui_.sleep = [](int) {};
+        UseHost(*link_);
+        RecordBoxes(ui_, boxes_);
         mark_ = sim_.Requests().size();
     }
     void SetUp() override { Start("b712t", Variant09(), "5C3DB7120509B.men", "BasicSetPage09.dll"); }
 
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     std::vector<Frame> ReadFrames() {
         auto frames = Frames();
         frames.erase(frames.begin(), std::find_if(frames.begin(), frames.end(), IsReadFrame));

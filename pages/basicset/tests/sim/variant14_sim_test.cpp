@@ -6,44 +6,17 @@
 #include "basicset/frame.h"
 #include "basicset/variant14.h"
 #include "basicset/variant15.h"
-#include "host_fixture.h"
+#include "sim_fixture.h"
 #include "sim/b712_profile.h"
 
 #include <cmath>
-#include <cstring>
 
 using namespace basicset;
 using namespace basicset::v14;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-Bytes Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
-}
-Bytes Cat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-std::vector<int> Commands(const std::vector<Frame>& frames) {
-    std::vector<int> c;
-    for (const auto& f : frames) c.push_back(f.command);
-    return c;
-}
+using namespace basicset_test;
 
 class FlowPageSimTest : public pagehost_test::HostFixture {
 protected:
@@ -53,10 +26,7 @@ protected:
         link_.SetDeviceData(data_.get());
         StartSim(profile, 0);
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        link_.SetExeFunc(&HostExeFunc);
-        page::HostLinkHooks hooks;
-        hooks.sleep = [](int) {};
-        link_.SetHooks(hooks);
+        UseHost(link_);
         // The page shows its built-in texts by key; record them as shown.
         ui_.messageBox = [this](std::string_view text, std::string_view caption, unsigned) {
             const auto& own = flow::BuiltInTexts();
@@ -72,13 +42,7 @@ protected:
     }
     void SetUp() override {}
 
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i) out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
+    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
     sim::b712::Settings State() { return sim::b712::ReadSettings(sim_.StateOf(0)); }
     void Change(const std::function<void(sim::b712::Settings&)>& f) {
         sim_.ModifyState(0, [&f](sim::DeviceState& st) {
@@ -86,10 +50,6 @@ protected:
             f(s);
             sim::b712::WriteSettings(st, s);
         });
-    }
-    Bytes Guarded(Bytes rest) {
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        return Cat({g[0], g[1]}, rest);
     }
     const flow::FlowData& Data() const { return static_cast<const flow::FlowData&>(*data_); }
     // The tables the page shows for the data held, as (control, table) in id order.
@@ -245,15 +205,15 @@ TEST_F(FlowPageSimTest, EveryBlockInOrderWithItsBytes) {
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{35, 34, 165, 139, 201, 201, 202, 201, 201, 169}));
-    EXPECT_EQ(frames[0].data, Cat(Cat({78}, Float(40.0f)), Float(-1.0f))) << "both values and the unit";
-    EXPECT_EQ(frames[1].data, Float(0.5f));
+    EXPECT_EQ(frames[0].data, Cat(Cat({78}, FloatBytes(40.0f)), FloatBytes(-1.0f))) << "both values and the unit";
+    EXPECT_EQ(frames[1].data, FloatBytes(0.5f));
     EXPECT_EQ(frames[2].data, (Bytes{20, 3}));
-    EXPECT_EQ(frames[3].data, Guarded(Cat(Cat(Cat({57}, Float(110.0f)), {57}), Float(-5.0f))))
+    EXPECT_EQ(frames[3].data, Guarded(Cat(Cat(Cat({57}, FloatBytes(110.0f)), {57}), FloatBytes(-5.0f))))
         << "the unit as the instrument gave it";
     ASSERT_EQ(frames[4].data.size(), 20u);
     EXPECT_EQ(Bytes(frames[4].data.begin(), frames[4].data.begin() + 5), Guarded({49, 1, 0}));
     ASSERT_EQ(frames[5].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[5].data.begin(), frames[5].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, Float(20.0f))));
+    EXPECT_EQ(Bytes(frames[5].data.begin(), frames[5].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, FloatBytes(20.0f))));
     EXPECT_EQ(frames[6], (Frame{202, Guarded({0, 0, 0})}));
     const std::uint8_t byte1 = sim::b712::Settings{}.configByte1;
     const std::uint8_t byte2 = sim::b712::Settings{}.configByte2 | sim::b712::kCutOffEnableBit;
@@ -287,7 +247,7 @@ TEST_F(FlowPageSimTest, SwitchingTheCutOffOffZeroesTheValueFirst) {
     ASSERT_EQ(Write(s), 1);
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{202, 201, 201, 201}));
-    EXPECT_EQ(Bytes(frames[1].data.begin(), frames[1].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, Float(0.0f))));
+    EXPECT_EQ(Bytes(frames[1].data.begin(), frames[1].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, FloatBytes(0.0f))));
     EXPECT_EQ(frames[2].data[2], 0);
     EXPECT_EQ(frames[3].data[2], 255);
     EXPECT_EQ(State().configByte2 & sim::b712::kCutOffEnableBit, 0);
@@ -378,7 +338,7 @@ TEST_F(FlowPageSimTest, SpecialDampingActedOnSilentlyShowsItsNoteAndGoesOn) {
     EXPECT_EQ(Write(s), 1);
     const auto frames = Frames();
     EXPECT_EQ(Commands(frames), (std::vector<int>{34, 165})) << "one attempt, then the rest";
-    EXPECT_EQ(frames[0].data, Float(hart7));
+    EXPECT_EQ(frames[0].data, FloatBytes(hart7));
     EXPECT_EQ(boxes_, (std::vector<std::string>{"提示/提示: 设置HART7变送器成功!"}));
 
     // Refused outright: the instrument did not act; that is the damping failure.
@@ -438,7 +398,7 @@ TEST_F(FlowPageSimTest, BackupAndRestoreWithBuiltInTexts) {
     EXPECT_EQ(Frames(), (std::vector<Frame>{{240, Guarded({})}}));
     Change([](sim::b712::Settings& s) { s.damping = 9.0f; });
     EXPECT_EQ(RestoreBackup(link_, ui_, false, DefaultSpecialDamping(), variant_->texts), 1);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, Float(DefaultSpecialDamping().restoreBackup)}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}}));
     EXPECT_FLOAT_EQ(State().damping, sim::b712::Settings{}.damping) << "the backup came back";
     sim_.SetFault(0, 240, sim::Fault{sim::FaultKind::ResponseCode, 2, 0});
     EXPECT_EQ(BackupData(link_, ui_, false, variant_->texts), 0);
