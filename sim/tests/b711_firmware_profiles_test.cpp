@@ -16,6 +16,7 @@
 #include "sim/b711_profile.h"
 #include "sim/sim_device.h"
 #include "sim/sim_frame.h"
+#include "frame_path.h"
 
 namespace sim {
 namespace {
@@ -34,25 +35,8 @@ std::string Hex(unsigned value, int digits) {
 
 // The response code and data of one request through the frame path.
 std::pair<std::uint8_t, Bytes> Send(SimDevice& device, std::uint8_t command, const Bytes& data = {}) {
-    const auto address = device.LongAddress();
-    Bytes body{0x82, static_cast<std::uint8_t>(address[0] | 0x80), address[1], address[2], address[3], address[4],
-               command, static_cast<std::uint8_t>(data.size())};
-    body.insert(body.end(), data.begin(), data.end());
-    body.push_back(XorCheck(body));
-    RequestAssembler assembler;
-    std::optional<RequestFrame> frame;
-    for (int k = 0; k < 5; ++k) assembler.Feed(0xFF);
-    for (std::uint8_t b : body)
-        if (auto f = assembler.Feed(b)) frame = std::move(f);
-    if (!frame) return {0xFF, {}};
-    const std::optional<Outgoing> out = device.Answer(*frame);
-    if (!out) return {0xFF, {}};
-    std::size_t at = 0;
-    while (at < out->bytes.size() && out->bytes[at] == 0xFF) ++at;
-    const Bytes reply(out->bytes.begin() + static_cast<std::ptrdiff_t>(at), out->bytes.end());
-    if (reply.size() < 11) return {0xFF, {}};
-    const std::size_t count = reply[7];
-    return {reply[8], Bytes(reply.begin() + 10, reply.begin() + 8 + static_cast<std::ptrdiff_t>(count))};
+    FrameReply r = SendThroughFrames(device, command, data);
+    return {r.responseCode, std::move(r.data)};
 }
 
 Bytes Range(std::uint8_t unit) {

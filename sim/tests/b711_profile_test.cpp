@@ -17,6 +17,7 @@
 #include "protocol/genuineness.h"
 #include "sim/sim_device.h"
 #include "sim/sim_frame.h"
+#include "frame_path.h"
 #include "sim/simulator.h"
 
 namespace sim {
@@ -49,11 +50,7 @@ Bytes Request20(Bytes head) {
     return head;
 }
 
-struct Reply {
-    std::uint8_t responseCode = 0xFF;
-    Bytes data;
-    Bytes frame;   // without preambles, as the host hands it to a page
-};
+using Reply = FrameReply;
 
 // Drives the device through the frame path: a long request frame to its
 // address, the reply frame taken apart again.
@@ -62,30 +59,8 @@ protected:
     B711Device() : device_(*FindProfile(b711::kProfileName), 0) {}
 
     Reply Send(std::uint8_t command, const Bytes& data = {}) {
-        const auto address = device_.LongAddress();
-        Bytes body{0x82, static_cast<std::uint8_t>(address[0] | 0x80), address[1], address[2], address[3], address[4],
-                   command, static_cast<std::uint8_t>(data.size())};
-        body.insert(body.end(), data.begin(), data.end());
-        body.push_back(XorCheck(body));
-        RequestAssembler assembler;
-        std::optional<RequestFrame> frame;
-        for (int k = 0; k < 5; ++k) assembler.Feed(0xFF);
-        for (std::uint8_t b : body)
-            if (auto f = assembler.Feed(b)) frame = std::move(f);
-        EXPECT_TRUE(frame.has_value());
-        if (!frame) return {};
-        const std::optional<Outgoing> out = device_.Answer(*frame);
-        EXPECT_TRUE(out.has_value());
-        if (!out) return {};
-        Reply r;
-        std::size_t at = 0;
-        while (at < out->bytes.size() && out->bytes[at] == 0xFF) ++at;
-        r.frame.assign(out->bytes.begin() + static_cast<std::ptrdiff_t>(at), out->bytes.end());
-        EXPECT_GE(r.frame.size(), 11u);
-        EXPECT_EQ(r.frame[6], command);
-        const std::size_t count = r.frame[7];
-        r.responseCode = r.frame[8];
-        r.data.assign(r.frame.begin() + 10, r.frame.begin() + 8 + static_cast<std::ptrdiff_t>(count));
+        Reply r = SendThroughFrames(device_, command, data);
+        EXPECT_NE(r.responseCode, 0xFF) << "no valid reply to " << int(command);
         return r;
     }
 

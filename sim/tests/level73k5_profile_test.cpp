@@ -12,6 +12,7 @@
 #include "protocol/byte_order.h"
 #include "sim/sim_device.h"
 #include "sim/sim_frame.h"
+#include "frame_path.h"
 
 namespace sim {
 namespace {
@@ -37,37 +38,15 @@ Bytes Float(float v) {
 }
 float FloatAt(const Bytes& b, std::size_t at) { return hart::GetFloatBE(std::span(b).subspan(at).first<4>()); }
 
-struct Reply {
-    std::uint8_t responseCode = 0xFF;
-    Bytes data;
-};
+using Reply = FrameReply;
 
 class Level73K5Device : public ::testing::Test {
 protected:
     Level73K5Device() : device_(*FindProfile(l::kProfileName), 0) {}
 
     Reply Send(std::uint8_t command, const Bytes& data = {}) {
-        const auto address = device_.LongAddress();
-        Bytes body{0x82, static_cast<std::uint8_t>(address[0] | 0x80), address[1], address[2], address[3], address[4],
-                   command, static_cast<std::uint8_t>(data.size())};
-        body.insert(body.end(), data.begin(), data.end());
-        body.push_back(XorCheck(body));
-        RequestAssembler assembler;
-        std::optional<RequestFrame> frame;
-        for (int k = 0; k < 5; ++k) assembler.Feed(0xFF);
-        for (std::uint8_t b : body)
-            if (auto f = assembler.Feed(b)) frame = std::move(f);
-        EXPECT_TRUE(frame.has_value());
-        if (!frame) return {};
-        const std::optional<Outgoing> out = device_.Answer(*frame);
-        EXPECT_TRUE(out.has_value());
-        if (!out) return {};
-        std::size_t at = 0;
-        while (at < out->bytes.size() && out->bytes[at] == 0xFF) ++at;
-        const Bytes f(out->bytes.begin() + static_cast<std::ptrdiff_t>(at), out->bytes.end());
-        Reply r;
-        r.responseCode = f[8];
-        r.data.assign(f.begin() + 10, f.begin() + 8 + f[7]);
+        Reply r = SendThroughFrames(device_, command, data);
+        EXPECT_NE(r.responseCode, 0xFF) << "no valid reply to " << int(command);
         return r;
     }
     l::Settings Settings() const { return l::ReadSettings(device_.State()); }
