@@ -121,7 +121,7 @@ std::vector<std::pair<std::size_t, std::size_t>> Arguments(const std::vector<Tok
 const std::vector<std::string>& KeyFunctions()
 {
     static const std::vector<std::string> names = {
-        "LookupText", "LookupFormatted", "GetLangText", "LangMessageBox", "SetDlgItemLangText", "DialogItemText",
+        "LookupText", "LookupFormatted", "GetLangText", "LangMessageBox", "PageMessageBox", "SetDlgItemLangText", "DialogItemText",
     };
     return names;
 }

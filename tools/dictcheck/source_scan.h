@@ -2,7 +2,7 @@
 //   - TEXT_KEY("key") anywhere marks a key;
 //   - a string literal that is a whole argument of a call to one of the
 //     dictionary functions (LookupText, LookupFormatted, GetLangText,
-//     LangMessageBox, SetDlgItemLangText, DialogItemText) is a key.
+//     LangMessageBox, PageMessageBox, SetDlgItemLangText, DialogItemText) is a key.
 // Comments are skipped; only plain "..." literals count (a literal built at
 // run time cannot be checked and is not reported).
 #pragma once
