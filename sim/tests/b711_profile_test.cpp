@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_bytes.h"
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -24,24 +26,9 @@ namespace sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using namespace test_bytes;
 
 constexpr std::uint8_t kWriteProtected = 7;
-
-Bytes Guard() {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return {g[0], g[1]};
-}
-
-Bytes Cat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes Float(float v) {
-    Bytes b(4);
-    hart::PutFloatBE(std::span(b).first<4>(), v);
-    return b;
-}
 
 // A 20-byte request of the maker's configuration write: guard prefix,
 // sub-command, operands, then bytes a host buffer may still hold.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_bytes.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,17 +20,12 @@ namespace sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using namespace test_bytes;
 
 Bytes Guarded(Bytes rest) {
     const auto& g = korvane::GetImplementationSettings().guardPrefix;
     rest.insert(rest.begin(), {g[0], g[1]});
     return rest;
-}
-
-Bytes Float(float v) {
-    Bytes b(4);
-    hart::PutFloatBE(std::span(b).first<4>(), v);
-    return b;
 }
 
 class B712tDevice : public ::testing::Test {

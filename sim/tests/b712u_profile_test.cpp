@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_bytes.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -16,24 +18,16 @@ namespace sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using namespace test_bytes;
 
 constexpr std::uint8_t kInvalidSelection = 2;
 constexpr std::uint8_t kWriteProtected = 7;
 constexpr std::uint8_t kInvalidUnitsCode = 12;
 constexpr std::uint8_t kNotImplemented = 64;
 
-Bytes Cat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 Bytes Guarded(const Bytes& rest) {
     const auto& g = korvane::GetImplementationSettings().guardPrefix;
     return Cat({g[0], g[1]}, rest);
-}
-Bytes Float(float v) {
-    Bytes b(4);
-    hart::PutFloatBE(std::span(b).first<4>(), v);
-    return b;
 }
 Bytes Request20(Bytes head) {
     head.resize(20, 0xA5);

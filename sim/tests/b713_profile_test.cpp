@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_bytes.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,24 +20,14 @@ namespace sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using namespace test_bytes;
 
 constexpr std::uint8_t kWriteProtected = 7;
-
-Bytes Guard() {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return {g[0], g[1]};
-}
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
-}
-
-Bytes Float(float v) {
-    Bytes b(4);
-    hart::PutFloatBE(std::span(b).first<4>(), v);
-    return b;
 }
 
 using Reply = FrameReply;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_bytes.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,24 +20,12 @@ namespace sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using namespace test_bytes;
 namespace l = level73k5;
 
 constexpr std::uint8_t kWriteProtected = 7;
 constexpr std::uint8_t kAccessRestricted = 16;
 
-Bytes Guard() {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return {g[0], g[1]};
-}
-Bytes Cat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes Float(float v) {
-    Bytes b(4);
-    hart::PutFloatBE(std::span(b).first<4>(), v);
-    return b;
-}
 float FloatAt(const Bytes& b, std::size_t at) { return hart::GetFloatBE(std::span(b).subspan(at).first<4>()); }
 
 using Reply = FrameReply;
