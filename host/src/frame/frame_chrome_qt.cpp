@@ -56,7 +56,11 @@ public:
     QtFrameChrome(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
                   std::span<const ToolButton> buttons) {
         outer_ = uiqt::WidgetOf(&frame);
-        window_ = new QMainWindow(outer_, Qt::Widget);
+        window_ = new QMainWindow(outer_);
+        // QMainWindow always makes itself a window of its own; put back as a
+        // plain child, it lives inside the frame, so the screen shows one
+        // top-level window, the frame with its title.
+        window_->setWindowFlags(Qt::Widget);
 
         toolbar_ = new QToolBar(window_);
         toolbar_->setObjectName("toolbar310");

@@ -105,6 +105,17 @@ TEST_F(FrameTest, ExitAndCloseDeviceAreRefusedWhileBusy) {
     EXPECT_FALSE(app_->Comm().IsOpen());
 }
 
+// The frame's toolbar, tree and view live inside the frame: the screen shows
+// one top-level window, the frame with its title.  (A window of their own
+// would cover the frame or lie under it, and the clicks would miss.)
+TEST_F(FrameTest, TheFrameIsTheOnlyTopLevelWindowShown) {
+    StartHost({});
+    app_->Frame().ShowFrame();
+    const std::string title = app_->Frame().GetWindowText();
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(uitest::ShownTopLevelTitles(), std::vector<std::string>{title});
+}
+
 TEST_F(FrameTest, StatusBarAndToolbarShowThePortAndTheButtons) {
     StartHost({}, "EN");
     korvane::FrameChrome* chrome = app_->Frame().Chrome();
