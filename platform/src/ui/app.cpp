@@ -75,6 +75,7 @@ QApplication* NewApplication(int& argc, char** argv) {
 UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     d_->app = std::make_unique<KorvaneApplication>(argc, argv);
     InstallUiThreadQueue();
+    InstallWindowMapHook();
 }
 
 UiApplication::~UiApplication() = default;
