@@ -4,7 +4,8 @@
 // kind, text, place on the screen and the room its text needs.  A test that
 // drives the program from outside, with real pointer and key events, learns
 // from it where to click and whether a text fits its control.  Without the
-// variable nothing is installed.
+// variable nothing is installed.  The file appears as soon as the program is
+// ready for requests (a signal before that would end it).
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -254,6 +255,8 @@ void InstallWindowMapHook() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGUSR1, &action, nullptr);
+    // A first map, with serial 0: it tells the test that requests may come.
+    WriteMap(path, 0);
 }
 
 }  // namespace ui_detail
