@@ -344,7 +344,9 @@ void ProgramOnDisplay::Start(const Options& options) {
     program_ = app_test::StartProgram(*copy_, {},
                                       {{"QT_QPA_PLATFORM", "xcb"},
                                        {"DISPLAY", server_->Name()},
-                                       {"KORVANE_WINDOW_MAP", mapPath_}});
+                                       {"KORVANE_WINDOW_MAP", mapPath_},
+                                       // Message boxes are shown, as to a user, not answered by a log.
+                                       {"KORVANE_MESSAGE_LOG", ""}});
     ASSERT_GT(program_, 0);
 
     const WindowMap map = WaitForMap(
@@ -526,10 +528,18 @@ void ProgramOnDisplay::ConnectByClicking() {
 int ProgramOnDisplay::ExitByCloseBox() {
     if (program_ <= 0) return -1;
     screen_->Close(frame_);
-    const app_test::RunResult run = app_test::WaitProgram(program_, static_cast<int>(std::chrono::milliseconds(kPatience).count()));
-    program_ = -1;
-    EXPECT_TRUE(run.finished) << "the program did not end after the close request";
-    return run.exitCode;
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(program_, &status, WNOHANG) == program_) {
+            program_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    const WindowMap map = Map();
+    Fail("the program did not end after the close request (a box may say why)", &map);
+    return -1;
 }
 
 std::vector<TopLevel> ProgramOnDisplay::MappedWindows() { return screen_ ? screen_->Mapped() : std::vector<TopLevel>{}; }

@@ -57,6 +57,8 @@ TEST_P(FirstWalk, ConnectOpenAPageWriteAValuePollAndClose) {
         return settings.damping == 2.5f && settings.alarmCurrent != alarmBefore;
     }, "the damping and fault current written");
     EXPECT_GT(Sim().Requests().size(), sent) << "the write went over the line";
+    // The page shows what the instrument answered once the write is done.
+    WaitForText(kDamping, "2.500");
     Screenshot("written");
 
     ClickTreeItem(DictionaryText("hart_dev"));
