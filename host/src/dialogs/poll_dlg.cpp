@@ -9,7 +9,6 @@
 #include "dictionary/text_keys.h"
 #include "dictionary/window_texts.h"
 #include "link/my_hart_comm.h"
-#include "platform/checked_format.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "protocol/packed_ascii.h"
@@ -36,7 +35,7 @@ constexpr std::size_t kPackedTagSize = 6;
 }  // namespace
 
 std::string FormatPollLine(int address, const std::string& tag) {
-    return CheckedFormat("地址%d: %s", {address, std::string_view(tag)});
+    return LookupFormatted(keys::kFormatPollLine, {address, std::string_view(tag)});
 }
 
 const DialogTemplate& CPollDlg::Template() {

@@ -23,7 +23,8 @@ namespace korvane {
 
 inline constexpr UINT kPollDialogId = 316;
 
-// One line of the list: "地址%d: %s" of the address and the instrument's tag.
+// One line of the list: the address and the instrument's tag, worded in the
+// chosen language ("地址%d: %s" in Chinese).
 std::string FormatPollLine(int address, const std::string& tag);
 
 class CPollDlg : public CDialog {

@@ -58,6 +58,7 @@ inline constexpr std::string_view kPoll = TEXT_KEY("poll");
 inline constexpr std::string_view kStop = TEXT_KEY("stop");
 inline constexpr std::string_view kConnect = TEXT_KEY("connect");
 inline constexpr std::string_view kCancel = TEXT_KEY("cancel");
+inline constexpr std::string_view kFormatPollLine = TEXT_KEY("format_poll_line");   // %d address, %s tag
 inline constexpr std::string_view kOk = TEXT_KEY("ok");
 inline constexpr std::string_view kShortAddr = TEXT_KEY("short_addr");
 inline constexpr std::string_view kSelTransmitter = TEXT_KEY("sel_transmitter");

@@ -44,6 +44,11 @@ public:
     virtual bool SaveImage(const std::string& path) const = 0;
     // Resizes the outer window to fit a client area of this size.
     virtual void FitClient(int width, int height) = 0;
+    // The view scrolls what it shows when that is larger than its room (as a
+    // form view does); these scroll it to the top and give the horizontal and
+    // vertical scroll ranges in pixels (0: nothing to scroll).
+    virtual void ScrollViewToTop() = 0;
+    virtual CSize ViewScrollRange() const = 0;
 };
 
 }  // namespace korvane

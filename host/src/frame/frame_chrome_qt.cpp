@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QPointer>
@@ -51,12 +53,85 @@ private:
     QPointer<QWidget> inner_;
 };
 
+// The view scrolls what it shows when that is larger than the room beside
+// the tree, as a form view does: its size is the room it is given, grown to
+// hold every shown child (the home page or a page) with the margin it keeps
+// at its left edge also at its right and bottom edges.
+class ScrollingView : public QObject {
+public:
+    ScrollingView(QScrollArea* area, QWidget* view) : area_(area), view_(view) {
+        area_->setWidgetResizable(false);
+        area_->setFrameShape(QFrame::NoFrame);
+        area_->setWidget(view_);
+        view_->installEventFilter(this);
+        area_->viewport()->installEventFilter(this);
+        for (QObject* child : view_->children()) Watch(child);
+    }
+
+    void Fit() {
+        if (!area_ || !view_) return;
+        const QSize room = area_->viewport()->size();
+        int width = room.width();
+        int height = room.height();
+        for (QObject* object : view_->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child->isWindow() || child->isHidden()) continue;
+            const QRect at = child->geometry();
+            width = std::max(width, at.right() + 1 + std::max(at.left(), kMinMargin));
+            height = std::max(height, at.bottom() + 1 + std::max(at.left(), kMinMargin));
+        }
+        if (view_->size() != QSize(width, height)) view_->resize(width, height);
+    }
+
+    void ToTop() {
+        if (area_) area_->verticalScrollBar()->setValue(0);
+    }
+
+    QSize Range() const {
+        if (!area_) return {};
+        return {area_->horizontalScrollBar()->maximum(), area_->verticalScrollBar()->maximum()};
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (object == view_) Watch(static_cast<QChildEvent*>(event)->child());
+            break;
+        case QEvent::ChildRemoved:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+            if (object != area_->viewport()) Fit();
+            break;
+        case QEvent::Resize:
+            if (object != view_) Fit();
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    static constexpr int kMinMargin = 10;
+
+    void Watch(QObject* child) {
+        if (child && child->isWidgetType()) child->installEventFilter(this);
+    }
+
+    QPointer<QScrollArea> area_;
+    QPointer<QWidget> view_;
+};
+
 class QtFrameChrome final : public FrameChrome {
 public:
     QtFrameChrome(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
                   std::span<const ToolButton> buttons) {
         outer_ = uiqt::WidgetOf(&frame);
-        window_ = new QMainWindow(outer_, Qt::Widget);
+        window_ = new QMainWindow(outer_);
+        // QMainWindow always makes itself a window of its own; put back as a
+        // plain child, it lives inside the frame, so the screen shows one
+        // top-level window, the frame with its title.
+        window_->setWindowFlags(Qt::Widget);
 
         toolbar_ = new QToolBar(window_);
         toolbar_->setObjectName("toolbar310");
@@ -102,7 +177,10 @@ public:
         window_->addDockWidget(Qt::LeftDockWidgetArea, dock_);
         window_->resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
 
-        window_->setCentralWidget(uiqt::WidgetOf(&view));
+        auto* area = new QScrollArea(window_);
+        area->setObjectName("viewScroller");
+        scroller_ = std::make_unique<ScrollingView>(area, uiqt::WidgetOf(&view));
+        window_->setCentralWidget(area);
 
         // Shown now rather than when the layout gets round to it, so that the
         // first paint of the frame already holds everything.
@@ -116,6 +194,13 @@ public:
 
     ~QtFrameChrome() override {
         if (outer_) outer_->removeEventFilter(closeFilter_.get());
+    }
+
+    void ScrollViewToTop() override { scroller_->ToTop(); }
+    CSize ViewScrollRange() const override {
+        scroller_->Fit();
+        const QSize range = scroller_->Range();
+        return CSize(range.width(), range.height());
     }
 
     void SetPortText(std::string_view text) override {
@@ -151,6 +236,9 @@ public:
         const QSize hint = window_->sizeHint();
         outer_->resize(std::max(hint.width(), width), std::max(hint.height(), height));
         window_->setGeometry(outer_->rect());
+        // Only now that the window has its size does the dock take its width.
+        window_->resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
+        scroller_->Fit();
     }
 
 private:
@@ -162,6 +250,7 @@ private:
     QDockWidget* dock_ = nullptr;
     std::map<UINT, QAction*> actions_;
     std::unique_ptr<CloseToFrame> closeFilter_;
+    std::unique_ptr<ScrollingView> scroller_;
 };
 
 }  // namespace

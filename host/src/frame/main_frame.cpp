@@ -156,6 +156,7 @@ void CMainFrame::SendPaneMessage(int message, std::intptr_t wParam) {
 
 void CMainFrame::ScrollViewToTop() {
     if (view_) view_->SendMessage(WM_VSCROLL, SB_TOP_CODE);
+    if (chrome_) chrome_->ScrollViewToTop();
 }
 
 std::intptr_t CMainFrame::ViewWindow() const {

@@ -123,7 +123,8 @@ bool CPageHost::LoadMenuPages() {
         for (int i = 0; i < group.itemCount; ++i) {
             const std::string path = folder + group.items[static_cast<std::size_t>(i)].library;
             if (!files.ModuleExists(path)) {
-                ShowMessage(keys::kErrNotFindFile, path);
+                // The file the loader looked for, with this platform's suffix.
+                ShowMessage(keys::kErrNotFindFile, ResolveModulePath(path));
                 return false;
             }
         }
@@ -136,7 +137,7 @@ bool CPageHost::LoadMenuPages() {
             const std::string path = folder + item.library;
             HMODULE module = LoadLibrary(path.c_str());
             if (module == nullptr) {
-                ShowMessage(keys::kErrNotLoadFile, path);
+                ShowMessage(keys::kErrNotLoadFile, ResolveModulePath(path));
                 UnloadDriver();
                 FreeDriver();
                 return false;

@@ -105,6 +105,46 @@ TEST_F(FrameTest, ExitAndCloseDeviceAreRefusedWhileBusy) {
     EXPECT_FALSE(app_->Comm().IsOpen());
 }
 
+// The frame's toolbar, tree and view live inside the frame: the screen shows
+// one top-level window, the frame with its title.  (A window of their own
+// would cover the frame or lie under it, and the clicks would miss.)
+TEST_F(FrameTest, TheFrameIsTheOnlyTopLevelWindowShown) {
+    StartHost({});
+    app_->Frame().ShowFrame();
+    const std::string title = app_->Frame().GetWindowText();
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(uitest::ShownTopLevelTitles(), std::vector<std::string>{title});
+}
+
+// A page larger than the view's room can be scrolled to its far edges, with
+// the margin it keeps at its left also at its right and bottom; a small one
+// needs no scrolling.
+TEST_F(FrameTest, TheViewScrollsAPageLargerThanItsRoom) {
+    StartHost({});
+    app_->Frame().ShowFrame();
+    CWnd* view = CWnd::FromHandle(reinterpret_cast<HWND>(app_->Frame().ViewWindow()));
+    ASSERT_NE(view, nullptr);
+    korvane::FrameChrome* chrome = app_->Frame().Chrome();
+    CRect room;
+    view->GetClientRect(&room);
+    const CSize before = chrome->ViewScrollRange();
+
+    CWnd page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 2, 10 + 1500, 2 + 1200), view, 1));
+    const CSize large = chrome->ViewScrollRange();
+    CRect shown;
+    view->GetClientRect(&shown);
+    EXPECT_EQ(shown.Width(), 10 + 1500 + 10);
+    EXPECT_EQ(shown.Height(), 2 + 1200 + 10);
+    EXPECT_GT(large.cx, 0);
+    EXPECT_GT(large.cy, 0);
+
+    page.ShowWindow(SW_HIDE);
+    EXPECT_EQ(chrome->ViewScrollRange().cy, before.cy);
+    EXPECT_EQ(before.cy, 0) << "the home page alone fits at the default size (" << room.Height() << " px)";
+    page.DestroyWindow();
+}
+
 TEST_F(FrameTest, StatusBarAndToolbarShowThePortAndTheButtons) {
     StartHost({}, "EN");
     korvane::FrameChrome* chrome = app_->Frame().Chrome();

@@ -169,9 +169,37 @@ TEST_F(BrokenPagesTest, AMissingPageFileLoadsNoPageAndTheConnectionStillCounts) 
     folder_.WriteMenu(std::string(kGenericKey) + "B.men", {{"GroupA", {"P00.dll", "Missing.dll"}}});
     EXPECT_EQ(connector_.ConnectDevice(0), 1);
     EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_not_find_file"});
-    EXPECT_NE(shell_.Boxes().at(0).text.find("Driver/Missing.dll"), std::string::npos);
     EXPECT_EQ(ProbeLog::Instance().Trace(), std::vector<std::string>{});
     EXPECT_EQ(pages_.Table().groupCount, 0);
+}
+
+// The message names the file the loader really looked for, so that a user
+// who goes looking for it finds what is meant.
+TEST_F(BrokenPagesTest, AMissingOrUnloadablePageIsNamedByThePathTried) {
+    struct Case {
+        const char* library;   // as the menu names it
+        bool present;          // a file that is not a library stands there
+        const char* key;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"Missing.dll", false, "error/err_not_find_file", "Driver/Missing.so"},
+        {"Garbled.dll", true, "error/err_not_load_file", "Driver/Garbled.so"},
+    };
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        if (c.present) folder_.WriteFile(c.named, Bytes{'n', 'o', 't', ' ', 'E', 'L', 'F'});
+        folder_.WriteMenu(std::string(kGenericKey) + "B.men", {{"GroupA", {c.library}}});
+        EXPECT_EQ(connector_.ConnectDevice(0), 1);
+        const std::vector<std::string> keys = shell_.BoxKeys();
+        ASSERT_EQ(keys.size(), seen + 1);
+        EXPECT_EQ(keys.back(), c.key);
+        const std::string text = shell_.Boxes().back().text;
+        seen = keys.size();
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_EQ(text.find(".dll"), std::string::npos) << text;
+    }
 }
 
 TEST_F(BrokenPagesTest, APageWithoutItsControlExportDestroysThePagesMadeSoFar) {

@@ -75,6 +75,7 @@ QApplication* NewApplication(int& argc, char** argv) {
 UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     d_->app = std::make_unique<KorvaneApplication>(argc, argv);
     InstallUiThreadQueue();
+    InstallWindowMapHook();
 }
 
 UiApplication::~UiApplication() = default;
@@ -110,8 +111,15 @@ void CWaitCursor::Restore() {
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     return OnUi([&]() -> BOOL {
-        if (!msg) return FALSE;
-        for (CWnd* w = WndOfHandle(msg->hwnd); w; w = w->GetParent()) {
+        if (!msg || !m_pMainWnd) return FALSE;
+        CWnd* target = WndOfHandle(msg->hwnd);
+        // Only this module's own windows get their turn: the main window and
+        // what lies inside it.  The windows around it belong to the caller,
+        // which offers the message to them itself (and may well be the one
+        // that asked us), so walking on past the main window would call back
+        // into it without end.
+        if (!target || (target != m_pMainWnd && !m_pMainWnd->IsChild(target))) return FALSE;
+        for (CWnd* w = target; w; w = w->GetParent()) {
             if (w->PreTranslateMessage(msg)) return TRUE;
             if (w == m_pMainWnd) break;
         }

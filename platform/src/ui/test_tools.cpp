@@ -231,6 +231,15 @@ COLORREF PixelAt(CWnd* window, CPoint point) {
     });
 }
 
+std::vector<std::string> ShownTopLevelTitles() {
+    return OnUi([] {
+        std::vector<std::string> titles;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) titles.push_back(w->windowTitle().toStdString());
+        return titles;
+    });
+}
+
 std::string OutputPath(const std::string& name) {
     const char* base = std::getenv("KORVANE_TEST_OUTPUT");
     if (base && *base) return std::string(base) + "/" + name;

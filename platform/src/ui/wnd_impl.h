@@ -90,6 +90,8 @@ void SetLastMessagePos(const QPoint& global);
 QWidget* WidgetOfHandle(HWND hwnd);
 
 void InstallUiThreadQueue();
+// The window map for tests that drive the program from outside (window_map.cpp).
+void InstallWindowMapHook();
 void NoteFocus(QWidget* widget);
 // The widget a key event was first sent to (before Qt passes it to parents).
 void SetKeyReceiver(QObject* receiver);

@@ -205,3 +205,75 @@ TEST_F(DialogTest, AModalDialogsKeysAreNotOfferedToItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host window that, like the program's frame, hands every message it is
+// offered on to a plug-in's application object, whose main window is a page
+// inside the host.
+class CForwardingHost : public CDialog {
+public:
+    CWinApp* plugin = nullptr;
+    int offered = 0;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (++offered > 1) return FALSE;   // the fault: the plug-in called back into the host
+        return plugin->PreTranslateMessage(msg);
+    }
+};
+
+class CCountingPage : public CDialog {
+public:
+    int offered = 0;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        ++offered;
+        return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+    }
+};
+
+TEST_F(DialogTest, APluginsApplicationOffersMessagesOnlyToItsOwnWindows) {
+    CForwardingHost host;
+    ShowModeless(host, kHostTemplate);
+    CCountingPage page;
+    ASSERT_TRUE(page.Create(kPageTemplate, &host));
+    page.ShowWindow(SW_SHOW);
+    CWinApp plugin;
+    plugin.m_pMainWnd = &page;
+    host.plugin = &plugin;
+
+    struct Case {
+        const char* what;
+        CWnd* target;
+        UINT key;
+        BOOL consumed;
+        int pageOffers;
+    };
+    CEdit hostEdit;   // a window of the host beside the page
+    ASSERT_TRUE(hostEdit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 14), &host, 77));
+    const Case cases[] = {
+        {"a control of the page, key the page takes", page.GetDlgItem(kValue), VK_RETURN, TRUE, 1},
+        {"a control of the page, key it leaves", page.GetDlgItem(kValue), VK_TAB, FALSE, 1},
+        {"the page itself", &page, VK_TAB, FALSE, 1},
+        {"a window of the host", &hostEdit, VK_RETURN, FALSE, 0},
+        {"the host itself", &host, VK_RETURN, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.offered = 0;
+        host.offered = 0;
+        MSG msg{};
+        msg.hwnd = c.target->m_hWnd.load();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = c.key;
+        EXPECT_EQ(plugin.PreTranslateMessage(&msg), c.consumed);
+        EXPECT_EQ(page.offered, c.pageOffers);
+        EXPECT_EQ(host.offered, 0);   // never back into the host
+    }
+    plugin.m_pMainWnd = nullptr;
+    MSG msg{};
+    msg.hwnd = page.m_hWnd.load();
+    msg.message = WM_KEYDOWN;
+    EXPECT_FALSE(plugin.PreTranslateMessage(&msg));   // no page: nothing to offer to
+    page.DestroyWindow();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -129,11 +130,15 @@ TEST(MenuSource, TheGenericMenuUsesOnlyPagesForEveryInstrument) {
     const MenuSourceResult generic =
         ParseMenuSource(ReadText(std::filesystem::path(KORVANE_MENU_SOURCES) / "000000000000B.menu"));
     ASSERT_TRUE(generic.error.empty()) << generic.error;
-    std::vector<std::string> libraries;
+    // Only the pages made for every maker's instrument, each once it is
+    // built (the shipped-folder check sees to that part).
+    const std::vector<std::string> forEveryInstrument = {"NormalInformationPage01.dll", "NormalSettingPage01.dll",
+                                                         "NormalTrimPage01.dll"};
     for (const auto& g : generic.menu.groups)
-        for (const auto& p : g.pages) libraries.push_back(p.library);
-    EXPECT_EQ(libraries, (std::vector<std::string>{"NormalInformationPage01.dll", "NormalSettingPage01.dll",
-                                                   "NormalTrimPage01.dll"}));
+        for (const auto& p : g.pages)
+            EXPECT_NE(std::find(forEveryInstrument.begin(), forEveryInstrument.end(), p.library),
+                      forEveryInstrument.end())
+                << p.library;
 }
 
 }  // namespace

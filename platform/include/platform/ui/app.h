@@ -68,7 +68,8 @@ public:
     virtual ~CWinApp() = default;
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
-    // Offers the message to the windows from its target up to m_pMainWnd.
+    // Offers the message to the windows from its target up to m_pMainWnd,
+    // when the target is m_pMainWnd or lies inside it; to none otherwise.
     virtual BOOL PreTranslateMessage(MSG* msg);
     CWnd* m_pMainWnd = nullptr;
 };

@@ -42,6 +42,8 @@ bool IsShown(CWnd* control);
 bool RenderToPng(CWnd* window, const std::string& path);
 // RGB of one pixel of a rendering of the window.
 COLORREF PixelAt(CWnd* window, CPoint point);
+// The titles of every top-level window shown now, dialogs and boxes too.
+std::vector<std::string> ShownTopLevelTitles();
 // <KORVANE_TEST_OUTPUT or ./test-output>/<name>
 std::string OutputPath(const std::string& name);
 

@@ -1,0 +1,262 @@
+// The window map: when the environment names a file in KORVANE_WINDOW_MAP,
+// every SIGUSR1 makes the program write there what it shows: its top-level
+// windows (with their X window ids) and every shown control with its id,
+// kind, text, place on the screen and the room its text needs.  A test that
+// drives the program from outside, with real pointer and key events, learns
+// from it where to click and whether a text fits its control.  Without the
+// variable nothing is installed.  The file appears as soon as the program is
+// ready for requests (a signal before that would end it).
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSocketNotifier>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTreeWidget>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "wnd_impl.h"
+
+using namespace ui_detail;
+
+namespace {
+
+int g_wakeFd = -1;
+
+extern "C" void OnMapRequest(int) {
+    const char byte = 1;
+    if (g_wakeFd >= 0) (void)!::write(g_wakeFd, &byte, 1);
+}
+
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Static: return "static";
+    case ControlKind::Button: return "button";
+    case ControlKind::Edit: return "edit";
+    case ControlKind::ComboBox: return "combo";
+    case ControlKind::ListBox: return "list";
+    case ControlKind::ListCtrl: return "listctrl";
+    case ControlKind::TreeCtrl: return "tree";
+    case ControlKind::Progress: return "progress";
+    case ControlKind::Tab: return "tab";
+    case ControlKind::Spin: return "spin";
+    case ControlKind::Custom: return "window";
+    }
+    return "window";
+}
+
+void PutRect(QJsonObject& o, const char* prefix, const QRect& r) {
+    const QString p = QString::fromLatin1(prefix);
+    o[p + "x"] = r.x();
+    o[p + "y"] = r.y();
+    o[p + "w"] = r.width();
+    o[p + "h"] = r.height();
+}
+
+// The part of the widget that its parents leave on the screen, in screen
+// coordinates (empty when scrolled or clipped away).
+QRect VisibleRect(const QWidget* w) {
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p->isWindow()) break;
+    }
+    return r;
+}
+
+QString ShownText(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    return {};
+}
+
+// What a text of a label or button needs and the room the control gives it
+// (pixels); false when the control's text is not one to measure.
+bool TextRoom(const QWidget* w, QSize* need, QSize* room) {
+    const QString text = ShownText(w);
+    if (text.trimmed().isEmpty()) return false;
+    const QFontMetrics fm = w->fontMetrics();
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (!label->pixmap().isNull() || label->textFormat() == Qt::RichText) return false;
+        const QRect inside = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                            -label->margin());
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = fm.boundingRect(QRect(0, 0, inside.width(), 100000), flags, text);
+        *need = needed.size();
+        *room = inside.size();
+        return true;
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(w)) element = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<const QRadioButton*>(w)) element = QStyle::SE_RadioButtonContents;
+        const QRect inside = button->style()->subElementRect(element, &option, button);
+        *need = QSize(fm.horizontalAdvance(plain), fm.height());
+        *room = inside.size();
+        return true;
+    }
+    if (auto* group = qobject_cast<const QGroupBox*>(w)) {
+        *need = QSize(fm.horizontalAdvance(plain), fm.height());
+        *room = QSize(group->width() - 2 * fm.averageCharWidth(), group->height());
+        return true;
+    }
+    return false;
+}
+
+QJsonObject Entry(const QWidget* w, const char* kind, int id, const QString& text) {
+    QJsonObject o;
+    o["kind"] = kind;
+    o["id"] = id;
+    o["text"] = text;
+    o["class"] = QString::fromLatin1(w->metaObject()->className());
+    o["enabled"] = w->isEnabled();
+    o["window"] = static_cast<qint64>(w->window()->effectiveWinId());
+    PutRect(o, "", QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    PutRect(o, "v", VisibleRect(w));
+    return o;
+}
+
+// The rows of an item view (tree, list box, an open combo box's list): each
+// with its text and place, so that a test can click one.
+void AddItems(QJsonArray& out, const QAbstractItemView* view, int ownerId) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const QWidget* port = view->viewport();
+    const QRect portRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+    std::vector<QModelIndex> pending;
+    for (int row = model->rowCount() - 1; row >= 0; --row) pending.push_back(model->index(row, 0));
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        const QRect at = view->visualRect(index);
+        if (at.isValid()) {
+            QJsonObject o;
+            o["kind"] = "item";
+            o["id"] = ownerId;
+            o["text"] = index.data(Qt::DisplayRole).toString();
+            o["window"] = static_cast<qint64>(view->window()->effectiveWinId());
+            o["enabled"] = true;
+            const QRect global(port->mapToGlobal(at.topLeft()), at.size());
+            PutRect(o, "", global);
+            PutRect(o, "v", global & portRect);
+            out.append(o);
+        }
+        for (int row = model->rowCount(index) - 1; row >= 0; --row) pending.push_back(model->index(row, 0, index));
+    }
+}
+
+QByteArray MapOf(int serial) {
+    QJsonArray windows;
+    QJsonArray controls;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        QJsonObject o;
+        o["window"] = static_cast<qint64>(top->effectiveWinId());
+        o["title"] = top->windowTitle();
+        o["class"] = QString::fromLatin1(top->metaObject()->className());
+        o["modal"] = top->isModal();
+        o["popup"] = top->windowType() == Qt::Popup;
+        PutRect(o, "", top->frameGeometry());
+        windows.append(o);
+
+        QList<QWidget*> all = top->findChildren<QWidget*>();
+        all.prepend(top);
+        for (QWidget* w : all) {
+            if (!w->isVisible()) continue;
+            CWnd* wnd = WndOfWidget(w);
+            QJsonObject o;
+            if (wnd && wnd->Impl()) {
+                o = Entry(w, KindName(wnd->Impl()->kind), wnd->Impl()->id, ShownText(w));
+            } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) {
+                // Parts that are not windows of the layer: a message box's
+                // text and buttons, the frame's status bar.
+                o = Entry(w, qobject_cast<QLabel*>(w) ? "static" : "button", 0, ShownText(w));
+            } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && top->windowType() == Qt::Popup) {
+                AddItems(controls, view, 0);   // an open combo box's list
+                continue;
+            } else {
+                continue;
+            }
+            QSize need, room;
+            if (TextRoom(w, &need, &room)) {
+                o["needw"] = need.width();
+                o["needh"] = need.height();
+                o["roomw"] = room.width();
+                o["roomh"] = room.height();
+            }
+            controls.append(o);
+            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && wnd)
+                AddItems(controls, view, wnd->Impl()->id);
+        }
+    }
+    QJsonObject map;
+    map["serial"] = serial;
+    map["pid"] = static_cast<qint64>(::getpid());
+    map["windows"] = windows;
+    map["controls"] = controls;
+    return QJsonDocument(map).toJson(QJsonDocument::Compact);
+}
+
+void WriteMap(const QString& path, int serial) {
+    // Written beside and renamed, so that a reader never sees half a map.
+    const QString part = path + ".part";
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(MapOf(serial));
+    file.close();
+    (void)std::rename(part.toLocal8Bit().constData(), path.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+namespace ui_detail {
+
+void InstallWindowMapHook() {
+    const char* target = std::getenv("KORVANE_WINDOW_MAP");
+    if (!target || !*target || g_wakeFd >= 0) return;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    g_wakeFd = fds[1];
+    const QString path = QString::fromLocal8Bit(target);
+    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [path, fd = fds[0]] {
+        static int serial = 0;
+        char drain[64];
+        while (::read(fd, drain, sizeof drain) > 0) {
+        }
+        WriteMap(path, ++serial);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnMapRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGUSR1, &action, nullptr);
+    // A first map, with serial 0: it tells the test that requests may come.
+    WriteMap(path, 0);
+}
+
+}  // namespace ui_detail

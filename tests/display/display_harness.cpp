@@ -1,0 +1,617 @@
+#include "display_harness.h"
+
+// The program's own headers before Xlib's, whose macros (None, Status, ...)
+// would clash with names in them.
+#include "app_fixture.h"
+#include "platform/core.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QDir>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace display_test {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Generous: a loaded machine under the sanitizers is slow, and a wait that
+// succeeds returns at once.
+constexpr auto kPatience = std::chrono::seconds(60);
+// Between two looks at a condition that has no event of its own to wait on.
+constexpr auto kLookAgain = std::chrono::milliseconds(40);
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+std::string OutputFolder() {
+    const char* base = std::getenv("KORVANE_TEST_OUTPUT");
+    const fs::path folder = fs::path(base && *base ? base : "/tmp/korvane-test-output") / "display";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return folder.string();
+}
+
+std::string TestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "display";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+}  // namespace
+
+// --- the X server -------------------------------------------------------------
+
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        // Xvfb tells the display number it took on the pipe, so no number is
+        // guessed and no other server is disturbed.
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// --- the test's own connection to it ---------------------------------------------
+
+class XScreen {
+public:
+    explicit XScreen(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (display_ && !XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+        }
+    }
+    ~XScreen() {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool Ok() const { return display_ != nullptr; }
+
+    void MoveTo(int x, int y) {
+        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+        XSync(display_, False);
+    }
+    void Button(int x, int y, unsigned button) {
+        MoveTo(x, y);
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        XSync(display_, False);
+    }
+    void Key(KeySym sym, bool shift = false, bool control = false) {
+        const KeyCode code = XKeysymToKeycode(display_, sym);
+        if (code == 0) return;
+        const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+        const KeyCode controlCode = XKeysymToKeycode(display_, XK_Control_L);
+        if (shift) XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+        if (control) XTestFakeKeyEvent(display_, controlCode, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        if (control) XTestFakeKeyEvent(display_, controlCode, False, CurrentTime);
+        if (shift) XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+        XSync(display_, False);
+    }
+    // ASCII text, one key a character (shifted where the keyboard needs it).
+    void Type(const std::string& text) {
+        for (const char c : text) {
+            const KeySym sym = static_cast<unsigned char>(c);   // Latin-1 keysyms are the characters
+            const KeyCode code = XKeysymToKeycode(display_, sym);
+            Key(sym, code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != sym);
+        }
+    }
+
+    std::vector<TopLevel> Mapped() {
+        std::vector<TopLevel> out;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return out;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
+            if (a.width <= 3 && a.height <= 3) continue;   // the toolkit's own helper windows
+            TopLevel t;
+            t.window = children[i];
+            t.rect = {a.x, a.y, a.width, a.height};
+            t.title = Title(children[i]);
+            Window owner = 0;
+            if (XGetTransientForHint(display_, children[i], &owner)) t.transientFor = owner;
+            out.push_back(t);
+        }
+        if (children) XFree(children);
+        return out;
+    }
+
+    std::vector<unsigned long> Stacking() {
+        std::vector<unsigned long> out;
+        for (const TopLevel& t : Mapped()) out.push_back(t.window);
+        return out;
+    }
+
+    void Close(unsigned long window) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &e);
+        XSync(display_, False);
+    }
+
+    QImage Grab(const Rect& r) {
+        Rect clipped = r;
+        clipped.w = std::min(r.x + r.w, kScreenWidth) - std::max(r.x, 0);
+        clipped.h = std::min(r.y + r.h, kScreenHeight) - std::max(r.y, 0);
+        clipped.x = std::max(r.x, 0);
+        clipped.y = std::max(r.y, 0);
+        if (clipped.Empty()) return {};
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), clipped.x, clipped.y,
+                                  static_cast<unsigned>(clipped.w), static_cast<unsigned>(clipped.h), AllPlanes,
+                                  ZPixmap);
+        if (!image) return {};
+        QImage out(clipped.w, clipped.h, QImage::Format_RGB32);
+        for (int y = 0; y < clipped.h; ++y)
+            for (int x = 0; x < clipped.w; ++x)
+                out.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return out;
+    }
+
+private:
+    std::string Title(Window w) {
+        const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(display_, w, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+                Success &&
+            data) {
+            title.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        return title;
+    }
+
+    Display* display_ = nullptr;
+};
+
+// --- the window map ---------------------------------------------------------------
+
+namespace {
+
+Rect RectOf(const QJsonObject& o, const char* prefix) {
+    const QString p = QString::fromLatin1(prefix);
+    return {o[p + "x"].toInt(), o[p + "y"].toInt(), o[p + "w"].toInt(), o[p + "h"].toInt()};
+}
+
+std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(bytes)).object();
+    if (root.isEmpty()) return std::nullopt;
+    *serial = root["serial"].toInt();
+    WindowMap map;
+    for (const QJsonValue& v : root["windows"].toArray()) {
+        const QJsonObject o = v.toObject();
+        TopLevel t;
+        t.window = static_cast<unsigned long>(o["window"].toInteger());
+        t.title = o["title"].toString().toStdString();
+        t.rect = RectOf(o, "");
+        map.windows.push_back(t);
+    }
+    for (const QJsonValue& v : root["controls"].toArray()) {
+        const QJsonObject o = v.toObject();
+        Control c;
+        c.kind = o["kind"].toString().toStdString();
+        c.id = o["id"].toInt();
+        c.text = o["text"].toString().toStdString();
+        c.enabled = o["enabled"].toBool(true);
+        c.window = static_cast<unsigned long>(o["window"].toInteger());
+        c.rect = RectOf(o, "");
+        c.visible = RectOf(o, "v");
+        if (o.contains("needw")) {
+            c.need = {0, 0, o["needw"].toInt(), o["needh"].toInt()};
+            c.room = {0, 0, o["roomw"].toInt(), o["roomh"].toInt()};
+        }
+        map.controls.push_back(c);
+    }
+    return map;
+}
+
+}  // namespace
+
+std::optional<Control> WindowMap::Find(int id, const std::vector<unsigned long>& stacking) const {
+    std::optional<Control> best;
+    std::ptrdiff_t bestLevel = -1;
+    for (const Control& c : controls) {
+        if (c.id != id || c.kind == "item") continue;
+        const auto at = std::find(stacking.begin(), stacking.end(), c.window);
+        const std::ptrdiff_t level = at == stacking.end() ? -1 : at - stacking.begin();
+        if (!best || level > bestLevel) {
+            best = c;
+            bestLevel = level;
+        }
+    }
+    return best;
+}
+
+std::optional<Control> WindowMap::FindText(const std::string& text, const std::string& kind) const {
+    for (const Control& c : controls)
+        if (c.text == text && (kind.empty() || c.kind == kind)) return c;
+    return std::nullopt;
+}
+
+std::string WindowMap::Describe() const {
+    std::ostringstream out;
+    for (const TopLevel& t : windows) out << "window 0x" << std::hex << t.window << std::dec << " \"" << t.title << "\"\n";
+    for (const Control& c : controls) {
+        if (c.text.empty() && c.kind != "edit" && c.kind != "combo") continue;
+        out << "  " << c.kind << " " << c.id << " \"" << c.text << "\" at " << c.rect.x << "," << c.rect.y << " "
+            << c.rect.w << "x" << c.rect.h << (c.enabled ? "" : " disabled") << "\n";
+    }
+    return out.str();
+}
+
+// --- the fixture ---------------------------------------------------------------------
+
+ProgramOnDisplay::ProgramOnDisplay() = default;
+ProgramOnDisplay::~ProgramOnDisplay() = default;
+
+void ProgramOnDisplay::Start(const Options& options) {
+    options_ = options;
+    server_ = std::make_unique<XServer>();
+    ASSERT_FALSE(server_->Name().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+    screen_ = std::make_unique<XScreen>(server_->Name());
+    ASSERT_TRUE(screen_->Ok()) << "no XTest on " << server_->Name();
+
+    const sim::DeviceProfile* profile = sim::FindProfile(options.profile);
+    ASSERT_NE(profile, nullptr) << options.profile;
+    sim_ = std::make_unique<sim::Simulator>();
+    const std::size_t device = sim_->AddDevice(*profile, options.address);
+    sim_->ModifyState(device, [&](sim::DeviceState& s) { s.tag = options.tag; });
+    ASSERT_TRUE(sim_->Start()) << sim_->Error();
+
+    copy_ = std::make_unique<app_test::ProgramCopy>();
+    copy_->WriteComIni(9, sim_->SlavePath());
+    copy_->SetLanguage(options.language);
+    folder_ = copy_->Folder();
+    mapPath_ = folder_ + "window-map.json";
+    program_ = app_test::StartProgram(*copy_, {},
+                                      {{"QT_QPA_PLATFORM", "xcb"},
+                                       {"DISPLAY", server_->Name()},
+                                       {"KORVANE_WINDOW_MAP", mapPath_},
+                                       // Message boxes are shown, as to a user, not answered by a log.
+                                       {"KORVANE_MESSAGE_LOG", ""}});
+    ASSERT_GT(program_, 0);
+
+    const WindowMap map = WaitForMap(
+        [](const WindowMap& m) { return m.windows.size() == 1 && m.Find(1001, {}).has_value(); },
+        "the frame with the home page");
+    ASSERT_FALSE(map.windows.empty());
+    frame_ = map.windows.front().window;
+    frameTitle_ = map.windows.front().title;
+}
+
+void ProgramOnDisplay::TearDown() {
+    if (program_ > 0) {
+        ::kill(program_, SIGKILL);
+        int status = 0;
+        ::waitpid(program_, &status, 0);
+        program_ = -1;
+    }
+    screen_.reset();
+    server_.reset();
+    copy_.reset();
+    sim_.reset();
+}
+
+WindowMap ProgramOnDisplay::Map() {
+    WindowMap map;
+    if (program_ <= 0) return map;
+    const auto deadline = Clock::now() + kPatience;
+    // Until the program has written its first map it has no handler for the
+    // request signal yet.
+    std::error_code ignored;
+    while (!fs::exists(mapPath_, ignored) && Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(program_, &status, WNOHANG) == program_) {
+            program_ = -1;
+            ADD_FAILURE() << "the program ended (status " << status << ") before it was ready";
+            return map;
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    const int asked = lastSerial_;
+    ::kill(program_, SIGUSR1);
+    while (Clock::now() < deadline) {
+        int serial = 0;
+        if (auto read = ReadMap(mapPath_, &serial); read && serial > asked) {
+            lastSerial_ = serial;
+            return *read;
+        }
+        int status = 0;
+        if (::waitpid(program_, &status, WNOHANG) == program_) {
+            program_ = -1;
+            ADD_FAILURE() << "the program ended (status " << status << ") while a map was asked for";
+            return map;
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    ADD_FAILURE() << "the program wrote no window map";
+    return map;
+}
+
+WindowMap ProgramOnDisplay::WaitForMap(const std::function<bool(const WindowMap&)>& done, const std::string& what) {
+    const auto deadline = Clock::now() + kPatience;
+    WindowMap map;
+    while (program_ > 0 && Clock::now() < deadline) {
+        map = Map();
+        if (done(map)) return map;
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    Fail("waited in vain for " + what, &map);
+    return map;
+}
+
+Control ProgramOnDisplay::WaitForControl(int id) {
+    std::optional<Control> found;
+    WaitForMap([&](const WindowMap& m) { return (found = m.Find(id, Stacking())).has_value(); },
+               "control " + std::to_string(id));
+    return found.value_or(Control{});
+}
+
+void ProgramOnDisplay::WaitForText(int id, const std::string& text) {
+    WaitForMap(
+        [&](const WindowMap& m) {
+            const auto c = m.Find(id, Stacking());
+            return c && c->text == text;
+        },
+        "control " + std::to_string(id) + " to show \"" + text + "\"");
+}
+
+std::string ProgramOnDisplay::DictionaryText(const std::string& key) const {
+    char text[1024] = {};
+    GetPrivateProfileString(key.c_str(), options_.language == "EN" ? "EN" : "CN", "", text, sizeof text,
+                            (folder_ + "standard.dict").c_str());
+    return text;
+}
+
+std::vector<unsigned long> ProgramOnDisplay::Stacking() { return screen_ ? screen_->Stacking() : std::vector<unsigned long>{}; }
+
+void ProgramOnDisplay::ScrollIntoView(int id) {
+    for (int turn = 0; turn < 60; ++turn) {
+        const WindowMap map = Map();
+        const std::vector<unsigned long> stacking = Stacking();
+        const auto c = map.Find(id, stacking);
+        // Only a page's control in the view (0xE900) is scrolled to.
+        const auto view = map.Find(0xE900, stacking);
+        if (!c || !view || view->visible.Empty() || c->window != view->window || view->visible.Contains(c->rect)) return;
+        const Rect& room = view->visible;
+        unsigned button = 0;   // X wheel buttons: 4 up, 5 down, 6 left, 7 right
+        if (c->rect.y + c->rect.h > room.y + room.h) button = 5;
+        else if (c->rect.y < room.y) button = 4;
+        else if (c->rect.x + c->rect.w > room.x + room.w) button = 7;
+        else if (c->rect.x < room.x) button = 6;
+        else return;
+        // The wheel over the view's own left margin, where no control would
+        // take it (a combo box under the pointer would change its choice).
+        screen_->Button(room.x + 3, room.y + room.h / 2, button);
+    }
+}
+
+void ProgramOnDisplay::ClickControl(int id) {
+    ScrollIntoView(id);
+    const Control c = WaitForControl(id);
+    if (c.visible.Empty()) return Fail("control " + std::to_string(id) + " is not on the screen");
+    if (!c.enabled) WaitForMap([&](const WindowMap& m) {
+            const auto now = m.Find(id, Stacking());
+            return now && now->enabled;
+        }, "control " + std::to_string(id) + " to be enabled");
+    screen_->Button(c.visible.CentreX(), c.visible.CentreY(), 1);
+}
+
+void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
+    std::optional<Control> item;
+    WaitForMap(
+        [&](const WindowMap& m) {
+            item.reset();
+            for (const Control& c : m.controls)
+                if (c.kind == "item" && !c.visible.Empty() &&
+                    c.text.substr(std::min(c.text.find_first_not_of(' '), c.text.size())).rfind(label, 0) == 0)
+                    item = c;
+            return item.has_value();
+        },
+        "the tree item \"" + label + "\"");
+    if (item) screen_->Button(item->visible.x + std::min(item->visible.w / 2, 40), item->visible.CentreY(), 1);
+}
+
+std::string ProgramOnDisplay::ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted) {
+    ClickControl(id);
+    std::optional<Control> item;
+    WaitForMap(
+        [&](const WindowMap& m) {
+            item.reset();
+            for (const Control& c : m.controls)
+                if (!item && c.kind == "item" && c.id == 0 && wanted(c.text) && !c.visible.Empty()) item = c;
+            return item.has_value();
+        },
+        "the entry wanted in the open list of combo box " + std::to_string(id));
+    if (!item) return {};
+    screen_->Button(item->visible.CentreX(), item->visible.CentreY(), 1);
+    WaitForText(id, item->text);
+    return item->text;
+}
+
+void ProgramOnDisplay::ChooseComboEntry(int id, const std::string& entry) {
+    ChooseComboEntry(id, [&](const std::string& text) { return text == entry; });
+}
+
+void ProgramOnDisplay::Retype(int id, const std::string& text) {
+    ClickControl(id);
+    screen_->Key(XK_a, false, true);   // select all
+    screen_->Type(text);
+    WaitForText(id, text);
+}
+
+void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }
+
+void ProgramOnDisplay::ConnectByClicking() {
+    ClickControl(1001);
+    WaitForText(1015, DictionaryText("connected"));
+}
+
+int ProgramOnDisplay::ExitByCloseBox() {
+    if (program_ <= 0) return -1;
+    screen_->Close(frame_);
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(program_, &status, WNOHANG) == program_) {
+            program_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    const WindowMap map = Map();
+    Fail("the program did not end after the close request (a box may say why)", &map);
+    return -1;
+}
+
+std::vector<TopLevel> ProgramOnDisplay::MappedWindows() { return screen_ ? screen_->Mapped() : std::vector<TopLevel>{}; }
+
+void ProgramOnDisplay::ExpectOnlyTheFrameMapped() {
+    const std::vector<TopLevel> mapped = MappedWindows();
+    std::ostringstream seen;
+    for (const TopLevel& t : mapped) seen << " \"" << t.title << "\" " << t.rect.w << "x" << t.rect.h;
+    ASSERT_EQ(mapped.size(), 1u) << "mapped:" << seen.str();
+    EXPECT_EQ(mapped[0].window, frame_);
+    EXPECT_EQ(mapped[0].title, frameTitle_);
+    EXPECT_EQ(mapped[0].title.rfind("Korvane", 0), 0u) << mapped[0].title;
+}
+
+std::vector<std::string> ProgramOnDisplay::CutTexts(const WindowMap& map) const {
+    std::vector<std::string> cut;
+    for (const Control& c : map.controls) {
+        if (c.need.w < 0) continue;
+        if (c.need.w > c.room.w || c.need.h > c.room.h)
+            cut.push_back(c.kind + " " + std::to_string(c.id) + " \"" + c.text + "\" needs " + std::to_string(c.need.w) +
+                          "x" + std::to_string(c.need.h) + ", has " + std::to_string(c.room.w) + "x" +
+                          std::to_string(c.room.h));
+    }
+    return cut;
+}
+
+void ProgramOnDisplay::ExpectNoTextCut() {
+    const std::vector<std::string> cut = CutTexts(Map());
+    std::ostringstream list;
+    for (const std::string& c : cut) list << "\n  " << c;
+    EXPECT_TRUE(cut.empty()) << "texts that do not fit:" << list.str();
+    if (!cut.empty()) Screenshot("cut-texts-" + std::to_string(++failures_));
+}
+
+int ProgramOnDisplay::ColoursAt(const Control& control) {
+    const QImage image = screen_->Grab(control.visible);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    return static_cast<int>(colours.size());
+}
+
+bool ProgramOnDisplay::DrawnInColour(const Control& control, unsigned rgb) {
+    const QImage image = screen_->Grab(control.visible);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 24; };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (near(qRed(p), (rgb >> 16) & 0xFF) && near(qGreen(p), (rgb >> 8) & 0xFF) && near(qBlue(p), rgb & 0xFF))
+                return true;
+        }
+    return false;
+}
+
+void ProgramOnDisplay::Screenshot(const std::string& name) {
+    if (!screen_) return;
+    const QImage image = screen_->Grab({0, 0, kScreenWidth, kScreenHeight});
+    image.save(QString::fromStdString(OutputFolder() + "/" + TestName() + "-" + name + ".png"), "PNG");
+}
+
+void ProgramOnDisplay::WaitForSim(const std::function<bool(const sim::DeviceState&)>& done, const std::string& what) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        if (done(sim_->StateOf(0))) return;
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    Fail("waited in vain for " + what);
+}
+
+void ProgramOnDisplay::Fail(const std::string& what, const WindowMap* map) {
+    Screenshot("failure-" + std::to_string(++failures_));
+    ADD_FAILURE() << what << (map ? "\nthe program shows:\n" + map->Describe() : std::string());
+}
+
+}  // namespace display_test

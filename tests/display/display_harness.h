@@ -1,0 +1,183 @@
+// Whole-program tests on a real X display.
+//
+// ProgramOnDisplay starts an X server of its own (Xvfb), a simulated
+// instrument on a pseudo-terminal, and the built program folder (a copy, its
+// com.ini pointed at the terminal, its config.ini at the language) as a
+// process of its own on that display.  It drives the program only with X
+// pointer and key events (XTest) at the places where the controls are on the
+// screen, and checks what the X server shows: which windows are mapped, what
+// is drawn at a control's place (read back with XGetImage), and the frames
+// the simulator logged.  The places come from the program's window map
+// (KORVANE_WINDOW_MAP: on SIGUSR1 it writes its windows and shown controls
+// with ids, texts, screen rectangles and the room each text needs).
+//
+// A page family's walk is a few lines:
+//
+//   TEST_F(ProgramOnDisplay, LevelBasicSettings) {
+//       Start({.profile = "b713", .language = "EN"});
+//       ConnectByClicking();
+//       ClickTreeItem(DictionaryText("menu_page_basic_settings"));
+//       WaitForText(12003, "1.000");
+//       Retype(12003, "2.5");
+//       ClickControl(12013);
+//       WaitForSim([](const sim::DeviceState& s) { return sim::b713::ReadSettings(s).damping == 2.5f; });
+//       ExpectNoTextCut();
+//       ExitByCloseBox();
+//   }
+//
+// Every wait is for a condition (a map that shows something, a frame the
+// simulator logged, the process ending) up to a generous limit; a failed
+// wait fails the test with what was seen, and a screenshot of every failure
+// and of every Screenshot() call is kept in <build>/test-output/display/.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/simulator.h"
+
+namespace app_test {
+class ProgramCopy;
+}
+
+namespace display_test {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    int CentreX() const { return x + w / 2; }
+    int CentreY() const { return y + h / 2; }
+    bool Contains(const Rect& r) const { return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h; }
+};
+
+// A shown control as the program's window map gives it.  Items of trees,
+// list boxes and open combo lists are controls of kind "item" with the id
+// of their view (0 for a combo's list).
+struct Control {
+    std::string kind;   // static, button, edit, combo, list, tree, item, window, ...
+    int id = 0;
+    std::string text;
+    bool enabled = true;
+    unsigned long window = 0;   // the X window of its top-level window
+    Rect rect;                  // on the screen
+    Rect visible;               // the part its parents leave on the screen
+    // The room a label's or button's text needs and has (pixels); need.w < 0
+    // when the control has no text to measure.
+    Rect need{0, 0, -1, -1};
+    Rect room;
+};
+
+struct TopLevel {
+    unsigned long window = 0;
+    std::string title;
+    Rect rect;
+    unsigned long transientFor = 0;
+};
+
+struct WindowMap {
+    std::vector<TopLevel> windows;   // shown top-level windows of the program
+    std::vector<Control> controls;
+    // A control by id, from the top-level window highest on the screen that
+    // has one; nullopt when none is shown.
+    std::optional<Control> Find(int id, const std::vector<unsigned long>& stacking) const;
+    std::optional<Control> FindText(const std::string& text, const std::string& kind = {}) const;
+    std::string Describe() const;
+};
+
+class XServer;
+class XScreen;
+
+class ProgramOnDisplay : public ::testing::Test {
+public:
+    struct Options {
+        std::string profile = "b711";   // sim::FindProfile name
+        std::string language = "CN";    // config.ini [LANGUAGE] TYPE
+        std::uint8_t address = 0;
+        std::string tag = "KV-TEST";
+    };
+
+protected:
+    ProgramOnDisplay();
+    ~ProgramOnDisplay() override;
+    void TearDown() override;
+
+    // Starts everything and waits until the frame is mapped with the home page.
+    void Start(const Options& options);
+
+    // --- what the program shows ---------------------------------------------
+    WindowMap Map();
+    // Asks for maps until `done` holds; fails the test (and returns the last
+    // map) when it never does.
+    WindowMap WaitForMap(const std::function<bool(const WindowMap&)>& done, const std::string& what);
+    Control WaitForControl(int id);
+    void WaitForText(int id, const std::string& text);
+    // The dictionary text of a key in the program's language.
+    std::string DictionaryText(const std::string& key) const;
+
+    // --- user actions: X pointer and key events --------------------------------
+    // Clicks the middle of the control, scrolling the view with the wheel
+    // first when the control lies outside it.
+    void ClickControl(int id);
+    // The tree item whose label starts with `label` (leading blanks aside).
+    void ClickTreeItem(const std::string& label);
+    // Opens the combo box with a click and clicks the entry in its list:
+    // the one of that text, or the first that `wanted` accepts (its text
+    // returned).
+    void ChooseComboEntry(int id, const std::string& entry);
+    std::string ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted);
+    // Clicks into the edit, selects what it holds and types `text`.
+    void Retype(int id, const std::string& text);
+    void PressKey(const char* keysymName);
+    // The home page's connect button, then waits for the connected state.
+    void ConnectByClicking();
+    // The close request a window manager sends when the close box is
+    // clicked; waits for the process to end and returns its exit status.
+    int ExitByCloseBox();
+
+    // --- checks -----------------------------------------------------------------
+    // The program's top-level windows mapped on the X server, bottom to top.
+    std::vector<TopLevel> MappedWindows();
+    // Exactly one window is mapped, the frame with its title.
+    void ExpectOnlyTheFrameMapped();
+    // Labels and buttons whose text does not fit their control.
+    std::vector<std::string> CutTexts(const WindowMap& map) const;
+    void ExpectNoTextCut();
+    // The number of colours drawn on the screen inside the control.
+    int ColoursAt(const Control& control);
+    // Whether a colour near `rgb` (0xRRGGBB) is drawn inside the control.
+    bool DrawnInColour(const Control& control, unsigned rgb);
+    // The whole screen as read from the X server, kept as <name>.png.
+    void Screenshot(const std::string& name);
+
+    // --- the simulated instrument -----------------------------------------------
+    sim::Simulator& Sim() { return *sim_; }
+    void WaitForSim(const std::function<bool(const sim::DeviceState&)>& done, const std::string& what = "the instrument");
+
+    Options options_;
+
+private:
+    void Fail(const std::string& what, const WindowMap* map = nullptr);
+    std::vector<unsigned long> Stacking();
+    void ScrollIntoView(int id);
+
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<XScreen> screen_;
+    std::unique_ptr<sim::Simulator> sim_;
+    std::unique_ptr<app_test::ProgramCopy> copy_;
+    std::string folder_;   // the program's copy
+    std::string mapPath_;
+    pid_t program_ = -1;
+    int lastSerial_ = 0;
+    unsigned long frame_ = 0;
+    std::string frameTitle_;
+    int failures_ = 0;
+};
+
+}  // namespace display_test
