@@ -1,5 +1,7 @@
 #include "common/link_errors.h"
 
+#include "common/host_link.h"
+
 #include <array>
 
 namespace page {
@@ -51,6 +53,16 @@ constexpr std::array<std::string_view, 36> kErrorTextKeys{
 std::string_view ErrorTextKey(int linkError) {
     if (linkError <= 0 || linkError >= static_cast<int>(kErrorTextKeys.size())) return {};
     return kErrorTextKeys[static_cast<std::size_t>(linkError)];
+}
+
+bool CommandDone(int result, int linkError, Silence silence) {
+    if (result == 1) return true;
+    return silence == Silence::MeansDone && linkError == plugin::kNoResponse;
+}
+
+bool CommandDone(const HostLink& link, int result, Silence silence) {
+    if (result == 1) return true;
+    return CommandDone(result, link.GetLastStatus().linkError, silence);
 }
 
 }  // namespace page

@@ -322,4 +322,26 @@ TEST(LinkErrorKeys, EveryLinkErrorHasItsDictionaryKey) {
     EXPECT_EQ(ErrorTextKey(255), "");
 }
 
+// Silence is done only where the caller says so; every reply with an error,
+// the instrument's own communication errors (9 to 16) included, is not.
+TEST(CommandDone, OnlyAGoodReplyOrAllowedSilenceIsDone) {
+    EXPECT_TRUE(CommandDone(1, 0));
+    EXPECT_TRUE(CommandDone(1, 0, Silence::MeansDone));
+    EXPECT_FALSE(CommandDone(0, 0, Silence::MeansDone)) << "nothing was sent";
+    for (int error = 1; error <= 35; ++error) {
+        EXPECT_FALSE(CommandDone(0, error)) << error;
+        EXPECT_EQ(CommandDone(0, error, Silence::MeansDone), error == 8) << error;
+    }
+}
+
+TEST_F(HostLinkTest, CommandDoneAsksTheLinkOnlyAfterAFailure) {
+    host.status[plugin::status_record::kLastError] = 8;
+    EXPECT_TRUE(CommandDone(link, 0, Silence::MeansDone));
+    host.status[plugin::status_record::kLastError] = 31;
+    EXPECT_FALSE(CommandDone(link, 0, Silence::MeansDone));
+    const auto calls = host.calls.size();
+    EXPECT_TRUE(CommandDone(link, 1));
+    EXPECT_EQ(host.calls.size(), calls);
+}
+
 }  // namespace

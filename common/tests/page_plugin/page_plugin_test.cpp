@@ -1,7 +1,8 @@
 // The framework's page plug-in loaded through the real host (page host,
 // ExeFunc, HART link) against the simulated instrument on a pseudo-terminal:
 // the enter, read-all and write jobs, the handshake, and a page destroyed
-// while its job runs; and the pieces every page takes from the base.
+// while its job runs; the pieces every page takes from the base; and a poll
+// of the line while the page is loaded.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,8 +10,10 @@
 #include <memory>
 #include <mutex>
 
+#include "dialogs/poll_dlg.h"
 #include "host_fixture.h"
 #include "platform/ui/app.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_tools.h"
 #include "platform/ui/wnd.h"
@@ -48,6 +51,9 @@ constexpr int kTaskEnter = 7;
 constexpr int kTaskFullRead = 2;
 constexpr int kTaskWrite = 3;
 constexpr int kHandshakeFailedBase = 1000;
+constexpr int kTaskHandshakeOnly = 40;
+// A second instrument on the line, of another maker, for the poll to find.
+constexpr std::uint8_t kOtherAddress = 3;
 
 class PagePluginTest : public HostFixture {
 protected:
@@ -64,6 +70,7 @@ protected:
         sim::DeviceProfile profile = *sim::FindProfile("maker5");
         profile.commands[253] = sim::GenuinenessCommand(genuineness_);
         sim_.AddDevice(profile, 0);
+        sim_.AddDevice(*sim::FindProfile("b711"), kOtherAddress);
         ASSERT_TRUE(sim_.Start()) << sim_.Error();
         ASSERT_TRUE(comm_.OpenDevice(sim_.SlavePath(), "COM1"));
         ASSERT_EQ(connector_.ConnectDevice(0), 1);
@@ -186,6 +193,28 @@ TEST_F(PagePluginTest, PageBaseShowsTheEnterFailureTheCursorsAndThePageIdBox) {
     EXPECT_EQ(boxes.Requests()[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
     uitest::RightDoubleClick(page, CPoint(5, 150));
     EXPECT_EQ(boxes.Requests().size(), 1u) << "the count starts again";
+}
+
+// The poll dialog's answers are for its list alone: the loaded page keeps the
+// connected instrument's identity, so its next handshake, a new challenge
+// built from that identity, still passes.
+TEST_F(PagePluginTest, APollLeavesTheLoadedPageTheConnectedInstrumentsIdentity) {
+    Enter();
+    ASSERT_EQ(WaitForJob(1).result, 1);
+    {
+        korvane::CPollDlg poll(comm_, identity_, &view_);
+        ASSERT_TRUE(poll.Create(korvane::CPollDlg::Template(), &view_));
+        ASSERT_TRUE(uitest::Click(uitest::FindControl(&poll, 1001)));
+        ASSERT_TRUE(WaitWithEvents([&] { return !poll.IsPolling(); }, 30000));
+        ASSERT_EQ(static_cast<CListBox*>(uitest::FindControl(&poll, 1008))->GetCount(), 2)
+            << "both instruments answered, the other one last";
+        poll.DestroyWindow();
+    }
+    pages_.BroadcastInvalidate();  // the next handshake sends a new challenge
+    const std::size_t mark = sim_.Requests().size();
+    EXPECT_EQ(StartJob(kTaskHandshakeOnly), 0);
+    EXPECT_EQ(WaitForJob(2).result, 0) << "the handshake passes";
+    EXPECT_EQ(CommandsSince(mark), (std::vector<int>{253}));
 }
 
 struct HandshakeCase {

@@ -105,14 +105,17 @@ void CPollDlg::PollWorker() {
     const hart::LongAddress connectedAddress = comm_.LongAddress();
     const std::uint8_t connectedPolling = comm_.PollingAddress();
 
+    // The answers are for this list only: loaded pages keep what they know
+    // of the connected instrument.
+    const auto hostOnly = CMyHartComm::Delivery::HostOnly;
     comm_.SetRetries(kPollRetries);
     for (int address = kFirstAddress; address <= kLastAddress && run_; ++address) {
         progress_.StepIt();
         comm_.SetRequestCount(0);
-        if (comm_.SendCommand0Short(static_cast<std::uint8_t>(address)) != 1) continue;
+        if (comm_.SendCommand0Short(static_cast<std::uint8_t>(address), hostOnly) != 1) continue;
         if (!run_) break;
         comm_.SetRequestCount(0);
-        if (comm_.SendCommand(CMyHartComm::kFrameLong, kTagCommand) != 1) continue;
+        if (comm_.SendCommand(CMyHartComm::kFrameLong, kTagCommand, hostOnly) != 1) continue;
         const std::span<const std::uint8_t> buffer = comm_.ReceiveBuffer();
         const std::span<const std::uint8_t> reply =
             buffer.first(std::min<std::size_t>(buffer.size(), comm_.ReceiveLength()));

@@ -56,23 +56,24 @@ void CMyHartComm::SetOwnReplyDecoder(OwnReplyDecoder decoder) {
     ownDecoder_ = std::move(decoder);
 }
 
-int CMyHartComm::SendCommand(int frameFormat, int command) {
+int CMyHartComm::SendCommand(int frameFormat, int command, Delivery delivery) {
     const FrameFormat format = frameFormat == kFrameLong ? FrameFormat::Long : FrameFormat::Short;
-    return Send(format, static_cast<std::uint8_t>(command), std::nullopt);
+    return Send(format, static_cast<std::uint8_t>(command), std::nullopt, delivery);
 }
 
-int CMyHartComm::SendCommand0Short(std::uint8_t pollingAddress) {
-    return Send(FrameFormat::Short, 0, pollingAddress);
+int CMyHartComm::SendCommand0Short(std::uint8_t pollingAddress, Delivery delivery) {
+    return Send(FrameFormat::Short, 0, pollingAddress, delivery);
 }
 
-int CMyHartComm::Send(FrameFormat format, std::uint8_t command, std::optional<std::uint8_t> pollingAddress) {
+int CMyHartComm::Send(FrameFormat format, std::uint8_t command, std::optional<std::uint8_t> pollingAddress,
+                      Delivery delivery) {
     Exchange exchange;
     ReplyBroadcast broadcast;
     {
         std::lock_guard lock(transactionLock_);
         if (pollingAddress) pollingAddress_ = *pollingAddress;
         if (SendLocked(format, command, exchange) == 0) return 0;
-        broadcast = broadcast_;
+        if (delivery == Delivery::ToPages) broadcast = broadcast_;
     }
     if (broadcast) {
         broadcast(std::span(exchange.reply).first(exchange.replyLength), command,

@@ -36,15 +36,20 @@ public:
     // run before the broadcast while the link is still held.
     using OwnReplyDecoder = std::function<void(std::uint8_t command, std::span<const std::uint8_t> reply)>;
 
+    // Whether a good reply goes to the pages.  The poll dialog asks other
+    // addresses than the instrument the pages talk to: their replies are the
+    // host's alone, or the pages would take another instrument's identity.
+    enum class Delivery { ToPages, HostOnly };
+
     CMyHartComm();
     explicit CMyHartComm(std::unique_ptr<SerialLine> line);
     ~CMyHartComm() override;
 
     // 1 on a good reply with response code 0, else 0 with LastError() set.
     // Sends the request data and count as they stand.
-    int SendCommand(int frameFormat, int command);
+    int SendCommand(int frameFormat, int command, Delivery delivery = Delivery::ToPages);
     // Command 0 in a short frame to `pollingAddress` (stored first).
-    int SendCommand0Short(std::uint8_t pollingAddress);
+    int SendCommand0Short(std::uint8_t pollingAddress, Delivery delivery = Delivery::ToPages);
     // One transaction with a frame the caller laid out (see BuildRawFrame):
     // no retry, no pause, no broadcast.  `out` is cleared and receives the
     // reply from its delimiter, as much as came and as fits.  1 when a reply
@@ -87,7 +92,8 @@ private:
         std::array<std::uint8_t, hart::kMaxFrameLength> request{};
         std::size_t requestLength = 0;
     };
-    int Send(hart::FrameFormat format, std::uint8_t command, std::optional<std::uint8_t> pollingAddress);
+    int Send(hart::FrameFormat format, std::uint8_t command, std::optional<std::uint8_t> pollingAddress,
+             Delivery delivery);
     int SendLocked(hart::FrameFormat format, std::uint8_t command, Exchange& exchange);
     bool RunTransaction(const hart::ReplyExpectation& expect);
     bool WaitForReply();

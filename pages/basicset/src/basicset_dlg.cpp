@@ -106,6 +106,9 @@ PageUi CBasicSetDlg::MakeUi() {
                              unsigned type) {
         return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);
     };
+    ui.textBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), text, Text(caption), type);
+    };
     return ui;
 }
 

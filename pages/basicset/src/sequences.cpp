@@ -2,6 +2,7 @@
 #include "basicset/frame.h"
 
 #include "common/genuineness.h"
+#include "common/link_errors.h"
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
 
@@ -27,12 +28,6 @@ bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
         const auto it = c.find(id);
         return it != c.end() && it->second.changed;
     });
-}
-
-// The instrument answered the command with an error response (as against no
-// valid answer at all).
-bool ExplicitlyRefused(const page::HostLink& link) {
-    return link.GetLastStatus().linkError >= plugin::kBufferOverflow;
 }
 
 const std::string& NoteOf(const FrameTexts& t, SpecialDamping role) {
@@ -85,12 +80,13 @@ int WriteDamping(WriteContext& c) {
     const auto role = ClassifyDamping(damping);
     const FrameTexts& t = c.variant.texts;
     if (!role) return Reported(c, c.Send(kCmdWriteDamping), t.dampingFailed);
-    // The instrument acts on these at once and may not answer: one attempt.
+    // The instrument acts on these at once and may not answer: one attempt,
+    // and silence counts as done.
     c.link.SetRetryCount(1);
     int result = c.Send(kCmdWriteDamping);
-    const bool refused = result != 1 && ExplicitlyRefused(c.link);
+    const bool done = page::CommandDone(c.link, result, page::Silence::MeansDone);
     c.link.SetRetryCount(3);
-    if (result != 1 && !refused) {
+    if (result != 1 && done) {
         Box(c.ui, NoteOf(t, *role), t.dampingNoteCaption, kMbIconExclamation);
         result = 1;
     }
@@ -295,23 +291,32 @@ int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const Fr
     return result == 1 ? 1 : 0;
 }
 
-int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values,
-                  const FrameTexts& texts) {
-    if (jobRunning) return 0;
-    if (!ui.messageBox || ui.messageBox(texts.restoreConfirm, texts.note, kMbYesNo | kMbIconExclamation) != kIdYes)
-        return 0;
+bool SendRestore(page::HostLink& link, const PageUi& ui, const SpecialDampingValues& values, const FrameTexts& texts) {
     link.BeginBusy();
     link.SetProgressRange(1);
     link.SetRetryCount(1);
     link.SetRequestCount(4);
     link.SetRequestFloat(0, values.restoreBackup);
-    // The instrument restores at once and may not answer: the result is not looked at.
-    (void)link.SendHartCommand(kCmdWriteDamping);
+    // The instrument restores at once and may not answer: silence counts as
+    // done, a refusal (write protection, no backup yet) does not.
+    const int result = link.SendHartCommand(kCmdWriteDamping);
+    const bool done = page::CommandDone(link, result, page::Silence::MeansDone);
+    const std::string refusal = done ? std::string() : link.CommandErrorText(kCmdWriteDamping, {});
     link.StepProgress();
     if (ui.sleep) ui.sleep(kRestorePauseMs);
     link.FinishProgress();
     link.EndBusy();
     link.SetRetryCount(3);
+    if (!done && ui.textBox) ui.textBox(refusal, texts.error, kMbIconHand);
+    return done;
+}
+
+int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning, const SpecialDampingValues& values,
+                  const FrameTexts& texts) {
+    if (jobRunning) return 0;
+    if (!ui.messageBox || ui.messageBox(texts.restoreConfirm, texts.note, kMbYesNo | kMbIconExclamation) != kIdYes)
+        return 0;
+    if (!SendRestore(link, ui, values, texts)) return 0;
     Box(ui, texts.restoreDone, texts.note, kMbIconExclamation);
     return 1;
 }

@@ -54,7 +54,6 @@ constexpr float kCutOffMax = 20.0f;
 constexpr std::uint8_t kCutOffBit = 0x10;            // configuration byte 2
 constexpr std::uint8_t kTemperatureDisplayBit = 0x80;  // configuration byte 2
 constexpr std::uint8_t kCorrectionBit = 0x40;          // configuration byte 1
-constexpr int kRestorePauseMs = 300;
 
 template <std::size_t N>
 ComboBinding Bind(int control, const std::array<CodeText, N>& table, page::CHartEnumItem BasicSetData::*item) {
@@ -413,18 +412,7 @@ int RestoreDensityBackup(page::HostLink& link, const PageUi& ui, bool jobRunning
     if (jobRunning) return 0;
     if (!ui.messageBox || ui.messageBox("note_restore_backup", "note", kMbYesNo | kMbIconExclamation) != kIdYes)
         return 0;
-    link.BeginBusy();
-    link.SetProgressRange(1);
-    link.SetRetryCount(1);
-    link.SetRequestCount(4);
-    link.SetRequestFloat(0, values.restoreBackup);
-    // The instrument restores at once and may not answer: the result is not looked at.
-    (void)link.SendHartCommand(34);
-    link.StepProgress();
-    if (ui.sleep) ui.sleep(kRestorePauseMs);
-    link.FinishProgress();
-    link.EndBusy();
-    link.SetRetryCount(3);
+    if (!SendRestore(link, ui, values)) return 0;
     // Every loaded page holds values from before the restore.
     link.BroadcastInvalidate();
     if (ui.messageBox) ui.messageBox(kRestoreDoneKey, kNoteCaptionKey, kMbIconExclamation);

@@ -34,6 +34,10 @@ inline void RecordBoxes(basicset::PageUi& ui, std::vector<std::string>& boxes, b
             boxes.push_back(std::string(caption) + "/" + std::string(text) + "(" + std::string(arg) + ")");
             return basicset::kIdYes;
         };
+    ui.textBox = [&boxes](std::string_view text, std::string_view caption, unsigned) {
+        boxes.push_back(std::string(caption) + "/" + std::string(text));
+        return basicset::kIdYes;
+    };
     ui.sleep = [](int) {};
 }
 

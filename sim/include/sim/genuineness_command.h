@@ -1,5 +1,8 @@
 // Command 253, the genuineness challenge: a genuine instrument echoes the
 // challenge's prefix, returns the answer words for it and its signature.
+// It answers as itself: the answer is worked out with its own device
+// identifier in the challenge, so a challenge built for another instrument
+// gets an answer that does not fit it.
 // A profile includes the entry; a test keeps the control object to make the
 // instrument answer wrongly.
 #pragma once

@@ -91,6 +91,9 @@ struct PageUi {
     std::function<int(std::string_view formatKey, std::string_view argument, std::string_view captionKey,
                       unsigned type)>
         formattedBox;
+    // A box whose text is shown as it stands (a command's failure report
+    // composed from the link's error).  Without it nothing is shown.
+    std::function<int(std::string_view text, std::string_view captionKey, unsigned type)> textBox;
 };
 
 class WriteContext;
@@ -291,8 +294,14 @@ int WriteRangeUnit(const Variant& v, BasicSetData& data, page::HostLink& link, s
 // Backup and restore; `jobRunning` refuses them while a job of the page runs,
 // so their requests never interleave with the job's.  Return 1 when done.
 int BackupData(page::HostLink& link, const PageUi& ui, bool jobRunning, const FrameTexts& texts = {});
+// The restore is done when the instrument answered well or fell silent; a
+// refusal shows the link's report of it and returns 0.
 int RestoreBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
                   const SpecialDampingValues& values = DefaultSpecialDamping(), const FrameTexts& texts = {});
+// The restore's command alone (busy, progress, one attempt, the pause):
+// true when done, else its refusal shown.  For a family's own restore.
+bool SendRestore(page::HostLink& link, const PageUi& ui, const SpecialDampingValues& values,
+                 const FrameTexts& texts = {});
 
 // The enabling after a show: the editable controls off when write-protected,
 // else on and then the variant's dependent controls.

@@ -32,7 +32,8 @@ std::string_view TransferFunctionText(int code);
 int DensityWriteProgress(const ControlSnapshot& controls);
 // Restore from the instrument's backup, then every page's data invalid
 // (host broadcast) and the built-in success note.  Refused while a job of
-// the page runs.  Returns 1 when done: the page then reads everything again.
+// the page runs.  Returns 1 when done: the page then reads everything again;
+// a refusal by the instrument shows its report and changes nothing.
 int RestoreDensityBackup(page::HostLink& link, const PageUi& ui, bool jobRunning,
                          const SpecialDampingValues& values = DefaultSpecialDamping());
 

@@ -273,6 +273,20 @@ TEST_F(Page08Test, RestoreNotesWithItsOwnTextAndReadsEverythingAgain) {
     EXPECT_EQ(State().damping, 2.0f);
 }
 
+// The meter refuses a restore before any backup was made: the page says why
+// and neither claims success nor reads everything again.
+TEST_F(Page08Test, RestoreRefusedBeforeAnyBackupShowsTheReason) {
+    OpenAndEnter();
+    ClearBoxes();
+    ClickAndSettle(kRestore);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(korvane::GetImplementationSettings().restoreBackupDamping)}}))
+        << "nothing read again";
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].text, "该命令已被禁用（命令34）.");
+    EXPECT_EQ(Boxes()[1].caption, "错误");
+    EXPECT_EQ(Boxes()[1].type, static_cast<UINT>(MB_ICONHAND));
+}
+
 TEST_F(Page08Test, WriteProtectedInstrumentDisablesTheSettings) {
     sim::density::Settings s = Configured();
     s.writeProtect = 1;

@@ -176,7 +176,7 @@ TEST_F(BasicSetSimTest, SpecialDampingTypedWithDecimals) {
     EXPECT_EQ(frames[0], (Frame{34, FloatBytes(typed)}));
 }
 
-TEST_F(BasicSetSimTest, SpecialDampingAnsweredOrSilentIsDoneRefusedIsAFailure) {
+TEST_F(BasicSetSimTest, SpecialDampingSilentIsDoneAnyReplyWithAnErrorIsAFailure) {
     ControlSnapshot s;
     s[kDamping] = {true, {}, DefaultSpecialDamping().restoreBackup};
     sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::NoAnswer, 0, 0});
@@ -184,12 +184,16 @@ TEST_F(BasicSetSimTest, SpecialDampingAnsweredOrSilentIsDoneRefusedIsAFailure) {
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{34})) << "a single attempt";
     EXPECT_EQ(boxes_, (std::vector<std::string>{"Note/data_recovery_succeeded"}));
 
-    boxes_.clear();
-    sim_.ClearFaults();
-    sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::ResponseCode, 2, 0});
-    EXPECT_EQ(WriteDeviceData(variant_, data_, link_, s, ui_), 0);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{34}));
-    EXPECT_EQ(boxes_, (std::vector<std::string>{"error/send_failed"}));
+    // A refusal, and the instrument's report of a communication error (it
+    // did not act on what it could not read).
+    for (const std::uint8_t code : {std::uint8_t{2}, std::uint8_t{0x88}, std::uint8_t{0x81}}) {
+        boxes_.clear();
+        sim_.ClearFaults();
+        sim_.SetFault(0, 34, sim::Fault{sim::FaultKind::ResponseCode, code, 0});
+        EXPECT_EQ(WriteDeviceData(variant_, data_, link_, s, ui_), 0) << int{code};
+        EXPECT_EQ(Commands(Frames()), (std::vector<int>{34}));
+        EXPECT_EQ(boxes_, (std::vector<std::string>{"error/send_failed"})) << int{code};
+    }
 }
 
 TEST_F(BasicSetSimTest, BackupAndRestore) {
@@ -203,6 +207,31 @@ TEST_F(BasicSetSimTest, BackupAndRestore) {
     EXPECT_EQ(frames[0], (Frame{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}));
     EXPECT_EQ(boxes_, (std::vector<std::string>{"note/note_backup_to_eeprom", "note/note_restore_backup",
                                                  "note/note_restore_backup_ok"}));
+}
+
+// The restore counts as done when the instrument answers well or falls
+// silent; a refusal shows the link's report of it instead of the success note.
+TEST_F(BasicSetSimTest, RestoreRefusedByTheInstrumentIsAFailureWithItsReason) {
+    struct Case {
+        sim::Fault fault;
+        int result;
+    };
+    const std::vector<Case> cases{
+        {{sim::FaultKind::NoAnswer, 0, 0}, 1},
+        {{sim::FaultKind::ResponseCode, 7, 0}, 0},     // write protected
+        {{sim::FaultKind::ResponseCode, 16, 0}, 0},    // no backup yet
+        {{sim::FaultKind::ResponseCode, 0x84, 0}, 0},  // the instrument could not read it
+    };
+    for (const Case& c : cases) {
+        boxes_.clear();
+        sim_.ClearFaults();
+        sim_.SetFault(0, 34, c.fault);
+        EXPECT_EQ(RestoreBackup(link_, ui_, false), c.result) << int{c.fault.responseCode};
+        EXPECT_EQ(Commands(Frames()), (std::vector<int>{34})) << "one attempt";
+        const std::string second = c.result == 1 ? "note/note_restore_backup_ok"
+                                                 : "error/" + link_.CommandErrorText(34, {});
+        EXPECT_EQ(boxes_, (std::vector<std::string>{"note/note_restore_backup", second})) << int{c.fault.responseCode};
+    }
 }
 
 }  // namespace

@@ -274,6 +274,19 @@ TEST_F(Page08SimTest, UnitChangeRefreshesWithConfigurationReads) {
     EXPECT_EQ(AfterJobDone(kJobRangeUnit, 0), AfterJob::ClearUnitSelection);
 }
 
+// The density meter refuses a restore before any backup (response code 16):
+// no success note, no invalidation, nothing read again.
+TEST_F(Page08SimTest, RestoreWithoutABackupIsRefusedWithItsReason) {
+    ASSERT_EQ(ReadDeviceData(variant_, *data_, link_, ReadMode::Enter, ui_), 1);
+    mark_ = sim_.Requests().size();
+    EXPECT_EQ(RestoreDensityBackup(link_, ui_, false), 0);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{34, FloatBytes(DefaultSpecialDamping().restoreBackup)}}));
+    EXPECT_EQ(link_.GetLastStatus().responseCode, 16);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"note/note_restore_backup", "error/" + link_.CommandErrorText(34, {})}));
+    const auto lock = data_->Lock();
+    EXPECT_FALSE(data_->Damping.IsNotRead()) << "the page's values were not invalidated";
+}
+
 TEST_F(Page08SimTest, BackupThenRestoreInvalidatesAndNotes) {
     EXPECT_EQ(BackupData(link_, ui_, false), 1);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{240, Guarded({})}}));
