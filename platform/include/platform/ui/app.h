@@ -71,4 +71,6 @@ public:
     // Offers the message to the windows from its target up to m_pMainWnd.
     virtual BOOL PreTranslateMessage(MSG* msg);
     CWnd* m_pMainWnd = nullptr;
+    // The module whose resources the application's windows use (resources.h).
+    const void* m_hInstance = nullptr;
 };
