@@ -14,7 +14,8 @@ function(korvane_test)
   add_executable(${T_NAME} ${T_SOURCES})
   korvane_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  set(env "KORVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  # The fault log goes under the build, not into the user's folder.
+  set(env "KORVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-output/state")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
@@ -31,6 +32,10 @@ function(korvane_test)
   if("slow" IN_LIST T_LABELS)
     set(serial TRUE)
   endif()
+  # The ThreadSanitizer build makes only these (target threads_tests).
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY KORVANE_THREADS_TESTS ${T_NAME})
+  endif()
   set(props ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
   file(WRITE ${props}
     "if(DEFINED ${T_NAME}_TESTS)\n"
@@ -39,13 +44,85 @@ function(korvane_test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
+# korvane_export_only(target SYMBOLS ...)
+# A loadable module exports exactly the named C entry points and nothing else.
+# Hidden visibility alone is not enough: the standard library's headers give
+# their template instances, type information and inline variables default
+# visibility, and an inline variable (std::piecewise_construct, a static in an
+# inline function) becomes a GNU unique symbol, which makes the loader keep
+# the library until the process ends.  A linker version script turns every
+# other symbol local, so a freed module really goes, with its static data.
+function(korvane_export_only target)
+  cmake_parse_arguments(E "" "" "SYMBOLS" ${ARGN})
+  list(JOIN E_SYMBOLS "; " exported)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global: ${exported};\n  local: *;\n};\n")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${script}" "LINKER:--no-undefined-version")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
+# The entry points of a page plug-in and of a device menu library.
+set(KORVANE_PAGE_EXPORTS DLLFuncControl SetExeFuncPointer)
+set(KORVANE_MENU_LIBRARY_EXPORTS GetHartHandle GetMainDlgPoint GetLanguage GetListButtonNumber GetBtnName
+    GetSubBtnState GetSubBtnName SetBtnDown TerminalDll)
+
 # korvane_page_plugin(NAME name SOURCES ... [LIBS ...])
-# A page plug-in: a shared library placed in the program folder's Driver/.
+# A page plug-in: a shared library placed in the program folder's Driver/,
+# exporting its two entry points only.
 function(korvane_page_plugin)
   cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_library(${P_NAME} MODULE ${P_SOURCES})
-  korvane_warnings(${P_NAME})
-  target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
-  set_target_properties(${P_NAME} PROPERTIES
+  korvane_driver_module(${P_NAME} SOURCES ${P_SOURCES} LIBS ${P_LIBS} EXPORTS ${KORVANE_PAGE_EXPORTS})
+endfunction()
+
+# korvane_menu_library(NAME name SOURCES ... [LIBS ...])
+# A device menu library: placed in Driver/ like the pages, exporting its nine
+# functions only.
+function(korvane_menu_library)
+  cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
+  korvane_driver_module(${P_NAME} SOURCES ${P_SOURCES} LIBS ${P_LIBS} EXPORTS ${KORVANE_MENU_LIBRARY_EXPORTS})
+endfunction()
+
+function(korvane_driver_module name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  korvane_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  korvane_export_only(${name} SYMBOLS ${P_EXPORTS})
+  set_target_properties(${name} PROPERTIES
     PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${KORVANE_DRIVER_DIR})
+  set_property(GLOBAL APPEND PROPERTY KORVANE_DRIVER_MODULES ${name})
+endfunction()
+
+# korvane_module_resources(name BASE dir FILES ...)
+# A plug-in's numbered images as an object library `name` to link into each
+# plug-in that shows them: the files (paths relative to BASE, such as
+# cursors/12001.png or bitmaps/9001.png, or name=file to give a file another
+# name in the bundle) compiled into one resource bundle,
+# which each module it is linked into registers as its own when it loads and
+# withdraws when it unloads (platform/ui/resources.h).  Compiled once, however
+# many plug-ins carry it.
+function(korvane_module_resources name)
+  cmake_parse_arguments(R "" "BASE" "FILES" ${ARGN})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(entries "")
+  set(inputs "")
+  foreach(entry ${R_FILES})
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 alias)
+    list(GET parts -1 file)
+    get_filename_component(path ${R_BASE}/${file} ABSOLUTE)
+    string(APPEND entries "    <file alias=\"${alias}\">${path}</file>\n")
+    list(APPEND inputs ${path})
+  endforeach()
+  file(CONFIGURE OUTPUT ${dir}/${name}.qrc
+    CONTENT "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/plugin\">\n${entries}  </qresource>\n</RCC>\n")
+  add_custom_command(OUTPUT ${dir}/${name}.rcc
+    COMMAND Qt6::rcc --binary -o ${dir}/${name}.rcc ${dir}/${name}.qrc
+    DEPENDS ${dir}/${name}.qrc ${inputs} Qt6::rcc VERBATIM)
+  add_custom_command(OUTPUT ${dir}/${name}_bundle.cpp
+    COMMAND ${CMAKE_COMMAND} -DBUNDLE=${dir}/${name}.rcc -DOUTPUT=${dir}/${name}_bundle.cpp
+            -P ${PROJECT_SOURCE_DIR}/cmake/module_bundle.cmake
+    DEPENDS ${dir}/${name}.rcc ${PROJECT_SOURCE_DIR}/cmake/module_bundle.cmake VERBATIM)
+  add_library(${name} OBJECT ${dir}/${name}_bundle.cpp)
+  target_link_libraries(${name} PRIVATE korvane_ui)
 endfunction()

@@ -53,9 +53,15 @@ int CheckDeviceAuthenticity(CDeviceData& data, HostLink& link, const korvane::Im
     return relation == 0 ? kGenuine : kFirstRelationFailed - 1 + relation;
 }
 
+std::int64_t SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int RunDeviceAuthenticity(CDeviceData& data, HostLink& link, int* elapsedMs,
-                          const korvane::ImplementationSettings& settings, const ChallengeClock& clock) {
-    const auto start = std::chrono::steady_clock::now();
+                          const korvane::ImplementationSettings& settings, const ChallengeClock& clock,
+                          const MillisecondClock& milliseconds) {
+    const std::int64_t start = milliseconds();
     bool idUnread;
     {
         auto lock = data.Lock();
@@ -67,9 +73,7 @@ int RunDeviceAuthenticity(CDeviceData& data, HostLink& link, int* elapsedMs,
         if (data.IdentityBytes[kDeviceId].IsNotRead()) return 0;
     }
     if (CheckDeviceAuthenticity(data, link, settings, clock) != kGenuine) return 0;
-    if (elapsedMs != nullptr)
-        *elapsedMs = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    if (elapsedMs != nullptr) *elapsedMs = static_cast<int>(milliseconds() - start);
     return 1;
 }
 

@@ -5,12 +5,11 @@
 #include "common/device_data.h"
 #include "common/link_errors.h"
 #include "platform/ui/app.h"
+#include "platform/hart_timing.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace page {
 
@@ -43,7 +42,7 @@ void HostLink::Decode(int command, std::span<const std::uint8_t> reply) {
 
 void HostLink::Sleep(int milliseconds) const {
     if (hooks_.sleep) hooks_.sleep(milliseconds);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    else hart::PagePause(milliseconds);
 }
 
 Request& Request::Byte(std::uint8_t index, std::uint8_t value) {

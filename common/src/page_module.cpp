@@ -3,6 +3,8 @@
 #include "common/page_dlg.h"
 #include "common/page_ui.h"
 #include "common/reply_frame.h"
+#include "platform/fault_log.h"
+#include "platform/ui/resources.h"
 
 #include <cstring>
 #include <exception>
@@ -36,7 +38,12 @@ PageModule& PageModule::Instance() {
     return module;
 }
 
-PageModule::PageModule() : link_(&ownData_) { InstallWindowHooks(link_); }
+// The module object lives in the plug-in's own data, so its address names
+// the plug-in whose numbered resources the page uses.
+PageModule::PageModule() : link_(&ownData_) {
+    app_.m_hInstance = ModuleOfAddress(this);
+    InstallWindowHooks(link_);
+}
 
 void PageModule::Register(PageRegistration registration) {
     registration_ = std::move(registration);
@@ -139,6 +146,7 @@ extern "C" __attribute__((visibility("default"))) int SetExeFuncPointer(plugin::
     try {
         return page::PageModule::Instance().SetExeFunc(exeFunc);
     } catch (...) {
+        korvane::LogFault("page SetExeFuncPointer", korvane::CurrentExceptionText());
         return 0;
     }
 }
@@ -150,6 +158,7 @@ extern "C" __attribute__((visibility("default"))) int DLLFuncControl(int reserve
     try {
         return page::PageModule::Instance().Control(code, in, inLen, out, outLen, result);
     } catch (...) {
+        korvane::LogFault("page DLLFuncControl code " + std::to_string(code), korvane::CurrentExceptionText());
         return 0;
     }
 }

@@ -26,6 +26,9 @@ struct GenuinenessTest : ::testing::Test {
     // How the simulated instrument answers.
     bool breakPrefix = false, breakSignature = false, shortReply = false;
     int breakWord = -1;
+    // Each command the instrument answers takes this long on the test's clock.
+    static constexpr std::int64_t kCommandMs = 120;
+    std::int64_t clockMs = 5000;
 
     void SetUp() override {
         SharedDecoderSet set;
@@ -34,6 +37,7 @@ struct GenuinenessTest : ::testing::Test {
         link.SetExeFunc(&FakeHost::Entry);
         host.replies[0] = {LongReply(0, {0xFE, 0x3D, 0x0A, 5, 5, 1, 2, 3, 0, 0x22, 0x33, 0x44}), 1};
         host.onCommand = [this](int command, FakeHost::Reply& reply) {
+            clockMs += kCommandMs;
             if (command != 253) return false;
             ++challenges;
             EXPECT_EQ(host.requestCount, 15);
@@ -59,14 +63,14 @@ struct GenuinenessTest : ::testing::Test {
         return CheckDeviceAuthenticity(data, link, settings, [this] { return now; });
     }
     int Run(int* elapsed = nullptr) {
-        return RunDeviceAuthenticity(data, link, elapsed, settings, [this] { return now; });
+        return RunDeviceAuthenticity(data, link, elapsed, settings, [this] { return now; }, [this] { return clockMs; });
     }
 };
 
 TEST_F(GenuinenessTest, AGenuineInstrumentPassesAndTheChallengeIsTheOneSent) {
     int elapsed = -1;
     EXPECT_EQ(Run(&elapsed), 1);
-    EXPECT_GE(elapsed, 0);
+    EXPECT_EQ(elapsed, 2 * kCommandMs) << "from before the identity read to after the challenge";
     EXPECT_EQ(challenges, 1);
     const hart::Challenge expected = hart::BuildChallenge(settings.guardPrefix, 0x223344, now);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), host.request.begin()));

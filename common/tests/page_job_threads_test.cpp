@@ -77,7 +77,7 @@ TEST(PageJob, StopPageTaskEndsALoopWithTheHostBusy) {
     int pumps = 0;
     StopPageTask(job, link, [&] {
         ++pumps;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
     });
     EXPECT_TRUE(job.IsDone());
     EXPECT_THAT(host.Codes(), ::testing::ElementsAre(139, 140));
@@ -95,13 +95,15 @@ TEST(PageJob, ShutdownJoinsAndSilencesTheJob) {
             gate.Wait();
             return 1;
         });
-        std::thread opener([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The job can only end once Shutdown is waiting for it: the gate
+        // opens from Shutdown's own wait.
+        int pumps = 0;
+        job.Shutdown([&] {
+            ++pumps;
             gate.Open();
         });
-        job.Shutdown();
         EXPECT_TRUE(job.IsDone());
-        opener.join();
+        EXPECT_GT(pumps, 0);
     }
     EXPECT_EQ(notified, 0);
 }

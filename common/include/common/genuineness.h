@@ -33,10 +33,16 @@ int CheckDeviceAuthenticity(CDeviceData& data, HostLink& link,
                             const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings(),
                             const ChallengeClock& clock = LocalChallengeTime);
 
+// A monotonic clock in milliseconds; tests pass one that the instrument's
+// answers advance.
+using MillisecondClock = std::function<std::int64_t()>;
+std::int64_t SteadyMilliseconds();
+
 // Reads the identity first when the device identifier is unread, then
 // checks.  1 genuine (with the elapsed milliseconds), 0 otherwise.
 int RunDeviceAuthenticity(CDeviceData& data, HostLink& link, int* elapsedMs = nullptr,
                           const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings(),
-                          const ChallengeClock& clock = LocalChallengeTime);
+                          const ChallengeClock& clock = LocalChallengeTime,
+                          const MillisecondClock& milliseconds = SteadyMilliseconds);
 
 }  // namespace page

@@ -1,14 +1,17 @@
 // The framework's page plug-in loaded through the real host (page host,
 // ExeFunc, HART link) against the simulated instrument on a pseudo-terminal:
-// the enter, read-all and write jobs, the handshake, and a page destroyed
-// while its job runs; the pieces every page takes from the base; and a poll
-// of the line while the page is loaded.
+// the enter, read-all and write jobs, the handshake, a page dropped while its
+// job runs, and a page that throws; the pieces every page takes from the
+// base; and a poll of the line while the page is loaded.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <dlfcn.h>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <stdlib.h>
 
 #include "dialogs/poll_dlg.h"
 #include "host_fixture.h"
@@ -92,13 +95,22 @@ protected:
         return commands;
     }
 
-    int StartJob(int taskId) {
-        void* library = dlopen((folder_.Path() + "Driver/TestPage.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    // Calls an int(int) export of the loaded test page; -2 when there is none.
+    int CallTestPage(const char* name, int argument) {
+        void* library = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (library == nullptr) return -2;
-        const auto start = reinterpret_cast<int (*)(int)>(dlsym(library, "TestPageStartJob"));
-        const int answer = start != nullptr ? start(taskId) : -2;
+        const auto call = reinterpret_cast<int (*)(int)>(dlsym(library, name));
+        const int answer = call != nullptr ? call(argument) : -2;
         dlclose(library);
         return answer;
+    }
+    int StartJob(int taskId) { return CallTestPage("TestPageStartJob", taskId); }
+    std::string LibraryPath() const { return folder_.Path() + "Driver/TestPage.so"; }
+    // Whether the test page is still loaded.
+    bool Resident() const {
+        void* library = dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (library != nullptr) dlclose(library);
+        return library != nullptr;
     }
 
     void Enter() { pages_.OnMenuItemChosen(korvane::MakeSelection(0, 0)); }
@@ -249,7 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                     HandshakeCase{sim::GenuinenessFault::WrongAnswer, 7, kHandshakeFailedBase + 18},
                     HandshakeCase{sim::GenuinenessFault::ShortReply, 1, kHandshakeFailedBase + 100}));
 
-TEST_F(PagePluginTest, PageDestroyedDuringAJobStopsItWithoutReportingToTheGoneDialog) {
+// The host waits for a running job before it destroys the page.  What can
+// still go wrong is the job's end-of-job message, posted to the dialog while
+// the host waited: it must not be delivered once the dialog, and then the
+// library, are gone.  A delivery would call into freed code (a crash, or a
+// report the sanitizer builds catch); so everything queued is served only
+// after the library is freed, and nothing more is reported.
+TEST_F(PagePluginTest, AJobEndingWhileThePageIsDroppedReportsNothingAfterTheLibraryIsFreed) {
     sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::Late, 0, 60});
     const std::size_t mark = sim_.Requests().size();
     EXPECT_EQ(StartJob(kTaskWrite), 0);
@@ -257,13 +275,32 @@ TEST_F(PagePluginTest, PageDestroyedDuringAJobStopsItWithoutReportingToTheGoneDi
     // The worker shows the wait cursor through the UI thread: serve it.
     ASSERT_TRUE(WaitWithEvents([&] { return sim_.Requests().size() > mark; }, 2000));
     pages_.UnloadDriver();
-    // Whatever was queued is served.  The host waits for the job before the
-    // page is destroyed, so its one report may reach the page while it still
-    // lives; nothing more ever does (a report to the freed dialog would be a
-    // use after free, which the sanitizer builds catch).
-    WaitWithEvents([] { return false; }, 100);
-    EXPECT_LE(DoneJobs().size(), 1u);
-    EXPECT_FALSE(busy_.IsBusy());
+    EXPECT_FALSE(busy_.IsBusy()) << "the host destroyed the page before its job ended";
+    const std::size_t reportsWhileAlive = DoneJobs().size();
+    EXPECT_LE(reportsWhileAlive, 1u);
+    pages_.FreeDriver();
+    EXPECT_FALSE(Resident());
+    PumpMessages();
+    EXPECT_EQ(DoneJobs().size(), reportsWhileAlive);
+}
+
+// A page that throws stops the exception at its boundary: the host gets 0
+// and carries on, and what was caught is on standard error and in the log
+// file in the user's folder.
+TEST_F(PagePluginTest, AnExceptionInThePageIsStoppedAtItsBoundaryAndLogged) {
+    const std::string state = folder_.Path() + "state";
+    ASSERT_EQ(setenv("XDG_STATE_HOME", state.c_str(), 1), 0);
+    ASSERT_EQ(CallTestPage("TestPageThrowOnLeave", 1), 1);
+    testing::internal::CaptureStderr();
+    Enter();   // every page is left first, then the chosen one is shown
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    CallTestPage("TestPageThrowOnLeave", 0);
+    EXPECT_TRUE(WaitForJob(1).task == kTaskEnter) << "the page was still shown and entered";
+    const std::string expected = "page DLLFuncControl code 159: exception: the test page failed on leaving";
+    EXPECT_NE(stderrText.find(expected), std::string::npos) << stderrText;
+    std::ifstream log(state + "/korvane/korvane.log");
+    const std::string logText{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logText.find(expected), std::string::npos) << logText;
 }
 
 }  // namespace

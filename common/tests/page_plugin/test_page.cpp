@@ -3,13 +3,16 @@
 // its read-all job reads every group, its write job sends a command list and
 // stops at the first command that fails.  It reports each job's end to the
 // test program's TestPageJobDone (found at run time), and exports
-// TestPageStartJob so the test can press its buttons.  It takes the pieces
-// every page kind shares from the base as a new page kind would: the
-// enter-failure layout, the page-id box and the value-edit cursor.
+// TestPageStartJob so the test can press its buttons (and TestPageThrowOnLeave
+// to make it fail).  It takes the pieces every page kind shares from the
+// base as a new page kind would: the enter-failure layout, the page-id box
+// and the value-edit cursor.
 #include <dlfcn.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <stdexcept>
 
 #include "common/device_data.h"
 #include "common/enter_failure.h"
@@ -133,9 +136,16 @@ page::CDeviceData& TestPageData() {
     return data;
 }
 
+// Set by the test: leaving the page throws, as a fault in a page would.
+std::atomic<bool> throwOnLeave{false};
+
 const page::PageRegistrar registrar{page::PageRegistration{
     .createDialog = [] { return std::make_unique<CTestPageDlg>(); },
     .data = &TestPageData(),
+    .beforeDestroy = nullptr,
+    .onLeave = [](page::CPageDlg&) {
+        if (throwOnLeave) throw std::runtime_error("the test page failed on leaving");
+    },
 }};
 
 }  // namespace
@@ -146,4 +156,9 @@ extern "C" __attribute__((visibility("default"))) int TestPageStartJob(int taskI
     page::CPageDlg* dialog = page::PageModule::Instance().Dialog();
     if (dialog == nullptr) return -1;
     return static_cast<int>(dialog->StartPageJob(taskId));
+}
+
+extern "C" __attribute__((visibility("default"))) int TestPageThrowOnLeave(int on) {
+    throwOnLeave = on != 0;
+    return 1;
 }

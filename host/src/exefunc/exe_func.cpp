@@ -9,6 +9,7 @@
 #include "exefunc/packed_text.h"
 #include "pagehost/entry_tracker.h"
 #include "pagehost/progress_bar.h"
+#include "platform/fault_log.h"
 
 namespace korvane {
 
@@ -280,41 +281,44 @@ void RegisterExeFuncHost(CExeFuncHost* host) { registeredHost = host; }
 
 namespace {
 
+// `entryPoint` and `value` (the code or command it was given) name the call
+// in the log when something was caught.
 template <class F>
-auto WithHost(F&& call, decltype(call(std::declval<CExeFuncHost&>())) fallback) {
+auto WithHost(const char* entryPoint, int value, F&& call, decltype(call(std::declval<CExeFuncHost&>())) fallback) {
     const HostEntryScope entry;
     CExeFuncHost* host = registeredHost.load();
     if (host == nullptr) return fallback;
     try {
         return call(*host);
     } catch (...) {
-        // Nothing may unwind into a plug-in.
+        // Nothing may unwind into a plug-in; what was stopped is logged.
+        LogFault(std::string(entryPoint) + " " + std::to_string(value), CurrentExceptionText());
         return fallback;
     }
 }
 
 int MenuDllSendCommandEntry(int command) {
-    return WithHost([=](CExeFuncHost& h) { return h.MenuDllSendCommand(command); }, 0);
+    return WithHost("host menu-library send command", command,
+                    [=](CExeFuncHost& h) { return h.MenuDllSendCommand(command); }, 0);
 }
 
 void MenuDllCopyReplyEntry(void* destination) {
-    const HostEntryScope entry;
-    if (CExeFuncHost* host = registeredHost.load()) {
-        try {
-            host->MenuDllCopyReply(destination);
-        } catch (...) {
-        }
-    }
+    WithHost("host menu-library copy reply", 0, [=](CExeFuncHost& h) {
+        h.MenuDllCopyReply(destination);
+        return 0;
+    }, 0);
 }
 
 int MenuDllSetRequestEntry(unsigned count, const char* data) {
-    return WithHost([=](CExeFuncHost& h) { return h.MenuDllSetRequest(count, data); }, 0);
+    return WithHost("host menu-library set request of length", static_cast<int>(count),
+                    [=](CExeFuncHost& h) { return h.MenuDllSetRequest(count, data); }, 0);
 }
 
 int MenuDllAlwaysOne() { return 1; }
 
 int MenuDllProgressEntry(int value) {
-    return WithHost([=](CExeFuncHost& h) { return h.MenuDllProgress(value); }, 0);
+    return WithHost("host menu-library progress", value, [=](CExeFuncHost& h) { return h.MenuDllProgress(value); },
+                    0);
 }
 
 }  // namespace
@@ -327,5 +331,6 @@ PluginLinks HostPluginLinks() {
 }  // namespace korvane
 
 extern "C" int HostExeFunc(int reserved, int code, const void* in, int inLen, void* out, int outLen, int* result) {
-    return korvane::WithHost([&](korvane::CExeFuncHost& h) { return h.Call(code, in, inLen, out, outLen, result); }, 0);
+    return korvane::WithHost("host ExeFunc code", code,
+                             [&](korvane::CExeFuncHost& h) { return h.Call(code, in, inLen, out, outLen, result); }, 0);
 }

@@ -1,6 +1,11 @@
 // The host entry point: what each code does with the request data, the
 // progress bar, the busy state and the link, and the arguments it refuses.
+#include <stdlib.h>
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "host_fixture.h"
 
@@ -147,6 +152,24 @@ TEST_F(ExeFuncTest, BusyCodesSetTheStateAndRefreshTheCursor) {
 TEST_F(ExeFuncTest, RefreshHomeReturnsZeroButRefreshes) {
     EXPECT_EQ(Exe(plugin::EFC_REFRESH_HOME, nullptr, 0, nullptr, 0), 0);
     EXPECT_EQ(shell_.Messages(), (std::vector<ShellMessage>{{'V', 1138, 1010}}));
+}
+
+// Nothing unwinds into the plug-in that called: the call answers 0 and what
+// was caught goes to standard error and to the log in the user's folder.
+TEST_F(ExeFuncTest, AnExceptionInTheHostAnswersZeroAndIsLogged) {
+    const std::string state = folder_.Path() + "state";
+    ASSERT_EQ(setenv("XDG_STATE_HOME", state.c_str(), 1), 0);
+    shell_.beforeFrameMessage = [](int) { throw std::runtime_error("the frame is gone"); };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Exe(plugin::EFC_STEP_PROGRESS, nullptr, 0, nullptr, 0), 0);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    shell_.beforeFrameMessage = nullptr;
+    const std::string expected =
+        "host ExeFunc code " + std::to_string(plugin::EFC_STEP_PROGRESS) + ": exception: the frame is gone";
+    EXPECT_NE(stderrText.find(expected), std::string::npos) << stderrText;
+    std::ifstream log(state + "/korvane/korvane.log");
+    const std::string logText{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logText.find(expected), std::string::npos) << logText;
 }
 
 TEST_F(ExeFuncTest, TextsComeFromTheDictionaryCutToTheBuffer) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,7 @@ public:
     static constexpr std::intptr_t kView = 0x5A5A10;
 
     std::intptr_t SendFrameMessage(int message, std::intptr_t wParam, std::intptr_t) override {
+        if (beforeFrameMessage) beforeFrameMessage(message);
         std::lock_guard hold(mutex_);
         messages_.push_back({'F', message, wParam});
         std::intptr_t answer = 0;
@@ -70,11 +72,25 @@ public:
     std::intptr_t ViewWindow() const override { return view; }
     // Tests whose pages make real windows put a real view window here.
     std::intptr_t view = kView;
+    // Runs before a frame message is taken (a test may make the frame fail).
+    std::function<void(int message)> beforeFrameMessage;
     int ShowMessage(const korvane::HostMessageBox& box) override {
         std::lock_guard hold(mutex_);
         boxes_.push_back(box);
         return 1;
     }
+    // Counts the waits the host had to make: those whose condition did not
+    // hold when it began to wait.
+    void WaitUntil(const std::function<bool()>& done) override {
+        bool first = true;
+        korvane::HostShell::WaitUntil([&] {
+            const bool holds = done();
+            if (first && !holds) ++blockedWaits_;
+            first = false;
+            return holds;
+        });
+    }
+    int BlockedWaits() const { return blockedWaits_; }
     void Pause(int milliseconds) override {
         std::lock_guard hold(mutex_);
         pauses_.push_back(milliseconds);
@@ -121,6 +137,7 @@ private:
     std::vector<korvane::HostMessageBox> boxes_;
     std::vector<int> pauses_;
     korvane::ProgressBar progress_;
+    std::atomic<int> blockedWaits_{0};
 };
 
 // --- what the probe pages got ------------------------------------------------

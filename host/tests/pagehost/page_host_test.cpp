@@ -2,7 +2,6 @@
 // close; pages that are missing or broken; pages whose work is still running
 // when the host wants to destroy them.
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <map>
 
@@ -235,10 +234,13 @@ TEST_F(BrokenPagesTest, WithoutAnyMenuFileTheGenericMenuIsMissingWithAMessage) {
 class PageWorkTest : public PageHostTest {};
 
 // A page's job runs on its worker with the host busy; the host must not
-// destroy the page before the job has ended.
+// destroy the page before the job has ended.  The job ends only once the
+// host is seen waiting (or, were it not to wait, once the page is being
+// destroyed), so the order is decided by the host alone.
 TEST_F(PageWorkTest, TheHostWaitsForARunningJobBeforeDestroyingThePage) {
     Connect();
     std::atomic<bool> jobEnded{false};
+    std::atomic<bool> destroying{false};
     std::atomic<bool> endedBeforeDestroy{false};
     std::thread worker;
     ProbeLog::Instance().SetAction([&](const ProbeEvent& e, const void*, void*, plugin::ExeFunc exe) {
@@ -246,8 +248,9 @@ TEST_F(PageWorkTest, TheHostWaitsForARunningJobBeforeDestroyingThePage) {
         if (e.code == plugin::DFC_ENTER_PAGE) {
             int result = 0;
             exe(0, plugin::EFC_BEGIN_BUSY, nullptr, 0, nullptr, 0, &result);
-            worker = std::thread([exe, &jobEnded] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const int waitsBefore = shell_.BlockedWaits();
+            worker = std::thread([this, exe, waitsBefore, &jobEnded, &destroying] {
+                while (shell_.BlockedWaits() == waitsBefore && !destroying) std::this_thread::yield();
                 jobEnded = true;
                 int r = 0;
                 exe(0, plugin::EFC_END_BUSY, nullptr, 0, nullptr, 0, &r);
@@ -255,6 +258,7 @@ TEST_F(PageWorkTest, TheHostWaitsForARunningJobBeforeDestroyingThePage) {
         }
         if (e.code == plugin::DFC_DESTROY_PAGE) {
             endedBeforeDestroy = jobEnded.load();
+            destroying = true;
             if (worker.joinable()) worker.join();
         }
         return 0;

@@ -5,6 +5,7 @@
 #include "common/write_protect.h"
 #include "platform/checked_format.h"
 #include "platform/core.h"
+#include "platform/hart_timing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -87,7 +88,7 @@ BOOL CBasicSetDlg::OnInitDialog() {
         if (page::CDDLComboBox* combo = Combo(b.control))
             combo->FillFromTable(english ? b.english : b.chinese, b.count);
     ApplyLanguage(PageVariant(), PageData(), english);
-    RegisterCursorResource(kNumericEditCursor, ":/basicset/12001.png", 15, 16);
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kNumericEditCursor, 15, 16);
     if (spec_.onInit) spec_.onInit(*this);
     return TRUE;
 }
@@ -101,7 +102,7 @@ PageUi CBasicSetDlg::MakeUi() {
     ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return PageMessageBox(text, caption, type);
     };
-    ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    ui.sleep = [](int ms) { hart::PagePause(ms); };
     ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
                              unsigned type) {
         return ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Text(formatKey), {argument}), Text(caption), type);

@@ -15,11 +15,21 @@ struct Timing {
     int retryPauseMs = 100;             // between attempts after no good reply
     int busyPauseMs = 1000;             // between attempts after a busy answer
     int postTransactionPauseMs = 100;   // after every command, whatever its outcome
+    // The pauses pages make between the steps of their sequences (the
+    // progress bar held full, an instrument given time to settle), in percent
+    // of their real length.
+    int pagePausePercent = 100;
 
     static const Timing& Real();
     // Scaled-down timings for tests; the RTS hold keeps its real byte time
     // unless `scaleByteTime` is set.
     static Timing Fast(bool scaleByteTime = false);
 };
+
+// Pages pause on the timing of the link the program talks through: setting a
+// port's timing makes it the pages' too (real in the program, fast in tests).
+void UsePageTiming(const Timing& timing);
+// Sleeps a page's pause of `milliseconds` (real length), scaled.
+void PagePause(int milliseconds);
 
 }  // namespace hart

@@ -1,5 +1,9 @@
 #include "platform/hart_timing.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace hart {
 
 const Timing& Timing::Real() {
@@ -18,7 +22,19 @@ Timing Timing::Fast(bool scaleByteTime) {
     t.retryPauseMs = 20;
     t.busyPauseMs = 60;
     t.postTransactionPauseMs = 5;
+    t.pagePausePercent = 2;
     return t;
+}
+
+namespace {
+std::atomic<int> pagePausePercent{Timing{}.pagePausePercent};
+}  // namespace
+
+void UsePageTiming(const Timing& timing) { pagePausePercent = timing.pagePausePercent; }
+
+void PagePause(int milliseconds) {
+    const long long scaled = static_cast<long long>(milliseconds) * pagePausePercent.load() / 100;
+    if (scaled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
 }
 
 }  // namespace hart

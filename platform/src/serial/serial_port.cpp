@@ -147,6 +147,7 @@ std::string CMySerialPort::PortName() const {
 void CMySerialPort::SetTiming(const hart::Timing& timing) {
     std::lock_guard lock(impl_->portLock);
     impl_->timing = timing;
+    hart::UsePageTiming(timing);
 }
 
 const hart::Timing& CMySerialPort::GetTiming() const { return impl_->timing; }

@@ -130,8 +130,9 @@ CFont* CFont::FromHandle(HFONT font) { return font ? font->owner : nullptr; }
 
 CBitmap::CBitmap() : data_(std::make_unique<GdiBitmap>()) {}
 CBitmap::~CBitmap() = default;
-BOOL CBitmap::LoadBitmap(UINT id) {
-    const std::string path = FindBitmapResource(id);
+BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(nullptr, id); }
+BOOL CBitmap::LoadBitmap(const void* module, UINT id) {
+    const std::string path = FindBitmapResource(module, id);
     return !path.empty() && LoadFromFile(path.c_str());
 }
 BOOL CBitmap::LoadFromFile(const char* path) {

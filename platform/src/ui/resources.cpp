@@ -3,10 +3,15 @@
 #include <QCursor>
 #include <QFile>
 #include <QPixmap>
+#include <QResource>
+
+#include <dlfcn.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/ui/resources.h"
 #include "ui_thread.h"
@@ -21,11 +26,24 @@ struct GdiCursor {
 
 namespace {
 
+// One module's numbered resources: where its bundle is mounted in the
+// resource tree and the cursors made from it.  Cursor nodes are handed out
+// as handles, so they are never freed: a withdrawn module's nodes retire and
+// show the arrow, and a handle somebody still holds stays valid.
+struct ModuleResources {
+    const unsigned char* bundle = nullptr;   // null: the program's own resources
+    std::string mount;                        // where the bundle is mounted: "/module/<n>"
+    std::string root;                         // where its files are: ":/" or ":/module/<n>/plugin/"
+    std::map<UINT, std::unique_ptr<GdiCursor>> cursors;
+};
+
 struct Registry {
     std::mutex mutex;
-    std::map<UINT, std::string> bitmaps;
+    std::map<UINT, std::string> bitmaps;   // the program's registered files
     std::map<UINT, std::string> icons;
-    std::map<UINT, GdiCursor> cursors;   // numbered cursors; node addresses stay put
+    std::map<HINSTANCE, ModuleResources> modules;
+    std::vector<std::unique_ptr<GdiCursor>> retired;
+    unsigned mounted = 0;
 };
 Registry& TheRegistry() {
     static auto* registry = new Registry;
@@ -44,6 +62,28 @@ std::string FirstExisting(std::initializer_list<std::string> candidates) {
     return {};
 }
 
+// The resources of `module` (the program's for null), or null for a module
+// that registered none.  Registry lock held.
+ModuleResources* ResourcesOf(Registry& registry, HINSTANCE module) {
+    auto it = registry.modules.find(module);
+    if (it != registry.modules.end()) return &it->second;
+    if (module != nullptr) return nullptr;
+    ModuleResources& program = registry.modules[nullptr];
+    program.root = ":/";
+    return &program;
+}
+
+GdiCursor& CursorNode(ModuleResources& resources, UINT id) {
+    std::unique_ptr<GdiCursor>& node = resources.cursors[id];
+    if (!node) {
+        node = std::make_unique<GdiCursor>();
+        node->id = id;
+        node->shape = Qt::BitmapCursor;
+        node->path = resources.root + "cursors/" + std::to_string(id) + ".png";
+    }
+    return *node;
+}
+
 // Cursor requests (UI thread).
 HCURSOR g_current = nullptr;
 bool g_querying = false;
@@ -56,16 +96,67 @@ namespace ui_detail {
 QCursor QtCursorOf(HCURSOR cursor);
 }
 
+HINSTANCE ModuleOfAddress(const void* address) {
+    Dl_info info{};
+    if (address == nullptr || ::dladdr(address, &info) == 0) return nullptr;
+    return info.dli_fbase;
+}
+
+bool RegisterModuleResources(HINSTANCE module, const unsigned char* bundle) {
+    if (module == nullptr || bundle == nullptr) return false;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    if (registry.modules.count(module) != 0) return false;
+    // A fresh mount point for every registration: a module loaded later at
+    // the same address never meets pixmaps cached under an earlier one's paths.
+    const QString mount = QStringLiteral("/module/%1").arg(++registry.mounted);
+    if (!QResource::registerResource(bundle, mount)) return false;
+    ModuleResources& resources = registry.modules[module];
+    resources.bundle = bundle;
+    resources.mount = mount.toStdString();
+    // A mounted bundle still answers paths outside its mount point as if
+    // mounted at the top, so its files sit under a folder of their own
+    // (korvane_module_resources puts them there): the program's
+    // ":/bitmaps/n.png" never finds a plug-in's image.
+    resources.root = ":" + resources.mount + "/plugin/";
+    return true;
+}
+
+void UnregisterModuleResources(HINSTANCE module) {
+    if (module == nullptr) return;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto it = registry.modules.find(module);
+    if (it == registry.modules.end()) return;
+    ModuleResources& resources = it->second;
+    QResource::unregisterResource(resources.bundle, QString::fromStdString(resources.mount));
+    for (auto& [id, node] : resources.cursors) {
+        node->shape = Qt::ArrowCursor;
+        node->path.clear();
+        registry.retired.push_back(std::move(node));
+    }
+    registry.modules.erase(it);
+}
+
+void RegisterCursorHotSpot(HINSTANCE module, UINT id, int hotX, int hotY) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    ModuleResources* resources = ResourcesOf(registry, module);
+    if (resources == nullptr) return;
+    GdiCursor& c = CursorNode(*resources, id);
+    c.hotX = hotX;
+    c.hotY = hotY;
+}
+
 void RegisterBitmapResource(UINT id, const char* path) {
     std::lock_guard lock(TheRegistry().mutex);
     TheRegistry().bitmaps[id] = path ? path : "";
 }
 
 void RegisterCursorResource(UINT id, const char* path, int hotX, int hotY) {
-    std::lock_guard lock(TheRegistry().mutex);
-    GdiCursor& c = TheRegistry().cursors[id];
-    c.id = id;
-    c.shape = Qt::BitmapCursor;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    GdiCursor& c = CursorNode(*ResourcesOf(registry, nullptr), id);
     c.path = path ? path : "";
     c.hotX = hotX;
     c.hotY = hotY;
@@ -76,14 +167,23 @@ void RegisterIconResource(UINT id, const char* path) {
     TheRegistry().icons[id] = path ? path : "";
 }
 
-std::string FindBitmapResource(UINT id) {
+std::string FindBitmapResource(UINT id) { return FindBitmapResource(nullptr, id); }
+
+std::string FindBitmapResource(HINSTANCE module, UINT id) {
+    std::string root;
     {
-        std::lock_guard lock(TheRegistry().mutex);
-        auto it = TheRegistry().bitmaps.find(id);
-        if (it != TheRegistry().bitmaps.end()) return it->second;
+        Registry& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        if (module == nullptr) {
+            auto it = registry.bitmaps.find(id);
+            if (it != registry.bitmaps.end()) return it->second;
+        }
+        const ModuleResources* resources = ResourcesOf(registry, module);
+        if (resources == nullptr) return {};
+        root = resources->root;
     }
     const std::string n = std::to_string(id);
-    return FirstExisting({":/bitmaps/" + n + ".png", ":/bitmaps/" + n + ".bmp"});
+    return FirstExisting({root + "bitmaps/" + n + ".png", root + "bitmaps/" + n + ".bmp"});
 }
 
 HCURSOR LoadStandardCursor(UINT id) {
@@ -92,23 +192,22 @@ HCURSOR LoadStandardCursor(UINT id) {
     return nullptr;
 }
 
-HCURSOR LoadCursor(const void* module, UINT id) {
+HCURSOR LoadCursor(HINSTANCE module, UINT id) {
     if (!module) {
         if (HCURSOR standard = LoadStandardCursor(id)) return standard;
     }
-    std::lock_guard lock(TheRegistry().mutex);
-    auto it = TheRegistry().cursors.find(id);
-    if (it != TheRegistry().cursors.end()) return &it->second;
-    const std::string path = ":/cursors/" + std::to_string(id) + ".png";
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    ModuleResources* resources = ResourcesOf(registry, module);
+    if (resources == nullptr) return nullptr;
+    auto it = resources->cursors.find(id);
+    if (it != resources->cursors.end()) return it->second.get();
+    const std::string path = resources->root + "cursors/" + std::to_string(id) + ".png";
     if (!QFile::exists(QString::fromStdString(path))) return nullptr;
-    GdiCursor& c = TheRegistry().cursors[id];
-    c.id = id;
-    c.shape = Qt::BitmapCursor;
-    c.path = path;
-    return &c;
+    return &CursorNode(*resources, id);
 }
 
-HICON LoadIcon(const void* module, UINT id) { return LoadCursor(module, id); }
+HICON LoadIcon(HINSTANCE module, UINT id) { return LoadCursor(module, id); }
 
 UINT CursorId(HCURSOR cursor) { return cursor ? cursor->id : 0; }
 

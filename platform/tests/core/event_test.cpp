@@ -221,8 +221,9 @@ TEST(CrossThread, AutoResetReleasesOneWaiterPerSet) {
     for (int released = 1; released <= kWaiters; ++released) {
         SetEvent(gate);
         ASSERT_EQ(WaitForSingleObject(passed, 10000), WAIT_OBJECT_0);
-        // Give a wrongly released second thread time to show itself.
-        Sleep(20);
+        // A second thread wrongly released by the same set would signal
+        // `passed` again; a right event never does, so the wait times out.
+        EXPECT_EQ(WaitForSingleObject(passed, 20), WAIT_TIMEOUT);
         EXPECT_EQ(count.load(), released);
     }
     EXPECT_EQ(WaitForMultipleObjects(kWaiters, threads.data(), true, 10000), WAIT_OBJECT_0);

@@ -109,7 +109,7 @@ TEST_F(GdiTest, CompiledInImagesAreFoundByNumber) {
     CBitmap* old = memory.SelectObject(&banner);
     EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 90, 160));
     memory.SelectObject(old);
-    HCURSOR cursor = LoadCursor(reinterpret_cast<const void*>(1), 12001);   // the module's own cursor
+    HCURSOR cursor = LoadCursor(nullptr, 12001);   // the program's own cursor
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(CursorId(cursor), 12001u);
 }

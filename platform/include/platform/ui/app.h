@@ -72,4 +72,6 @@ public:
     // when the target is m_pMainWnd or lies inside it; to none otherwise.
     virtual BOOL PreTranslateMessage(MSG* msg);
     CWnd* m_pMainWnd = nullptr;
+    // The module whose resources the application's windows use (resources.h).
+    const void* m_hInstance = nullptr;
 };

@@ -160,7 +160,8 @@ public:
     CBitmap();
     ~CBitmap() override;
     // A numbered bitmap resource (see resources.h).
-    BOOL LoadBitmap(UINT resourceId);
+    BOOL LoadBitmap(UINT resourceId);                       // the program's
+    BOOL LoadBitmap(const void* module, UINT resourceId);   // a plug-in's (see resources.h)
     BOOL LoadFromFile(const char* path);
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     BOOL DeleteObject() override;
