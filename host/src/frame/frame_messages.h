@@ -26,6 +26,7 @@ inline constexpr UINT kCmdCloseDevice = 32786;
 inline constexpr UINT kCmdExit = 32787;
 inline constexpr UINT kCmdSerialSettingsMenu = 32782;
 inline constexpr UINT kCmdPortPane = 32781;
+inline constexpr UINT kCmdAbout = 57664;           // the help menu's About
 
 // Device-change events of serial ports.
 inline constexpr WPARAM kDeviceArrival = 0x8000;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "dialogs/about_dlg.h"
 #include "dialogs/poll_dlg.h"
 #include "dialogs/set_com_dlg.h"
 #include "dictionary/dictionary_files.h"
@@ -78,6 +79,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
     ON_COMMAND(kCmdSerialSettings, &CMainFrame::OnSerialSettings)
     ON_COMMAND(kCmdSerialSettingsMenu, &CMainFrame::OnSerialSettings)
     ON_COMMAND(kCmdPortPane, &CMainFrame::OnPortPane)
+    ON_COMMAND(kCmdAbout, &CMainFrame::OnAbout)
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
@@ -270,6 +272,11 @@ void CMainFrame::OnSerialSettings() {
     const int port = std::atoi(settings::ReadIniString("PORT", "COM", links_.comIni).c_str());
     SetPortText(CutText(LookupFormatted(keys::kFormatCom, {port}), kLongTextLimit));
     SetPortLabel(CutText(LookupFormatted(keys::kFormatComSetting, {port}), kLongTextLimit));
+}
+
+void CMainFrame::OnAbout() {
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 void CMainFrame::OnCloseDevice() {

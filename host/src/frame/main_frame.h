@@ -71,6 +71,7 @@ public:
     void ConnectDevice(int pollingAddress);
     void OnPollDialog();
     void OnSerialSettings();
+    void OnAbout();
     void OnCloseDevice();
     void OnExit();
     void OnPortRemoved(const std::string& portName);

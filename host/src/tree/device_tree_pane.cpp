@@ -1,5 +1,6 @@
 #include "tree/device_tree_pane.h"
 
+#include "app/lang_font_objects.h"
 #include "dictionary/dictionary_files.h"
 #include "dictionary/text_keys.h"
 #include "pagehost/host_shell.h"
@@ -12,6 +13,10 @@ namespace korvane {
 namespace {
 constexpr COLORREF kTreeBackground = RGB(192, 192, 192);
 constexpr int kItemHeight = 26;
+// The tree's text is a step larger than the dialogs': 16 in Chinese, 18 in
+// English (whose face runs smaller).
+constexpr int kChineseTreeFontHeight = 16;
+constexpr int kEnglishTreeFontHeight = 18;
 constexpr DWORD kTreeLines = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
 }  // namespace
 
@@ -59,6 +64,7 @@ BOOL CMyDockablePane::CreatePane(CWnd* parent, const RECT& rect) {
         return FALSE;
     ResetTree();
     tree_.SetItemHeight(kItemHeight);
+    tree_.SetFont(HostLangFont(HostDictionary().IsEnglish() ? kEnglishTreeFontHeight : kChineseTreeFontHeight), TRUE);
     return TRUE;
 }
 

@@ -1,11 +1,13 @@
 // The poll dialog against simulated instruments and the serial settings
 // dialog writing com.ini.
 #include "app_fixture.h"
+#include "dialogs/about_dlg.h"
 #include "dialogs/poll_dlg.h"
 #include "dialogs/set_com_dlg.h"
 #include "dictionary/dictionary_files.h"
 #include "platform/serial.h"
 #include "platform/ui/app.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/test_tools.h"
 #include "settings/settings_files.h"
 
@@ -61,6 +63,19 @@ TEST_F(DialogsTest, NoAnswerLeavesTheListEmptyAndConnectDisabled) {
     ASSERT_TRUE(WaitWithEvents([&] { return !dialog.IsPolling(); }, 30000));
     EXPECT_EQ(static_cast<CListBox*>(uitest::FindControl(&dialog, 1008))->GetCount(), 0);
     EXPECT_FALSE(uitest::IsEnabled(uitest::FindControl(&dialog, 1003)));
+}
+
+TEST_F(DialogsTest, AboutBoxShowsItsIconAndTwoLinesAndClosesWithOk) {
+    StartHost({});
+    korvane::CAboutDlg about(&app_->Frame());
+    ASSERT_TRUE(about.Create(korvane::CAboutDlg::Template(), &app_->Frame()));
+    EXPECT_EQ(korvane::CAboutDlg::Template().id, 100u);
+    EXPECT_EQ(uitest::ReadText(uitest::FindControl(&about, korvane::CAboutDlg::kNameLine)), "Korvane 1.0");
+    EXPECT_FALSE(uitest::ReadText(uitest::FindControl(&about, korvane::CAboutDlg::kInfoLine)).empty());
+    EXPECT_NE(FindBitmapResource(korvane::kAboutIconId), "") << "the icon is built in";
+    ASSERT_TRUE(uitest::Click(uitest::FindControl(&about, IDOK)));
+    PumpMessages();
+    EXPECT_FALSE(::IsWindow(about.GetSafeHwnd()) && about.IsWindowVisible());
 }
 
 TEST_F(DialogsTest, SerialSettingsOpenTheChosenPortAndWriteItToComIni) {

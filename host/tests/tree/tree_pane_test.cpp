@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/lang_font_objects.h"
 #include "dictionary/dictionary_files.h"
 #include "pagehost/host_shell.h"
 #include "pagehost/page_host.h"
@@ -85,6 +86,16 @@ TEST(TreeRootText, NamesTheInstrumentByItsCodes) {
     id.identification = {0x02, 0x00, 0x01};
     id.softwareRevision = 0x05;
     EXPECT_EQ(TreeRootText(id), " HART device(0026-1234-010502)");
+}
+
+TEST_F(TreePaneTest, TheTreeTakesTheLanguageFontOfHeight16InChineseAnd18InEnglish) {
+    EXPECT_EQ(pane_.Tree().GetFont(), HostLangFont(18));
+    HostDictionary().SetLanguage("CN");
+    CMyDockablePane chinese{table_, identity_, busy_};
+    ASSERT_TRUE(chinese.CreatePane(&frame_, RECT{0, 0, 300, 500}));
+    EXPECT_EQ(chinese.Tree().GetFont(), HostLangFont(16));
+    EXPECT_NE(HostLangFont(16), HostLangFont(18));
+    chinese.DestroyWindow();
 }
 
 TEST_F(TreePaneTest, BeforeAConnectionOnlyThePlainRootIsShown) {
