@@ -80,7 +80,7 @@ DeviceProfile MakeProfile() {
 }
 DeviceProfile MakeSecondFirmwareProfile() {
     return Make({kSecondFirmwareName, "a vortex flowmeter, later firmware", kDeviceType, kDeviceId + 1,
-                 kSecondSoftwareRevision, "FT-VTX2", m3h, 120.0f, VortexVariables(), {0x01, 0x00, 0x02}});
+                 kSecondSoftwareRevision, "FT-VTX2", m3h, 120.0f, VortexVariables(), {0x01, 0x00, 0x01}});
 }
 }  // namespace vortex
 
@@ -91,7 +91,7 @@ DeviceProfile MakeProfile() {
 }
 DeviceProfile MakeDrynessProfile() {
     return Make({kDrynessName, "a multi-parameter flow transmitter with dryness", kDeviceType, kDeviceId + 1,
-                 kDrynessSoftwareRevision, "FT-MPT2", nm3h, 1600.0f, MultivarVariables(), {0x01, 0x00, 0x02}});
+                 kDrynessSoftwareRevision, "FT-MPT2", nm3h, 1600.0f, MultivarVariables(), {0x01, 0x00, 0x01}});
 }
 }  // namespace multivar
 

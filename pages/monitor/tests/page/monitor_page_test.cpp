@@ -36,7 +36,7 @@ struct PageSetup {
     int valueShown;  // a field that a good cycle fills
 };
 
-class MonitorPageTest : public pagehost_test::HostFixture, public testing::WithParamInterface<std::string> {
+class MonitorFixture : public pagehost_test::HostFixture {
 protected:
     void Open(const PageSetup& s, const std::string& language = "CN") {
         EnsureTestApplication();
@@ -101,6 +101,8 @@ protected:
     std::size_t mark_ = 0;
 };
 
+class MonitorPageTest : public MonitorFixture, public testing::WithParamInterface<std::string> {};
+
 Bytes Guarded(Bytes rest) {
     const auto& g = korvane::GetImplementationSettings().guardPrefix;
     rest.insert(rest.begin(), {g[0], g[1]});
@@ -134,5 +136,39 @@ TEST_P(MonitorPageTest, Page09ReadsPollsShowsAndStopsWhenLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MonitorPageTest, testing::Values("CN", "EN"));
+
+// Every plug-in in its family's menu: the first cycle fills the PV, and
+// after leaving no further command 33 is sent.
+class EveryMonitorPage : public MonitorFixture, public testing::WithParamInterface<PageSetup> {};
+
+TEST_P(EveryMonitorPage, PollsItsInstrumentAndStopsWhenLeft) {
+    const PageSetup& p = GetParam();
+    Open(p);
+    Enter();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string t = Text(p.valueShown);
+        return !t.empty() && t != "<no control>";
+    })) << Text(3016) << Text(15028);
+    EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("monitor-") + p.plugin + ".png")));
+    Leave();
+    const std::size_t after = Count33();
+    WaitWithEvents([] { return false; }, 200);
+    EXPECT_EQ(Count33(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, EveryMonitorPage,
+    testing::Values(PageSetup{"MonitorPage01", "73k5", "5C3D73C50101B.men", 24007},
+                    PageSetup{"MonitorPage02", "multivar", "5C3DB7150101B.men", 24007},
+                    PageSetup{"MonitorPage03", "b711r07", "5C3DB7110407B.men", 24007},
+                    PageSetup{"MonitorPage04", "b711r11", "5C3DB7110411B.men", 24007},
+                    PageSetup{"MonitorPage05", "multivar-dry", "5C3DB7150102B.men", 24007},
+                    PageSetup{"MonitorPage06", "b713", "5C3DB7130601B.men", 24007},
+                    PageSetup{"MonitorPage07", "density", "009E004B0002B.men", 24007},
+                    PageSetup{"MonitorPage08", "vortex", "5C3DB7140101B.men", 24007},
+                    PageSetup{"MonitorPage10", "vortex-v2", "5C3DB7140102B.men", 24007},
+                    PageSetup{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}),
+    [](const testing::TestParamInfo<PageSetup>& info) { return std::string(info.param.plugin); });
 
 }  // namespace
