@@ -8,12 +8,15 @@ namespace {
 
 constexpr int kRowHeight = 19;
 constexpr int kComboHeight = 120;  // the drop-down list's extent
+constexpr int kComboWidth = 84;
+constexpr int kComboLead = 18;     // a box starts this far left of the label it replaces
 
 void AddCell(std::vector<ControlTemplate>& out, const Block& b, int y, const Cell& c) {
     const DWORD hidden = c.hidden ? CTL_HIDDEN : 0;
     const DWORD middle = SS_CENTERIMAGE | hidden;
     if (c.combo) {
-        out.push_back({c.label, ControlKind::ComboBox, b.labelX - 18, y + 4, 84, kComboHeight,
+        const int x = b.labelX - kComboLead;
+        out.push_back({c.label, ControlKind::ComboBox, x, y + 4, std::min(kComboWidth, b.valueX - x - 2), kComboHeight,
                        CBS_DROPDOWNLIST | WS_VSCROLL | hidden, ""});
     } else {
         out.push_back({c.label, ControlKind::Static, b.labelX, y, b.labelWidth, kRowHeight, SS_RIGHT | middle,
