@@ -2,104 +2,12 @@
 // folder's Driver/, named by the instrument's menu, loaded by the real page
 // host, its dialog a real window, polling a simulated instrument on a
 // pseudo-terminal through ExeFunc and the HART link.
-#include "dictionary/dictionary_files.h"
-#include "host_fixture.h"
-#include "monitor/monitor_dlg.h"
-#include "platform/implementation_settings.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/test_tools.h"
-#include "sim/monitor_variables.h"
-
-#include <cstdio>
+#include "monitor_fixture.h"
 
 namespace {
 
+using namespace monitor_test;
 using pagehost_test::Bytes;
-
-struct Frame {
-    int command;
-    Bytes data;
-    bool operator==(const Frame&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    os << f.command << "[";
-    for (auto b : f.data) os << int(b) << " ";
-    return os << "]";
-}
-
-struct PageSetup {
-    const char* plugin;
-    const char* profile;
-    const char* menuFile;
-    int valueShown;  // a field that a good cycle fills
-};
-
-class MonitorFixture : public pagehost_test::HostFixture {
-protected:
-    void Open(const PageSetup& s, const std::string& language = "CN") {
-        EnsureTestApplication();
-        ASSERT_TRUE(view_.Create(nullptr, "view", WS_POPUP, CRect(0, 0, 1100, 900), nullptr, 0));
-        shell_.view = reinterpret_cast<std::intptr_t>(view_.GetSafeHwnd());
-        SetMessageBoxHook([this](const MessageBoxRequest& r) {
-            boxes_.push_back(r.caption + "/" + r.text);
-            return IDOK;
-        });
-        const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
-        const auto bytes = korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift);
-        korvane::HostDictionary() = korvane::TextDictionary();
-        ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
-        korvane::HostDictionary().SetLanguage(language);
-        folder_.AddLibrary(std::string(MONITOR_DRIVER_DIR) + "/" + s.plugin + ".so",
-                           std::string("Driver/") + s.plugin + ".so");
-        folder_.WriteMenu(s.menuFile, {{"menu_group_monitor", {std::string(s.plugin) + ".dll"}}});
-        StartSim(s.profile, 0);
-        ASSERT_EQ(connector_.ConnectDevice(0), 1);
-        mark_ = sim_.Requests().size();
-    }
-    void TearDown() override {
-        Leave();
-        pages_.UnloadDriver();
-        view_.DestroyWindow();
-        SetMessageBoxHook({});
-    }
-    void Enter() { pages_.OnMenuItemChosen(korvane::MakeSelection(0, 0)); }
-    void Leave() { pages_.OnMenuItemChosen(korvane::kSelectRoot); }
-
-    CWnd* Page() {
-        CWnd* title = uitest::FindControl(&view_, monitor::kTitle);
-        return title != nullptr ? title->GetParent() : nullptr;
-    }
-    CWnd* Control(int id) {
-        CWnd* page = Page();
-        return page != nullptr ? uitest::FindControl(page, id) : nullptr;
-    }
-    std::string Text(int id) {
-        CWnd* c = Control(id);
-        return c != nullptr ? uitest::ReadText(c) : std::string("<no control>");
-    }
-    bool WaitFor(const std::function<bool()>& done, int ms = 10000) { return WaitWithEvents(done, ms); }
-    // The frames since the last call, without the handshake's.
-    std::vector<Frame> Frames() {
-        const auto all = sim_.Requests();
-        std::vector<Frame> out;
-        for (std::size_t i = mark_; i < all.size(); ++i)
-            if (all[i].frame.command != 0 && all[i].frame.command != 253)
-                out.push_back({all[i].frame.command, all[i].frame.data});
-        mark_ = all.size();
-        return out;
-    }
-    std::size_t Count33() {
-        std::size_t n = 0;
-        for (const auto& r : sim_.Requests()) n += r.frame.command == 33;
-        return n;
-    }
-
-    CWnd view_;
-    std::vector<std::string> boxes_;
-    std::size_t mark_ = 0;
-};
 
 class MonitorPageTest : public MonitorFixture, public testing::WithParamInterface<std::string> {};
 
@@ -170,5 +78,57 @@ INSTANTIATE_TEST_SUITE_P(
                     PageSetup{"MonitorPage10", "vortex-v2", "5C3DB7140102B.men", 24007},
                     PageSetup{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}),
     [](const testing::TestParamInfo<PageSetup>& info) { return std::string(info.param.plugin); });
+
+}  // namespace
+
+namespace {
+
+using namespace monitor_test;
+
+// A command 33 that the instrument answers late: leaving (159) or closing
+// the page (135) while it is under way returns once it has ended, and no
+// request follows.
+class LeaveDuringATransaction : public MonitorFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveDuringATransaction, ReturnsWhenItEndsAndSendsNothingMore) {
+    const bool destroy = GetParam();
+    Open({"MonitorPage04", "b711r11", "5C3DB7110411B.men", 24007});
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return !Text(24007).empty() && Text(24007) != "<no control>"; }));
+    // The next request A is answered 300 ms late; leave while it is on the line.
+    sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 300}, 1);
+    const std::size_t before = Count33();
+    ASSERT_TRUE(WaitFor([&] { return Count33() > before; }, 8000));
+    if (destroy) pages_.UnloadDriver();
+    else Leave();
+    const std::size_t after = Count33();
+    EXPECT_LE(after, before + 1);
+    WaitWithEvents([] { return false; }, 400);
+    EXPECT_EQ(Count33(), after);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaveOrDestroy, LeaveDuringATransaction, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Destroy" : "Leave"; });
+
+// A failed entry: the box first, then the note and the re-enter button under the rule.
+TEST_F(MonitorFixture, AFailedEntryShowsTheBoxTheNoteAndTheButton) {
+    Open({"MonitorPage09", "b711", "5C3DB7110403B.men", 24007});
+    sim_.SetFault(0, 15, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(3016)); }));
+    EXPECT_EQ(boxes_, std::vector<std::string>({korvane::LookupText("error") + "/" + korvane::LookupText("send_failed")}));
+    EXPECT_FALSE(uitest::IsShown(Control(24007)));
+    CRect rule, note, button;
+    Control(monitor::kRule)->GetWindowRect(&rule);
+    Control(3016)->GetWindowRect(&note);
+    Control(3015)->GetWindowRect(&button);
+    EXPECT_EQ(note.top - rule.bottom, 30);
+    EXPECT_EQ(button.top - rule.bottom, 70);
+    // Re-enter once the instrument answers again.
+    sim_.ClearFaults();
+    ASSERT_TRUE(uitest::Click(Control(3015)));
+    EXPECT_TRUE(WaitFor([&] { return uitest::IsShown(Control(24007)) && !Text(24007).empty(); }));
+}
 
 }  // namespace
