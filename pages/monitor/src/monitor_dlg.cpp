@@ -1,5 +1,6 @@
 #include "monitor/monitor_dlg.h"
 
+#include "common/enter_failure.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "platform/ui/msgbox.h"
@@ -11,12 +12,8 @@ namespace monitor {
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kDoubleClicksForPageId = 3;
 constexpr int kGraphWidthPx = 760;
 constexpr int kGraphHeightPx = 290;
-constexpr int kNoteBelowRule = 30;
-constexpr int kButtonBelowRule = 70;
 constexpr int kSecondFloatBit = 0x40;
 constexpr int kLevelLabelBit = 0x20;
 constexpr std::size_t kTrendPairLimit = 101;
@@ -29,12 +26,12 @@ BEGIN_MESSAGE_MAP(CMonitorDlg, page::CPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CMonitorDlg::OnReEnter)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CMonitorDlg::OnSelChange)
     ON_WM_CTLCOLOR()
-    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CMonitorDlg::CMonitorDlg(const PageSpec& spec)
     : CPageDlg(spec.dialog, WM_MONITOR_JOB_END), spec_(spec), graph_(page::TrendVariantOf(spec.variant->name)) {
     pageBrush_.CreateSolidBrush(kPageColor);
+    SetPageIdBox(spec_.variant->pageId, spec_.pageIdCaption);
     for (std::size_t k = 0; k < spec_.variant->choosers.size(); ++k) {
         combos_.push_back(std::make_unique<CComboBox>());
         const Chooser& c = spec_.variant->choosers[k];
@@ -203,29 +200,13 @@ void CMonitorDlg::ShowEntry(const Event& e) {
 }
 
 void CMonitorDlg::ShowPageControls(bool show, const Readings& r) {
-    for (const int id : spec_.pageControls)
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    if (show) {
-        const Variant& v = *spec_.variant;
-        if (v.levelLabel != 0)
-            SetDlgItemText(v.levelLabel, Text((r.levelFlags & kLevelLabelBit) != 0 ? "level_1st_2nd" : "level", true));
-        ShowSecondFloatGroup(r);
-    }
-    for (const int id : {spec_.note, spec_.reEnter})
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_HIDE : SW_SHOW);
-    Invalidate(TRUE);
-    CWnd* rule = GetDlgItem(kRule);
-    if (rule == nullptr) return;
-    RECT line{};
-    rule->GetWindowRect(&line);
-    ScreenToClient(&line);
-    for (const auto& [id, below] : {std::pair{spec_.note, kNoteBelowRule}, std::pair{spec_.reEnter, kButtonBelowRule}}) {
-        CWnd* w = GetDlgItem(id);
-        if (w == nullptr) continue;
-        RECT own{};
-        w->GetWindowRect(&own);
-        w->MoveWindow(line.left, line.bottom + below, own.right - own.left, own.bottom - own.top, TRUE);
-    }
+    const page::EnterFailureControls failure{.topRule = kRule, .note = spec_.note, .reEnterButton = spec_.reEnter};
+    page::ShowPageControls(*this, spec_.pageControls, failure, show);
+    if (!show) return;
+    const Variant& v = *spec_.variant;
+    if (v.levelLabel != 0)
+        SetDlgItemText(v.levelLabel, Text((r.levelFlags & kLevelLabelBit) != 0 ? "level_1st_2nd" : "level", true));
+    ShowSecondFloatGroup(r);
 }
 
 void CMonitorDlg::ShowSecondFloatGroup(const Readings& r) {
@@ -270,19 +251,12 @@ HBRUSH CMonitorDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == spec_.note) dc->SetTextColor(kRed);
+    if (id == spec_.note) dc->SetTextColor(page::kEnterFailureNoteColor);
     if (id == spec_.note || Contains(spec_.labels, id)) {
         dc->SetBkColor(kPageColor);
         return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
     }
     return nullptr;
-}
-
-void CMonitorDlg::OnRButtonDblClk(UINT flags, CPoint point) {
-    (void)flags, (void)point;
-    if (++rightDoubleClicks_ < kDoubleClicksForPageId) return;
-    rightDoubleClicks_ = 0;
-    ::MessageBox(GetSafeHwnd(), spec_.variant->pageId, spec_.pageIdCaption, MB_ICONWARNING);
 }
 
 MonitorPage::MonitorPage(const PageSpec& spec) {

@@ -73,7 +73,6 @@ protected:
     void OnReEnter(UINT id);
     void OnSelChange(UINT id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -92,7 +91,6 @@ private:
     std::vector<std::unique_ptr<CComboBox>> combos_;
     std::array<std::atomic<int>, 2> chosen_{};
     CBrush pageBrush_;
-    int rightDoubleClicks_ = 0;
     // Direct design: the PV owed to the second line, and the previous PV.
     bool secondOwed_ = false;
     float previousPv_ = 0;

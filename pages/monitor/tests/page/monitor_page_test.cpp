@@ -127,8 +127,11 @@ TEST_F(MonitorFixture, AFailedEntryShowsTheBoxTheNoteAndTheButton) {
     EXPECT_EQ(button.top - rule.bottom, 70);
     // Re-enter once the instrument answers again.
     sim_.ClearFaults();
-    ASSERT_TRUE(uitest::Click(Control(3015)));
-    EXPECT_TRUE(WaitFor([&] { return uitest::IsShown(Control(24007)) && !Text(24007).empty(); }));
+    // A press while the failed job is still ending is ignored, so press until it takes.
+    EXPECT_TRUE(WaitFor([&] {
+        if (uitest::IsShown(Control(3015))) uitest::Click(Control(3015));
+        return uitest::IsShown(Control(24007)) && !Text(24007).empty();
+    }));
 }
 
 }  // namespace
