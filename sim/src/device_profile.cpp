@@ -1,4 +1,7 @@
 #include "sim/device_profile.h"
+#include "sim/monitor_variables.h"
+#include "sim/multivar_profile.h"
+#include "sim/vortex_profile.h"
 
 #include "protocol/genuineness.h"
 #include "sim/genuineness_command.h"
@@ -82,6 +85,12 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact})
         profiles.push_back(b712u::MakeProfile(form));
     profiles.push_back(density::MakeProfile());
+    // Monitor pages: the dynamic variables of the families above, and the
+    // flow instruments that only their monitor pages serve so far.
+    monitor::AddMonitorCommands(profiles);
+    for (auto make : {vortex::MakeProfile, vortex::MakeSecondFirmwareProfile, multivar::MakeProfile,
+                      multivar::MakeDrynessProfile})
+        profiles.push_back(make());
     return profiles;
 }
 

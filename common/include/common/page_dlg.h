@@ -53,7 +53,7 @@ public:
     BOOL CreatePage(CWnd* parent);
 
     // Starts the enter job unless one runs (control code 142); always 1.
-    int StartPageTask();
+    virtual int StartPageTask();
     // Starts `taskId` unless a job runs.  A worker that cannot start leaves
     // the page idle and posts the job-done message with kJobNotStarted.
     JobStart StartPageJob(int taskId);

@@ -1,0 +1,6 @@
+// MonitorPage03 (src/pages_*.cpp).
+#include "monitor/pages.h"
+
+namespace {
+const monitor::MonitorPage page{monitor::Page03()};
+}

@@ -1,0 +1,6 @@
+// MonitorPage04 (src/pages_*.cpp).
+#include "monitor/pages.h"
+
+namespace {
+const monitor::MonitorPage page{monitor::Page04()};
+}

@@ -1,0 +1,6 @@
+// MonitorPage11 (src/pages_flow.cpp).
+#include "monitor/pages.h"
+
+namespace {
+const monitor::MonitorPage page{monitor::Page11()};
+}
