@@ -172,6 +172,11 @@ public:
     // Items of the maker's commands shared by several page kinds; a page
     // installs the decoders it uses (shared_decoders.h).
     std::array<CHartEnumItem, 11> Cmd129Bytes{};
+    // The rest of the construction record that command 128 reads in its
+    // base layout: two codes and two floats that no page shows (its byte 13
+    // is the range unit and lands in RangeUnit).
+    std::array<CHartEnumItem, 2> Cmd128Codes{};
+    std::array<CHartItem, 2> Cmd128Floats{};
     CHartEnumItem PairUnit{1};
     CHartEnumItem PairSecondUnit{1};  // only where the two unit bytes are kept apart
     CHartItem PairFirst;
@@ -206,6 +211,23 @@ public:
     CHartItem CustomUnitSecondValue;
     CHartItem CustomUnitThirdValue;
     CHartEnumItem CustomUnitCode{1};
+
+    // The inspection record of commands 172 and 173: who inspected the
+    // instrument, when it left the factory and when it was installed, and
+    // (in one layout) the displacer number.  One layout keeps the dates as
+    // six bytes counted from 2000 and from 1, the other as two dates of the
+    // command-13 kind.
+    CHartTextItem Inspector = CHartTextItem::Ascii(8);
+    CHartTextItem DisplacerNumber = CHartTextItem::Ascii(8);
+    std::array<CHartEnumItem, 6> InspectionDateBytes{
+        CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1),
+        CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1)};
+    CHartDateItem FactoryDate;
+    CHartDateItem InstallationDate;
+    // The service query of command 169 (selector 0 or 1): the service PIN
+    // state and, for selector 1, two further bytes.
+    CHartEnumItem ServicePinState = CHartEnumItem::Unsigned(1);
+    std::array<CHartEnumItem, 2> ServiceBytes{CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1)};
 
     // The reply to the genuineness challenge (command 253) and the challenge
     // it answers.  ChallengePaired is set by the handshake that sent
