@@ -102,6 +102,11 @@ TEST_F(InformationPageTest, PressurePageEntersWithTheHandshakeAndShowsTheRecord)
     Enter();
     Settle();
     EXPECT_TRUE(ReadFrames().empty());
+    // After the host invalidated the pages everything is read again.
+    pages_.BroadcastInvalidate();
+    Enter();
+    Settle();
+    EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{15, 128, 12, 13, 16}));
 }
 
 TEST_F(InformationPageTest, PressurePageWritesWhatChangedInTheLayoutsBytes) {

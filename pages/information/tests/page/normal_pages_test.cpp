@@ -46,7 +46,9 @@ TEST_F(NormalPageTest, SettingsPageReadsTheUniversalCommandsOnceAndKeepsThem) {
     EXPECT_EQ(Text(kDamping), "0.500");
     EXPECT_EQ(Text(kTransfer), "线性");
     EXPECT_EQ(Text(kFinalAssembly), "4660");
-    // The page keeps what it read: entering again sends nothing.
+    // The page keeps what it read, also when the host invalidates the pages:
+    // entering again sends nothing.
+    pages_.BroadcastInvalidate();
     Enter();
     Settle();
     EXPECT_TRUE(Frames().empty());
