@@ -114,10 +114,7 @@ struct ShowingStepper {
     page::HostLink& link;
     std::intptr_t owner;
     int operator()(std::uint8_t command, const Bytes& bytes) const {
-        link.SetRequestCount(static_cast<std::uint8_t>(bytes.size()));
-        for (std::size_t k = 0; k < bytes.size(); ++k)
-            link.SetRequestByte(static_cast<std::uint8_t>(k), bytes[k]);
-        const int result = link.SendCommandShowError(owner, command);
+        const int result = link.SendShowError(owner, command, RequestOf(bytes));
         if (result == 1) link.StepProgress();
         return result;
     }
@@ -268,10 +265,14 @@ int JobContext::Box(std::string_view key) const {
 
 // --- request bytes and checks ---------------------------------------------------
 
+page::Request RequestOf(std::span<const std::uint8_t> bytes) {
+    page::Request request(static_cast<std::uint8_t>(bytes.size()));
+    if (!bytes.empty()) request.Bytes(0, bytes);
+    return request;
+}
+
 int SendRequest(page::HostLink& link, std::uint8_t command, std::span<const std::uint8_t> bytes) {
-    link.SetRequestCount(static_cast<std::uint8_t>(bytes.size()));
-    for (std::size_t k = 0; k < bytes.size(); ++k) link.SetRequestByte(static_cast<std::uint8_t>(k), bytes[k]);
-    return link.SendHartCommand(command);
+    return link.Send(command, RequestOf(bytes));
 }
 
 int TypedNumber(std::string_view typed) {

@@ -1,5 +1,6 @@
 #include "information/infor_dlg.h"
 
+#include "common/enter_failure.h"
 #include "common/page_ui.h"
 #include "common/unit_table.h"
 #include "platform/core.h"
@@ -14,8 +15,6 @@ namespace information {
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kDoubleClicksForPageId = 3;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -31,58 +30,37 @@ CalendarDate LocalToday() {
     return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-// Where the enter-failure note and the re-enter button go: the rule's left
-// edge, 30 and 70 pixels below its bottom.
-constexpr int kNoteBelowRule = 30;
-constexpr int kButtonBelowRule = 70;
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CInforDlg, page::CPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CInforDlg::OnButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CInforDlg::OnSelChange)
     ON_WM_CTLCOLOR()
-    ON_WM_SETCURSOR()
-    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-CInforDlg::CInforDlg(const PageSpec& spec) : CPageDlg(spec.dialog), spec_(spec) {
+CInforDlg::CInforDlg(const PageSpec& spec) : CPageDlg(spec.dialog), spec_(spec), controls_(spec.dialog) {
     pageBrush_.CreateSolidBrush(kPageColor);
-    for (const ControlTemplate& c : spec_.dialog.controls) {
-        if (c.kind == ControlKind::ComboBox) combos_[c.id] = std::make_unique<page::CDDLComboBox>();
-        if (c.kind == ControlKind::Edit) edits_[c.id] = std::make_unique<page::CDDLEdit>();
-    }
+    SetValueEditCursor(spec_.cursor.id, spec_.variant->cursorEdits);
+    SetPageIdBox(spec_.variant->pageId, spec_.variant->pageIdCaption);
 }
 
 CInforDlg::~CInforDlg() = default;
 
-page::CDDLComboBox* CInforDlg::Combo(int id) {
-    const auto it = combos_.find(id);
-    return it == combos_.end() ? nullptr : it->second.get();
-}
+page::CDDLComboBox* CInforDlg::Combo(int id) { return controls_.Combo(id); }
 
-page::CDDLEdit* CInforDlg::Edit(int id) {
-    const auto it = edits_.find(id);
-    return it == edits_.end() ? nullptr : it->second.get();
-}
+page::CDDLEdit* CInforDlg::Edit(int id) { return controls_.Edit(id); }
 
 void CInforDlg::DoDataExchange(CDataExchange* dx) {
     CPageDlg::DoDataExchange(dx);
-    for (auto& [id, combo] : combos_) DDX_Control(dx, id, *combo);
-    for (auto& [id, edit] : edits_) DDX_Control(dx, id, *edit);
+    controls_.Bind(dx);
 }
 
 std::string CInforDlg::Text(std::string_view key, page::LookupMode mode) const {
-    const auto own = spec_.builtInTexts.find(std::string(key));
-    if (own == spec_.builtInTexts.end()) return Link().GetLangText(key, mode);
-    return mode == page::LookupMode::AppendColon ? own->second + ":" : own->second;
+    return page::PageText(Link(), spec_.builtInTexts, key, mode);
 }
 
 int CInforDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
-    const bool own = spec_.builtInTexts.count(std::string(textKey)) != 0 ||
-                     spec_.builtInTexts.count(std::string(captionKey)) != 0;
-    if (!own) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
-    return ::MessageBox(GetSafeHwnd(), Text(textKey), Text(captionKey), type);
+    return page::PageTextBox(Link(), GetSafeHwnd(), spec_.builtInTexts, textKey, captionKey, type);
 }
 
 BOOL CInforDlg::OnInitDialog() {
@@ -123,13 +101,13 @@ PageUi CInforDlg::MakeUi() {
 
 ControlSnapshot CInforDlg::Snapshot() {
     ControlSnapshot snapshot;
-    for (auto& [id, combo] : combos_) {
+    for (const auto& [id, combo] : controls_.Combos()) {
         ControlState state;
         state.changed = combo->IsUserChanged() != 0;
         if (combo->GetCurSel() >= 0) state.code = combo->GetSelectedCode();
         snapshot[id] = state;
     }
-    for (auto& [id, edit] : edits_) {
+    for (const auto& [id, edit] : controls_.Edits()) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
         state.text = edit->GetWindowText();
@@ -217,29 +195,11 @@ void CInforDlg::ApplyEditing(bool allowed) {
 
 void CInforDlg::ShowPageControls(bool show) {
     const Variant& v = PageVariant();
-    for (const int id : v.pageControls)
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+    page::ShowPageControls(*this, v.pageControls, {v.referenceRule, v.enterFailedNote, v.reEnterButton}, show);
+    // The English-only note stays hidden in Chinese.
     if (show && v.englishNote != 0)
         if (CWnd* note = GetDlgItem(v.englishNote))
             note->ShowWindow(Link().GetLanguageCode() == "EN" ? SW_SHOWNORMAL : SW_HIDE);
-    CWnd* note = GetDlgItem(v.enterFailedNote);
-    CWnd* button = GetDlgItem(v.reEnterButton);
-    if (note != nullptr) note->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    if (button != nullptr) button->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    Invalidate();
-    CWnd* rule = GetDlgItem(v.referenceRule);
-    if (rule == nullptr) return;
-    CRect ruleRect;
-    rule->GetWindowRect(&ruleRect);
-    ScreenToClient(&ruleRect);
-    const auto place = [&](CWnd* w, int below) {
-        if (w == nullptr) return;
-        CRect r;
-        w->GetWindowRect(&r);
-        w->MoveWindow(ruleRect.left, ruleRect.bottom + below, r.Width(), r.Height());
-    };
-    place(note, kNoteBelowRule);
-    place(button, kButtonBelowRule);
 }
 
 // --- handlers ----------------------------------------------------------------
@@ -287,35 +247,12 @@ HBRUSH CInforDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == PageVariant().enterFailedNote) dc->SetTextColor(kRed);
+    if (id == PageVariant().enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     if (Contains(spec_.labelControls, id)) {
         dc->SetBkColor(kPageColor);
         return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
     }
     return nullptr;
-}
-
-BOOL CInforDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-    (void)hitTest, (void)message;
-    if (Link().GetBusyState() == plugin::kBusy) {
-        ::SetCursor(LoadStandardCursor(IDC_WAIT));
-        return TRUE;
-    }
-    if (wnd != nullptr && Contains(PageVariant().cursorEdits, wnd->GetDlgCtrlID())) {
-        if (HCURSOR cursor = ::LoadCursor(nullptr, spec_.cursor.id)) {
-            ::SetCursor(cursor);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-void CInforDlg::OnRButtonDblClk(UINT flags, CPoint point) {
-    (void)flags, (void)point;
-    if (++rightDoubleClicks_ >= kDoubleClicksForPageId) {
-        rightDoubleClicks_ = 0;
-        ::MessageBox(GetSafeHwnd(), PageVariant().pageId, PageVariant().pageIdCaption, MB_ICONEXCLAMATION);
-    }
 }
 
 // --- registration ------------------------------------------------------------

@@ -257,6 +257,8 @@ std::vector<std::uint8_t> PackedBytes(std::string_view text, std::size_t length)
 // `text` as `length` ASCII bytes padded with `pad`.
 std::vector<std::uint8_t> AsciiBytes(std::string_view text, std::size_t length, std::uint8_t pad);
 
+// `bytes` as a whole request: the count and every data byte.
+page::Request RequestOf(std::span<const std::uint8_t> bytes);
 // Sends `command` with exactly `bytes` as its request (count and data).
 int SendRequest(page::HostLink& link, std::uint8_t command, std::span<const std::uint8_t> bytes);
 

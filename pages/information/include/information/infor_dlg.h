@@ -6,6 +6,7 @@
 // lists) and the PageSpec (template, texts, cursor).
 #pragma once
 
+#include "common/bound_controls.h"
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "common/page_module.h"
@@ -78,8 +79,6 @@ protected:
     void OnButton(UINT id);
     void OnSelChange(UINT id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -92,10 +91,8 @@ private:
     PageUi MakeUi();
 
     const PageSpec& spec_;
-    std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
-    std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
+    page::BoundControls controls_;
     CBrush pageBrush_;
-    int rightDoubleClicks_ = 0;
     bool showPending_ = false;     // UI thread only
     ControlSnapshot jobControls_;  // written before a job starts, read by its worker
     std::atomic<bool> editingAllowed_{false};
