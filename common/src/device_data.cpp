@@ -1,4 +1,5 @@
 #include "common/device_data.h"
+#include <initializer_list>
 
 namespace page {
 
@@ -35,6 +36,11 @@ CDeviceData::CDeviceData(const DecoderOptions& options) : options_(options) {
     Register(PointY);
     Register(ConfigFlags);
     Register(ConfigCodes);
+    for (CHartItem* item : std::initializer_list<CHartItem*>{&Inspector, &DisplacerNumber, &FactoryDate,
+                                                             &InstallationDate, &ServicePinState})
+        Register(*item);
+    Register(InspectionDateBytes);
+    Register(ServiceBytes);
     InstallUniversalDecoders();
 }
 

@@ -6,10 +6,22 @@ namespace page {
 
 namespace {
 
+// The codes of the installation record: its first seven bytes.
+constexpr std::size_t kInstallationCodes = 7;
+
+// Bytes 0 to count - 1 into the construction codes.
+void StoreConstructionCodes(CDeviceData& t, const ReplyData& d, std::size_t count) {
+    for (std::size_t k = 0; k < count && k < t.Cmd129Bytes.size(); ++k) d.Integer(t.Cmd129Bytes[k], k);
+}
+
 void InstallCmd128(CDeviceData& t, ConstructionLayout layout) {
+    if (layout == ConstructionLayout::Installation) {
+        t.SetDecoder(128, [&t](const ReplyData& d) { StoreConstructionCodes(t, d, kInstallationCodes); });
+        return;
+    }
     if (layout != ConstructionLayout::Base) return;
     t.SetDecoder(128, [&t](const ReplyData& d) {
-        for (std::size_t k = 0; k < t.Cmd129Bytes.size(); ++k) d.Integer(t.Cmd129Bytes[k], k);
+        StoreConstructionCodes(t, d, t.Cmd129Bytes.size());
         d.Integer(t.Cmd128Codes[0], 11);
         d.Integer(t.Cmd128Codes[1], 12);
         d.Integer(t.RangeUnit, 13);
@@ -18,10 +30,9 @@ void InstallCmd128(CDeviceData& t, ConstructionLayout layout) {
     });
 }
 
-void InstallCmd129(CDeviceData& t) {
-    t.SetDecoder(129, [&t](const ReplyData& d) {
-        for (std::size_t k = 0; k < t.Cmd129Bytes.size(); ++k) d.Integer(t.Cmd129Bytes[k], k);
-    });
+void InstallCmd129(CDeviceData& t, ConstructionLayout layout) {
+    const std::size_t count = layout == ConstructionLayout::Installation ? kInstallationCodes : t.Cmd129Bytes.size();
+    t.SetDecoder(129, [&t, count](const ReplyData& d) { StoreConstructionCodes(t, d, count); });
 }
 
 void InstallCmd132(CDeviceData& t) {
@@ -202,11 +213,44 @@ void InstallCustomUnit(CDeviceData& t, CustomUnitFamily family, const korvane::I
     }
 }
 
+void InstallInspection(CDeviceData& t, InspectionLayout layout) {
+    if (layout == InspectionLayout::None) return;
+    Decoder decoder;
+    if (layout == InspectionLayout::CountedFrom2000) {
+        decoder = [&t](const ReplyData& d) {
+            d.Text(t.Inspector, 0);
+            for (std::size_t k = 0; k < t.InspectionDateBytes.size(); ++k) d.Integer(t.InspectionDateBytes[k], 8 + k);
+            d.Text(t.DisplacerNumber, 14);
+        };
+    } else {
+        decoder = [&t](const ReplyData& d) {
+            d.Text(t.Inspector, 0);
+            d.Date(t.FactoryDate, 8);
+            d.Date(t.InstallationDate, 11);
+        };
+    }
+    t.SetDecoder(172, decoder);
+    t.SetDecoder(173, decoder);
+}
+
+void InstallServiceQuery(CDeviceData& t) {
+    t.SetDecoder(169, [&t](const ReplyData& d) {
+        d.Integer(t.WriteProtect, 0);
+        const std::optional<std::uint8_t> selector = d.Byte(1);
+        if (selector != 0 && selector != 1) return;
+        d.Integer(t.ServicePinState, 3);
+        if (selector == 1) {
+            d.Integer(t.ServiceBytes[0], 4);
+            d.Integer(t.ServiceBytes[1], 6);
+        }
+    });
+}
+
 }  // namespace
 
 void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const korvane::ImplementationSettings& settings) {
     InstallCmd128(t, set.cmd128);
-    if (set.cmd129) InstallCmd129(t);
+    if (set.cmd129) InstallCmd129(t, set.cmd128);
     if (set.cmd132) InstallCmd132(t);
     InstallPair(t, 138, set.cmd138);
     InstallPair(t, 139, set.cmd139);
@@ -229,6 +273,8 @@ void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const ko
     if (set.cmd201) InstallCmd201(t);
     if (set.cmd202) InstallCmd202(t);
     InstallCustomUnit(t, set.cmd238And239, settings);
+    InstallInspection(t, set.cmd172And173);
+    if (set.cmd169ServiceQuery) InstallServiceQuery(t);
     if (set.cmd253) {
         t.SetDecoder(253, [&t](const ReplyData& d) {
             t.ChallengePaired = false;

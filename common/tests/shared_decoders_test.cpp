@@ -44,7 +44,33 @@ std::vector<SharedCase> Cases() {
     Bytes b129;
     for (std::uint8_t k = 0; k < 11; ++k) b129.push_back(static_cast<std::uint8_t>(10 + k));
     const auto pairReply = Concat({{39}, FloatBytes(1), {40}, FloatBytes(2)});
+    const Bytes counted = Concat({{'I', 'N', 'S', 'P', ' ', ' ', ' ', ' '}, {24, 2, 4, 25, 5, 9},
+                                  {'D', 'P', '-', '0', '8', '1', '5', ' '}});
+    const auto countedItems = [](const CDeviceData& d) {
+        ItemList l{&d.Inspector};
+        for (const auto& i : d.InspectionDateBytes) l.push_back(&i);
+        l.push_back(&d.DisplacerNumber);
+        return l;
+    };
+    const auto countedCheck = [](const CDeviceData& d) {
+        EXPECT_EQ(std::string(d.Inspector.Text().data()), "INSP    ");
+        EXPECT_EQ(d.InspectionDateBytes[0].GetInteger(), 24);
+        EXPECT_EQ(d.InspectionDateBytes[5].GetInteger(), 9);
+        EXPECT_EQ(std::string(d.DisplacerNumber.Text().data()), "DP-0815 ");
+    };
+    const auto installation = [](auto& s) { s.cmd128 = ConstructionLayout::Installation; s.cmd129 = true; };
+    const auto sevenCodes = [](const CDeviceData& d) {
+        ItemList l;
+        for (std::size_t k = 0; k < 7; ++k) l.push_back(&d.Cmd129Bytes[k]);
+        return l;
+    };
+    const auto noMoreCodes = [](const CDeviceData& d) {
+        EXPECT_EQ(d.Cmd129Bytes[6].GetInteger(), 16);
+        EXPECT_TRUE(d.Cmd129Bytes[7].IsNotRead());
+        EXPECT_TRUE(d.RangeUnit.IsNotRead());
+    };
     Bytes b128 = Concat({b129, {0x21, 0x22, 12}, FloatBytes(1.5f), FloatBytes(-2)});
+    const Bytes seven{10, 11, 12, 13, 14, 15, 16};
     return {
         {"128 base", With([](auto& s) { s.cmd128 = ConstructionLayout::Base; }), 128, b128,
          [](const CDeviceData& d) {
@@ -62,6 +88,32 @@ std::vector<SharedCase> Cases() {
              EXPECT_EQ(d.RangeUnit.GetInteger(), 12);
              EXPECT_EQ(d.Cmd128Floats[0].GetFloat(), 1.5f);
              EXPECT_EQ(d.Cmd128Floats[1].GetFloat(), -2.0f);
+         }},
+        {"128 installation", With(installation), 128, seven, sevenCodes, noMoreCodes},
+        {"129 installation", With(installation), 129, seven, sevenCodes, noMoreCodes},
+        {"172 counted from 2000", With([](auto& s) { s.cmd172And173 = InspectionLayout::CountedFrom2000; }), 172,
+         counted, countedItems, countedCheck},
+        {"173 counted from 2000", With([](auto& s) { s.cmd172And173 = InspectionLayout::CountedFrom2000; }), 173,
+         counted, countedItems, countedCheck},
+        {"173 day month year", With([](auto& s) { s.cmd172And173 = InspectionLayout::DayMonthYear; }), 173,
+         Bytes{'L', 'I', 0, 0, 0, 0, 0, 0, 5, 3, 124, 10, 6, 125},
+         [](const CDeviceData& d) { return ItemList{&d.Inspector, &d.FactoryDate, &d.InstallationDate}; },
+         [](const CDeviceData& d) {
+             EXPECT_EQ(std::string(d.Inspector.Text().data()), "LI");
+             EXPECT_EQ(d.FactoryDate.GetYear(), 2024);
+             EXPECT_EQ(d.FactoryDate.GetMonth(), 3);
+             EXPECT_EQ(d.FactoryDate.GetDay(), 5);
+             EXPECT_EQ(d.InstallationDate.GetYear(), 2025);
+             EXPECT_TRUE(d.InspectionDateBytes[0].IsNotRead());
+         }},
+        {"169 service query", With([](auto& s) { s.cmd169ServiceQuery = true; }), 169, Bytes{1, 1, 0, 2, 7, 0, 9},
+         [](const CDeviceData& d) {
+             return ItemList{&d.WriteProtect, &d.ServicePinState, &d.ServiceBytes[0], &d.ServiceBytes[1]};
+         },
+         [](const CDeviceData& d) {
+             EXPECT_EQ(d.WriteProtect.GetInteger(), 1);
+             EXPECT_EQ(d.ServicePinState.GetInteger(), 2);
+             EXPECT_EQ(d.ServiceBytes[1].GetInteger(), 9);
          }},
         {"129", With([](auto& s) { s.cmd129 = true; }), 129, b129,
          [](const CDeviceData& d) {
@@ -320,6 +372,26 @@ TEST(SharedDecoders, SelectorsAndGuardsOutsideTheListStoreNothingMore) {
     d.DecodeReply(LongReply(238, Concat({{P0, 0x09, 'A', 'B', 'C', 'D', 'E', 'F'}, FloatBytes(3)})), 238);
     EXPECT_TRUE(d.CustomUnitText.IsNotRead());
     EXPECT_TRUE(d.CustomUnitFactor.IsNotRead());
+}
+
+TEST(SharedDecoders, InformationRecordsReadOnlyTheirLayoutsBytes) {
+    SharedDecoderSet set;
+    set.cmd128 = ConstructionLayout::Installation;
+    set.cmd129 = true;
+    set.cmd169ServiceQuery = true;
+    CDeviceData d;
+    InstallSharedDecoders(d, set, Settings());
+    // The installation record's reply carries eleven bytes; four are not its.
+    d.DecodeReply(LongReply(129, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 129);
+    EXPECT_EQ(d.Cmd129Bytes[6].GetInteger(), 7);
+    EXPECT_TRUE(d.Cmd129Bytes[7].IsNotRead());
+    // A service reply of another selector brings only the write protection.
+    d.DecodeReply(LongReply(169, {0, 0, 0, 2}), 169);
+    ASSERT_EQ(d.ServicePinState.GetInteger(), 2);
+    d.DecodeReply(LongReply(169, {1, 2, 0, 5, 6, 0, 7}), 169);
+    EXPECT_EQ(d.WriteProtect.GetInteger(), 1);
+    EXPECT_EQ(d.ServicePinState.GetInteger(), 2);
+    EXPECT_TRUE(d.ServiceBytes[0].IsNotRead());
 }
 
 TEST(SharedDecoders, TheTextIsClearedBeforeItIsStored) {

@@ -13,22 +13,18 @@ namespace {
 
 constexpr std::uint8_t kTooFewDataBytes = 5;
 constexpr std::uint8_t kInvalidUnitsCode = 12;
-constexpr std::size_t kMakerInfoRevisionAt = 3;
 
 constexpr std::array<std::uint8_t, 25> kUnitsR11{1,   2,   3,   4,   5,   6,   7,   8,  9,  10, 11, 12, 13,
                                                  14,  237, 238, 239, 240, 241, 49, 48, 45, 32, 33, 253};
 constexpr std::array<std::uint8_t, 27> kUnitsR13{1,   2,   3,   4,   5,   6,   7,   8,  9,  10, 11, 12, 13, 14,
                                                  237, 238, 239, 240, 241, 49, 48, 45, 44, 47, 32, 33, 253};
 
-// The B711 profile under another name and software revision; the maker's
-// information record reports the revision too.
+// The B711 profile under another name and software revision.
 DeviceProfile Derive(std::string_view name, std::string summary, std::uint8_t softwareRevision) {
     DeviceProfile p = MakeProfile();
     p.name = std::string(name);
     p.summary = std::move(summary);
     p.identity.softwareRevision = softwareRevision;
-    auto& info = p.records[std::string(kMakerInfoRecord)];
-    if (info.size() > kMakerInfoRevisionAt) info[kMakerInfoRevisionAt] = softwareRevision;
     return p;
 }
 

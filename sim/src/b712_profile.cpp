@@ -270,4 +270,9 @@ DeviceProfile MakeVelocityProfile() {
                  kVelocitySoftwareRevision, true, 0x0B7121, "FT-B712V"});
 }
 
+DeviceProfile MakeFirstFirmwareProfile() {
+    return Make({std::string(kFirstFirmwareProfileName), "the first firmware of the maker's B712 flow transmitter (HART 7)",
+                 kFirstFirmwareSoftwareRevision, false, 0x0B7110, "FT-B712A"});
+}
+
 }  // namespace sim::b712

@@ -20,6 +20,7 @@
 #include "sim/b712t_profile.h"
 #include "sim/b712u_profile.h"
 #include "sim/density_profile.h"
+#include "sim/information_records.h"
 
 namespace sim {
 
@@ -85,12 +86,14 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact})
         profiles.push_back(b712u::MakeProfile(form));
     profiles.push_back(density::MakeProfile());
+    profiles.push_back(b712::MakeFirstFirmwareProfile());
     // Monitor pages: the dynamic variables of the families above, and the
     // flow instruments that only their monitor pages serve so far.
     monitor::AddMonitorCommands(profiles);
     for (auto make : {vortex::MakeProfile, vortex::MakeSecondFirmwareProfile, multivar::MakeProfile,
                       multivar::MakeDrynessProfile})
         profiles.push_back(make());
+    info::AddInformationCommands(profiles);
     return profiles;
 }
 

@@ -107,10 +107,10 @@ TEST(B711Firmware, AnswersTheCommandsAndUnitsOfItsFirmware) {
         }
         EXPECT_EQ(b711::ReadSettings(device.State()).rangeUnit, kept) << "a refused unit changes nothing";
         EXPECT_EQ(Send(device, 44, {}).first, 5) << "too few data bytes";
-        // The maker's information reports the firmware's revision.
-        const auto info = Send(device, 128);
-        ASSERT_GE(info.second.size(), 4u);
-        EXPECT_EQ(info.second[3], c.softwareRevision);
+        // The construction record is the B711's, with the range unit in force.
+        const auto construction = Send(device, 128);
+        ASSERT_EQ(construction.second.size(), 22u);
+        EXPECT_EQ(construction.second[13], kept);
         // The rest is the B711's: the cut-off record is read and written alike.
         EXPECT_EQ(Send(device, 202, {g[0], g[1], 10, 0, 0}).first, 0);
     }

@@ -212,6 +212,23 @@ public:
     CHartItem CustomUnitThirdValue;
     CHartEnumItem CustomUnitCode{1};
 
+    // The inspection record of commands 172 and 173: who inspected the
+    // instrument, when it left the factory and when it was installed, and
+    // (in one layout) the displacer number.  One layout keeps the dates as
+    // six bytes counted from 2000 and from 1, the other as two dates of the
+    // command-13 kind.
+    CHartTextItem Inspector = CHartTextItem::Ascii(8);
+    CHartTextItem DisplacerNumber = CHartTextItem::Ascii(8);
+    std::array<CHartEnumItem, 6> InspectionDateBytes{
+        CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1),
+        CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1)};
+    CHartDateItem FactoryDate;
+    CHartDateItem InstallationDate;
+    // The service query of command 169 (selector 0 or 1): the service PIN
+    // state and, for selector 1, two further bytes.
+    CHartEnumItem ServicePinState = CHartEnumItem::Unsigned(1);
+    std::array<CHartEnumItem, 2> ServiceBytes{CHartEnumItem::Unsigned(1), CHartEnumItem::Unsigned(1)};
+
     // The reply to the genuineness challenge (command 253) and the challenge
     // it answers.  ChallengePaired is set by the handshake that sent
     // SentChallenge and cleared by every decoded reply of 253, so a reply to

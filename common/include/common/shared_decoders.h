@@ -28,8 +28,15 @@ enum class CustomUnitFamily {
 
 // Command 128: how a family lays out the construction record it reads.
 // Base: eleven construction codes, two further codes, the range unit and two
-// floats.  Other layouts join this list as their families need them.
-enum class ConstructionLayout { None, Base };
+// floats.  Installation: the seven codes of the flow and level instruments'
+// installation record (the reply's further bytes are not theirs); their
+// command-129 reply is read in the same seven bytes.
+enum class ConstructionLayout { None, Base, Installation };
+
+// Commands 172 and 173 (the inspection record): the dates as bytes counted
+// from 2000 and from 1 with a displacer number after them, or as two dates
+// of day, month and year less 1900.
+enum class InspectionLayout { None, CountedFrom2000, DayMonthYear };
 
 struct SharedDecoderSet {
     ConstructionLayout cmd128 = ConstructionLayout::None;
@@ -46,7 +53,11 @@ struct SharedDecoderSet {
     bool cmd201 = false;
     bool cmd202 = false;
     CustomUnitFamily cmd238And239 = CustomUnitFamily::None;
-    bool cmd253 = false;  // the genuineness reply (pages that run the handshake)
+    bool cmd253 = false;
+    InspectionLayout cmd172And173 = InspectionLayout::None;
+    // Command 169 as a service query: the write protection always, the
+    // service PIN state for selectors 0 and 1, two further bytes for 1.
+    bool cmd169ServiceQuery = false;  // the genuineness reply (pages that run the handshake)
 };
 
 // Installs the decoders of `set` into `data`; the guard prefix and the

@@ -32,48 +32,33 @@ BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CBasicSetDlg::CBasicSetDlg(const PageSpec& spec) : CPageDlg(spec.dialog, spec.jobDoneMessage), spec_(spec) {
+CBasicSetDlg::CBasicSetDlg(const PageSpec& spec)
+    : CPageDlg(spec.dialog, spec.jobDoneMessage), spec_(spec), controls_(spec.dialog) {
     pageBrush_.CreateSolidBrush(kPageColor);
     SetPageIdBox(PageVariant().buildIdentifier, spec_.buildBoxCaption);
     const Variant& v = PageVariant();
     SetValueEditCursor(kNumericEditCursor, v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits);
-    for (const ControlTemplate& c : spec_.dialog.controls) {
-        if (c.kind == ControlKind::ComboBox) combos_[c.id] = std::make_unique<page::CDDLComboBox>();
-        if (c.kind == ControlKind::Edit) edits_[c.id] = std::make_unique<page::CDDLEdit>();
-    }
 }
 
 CBasicSetDlg::~CBasicSetDlg() = default;
 
 BasicSetData& CBasicSetDlg::PageData() const { return static_cast<BasicSetData&>(Data()); }
 
-page::CDDLComboBox* CBasicSetDlg::Combo(int id) {
-    const auto it = combos_.find(id);
-    return it == combos_.end() ? nullptr : it->second.get();
-}
+page::CDDLComboBox* CBasicSetDlg::Combo(int id) { return controls_.Combo(id); }
 
-page::CDDLEdit* CBasicSetDlg::Edit(int id) {
-    const auto it = edits_.find(id);
-    return it == edits_.end() ? nullptr : it->second.get();
-}
+page::CDDLEdit* CBasicSetDlg::Edit(int id) { return controls_.Edit(id); }
 
 void CBasicSetDlg::DoDataExchange(CDataExchange* dx) {
     CPageDlg::DoDataExchange(dx);
-    for (auto& [id, combo] : combos_) DDX_Control(dx, id, *combo);
-    for (auto& [id, edit] : edits_) DDX_Control(dx, id, *edit);
+    controls_.Bind(dx);
 }
 
 std::string CBasicSetDlg::Text(std::string_view key, page::LookupMode mode) const {
-    const auto own = spec_.builtInTexts.find(std::string(key));
-    if (own == spec_.builtInTexts.end()) return Link().GetLangText(key, mode);
-    return mode == page::LookupMode::AppendColon ? own->second + ":" : own->second;
+    return page::PageText(Link(), spec_.builtInTexts, key, mode);
 }
 
 int CBasicSetDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
-    const bool own = spec_.builtInTexts.count(std::string(textKey)) != 0 ||
-                     spec_.builtInTexts.count(std::string(captionKey)) != 0;
-    if (!own) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
-    return ::MessageBox(GetSafeHwnd(), Text(textKey), Text(captionKey), type);
+    return page::PageTextBox(Link(), GetSafeHwnd(), spec_.builtInTexts, textKey, captionKey, type);
 }
 
 BOOL CBasicSetDlg::OnInitDialog() {
@@ -115,13 +100,13 @@ PageUi CBasicSetDlg::MakeUi() {
 
 ControlSnapshot CBasicSetDlg::Snapshot() {
     ControlSnapshot snapshot;
-    for (auto& [id, combo] : combos_) {
+    for (const auto& [id, combo] : controls_.Combos()) {
         ControlState state;
         state.changed = combo->IsUserChanged() != 0;
         if (combo->GetCurSel() >= 0) state.code = combo->GetSelectedCode();
         snapshot[id] = state;
     }
-    for (auto& [id, edit] : edits_) {
+    for (const auto& [id, edit] : controls_.Edits()) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
         state.text = edit->GetWindowText();
@@ -239,7 +224,7 @@ void CBasicSetDlg::OnButton(UINT id) {
     else if (control == 12013) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
-        for (auto& [editId, edit] : edits_) {
+        for (const auto& [editId, edit] : controls_.Edits()) {
             // Text edits hold no number; an empty edit is left to a variant
             // that checks its input itself, so its own message names it.
             if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;

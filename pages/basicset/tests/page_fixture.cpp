@@ -53,7 +53,7 @@ void PageFixture::TearDown() {
 }
 
 CWnd* PageFixture::Page() {
-    CWnd* title = uitest::FindControl(&view_, 12019);
+    CWnd* title = uitest::FindControl(&view_, titleId_);
     return title != nullptr ? title->GetParent() : nullptr;
 }
 

@@ -73,6 +73,8 @@ protected:
     int answer_ = IDYES;
 
     CWnd view_;
+    // The static that marks the page's dialog (its title).
+    int titleId_ = 12019;
 
 private:
     std::vector<Box> boxes_;

@@ -62,7 +62,7 @@ struct ImplementationSettings {
     // accepted; any other code means locked.  Not 0, so that a cleared byte
     // never reads as unlocked.  Key SERVICE_PIN_ACCEPTED_STATE: 2
     // hexadecimal digits, not 00.
-    std::uint8_t servicePinAcceptedState = 0x5A;
+    std::uint8_t servicePinAcceptedState = 2;
 };
 
 constexpr const char* kImplementationSection = "IMPLEMENTATION";

@@ -26,6 +26,10 @@ inline constexpr std::uint16_t kManufacturer = 0x5C3D;
 inline constexpr std::uint16_t kDeviceType = 0xB712;
 inline constexpr std::uint8_t kSoftwareRevision = 0x14;          // key 5C3DB7120414
 inline constexpr std::uint8_t kVelocitySoftwareRevision = 0x15;  // key 5C3DB7120415
+// The first firmware, whose information page reads the inspection dates as
+// day, month and year ("b712v1").
+inline constexpr std::string_view kFirstFirmwareProfileName = "b712v1";
+inline constexpr std::uint8_t kFirstFirmwareSoftwareRevision = 0x10;  // key 5C3DB7120410
 inline constexpr std::array<std::uint8_t, 3> kIdentification{0x02, 0x00, 0x04};
 
 // Records (names of DeviceState::records).
@@ -75,5 +79,6 @@ void WriteSettings(DeviceState& state, const Settings& settings);
 // "b712" and "b712d3".
 DeviceProfile MakeProfile();
 DeviceProfile MakeVelocityProfile();
+DeviceProfile MakeFirstFirmwareProfile();
 
 }  // namespace sim::b712

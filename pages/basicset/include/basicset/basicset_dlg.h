@@ -8,6 +8,7 @@
 #pragma once
 
 #include "basicset/page_spec.h"
+#include "common/bound_controls.h"
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "common/page_module.h"
@@ -77,8 +78,7 @@ private:
     bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
-    std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
-    std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
+    page::BoundControls controls_;
     CBrush pageBrush_;
     bool showPending_ = false;  // UI thread only
 };

@@ -1,0 +1,270 @@
+#include "information/infor_dlg.h"
+
+#include "common/enter_failure.h"
+#include "common/page_ui.h"
+#include "common/unit_table.h"
+#include "platform/core.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/resources.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace information {
+namespace {
+
+constexpr COLORREF kPageColor = 0xF0F0F0;
+
+bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+bool IsRule(const ControlTemplate& c) {
+    const DWORD type = c.style & SS_TYPEMASK;
+    return c.kind == ControlKind::Static && (type == SS_ETCHEDHORZ || type == SS_BLACKRECT);
+}
+
+CalendarDate LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CInforDlg, page::CPageDlg)
+    ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CInforDlg::OnButton)
+    ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CInforDlg::OnSelChange)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CInforDlg::CInforDlg(const PageSpec& spec) : CPageDlg(spec.dialog), spec_(spec), controls_(spec.dialog) {
+    pageBrush_.CreateSolidBrush(kPageColor);
+    SetValueEditCursor(spec_.cursor.id, spec_.variant->cursorEdits);
+    SetPageIdBox(spec_.variant->pageId, spec_.variant->pageIdCaption);
+}
+
+CInforDlg::~CInforDlg() = default;
+
+page::CDDLComboBox* CInforDlg::Combo(int id) { return controls_.Combo(id); }
+
+page::CDDLEdit* CInforDlg::Edit(int id) { return controls_.Edit(id); }
+
+void CInforDlg::DoDataExchange(CDataExchange* dx) {
+    CPageDlg::DoDataExchange(dx);
+    controls_.Bind(dx);
+}
+
+std::string CInforDlg::Text(std::string_view key, page::LookupMode mode) const {
+    return page::PageText(Link(), spec_.builtInTexts, key, mode);
+}
+
+int CInforDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    return page::PageTextBox(Link(), GetSafeHwnd(), spec_.builtInTexts, textKey, captionKey, type);
+}
+
+BOOL CInforDlg::OnInitDialog() {
+    CPageDlg::OnInitDialog();
+    page::HostLink& link = Link();
+    const Variant& v = PageVariant();
+    CFont* font = page::GetLangFontSet(link);
+    for (const ControlTemplate& c : spec_.dialog.controls)
+        if (!IsRule(c))
+            if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
+    for (const ControlText& t : spec_.texts)
+        SetDlgItemText(t.id, Text(t.key, t.label ? page::LookupMode::AppendColon : page::LookupMode::Plain));
+    for (const auto& [id, limit] : v.textLimits)
+        if (page::CDDLEdit* edit = Edit(id)) edit->LimitText(limit);
+    const bool english = link.GetLanguageCode() == "EN";
+    for (const ComboSpec& c : v.combos)
+        if (page::CDDLComboBox* combo = Combo(c.control); combo != nullptr && c.tables != nullptr)
+            combo->FillFromTable(c.tables->For(english && !v.chineseTablesOnly));
+    if (v.englishNote != 0)
+        if (CWnd* note = GetDlgItem(v.englishNote)) note->ShowWindow(english ? SW_SHOWNORMAL : SW_HIDE);
+    RegisterCursorResource(spec_.cursor.id, spec_.cursor.path, spec_.cursor.hotX, spec_.cursor.hotY);
+    return TRUE;
+}
+
+void CInforDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(PageVariant().title, title); }
+
+// --- jobs ------------------------------------------------------------------
+
+PageUi CInforDlg::MakeUi() {
+    PageUi ui;
+    ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return PageMessageBox(text, caption, type);
+    };
+    ui.owner = reinterpret_cast<std::intptr_t>(GetSafeHwnd());
+    ui.today = LocalToday;
+    return ui;
+}
+
+ControlSnapshot CInforDlg::Snapshot() {
+    ControlSnapshot snapshot;
+    for (const auto& [id, combo] : controls_.Combos()) {
+        ControlState state;
+        state.changed = combo->IsUserChanged() != 0;
+        if (combo->GetCurSel() >= 0) state.code = combo->GetSelectedCode();
+        snapshot[id] = state;
+    }
+    for (const auto& [id, edit] : controls_.Edits()) {
+        ControlState state;
+        state.changed = edit->UserChanged.load() != 0;
+        state.text = edit->GetWindowText();
+        state.number = edit->GetFloat();
+        snapshot[id] = state;
+    }
+    return snapshot;
+}
+
+page::JobStart CInforDlg::StartJob(int taskId) {
+    // A press between the worker's end and the show of its result would read
+    // controls that are about to change: it counts as a press during the job.
+    if (showPending_ || Job().IsBusy()) return page::JobStart::Busy;
+    jobControls_ = Snapshot();
+    const page::JobStart start = StartPageJob(taskId);
+    if (start == page::JobStart::Started) showPending_ = true;
+    return start;
+}
+
+int CInforDlg::RunPageTask(int taskId) {
+    const Variant& v = PageVariant();
+    const PageUi ui = MakeUi();
+    const JobContext context{v, Data(), Link(), jobControls_, ui};
+    const int result = v.run ? v.run(context, taskId) : RunInformationJob(context, taskId);
+    // Whether the page may be edited is found here, on the worker: it may
+    // ask the instrument (command 15).  The UI thread only shows it.
+    if (v.editingAllowed && (result == 1 || taskId == kJobRangeUnit))
+        editingAllowed_ = v.editingAllowed(Data(), Link());
+    return result;
+}
+
+void CInforDlg::OnJobDone(int taskId, LPARAM result) {
+    showPending_ = false;
+    const Variant& v = PageVariant();
+    if (taskId == kJobRangeUnit) {
+        SetFrameButtons(true);
+        ShowValues();
+        return;
+    }
+    if (taskId == kJobEnter) {
+        ShowPageControls(result == 1);
+        if (result == 1) ShowValues();
+    } else if ((taskId == kJobReadAll || taskId == kJobWrite) && result == 1) {
+        ShowValues();
+    }
+    for (const int id : v.pageControls)
+        if (CWnd* w = GetDlgItem(id)) w->Invalidate();
+    Invalidate();
+}
+
+// --- showing -----------------------------------------------------------------
+
+void CInforDlg::ShowValues() {
+    const Variant& v = PageVariant();
+    const bool english = Link().GetLanguageCode() == "EN";
+    ShownValues values;
+    {
+        const auto lock = Data().Lock();
+        values = v.show ? v.show(v, Data(), english) : ShowInformation(v, Data(), english);
+    }
+    for (const auto& [id, shown] : values) {
+        if (page::CDDLComboBox* combo = Combo(id)) {
+            if (shown.code) combo->SelectByCode(*shown.code);
+            else combo->SetCurSel(-1);
+            combo->UserChanged = 0;
+        } else if (page::CDDLEdit* edit = Edit(id)) {
+            if (shown.number) {
+                edit->SetFloat(FALSE, shown.decimals, *shown.number);
+            } else {
+                const int changed = edit->UserChanged.load();
+                edit->SetWindowText(shown.text);
+                edit->UserChanged = shown.clearsChanged ? 0 : changed;
+            }
+        } else {
+            SetDlgItemText(id, shown.textIsKey ? Text(shown.text) : shown.text);
+        }
+    }
+    if (v.editingAllowed) ApplyEditing(editingAllowed_.load());
+}
+
+void CInforDlg::ApplyEditing(bool allowed) {
+    for (const int id : PageVariant().editable)
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(allowed ? TRUE : FALSE);
+}
+
+void CInforDlg::ShowPageControls(bool show) {
+    const Variant& v = PageVariant();
+    page::ShowPageControls(*this, v.pageControls, {v.referenceRule, v.enterFailedNote, v.reEnterButton}, show);
+    // The English-only note stays hidden in Chinese.
+    if (show && v.englishNote != 0)
+        if (CWnd* note = GetDlgItem(v.englishNote))
+            note->ShowWindow(Link().GetLanguageCode() == "EN" ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+// --- handlers ----------------------------------------------------------------
+
+void CInforDlg::FocusOn(int id) {
+    if (CWnd* w = GetDlgItem(id)) w->SetFocus();
+}
+
+void CInforDlg::SetFrameButtons(bool enabled) {
+    const Variant& v = PageVariant();
+    for (const int id : {v.readButton, v.writeButton})
+        if (CWnd* w = id != 0 ? GetDlgItem(id) : nullptr) w->EnableWindow(enabled ? TRUE : FALSE);
+}
+
+void CInforDlg::OnButton(UINT id) {
+    const Variant& v = PageVariant();
+    const int control = static_cast<int>(id);
+    if (control == v.readButton) StartJob(kJobReadAll);
+    else if (control == v.writeButton && v.writeButton != 0) StartJob(kJobWrite);
+    else if (control == v.reEnterButton) StartJob(kJobEnter);
+}
+
+void CInforDlg::OnSelChange(UINT id) {
+    const Variant& v = PageVariant();
+    const int control = static_cast<int>(id);
+    if (control == v.rangeUnitCombo && v.rangeUnitCombo != 0) {
+        FocusOn(v.readButton);
+        if (showPending_ || Job().IsBusy()) return;
+        SetFrameButtons(false);
+        if (StartJob(kJobRangeUnit) != page::JobStart::Started) SetFrameButtons(true);
+        return;
+    }
+    FocusOn(v.selectionFocus != 0 ? v.selectionFocus : v.writeButton);
+}
+
+void CInforDlg::OnEnterKey() {
+    const Variant& v = PageVariant();
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* write = v.writeButton != 0 ? GetDlgItem(v.writeButton) : nullptr;
+    if (focus == nullptr || write == nullptr || write->IsWindowEnabled() == 0) return;
+    if (Contains(v.enterEdits, focus->GetDlgCtrlID())) SendMessage(WM_COMMAND, MAKEWPARAM(v.writeButton, BN_CLICKED), 0);
+}
+
+HBRUSH CInforDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    (void)ctlColor;
+    if (wnd == nullptr || dc == nullptr) return nullptr;
+    const int id = wnd->GetDlgCtrlID();
+    if (id == PageVariant().enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    if (Contains(spec_.labelControls, id)) {
+        dc->SetBkColor(kPageColor);
+        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    }
+    return nullptr;
+}
+
+// --- registration ------------------------------------------------------------
+
+InformationPage::InformationPage(const PageSpec& spec) {
+    static page::CDeviceData data;
+    InstallDecoders(*spec.variant, data);
+    page::PageRegistration registration;
+    registration.createDialog = [&spec] { return std::make_unique<CInforDlg>(spec); };
+    registration.data = &data;
+    registration.invalidates = spec.variant->invalidates;
+    page::PageRegistrar registrar{std::move(registration)};
+}
+
+}  // namespace information

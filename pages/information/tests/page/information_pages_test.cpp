@@ -1,0 +1,293 @@
+// The information pages as the program runs them: the built plug-ins loaded
+// by the real page host, their dialogs on real windows, against the
+// simulated instruments on a pseudo-terminal.  Exact request frames, what the
+// controls show, the boxes raised.
+#include "page_fixture.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+#include "protocol/packed_ascii.h"
+#include "sim/information_records.h"
+#include "sim/level73k5_profile.h"
+
+#include <ctime>
+
+namespace {
+
+using namespace basicset_test;
+
+enum : int {
+    kAddress = 8030, kTag = 8031, kFinalAssembly = 8032, kYear = 8033, kDescriptor = 8034, kMessage = 8035,
+    kRead = 8036, kWrite = 8037, kMonth = 8071, kDay = 8072, kRule = 8066, kTitle = 8004, kNote = 3016,
+    kReEnter = 3015, kEnglishNote = 8076,
+    // Construction combos of the pressure page, by what they hold.
+    kFlangeType = 8049, kMeter = 8063, kModuleFill = 8065,
+    // The inspection record of the flow and level pages.
+    kInspector = 8077, kDisplacer = 8080, kFactoryYear = 8081, kFactoryMonth = 8082, kFactoryDay = 8083,
+    kInstallYear = 8084,
+    // ... and of the first B712 firmware.
+    kV1Inspector = 8082, kV1FactoryYear = 8084, kV1FactoryMonth = 8085, kV1FactoryDay = 8089,
+};
+
+const PageSetup kPressure{"InformationPage03", "b711", "5C3DB7110403B.men"};
+const PageSetup kFlow{"InformationPage02", "b712", "5C3DB7120414B.men"};
+const PageSetup kFirstFirmware{"InformationPage04", "b712v1", "5C3DB7120410B.men"};
+const PageSetup kB6A0{"InformationPage05", "b6a0", "5C3DB6A00101B.men"};
+const PageSetup kLevel{"InformationPage01", "73k5", "5C3D73C50101B.men"};
+
+Bytes Packed(const std::string& text, int chars) {
+    const std::string p = hart::PackAsciiString(text, chars);
+    return Bytes(p.begin(), p.end());
+}
+
+struct Today {
+    std::uint8_t day, month, yearByte;
+};
+Today LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return {static_cast<std::uint8_t>(t.tm_mday), static_cast<std::uint8_t>(t.tm_mon + 1),
+            static_cast<std::uint8_t>(t.tm_year & 0xFF)};
+}
+
+class InformationPageTest : public PageFixture {
+protected:
+    InformationPageTest() { titleId_ = kTitle; }
+
+    void OpenAndEnter(const PageSetup& page, const std::function<void(sim::DeviceState&)>& change = {},
+                      int shownControl = kTag) {
+        Open(page, [&](sim::Simulator& sim) {
+            if (change) sim.ModifyState(0, change);
+        });
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(shownControl)) &&
+                                          !Text(shownControl).empty(); }))
+            << Text(shownControl);
+        Settle();
+        enterFrames_ = ReadFrames();
+    }
+    sim::DeviceState State() { return sim_.StateOf(0); }
+    // Types into each edit, then writes.
+    void TypeAndWrite(const std::vector<std::pair<int, std::string>>& typed) {
+        for (const auto& [id, text] : typed) ASSERT_TRUE(Type(id, text)) << id;
+        ClickAndSettle(kWrite);
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> texts;
+        for (const Box& b : Boxes()) texts.push_back(b.caption + "/" + b.text);
+        return texts;
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+// --- the pressure page: the process-connection record -----------------------
+
+TEST_F(InformationPageTest, PressurePageEntersWithTheHandshakeAndShowsTheRecord) {
+    OpenAndEnter(kPressure);
+    EXPECT_EQ(Commands(enterFrames_), (std::vector<int>{15, 128, 12, 13, 16}));
+    EXPECT_EQ(Text(kTag), "PT-B711");
+    EXPECT_EQ(Text(kDescriptor), "B711 PRESSURE");
+    EXPECT_EQ(Text(kMessage), "PRESSURE TRANSMITTER");
+    EXPECT_EQ(Text(kFinalAssembly), "711001");
+    EXPECT_EQ(Text(kYear) + Text(kMonth) + Text(kDay), "20261216");
+    EXPECT_EQ(Text(kFlangeType), "Coplanar");
+    EXPECT_EQ(Text(kMeter), "已安装");
+    EXPECT_EQ(Text(kModuleFill), "硅油");
+    EXPECT_EQ(Count(kFlangeType), 13);
+    EXPECT_TRUE(Enabled(kWrite));
+    EXPECT_FALSE(uitest::IsShown(Control(kEnglishNote))) << "the year/month/day note is English only";
+
+    // Entering again reads only what is not read: nothing but the handshake.
+    Enter();
+    Settle();
+    EXPECT_TRUE(ReadFrames().empty());
+    // After the host invalidated the pages everything is read again.
+    pages_.BroadcastInvalidate();
+    Enter();
+    Settle();
+    EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{15, 128, 12, 13, 16}));
+}
+
+TEST_F(InformationPageTest, PressurePageWritesWhatChangedInTheLayoutsBytes) {
+    OpenAndEnter(kPressure);
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kMeter), "未安装"));
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFlangeType), "Remote Seal"));
+    TypeAndWrite({{kTag, "pt-new"}, {kFinalAssembly, "16777215"}});
+    const Bytes tagBlock = Cat(Cat(Packed("PT-NEW", 8), Packed("B711 PRESSURE", 16)), {16, 12, 126});
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{18, tagBlock}, {19, {0xFF, 0xFF, 0xFF}},
+                                             {129, {14, 2, 10, 0, 2, 251, 251, 251, 251, 1, 2}}}));
+    EXPECT_EQ(State().tag, "PT-NEW");
+    EXPECT_EQ(sim::info::FinalAssembly(State()), 0xFFFFFFu);
+    EXPECT_EQ(Text(kTag), "PT-NEW");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(InformationPageTest, RefusedInputSendsNothing) {
+    OpenAndEnter(kPressure);
+    struct Case {
+        int control;
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {kYear, "202", "err_input_year"},     {kYear, "1899", "err_input_year"}, {kYear, "2156", "err_input_year"},
+        {kMonth, "0", "err_input_month"},     {kMonth, "13", "err_input_month"}, {kDay, "0", "err_input_day"},
+        {kDay, "32", "err_input_day"},        {kFinalAssembly, "16777216", "err_final_assembly_number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClearBoxes();
+        ClickAndSettle(kRead);  // shows the instrument's values again, flags cleared
+        Frames();
+        TypeAndWrite({{c.control, c.typed}});
+        EXPECT_TRUE(Frames().empty());
+        ASSERT_EQ(Boxes().size(), 1u);
+        // The dictionary's text of the refusal, under its error caption.
+        EXPECT_EQ(Boxes()[0].caption, "错误");
+        EXPECT_NE(Boxes()[0].text, c.refusal) << "a dictionary text, not its key";
+        EXPECT_FALSE(Boxes()[0].text.empty());
+    }
+}
+
+TEST_F(InformationPageTest, AnImpossibleStoredDateIsRepairedWithTodayDuringTheRead) {
+    OpenAndEnter(kPressure, [](sim::DeviceState& s) { s.date = {32, 13, 126}; });
+    const Today today = LocalToday();
+    ASSERT_EQ(Commands(enterFrames_), (std::vector<int>{15, 128, 12, 13, 18, 16}));
+    EXPECT_EQ(enterFrames_[4].data,
+              Cat(Cat(Packed("PT-B711", 8), Packed("B711 PRESSURE", 16)), {today.day, today.month, today.yearByte}));
+    EXPECT_EQ(State().date, (std::array<std::uint8_t, 3>{today.day, today.month, today.yearByte}));
+}
+
+TEST_F(InformationPageTest, AFailedEnterShowsTheReEnterStateAndAFailedWriteItsBox) {
+    Open(kPressure, [](sim::Simulator& sim) { sim.SetFault(0, 128, sim::Fault{sim::FaultKind::NoAnswer}); });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
+    Settle();
+    EXPECT_FALSE(uitest::IsShown(Control(kTag)));
+    ExpectReEnterLayout(kRule, kNote, kReEnter);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    ClearBoxes();
+    sim_.ClearFaults();
+    ClickAndSettle(kReEnter);
+    EXPECT_TRUE(uitest::IsShown(Control(kTag)));
+    EXPECT_EQ(Text(kTag), "PT-B711");
+
+    // A write that the instrument refuses (write-protected) still shows the page.
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
+    Frames();
+    TypeAndWrite({{kMessage, "NEW MESSAGE"}});
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{17}));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Text(kMessage), "PRESSURE TRANSMITTER") << "shown again from the items";
+}
+
+TEST_F(InformationPageTest, ThePageIdBoxNamesTheBasePageOnEveryThirdDoubleClick) {
+    OpenAndEnter(kFlow);
+    for (int k = 0; k < 6; ++k) uitest::RightDoubleClick(Page(), CPoint(5, 5));
+    Settle();
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, "InformationPage03");
+    EXPECT_EQ(Boxes()[0].caption, "Note");
+}
+
+// --- the flow page: installation and inspection records counted from 2000 ----
+
+TEST_F(InformationPageTest, FlowPageReadsAndWritesTheInspectionRecordCountedFrom2000) {
+    OpenAndEnter(kFlow);
+    EXPECT_EQ(Commands(enterFrames_), (std::vector<int>{15, 128, 12, 13, 16, 172}));
+    EXPECT_EQ(Text(kInspector), "ZHANG   ") << "the eight characters as the instrument holds them";
+    EXPECT_EQ(Text(kDisplacer), "DP-0815 ");
+    EXPECT_EQ(Text(kFactoryYear) + Text(kFactoryMonth) + Text(kFactoryDay), "20240305");
+    EXPECT_EQ(Text(kInstallYear), "2025");
+    EXPECT_EQ(Text(8047), "2.5  MPa");
+
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(8057), "无要求"));
+    TypeAndWrite({{kInspector, "AB"}, {kFactoryMonth, "4"}});
+    const Bytes inspection{'A', 'B', ' ', ' ', ' ', ' ', ' ', ' ', 24, 3, 4, 25, 5, 9,
+                           'D', 'P', '-', '0', '8', '1', '5', ' '};
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{129, {1, 5, 1, 0, 1, 0, 0, 0, 0, 0, 0}}, {173, inspection}}));
+    EXPECT_EQ(sim::info::Inspection(State()), inspection);
+    EXPECT_EQ(Text(kFactoryMonth), "04");
+
+    // The record's dates are checked before the write: a month of 13 is refused.
+    TypeAndWrite({{kFactoryMonth, "13"}});
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// --- the first B712 firmware: day-month-year dates, compiled texts -----------
+
+TEST_F(InformationPageTest, FirstFirmwareRepairsAnInspectionDateOfDayZeroAndWritesItsLayout) {
+    OpenAndEnter(kFirstFirmware, [](sim::DeviceState& s) {
+        const Bytes record{'L', 'I', 0, 0, 0, 0, 0, 0, 0, 3, 124, 10, 6, 125};
+        sim::info::SetInspection(s, record);
+        s.date = {0, 12, 126};
+    });
+    const Today today = LocalToday();
+    ASSERT_EQ(Commands(enterFrames_), (std::vector<int>{15, 128, 12, 13, 18, 16, 172, 173}));
+    EXPECT_EQ(Head(enterFrames_[4], 21).back(), today.yearByte) << "a HART date of day 0 is repaired too";
+    const Bytes repaired = Cat({'L', 'I', 0, 0, 0, 0, 0, 0, today.day, today.month, today.yearByte, 10, 6, 125},
+                               Bytes(8, 0));
+    EXPECT_EQ(enterFrames_[7].data, repaired);
+    EXPECT_EQ(Text(kWrite), "写入") << "compiled texts, no dictionary";
+    EXPECT_EQ(Text(8044), "安装形式:");
+
+    TypeAndWrite({{kV1Inspector, "AB"}, {kV1FactoryYear, "2024"}, {kV1FactoryMonth, "3"}, {kV1FactoryDay, "5"}});
+    const Bytes written = Cat({'A', 'B', 0, 0, 0, 0, 0, 0, 5, 3, 124, 10, 6, 125}, Bytes(8, 0));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{173, written}}));
+
+    TypeAndWrite({{kV1FactoryMonth, "13"}});
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误/错误: 月份数据输入不合理!"}));
+}
+
+// --- the B6A0 page: the universal fields only ---------------------------------
+
+TEST_F(InformationPageTest, B6A0PageReadsNoMakerRecord) {
+    OpenAndEnter(kB6A0);
+    EXPECT_EQ(Commands(enterFrames_), (std::vector<int>{15, 12, 13, 16}));
+    EXPECT_EQ(Text(kTag), "TT-B6A0");
+    ClickAndSettle(kRead);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{12, 13, 16}));
+}
+
+// --- the 73K5 page: the service query opens the read, the PIN enables ---------
+
+TEST_F(InformationPageTest, LevelPageIsEditableOnlyWithThePinAccepted) {
+    OpenAndEnter(kLevel);
+    ASSERT_FALSE(enterFrames_.empty());
+    EXPECT_EQ(enterFrames_[0], (Frame{169, {0, 0}}));
+    EXPECT_EQ(Commands(enterFrames_), (std::vector<int>{169, 128, 12, 13, 16, 172})) << "169 brought the protection";
+    EXPECT_TRUE(Enabled(kWrite));
+    EXPECT_TRUE(Enabled(kInspector));
+
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::level73k5::SetServicePin(s, 1); });
+    ClickAndSettle(kRead);
+    EXPECT_FALSE(Enabled(kWrite)) << "write protection off, but no PIN";
+    for (const int id : {int{kAddress}, int{kTag}, int{kMessage}, int{kDay}, int{kInspector}, 8045}) EXPECT_FALSE(Enabled(id)) << id;
+
+    for (int k = 0; k < 3; ++k) uitest::RightDoubleClick(Page(), CPoint(5, 5));
+    Settle();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "InformationPage01");
+}
+
+// --- both languages ---------------------------------------------------------------
+
+class InformationLanguageTest : public InformationPageTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InformationLanguageTest, TablesAndTextsFollowTheLanguage) {
+    const std::string language = GetParam();
+    PageSetup page = kFlow;
+    page.language = language;
+    OpenAndEnter(page);
+    EXPECT_EQ(uitest::IsShown(Control(kEnglishNote)), language == "EN");
+    EXPECT_EQ(Text(8045), language == "EN" ? "Vertical" : "垂直");
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("information-page02-" + language + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InformationLanguageTest, testing::Values("CN", "EN"));
+
+}  // namespace

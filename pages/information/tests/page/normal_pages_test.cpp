@@ -1,0 +1,138 @@
+// The universal settings and information pages against an instrument of
+// another maker and one of the maker's own: what they read, keep, write and
+// refuse, and the error box that names a failed command.
+#include "page_fixture.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+#include "sim/information_records.h"
+
+namespace {
+
+using namespace basicset_test;
+
+enum : int {
+    kAddress = 8030, kTag = 8031, kFinalAssembly = 8032, kYear = 8033, kMessage = 8035, kMonth = 8036, kDay = 8037,
+    kSensorUnit = 15005, kLower = 15008, kUpper = 15009, kRangeUnit = 15010, kDamping = 12003, kTransfer = 12015,
+    kRead = 15002, kWrite = 15003, kTitle = 15011,
+    kIdentification = 21003, kInfoTag = 21009, kInfoRange = 21015, kInfoProtect = 21017, kInfoRead = 21000,
+    kInfoTitle = 21043,
+};
+
+const PageSetup kSettings{"NormalSettingPage01", "generic", "000000000000B.men"};
+const PageSetup kInformation{"NormalInformationPage01", "generic", "000000000000B.men"};
+
+class NormalPageTest : public PageFixture {
+protected:
+    void OpenAndEnter(const PageSetup& page, int title, int shown) {
+        titleId_ = title;
+        Open(page);
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(shown)) &&
+                                          Text(shown) != "------" && !Text(shown).empty(); }));
+        Settle();
+        enterFrames_ = ReadFrames();
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+TEST_F(NormalPageTest, SettingsPageReadsTheUniversalCommandsOnceAndKeepsThem) {
+    OpenAndEnter(kSettings, kTitle, kTag);
+    EXPECT_EQ(Commands(enterFrames_), (std::vector<int>{12, 13, 14, 15, 16}));
+    EXPECT_EQ(Text(kTag), "GENERIC");
+    EXPECT_EQ(Text(kRangeUnit), "kPa");
+    EXPECT_EQ(Text(kSensorUnit), "kPa");
+    EXPECT_EQ(Text(kUpper), "100.0000");
+    EXPECT_EQ(Text(kDamping), "0.500");
+    EXPECT_EQ(Text(kTransfer), "线性");
+    EXPECT_EQ(Text(kFinalAssembly), "4660");
+    // The page keeps what it read, also when the host invalidates the pages:
+    // entering again sends nothing.
+    pages_.BroadcastInvalidate();
+    Enter();
+    Settle();
+    EXPECT_TRUE(Frames().empty());
+}
+
+TEST_F(NormalPageTest, SettingsPageWritesRangeDampingAndTransferFunction) {
+    OpenAndEnter(kSettings, kTitle, kTag);
+    ASSERT_TRUE(Type(kUpper, "250"));
+    ASSERT_TRUE(Type(kDamping, "1.5"));
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kTransfer), "开方"));
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{35, Cat(Cat({12}, FloatBytes(250)), FloatBytes(0))},
+                                             {34, FloatBytes(1.5f)},
+                                             {47, {1}}}));
+    EXPECT_EQ(Text(kUpper), "250.0000");
+    EXPECT_TRUE(Boxes().empty());
+
+    // A unit choice writes 44 at once and reads the range back.
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRangeUnit), "bar"));
+    Settle();
+    const auto frames = Frames();
+    ASSERT_EQ(Commands(frames), (std::vector<int>{44, 1, 14, 15}));
+    EXPECT_EQ(Text(kRangeUnit), "bar");
+}
+
+TEST_F(NormalPageTest, SettingsPageRefusesBadInputBeforeAnyFrame) {
+    OpenAndEnter(kSettings, kTitle, kTag);
+    struct Case {
+        int control;
+        const char* typed;
+        const char* box;
+    };
+    const Case cases[] = {
+        {kYear, "202", "错误/错误: 年份数据输入不合理!"},
+        {kMonth, "0", "错误/错误: 月份数据输入不合理!"},
+        {kDay, "32", "错误/错误: 日期数据输入不合理!"},
+        {kFinalAssembly, "16777216", "错误/错误: 装配代码超限!"},
+        {kDamping, "abc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClickAndSettle(kRead);
+        Frames();
+        ClearBoxes();
+        ASSERT_TRUE(Type(c.control, c.typed));
+        ClickAndSettle(kWrite);
+        EXPECT_TRUE(Frames().empty());
+        ASSERT_EQ(Boxes().size(), 1u);
+        if (*c.box != '\0') EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box);
+    }
+}
+
+TEST_F(NormalPageTest, AFailedCommandIsNamedInItsBox) {
+    OpenAndEnter(kSettings, kTitle, kTag);
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
+    ASSERT_TRUE(Type(kMessage, "PROTECTED"));
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{17}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find("17"), std::string::npos) << Boxes()[0].text;
+}
+
+TEST_F(NormalPageTest, InformationPageShowsTheIdentityAndReadsOnlyWhenAsked) {
+    OpenAndEnter(kInformation, kInfoTitle, kInfoTag);
+    EXPECT_EQ(Commands(enterFrames_), (std::vector<int>{12, 13, 14, 15, 16}));
+    EXPECT_EQ(Text(kIdentification), "0026-000B-02-001234");
+    EXPECT_EQ(Text(kInfoTag), "GENERIC");
+    EXPECT_EQ(Text(kInfoRange), "0.000 ~ 100.000 kPa");
+    EXPECT_EQ(Text(kInfoProtect), "关");
+    Enter();
+    Settle();
+    EXPECT_TRUE(Frames().empty());
+    ClickAndSettle(kInfoRead);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 12, 13, 14, 15, 16}));
+}
+
+TEST_F(NormalPageTest, InformationPageShowsTheMakersLongIdentification) {
+    titleId_ = kInfoTitle;
+    PageSetup page = kInformation;
+    page.profile = "b6a0";
+    page.menuFile = "5C3DB6A00101B.men";
+    OpenAndEnter(page, kInfoTitle, kInfoTag);
+    // Maker, type, identification byte B, software revision, byte A, device id.
+    EXPECT_EQ(Text(kIdentification), "5C3D-B6A0-010106-0B6A01");
+}
+
+}  // namespace
