@@ -248,9 +248,10 @@ std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s) {
     if (v.form == Form::Sensitivity && (s.unitText.changed || s.factor.changed || s.density.changed)) {
         const double sensitivity = s.density.value.value_or(-1.0);
         if (!(sensitivity >= 0.0 && sensitivity <= 60.0)) return refuse("", "错误: 输出灵敏度系数不合理!", kDensity);
-        // The instrument keeps 0.248642 / factor: a factor of 0 has no quotient.
+        // The instrument keeps 0.248642 / factor as a single: a factor of 0,
+        // or one so small that the quotient overflows, has none.
         const double factor = s.factor.value.value_or(0.0);
-        if (factor == 0.0 || !std::isfinite(kKpaPerUnit / factor))
+        if (factor == 0.0 || !std::isfinite(static_cast<float>(kKpaPerUnit / factor)))
             return refuse("", "错误: 自定义单位系数不合理!", kFactor);
     }
     return std::nullopt;
@@ -276,7 +277,7 @@ ShownValues ValuesToShow(const Variant& v, const AdditionalData& data) {
         const double stored = data.CustomUnitFactor.GetFloat();
         if (v.form == Form::Sensitivity) {
             const double factor = kKpaPerUnit / stored;
-            if (stored == 0.0 || !std::isfinite(factor)) shown.factorBlank = true;
+            if (stored == 0.0 || !std::isfinite(stored) || !std::isfinite(factor)) shown.factorBlank = true;
             else shown.factor = factor;
         } else {
             shown.factor = stored;

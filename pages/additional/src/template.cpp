@@ -83,8 +83,8 @@ DialogTemplate Make(const Variant& v) {
     rule(kRule3);
     c.push_back({kLabelUnitText, ControlKind::Static, 20, y + 2, 110, 12, SS_RIGHT, "自定义单位:"});
     c.push_back({kUnitText, ControlKind::Edit, 135, y, 100, 14, unitStyle, ""});
-    c.push_back({kNoteUnitText, ControlKind::Static, 290, y, noteWidth, 24, 0, t.noteUnitText});
-    y += kRowHeight;
+    c.push_back({kNoteUnitText, ControlKind::Static, 290, y - 2, noteWidth, 26, 0, t.noteUnitText});
+    y += kRowHeight + 2;
     c.push_back({kLabelFactor, ControlKind::Static, 20, y + 2, 110, 12, SS_RIGHT, "自定义单位系数:"});
     c.push_back({kFactor, ControlKind::Edit, 135, y, 100, 14, ES_AUTOHSCROLL, ""});
     c.push_back({kUnitFactor, ControlKind::Static, 240, y + 2, 45, 12, 0, t.unitFactor});
