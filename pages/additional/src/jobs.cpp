@@ -47,11 +47,11 @@ float FloatOf(const AdditionalData& data, const page::CHartItem& item) {
 }
 
 int ConfigRead(page::HostLink& link, std::uint8_t sub) {
-    return Send(link, kCmdConfigRead, RequestBytes(5).Guard().Byte(2, sub));
+    return link.Send(kCmdConfigRead, Guarded(5).Byte(2, sub));
 }
 
 int ConfigWrite(page::HostLink& link, std::uint8_t sub, std::uint8_t operand1 = 0, std::uint8_t operand2 = 0) {
-    return Send(link, kCmdConfigWrite, RequestBytes(20).Guard().Byte(2, sub).Byte(3, operand1).Byte(4, operand2));
+    return link.Send(kCmdConfigWrite, Guarded(20).Byte(2, sub).Byte(3, operand1).Byte(4, operand2));
 }
 
 // A run of commands with the progress stepped after each: on success only,
@@ -75,10 +75,10 @@ int ReadSteps(const Variant& v, AdditionalData& data, page::HostLink& link, Read
     Steps step(link, false);
     if (v.form == Form::Level) {
         if ((all || NotRead(data, data.Cmd184Value)) &&
-            step(Send(link, kCmdFunctionFlags, RequestBytes(0))) != 1)
+            step(link.Send(kCmdFunctionFlags, Zeroed(0))) != 1)
             return 0;
     } else if (NotRead(data, data.WriteProtect)) {
-        if (step(Send(link, kCmdWriteProtect, RequestBytes(0))) != 1) return 0;
+        if (step(link.Send(kCmdWriteProtect, Zeroed(0))) != 1) return 0;
     }
     if ((all || NotRead(data, data.ConfigByte2)) && step(ConfigRead(link, kSubFlags)) != 1) return 0;
     int result = 1;
@@ -86,8 +86,8 @@ int ReadSteps(const Variant& v, AdditionalData& data, page::HostLink& link, Read
                              NotRead(data, data.CustomUnitSecondValue) ||
                              (v.form == Form::Level && NotRead(data, data.CustomUnitCode));
     if (all || unitMissing) {
-        const RequestBytes request = UsesLcdCodes(v) ? RequestBytes(0) : RequestBytes(2).Guard();
-        result = step(Send(link, kCmdCustomUnitRead, request));
+        const page::Request request = UsesLcdCodes(v) ? Zeroed(0) : Guarded(2);
+        result = step(link.Send(kCmdCustomUnitRead, request));
         if (result != 1) return result;
     }
     if (v.form == Form::Direction && (all || NotRead(data, data.Direction)))
@@ -96,13 +96,13 @@ int ReadSteps(const Variant& v, AdditionalData& data, page::HostLink& link, Read
 }
 
 // The custom unit request of the page's form.
-RequestBytes CustomUnitRequest(const Variant& v, const AdditionalData& data, const Snapshot& s) {
+page::Request CustomUnitRequest(const Variant& v, const AdditionalData& data, const Snapshot& s) {
     const auto& settings = korvane::GetImplementationSettings();
     if (!UsesLcdCodes(v)) {
         std::array<std::uint8_t, kUnitTextSize> text{};
         text.fill(' ');
         std::copy_n(s.unitText.text.begin(), std::min(s.unitText.text.size(), text.size()), text.begin());
-        return RequestBytes(17)
+        return Zeroed(17)
             .Byte(0, settings.guardPrefix[0])
             .Byte(1, settings.customUnitTextSelector)
             .Bytes(2, text)
@@ -110,8 +110,7 @@ RequestBytes CustomUnitRequest(const Variant& v, const AdditionalData& data, con
     }
     // CheckInput has refused a text without codes before the job started.
     const auto codes = EncodeLcdUnitText(s.unitText.text).value_or(std::array<std::uint8_t, 5>{26, 26, 26, 26, 26});
-    RequestBytes request(16);
-    request.Guard().Bytes(2, codes).Byte(11, ByteOf(data, data.CustomUnitCode));
+    page::Request request = Guarded(16).Bytes(2, codes).Byte(11, ByteOf(data, data.CustomUnitCode));
     if (v.form == Form::Level) return request.Float(7, static_cast<float>(s.factor.value.value_or(0.0))).Float(12, 0.0f);
     const double factor = s.factor.value.value_or(0.0);
     return request.Float(7, static_cast<float>(kKpaPerUnit / factor))
@@ -131,7 +130,7 @@ int WriteLcdDisplay(AdditionalData& data, page::HostLink& link, Steps& step, int
 int WriteCorrection(const Variant& v, AdditionalData& data, page::HostLink& link, Steps& step, double typed) {
     if (step(ConfigRead(link, kSubFlags)) != 1) return 0;
     if (step(ConfigRead(link, kSubCorrection)) != 1) return 0;
-    if (step(Send(link, kCmdRawTemperature, RequestBytes(1).Byte(0, kTemperatureSelector))) != 1) return 0;
+    if (step(link.Send(kCmdRawTemperature, Zeroed(1).Byte(0, kTemperatureSelector))) != 1) return 0;
     const bool corrected = (ByteOf(data, data.ConfigByte1) & kCorrectedBit) != 0;
     const float slope = FloatOf(data, data.TempSlope);
     const float raw = FloatOf(data, data.RawTemperature);
@@ -146,8 +145,8 @@ int WriteCorrection(const Variant& v, AdditionalData& data, page::HostLink& link
         k = corrected ? slope : static_cast<float>(kFactorySlope);
         offset = static_cast<float>(typed) - raw * k;
     }
-    const RequestBytes correction = RequestBytes(20).Guard().Byte(2, kSubCorrection).Float(6, k).Float(11, offset);
-    if (step(Send(link, kCmdConfigWrite, correction)) != 1) return 0;
+    const page::Request correction = Guarded(20).Byte(2, kSubCorrection).Float(6, k).Float(11, offset);
+    if (step(link.Send(kCmdConfigWrite, correction)) != 1) return 0;
     const std::uint8_t byte1 = static_cast<std::uint8_t>(ByteOf(data, data.ConfigByte1) | kCorrectedBit);
     // No progress step for this one.
     if (ConfigWrite(link, kSubFlags, byte1, ByteOf(data, data.ConfigByte2)) != 1) {
@@ -163,14 +162,14 @@ int WriteGroups(const Variant& v, AdditionalData& data, page::HostLink& link, co
                 bool* correctionWritten) {
     Steps step(link, v.form == Form::Level);
     const bool unitGroup = s.unitText.changed || s.factor.changed || (v.form == Form::Sensitivity && s.density.changed);
-    if (unitGroup && step(Send(link, kCmdCustomUnitWrite, CustomUnitRequest(v, data, s))) != 1) return 0;
+    if (unitGroup && step(link.Send(kCmdCustomUnitWrite, CustomUnitRequest(v, data, s))) != 1) return 0;
     if ((v.form == Form::Base || v.form == Form::Direction) && s.density.changed) {
         const auto& settings = korvane::GetImplementationSettings();
-        const RequestBytes density = RequestBytes(6)
+        const page::Request density = Zeroed(6)
                                          .Byte(0, settings.guardPrefix[0])
                                          .Byte(1, settings.customUnitValueSelector)
                                          .Float(2, static_cast<float>(s.density.value.value_or(0.0)));
-        if (step(Send(link, kCmdCustomUnitWrite, density)) != 1) return 0;
+        if (step(link.Send(kCmdCustomUnitWrite, density)) != 1) return 0;
     }
     if (s.lcdChanged && WriteLcdDisplay(data, link, step, s.lcdCode) != 1) return 0;
     if (s.correction.changed) {

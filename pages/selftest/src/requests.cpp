@@ -3,8 +3,7 @@
 namespace selftest {
 
 int SendEmpty(page::HostLink& link, std::uint8_t command) {
-    link.SetRequestCount(0);
-    return link.SendHartCommand(command);
+    return link.Send(command, page::Request(0));
 }
 
 }  // namespace selftest
