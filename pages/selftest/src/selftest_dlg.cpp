@@ -237,7 +237,11 @@ void CSelfTestDlg::OnStopKeyTest() {
     // The loop ends after its current pass and releases the host itself.
     Link().BeginBusy();
     Job().RequestStop();
-    if (variant_.stopWaitsForLoop) Job().WaitUntilDone(PumpMessages);
+    if (!variant_.stopWaitsForLoop) return;
+    // The loop has ended when Stop returns: Start and Read are free again
+    // now, not only once the job-done message comes round.
+    Job().WaitUntilDone(PumpMessages);
+    EnableKeyTestButtons(true);
 }
 
 void CSelfTestDlg::StopAndWait() {
