@@ -1,5 +1,6 @@
 #include "additional/additional_dlg.h"
 
+#include "common/enter_failure.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 
@@ -15,10 +16,6 @@ namespace additional {
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kDoubleClicksForPageId = 3;
-constexpr int kNoteBelowRule = 30;
-constexpr int kButtonBelowRule = 70;
 constexpr const char* kCompiledError = "错误";
 constexpr const char* kCompiledSendFailed = "错误: 命令发送失败!";
 
@@ -49,13 +46,12 @@ BEGIN_MESSAGE_MAP(CAdditionalFuncDlg, page::CPageDlg)
     ON_CONTROL_RANGE(CBN_SELCHANGE, kLcdDisplay, kLcdDisplay, &CAdditionalFuncDlg::OnSelChange)
     ON_CONTROL_RANGE(CBN_SELCHANGE, kDirection, kDirection, &CAdditionalFuncDlg::OnSelChange)
     ON_WM_CTLCOLOR()
-    ON_WM_SETCURSOR()
-    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CAdditionalFuncDlg::CAdditionalFuncDlg(const Variant& variant) : CPageDlg(TemplateOf(variant)), variant_(variant) {
     pageBrush_.CreateSolidBrush(kPageColor);
     dialogBrush_.CreateSolidBrush(kPageColor);
+    SetPageIdBox(variant_.pageId, variant_.pageIdCaption);
     if (CompiledTexts(variant_)) ownFont_.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "宋体");
     for (const int id : EditIds(variant_)) edits_[id] = std::make_unique<page::CDDLEdit>();
     combos_[kLcdDisplay] = std::make_unique<page::CDDLComboBox>();
@@ -96,6 +92,10 @@ BOOL CAdditionalFuncDlg::OnInitDialog() {
     fill(Combo(kLcdDisplay), LcdDisplayRows(variant_, english));
     fill(Combo(kDirection), DirectionRows(english));
     RegisterCursorResource(kEditCursor, ":/additional/4002.png", 15, 16);
+    // The I-beam over the edits the user types values into.
+    std::vector<int> ibeam{kUnitText, kFactor, kCorrection};
+    if (HasDensityRow(variant_)) ibeam.push_back(kDensity);
+    SetValueEditCursor(kEditCursor, ibeam);
     return TRUE;
 }
 
@@ -244,26 +244,10 @@ void CAdditionalFuncDlg::InvalidateControls() {
 }
 
 void CAdditionalFuncDlg::ShowPageControls(bool show) {
-    for (const int id : WorkingControls(variant_))
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
-    CWnd* note = GetDlgItem(EnterFailedNote(variant_));
-    CWnd* button = GetDlgItem(ReEnterButton(variant_));
-    if (note != nullptr) note->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    if (button != nullptr) button->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    Invalidate();
-    CWnd* rule = GetDlgItem(kRuleTop);
-    if (rule == nullptr) return;
-    CRect ruleRect;
-    rule->GetWindowRect(&ruleRect);
-    ScreenToClient(&ruleRect);
-    const auto place = [](CWnd* w, int x, int y) {
-        if (w == nullptr) return;
-        CRect r;
-        w->GetWindowRect(&r);
-        w->MoveWindow(x, y, r.Width(), r.Height());
-    };
-    place(note, ruleRect.left, ruleRect.bottom + kNoteBelowRule);
-    place(button, ruleRect.left, ruleRect.bottom + kButtonBelowRule);
+    const std::vector<int> working = WorkingControls(variant_);
+    const page::EnterFailureControls failure{
+        .topRule = kRuleTop, .note = EnterFailedNote(variant_), .reEnterButton = ReEnterButton(variant_)};
+    page::ShowPageControls(*this, working, failure, show);
 }
 
 // --- handlers ------------------------------------------------------------------
@@ -307,37 +291,12 @@ HBRUSH CAdditionalFuncDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (CompiledTexts(variant_) && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == EnterFailedNote(variant_)) dc->SetTextColor(kRed);
+    if (id == EnterFailedNote(variant_)) dc->SetTextColor(page::kEnterFailureNoteColor);
     if (Contains(Labels(variant_), id)) {
         dc->SetBkColor(kPageColor);
         return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
     }
     return nullptr;
-}
-
-BOOL CAdditionalFuncDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-    (void)hitTest, (void)message;
-    if (Link().GetBusyState() == plugin::kBusy) {
-        ::SetCursor(LoadStandardCursor(IDC_WAIT));
-        return TRUE;
-    }
-    std::vector<int> ibeam{kUnitText, kFactor, kCorrection};
-    if (variant_.form != Form::Level && HasDensityRow(variant_)) ibeam.push_back(kDensity);
-    if (wnd != nullptr && Contains(ibeam, wnd->GetDlgCtrlID())) {
-        if (HCURSOR cursor = ::LoadCursor(nullptr, kEditCursor)) {
-            ::SetCursor(cursor);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-void CAdditionalFuncDlg::OnRButtonDblClk(UINT flags, CPoint point) {
-    (void)flags, (void)point;
-    if (++rightDoubleClicks_ >= kDoubleClicksForPageId) {
-        rightDoubleClicks_ = 0;
-        ::MessageBox(GetSafeHwnd(), variant_.pageId, variant_.pageIdCaption, MB_ICONEXCLAMATION);
-    }
 }
 
 // --- registration --------------------------------------------------------------

@@ -89,6 +89,9 @@ AdditionalData::AdditionalData(const Variant& v) {
     shared.cmd253 = true;
     shared.cmd238And239 =
         UsesLcdCodes(v) ? page::CustomUnitFamily::FiveCharWithCode : page::CustomUnitFamily::SixCharText;
+    // The sensitivity page also keeps the construction record (command 128)
+    // that other pages read.
+    if (v.form == Form::Sensitivity) shared.cmd128 = page::ConstructionLayout::Base;
     page::InstallSharedDecoders(*this, shared);
     InstallConfigRead(*this, v.form);
     InstallConfigWrite(*this, v.form);

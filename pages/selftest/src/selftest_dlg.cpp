@@ -1,5 +1,6 @@
 #include "selftest/selftest_dlg.h"
 
+#include "common/enter_failure.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 
@@ -16,10 +17,8 @@ namespace selftest {
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kDoubleClicksForPageId = 3;
-constexpr int kNoteBelowRule = 30;
-constexpr int kButtonBelowRule = 70;
+constexpr page::EnterFailureControls kEnterFailure{.topRule = kRuleTop, .note = kEnterFailedNote,
+                                                   .reEnterButton = kReEnter};
 
 constexpr std::array<int, 5> kStateFields{kStateAd, kStateInnerRam, kStateExternalRam, kStateEeprom, kStateReset};
 constexpr std::array<int, kKeyCount> kIndicatorOf{kIndicatorM, kIndicatorS, kIndicatorZ};
@@ -55,12 +54,12 @@ BEGIN_MESSAGE_MAP(CSelfTestDlg, page::CPageDlg)
     ON_BN_CLICKED(kStop, &CSelfTestDlg::OnStopKeyTest)
     ON_BN_CLICKED(kReEnter, &CSelfTestDlg::OnReEnter)
     ON_WM_CTLCOLOR()
-    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CSelfTestDlg::CSelfTestDlg(const Variant& variant) : CPageDlg(TemplateOf(variant)), variant_(variant) {
     pageBrush_.CreateSolidBrush(kPageColor);
     dialogBrush_.CreateSolidBrush(kPageColor);
+    SetPageIdBox(variant_.pageId, variant_.pageIdCaption);
     if (variant_.compiledTexts) {
         ownFontSmall_.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "宋体");
         ownFontLarge_.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "宋体");
@@ -252,46 +251,20 @@ void CSelfTestDlg::StopAndWait() {
 void CSelfTestDlg::OnReEnter() { StartPageJob(kTaskEnter); }
 
 void CSelfTestDlg::ShowPageControls(bool show) {
-    for (const int id : WorkingControls(variant_))
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
-    CWnd* note = GetDlgItem(kEnterFailedNote);
-    CWnd* button = GetDlgItem(kReEnter);
-    if (note != nullptr) note->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    if (button != nullptr) button->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    Invalidate();
-    CWnd* rule = GetDlgItem(kRuleTop);
-    if (rule == nullptr) return;
-    CRect ruleRect;
-    rule->GetWindowRect(&ruleRect);
-    ScreenToClient(&ruleRect);
-    const auto place = [](CWnd* w, int x, int y) {
-        if (w == nullptr) return;
-        CRect r;
-        w->GetWindowRect(&r);
-        w->MoveWindow(x, y, r.Width(), r.Height());
-    };
-    place(note, ruleRect.left, ruleRect.bottom + kNoteBelowRule);
-    place(button, ruleRect.left, ruleRect.bottom + kButtonBelowRule);
+    const std::vector<int> working = WorkingControls(variant_);
+    page::ShowPageControls(*this, working, kEnterFailure, show);
 }
 
 HBRUSH CSelfTestDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (variant_.dialogBrush && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(kRed);
+    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     if (Contains(Labels(variant_), id)) {
         dc->SetBkColor(kPageColor);
         return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
     }
     return nullptr;
-}
-
-void CSelfTestDlg::OnRButtonDblClk(UINT flags, CPoint point) {
-    (void)flags, (void)point;
-    if (++rightDoubleClicks_ >= kDoubleClicksForPageId) {
-        rightDoubleClicks_ = 0;
-        ::MessageBox(GetSafeHwnd(), variant_.pageId, variant_.pageIdCaption, MB_ICONEXCLAMATION);
-    }
 }
 
 // --- registration ------------------------------------------------------------

@@ -46,8 +46,6 @@ protected:
     void OnReEnter(UINT id);
     void OnSelChange(UINT id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -67,7 +65,6 @@ private:
     CBrush pageBrush_;
     CBrush dialogBrush_;
     CFont ownFont_;
-    int rightDoubleClicks_ = 0;
     bool showPending_ = false;     // UI thread only: a job ran and its result is not shown yet
     Snapshot snapshot_;            // written on the UI thread before the job, read by it
     std::atomic<bool> writeProtected_{false};

@@ -49,7 +49,6 @@ protected:
     void OnStopKeyTest();
     void OnReEnter();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -72,7 +71,6 @@ private:
     CFont ownFontLarge_;
     std::string releasedText_;
     std::string pressedText_;
-    int rightDoubleClicks_ = 0;
 };
 
 // The plug-in's registration: one static object a plug-in,
