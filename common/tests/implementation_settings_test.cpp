@@ -8,11 +8,20 @@
 
 namespace {
 
-TEST(FrameworkSettings, DefaultsKeepTheSelectorsApart) {
+TEST(FrameworkSettings, SelectorsFollowTheSecondPrefixByte) {
     const korvane::ImplementationSettings s = korvane::DefaultImplementationSettings();
-    EXPECT_NE(s.customUnitTextSelector, s.customUnitValueSelector);
-    EXPECT_NE(s.customUnitValueSelector, s.guardPrefix[1]);
-    EXPECT_NE(s.customUnitTextSelector, s.guardPrefix[1]);
+    EXPECT_EQ(s.customUnitTextSelector, s.guardPrefix[1] + 1);
+    EXPECT_EQ(s.customUnitValueSelector, s.guardPrefix[1] + 2);
+}
+
+TEST(FrameworkSettings, ANewPrefixCarriesIntoTheSelectorsNotGivenThemselves) {
+    korvane::ImplementationSettings s = korvane::DefaultImplementationSettings();
+    korvane::ApplyImplementationOverrides(s, [](const char* key) -> std::optional<std::string> {
+        if (std::string(key) == "GUARD_PREFIX") return "1020";
+        return std::nullopt;
+    });
+    EXPECT_EQ(s.customUnitTextSelector, 0x21);
+    EXPECT_EQ(s.customUnitValueSelector, 0x22);
 }
 
 TEST(FrameworkSettings, GuardPrefixAndSelectorsAreOverridable) {
@@ -27,7 +36,8 @@ TEST(FrameworkSettings, GuardPrefixAndSelectorsAreOverridable) {
     EXPECT_EQ(s.guardPrefix[0], 0xA1);
     EXPECT_EQ(s.guardPrefix[1], 0xB2);
     EXPECT_EQ(s.customUnitTextSelector, 0x10);
-    EXPECT_EQ(s.customUnitValueSelector, korvane::DefaultImplementationSettings().customUnitValueSelector);
+    // "zz" is no byte: the selector keeps what the new prefix gave it.
+    EXPECT_EQ(s.customUnitValueSelector, 0xB4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sim/b711_profile.h"
+#include "sim/general_commands.h"
 
 namespace sim::b711 {
 
@@ -59,6 +60,9 @@ DeviceProfile MakeProfileR11() {
     p.records.erase(std::string(kDisplayRecord));
     p.records.erase(std::string(kFunctionFlagsRecord));
     RestrictUnits(p, kUnitsR11);
+    // This firmware keeps its custom unit in LCD character codes with the
+    // output sensitivity after it.
+    general::AddFiveCharCustomUnit(p);
     return p;
 }
 

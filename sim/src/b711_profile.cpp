@@ -8,6 +8,7 @@
 #include "protocol/byte_order.h"
 #include "protocol/genuineness.h"
 #include "record_rules.h"
+#include "sim/general_commands.h"
 
 namespace sim::b711 {
 
@@ -21,6 +22,11 @@ static_assert(kTakeOverRecord == sim::b711::kTakeOverRecord &&
 // The range units the instrument accepts (its pressure and level units).
 constexpr std::uint8_t kUnits[] = {1,   2,   3,   4,   5,   6,   7,   8,  9,  10, 11, 12, 13, 14,
                                    237, 238, 239, 240, 241, 242, 45, 49, 48, 44, 47, 32, 33, 253};
+
+// The sensor's raw temperature and the slope it leaves the factory with:
+// about 25 degC.
+constexpr float kRawTemperature = -1033.0f;
+constexpr float kFactorySlope = -0.024208655f;
 
 const std::vector<ReadRule>& ReadRules() {
     static const std::vector<ReadRule> rules{
@@ -50,6 +56,7 @@ const std::vector<ConfigRule>& ConfigRules() {
         {0, {{3, ConfigRecord(0), 0, 2}}},
         {10, {{3, ConfigRecord(10), 0, 7}}},
         {kTakeOverSubCommand, {}},
+        TemperatureCorrectionRule(), PressureDirectionRule(), CommitRule(),
     };
     return rules;
 }
@@ -59,6 +66,18 @@ const Backups& BackedUpRecords() {
     static const Backups backups{{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
                                   std::string(kFunctionFlagsRecord), ConfigRecord(0), ConfigRecord(10)}};
     return backups;
+}
+
+// Self test, key test and additional functions: the temperature correction
+// starts at the factory slope, the pressure direction forward.
+void AddGeneralCommands(DeviceProfile& p) {
+    general::AddSelfTest(p, general::kAllKeysUpPaired);
+    general::AddRawTemperature(p, kRawTemperature);
+    general::AddSixCharCustomUnit(p);
+    Bytes correction(12, 0);
+    PutFloat(correction, 3, kFactorySlope);
+    p.records[ConfigRecord(8)] = correction;
+    p.records[ConfigRecord(192)] = Bytes{0, 0};
 }
 
 CommandReply Genuineness(DeviceState& state, std::span<const std::uint8_t> request) {
@@ -181,6 +200,7 @@ DeviceProfile MakeProfile() {
         return Backup(s, request, BackedUpRecords());
     };
     p.commands[hart::kGenuinenessCommand].handler = Genuineness;
+    AddGeneralCommands(p);
     return p;
 }
 

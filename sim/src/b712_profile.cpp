@@ -8,6 +8,7 @@
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
 #include "record_rules.h"
+#include "sim/general_commands.h"
 
 namespace sim::b712 {
 
@@ -201,6 +202,7 @@ DeviceProfile Make(const Generation& g) {
     p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
         return Backup(s, request, BackedUpRecords());
     };
+    general::AddSelfTest(p, general::kAllKeysUpSingle);   // self test and key test
     return p;
 }
 

@@ -9,6 +9,7 @@
 #include "protocol/genuineness.h"
 #include "record_rules.h"
 #include "sim/genuineness_command.h"
+#include "sim/general_commands.h"
 
 namespace sim::b713 {
 
@@ -20,6 +21,13 @@ static_assert(kTakeOverRecord == sim::b713::kTakeOverRecord &&
               kRequestedRevisionRecord == sim::b713::kRequestedRevisionRecord);
 
 constexpr std::size_t kCustomUnitSize = 10;
+// Command 184's byte, read by the additional functions page.
+constexpr std::string_view kFunctionFlagsRecord = "function_flags";
+constexpr float kRawTemperature = -1033.0f;
+constexpr float kFactorySlope = -0.024208655f;
+// The unit block float after the code: written by the additional functions
+// page, not by the basic settings page.
+constexpr std::size_t kCustomUnitBlockSize = 14;
 constexpr std::size_t kLimitSize = 5;
 constexpr std::uint8_t kFirstLimit = 5;
 constexpr std::uint8_t kLastLimit = 10;
@@ -37,6 +45,7 @@ const std::vector<ReadRule>& ReadRules() {
         {162, std::string(kAlarmRecord)},
         {164, std::string(kDisplayRecord)},
         {128, std::string(kMakerInfoRecord)},
+        {184, std::string(kFunctionFlagsRecord)},
     };
     return rules;
 }
@@ -59,6 +68,7 @@ const std::vector<ConfigRule>& ConfigRules() {
         {0, {{3, ConfigRecord(0), 0, 2}}},
         {10, {{3, ConfigRecord(10), 0, 7}}},
         {kTakeOverSubCommand, {}},
+        TemperatureCorrectionRule(), CommitRule(),
     };
     return rules;
 }
@@ -101,19 +111,21 @@ CommandReply CustomUnitRead(DeviceState& state, std::span<const std::uint8_t>) {
     Bytes reply{0};
     const auto record = Record(state, kCustomUnitRecord);
     reply.insert(reply.end(), record.begin(), record.end());
-    reply.resize(1 + kCustomUnitSize, 0);
+    reply.resize(1 + kCustomUnitBlockSize, 0);
     return CommandReply{kOk, reply};
 }
 
-// 238 [guard, five character codes, factor, code]: the reply repeats it.
+// 238 [guard, five character codes, factor, code, and the unit block float
+// where given]: the reply repeats it.
 CommandReply CustomUnitWrite(DeviceState& state, std::span<const std::uint8_t> request) {
     if (request.size() < 2 + kCustomUnitSize) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
     if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
     for (std::size_t k = 2; k < 7; ++k)
         if (request[k] > kHighestUnitChar) return CommandReply{kInvalidSelection, {}};
-    ApplyCopies(state, {{2, std::string(kCustomUnitRecord), 0, kCustomUnitSize}}, request);
-    return Echo(request.first(2 + kCustomUnitSize));
+    const std::size_t length = std::min(request.size() - 2, kCustomUnitBlockSize);
+    ApplyCopies(state, {{2, std::string(kCustomUnitRecord), 0, length}}, request);
+    return Echo(request.first(2 + length));
 }
 
 DeviceProfile MakeProfile(std::string name, std::string summary, std::uint8_t softwareRevision) {
@@ -174,6 +186,13 @@ DeviceProfile MakeProfile(std::string name, std::string summary, std::uint8_t so
         return Backup(s, request, BackedUpRecords());
     };
     p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
+    // Self test, key test and the additional functions.
+    general::AddSelfTest(p, general::kAllKeysUpSingle);
+    general::AddRawTemperature(p, kRawTemperature);
+    p.records[std::string(kFunctionFlagsRecord)] = Bytes{0x01};
+    Bytes correction(12, 0);
+    PutFloat(correction, 3, kFactorySlope);
+    p.records[ConfigRecord(8)] = correction;
     return p;
 }
 

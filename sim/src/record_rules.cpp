@@ -117,6 +117,12 @@ CommandReply Backup(DeviceState& state, std::span<const std::uint8_t> request, c
     return Echo(request.first(2));
 }
 
+ConfigRule TemperatureCorrectionRule() { return ConfigRule{8, {{3, ConfigRecordName(8), 0, 12}}}; }
+
+ConfigRule PressureDirectionRule() { return ConfigRule{192, {{3, ConfigRecordName(192), 0, 2}}, true, 1}; }
+
+ConfigRule CommitRule() { return ConfigRule{kCommitSubCommand, {}}; }
+
 const ConfigRule* FindConfigRule(const std::vector<ConfigRule>& rules, std::uint8_t subCommand) {
     for (const ConfigRule& r : rules)
         if (r.subCommand == subCommand) return &r;
@@ -140,14 +146,16 @@ CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& stat
     if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
     const ConfigRule* rule = FindConfigRule(rules, request[2]);
-    if (rule == nullptr || (rule->writes.empty() && rule->subCommand != kTakeOverSubCommand))
+    const bool dataless = rule != nullptr && (rule->subCommand == kTakeOverSubCommand || rule->subCommand == kCommitSubCommand);
+    if (rule == nullptr || (rule->writes.empty() && !dataless))
         return CommandReply{kInvalidSelection, {}};
     if (request.size() < CopiesEnd(rule->writes)) return CommandReply{kTooFewDataBytes, {}};
     if (rule->lockedByWriteProtect && WriteProtected(state)) return CommandReply{kWriteProtected, {}};
     if (rule->highestValue && request.size() > 3 && request[3] > *rule->highestValue)
         return CommandReply{kInvalidSelection, {}};
-    if (rule->subCommand == kTakeOverSubCommand) {
-        std::uint8_t& count = MutableRecord(state, kTakeOverRecord, 1)[0];
+    if (dataless) {
+        std::uint8_t& count =
+            MutableRecord(state, rule->subCommand == kCommitSubCommand ? kCommitRecord : kTakeOverRecord, 1)[0];
         count = static_cast<std::uint8_t>(count + 1);
     }
     ApplyCopies(state, rule->writes, request);

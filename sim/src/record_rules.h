@@ -37,6 +37,11 @@ inline constexpr std::string_view kRequestedRevisionRecord = "requested_hart_rev
 // Sub-command 255 of command 201 takes the configuration over: it carries no
 // data, the instrument only counts it.
 inline constexpr std::uint8_t kTakeOverSubCommand = 255;
+// Sub-command 254 commits a configuration write (before the take-over); it
+// carries no data either and is counted in "config_commits".
+inline constexpr std::uint8_t kCommitSubCommand = 254;
+inline constexpr std::string_view kCommitRecord = "config_commits";
+
 
 std::string ConfigRecordName(std::uint8_t subCommand);
 std::string BackupRecordName(std::string_view record);
@@ -76,6 +81,13 @@ struct ConfigRule {
     bool lockedByWriteProtect = true;
     std::optional<std::uint8_t> highestValue{};   // the first operand may not exceed it
 };
+
+// The temperature correction (sub-command 8: slope at operand 3, offset at
+// 8) and the pressure direction (sub-command 192: 0 or 1) of 202/201, for
+// the families that have them.
+ConfigRule TemperatureCorrectionRule();
+ConfigRule PressureDirectionRule();
+ConfigRule CommitRule();
 
 // The records a backup (command 240) keeps and a restore brings back.
 struct Backups {

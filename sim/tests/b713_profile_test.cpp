@@ -55,10 +55,11 @@ TEST_F(B713Device, LevelCommandsAreKeptAndReadBack) {
     EXPECT_FLOAT_EQ(Settings().lowerAlarmLimit, 12.5f);
     EXPECT_EQ(Send(144, {6}).data, Cat({{6, 49}, Float(1900.0f)}));
 
-    // Custom unit: 238 writes codes, factor and code; 239 reads them after a 0.
+    // Custom unit: 238 writes codes, factor and code; 239 reads them after a 0,
+    // with the unit block float the additional functions page writes.
     const Bytes unit = Cat({Guard(), {12, 33, 26, 26, 26}, Float(500.0f), {2}});
     ASSERT_EQ(Send(238, unit).data, unit);
-    EXPECT_EQ(Send(239).data, Cat({{0, 12, 33, 26, 26, 26}, Float(500.0f), {2}}));
+    EXPECT_EQ(Send(239).data, Cat({{0, 12, 33, 26, 26, 26}, Float(500.0f), {2}, Float(0.0f)}));
 
     // Configuration flags and the identification record.
     Bytes config = Cat({Guard(), {0, 0x12, 0x60}});

@@ -27,6 +27,7 @@ PageFixture::~PageFixture() { SetMessageBoxHook({}); }
 
 void PageFixture::Open(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare) {
     EnsureTestApplication();
+    if (setup.titleControl != 0) titleId_ = setup.titleControl;
     ASSERT_TRUE(view_.Create(nullptr, "view", WS_POPUP, CRect(0, 0, 1100, 900), nullptr, 0));
     shell_.view = reinterpret_cast<std::intptr_t>(view_.GetSafeHwnd());
     SetMessageBoxHook([this](const MessageBoxRequest& r) {

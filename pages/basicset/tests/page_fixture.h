@@ -27,6 +27,7 @@ struct PageSetup {
     const char* profile;      // simulator profile
     const char* menuFile;     // "5C3DB7110403B.men"
     std::string language = "CN";
+    int titleControl = 0;  // the control Page() finds the dialog by (0: the fixture's own)
 };
 
 class PageFixture : public pagehost_test::HostFixture {

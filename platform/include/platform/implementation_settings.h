@@ -19,11 +19,13 @@ struct ImplementationSettings {
     std::array<std::uint8_t, 2> guardPrefix{0x4B, 0x56};
 
     // Request values that select the two write forms of command 238 (custom
-    // unit text and factor, custom unit value).  They must differ from each
+    // unit text and factor, custom unit value): the second prefix byte plus 1
+    // and plus 2, as the instruments expect them.  A new GUARD_PREFIX carries
+    // into both unless their own keys are given.  They must differ from each
     // other and from the second prefix byte.  Keys CUSTOM_UNIT_TEXT_SELECTOR
     // and CUSTOM_UNIT_VALUE_SELECTOR: 2 hexadecimal digits each.
-    std::uint8_t customUnitTextSelector = 0x01;
-    std::uint8_t customUnitValueSelector = 0x02;
+    std::uint8_t customUnitTextSelector = 0x57;
+    std::uint8_t customUnitValueSelector = 0x58;
 
     // The signature text a genuine instrument returns in its reply to the
     // genuineness challenge (command 253).  Key GENUINENESS_SIGNATURE:

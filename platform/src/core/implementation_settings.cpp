@@ -92,10 +92,14 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
         ++applied;
         return true;
     };
-    // The identification request begins with the guard prefix: a new prefix
-    // carries into it unless the request itself is given.
-    if (hexBytes("GUARD_PREFIX", settings.guardPrefix.data(), settings.guardPrefix.size()))
+    // The identification request begins with the guard prefix and the 238
+    // selectors follow its second byte: a new prefix carries into them
+    // unless they are given themselves.
+    if (hexBytes("GUARD_PREFIX", settings.guardPrefix.data(), settings.guardPrefix.size())) {
         std::copy(settings.guardPrefix.begin(), settings.guardPrefix.end(), settings.identificationRequest.begin());
+        settings.customUnitTextSelector = static_cast<std::uint8_t>(settings.guardPrefix[1] + 1);
+        settings.customUnitValueSelector = static_cast<std::uint8_t>(settings.guardPrefix[1] + 2);
+    }
     hexBytes("CUSTOM_UNIT_TEXT_SELECTOR", &settings.customUnitTextSelector, 1);
     hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
     hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());
