@@ -17,6 +17,7 @@
 #include "sim/b712t_profile.h"
 #include "sim/b712u_profile.h"
 #include "sim/density_profile.h"
+#include "sim/trim_commands.h"
 
 namespace sim {
 
@@ -82,6 +83,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (const auto form : {b712u::Form::AlarmModes, b712u::Form::NoAlarmModes, b712u::Form::Compact})
         profiles.push_back(b712u::MakeProfile(form));
     profiles.push_back(density::MakeProfile());
+    trim::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 

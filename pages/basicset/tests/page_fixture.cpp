@@ -27,6 +27,7 @@ PageFixture::~PageFixture() { SetMessageBoxHook({}); }
 
 void PageFixture::Open(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare) {
     EnsureTestApplication();
+    titleControl_ = setup.titleControl;
     ASSERT_TRUE(view_.Create(nullptr, "view", WS_POPUP, CRect(0, 0, 1100, 900), nullptr, 0));
     shell_.view = reinterpret_cast<std::intptr_t>(view_.GetSafeHwnd());
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
@@ -53,7 +54,7 @@ void PageFixture::TearDown() {
 }
 
 CWnd* PageFixture::Page() {
-    CWnd* title = uitest::FindControl(&view_, 12019);
+    CWnd* title = uitest::FindControl(&view_, titleControl_);
     return title != nullptr ? title->GetParent() : nullptr;
 }
 

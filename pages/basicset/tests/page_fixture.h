@@ -27,6 +27,7 @@ struct PageSetup {
     const char* profile;      // simulator profile
     const char* menuFile;     // "5C3DB7110403B.men"
     std::string language = "CN";
+    int titleControl = 12019;  // the page's title label, by which the fixture finds the page
 };
 
 class PageFixture : public pagehost_test::HostFixture {
@@ -77,6 +78,7 @@ protected:
 private:
     std::vector<Box> boxes_;
     std::size_t mark_ = 0;
+    int titleControl_ = 12019;
 };
 
 }  // namespace basicset_test
