@@ -97,7 +97,7 @@ bool SendTrimCommand(const Edition& e, BusyFrame& frame, std::uint8_t command, c
     if (!frame.Ok()) return false;
     if (!e.trimRetriesOnce) return frame.Send(command, request);
     frame.Link().SetRetryCount(1);
-    const int result = Send(frame.Link(), command, request);
+    const int result = frame.Link().Send(command, request);
     frame.Link().SetRetryCount(kNormalRetries);
     return frame.Record(result);
 }

@@ -33,7 +33,7 @@ bool BusyFrame::Record(int result) {
 
 bool BusyFrame::Send(std::uint8_t command, const Request& request) {
     if (!Ok()) return false;
-    return Record(trim::Send(link_, command, request));
+    return Record(link_.Send(command, request));
 }
 
 void BusyFrame::Step() { link_.StepProgress(); }
@@ -45,7 +45,7 @@ bool BusyFrame::SendStep(std::uint8_t command, const Request& request) {
 }
 
 bool BusyFrame::SendStepShowError(std::intptr_t owner, std::uint8_t command, const Request& request) {
-    if (!Ok() || !Record(SendShowError(link_, owner, command, request))) return false;
+    if (!Ok() || !Record(link_.SendShowError(owner, command, request))) return false;
     Step();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "trim/trim_page_dlg.h"
 
+#include "common/enter_failure.h"
 #include "common/host_link.h"
 #include "common/page_title.h"
 #include "common/page_ui.h"
@@ -15,10 +16,6 @@ namespace trim {
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kDoubleClicksForIdBox = 3;
-constexpr int kNoteBelowLine = 30;
-constexpr int kButtonBelowLine = 70;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -26,17 +23,27 @@ bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(
 
 BEGIN_MESSAGE_MAP(CTrimPageDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
-    ON_WM_SETCURSOR()
-    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CTrimPageDlg::CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageIds& ids, const char* pageId)
-    : CPageDlg(dialogTemplate), template_(dialogTemplate), ids_(ids), pageId_(pageId) {
+    : CPageDlg(dialogTemplate), template_(dialogTemplate), ids_(ids) {
     pageBrush_.CreateSolidBrush(kPageColor);
-    for (const ControlTemplate& c : template_.controls)
-        if (c.kind == ControlKind::Edit) edits_[c.id] = std::make_unique<page::CDDLEdit>();
+    std::vector<int> valueEdits;
+    for (const ControlTemplate& c : template_.controls) {
+        if (c.kind == ControlKind::Edit) {
+            edits_[c.id] = std::make_unique<page::CDDLEdit>();
+            valueEdits.push_back(c.id);
+        }
+        // Everything but the title, its rule and the enter-failure pair; a
+        // control without an id is never addressed.
+        if (c.id > 0 && c.id != ids_.title && c.id != ids_.topLine && c.id != ids_.enterFailedNote &&
+            c.id != ids_.reEnterButton)
+            workingControls_.push_back(c.id);
+    }
     page::CreatePageFonts();
     RegisterCursorResource(kValueEditCursor, ":/trim/26001.png", 15, 15);
+    SetValueEditCursor(kValueEditCursor, std::move(valueEdits));
+    SetPageIdBox(pageId);
 }
 
 CTrimPageDlg::~CTrimPageDlg() = default;
@@ -85,30 +92,8 @@ void CTrimPageDlg::SetControlFonts(const std::vector<int>& noFont) {
 }
 
 void CTrimPageDlg::ShowPageControls(bool show) {
-    for (const ControlTemplate& c : template_.controls) {
-        if (c.id <= 0 || c.id == ids_.title || c.id == ids_.topLine || c.id == ids_.enterFailedNote ||
-            c.id == ids_.reEnterButton)
-            continue;
-        if (CWnd* w = GetDlgItem(c.id)) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
-    }
-    CWnd* note = GetDlgItem(ids_.enterFailedNote);
-    CWnd* button = GetDlgItem(ids_.reEnterButton);
-    for (CWnd* w : {note, button})
-        if (w != nullptr) w->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    Invalidate();
-    CWnd* line = GetDlgItem(ids_.topLine);
-    if (line == nullptr) return;
-    CRect lineRect;
-    line->GetWindowRect(&lineRect);
-    ScreenToClient(&lineRect);
-    const auto place = [](CWnd* w, int x, int y) {
-        if (w == nullptr) return;
-        CRect r;
-        w->GetWindowRect(&r);
-        w->MoveWindow(x, y, r.Width(), r.Height());
-    };
-    place(note, lineRect.left, lineRect.bottom + kNoteBelowLine);
-    place(button, lineRect.left, lineRect.bottom + kButtonBelowLine);
+    page::ShowPageControls(*this, workingControls_,
+                           page::EnterFailureControls{ids_.topLine, ids_.enterFailedNote, ids_.reEnterButton}, show);
 }
 
 void CTrimPageDlg::ApplyView(const ViewUpdate& view) {
@@ -156,32 +141,10 @@ HBRUSH CTrimPageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == ids_.enterFailedNote) dc->SetTextColor(kRed);
+    if (id == ids_.enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     if (!IsLabel(id)) return nullptr;
     dc->SetBkColor(kPageColor);
     return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-}
-
-BOOL CTrimPageDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-    (void)hitTest, (void)message;
-    if (Link().GetBusyState() == plugin::kBusy) {
-        ::SetCursor(LoadStandardCursor(IDC_WAIT));
-        return TRUE;
-    }
-    if (wnd != nullptr && Edit(wnd->GetDlgCtrlID()) != nullptr) {
-        if (HCURSOR cursor = ::LoadCursor(nullptr, kValueEditCursor)) {
-            ::SetCursor(cursor);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-void CTrimPageDlg::OnRButtonDblClk(UINT flags, CPoint point) {
-    (void)flags, (void)point;
-    if (++rightDoubleClicks_ < kDoubleClicksForIdBox) return;
-    rightDoubleClicks_ = 0;
-    ::MessageBox(GetSafeHwnd(), pageId_, "Note", MB_ICONEXCLAMATION);
 }
 
 }  // namespace trim

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "common/host_link.h"
-#include "trim/request.h"
 #include "trim/trim_data.h"
 
 #include <cstdint>
@@ -19,6 +18,8 @@
 #include <vector>
 
 namespace trim {
+
+using page::Request;
 
 // Message-box styles and answers.
 constexpr unsigned kMbYesNo = 0x04;

@@ -64,8 +64,6 @@ protected:
     void StartTask(int task);
 
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     const DialogTemplate& Template() const { return template_; }
@@ -77,10 +75,9 @@ private:
 
     const DialogTemplate& template_;
     TrimPageIds ids_;
-    const char* pageId_;
+    std::vector<int> workingControls_;
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
-    int rightDoubleClicks_ = 0;
     std::mutex viewMutex_;
     ViewUpdate pending_;
 };

@@ -193,11 +193,15 @@ class HighLow01Refusals : public HighLow01Test, public testing::WithParamInterfa
 TEST_P(HighLow01Refusals, SendNothing) {
     const Refusal& r = GetParam();
     OpenAndEnter();
-    if (r.edit != 0) ASSERT_TRUE(Type(r.edit, r.typed));
+    if (r.edit != 0) {
+        ASSERT_TRUE(Type(r.edit, r.typed));
+    }
     Press(r.button, r.answer);
     EXPECT_TRUE(Frames().empty()) << r.what;
     ASSERT_EQ(Boxes().size(), 1u) << r.what;
-    if (*r.box != 0) EXPECT_EQ(Boxes()[0].text, r.box) << r.what;
+    if (*r.box != 0) {
+        EXPECT_EQ(Boxes()[0].text, r.box) << r.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
