@@ -165,7 +165,6 @@ TEST_F(TrimPageTest, ConcentrationPageReadsChannelOneAndShowsTheValueUnit) {
                                            {202, Read(7, 1)}, {202, Read(9, 1)}}));
     for (const int id : kUnitLabels) EXPECT_EQ(Text(id), "%") << id;
     EXPECT_EQ(Text(kLowerStdShown), "0.500000");
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("trim-highlow05-CN.png")));
 }
 
 TEST_F(TrimPageTest, ConcentrationTrimsWriteTheRawValueAndTheStandard) {
@@ -293,5 +292,36 @@ TEST_F(TrimPageTest, NormalPageStopsAtARefusedCommand) {
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
 }
+
+}  // namespace
+
+namespace {
+
+// --- every page kind in both languages ---------------------------------------------
+
+struct Shot {
+    PageSetup setup;
+    int shownWhenRead;
+    const char* file;
+};
+
+class PageScreenshots : public TrimPageTest,
+                        public testing::WithParamInterface<std::tuple<Shot, std::string>> {};
+
+TEST_P(PageScreenshots, ReadAndRendered) {
+    auto [shot, language] = GetParam();
+    shot.setup.language = language;
+    OpenPage(shot.setup);
+    EnterShown(shot.shownWhenRead);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string(shot.file) + "-" + language + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageScreenshots,
+    testing::Combine(testing::Values(Shot{kPage05, kWritePointsButton, "trim-highlow05"},
+                                     Shot{kZeroPage, kZeroTrimButton, "trim-zero01"},
+                                     Shot{kNormalPage, kApplyLowerButton, "trim-normal01"}),
+                     testing::Values("CN", "EN")));
 
 }  // namespace
