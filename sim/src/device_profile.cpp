@@ -21,6 +21,7 @@
 #include "sim/b712u_profile.h"
 #include "sim/density_profile.h"
 #include "sim/information_records.h"
+#include "sim/trim_commands.h"
 
 namespace sim {
 
@@ -94,6 +95,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
                       multivar::MakeDrynessProfile})
         profiles.push_back(make());
     info::AddInformationCommands(profiles);
+    trim::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 

@@ -201,7 +201,7 @@ TEST_F(B711Device, RefusesMalformedRequests) {
         {"185 without guard", 185, Cat(wrongGuard, {0x10, 0xEF}), 2},
         {"201 without guard", 201, Request20(Cat(wrongGuard, {0, 1, 2})), 2},
         {"202 without guard", 202, Cat(wrongGuard, {0, 0, 0}), 2},
-        {"202 unknown selection", 202, Cat(Guard(), {7, 0, 0}), 2},
+        {"202 unknown selection", 202, Cat(Guard(), {99, 0, 0}), 2},   // 7 is the upper trim point
         {"201 unknown selection", 201, Request20(Cat(Guard(), {7})), 2},
         {"201 cut-off too short", 201, Cat(Guard(), {10, 6, 0}), 5},
         {"240 without guard", 240, wrongGuard, 2},

@@ -80,6 +80,7 @@ protected:
 private:
     std::vector<Box> boxes_;
     std::size_t mark_ = 0;
+    int titleControl_ = 12019;
 };
 
 }  // namespace basicset_test

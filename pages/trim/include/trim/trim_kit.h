@@ -1,0 +1,113 @@
+// What every trim page shares, without windows: the busy frame around a
+// device procedure (host busy, progress range, a step after each good
+// command, the progress finished and the host idle whatever happens, the
+// first result other than 1 ending the procedure and raising the failure
+// box), read steps gated by "not read", and the view changes a procedure
+// hands to the dialog, which shows them on the user-interface thread.
+#pragma once
+
+#include "common/host_link.h"
+#include "trim/trim_data.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trim {
+
+using page::Request;
+
+// Message-box styles and answers.
+constexpr unsigned kMbYesNo = 0x04;
+constexpr unsigned kMbIconError = 0x10;
+constexpr unsigned kMbIconWarning = 0x30;
+constexpr int kIdYes = 6;
+
+// Window work a procedure asks for.  `box` takes dictionary keys; `fixedBox`
+// texts that stand as they are (the editions with built-in Chinese texts).
+struct TrimUi {
+    std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> box;
+    std::function<int(const std::string& text, const std::string& caption, unsigned type)> fixedBox;
+    std::function<std::string(std::string_view key)> text;   // a dictionary text
+    std::function<void(int milliseconds)> sleep;
+};
+
+// A procedure's outcome for the window: texts by dictionary key or as they
+// stand, values for the value edits (already converted), enabling, and
+// whether the page is shown or hidden.
+struct ViewUpdate {
+    std::map<int, std::string> textKeys;
+    std::map<int, std::string> texts;
+    std::map<int, double> values;
+    std::map<int, bool> enabled;
+    std::optional<bool> showPage;
+
+    void Merge(const ViewUpdate& later);
+};
+
+// One device procedure's busy frame.  Commands go out only while every
+// earlier one returned 1; the first other result ends the procedure.
+class BusyFrame {
+public:
+    BusyFrame(page::HostLink& link, int progressRange);
+    ~BusyFrame();
+    BusyFrame(const BusyFrame&) = delete;
+    BusyFrame& operator=(const BusyFrame&) = delete;
+
+    // Sends `command` with `request` when the procedure still runs; true on 1.
+    bool Send(std::uint8_t command, const Request& request);
+    // Records the result of a step that is not one command (the handshake).
+    bool Record(int result);
+    // One step of the progress bar.
+    void Step();
+    // Sends and takes a step on 1.
+    bool SendStep(std::uint8_t command, const Request& request);
+    // As SendStep; a failure is reported at once with the link's error text.
+    bool SendStepShowError(std::intptr_t owner, std::uint8_t command, const Request& request);
+
+    bool Ok() const { return result_ == 1; }
+    int Result() const { return result_; }
+    page::HostLink& Link() { return link_; }
+
+    // Finishes the progress and sets the host idle (once; the destructor
+    // does it otherwise), then raises the failure box when a step failed.
+    int Close(const TrimUi& ui, std::string_view failureKey = "send_failed", std::string_view captionKey = "error");
+    // As Close, without any box.
+    int CloseQuietly();
+
+private:
+    page::HostLink& link_;
+    int result_ = 1;
+    bool closed_ = false;
+};
+
+// The maker's read (202): the guard prefix, the sub-command, two operand bytes.
+Request ConfigRead(std::uint8_t sub, std::uint8_t operand = 0);
+// The maker's write (201), twenty bytes: the guard prefix and the sub-command;
+// the caller adds the operands.  Bytes it names nowhere keep what the host's
+// request buffer holds.
+Request ConfigWrite(std::uint8_t sub);
+// A command with no request data.
+Request Empty();
+
+// One command of a read, sent only while `needed` holds (the table locked).
+struct ReadStep {
+    std::uint8_t command;
+    Request request;
+    std::function<bool(const TrimData&)> needed;
+};
+
+// Runs the steps inside `frame`, a progress step after each command sent.
+void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>& steps);
+
+// Whether an item of the table is not read (taken under the table's lock).
+bool AnyNotRead(const TrimData& data, std::initializer_list<const page::CHartItem*> items);
+
+// Typed text as a value: refused when empty, not a number or not finite.
+std::optional<float> TypedValue(std::string_view text);
+
+}  // namespace trim

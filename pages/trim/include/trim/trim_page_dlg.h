@@ -1,0 +1,85 @@
+// The dialog part every trim page shares: texts and fonts set from a table,
+// labels on the page background with the enter-failure note in red, the
+// page's cursor over its value edits and the wait cursor while the host is
+// busy, the page identification box, the enter-failure layout, and the
+// jobs: a task's procedure runs on the page's worker and leaves a view
+// update that the dialog shows on the user-interface thread when the job
+// has ended.
+#pragma once
+
+#include "common/ddl_controls.h"
+#include "common/page_dlg.h"
+#include "platform/ui/gdi.h"
+#include "trim/trim_kit.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace trim {
+
+// The ids the shared part needs of a page's template.
+struct TrimPageIds {
+    int title;
+    int topLine;
+    int enterFailedNote;
+    int reEnterButton;
+};
+
+// The cursor the trim pages show over their value edits.
+constexpr UINT kValueEditCursor = 26001;
+
+class CTrimPageDlg : public page::CPageDlg {
+public:
+    CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageIds& ids, const char* pageId);
+    ~CTrimPageDlg() override;
+
+    page::CDDLEdit* Edit(int id);
+    // Shows the working controls (or only the enter-failure note and the
+    // re-enter button under the top line).
+    void ShowPageControls(bool show);
+    void ApplyView(const ViewUpdate& view);
+    TrimUi MakeUi();
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void PageEnterHandler(const std::string& title) override;
+    void OnJobDone(int taskId, LPARAM result) override;
+
+    // Texts by key (":" appended to labels), the language font on every
+    // control but lines and `noFont`.
+    struct KeyedText {
+        int id;
+        const char* key;
+        bool colon;
+    };
+    void SetControlTexts(const std::vector<KeyedText>& texts);
+    void SetControlFonts(const std::vector<int>& noFont = {});
+
+    // A procedure's view, kept by the worker until the job has ended.
+    void KeepView(const ViewUpdate& view);
+    // Starts `task` on the worker unless a job runs.
+    void StartTask(int task);
+
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    DECLARE_MESSAGE_MAP()
+
+    const DialogTemplate& Template() const { return template_; }
+    const TrimPageIds& Ids() const { return ids_; }
+
+private:
+    bool IsLine(const ControlTemplate& c) const;
+    bool IsLabel(int id) const;
+
+    const DialogTemplate& template_;
+    TrimPageIds ids_;
+    std::vector<int> workingControls_;
+    std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
+    CBrush pageBrush_;
+    std::mutex viewMutex_;
+    ViewUpdate pending_;
+};
+
+}  // namespace trim

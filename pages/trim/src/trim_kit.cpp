@@ -1,0 +1,101 @@
+#include "trim/trim_kit.h"
+
+#include "common/value_format.h"
+#include "platform/implementation_settings.h"
+
+namespace trim {
+
+void ViewUpdate::Merge(const ViewUpdate& later) {
+    for (const auto& [id, key] : later.textKeys) {
+        textKeys[id] = key;
+        texts.erase(id);
+    }
+    for (const auto& [id, text] : later.texts) {
+        texts[id] = text;
+        textKeys.erase(id);
+    }
+    for (const auto& [id, v] : later.values) values[id] = v;
+    for (const auto& [id, on] : later.enabled) enabled[id] = on;
+    if (later.showPage) showPage = later.showPage;
+}
+
+BusyFrame::BusyFrame(page::HostLink& link, int progressRange) : link_(link) {
+    link_.BeginBusy();
+    link_.SetProgressRange(progressRange);
+}
+
+BusyFrame::~BusyFrame() { CloseQuietly(); }
+
+bool BusyFrame::Record(int result) {
+    if (Ok()) result_ = result;
+    return Ok();
+}
+
+bool BusyFrame::Send(std::uint8_t command, const Request& request) {
+    if (!Ok()) return false;
+    return Record(link_.Send(command, request));
+}
+
+void BusyFrame::Step() { link_.StepProgress(); }
+
+bool BusyFrame::SendStep(std::uint8_t command, const Request& request) {
+    if (!Send(command, request)) return false;
+    Step();
+    return true;
+}
+
+bool BusyFrame::SendStepShowError(std::intptr_t owner, std::uint8_t command, const Request& request) {
+    if (!Ok() || !Record(link_.SendShowError(owner, command, request))) return false;
+    Step();
+    return true;
+}
+
+int BusyFrame::CloseQuietly() {
+    if (!closed_) {
+        closed_ = true;
+        link_.FinishProgress();
+        link_.EndBusy();
+    }
+    return result_;
+}
+
+int BusyFrame::Close(const TrimUi& ui, std::string_view failureKey, std::string_view captionKey) {
+    CloseQuietly();
+    if (!Ok() && ui.box) ui.box(failureKey, captionKey, kMbIconError);
+    return result_;
+}
+
+Request ConfigRead(std::uint8_t sub, std::uint8_t operand) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    return Request(5).Bytes(0, guard).Byte(2, sub).Byte(3, operand).Byte(4, 0);
+}
+
+Request ConfigWrite(std::uint8_t sub) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    return Request(20).Bytes(0, guard).Byte(2, sub);
+}
+
+Request Empty() { return Request(0); }
+
+void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>& steps) {
+    for (const ReadStep& step : steps) {
+        if (!frame.Ok()) return;
+        bool needed;
+        {
+            const auto lock = data.Lock();
+            needed = !step.needed || step.needed(data);
+        }
+        if (needed) frame.SendStep(step.command, step.request);
+    }
+}
+
+bool AnyNotRead(const TrimData& data, std::initializer_list<const page::CHartItem*> items) {
+    const auto lock = data.Lock();
+    for (const page::CHartItem* item : items)
+        if (item->IsNotRead()) return true;
+    return false;
+}
+
+std::optional<float> TypedValue(std::string_view text) { return page::ParseFloat(text).value; }
+
+}  // namespace trim

@@ -1,0 +1,150 @@
+#include "trim/trim_page_dlg.h"
+
+#include "common/enter_failure.h"
+#include "common/host_link.h"
+#include "common/page_title.h"
+#include "common/page_ui.h"
+#include "platform/core.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/resources.h"
+
+#include <algorithm>
+
+namespace trim {
+
+namespace {
+
+constexpr COLORREF kPageColor = 0xF0F0F0;
+
+bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTrimPageDlg, page::CPageDlg)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CTrimPageDlg::CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageIds& ids, const char* pageId)
+    : CPageDlg(dialogTemplate), template_(dialogTemplate), ids_(ids) {
+    pageBrush_.CreateSolidBrush(kPageColor);
+    std::vector<int> valueEdits;
+    for (const ControlTemplate& c : template_.controls) {
+        if (c.kind == ControlKind::Edit) {
+            edits_[c.id] = std::make_unique<page::CDDLEdit>();
+            valueEdits.push_back(c.id);
+        }
+        // Everything but the title, its rule and the enter-failure pair; a
+        // control without an id is never addressed.
+        if (c.id > 0 && c.id != ids_.title && c.id != ids_.topLine && c.id != ids_.enterFailedNote &&
+            c.id != ids_.reEnterButton)
+            workingControls_.push_back(c.id);
+    }
+    page::CreatePageFonts();
+    RegisterCursorResource(kValueEditCursor, ":/trim/26001.png", 15, 15);
+    SetValueEditCursor(kValueEditCursor, std::move(valueEdits));
+    SetPageIdBox(pageId);
+}
+
+CTrimPageDlg::~CTrimPageDlg() = default;
+
+page::CDDLEdit* CTrimPageDlg::Edit(int id) {
+    const auto it = edits_.find(id);
+    return it == edits_.end() ? nullptr : it->second.get();
+}
+
+void CTrimPageDlg::DoDataExchange(CDataExchange* dx) {
+    CPageDlg::DoDataExchange(dx);
+    for (auto& [id, edit] : edits_) DDX_Control(dx, id, *edit);
+}
+
+// The zero trim page shares the flow pages' title handler; it names its own
+// title label, as 15011 is not on its template.
+void CTrimPageDlg::PageEnterHandler(const std::string& title) { page::OnPageTitle(*this, title, ids_.title); }
+
+bool CTrimPageDlg::IsLine(const ControlTemplate& c) const {
+    return c.kind == ControlKind::Static &&
+           (c.style == SS_ETCHEDHORZ || c.style == SS_ETCHEDVERT || c.style == SS_BLACKRECT);
+}
+
+bool CTrimPageDlg::IsLabel(int id) const {
+    for (const ControlTemplate& c : template_.controls) {
+        if (c.id != id) continue;
+        if (c.kind == ControlKind::Static) return !IsLine(c);
+        return c.kind == ControlKind::Button && (c.style & 0x0F) == BS_AUTOCHECKBOX;
+    }
+    return false;
+}
+
+void CTrimPageDlg::SetControlTexts(const std::vector<KeyedText>& texts) {
+    for (const KeyedText& t : texts)
+        page::SetDlgItemLangText(Link(), *this, t.id, t.key,
+                                 t.colon ? page::LookupMode::AppendColon : page::LookupMode::Plain);
+}
+
+void CTrimPageDlg::SetControlFonts(const std::vector<int>& noFont) {
+    CFont* font = page::GetLangFontSet(Link());
+    if (font == nullptr) return;
+    for (const ControlTemplate& c : template_.controls) {
+        if (c.id <= 0 || IsLine(c) || Contains(noFont, c.id)) continue;
+        if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
+    }
+}
+
+void CTrimPageDlg::ShowPageControls(bool show) {
+    page::ShowPageControls(*this, workingControls_,
+                           page::EnterFailureControls{ids_.topLine, ids_.enterFailedNote, ids_.reEnterButton}, show);
+}
+
+void CTrimPageDlg::ApplyView(const ViewUpdate& view) {
+    for (const auto& [id, key] : view.textKeys) SetDlgItemText(id, Link().GetLangText(key));
+    for (const auto& [id, text] : view.texts) SetDlgItemText(id, text);
+    for (const auto& [id, value] : view.values)
+        if (page::CDDLEdit* edit = Edit(id)) edit->SetFloat(FALSE, page::kAutoDecimals, value);
+    for (const auto& [id, on] : view.enabled)
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
+    if (view.showPage) ShowPageControls(*view.showPage);
+}
+
+TrimUi CTrimPageDlg::MakeUi() {
+    TrimUi ui;
+    ui.box = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return page::LangMessageBox(Link(), GetSafeHwnd(), text, caption, type);
+    };
+    ui.fixedBox = [this](const std::string& text, const std::string& caption, unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), text, caption, type);
+    };
+    ui.text = [this](std::string_view key) { return Link().GetLangText(key); };
+    ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    return ui;
+}
+
+void CTrimPageDlg::KeepView(const ViewUpdate& view) {
+    std::lock_guard hold(viewMutex_);
+    pending_.Merge(view);
+}
+
+void CTrimPageDlg::StartTask(int task) { StartPageJob(task); }
+
+void CTrimPageDlg::OnJobDone(int taskId, LPARAM result) {
+    (void)taskId, (void)result;
+    ViewUpdate view;
+    {
+        std::lock_guard hold(viewMutex_);
+        std::swap(view, pending_);
+    }
+    ApplyView(view);
+    Invalidate();
+}
+
+HBRUSH CTrimPageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    (void)ctlColor;
+    if (wnd == nullptr || dc == nullptr) return nullptr;
+    const int id = wnd->GetDlgCtrlID();
+    if (id == ids_.enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    if (!IsLabel(id)) return nullptr;
+    dc->SetBkColor(kPageColor);
+    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+}
+
+}  // namespace trim
