@@ -14,6 +14,11 @@ function(korvane_test)
   add_executable(${T_NAME} ${T_SOURCES})
   korvane_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The fuzz build defines the tests (their folders refer to them) but
+  # neither builds nor runs them: it runs the fuzz targets alone.
+  if(KORVANE_FUZZ)
+    return()
+  endif()
   set(env "KORVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

@@ -92,6 +92,8 @@ public:
     // and may replace a framework decoder (an empty decoder clears the slot).
     void SetDecoder(int command, Decoder decoder);
     bool HasDecoder(int command) const;
+    // Every item InvalidateAll reaches: the framework's and those a page registered.
+    const std::vector<CHartItem*>& Items() const { return items_; }
 
     // The universal decoders, each over the data bytes of its reply.
     void DecodeCmd0(const ReplyData& d);
