@@ -81,8 +81,9 @@ public:
     // A long frame goes to DecodeReply; a short frame is decoded only for
     // command 0 (its status bytes are not kept).  Returns 1.
     int OnReply(int command, std::span<const std::uint8_t> reply);
-    // Keeps the three status bytes of a long-frame reply, then runs the
-    // command's decoder over the data inside the byte count.  A reply whose
+    // Keeps the byte count of a long-frame reply and the status bytes it
+    // reaches, then runs the command's decoder over the data inside the
+    // byte count.  A reply without a response code, or one whose
     // response code is not 0 is one the link reported as failed: its data
     // are not decoded.
     void DecodeReply(std::span<const std::uint8_t> reply, int command);
