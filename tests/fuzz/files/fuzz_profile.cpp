@@ -23,7 +23,8 @@ constexpr DWORD kLargeBuffer = 1 << 16;
 std::vector<std::string> List(const char* section, const std::string& path) {
     std::vector<char> buffer(kLargeBuffer, '\x7F');
     const DWORD n = GetPrivateProfileString(section, nullptr, "", buffer.data(), kLargeBuffer, path.c_str());
-    FUZZ_CHECK(n == 0 || (n + 1 < kLargeBuffer && buffer[n] == '\0' && buffer[n + 1] == '\0'),
+    // The count includes each name's NUL but not the list's final one.
+    FUZZ_CHECK(n < kLargeBuffer && buffer[n] == '\0' && (n == 0 || buffer[n - 1] == '\0'),
                "a list that does not end in two NULs");
     std::vector<std::string> names;
     for (std::size_t pos = 0; pos < n && buffer[pos] != '\0' && names.size() < 16;) {
@@ -36,7 +37,7 @@ std::vector<std::string> List(const char* section, const std::string& path) {
 std::string Read(const std::string& section, const std::string& key, const std::string& path, DWORD size) {
     std::vector<char> buffer(size + 1, '\x7F');
     const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buffer.data(), size, path.c_str());
-    FUZZ_CHECK(n < size && buffer[n] == '\0' && std::strlen(buffer.data()) == n, "a value not ended in its buffer");
+    FUZZ_CHECK(n < size && buffer[n] == '\0', "a value not ended in its buffer");
     FUZZ_CHECK(buffer[size] == '\x7F', "a value written past its buffer");
     return std::string(buffer.data(), n);
 }
@@ -92,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& key : List(section.c_str(), path)) {
             FUZZ_CHECK(fuzz::IsValidUtf8(key), "a key that is not UTF-8");
             const std::string value = Read(section, key, path, kLargeBuffer);
+            if (comparable) FUZZ_CHECK(value.find('\0') == std::string::npos, "a NUL in a value of a file without one");
             FUZZ_CHECK(fuzz::IsValidUtf8(value), "a value that is not UTF-8");
             FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos, "a value over two lines");
             if (comparable) FUZZ_CHECK(value != "\x01", "a listed key has no value: " + section + "/" + key);

@@ -2,7 +2,7 @@
 // at a time, as the reader thread does; a reply it accepts goes on to the
 // decoders of the framework and of every page variant.
 //
-// Input: the command asked, the polling address, the five bytes of the long
+// Input: the table to decode into, the command asked, the polling address, the five bytes of the long
 // address, then the bytes of the line.
 //
 // What must hold: the receiver never keeps more than a frame; a reply it
@@ -56,6 +56,7 @@ void CheckWholeFrame(const ReplyReceiver& rx, const hart::ReplyExpectation& expe
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input input(data, size);
+    const std::uint8_t table = input.Byte();
     hart::ReplyExpectation expect;
     expect.command = input.Byte();
     expect.pollingAddress = input.Byte();
@@ -82,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(rx.Error() == hart::HartLinkError::Checksum, "a bad check byte reported as another fault");
     if (rx.Result() != ReplyResult::Pending) CheckWholeFrame(rx, expect);
     FUZZ_CHECK(completed == (rx.Result() == ReplyResult::Good), "a good reply without its completion signal");
-    if (rx.Result() == ReplyResult::Good) fuzz::CheckReplyDecoders(expect.command, rx.Reply());
+    if (rx.Result() == ReplyResult::Good) fuzz::CheckReplyDecoders(table, expect.command, rx.Reply());
     return 0;
 }

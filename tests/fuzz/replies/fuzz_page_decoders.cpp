@@ -2,7 +2,7 @@
 // host may hand a page: a frame from its delimiter, complete or cut short,
 // with any byte count.
 //
-// Input: the command the reply answers, then the reply.
+// Input: the table, the command the reply answers, then the reply.
 //
 // What must hold: nothing is read outside the reply, and nothing outside its
 // byte count changes what a table holds.
@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input input(data, size);
+    const std::uint8_t table = input.Byte();
     const int command = input.Byte();
-    fuzz::CheckReplyDecoders(command, input.Rest());
+    fuzz::CheckReplyDecoders(table, command, input.Rest());
     return 0;
 }

@@ -111,27 +111,23 @@ void CheckSameTables(const page::CDeviceData& a, const page::CDeviceData& b, std
 
 }  // namespace
 
-void CheckReplyDecoders(int command, std::span<const std::uint8_t> reply) {
+void CheckReplyDecoders(std::uint8_t table, int command, std::span<const std::uint8_t> reply) {
     // Heap copies of exactly the reply's size: a read past them is caught.
     const std::vector<std::uint8_t> exact(reply.begin(), reply.end());
-    const std::size_t extent = FrameExtent(reply);
-    const bool runsPast = reply.size() > extent;
-    std::vector<std::uint8_t> other;
-    if (runsPast) {
-        // The same frame, followed by different bytes (and more of them).
-        other.assign(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(extent));
-        for (std::size_t i = extent; i < reply.size() + 16; ++i)
-            other.push_back(static_cast<std::uint8_t>((i < reply.size() ? reply[i] : 0x5A) ^ 0xA5));
-    }
     const std::vector<TableFactory>& factories = Factories();
-    for (std::size_t t = 0; t < factories.size(); ++t) {
-        const std::unique_ptr<page::CDeviceData> first = factories[t]();
-        first->OnReply(command, exact);
-        if (!runsPast) continue;
-        const std::unique_ptr<page::CDeviceData> second = factories[t]();
-        second->OnReply(command, other);
-        CheckSameTables(*first, *second, t, command);
-    }
+    const std::size_t t = table % factories.size();
+    const std::unique_ptr<page::CDeviceData> first = factories[t]();
+    first->OnReply(command, exact);
+
+    const std::size_t extent = FrameExtent(reply);
+    if (reply.size() <= extent) return;
+    // The same frame, followed by different bytes (and more of them).
+    std::vector<std::uint8_t> other(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(extent));
+    for (std::size_t i = extent; i < reply.size() + 16; ++i)
+        other.push_back(static_cast<std::uint8_t>((i < reply.size() ? reply[i] : 0x5A) ^ 0xA5));
+    const std::unique_ptr<page::CDeviceData> second = factories[t]();
+    second->OnReply(command, other);
+    CheckSameTables(*first, *second, t, command);
 }
 
 }  // namespace fuzz

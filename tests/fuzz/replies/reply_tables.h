@@ -9,10 +9,10 @@
 namespace fuzz {
 
 // Decodes `reply` (from its delimiter, as the host hands it to a page) as
-// the answer to `command` in every table, from a heap copy of exactly its
-// size.  Where the reply runs past the frame its byte count gives, the same
-// reply with other bytes past the frame must leave every table as the first
-// one did.
-void CheckReplyDecoders(int command, std::span<const std::uint8_t> reply);
+// the answer to `command` in table number `table` (taken modulo the number
+// of tables), from a heap copy of exactly its size.  Where the reply runs past the frame its byte count gives, the same
+// reply with other bytes past the frame must leave the table as the first
+// one did.  One table a run keeps each run short.
+void CheckReplyDecoders(std::uint8_t table, int command, std::span<const std::uint8_t> reply);
 
 }  // namespace fuzz

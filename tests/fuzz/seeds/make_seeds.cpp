@@ -48,13 +48,14 @@ int main(int argc, char** argv) {
                                          command, reply.responseCode, 0, reply.data, 5);
                 // From the delimiter on, as the host hands a reply to a page.
                 std::vector<std::uint8_t> fromDelimiter(frame.begin() + 5, frame.end());
-                fromDelimiter.insert(fromDelimiter.begin(), command);
+                fromDelimiter.insert(fromDelimiter.begin(), {0, command});
                 if (!written.emplace(command, longFrame, reply.data.size(), reply.responseCode).second) continue;
                 const std::string name = profile.name + "-" + std::to_string(command) + (longFrame ? "" : "-short");
                 Write(corpus / "page_decoders" / name, fromDelimiter);
-                // The receiver's input: command, polling address, long address, the line.
+                // The receiver's input: table, command, polling address, long address, the line.
                 std::vector<std::uint8_t> line;
-                line.reserve(7 + frame.size());
+                line.reserve(8 + frame.size());
+                line.push_back(0);
                 line.push_back(command);
                 line.push_back(0);
                 line.insert(line.end(), address.begin(), address.end());
