@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string value = Read(section, key, path, kLargeBuffer);
             if (comparable) FUZZ_CHECK(value.find('\0') == std::string::npos, "a NUL in a value of a file without one");
             FUZZ_CHECK(fuzz::IsValidUtf8(value), "a value that is not UTF-8");
-            FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos, "a value over two lines");
+            // Lines end at LF; a CR inside a line is the value's own.
+            FUZZ_CHECK(value.find('\n') == std::string::npos, "a value over two lines");
             if (comparable) FUZZ_CHECK(value != "\x01", "a listed key has no value: " + section + "/" + key);
             const std::string cut = Read(section, key, path, smallBuffer);
             FUZZ_CHECK(value.compare(0, cut.size(), cut) == 0 && cut.size() == std::min<std::size_t>(value.size(), smallBuffer - 1),
