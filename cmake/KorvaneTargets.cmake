@@ -14,6 +14,11 @@ function(korvane_test)
   add_executable(${T_NAME} ${T_SOURCES})
   korvane_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The fuzz build defines the tests (their folders refer to them) but
+  # neither builds nor runs them: it runs the fuzz targets alone.
+  if(KORVANE_FUZZ)
+    return()
+  endif()
   # The fault log goes under the build, not into the user's folder.
   set(env "KORVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-output/state")
   if(T_QT)

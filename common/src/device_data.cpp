@@ -58,10 +58,13 @@ int CDeviceData::OnReply(int command, std::span<const std::uint8_t> reply) {
 void CDeviceData::DecodeReply(std::span<const std::uint8_t> reply, int command) {
     if (reply.size() <= frame::kLongDeviceStatus) return;
     auto lock = Lock();
-    ResponseCode = reply[frame::kLongResponseCode];
-    DeviceStatus = reply[frame::kLongDeviceStatus];
+    // The reply buffer holds what earlier replies left behind this frame: a
+    // status byte its byte count does not reach is kept as it was, and a
+    // reply without a response code is not decoded.
     ByteCount = reply[frame::kLongByteCount];
-    if (ResponseCode != 0) return;
+    if (ByteCount >= 1) ResponseCode = reply[frame::kLongResponseCode];
+    if (ByteCount >= 2) DeviceStatus = reply[frame::kLongDeviceStatus];
+    if (ByteCount == 0 || ResponseCode != 0) return;
     if (command < 0 || command >= static_cast<int>(decoders_.size())) return;
     const Decoder& decoder = decoders_[static_cast<std::size_t>(command)];
     if (decoder) decoder(ReplyData(LongFrameData(reply)));

@@ -231,6 +231,29 @@ TEST(UniversalDecoders, RefusedWithTwoBytesDecodesNothing) {
     EXPECT_TRUE(d.AlarmSelection.IsNotRead());
 }
 
+// The host's reply buffer keeps what earlier replies left behind the frame:
+// a status byte the byte count does not reach is not this reply's.
+TEST(UniversalDecoders, StatusBytesComeOnlyFromInsideTheByteCount) {
+    struct Case {
+        int byteCount;
+        std::uint8_t responseCode;  // as the table holds it afterwards
+        std::uint8_t deviceStatus;
+    };
+    const Case cases[] = {{0, 0x11, 0x22}, {1, 0x40, 0x22}, {2, 0x40, 0x30}};
+    for (const Case& c : cases) {
+        CDeviceData d;
+        d.DecodeReply(LongReply(1, {}, 0x11), 1);
+        d.DeviceStatus = 0x22;
+        auto reply = LongReply(1, Concat({{7}, FloatBytes(2.5f)}), 0x40, c.byteCount);
+        reply[9] = 0x30;
+        d.DecodeReply(reply, 1);
+        EXPECT_EQ(d.ByteCount, c.byteCount);
+        EXPECT_EQ(d.ResponseCode, c.responseCode) << "byte count " << c.byteCount;
+        EXPECT_EQ(d.DeviceStatus, c.deviceStatus) << "byte count " << c.byteCount;
+        EXPECT_TRUE(d.PvValue.IsNotRead()) << "byte count " << c.byteCount;
+    }
+}
+
 TEST(UniversalDecoders, AnUnknownCommandOnlyUpdatesTheStatusBytes) {
     CDeviceData d;
     auto reply = LongReply(100, {1, 2, 3});

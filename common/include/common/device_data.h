@@ -81,8 +81,9 @@ public:
     // A long frame goes to DecodeReply; a short frame is decoded only for
     // command 0 (its status bytes are not kept).  Returns 1.
     int OnReply(int command, std::span<const std::uint8_t> reply);
-    // Keeps the three status bytes of a long-frame reply, then runs the
-    // command's decoder over the data inside the byte count.  A reply whose
+    // Keeps the byte count of a long-frame reply and the status bytes it
+    // reaches, then runs the command's decoder over the data inside the
+    // byte count.  A reply without a response code, or one whose
     // response code is not 0 is one the link reported as failed: its data
     // are not decoded.
     void DecodeReply(std::span<const std::uint8_t> reply, int command);
@@ -92,6 +93,8 @@ public:
     // and may replace a framework decoder (an empty decoder clears the slot).
     void SetDecoder(int command, Decoder decoder);
     bool HasDecoder(int command) const;
+    // Every item InvalidateAll reaches: the framework's and those a page registered.
+    const std::vector<CHartItem*>& Items() const { return items_; }
 
     // The universal decoders, each over the data bytes of its reply.
     void DecodeCmd0(const ReplyData& d);

@@ -62,6 +62,10 @@ std::vector<std::uint8_t> CompileDictionarySource(const std::string& sourcePath,
     std::vector<std::uint8_t> out;
     auto record = [&](const std::string& utf8) { dct::AppendRecord(out, Utf8ToGbk(utf8), shift); };
     for (const std::string& name : SectionNames(sourcePath)) {
+        // A key longer than a record holds would end the reading of the
+        // compiled form there, losing every key after it; no text is looked
+        // up by such a key, so its section is left out.
+        if (Utf8ToGbk(name).size() > dct::kMaxRecordBytes) continue;
         record(name);
         if (name == kHeaderSection) {
             record(settings::ReadIniString(name.c_str(), kHeaderKey, sourcePath));

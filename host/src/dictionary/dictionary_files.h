@@ -25,7 +25,8 @@ namespace korvane {
 
 // Reads every section of the source with the profile functions and returns
 // the compiled records: the section name, then KEY for LANGUAGE, or CN and
-// EN for every other section (a missing value gives an empty record).
+// EN for every other section (a missing value gives an empty record).  A
+// section whose name is longer than a record holds is left out.
 std::vector<std::uint8_t> CompileDictionarySource(const std::string& sourcePath, std::uint8_t shift);
 
 // Writes `bytes` to a temporary file beside `path` and renames it into

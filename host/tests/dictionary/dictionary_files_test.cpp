@@ -276,6 +276,21 @@ TEST_F(DictionaryFiles, OverlongTextsAreCutToTheLimit)
     EXPECT_EQ(LookupText("cjk").size(), 255u * 3);  // 255 characters of two GBK bytes each
 }
 
+TEST_F(DictionaryFiles, AKeyTooLongForTheCompiledFormIsLeftOutAndTheRestLoads)
+{
+    // No record of the compiled form holds more than dct::kMaxRecordBytes:
+    // a longer key, compiled as it stands, ended the reading there and lost
+    // every key after it.
+    WriteConfig("EN");
+    const std::string longKey(dct::kMaxRecordBytes + 1, 'k');
+    WriteSource("[LANGUAGE]\nKEY=CN\n[" + longKey + "]\nCN=a\nEN=b\n[note]\nCN=c\nEN=Note\n"
+                "[FILE_END]\nCN=success_end\nEN=SUCCESS_END\n");
+    ASSERT_EQ(Init(), DictStatus::Loaded);
+    EXPECT_EQ(LookupText("note"), "Note");
+    EXPECT_EQ(LookupText(longKey), "");
+    EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(DictionaryFiles, PageTextCopyCutsToTheBuffer)
 {
     WriteSource(kSource);

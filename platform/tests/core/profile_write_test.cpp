@@ -108,6 +108,15 @@ TEST_F(ProfileWrite, AFileWithoutAFinalLineEndGainsOne) {
     EXPECT_EQ(ReadBytes(file_), "[PORT]\r\nCOM=3\r\nBAUD=1200\r\n");
 }
 
+TEST_F(ProfileWrite, AFileEndingInABareCarriageReturnKeepsTheWrittenEntry) {
+    // The bare CR is no line end to the reader: written back as it stood, the
+    // new section ran on in the last line and the value written was lost.
+    WriteBytes(file_, "[PORT]\nCOM=3\r");
+    ASSERT_EQ(WritePrivateProfileString("LINK", "BAUD", "1200", file_.c_str()), TRUE);
+    EXPECT_EQ(ReadValue(file_, "LINK", "BAUD"), "1200");
+    EXPECT_EQ(ReadValue(file_, "PORT", "COM"), "3");
+}
+
 TEST_F(ProfileWrite, DuplicateSectionsAndKeysAreAllDeleted) {
     WriteBytes(file_, "[a]\r\nk=1\r\nk=2\r\nx=0\r\n[b]\r\nk=3\r\n[A]\r\nk=4\r\n");
     ASSERT_EQ(WritePrivateProfileString("A", "K", nullptr, file_.c_str()), TRUE);

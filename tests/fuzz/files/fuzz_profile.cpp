@@ -1,0 +1,126 @@
+// The private-profile functions on a settings file of any bytes (GBK text as
+// written by hand or by other programs, or anything else).
+//
+// Input: one byte choosing a small buffer size, then the file.
+//
+// What must hold: every name and value read is UTF-8 on one line; a value
+// is cut to the caller's buffer and always ends in a NUL inside it; and a
+// write of one key changes that key alone: every other value reads as
+// before, and every line of the file but the one rewritten stays as it was.
+#include "fuzz_support.h"
+#include "platform/core.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kLargeBuffer = 1 << 16;
+
+std::vector<std::string> List(const char* section, const std::string& path) {
+    std::vector<char> buffer(kLargeBuffer, '\x7F');
+    const DWORD n = GetPrivateProfileString(section, nullptr, "", buffer.data(), kLargeBuffer, path.c_str());
+    // The count includes each name's NUL but not the list's final one.
+    FUZZ_CHECK(n < kLargeBuffer && buffer[n] == '\0' && (n == 0 || buffer[n - 1] == '\0'),
+               "a list that does not end in two NULs");
+    std::vector<std::string> names;
+    for (std::size_t pos = 0; pos < n && buffer[pos] != '\0' && names.size() < 16;) {
+        names.emplace_back(buffer.data() + pos);
+        pos += names.back().size() + 1;
+    }
+    return names;
+}
+
+std::string Read(const std::string& section, const std::string& key, const std::string& path, DWORD size) {
+    std::vector<char> buffer(size + 1, '\x7F');
+    const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buffer.data(), size, path.c_str());
+    FUZZ_CHECK(n < size && buffer[n] == '\0', "a value not ended in its buffer");
+    FUZZ_CHECK(buffer[size] == '\x7F', "a value written past its buffer");
+    return std::string(buffer.data(), n);
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Every line of `before` is in `after`, in order, but for at most `replaced` of them.
+bool LinesKept(const std::vector<std::string>& before, const std::vector<std::string>& after, int replaced) {
+    std::size_t j = 0;
+    int missing = 0;
+    for (const std::string& line : before) {
+        std::size_t k = j;
+        while (k < after.size() && after[k] != line) ++k;
+        if (k == after.size()) {
+            ++missing;
+            continue;
+        }
+        j = k + 1;
+    }
+    return missing <= replaced;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Input input(data, size);
+    const DWORD smallBuffer = 1 + input.Byte() % 48;
+    const std::span<const std::uint8_t> file = input.Rest();
+    // Names and values travel through the C interface as NUL-terminated texts:
+    // a file holding NUL bytes is only read, not compared.
+    const bool comparable = std::memchr(file.data(), 0, file.size()) == nullptr;
+    const std::string path = fuzz::ScratchFolder() + "/settings.ini";
+    fuzz::WriteWholeFile(path, file);
+
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    const std::vector<std::string> sections = List(nullptr, path);
+    for (const std::string& section : sections) {
+        FUZZ_CHECK(fuzz::IsValidUtf8(section), "a section name that is not UTF-8");
+        for (const std::string& key : List(section.c_str(), path)) {
+            FUZZ_CHECK(fuzz::IsValidUtf8(key), "a key that is not UTF-8");
+            const std::string value = Read(section, key, path, kLargeBuffer);
+            if (comparable) FUZZ_CHECK(value.find('\0') == std::string::npos, "a NUL in a value of a file without one");
+            FUZZ_CHECK(fuzz::IsValidUtf8(value), "a value that is not UTF-8");
+            // Lines end at LF; a CR inside a line is the value's own.
+            FUZZ_CHECK(value.find('\n') == std::string::npos, "a value over two lines");
+            if (comparable) FUZZ_CHECK(value != "\x01", "a listed key has no value: " + section + "/" + key);
+            const std::string cut = Read(section, key, path, smallBuffer);
+            FUZZ_CHECK(value.compare(0, cut.size(), cut) == 0 && cut.size() == std::min<std::size_t>(value.size(), smallBuffer - 1),
+                       "a value cut to a small buffer is not its beginning");
+            GetPrivateProfileInt(section.c_str(), key.c_str(), -7, path.c_str());
+            values.emplace(std::pair(section, key), value);
+        }
+    }
+    if (!comparable) return 0;
+
+    // One key written: the first section's, or a new section's.
+    const std::string section = sections.empty() ? "FuzzSection" : sections.front();
+    const std::string key = "FuzzKey";
+    const std::vector<std::string> linesBefore = Lines(path);
+    FUZZ_CHECK(WritePrivateProfileString(section.c_str(), key.c_str(), " new = value ", path.c_str()),
+               "a write to a readable file failed");
+    FUZZ_CHECK(Read(section, key, path, kLargeBuffer) == "new = value", "the written value does not read back");
+    for (const auto& [where, value] : values) {
+        const bool written = where.first == section && strcasecmp(where.second.c_str(), key.c_str()) == 0;
+        if (written) continue;
+        // A later section of the same name is not the one read.
+        FUZZ_CHECK(Read(where.first, where.second, path, kLargeBuffer) == value,
+                   "a write changed another value: " + where.first + "/" + where.second);
+    }
+    FUZZ_CHECK(LinesKept(linesBefore, Lines(path), 1), "a write lost lines it did not change");
+    return 0;
+}

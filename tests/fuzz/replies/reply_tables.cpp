@@ -1,0 +1,133 @@
+#include "reply_tables.h"
+
+#include "basicset/frame.h"
+#include "basicset/variant01.h"
+#include "basicset/variant02.h"
+#include "basicset/variant03.h"
+#include "basicset/variant04.h"
+#include "basicset/variant05.h"
+#include "basicset/variant06.h"
+#include "basicset/variant07.h"
+#include "basicset/variant08.h"
+#include "basicset/variant09.h"
+#include "basicset/variant10.h"
+#include "basicset/variant11.h"
+#include "basicset/variant12.h"
+#include "basicset/variant13.h"
+#include "basicset/variant14.h"
+#include "basicset/variant15.h"
+#include "common/device_data.h"
+#include "common/reply_frame.h"
+#include "common/shared_decoders.h"
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+namespace {
+
+using TableFactory = std::function<std::unique_ptr<page::CDeviceData>()>;
+
+// The framework's table in each command-0 and command-33 form, with every
+// shared decoder in each of its family forms.
+std::unique_ptr<page::CDeviceData> FrameworkTable(page::DecoderOptions options, page::PairUnits pairs,
+                                                  page::ValueSetForm sets, page::CustomUnitFamily units) {
+    auto table = std::make_unique<page::CDeviceData>(options);
+    page::SharedDecoderSet set;
+    set.cmd129 = set.cmd132 = set.cmd145 = set.cmd150 = set.cmd162And163 = set.cmd164And165 = true;
+    set.cmd169 = set.cmd201 = set.cmd202 = set.cmd253 = true;
+    set.cmd138 = set.cmd139 = pairs;
+    set.cmd144 = sets;
+    set.cmd238And239 = units;
+    page::InstallSharedDecoders(*table, set);
+    return table;
+}
+
+const std::vector<TableFactory>& Factories() {
+    static const std::vector<TableFactory> factories = [] {
+        using page::Cmd0Layout;
+        using page::Cmd33Form;
+        using page::CustomUnitFamily;
+        std::vector<TableFactory> list = {
+            [] { return FrameworkTable({Cmd0Layout::SetsLengths(), Cmd33Form::Full}, page::PairUnits::Single,
+                                       page::ValueSetForm::TwoSets, CustomUnitFamily::SixCharText); },
+            [] { return FrameworkTable({Cmd0Layout::KeepsLengths(), Cmd33Form::Compact}, page::PairUnits::Separate,
+                                       page::ValueSetForm::OneUnitSet0, CustomUnitFamily::FiveCharThreeValues); },
+            [] { return FrameworkTable({Cmd0Layout::NoExtendedStatus(), Cmd33Form::Full}, page::PairUnits::Single,
+                                       page::ValueSetForm::TwoSets, CustomUnitFamily::FiveCharWithCode); },
+            [] { return FrameworkTable({Cmd0Layout::SetsLengths(), Cmd33Form::Compact}, page::PairUnits::Separate,
+                                       page::ValueSetForm::TwoSets, CustomUnitFamily::FiveCharWithCodeNoSecond); },
+        };
+        const basicset::Variant* const variants[] = {
+            &basicset::Variant01(), &basicset::Variant02(), &basicset::Variant03(), &basicset::Variant04(),
+            &basicset::Variant05(), &basicset::Variant06(), &basicset::Variant07(), &basicset::Variant08(),
+            &basicset::Variant09(), &basicset::Variant10(), &basicset::Variant11(), &basicset::Variant12(),
+            &basicset::Variant13(), &basicset::Variant14(), &basicset::Variant15(),
+        };
+        for (const basicset::Variant* v : variants)
+            list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return basicset::MakePageData(*v); });
+        return list;
+    }();
+    return factories;
+}
+
+// Where the frame ends by its byte count: delimiter, address, command and
+// count, then the counted bytes (status and data).
+std::size_t FrameExtent(std::span<const std::uint8_t> reply) {
+    const std::size_t countAt = page::IsLongFrame(reply) ? page::frame::kLongByteCount : page::frame::kShortByteCount;
+    if (reply.size() <= countAt) return reply.size();
+    return countAt + 1 + reply[countAt];
+}
+
+bool SameItem(const page::CHartItem& a, const page::CHartItem& b) {
+    if (a.Status() != b.Status() || a.GetInteger() != b.GetInteger() || a.Length() != b.Length() ||
+        a.Type() != b.Type() || a.Decimals() != b.Decimals() || !std::ranges::equal(a.Raw(), b.Raw()))
+        return false;
+    const auto* textA = dynamic_cast<const page::CHartTextItem*>(&a);
+    const auto* textB = dynamic_cast<const page::CHartTextItem*>(&b);
+    if ((textA == nullptr) != (textB == nullptr)) return false;
+    if (textA != nullptr && !std::ranges::equal(textA->Text(), textB->Text())) return false;
+    const auto* dateA = dynamic_cast<const page::CHartDateItem*>(&a);
+    const auto* dateB = dynamic_cast<const page::CHartDateItem*>(&b);
+    if ((dateA == nullptr) != (dateB == nullptr)) return false;
+    return dateA == nullptr || (dateA->GetYear() == dateB->GetYear() && dateA->GetMonth() == dateB->GetMonth() &&
+                                dateA->GetDay() == dateB->GetDay());
+}
+
+void CheckSameTables(const page::CDeviceData& a, const page::CDeviceData& b, std::size_t table, int command) {
+    const std::string where = "table " + std::to_string(table) + ", command " + std::to_string(command);
+    FUZZ_CHECK(a.ResponseCode == b.ResponseCode && a.DeviceStatus == b.DeviceStatus && a.ByteCount == b.ByteCount &&
+                   a.ChallengePaired == b.ChallengePaired,
+               "status bytes depend on bytes past the frame: " + where);
+    FUZZ_CHECK(a.Items().size() == b.Items().size(), "tables of one kind differ in size: " + where);
+    for (std::size_t i = 0; i < a.Items().size(); ++i)
+        FUZZ_CHECK(SameItem(*a.Items()[i], *b.Items()[i]),
+                   "item " + std::to_string(i) + " was decoded from bytes past the byte count: " + where);
+}
+
+}  // namespace
+
+void CheckReplyDecoders(std::uint8_t table, int command, std::span<const std::uint8_t> reply) {
+    // Heap copies of exactly the reply's size: a read past them is caught.
+    const std::vector<std::uint8_t> exact(reply.begin(), reply.end());
+    const std::vector<TableFactory>& factories = Factories();
+    const std::size_t t = table % factories.size();
+    const std::unique_ptr<page::CDeviceData> first = factories[t]();
+    first->OnReply(command, exact);
+
+    const std::size_t extent = FrameExtent(reply);
+    if (reply.size() <= extent) return;
+    // The same frame, followed by different bytes (and more of them).
+    std::vector<std::uint8_t> other(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(extent));
+    for (std::size_t i = extent; i < reply.size() + 16; ++i)
+        other.push_back(static_cast<std::uint8_t>((i < reply.size() ? reply[i] : 0x5A) ^ 0xA5));
+    const std::unique_ptr<page::CDeviceData> second = factories[t]();
+    second->OnReply(command, other);
+    CheckSameTables(*first, *second, t, command);
+}
+
+}  // namespace fuzz
