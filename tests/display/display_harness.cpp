@@ -514,11 +514,38 @@ void ProgramOnDisplay::ChooseComboEntry(int id, const std::string& entry) {
 void ProgramOnDisplay::Retype(int id, const std::string& text) {
     ClickControl(id);
     screen_->Key(XK_a, false, true);   // select all
+    screen_->Key(XK_BackSpace);
     screen_->Type(text);
     WaitForText(id, text);
 }
 
 void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }
+
+std::string ProgramOnDisplay::AnswerMessageBox(const std::string& button) {
+    const WindowMap map = WaitForMap([](const WindowMap& m) { return m.windows.size() >= 2; }, "a message box");
+    const std::vector<TopLevel> mapped = MappedWindows();
+    if (mapped.size() < 2) return {};
+    const TopLevel& box = mapped.back();
+    EXPECT_EQ(box.transientFor, frame_) << "the box \"" << box.title << "\" belongs to the frame";
+    std::string texts;
+    std::optional<Control> target;
+    for (const Control& c : map.controls) {
+        if (c.window != box.window) continue;
+        if (c.kind == "static" && !c.text.empty() && texts.find(c.text) == std::string::npos)
+            texts += (texts.empty() ? "" : "\n") + c.text;
+        std::string label = c.text;
+        std::erase(label, '&');   // the mnemonic mark
+        if (c.kind == "button" && label == button) target = c;
+    }
+    if (!target) {
+        Fail("the box has no button \"" + button + "\"", &map);
+        return texts;
+    }
+    const std::size_t shown = map.windows.size();
+    screen_->Button(target->visible.CentreX(), target->visible.CentreY(), 1);
+    WaitForMap([&](const WindowMap& m) { return m.windows.size() < shown; }, "the box to close");
+    return texts;
+}
 
 void ProgramOnDisplay::ConnectByClicking() {
     ClickControl(1001);

@@ -135,6 +135,10 @@ protected:
     // Clicks into the edit, selects what it holds and types `text`.
     void Retype(int id, const std::string& text);
     void PressKey(const char* keysymName);
+    // Waits for a message box (or any dialog) above the frame, checks that
+    // it belongs to the frame, clicks its button of that text and returns
+    // the texts it showed.
+    std::string AnswerMessageBox(const std::string& button);
     // The home page's connect button, then waits for the connected state.
     void ConnectByClicking();
     // The close request a window manager sends when the close box is

@@ -59,6 +59,12 @@ TEST_P(FirstWalk, ConnectOpenAPageWriteAValuePollAndClose) {
     EXPECT_GT(Sim().Requests().size(), sent) << "the write went over the line";
     // The page shows what the instrument answered once the write is done.
     WaitForText(kDamping, "2.500");
+
+    // A refused write: the box says why, above the frame and owned by it.
+    Retype(kDamping, "");
+    ClickControl(kWrite);
+    EXPECT_EQ(AnswerMessageBox("OK"), DictionaryText("error_input_damp"));
+    Retype(kDamping, "2.500");
     Screenshot("written");
 
     ClickTreeItem(DictionaryText("hart_dev"));

@@ -25,10 +25,21 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// A box asked for without an owner still belongs to the program's window
+// shown at the time, so that it stays above it with or without a window
+// manager: the active one, else the first shown.
+QWidget* DefaultOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) return w;
+    return nullptr;
+}
+
 int RunQtBox(const MessageBoxRequest& request) {
     QWidget* owner = ui_detail::WidgetOfHandle(request.owner);
     QMessageBox box(IconOf(request.type), QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), QMessageBox::NoButton, owner ? owner->window() : nullptr);
+                    QString::fromStdString(request.text), QMessageBox::NoButton,
+                    owner ? owner->window() : DefaultOwner());
     struct Choice { QMessageBox::StandardButton button; int result; };
     std::vector<Choice> choices;
     switch (request.type & MB_TYPEMASK) {
