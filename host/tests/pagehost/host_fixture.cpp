@@ -144,6 +144,16 @@ hart::Timing FastTiming() {
     t.retryPauseMs = 5;
     t.busyPauseMs = 20;
     t.postTransactionPauseMs = 2;
+    // Sanitizer builds run several times slower, beside other tests: their
+    // test presets widen the reply windows, so that a reply that comes slowly
+    // is not taken for silence and the command sent again.
+    if (const char* scale = std::getenv("KORVANE_TEST_REPLY_WINDOW_SCALE")) {
+        const int factor = std::atoi(scale);
+        if (factor > 1) {
+            t.replyStartTimeoutMs *= factor;
+            t.replyCompleteTimeoutMs *= factor;
+        }
+    }
     return t;
 }
 
