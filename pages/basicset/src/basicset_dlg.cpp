@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CBasicSetDlg::OnButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CBasicSetDlg::OnSelChange)
     ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CBasicSetDlg::CBasicSetDlg(const PageSpec& spec) : CPageDlg(spec.dialog, spec.jobDoneMessage), spec_(spec) {
@@ -73,6 +74,11 @@ int CBasicSetDlg::PageMessageBox(std::string_view textKey, std::string_view capt
                      spec_.builtInTexts.count(std::string(captionKey)) != 0;
     if (!own) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
     return ::MessageBox(GetSafeHwnd(), Text(textKey), Text(captionKey), type);
+}
+
+void CBasicSetDlg::OnPaint() {
+    if (spec_.paintsBackground) CPageDlg::OnPaint();
+    else CDialog::OnPaint();
 }
 
 BOOL CBasicSetDlg::OnInitDialog() {
