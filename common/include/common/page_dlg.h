@@ -39,7 +39,9 @@ class HostLink;
 constexpr UINT WM_PAGE_ENTER = WM_USER + 256;
 // Posted to the page when a job ends: wParam the task id, lParam the result.
 constexpr UINT WM_JOB_DONE = WM_USER + 257;
-constexpr UINT WM_JOB_DONE_CLONE = WM_USER + 258;  // the clone pages' number
+// The second number some families use (the clone pages, BasicSetPage10).
+constexpr UINT WM_JOB_DONE_SECOND = WM_USER + 258;
+constexpr UINT WM_JOB_DONE_CLONE = WM_JOB_DONE_SECOND;
 // The result a job-done message carries when no worker could be started.
 constexpr LPARAM kJobNotStarted = -1;
 
@@ -98,8 +100,10 @@ protected:
     // nullptr leaves the default one.  The base gives SetValueEditCursor's.
     virtual HCURSOR ValueEditCursor(int controlId) const;
 
-    DECLARE_MESSAGE_MAP()
+    // Fills the client area with the page colour.
     void OnPaint();
+
+    DECLARE_MESSAGE_MAP()
     // Host busy: the wait cursor; else ValueEditCursor's; else the default.
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnRButtonDblClk(UINT flags, CPoint point);

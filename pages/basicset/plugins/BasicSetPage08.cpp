@@ -7,6 +7,7 @@
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/str_printf.h"
+#include "platform/ui/resources.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ enum : int {
 };
 
 constexpr UINT kDialogId = 2000;
+// This page's own I-beam over its value edits (the same image as the other
+// pages' 12001, under its own number).
+constexpr UINT kValueEditCursor = 2005;
 
 // --- template: one column of labelled rows, denser than the common layout
 // because this page has six groups.
@@ -175,6 +179,7 @@ void OnCutOffEnableChange(CBasicSetDlg& dlg) {
 }
 
 void OnInit(CBasicSetDlg& dlg) {
+    RegisterCursorResource(kValueEditCursor, ":/basicset/12001.png", 15, 16);
     // The restore note names the damping value that also restores the data.
     const float restore = DefaultSpecialDamping().restoreBackup;
     dlg.SetDlgItemText(kNoteRestore,
@@ -216,6 +221,8 @@ PageSpec MakeSpec() {
         spec.onSelection[id] = FocusRead;
     spec.onSelection[kCutOffEnable] = OnCutOffEnableChange;
     spec.onInit = OnInit;
+    // Its background comes from the dialog itself, not from a WM_PAINT of its own.
+    spec.paintsBackground = false;
     return spec;
 }
 
@@ -224,11 +231,14 @@ const PageSpec& MainWindowSpec() {
     return spec;
 }
 
-// The page's own names: the shared basic settings dialog and the module's
-// application object, nothing of their own.
+// The page's own names: the shared basic settings dialog with its own
+// template (dialog 2000) and value-edit cursor, and the module's
+// application object.
 class CMainWindowDlg : public CBasicSetDlg {
 public:
-    CMainWindowDlg() : CBasicSetDlg(MainWindowSpec()) {}
+    CMainWindowDlg() : CBasicSetDlg(MainWindowSpec()) {
+        SetValueEditCursor(kValueEditCursor, Variant08().cursorEdits);
+    }
     static const char* GetRuntimeClassName() { return "CMainWindowDlg"; }
 };
 using CVelmoraApp = CWinApp;

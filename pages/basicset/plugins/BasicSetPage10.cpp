@@ -10,7 +10,8 @@ namespace {
 
 using namespace basicset;
 
-constexpr UINT kJobDoneMessage = page::WM_JOB_DONE + 1;
+// 1282, where its sibling BasicSetPage09 has 1281.
+constexpr UINT kJobDoneMessage = page::WM_JOB_DONE_SECOND;
 
 const PageSpec& Spec() {
     static const PageSpec spec = totals::MakeTotalsSpec(Variant10(), kJobDoneMessage);

@@ -117,6 +117,7 @@ PageSpec MakeSpec() {
     // A change of the output characteristic enables nothing here.
     spec.onSelection = {{kCutOffEnable, press::OnCutOffEnableChange}};
     spec.buildBoxCaption = "提示";
+    spec.paintsBackground = false;
     return spec;
 }
 

@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CBasicSetDlg::OnButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CBasicSetDlg::OnSelChange)
     ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CBasicSetDlg::CBasicSetDlg(const PageSpec& spec)
@@ -59,6 +60,11 @@ std::string CBasicSetDlg::Text(std::string_view key, page::LookupMode mode) cons
 
 int CBasicSetDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
     return page::PageTextBox(Link(), GetSafeHwnd(), spec_.builtInTexts, textKey, captionKey, type);
+}
+
+void CBasicSetDlg::OnPaint() {
+    if (spec_.paintsBackground) CPageDlg::OnPaint();
+    else CDialog::OnPaint();
 }
 
 BOOL CBasicSetDlg::OnInitDialog() {

@@ -63,6 +63,7 @@ protected:
     void OnButton(UINT id);
     void OnSelChange(UINT id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:

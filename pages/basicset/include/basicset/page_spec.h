@@ -51,6 +51,9 @@ struct PageSpec {
     int titleControl = 12019;
     // Caption of the build identifier box (third right double-click).
     const char* buildBoxCaption = "Note";
+    // Whether the page fills its background itself on WM_PAINT (the pages
+    // without that entry leave the dialog's own painting).
+    bool paintsBackground = true;
 };
 
 // --- layout ---------------------------------------------------------------

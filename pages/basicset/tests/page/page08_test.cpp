@@ -330,7 +330,7 @@ TEST_F(Page08Test, BuildIdentifierAndCursors) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "BasicSetPage13");
     for (const int id : {kLower, kCorrection, kTransferText})
-        EXPECT_EQ(uitest::HoverCursor(Control(id), CPoint(3, 3)), 12001u) << id;
+        EXPECT_EQ(uitest::HoverCursor(Control(id), CPoint(3, 3)), 2005u) << id;
 }
 
 }  // namespace
