@@ -51,6 +51,7 @@ private:
         sent.push_back({command, Bytes(host_.request.begin(), host_.request.begin() + host_.requestCount)});
         if (auto it = failNext.find(command); it != failNext.end() && it->second > 0) {
             --it->second;
+            reply.frame = LongReply(command, {});
             reply.result = 0;
             return true;
         }
@@ -209,6 +210,7 @@ TEST(MonitorWorker, AFailedRequestASendsNoRequestBAndPacesAsTheVariantSays) {
                     ins.clock += kTransactionMs;
                     ins.sent.push_back({33, Bytes(host.request.begin(), host.request.begin() + 4)});
                     failedAt = ins.clock;
+                    reply.frame = LongReply(33, {});
                     reply.result = 0;
                     return true;
                 }
@@ -249,6 +251,7 @@ TEST(MonitorWorker, AFailedRequestCOfTheLevelPageKeepsTheCycleGood) {
         host.onCommand = [&, inner = host.onCommand](int command, FakeHost::Reply& reply) {
             if (command == 33 && ++seen == 4) {  // entry, A, B, then C fails
                 ins.sent.push_back({33, {}});
+                reply.frame = LongReply(33, {});
                 reply.result = 0;
                 return true;
             }
