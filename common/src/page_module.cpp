@@ -70,8 +70,12 @@ int PageModule::Control(int code, const void* in, int inLen, void* out, int outL
     case plugin::DFC_DEVICE_INFO: return OnDeviceInfo(out, outLen);
     case plugin::DFC_REPLY_RECEIVED: return OnReplyReceived(in, inLen);
     case plugin::DFC_IS_PAGE_VISIBLE: return dialog_ && dialog_->IsWindowVisible() ? 1 : 0;
-    case plugin::DFC_PRETRANSLATE_MESSAGE:
-        return in != nullptr ? app_.PreTranslateMessage(static_cast<MSG*>(const_cast<void*>(in))) : 0;
+    case plugin::DFC_PRETRANSLATE_MESSAGE: {
+        // Only a message for this page's own windows: any other one would be
+        // walked up to the host's frame, which offers it to every page again.
+        auto* msg = static_cast<MSG*>(const_cast<void*>(in));
+        return msg != nullptr && IsPageWindow(msg->hwnd) ? app_.PreTranslateMessage(msg) : 0;
+    }
     case plugin::DFC_LEAVE_PAGE:
         if (dialog_ && registration_.onLeave) registration_.onLeave(*dialog_);
         return 0;
@@ -81,6 +85,13 @@ int PageModule::Control(int code, const void* in, int inLen, void* out, int outL
         return 1;
     default: return 0;
     }
+}
+
+bool PageModule::IsPageWindow(HWND hwnd) const {
+    if (!dialog_) return false;
+    for (CWnd* w = CWnd::FromHandle(hwnd); w != nullptr; w = w->GetParent())
+        if (w == dialog_.get()) return true;
+    return false;
 }
 
 int PageModule::OnCreatePage(const void* in, int inLen, void* out, int outLen) {

@@ -56,6 +56,7 @@ private:
     int OnDeviceInfo(const void* out, int outLen);
     int OnDeviceIdentity(const void* in, int inLen, const void* out, int outLen);
     int OnReplyReceived(const void* in, int command);
+    bool IsPageWindow(HWND hwnd) const;
 
     PageRegistration registration_;
     CDeviceData ownData_;

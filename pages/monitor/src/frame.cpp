@@ -218,6 +218,25 @@ int RunMonitorTask(const WorkerContext& c) {
     return result;
 }
 
+TrendStep DirectTrend::AfterRequestA(float current, float pv, std::size_t firstHistory) {
+    TrendStep step;
+    if (firstHistory < kTrendPairLimit) {
+        step = {TrendStep::Kind::First, current, 0};
+        owed_ = true;
+    } else {
+        step = {TrendStep::Kind::Both, current, previous_};
+        owed_ = false;
+    }
+    previous_ = pv;
+    return step;
+}
+
+TrendStep DirectTrend::CycleEnd() {
+    if (!owed_) return {};
+    owed_ = false;
+    return {TrendStep::Kind::Second, 0, previous_};
+}
+
 std::string WithoutNegativeZero(std::string text) {
     static constexpr std::array<const char*, 4> kNegativeZeros{"-0.000", "-0.0000", "-0.00000", "-0.000000"};
     for (const char* z : kNegativeZeros)

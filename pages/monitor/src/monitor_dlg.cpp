@@ -16,7 +16,6 @@ constexpr int kGraphWidthPx = 760;
 constexpr int kGraphHeightPx = 290;
 constexpr int kSecondFloatBit = 0x40;
 constexpr int kLevelLabelBit = 0x20;
-constexpr std::size_t kTrendPairLimit = 101;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -145,26 +144,14 @@ void CMonitorDlg::Apply(const Event& e) {
         graph_.ClearHistories();
         graph_.Redraw();
         graph_.Redraw();
-        secondOwed_ = false;
+        trend_.Reset();
         break;
-    case EventKind::AfterA: {
+    case EventKind::AfterA:
         ShowFields(v.afterRequestA, r);
-        const float current = r.value[kLoopCurrent];
-        if (graph_.Histories().first.size() < kTrendPairLimit) {
-            graph_.PushFirstSeries(current);
-            secondOwed_ = true;
-        } else {
-            graph_.PushBothSeries(current, previousPv_);
-            secondOwed_ = false;
-        }
-        previousPv_ = r.value[kPv];
+        Push(trend_.AfterRequestA(r.value[kLoopCurrent], r.value[kPv], graph_.Histories().first.size()));
         break;
-    }
     case EventKind::CycleDone:
-        if (v.design == Design::Direct && secondOwed_) {
-            graph_.PushSecondSeries(previousPv_);
-            secondOwed_ = false;
-        }
+        if (v.design == Design::Direct) Push(trend_.CycleEnd());
         if (e.result != 1) {
             Blank(v.blankOnFailure, v.design == Design::Direct);
             break;
@@ -176,6 +163,15 @@ void CMonitorDlg::Apply(const Event& e) {
         graph_.ClearHistories();
         graph_.Redraw();
         break;
+    }
+}
+
+void CMonitorDlg::Push(const TrendStep& step) {
+    switch (step.kind) {
+    case TrendStep::Kind::First: graph_.PushFirstSeries(step.first); break;
+    case TrendStep::Kind::Both: graph_.PushBothSeries(step.first, step.second); break;
+    case TrendStep::Kind::Second: graph_.PushSecondSeries(step.second); break;
+    case TrendStep::Kind::None: break;
     }
 }
 

@@ -17,12 +17,8 @@ std::vector<UnitBinding> LevelUnits() {
             {{kSensor, 11}, page::UnitTable(page::UnitTableForm::WithoutMicroseconds)}};
 }
 
-Variant Variant06() {
-    Variant v{};
-    v.name = "MonitorPage06";
-    v.pageId = "MonitorPage09";  // the base page's name, as the instruments' pages have always shown
-    v.design = Design::Direct;
-    v.entry = {.progressRange = 3, .command15 = true, .variables = EntryRead::Variables::Always, .levelFlags = true};
+// The quantities 06 and 01 share: codes, units and requests.
+void LevelQuantities(Variant& v) {
     v.decodedCodes = {0, 1, 2, 4, 7, 8, 9, 11, 64};
     v.units = LevelUnits();
     v.decodesLevelFlags = true;
@@ -30,6 +26,15 @@ Variant Variant06() {
     v.requestB = {64, 7, 8, 9};
     v.requestC = {7, 8, 9, 11};
     v.sendsC = RequestC::WhenSecondFloat;
+}
+
+Variant Variant06() {
+    Variant v{};
+    v.name = "MonitorPage06";
+    v.pageId = "MonitorPage09";  // the base page's name, as the instruments' pages have always shown
+    v.design = Design::Direct;
+    v.entry = {.progressRange = 3, .command15 = true, .variables = EntryRead::Variables::Always, .levelFlags = true};
+    LevelQuantities(v);
     v.cFailureFailsCycle = false;
     v.blankAtStart = {24007, 24026, 24029, 24023, 24033, 24036, 24008, 24009, 24020, 24039, 24042, 24044};
     v.afterRequestA = {{24008, Source::Value, kLoopCurrent}, {24007, Source::Value, kPv}};
@@ -46,22 +51,31 @@ Variant Variant06() {
     return v;
 }
 
+// The four rows the level pages share: level | current, range | percent,
+// range | sensor, damping | signal strength, `dy` apart.
+std::vector<Row> LevelRows(int dy) {
+    constexpr int y = 236;
+    return {
+        {y, Cell{24015, 24007, 24011, "液位值:"}, Cell{24016, 24008, 24012, "电流:", "mA"}},
+        {y + dy, Cell{24025, 24026, 24027, "量程下限:"}, Cell{24017, 24009, 24013, "百分比:", "%"}},
+        {y + 2 * dy, Cell{24028, 24029, 24030, "量程上限:"}, Cell{24018, 24020, 24021, "传感器:"}},
+        {y + 3 * dy, Cell{24022, 24023, 24024, "阻尼:", "s"}, Cell{24046, 24044, 0, "信号强度:"}},
+    };
+}
+
 Layout Layout06() {
     Layout l{};
     l.width = 566;
     l.height = 476;
     l.left = {42, 118, 209};
     l.right = {282, 358, 448};
-    l.rows = {
-        {236, Cell{24015, 24007, 24011, "液位值:"}, Cell{24016, 24008, 24012, "电流:", "mA"}},
-        {264, Cell{24025, 24026, 24027, "量程下限:"}, Cell{24017, 24009, 24013, "百分比:", "%"}},
-        {292, Cell{24028, 24029, 24030, "量程上限:"}, Cell{24018, 24020, 24021, "传感器:"}},
-        {320, Cell{24022, 24023, 24024, "阻尼:", "s"}, Cell{24046, 24044, 0, "信号强度:"}},
+    l.rows = LevelRows(28);
+    l.rows.insert(l.rows.end(), {
         {348, Cell{24032, 24033, 24034, "第2浮子电流值:", "mA", false, true},
          Cell{24038, 24039, 24040, "第2浮子液位值:", "mm", false, true}},
         {376, Cell{24035, 24036, 24037, "第2浮子百分比:", "%", false, true},
          Cell{24041, 24042, 24043, "第2浮子传感器:", "", false, true}},
-    };
+    });
     l.note = 3016, l.noteX = 0, l.noteY = 458, l.noteWidth = 342, l.noteHeight = 18;
     l.reEnter = 3015, l.reEnterX = 378, l.reEnterY = 452, l.reEnterWidth = 72, l.reEnterHeight = 24;
     return l;
@@ -119,13 +133,7 @@ Variant Variant01() {
     v.name = v.pageId = "MonitorPage01";
     v.design = Design::Posted;
     v.entry = {.progressRange = 3, .command15 = true, .variables = EntryRead::Variables::Always, .levelFlags = true};
-    v.decodedCodes = {0, 1, 2, 4, 7, 8, 9, 11, 64};
-    v.units = LevelUnits();
-    v.decodesLevelFlags = true;
-    v.requestA = {0, 1, 2, 4};
-    v.requestB = {64, 7, 8, 9};
-    v.requestC = {7, 8, 9, 11};
-    v.sendsC = RequestC::WhenSecondFloat;
+    LevelQuantities(v);
     v.pacesAfterFailure = true;
     v.setsRetries = false;
     v.blankAtStart = {24007, 24026, 24029, 24023, 24008, 24009, 24020, 24039, 24042, 24044};
@@ -151,16 +159,13 @@ Layout Layout01() {
     l.height = 476;
     l.left = {20, 118, 209, 90};
     l.right = {266, 359, 449, 88};
-    l.rows = {
-        {236, Cell{24015, 24007, 24011, "液位值:"}, Cell{24016, 24008, 24012, "电流:", "mA"}},
-        {263, Cell{24025, 24026, 24027, "量程下限:"}, Cell{24017, 24009, 24013, "百分比:", "%"}},
-        {290, Cell{24028, 24029, 24030, "量程上限:"}, Cell{24018, 24020, 24021, "传感器:"}},
-        {317, Cell{24022, 24023, 24024, "阻尼:", "s"}, Cell{24046, 24044, 0, "信号强度:"}},
+    l.rows = LevelRows(27);
+    l.rows.insert(l.rows.end(), {
         {344, Cell{24038, 24039, 24040, "第2浮子液位值:", "mm", false, true},
          Cell{24045, 24047, 24048, "第2浮子电流值:", "mA", false, true}},
         {371, Cell{24049, 24050, 24051, "第2浮子百分比:", "%", false, true},
          Cell{24041, 24042, 24043, "第2浮子传感器:", "", false, true}},
-    };
+    });
     l.note = 3016, l.noteX = 0, l.noteY = 458, l.noteWidth = 342, l.noteHeight = 18;
     l.reEnter = 3015, l.reEnterX = 378, l.reEnterY = 452, l.reEnterWidth = 72, l.reEnterHeight = 24;
     return l;

@@ -190,6 +190,28 @@ struct Event {
     Readings readings;
 };
 
+// The direct design's trend feeding, decided on the UI thread: after request
+// A the loop current goes to the first line alone and this cycle's PV is owed
+// to the second at the cycle's end; once the first line holds 101 values both
+// are appended at once, with the previous cycle's PV.
+struct TrendStep {
+    enum class Kind { None, First, Both, Second } kind = Kind::None;
+    float first = 0;
+    float second = 0;
+};
+inline constexpr std::size_t kTrendPairLimit = 101;
+
+class DirectTrend {
+public:
+    void Reset() { owed_ = false; }
+    TrendStep AfterRequestA(float current, float pv, std::size_t firstHistory);
+    TrendStep CycleEnd();
+
+private:
+    bool owed_ = false;
+    float previous_ = 0;
+};
+
 // The worker's clock: milliseconds and a pause.  Tests pass a fake one.
 struct Clock {
     std::function<std::uint32_t()> now;

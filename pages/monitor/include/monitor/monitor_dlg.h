@@ -79,6 +79,7 @@ private:
     void Post(Event event);
     void Apply(const Event& event);
     void ShowEntry(const Event& event);
+    void Push(const TrendStep& step);
     void ShowPageControls(bool show, const Readings& r);
     void ShowSecondFloatGroup(const Readings& r);
     void ShowFields(const std::vector<Field>& fields, const Readings& r);
@@ -91,9 +92,7 @@ private:
     std::vector<std::unique_ptr<CComboBox>> combos_;
     std::array<std::atomic<int>, 2> chosen_{};
     CBrush pageBrush_;
-    // Direct design: the PV owed to the second line, and the previous PV.
-    bool secondOwed_ = false;
-    float previousPv_ = 0;
+    DirectTrend trend_;  // direct design
     std::mutex eventsMutex_;
     std::deque<Event> events_;
 };

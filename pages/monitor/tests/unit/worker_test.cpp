@@ -3,6 +3,7 @@
 // after good and failed cycles, and the retry counts around polling.
 #include "fake_host.h"
 #include "common/value_format.h"
+#include "common/trend_history.h"
 #include "monitor/pages.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ private:
         sent.push_back({command, Bytes(host_.request.begin(), host_.request.begin() + host_.requestCount)});
         if (auto it = failNext.find(command); it != failNext.end() && it->second > 0) {
             --it->second;
+            reply.frame = LongReply(command, {});
             reply.result = 0;
             return true;
         }
@@ -209,6 +211,7 @@ TEST(MonitorWorker, AFailedRequestASendsNoRequestBAndPacesAsTheVariantSays) {
                     ins.clock += kTransactionMs;
                     ins.sent.push_back({33, Bytes(host.request.begin(), host.request.begin() + 4)});
                     failedAt = ins.clock;
+                    reply.frame = LongReply(33, {});
                     reply.result = 0;
                     return true;
                 }
@@ -249,6 +252,7 @@ TEST(MonitorWorker, AFailedRequestCOfTheLevelPageKeepsTheCycleGood) {
         host.onCommand = [&, inner = host.onCommand](int command, FakeHost::Reply& reply) {
             if (command == 33 && ++seen == 4) {  // entry, A, B, then C fails
                 ins.sent.push_back({33, {}});
+                reply.frame = LongReply(33, {});
                 reply.result = 0;
                 return true;
             }
@@ -330,6 +334,41 @@ TEST(MonitorDecoders, AnotherPagesReplyUpdatesFlagsSensorTypeAndRangeUnit) {
     record[13] = 237;  // MPa
     single.DecodeReply(LongReply(128, record), 128);
     EXPECT_EQ(page::FormatEnumValue(single.RangeUnit), "MPa");
+}
+
+}  // namespace
+
+namespace {
+
+// The direct design's trend against the graph's histories: one pair a cycle
+// until the first line holds 101 values; from then on both at once, the PV
+// one cycle late, and the histories stay aligned through the trims.
+TEST(MonitorTrend, PairsFormAsTheDirectDesignFeedsThem) {
+    page::TrendData graph;
+    monitor::DirectTrend trend;
+    const auto apply = [&](const monitor::TrendStep& s) {
+        using K = monitor::TrendStep::Kind;
+        if (s.kind == K::First || s.kind == K::Both) graph.Push(page::TrendSeries::First, s.first);
+        if (s.kind == K::Second || s.kind == K::Both) graph.Push(page::TrendSeries::Second, s.second);
+    };
+    for (int cycle = 0; cycle < 101; ++cycle) {
+        apply(trend.AfterRequestA(4.0f + cycle * 0.01f, static_cast<float>(cycle), graph.Size(page::TrendSeries::First)));
+        EXPECT_EQ(graph.Size(page::TrendSeries::Second) + 1, graph.Size(page::TrendSeries::First));
+        apply(trend.CycleEnd());
+    }
+    ASSERT_EQ(graph.Size(page::TrendSeries::First), 101u);
+    EXPECT_EQ(graph.Copy().second.back(), 100.0f);
+    // Cycle 101: the first line is full, so both go at once with the previous PV.
+    const monitor::TrendStep both = trend.AfterRequestA(5.0f, 101.0f, graph.Size(page::TrendSeries::First));
+    EXPECT_EQ(both.kind, monitor::TrendStep::Kind::Both);
+    EXPECT_EQ(both.second, 100.0f);
+    apply(both);
+    EXPECT_EQ(trend.CycleEnd().kind, monitor::TrendStep::Kind::None);
+    EXPECT_EQ(graph.Size(page::TrendSeries::First), graph.Size(page::TrendSeries::Second));
+    EXPECT_EQ(graph.Size(page::TrendSeries::First), 82u);
+    // A failed request A owes nothing.
+    monitor::DirectTrend fresh;
+    EXPECT_EQ(fresh.CycleEnd().kind, monitor::TrendStep::Kind::None);
 }
 
 }  // namespace
