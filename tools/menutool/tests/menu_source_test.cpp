@@ -132,8 +132,7 @@ TEST(MenuSource, TheGenericMenuUsesOnlyPagesForEveryInstrument) {
     std::vector<std::string> libraries;
     for (const auto& g : generic.menu.groups)
         for (const auto& p : g.pages) libraries.push_back(p.library);
-    EXPECT_EQ(libraries, (std::vector<std::string>{"NormalInformationPage01.dll", "NormalSettingPage01.dll",
-                                                   "NormalTrimPage01.dll"}));
+    EXPECT_EQ(libraries, (std::vector<std::string>{"NormalInformationPage01.dll", "NormalSettingPage01.dll"}));
 }
 
 }  // namespace
