@@ -77,7 +77,8 @@ bool ProgramTest::OpenTreeItem(const std::string& label) {
     return Wait([&] { return ClickTreeItem(label); });
 }
 
-CWnd* ProgramTest::PageControl(int id) { return uitest::FindControl(&app_->Frame().View(), id); }
+// Only the page shown: the view holds every page of the menu.
+CWnd* ProgramTest::PageControl(int id) { return uitest::FindControlOnShownChild(&app_->Frame().View(), id); }
 
 std::string ProgramTest::Text(int id) {
     CWnd* c = PageControl(id);

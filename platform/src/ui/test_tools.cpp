@@ -91,6 +91,23 @@ CWnd* FindControl(CWnd* dialog, int id) {
     });
 }
 
+CWnd* FindControlOnShownChild(CWnd* parent, int id) {
+    return OnUi([&]() -> CWnd* {
+        QWidget* root = WidgetOf(parent);
+        if (!root) return nullptr;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            CWnd* c = WndOfWidget(w);
+            if (!c || c->GetDlgCtrlID() != id) continue;
+            // The control itself may be hidden; what holds it (its page) may not.
+            bool shown = true;
+            for (QWidget* up = w->parentWidget(); up != nullptr && up != root; up = up->parentWidget())
+                shown = shown && !up->isHidden();
+            if (shown) return c;
+        }
+        return nullptr;
+    });
+}
+
 bool Click(CWnd* control) {
     return OnUi([&] {
         QWidget* w = WidgetOf(control);

@@ -2,6 +2,7 @@
 // by the real page host, their dialogs on real windows, against the
 // simulated instruments on a pseudo-terminal.  Exact request frames, what the
 // controls show, the boxes raised.
+#include "enter_again.h"
 #include "page_fixture.h"
 
 #include "platform/ui/controls.h"
@@ -73,6 +74,10 @@ protected:
         for (const auto& [id, text] : typed) ASSERT_TRUE(Type(id, text)) << id;
         ClickAndSettle(kWrite);
     }
+    void EnterAgain(const char* plugin) {
+        information_test::SendEnter(folder_.Path(), plugin);
+        Settle();
+    }
     std::vector<std::string> BoxTexts() {
         std::vector<std::string> texts;
         for (const Box& b : Boxes()) texts.push_back(b.caption + "/" + b.text);
@@ -98,14 +103,13 @@ TEST_F(InformationPageTest, PressurePageEntersWithTheHandshakeAndShowsTheRecord)
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_FALSE(uitest::IsShown(Control(kEnglishNote))) << "the year/month/day note is English only";
 
-    // Entering again reads only what is not read: nothing but the handshake.
-    Enter();
-    Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    // Entering again reads only what is not read: nothing (the handshake
+    // checks the reply it holds to its own challenge).
+    EnterAgain(kPressure.plugin);
+    EXPECT_TRUE(Frames().empty());
     // After the host invalidated the pages everything is read again.
     pages_.BroadcastInvalidate();
-    Enter();
-    Settle();
+    EnterAgain(kPressure.plugin);
     EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{15, 128, 12, 13, 16}));
 }
 

@@ -1,11 +1,13 @@
 // The universal settings and information pages against an instrument of
 // another maker and one of the maker's own: what they read, keep, write and
 // refuse, and the error box that names a failed command.
+#include "enter_again.h"
 #include "page_fixture.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 #include "sim/information_records.h"
+
 
 namespace {
 
@@ -33,6 +35,10 @@ protected:
         Settle();
         enterFrames_ = ReadFrames();
     }
+    void EnterAgain(const char* plugin) {
+        information_test::SendEnter(folder_.Path(), plugin);
+        Settle();
+    }
     std::vector<Frame> enterFrames_;
 };
 
@@ -49,8 +55,7 @@ TEST_F(NormalPageTest, SettingsPageReadsTheUniversalCommandsOnceAndKeepsThem) {
     // The page keeps what it read, also when the host invalidates the pages:
     // entering again sends nothing.
     pages_.BroadcastInvalidate();
-    Enter();
-    Settle();
+    EnterAgain(kSettings.plugin);
     EXPECT_TRUE(Frames().empty());
 }
 
@@ -118,8 +123,7 @@ TEST_F(NormalPageTest, InformationPageShowsTheIdentityAndReadsOnlyWhenAsked) {
     EXPECT_EQ(Text(kInfoTag), "GENERIC");
     EXPECT_EQ(Text(kInfoRange), "0.000 ~ 100.000 kPa");
     EXPECT_EQ(Text(kInfoProtect), "关");
-    Enter();
-    Settle();
+    EnterAgain(kInformation.plugin);
     EXPECT_TRUE(Frames().empty());
     ClickAndSettle(kInfoRead);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 12, 13, 14, 15, 16}));

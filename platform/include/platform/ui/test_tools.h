@@ -21,6 +21,10 @@ void EnsureTestApplication();
 namespace uitest {
 
 CWnd* FindControl(CWnd* dialog, int id);   // any depth below the dialog
+// As FindControl, skipping controls inside a hidden window below `parent` (a
+// view holds every loaded page, only the chosen one shown); the control
+// itself may be hidden.
+CWnd* FindControlOnShownChild(CWnd* parent, int id);
 bool Click(CWnd* control);                 // button, check box, radio, static with SS_NOTIFY
 bool ChooseComboEntry(CWnd* combo, int index);
 bool ChooseComboEntry(CWnd* combo, std::string_view text);
