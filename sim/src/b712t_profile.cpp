@@ -12,6 +12,7 @@
 #include "protocol/byte_order.h"
 #include "record_rules.h"
 #include "sim/b711_profile.h"
+#include "sim/general_commands.h"
 
 namespace sim::b712t {
 
@@ -177,6 +178,7 @@ DeviceProfile Make(std::string_view name, std::uint8_t revision, bool dryness) {
         Bytes{kIdentification[0], kIdentification[1], kIdentification[2], revision, 26, 12, 16, 0};
     initial.records[b711::ConfigRecord(255)] = Bytes(kIdentification.begin(), kIdentification.end());
     p.records = initial.records;
+    general::AddSelfTest(p, general::kAllKeysUpSingle);   // self test and key test
     return p;
 }
 

@@ -141,7 +141,10 @@ void CSelfTestDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(k
 int CSelfTestDlg::RunPageTask(int taskId) {
     auto& data = static_cast<SelfTestData&>(Data());
     switch (taskId) {
-    case kTaskEnter: return RunEnter(variant_, data, Link());
+    case kTaskEnter:
+        // Read and Start wait for the enter job; they come back when it ends.
+        EnableKeyTestButtons(false);
+        return RunEnter(variant_, data, Link());
     case kTaskReadSelfTest: return ReadSelfTest(Link());
     case kTaskKeyTest: {
         if (!variant_.keyTest) return 0;
@@ -163,6 +166,7 @@ void CSelfTestDlg::OnJobDone(int taskId, LPARAM result) {
     }
     switch (taskId) {
     case kTaskEnter:
+        EnableKeyTestButtons(true);
         if (result != 1) ShowBox("send_failed", compiled::kEnterFailed);
         ShowPageControls(result == 1);
         break;
