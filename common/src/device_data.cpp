@@ -22,6 +22,8 @@ CDeviceData::CDeviceData(const DecoderOptions& options) : options_(options) {
     Register(DeviceVariableUnit);
     Register(DeviceVariableValue);
     Register(Cmd129Bytes);
+    Register(Cmd128Codes);
+    Register(Cmd128Floats);
     Register(ValueSet0Unit);
     Register(ValueSet0Value);
     Register(ValueSet1Unit);

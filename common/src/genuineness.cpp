@@ -28,10 +28,8 @@ int CheckDeviceAuthenticity(CDeviceData& data, HostLink& link, const korvane::Im
     }
     if (send) {
         const hart::Challenge challenge = hart::BuildChallenge(settings.guardPrefix, deviceId, clock());
-        link.SetRequestCount(static_cast<std::uint8_t>(challenge.size()));
-        for (std::size_t i = 0; i < challenge.size(); ++i)
-            link.SetRequestByte(static_cast<std::uint8_t>(i), challenge[i]);
-        if (link.SendHartCommand(hart::kGenuinenessCommand) != 1) return kChallengeFailed;
+        const Request request = Request(static_cast<std::uint8_t>(challenge.size())).Bytes(0, challenge);
+        if (link.Send(hart::kGenuinenessCommand, request) != 1) return kChallengeFailed;
         auto lock = data.Lock();
         // A reply too short to carry every part is no valid reply.
         if (data.GenuinenessPrefix.IsNotRead() || data.GenuinenessAnswer.IsNotRead() ||
@@ -64,8 +62,7 @@ int RunDeviceAuthenticity(CDeviceData& data, HostLink& link, int* elapsedMs,
         idUnread = data.IdentityBytes[kDeviceId].IsNotRead();
     }
     if (idUnread) {
-        link.SetRequestCount(0);
-        if (link.SendHartCommand(0) != 1) return 0;
+        if (link.Send(0, Request(0)) != 1) return 0;
         auto lock = data.Lock();
         if (data.IdentityBytes[kDeviceId].IsNotRead()) return 0;
     }

@@ -4,6 +4,7 @@
 #include "platform/checked_format.h"
 #include "common/device_data.h"
 #include "common/link_errors.h"
+#include "platform/ui/app.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +46,79 @@ void HostLink::Sleep(int milliseconds) const {
     else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+Request& Request::Byte(std::uint8_t index, std::uint8_t value) {
+    Field field{Kind::Byte, index};
+    field.byte = value;
+    fields_.push_back(std::move(field));
+    return *this;
+}
+
+Request& Request::Bytes(std::uint8_t index, std::span<const std::uint8_t> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) Byte(static_cast<std::uint8_t>(index + i), values[i]);
+    return *this;
+}
+
+Request& Request::Zeros(std::uint8_t index, std::uint8_t length) {
+    for (int i = 0; i < length; ++i) Byte(static_cast<std::uint8_t>(index + i), 0);
+    return *this;
+}
+
+Request& Request::Word(std::uint8_t index, std::uint16_t value) {
+    Byte(index, static_cast<std::uint8_t>(value >> 8));
+    return Byte(static_cast<std::uint8_t>(index + 1), static_cast<std::uint8_t>(value));
+}
+
+Request& Request::Float(std::uint8_t index, float value) {
+    Field field{Kind::Float, index};
+    field.value = value;
+    fields_.push_back(std::move(field));
+    return *this;
+}
+
+Request& Request::Packed(int offset, std::string_view text, int length) {
+    Field field{Kind::Packed, offset};
+    field.text = std::string(text);
+    field.length = length;
+    fields_.push_back(std::move(field));
+    return *this;
+}
+
+std::unique_lock<std::recursive_mutex> HostLink::LockSend() const {
+    std::unique_lock lock(sendLock_, std::try_to_lock);
+    if (lock.owns_lock()) return lock;
+    // The thread holding the lock may be waiting on the UI thread (progress,
+    // a control it updates), so the UI thread keeps serving while it waits.
+    if (IsUiThread()) WaitWithEvents([&lock] { return lock.try_lock(); });
+    else lock.lock();
+    return lock;
+}
+
+void HostLink::Fill(const Request& request) {
+    for (const Request::Field& field : request.fields_) {
+        switch (field.kind) {
+        case Request::Kind::Byte: SetRequestByte(static_cast<std::uint8_t>(field.index), field.byte); break;
+        case Request::Kind::Float: SetRequestFloat(static_cast<std::uint8_t>(field.index), field.value); break;
+        case Request::Kind::Packed: SetRequestPackedAscii(field.index, field.text, field.length); break;
+        }
+    }
+    SetRequestCount(request.Count());
+}
+
+int HostLink::Send(std::uint8_t command, const Request& request) {
+    const auto lock = LockSend();
+    Fill(request);
+    return SendHartCommand(command);
+}
+
+int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request,
+                            std::string_view extra) {
+    const auto lock = LockSend();
+    Fill(request);
+    return SendCommandShowError(owner, command, extra);
+}
+
 int HostLink::SendHartCommand(std::uint8_t command) {
+    const auto lock = LockSend();
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
     if (result == 1) Decode(command, reply);
@@ -53,6 +126,7 @@ int HostLink::SendHartCommand(std::uint8_t command) {
 }
 
 int HostLink::SendCommand0Short() {
+    const auto lock = LockSend();
     const std::uint8_t pollingAddress = 0;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result =
@@ -62,6 +136,7 @@ int HostLink::SendCommand0Short() {
 }
 
 int HostLink::SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> replyOut) {
+    const auto lock = LockSend();
     std::array<std::uint8_t, plugin::kRawReplyBufferSize> reply{};
     int answer = 0;
     for (int attempt = 0; attempt < kRawFrameAttempts && answer == 0; ++attempt) {

@@ -6,15 +6,22 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/resources.h"
+
+#include <algorithm>
 
 namespace page {
 
 namespace {
 constexpr COLORREF kPageBackground = 0xF0F0F0;
+constexpr int kDoubleClicksForPageId = 3;
 }
 
 BEGIN_MESSAGE_MAP(CPageDlg, CDialog)
     ON_WM_PAINT()
+    ON_WM_SETCURSOR()
+    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CPageDlg::CPageDlg(const DialogTemplate& dialogTemplate, UINT jobDoneMessage)
@@ -85,6 +92,44 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CPageDlg::SetValueEditCursor(UINT cursorId, std::vector<int> edits) {
+    valueEditCursor_ = cursorId;
+    valueEdits_ = std::move(edits);
+}
+
+void CPageDlg::SetPageIdBox(std::string text, std::string caption) {
+    pageIdText_ = std::move(text);
+    pageIdCaption_ = std::move(caption);
+}
+
+HCURSOR CPageDlg::ValueEditCursor(int controlId) const {
+    if (valueEditCursor_ == 0 || std::find(valueEdits_.begin(), valueEdits_.end(), controlId) == valueEdits_.end())
+        return nullptr;
+    return ::LoadCursor(nullptr, valueEditCursor_);
+}
+
+BOOL CPageDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    if (Link().GetBusyState() == plugin::kBusy) {
+        ::SetCursor(LoadStandardCursor(IDC_WAIT));
+        return TRUE;
+    }
+    if (wnd != nullptr && wnd != this) {
+        if (HCURSOR cursor = ValueEditCursor(wnd->GetDlgCtrlID())) {
+            ::SetCursor(cursor);
+            return TRUE;
+        }
+    }
+    return CDialog::OnSetCursor(wnd, hitTest, message);
+}
+
+void CPageDlg::OnRButtonDblClk(UINT flags, CPoint point) {
+    if (!pageIdText_.empty() && ++rightDoubleClicks_ >= kDoubleClicksForPageId) {
+        rightDoubleClicks_ = 0;
+        ::MessageBox(GetSafeHwnd(), pageIdText_, pageIdCaption_, MB_ICONEXCLAMATION);
+    }
+    CDialog::OnRButtonDblClk(flags, point);
 }
 
 void CPageDlg::OnPaint() {

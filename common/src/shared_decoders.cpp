@@ -6,6 +6,18 @@ namespace page {
 
 namespace {
 
+void InstallCmd128(CDeviceData& t, ConstructionLayout layout) {
+    if (layout != ConstructionLayout::Base) return;
+    t.SetDecoder(128, [&t](const ReplyData& d) {
+        for (std::size_t k = 0; k < t.Cmd129Bytes.size(); ++k) d.Integer(t.Cmd129Bytes[k], k);
+        d.Integer(t.Cmd128Codes[0], 11);
+        d.Integer(t.Cmd128Codes[1], 12);
+        d.Integer(t.RangeUnit, 13);
+        d.Float(t.Cmd128Floats[0], 14);
+        d.Float(t.Cmd128Floats[1], 18);
+    });
+}
+
 void InstallCmd129(CDeviceData& t) {
     t.SetDecoder(129, [&t](const ReplyData& d) {
         for (std::size_t k = 0; k < t.Cmd129Bytes.size(); ++k) d.Integer(t.Cmd129Bytes[k], k);
@@ -193,6 +205,7 @@ void InstallCustomUnit(CDeviceData& t, CustomUnitFamily family, const korvane::I
 }  // namespace
 
 void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const korvane::ImplementationSettings& settings) {
+    InstallCmd128(t, set.cmd128);
     if (set.cmd129) InstallCmd129(t);
     if (set.cmd132) InstallCmd132(t);
     InstallPair(t, 138, set.cmd138);

@@ -141,10 +141,7 @@ void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, 
 std::function<int()> DensityReader(HostLink& link, const korvane::ImplementationSettings& settings) {
     const auto prefix = settings.guardPrefix;
     return [&link, prefix] {
-        link.SetRequestCount(2);
-        link.SetRequestByte(0, prefix[0]);
-        link.SetRequestByte(1, prefix[1]);
-        return link.SendHartCommand(239);
+        return link.Send(239, Request(2).Bytes(0, prefix));
     };
 }
 

@@ -16,8 +16,7 @@ int QueryWriteProtect(CDeviceData& data, HostLink& link) {
         if (!data.WriteProtect.IsNotRead()) return data.WriteProtect.GetInteger();
     }
     // The table is not locked while the host runs the command.
-    link.SetRequestCount(0);
-    if (link.SendHartCommand(kReadRangeCommand) != 1) return kProtected;
+    if (link.Send(kReadRangeCommand, Request(0)) != 1) return kProtected;
     auto lock = data.Lock();
     if (data.WriteProtect.IsNotRead()) return kProtected;
     return data.WriteProtect.GetInteger();

@@ -85,6 +85,31 @@ TEST_F(HostLinkTest, RequestBytesWordsAndFloatsLandInHartOrder) {
     EXPECT_THAT(host.Codes(), ElementsAre(129, 129, 129, 130, 131));
 }
 
+TEST_F(HostLinkTest, SendFillsTheNamedBytesAndCountThenSendsAndLeavesTheRestAsTheHostHeldIt) {
+    host.request[7] = 0xEE;  // left by an earlier step of the same sequence
+    host.replies[130] = {LongReply(130, {0, 0}), 1};
+    const std::uint8_t guard[2] = {0x4B, 0x56};
+    const int answer =
+        link.Send(130, Request(12).Bytes(0, guard).Word(2, 0x0102).Float(8, 100.0f).Zeros(4, 2).Packed(12, "ab", 4));
+    EXPECT_EQ(answer, 1);
+    EXPECT_THAT(std::vector<std::uint8_t>(host.request.begin(), host.request.begin() + 12),
+                ElementsAre(0x4B, 0x56, 0x01, 0x02, 0, 0, 0, 0xEE, 0x42, 0xC8, 0x00, 0x00));
+    EXPECT_EQ(host.lastPackedText, "ab  ");
+    EXPECT_EQ(host.requestCount, 12);
+    // The count goes after the bytes and the command last, as one request.
+    const std::vector<int> codes = host.Codes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[codes.size() - 2], plugin::EFC_SET_REQUEST_COUNT);
+    EXPECT_EQ(codes.back(), plugin::EFC_SEND_COMMAND);
+}
+
+TEST_F(HostLinkTest, SendShowErrorReportsARefusedRequest) {
+    FailWith(8, 0);
+    EXPECT_EQ(link.SendShowError(0, 131, Request(0)), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+}
+
 TEST_F(HostLinkTest, LongAddressAndRetriesGoAsTheHostTakesThem) {
     link.SetLongAddress(0x9A, 0x11, 0x223344);
     EXPECT_THAT(host.longAddress, ElementsAre(0x9A, 0x11, 0x22, 0x33, 0x44));

@@ -44,7 +44,25 @@ std::vector<SharedCase> Cases() {
     Bytes b129;
     for (std::uint8_t k = 0; k < 11; ++k) b129.push_back(static_cast<std::uint8_t>(10 + k));
     const auto pairReply = Concat({{39}, FloatBytes(1), {40}, FloatBytes(2)});
+    Bytes b128 = Concat({b129, {0x21, 0x22, 12}, FloatBytes(1.5f), FloatBytes(-2)});
     return {
+        {"128 base", With([](auto& s) { s.cmd128 = ConstructionLayout::Base; }), 128, b128,
+         [](const CDeviceData& d) {
+             ItemList l;
+             for (const auto& i : d.Cmd129Bytes) l.push_back(&i);
+             l.insert(l.end(), {&d.Cmd128Codes[0], &d.Cmd128Codes[1], &d.RangeUnit, &d.Cmd128Floats[0],
+                                &d.Cmd128Floats[1]});
+             return l;
+         },
+         [](const CDeviceData& d) {
+             EXPECT_EQ(d.Cmd129Bytes[0].GetInteger(), 10);
+             EXPECT_EQ(d.Cmd129Bytes[10].GetInteger(), 20);
+             EXPECT_EQ(d.Cmd128Codes[0].GetInteger(), 0x21);
+             EXPECT_EQ(d.Cmd128Codes[1].GetInteger(), 0x22);
+             EXPECT_EQ(d.RangeUnit.GetInteger(), 12);
+             EXPECT_EQ(d.Cmd128Floats[0].GetFloat(), 1.5f);
+             EXPECT_EQ(d.Cmd128Floats[1].GetFloat(), -2.0f);
+         }},
         {"129", With([](auto& s) { s.cmd129 = true; }), 129, b129,
          [](const CDeviceData& d) {
              ItemList l;

@@ -175,6 +175,11 @@ public:
     // Items of the maker's commands shared by several page kinds; a page
     // installs the decoders it uses (shared_decoders.h).
     std::array<CHartEnumItem, 11> Cmd129Bytes{};
+    // The rest of the construction record that command 128 reads in its
+    // base layout: two codes and two floats that no page shows (its byte 13
+    // is the range unit and lands in RangeUnit).
+    std::array<CHartEnumItem, 2> Cmd128Codes{};
+    std::array<CHartItem, 2> Cmd128Floats{};
     CHartEnumItem PairUnit{1};
     CHartEnumItem PairSecondUnit{1};  // only where the two unit bytes are kept apart
     CHartItem PairFirst;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,41 @@ struct LastStatus {
     std::uint8_t deviceStatus = 0;
     std::uint8_t length = 0;
     std::vector<std::uint8_t> frame;  // copied only when length is 1..250
+};
+
+// What one request sets in the host's request buffer before its command goes
+// out: bytes at their positions and the request count.  Bytes a request does
+// not name keep what the host's buffer holds (the host never clears it, and
+// some sequences rely on a step keeping what an earlier step set); a request
+// that must send zeros there says so with Zeros().
+class Request {
+public:
+    explicit Request(std::uint8_t count) : count_(count) {}
+
+    Request& Byte(std::uint8_t index, std::uint8_t value);
+    Request& Bytes(std::uint8_t index, std::span<const std::uint8_t> values);
+    Request& Zeros(std::uint8_t index, std::uint8_t length);
+    Request& Word(std::uint8_t index, std::uint16_t value);   // most significant byte first
+    Request& Float(std::uint8_t index, float value);          // IEEE single, HART order
+    // `length` characters (a multiple of 4, at most 32) packed at `offset`.
+    Request& Packed(int offset, std::string_view text, int length);
+
+    std::uint8_t Count() const { return count_; }
+
+private:
+    friend class HostLink;
+    enum class Kind { Byte, Float, Packed };
+    struct Field {
+        Field(Kind k, int i) : kind(k), index(i) {}
+        Kind kind;
+        int index;
+        std::uint8_t byte = 0;
+        float value = 0.0f;
+        std::string text;
+        int length = 0;
+    };
+    std::uint8_t count_;
+    std::vector<Field> fields_;
 };
 
 // Message-box style bits the error report uses.
@@ -64,6 +100,14 @@ public:
     // Commands.  A reply is decoded only when the host reported success.
     int SendHartCommand(std::uint8_t command);
     int SendCommand0Short();
+    // Fills the request and sends `command` in one step under the page's send
+    // lock, so a second thread of the same page (a job beside a collection or
+    // monitor thread) cannot put its bytes between this request's bytes and
+    // its command.  Returns what SendHartCommand returns.
+    int Send(std::uint8_t command, const Request& request);
+    // The same, reporting a failure as SendCommandShowError does.
+    int SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request, std::string_view extra = {});
+
     // Sends a raw frame (RawFrameRequest bytes), repeated while the host
     // answers 0, at most three times; the last reply is copied to `reply`.
     int SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply = {});
@@ -114,10 +158,14 @@ public:
 private:
     void Decode(int command, std::span<const std::uint8_t> reply);
     void Sleep(int milliseconds) const;
+    void Fill(const Request& request);
+    std::unique_lock<std::recursive_mutex> LockSend() const;
 
     std::atomic<plugin::ExeFunc> exeFunc_{nullptr};
     CDeviceData* table_;
     HostLinkHooks hooks_;
+    // Held from a request's first byte to its reply.
+    mutable std::recursive_mutex sendLock_;
 };
 
 }  // namespace page

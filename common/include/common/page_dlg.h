@@ -6,12 +6,28 @@
 // enter-title, job-done and enter-key hooks.  The dialog stops and joins its
 // worker before the window goes away, so a worker never touches a destroyed
 // dialog.
+//
+// What every page kind shows alike comes with the base:
+//  - the wait cursor over the page while the host is busy;
+//  - its own cursor over its value edits, one call in the constructor or
+//    OnInitDialog (the plug-in registers the cursor resource itself):
+//      RegisterCursorResource(19002, ":/linetrim/19002.png", 15, 16);
+//      SetValueEditCursor(19002, {19063, 19064});
+//    or, where the edits are not a fixed list, an override of
+//    ValueEditCursor;
+//  - the page-id box on every third right double-click:
+//      SetPageIdBox("MonitorPage09");          // caption "Note"
+//      SetPageIdBox("LineTrimPage09", "提示");
+// A derived page that maps WM_SETCURSOR or WM_RBUTTONDBLCLK itself takes
+// the message from the base.  The enter-failure layout is in
+// common/enter_failure.h.
 #pragma once
 
 #include "common/page_job.h"
 #include "platform/ui/dialog.h"
 
 #include <string>
+#include <vector>
 
 namespace page {
 
@@ -47,6 +63,14 @@ public:
     // message is posted afterwards.  Called before the window is destroyed.
     void ShutdownJob();
 
+    // The page's own cursor `cursorId` (a cursor resource of the plug-in)
+    // over the controls `edits` while the host is idle.
+    void SetValueEditCursor(UINT cursorId, std::vector<int> edits);
+    // Every third right double-click on the page shows `text` with `caption`
+    // and the warning icon; the count then starts again.  Without it the
+    // double-clicks show nothing.
+    void SetPageIdBox(std::string text, std::string caption = "Note");
+
     PageJob& Job() { return job_; }
     UINT JobDoneMessage() const { return jobDoneMessage_; }
     HostLink& Link() const;
@@ -70,9 +94,15 @@ protected:
     // VK_RETURN in the page; the default does nothing (the key is swallowed
     // either way so that the page never closes).
     virtual void OnEnterKey() {}
+    // The cursor over the page's control `controlId` while the host is idle;
+    // nullptr leaves the default one.  The base gives SetValueEditCursor's.
+    virtual HCURSOR ValueEditCursor(int controlId) const;
 
     DECLARE_MESSAGE_MAP()
     void OnPaint();
+    // Host busy: the wait cursor; else ValueEditCursor's; else the default.
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnRButtonDblClk(UINT flags, CPoint point);
 
 private:
     void PostJobDone(int taskId, LPARAM result);
@@ -81,6 +111,11 @@ private:
     DialogTemplate hiddenTemplate_;  // the family's template made a hidden child
     const UINT jobDoneMessage_;
     PageJob job_;
+    UINT valueEditCursor_ = 0;
+    std::vector<int> valueEdits_;
+    std::string pageIdText_;
+    std::string pageIdCaption_;
+    int rightDoubleClicks_ = 0;
 };
 
 }  // namespace page

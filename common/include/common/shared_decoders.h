@@ -26,7 +26,13 @@ enum class CustomUnitFamily {
     FiveCharWithCodeNoSecond,  // as above without the second value
 };
 
+// Command 128: how a family lays out the construction record it reads.
+// Base: eleven construction codes, two further codes, the range unit and two
+// floats.  Other layouts join this list as their families need them.
+enum class ConstructionLayout { None, Base };
+
 struct SharedDecoderSet {
+    ConstructionLayout cmd128 = ConstructionLayout::None;
     bool cmd129 = false;
     bool cmd132 = false;
     PairUnits cmd138 = PairUnits::None;

@@ -1,7 +1,7 @@
 // The framework's page plug-in loaded through the real host (page host,
 // ExeFunc, HART link) against the simulated instrument on a pseudo-terminal:
 // the enter, read-all and write jobs, the handshake, and a page destroyed
-// while its job runs.
+// while its job runs; and the pieces every page takes from the base.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 
 #include "host_fixture.h"
 #include "platform/ui/app.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/test_tools.h"
 #include "platform/ui/wnd.h"
 #include "sim/genuineness_command.h"
@@ -138,6 +139,53 @@ TEST_F(PagePluginTest, WriteStopsAtTheFirstFailedCommand) {
     EXPECT_EQ(StartJob(kTaskWrite), 0);
     EXPECT_EQ(WaitForJob(2).result, 1);
     EXPECT_EQ(CommandsSince(mark), (std::vector<int>{0, 13, 0}));
+}
+
+TEST_F(PagePluginTest, PageBaseShowsTheEnterFailureTheCursorsAndThePageIdBox) {
+    enum { kTitle = 1001, kRule = 1002, kEdit = 1003, kNote = 1004, kReEnter = 1005 };
+    genuineness_->fault = sim::GenuinenessFault::ShortReply;
+    Enter();
+    ASSERT_NE(WaitForJob(1).result, 1);
+    CWnd* note = uitest::FindControl(&view_, kNote);
+    CWnd* reEnter = uitest::FindControl(&view_, kReEnter);
+    CWnd* edit = uitest::FindControl(&view_, kEdit);
+    ASSERT_TRUE(note != nullptr && reEnter != nullptr && edit != nullptr);
+    EXPECT_TRUE(uitest::IsShown(note));
+    EXPECT_TRUE(uitest::IsShown(reEnter));
+    EXPECT_FALSE(uitest::IsShown(edit));
+    EXPECT_TRUE(uitest::IsShown(uitest::FindControl(&view_, kTitle))) << "the title stays";
+    CRect rule, n, b;
+    uitest::FindControl(&view_, kRule)->GetWindowRect(&rule);
+    note->GetWindowRect(&n);
+    reEnter->GetWindowRect(&b);
+    EXPECT_EQ(n.top - rule.bottom, 30);
+    EXPECT_EQ(b.top - rule.bottom, 70);
+    EXPECT_EQ(n.left, rule.left);
+    EXPECT_EQ(b.left, rule.left);
+
+    genuineness_->fault = sim::GenuinenessFault::None;
+    EXPECT_EQ(StartJob(kTaskEnter), 0);
+    ASSERT_EQ(WaitForJob(2).result, 1);
+    EXPECT_FALSE(uitest::IsShown(note));
+    EXPECT_FALSE(uitest::IsShown(reEnter));
+    EXPECT_TRUE(uitest::IsShown(edit));
+
+    EXPECT_EQ(uitest::HoverCursor(edit, CPoint(3, 3)), IDC_IBEAM) << "the page's value-edit cursor";
+    busy_.SetBusy();
+    EXPECT_EQ(uitest::HoverCursor(edit, CPoint(3, 3)), IDC_WAIT);
+    busy_.SetIdle();
+
+    uitest::MessageBoxRecorder boxes;
+    CWnd* page = edit->GetParent();
+    for (int i = 0; i < 2; ++i) uitest::RightDoubleClick(page, CPoint(5, 150));
+    EXPECT_TRUE(boxes.Requests().empty());
+    uitest::RightDoubleClick(page, CPoint(5, 150));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, "TestPage01");
+    EXPECT_EQ(boxes.Requests()[0].caption, "Note");
+    EXPECT_EQ(boxes.Requests()[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
+    uitest::RightDoubleClick(page, CPoint(5, 150));
+    EXPECT_EQ(boxes.Requests().size(), 1u) << "the count starts again";
 }
 
 struct HandshakeCase {

@@ -3,22 +3,30 @@
 // its read-all job reads every group, its write job sends a command list and
 // stops at the first command that fails.  It reports each job's end to the
 // test program's TestPageJobDone (found at run time), and exports
-// TestPageStartJob so the test can press its buttons.
+// TestPageStartJob so the test can press its buttons.  It takes the pieces
+// every page kind shares from the base as a new page kind would: the
+// enter-failure layout, the page-id box and the value-edit cursor.
 #include <dlfcn.h>
 
 #include <array>
 #include <memory>
 
 #include "common/device_data.h"
+#include "common/enter_failure.h"
 #include "common/genuineness.h"
 #include "common/host_link.h"
 #include "common/page_dlg.h"
 #include "common/page_module.h"
 #include "common/shared_decoders.h"
+#include "platform/ui/resources.h"
 
 namespace {
 
 constexpr int kTitleId = 1001;
+constexpr int kTopRule = 1002;
+constexpr int kValueEdit = 1003;
+const page::EnterFailureControls kFailure{.topRule = kTopRule, .note = 1004, .reEnterButton = 1005};
+constexpr std::array<int, 1> kWorkingControls{kValueEdit};
 constexpr int kTaskHandshakeOnly = 40;
 // Result of a job whose handshake failed: the handshake's own code + 1000.
 constexpr int kHandshakeFailedBase = 1000;
@@ -29,7 +37,11 @@ const DialogTemplate kTemplate{
     .cy = 100,
     .style = WS_CHILD,
     .caption = "",
-    .controls = {{kTitleId, ControlKind::Static, 5, 5, 190, 10, 0, ""}},
+    .controls = {{kTitleId, ControlKind::Static, 5, 5, 190, 10, 0, ""},
+                 {kTopRule, ControlKind::Static, 5, 16, 190, 1, 0, ""},
+                 {kValueEdit, ControlKind::Edit, 5, 20, 60, 12, 0, ""},
+                 {kFailure.note, ControlKind::Static, 5, 60, 190, 10, CTL_HIDDEN, "enter failed"},
+                 {kFailure.reEnterButton, ControlKind::Button, 5, 80, 50, 14, CTL_HIDDEN, "resend"}},
 };
 
 // A group: the command that reads it and the item that says whether it has
@@ -49,7 +61,10 @@ using DoneHook = void (*)(int taskId, int result, const char* title);
 
 class CTestPageDlg : public page::CPageDlg {
 public:
-    CTestPageDlg() : CPageDlg(kTemplate) {}
+    CTestPageDlg() : CPageDlg(kTemplate) {
+        SetPageIdBox("TestPage01");
+        SetValueEditCursor(IDC_IBEAM, {kValueEdit});
+    }
 
     int RunPageTask(int taskId) override {
         page::HostLink& link = Link();
@@ -65,6 +80,7 @@ protected:
         SetDlgItemText(kTitleId, title);
     }
     void OnJobDone(int taskId, LPARAM result) override {
+        if (taskId == page::kTaskEnter) page::ShowPageControls(*this, kWorkingControls, kFailure, result == 1);
         const auto hook = reinterpret_cast<DoneHook>(dlsym(RTLD_DEFAULT, "TestPageJobDone"));
         if (hook != nullptr) hook(taskId, static_cast<int>(result), title_.c_str());
     }

@@ -1,5 +1,6 @@
 #include "basicset/basicset_dlg.h"
 
+#include "common/enter_failure.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
 #include "platform/checked_format.h"
@@ -14,8 +15,6 @@ namespace basicset {
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr int kDoubleClicksForBuildBox = 3;
 constexpr int kFloatDecimals = 3;
 
 page::LookupMode LookupOf(TextMode mode) {
@@ -30,12 +29,13 @@ BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CBasicSetDlg::OnButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CBasicSetDlg::OnSelChange)
     ON_WM_CTLCOLOR()
-    ON_WM_SETCURSOR()
-    ON_WM_RBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CBasicSetDlg::CBasicSetDlg(const PageSpec& spec) : CPageDlg(spec.dialog, spec.jobDoneMessage), spec_(spec) {
     pageBrush_.CreateSolidBrush(kPageColor);
+    SetPageIdBox(PageVariant().buildIdentifier, spec_.buildBoxCaption);
+    const Variant& v = PageVariant();
+    SetValueEditCursor(kNumericEditCursor, v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits);
     for (const ControlTemplate& c : spec_.dialog.controls) {
         if (c.kind == ControlKind::ComboBox) combos_[c.id] = std::make_unique<page::CDDLComboBox>();
         if (c.kind == ControlKind::Edit) edits_[c.id] = std::make_unique<page::CDDLEdit>();
@@ -219,27 +219,7 @@ void CBasicSetDlg::ApplyWriteProtect() {
 
 void CBasicSetDlg::ShowPageControls(bool show) {
     const Variant& v = PageVariant();
-    for (const int id : v.pageControls)
-        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
-    CWnd* note = GetDlgItem(v.enterFailedNote);
-    CWnd* button = GetDlgItem(v.reEnterButton);
-    if (note != nullptr) note->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    if (button != nullptr) button->ShowWindow(show ? SW_HIDE : SW_SHOWNORMAL);
-    Invalidate();
-    CWnd* rule = GetDlgItem(v.referenceRule);
-    if (rule == nullptr) return;
-    CRect ruleRect;
-    rule->GetWindowRect(&ruleRect);
-    ScreenToClient(&ruleRect);
-    const FailureLayout at = PlaceEnterFailure(ruleRect.left, ruleRect.bottom);
-    const auto place = [this](CWnd* w, Point p) {
-        if (w == nullptr) return;
-        CRect r;
-        w->GetWindowRect(&r);
-        w->MoveWindow(p.x, p.y, r.Width(), r.Height());
-    };
-    place(note, at.note);
-    place(button, at.button);
+    page::ShowPageControls(*this, v.pageControls, {v.referenceRule, v.enterFailedNote, v.reEnterButton}, show);
 }
 
 // --- handlers ----------------------------------------------------------------
@@ -315,45 +295,18 @@ void CBasicSetDlg::OnEnterKey() {
 }
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }
-bool CBasicSetDlg::IsNumericEdit(int id) const {
-    const Variant& v = PageVariant();
-    return Contains(v.cursorEdits.empty() ? v.numericEdits : v.cursorEdits, id);
-}
 bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().textEdits, id); }
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == PageVariant().enterFailedNote) dc->SetTextColor(kRed);
+    if (id == PageVariant().enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     if (IsLabel(id)) {
         dc->SetBkColor(kPageColor);
         return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
     }
     return nullptr;
-}
-
-BOOL CBasicSetDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-    (void)hitTest, (void)message;
-    if (Link().GetBusyState() == plugin::kBusy) {
-        ::SetCursor(LoadStandardCursor(IDC_WAIT));
-        return TRUE;
-    }
-    if (wnd != nullptr && IsNumericEdit(wnd->GetDlgCtrlID())) {
-        if (HCURSOR cursor = ::LoadCursor(nullptr, kNumericEditCursor)) {
-            ::SetCursor(cursor);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-void CBasicSetDlg::OnRButtonDblClk(UINT flags, CPoint point) {
-    (void)flags, (void)point;
-    if (++rightDoubleClicks_ >= kDoubleClicksForBuildBox) {
-        rightDoubleClicks_ = 0;
-        ::MessageBox(GetSafeHwnd(), PageVariant().buildIdentifier, spec_.buildBoxCaption, MB_ICONEXCLAMATION);
-    }
 }
 
 // --- registration ------------------------------------------------------------

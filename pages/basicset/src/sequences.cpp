@@ -369,10 +369,6 @@ bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
            std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
 }
 
-FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom) {
-    return {{ruleLeft, ruleBottom + 30}, {ruleLeft, ruleBottom + 70}};
-}
-
 void InstallBasicSetDecoders(BasicSetData& t) {
     t.SetDecoder(184, [&t](const page::ReplyData& d) { d.Integer(t.FunctionFlags, 0); });
     // Bytes 0 and 1 repeat the guard prefix.

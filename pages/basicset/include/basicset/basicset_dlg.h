@@ -62,8 +62,6 @@ protected:
     void OnButton(UINT id);
     void OnSelChange(UINT id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -76,14 +74,12 @@ private:
     void InvalidatePage();
     PageUi MakeUi();
     bool IsLabel(int id) const;
-    bool IsNumericEdit(int id) const;
     bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
     std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
     CBrush pageBrush_;
-    int rightDoubleClicks_ = 0;
     bool showPending_ = false;  // UI thread only
 };
 

@@ -315,12 +315,6 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 // Enter in a numeric edit acts as Write only while the Write button is enabled.
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled);
 
-// Where the enter-failure note and the re-enter button go: the rule's left
-// edge, 30 and 70 pixels below its bottom (dialog client coordinates).
-struct Point { int x; int y; bool operator==(const Point&) const = default; };
-struct FailureLayout { Point note; Point button; bool operator==(const FailureLayout&) const = default; };
-FailureLayout PlaceEnterFailure(int ruleLeft, int ruleBottom);
-
 // The page's own decoders of 184, 185, 201 and 202.
 void InstallBasicSetDecoders(BasicSetData& data);
 

@@ -416,11 +416,10 @@ TEST_F(BasicSetSequences, JobsAndWhatFollowsThem) {
     EXPECT_EQ(sent.front(), (Sent{44, {5}}));
 }
 
-TEST_F(BasicSetSequences, EnterAndTheFailureLayout) {
+TEST_F(BasicSetSequences, EnterActsAsWriteInNumericEditsWhileWriteIsEnabled) {
     EXPECT_TRUE(EnterActsAsWrite(variant, kCutOffValue, true));
     EXPECT_FALSE(EnterActsAsWrite(variant, kCutOffValue, false)) << "Write disabled during a unit change";
     EXPECT_FALSE(EnterActsAsWrite(variant, kRangeUnit, true));
-    EXPECT_EQ(PlaceEnterFailure(12, 40), (FailureLayout{{12, 70}, {12, 110}}));
 }
 
 }  // namespace

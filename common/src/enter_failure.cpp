@@ -1,0 +1,47 @@
+#include "common/enter_failure.h"
+
+#include "platform/ui/wnd.h"
+
+namespace page {
+
+namespace {
+
+constexpr int kNoteBelowRule = 30;
+constexpr int kButtonBelowRule = 70;
+
+void Show(CWnd* w, bool show) {
+    if (w != nullptr) w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void MoveKeepingSize(CWnd* w, CPoint to) {
+    if (w == nullptr) return;
+    CRect r;
+    w->GetWindowRect(&r);
+    w->MoveWindow(to.x, to.y, r.Width(), r.Height());
+}
+
+}  // namespace
+
+EnterFailurePlaces PlaceEnterFailure(int ruleLeft, int ruleBottom) {
+    return {CPoint(ruleLeft, ruleBottom + kNoteBelowRule), CPoint(ruleLeft, ruleBottom + kButtonBelowRule)};
+}
+
+void ShowPageControls(CWnd& dialog, std::span<const int> workingControls, const EnterFailureControls& failure,
+                      bool show) {
+    for (const int id : workingControls) Show(dialog.GetDlgItem(id), show);
+    CWnd* note = dialog.GetDlgItem(failure.note);
+    CWnd* button = dialog.GetDlgItem(failure.reEnterButton);
+    Show(note, !show);
+    Show(button, !show);
+    dialog.Invalidate();
+    CWnd* rule = dialog.GetDlgItem(failure.topRule);
+    if (rule == nullptr) return;
+    CRect ruleRect;
+    rule->GetWindowRect(&ruleRect);
+    dialog.ScreenToClient(&ruleRect);
+    const EnterFailurePlaces at = PlaceEnterFailure(ruleRect.left, ruleRect.bottom);
+    MoveKeepingSize(note, at.note);
+    MoveKeepingSize(button, at.button);
+}
+
+}  // namespace page
