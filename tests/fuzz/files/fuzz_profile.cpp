@@ -34,9 +34,10 @@ std::vector<std::string> List(const char* section, const std::string& path) {
     return names;
 }
 
-std::string Read(const std::string& section, const std::string& key, const std::string& path, DWORD size) {
+std::string Read(const std::string& section, const std::string& key, const std::string& path, DWORD size,
+                 const char* defaultValue = "\x01") {
     std::vector<char> buffer(size + 1, '\x7F');
-    const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buffer.data(), size, path.c_str());
+    const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), defaultValue, buffer.data(), size, path.c_str());
     FUZZ_CHECK(n < size && buffer[n] == '\0', "a value not ended in its buffer");
     FUZZ_CHECK(buffer[size] == '\x7F', "a value written past its buffer");
     return std::string(buffer.data(), n);
@@ -97,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(fuzz::IsValidUtf8(value), "a value that is not UTF-8");
             // Lines end at LF; a CR inside a line is the value's own.
             FUZZ_CHECK(value.find('\n') == std::string::npos, "a value over two lines");
-            if (comparable) FUZZ_CHECK(value != "\x01", "a listed key has no value: " + section + "/" + key);
+            // A value may be any text, the default too: missing only when a
+            // second default also comes back.
+            if (comparable && value == "\x01")
+                FUZZ_CHECK(Read(section, key, path, kLargeBuffer, "\x02") != "\x02",
+                           "a listed key has no value: " + section + "/" + key);
             const std::string cut = Read(section, key, path, smallBuffer);
             FUZZ_CHECK(value.compare(0, cut.size(), cut) == 0 && cut.size() == std::min<std::size_t>(value.size(), smallBuffer - 1),
                        "a value cut to a small buffer is not its beginning");
