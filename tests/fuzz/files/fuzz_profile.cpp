@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "platform/core.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -59,20 +60,18 @@ std::vector<std::string> Lines(const std::string& path) {
     return lines;
 }
 
-// Every line of `before` is in `after`, in order, but for at most `replaced` of them.
-bool LinesKept(const std::vector<std::string>& before, const std::vector<std::string>& after, int replaced) {
-    std::size_t j = 0;
-    int missing = 0;
-    for (const std::string& line : before) {
-        std::size_t k = j;
-        while (k < after.size() && after[k] != line) ++k;
-        if (k == after.size()) {
-            ++missing;
-            continue;
-        }
-        j = k + 1;
-    }
-    return missing <= replaced;
+// `after` is `before` with one line rewritten in place, or with one line
+// inserted, or with lines (a section and its entry) added at the end.
+bool LinesKept(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::size_t p = 0;
+    while (p < before.size() && p < after.size() && before[p] == after[p]) ++p;
+    if (p == before.size()) return after.size() - before.size() <= 2;
+    const auto tailsEqual = [&](std::size_t b, std::size_t a) {
+        return a <= after.size() && before.size() - b == after.size() - a &&
+               std::equal(before.begin() + static_cast<std::ptrdiff_t>(b), before.end(),
+                          after.begin() + static_cast<std::ptrdiff_t>(a));
+    };
+    return tailsEqual(p + 1, p + 1) || tailsEqual(p, p + 1);
 }
 
 }  // namespace
@@ -126,6 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Read(where.first, where.second, path, kLargeBuffer) == value,
                    "a write changed another value: " + where.first + "/" + where.second);
     }
-    FUZZ_CHECK(LinesKept(linesBefore, Lines(path), 1), "a write lost lines it did not change");
+    FUZZ_CHECK(LinesKept(linesBefore, Lines(path)), "a write changed lines it was not asked to");
     return 0;
 }
