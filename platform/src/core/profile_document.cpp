@@ -102,10 +102,13 @@ std::string ProfileDocument::Serialise() const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto& line = lines_[i];
         out += line.raw;
-        // Only a last line may go without a line end; a bare CR is none to
-        // the reader, so a line that gained a successor gets a real one.
-        const bool ended = line.ending.find('\n') != std::string::npos;
-        out += !ended && i + 1 < lines_.size() ? newline_ : line.ending;
+        // Only a last line may go without a line end.  A bare CR is none to
+        // the reader: a line ending in one that gained a successor gets an LF
+        // after it, so the line reads back as it stood.
+        const bool last = i + 1 == lines_.size();
+        if (line.ending.empty() && !last) out += newline_;
+        else if (line.ending == "\r" && !last) out += "\r\n";
+        else out += line.ending;
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "platform/core.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -34,9 +35,10 @@ std::vector<std::string> List(const char* section, const std::string& path) {
     return names;
 }
 
-std::string Read(const std::string& section, const std::string& key, const std::string& path, DWORD size) {
+std::string Read(const std::string& section, const std::string& key, const std::string& path, DWORD size,
+                 const char* defaultValue = "\x01") {
     std::vector<char> buffer(size + 1, '\x7F');
-    const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), "\x01", buffer.data(), size, path.c_str());
+    const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), defaultValue, buffer.data(), size, path.c_str());
     FUZZ_CHECK(n < size && buffer[n] == '\0', "a value not ended in its buffer");
     FUZZ_CHECK(buffer[size] == '\x7F', "a value written past its buffer");
     return std::string(buffer.data(), n);
@@ -58,20 +60,18 @@ std::vector<std::string> Lines(const std::string& path) {
     return lines;
 }
 
-// Every line of `before` is in `after`, in order, but for at most `replaced` of them.
-bool LinesKept(const std::vector<std::string>& before, const std::vector<std::string>& after, int replaced) {
-    std::size_t j = 0;
-    int missing = 0;
-    for (const std::string& line : before) {
-        std::size_t k = j;
-        while (k < after.size() && after[k] != line) ++k;
-        if (k == after.size()) {
-            ++missing;
-            continue;
-        }
-        j = k + 1;
-    }
-    return missing <= replaced;
+// `after` is `before` with one line rewritten in place, or with one line
+// inserted, or with lines (a section and its entry) added at the end.
+bool LinesKept(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::size_t p = 0;
+    while (p < before.size() && p < after.size() && before[p] == after[p]) ++p;
+    if (p == before.size()) return after.size() - before.size() <= 2;
+    const auto tailsEqual = [&](std::size_t b, std::size_t a) {
+        return a <= after.size() && before.size() - b == after.size() - a &&
+               std::equal(before.begin() + static_cast<std::ptrdiff_t>(b), before.end(),
+                          after.begin() + static_cast<std::ptrdiff_t>(a));
+    };
+    return tailsEqual(p + 1, p + 1) || tailsEqual(p, p + 1);
 }
 
 }  // namespace
@@ -97,7 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(fuzz::IsValidUtf8(value), "a value that is not UTF-8");
             // Lines end at LF; a CR inside a line is the value's own.
             FUZZ_CHECK(value.find('\n') == std::string::npos, "a value over two lines");
-            if (comparable) FUZZ_CHECK(value != "\x01", "a listed key has no value: " + section + "/" + key);
+            // A value may be any text, the default too: missing only when a
+            // second default also comes back.
+            if (comparable && value == "\x01")
+                FUZZ_CHECK(Read(section, key, path, kLargeBuffer, "\x02") != "\x02",
+                           "a listed key has no value: " + section + "/" + key);
             const std::string cut = Read(section, key, path, smallBuffer);
             FUZZ_CHECK(value.compare(0, cut.size(), cut) == 0 && cut.size() == std::min<std::size_t>(value.size(), smallBuffer - 1),
                        "a value cut to a small buffer is not its beginning");
@@ -121,6 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Read(where.first, where.second, path, kLargeBuffer) == value,
                    "a write changed another value: " + where.first + "/" + where.second);
     }
-    FUZZ_CHECK(LinesKept(linesBefore, Lines(path), 1), "a write lost lines it did not change");
+    FUZZ_CHECK(LinesKept(linesBefore, Lines(path)), "a write changed lines it was not asked to");
     return 0;
 }

@@ -38,6 +38,7 @@ std::unique_ptr<page::CDeviceData> FrameworkTable(page::DecoderOptions options, 
                                                   page::ValueSetForm sets, page::CustomUnitFamily units) {
     auto table = std::make_unique<page::CDeviceData>(options);
     page::SharedDecoderSet set;
+    set.cmd128 = page::ConstructionLayout::Base;
     set.cmd129 = set.cmd132 = set.cmd145 = set.cmd150 = set.cmd162And163 = set.cmd164And165 = true;
     set.cmd169 = set.cmd201 = set.cmd202 = set.cmd253 = true;
     set.cmd138 = set.cmd139 = pairs;
