@@ -107,7 +107,9 @@ void CPageDlg::SetPageIdBox(std::string text, std::string caption) {
 HCURSOR CPageDlg::ValueEditCursor(int controlId) const {
     if (valueEditCursor_ == 0 || std::find(valueEdits_.begin(), valueEdits_.end(), controlId) == valueEdits_.end())
         return nullptr;
-    return ::LoadCursor(PageModule::Instance().App().m_hInstance, valueEditCursor_);
+    // The page's own image first; a standard cursor id otherwise.
+    if (HCURSOR own = ::LoadCursor(PageModule::Instance().App().m_hInstance, valueEditCursor_)) return own;
+    return ::LoadCursor(nullptr, valueEditCursor_);
 }
 
 BOOL CPageDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

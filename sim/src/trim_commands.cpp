@@ -101,7 +101,8 @@ std::optional<CommandReply> TrimWrite(const Options& o, DeviceState& state, std:
     const bool channelForm = o.addressing == Addressing::Channel;
     const bool points = channelForm && (sub == kLowerSub || sub == kUpperSub);
     if (!points && sub != kOffsetSub && !(sub == kCommitSub && !channelForm)) return std::nullopt;
-    if (request.size() < 20) return CommandReply{kTooFewDataBytes, {}};
+    // A commit carries no data; the point and offset writes their whole block.
+    if (request.size() < (sub == kCommitSub && !points ? 3u : 20u)) return CommandReply{kTooFewDataBytes, {}};
     if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
     if (channelForm && request[3] != kValuesChannel) return CommandReply{kInvalidSelection, {}};
     if (points) {
@@ -261,8 +262,19 @@ void AddTrimCommands(DeviceProfile& p, const Options& o) {
 }
 
 void SetUnitRecord(DeviceProfile& p, UnitRecord layout) {
-    if (layout == UnitRecord::None) {
-        p.commands.erase(239);
+    // No trim page of this firmware reads the unit record; what the profile
+    // answers for other pages stays.
+    if (layout == UnitRecord::None) return;
+    // A profile that keeps a custom unit of its own answers the guarded
+    // request from it (its density is the divisor); the trim layer adds only
+    // the unguarded short form some trim pages send.
+    const auto own = p.commands.find(239);
+    if (own != p.commands.end() && own->second.handler) {
+        if (layout == UnitRecord::GuardedSixChar) return;
+        Overlay(p, 239, [layout](DeviceState& s, std::span<const std::uint8_t> r) -> std::optional<CommandReply> {
+            if (!r.empty()) return std::nullopt;
+            return UnitRecordReply(layout, s, r);
+        });
         return;
     }
     p.commands[239] = CommandEntry{{}, [layout](DeviceState& s, std::span<const std::uint8_t> r) {

@@ -38,7 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"b711", 131, {12, 0, 0}, 5, "a trim without its value"},
                     Case{"b711", 239, {}, 5, "the unit record behind the guard prefix"},
                     Case{"b711r07", 239, {}, 0, "revision 07 reads it without"},
-                    Case{"b711r11", 239, {}, 64, "revision 11 has none"},
                     Case{"b711", 202, Cat(Guard(), {99, 0, 0}), 2, "a sub-command nobody knows"},
                     Case{"density", 202, Cat(Guard(), {6, 2, 0}), 2, "only channel 1 holds trim points"},
                     Case{"density", 201, Request20(Cat(Guard(), {9, 2})), 2, "nor takes them"},

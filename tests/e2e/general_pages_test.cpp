@@ -13,11 +13,6 @@ namespace {
 
 using namespace app_test;
 
-// The walks are held back (DISABLED_) while a click on a page of a menu
-// with several pages does not reach the page in the in-process program: the
-// page's pre-translation re-enters the frame's.  They run once that is mended
-// and move to the real-display harness.
-
 constexpr int kReadSelfTest = 30005, kStart = 30006, kStop = 30007, kStateEeprom = 30003, kTextM = 30012,
               kTextS = 30011;
 constexpr int kUnitText = 19009, kFactor = 19010, kWrite = 19040;
@@ -52,6 +47,9 @@ protected:
     }
 };
 
+// Held back: in the program with every page kind of its menu loaded, the
+// pressure (B711) and flow (B712T) self-test pages show no state after Read
+// (the level walk passes); to be traced before these run again.
 TEST_F(GeneralPagesInTheProgram, DISABLED_PressureSelfTestAndCustomUnit) {
     RecordMessageBoxes();
     StartHost({{0, "PT-711"}}, "EN", "b711");
@@ -67,7 +65,7 @@ TEST_F(GeneralPagesInTheProgram, DISABLED_PressureSelfTestAndCustomUnit) {
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
-TEST_F(GeneralPagesInTheProgram, DISABLED_LevelSelfTestAndLcdCustomUnit) {
+TEST_F(GeneralPagesInTheProgram, LevelSelfTestAndLcdCustomUnit) {
     RecordMessageBoxes();
     StartHost({{0, "LT-713"}}, "EN", "b713");
     ASSERT_TRUE(Connect());

@@ -91,7 +91,7 @@ BOOL CAdditionalFuncDlg::OnInitDialog() {
     };
     fill(Combo(kLcdDisplay), LcdDisplayRows(variant_, english));
     fill(Combo(kDirection), DirectionRows(english));
-    RegisterCursorResource(kEditCursor, ":/additional/4002.png", 15, 16);
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kEditCursor, 15, 16);
     // The I-beam over the edits the user types values into.
     std::vector<int> ibeam{kUnitText, kFactor, kCorrection};
     if (HasDensityRow(variant_)) ibeam.push_back(kDensity);

@@ -179,7 +179,7 @@ void OnCutOffEnableChange(CBasicSetDlg& dlg) {
 }
 
 void OnInit(CBasicSetDlg& dlg) {
-    RegisterCursorResource(kValueEditCursor, ":/basicset/12001.png", 15, 16);
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueEditCursor, 15, 16);
     // The restore note names the damping value that also restores the data.
     const float restore = DefaultSpecialDamping().restoreBackup;
     dlg.SetDlgItemText(kNoteRestore,

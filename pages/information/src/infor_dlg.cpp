@@ -1,5 +1,6 @@
 #include "information/infor_dlg.h"
 
+#include "common/page_module.h"
 #include "common/enter_failure.h"
 #include "common/page_ui.h"
 #include "common/unit_table.h"
@@ -81,7 +82,7 @@ BOOL CInforDlg::OnInitDialog() {
             combo->FillFromTable(c.tables->For(english && !v.chineseTablesOnly));
     if (v.englishNote != 0)
         if (CWnd* note = GetDlgItem(v.englishNote)) note->ShowWindow(english ? SW_SHOWNORMAL : SW_HIDE);
-    RegisterCursorResource(spec_.cursor.id, spec_.cursor.path, spec_.cursor.hotX, spec_.cursor.hotY);
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, spec_.cursor.id, spec_.cursor.hotX, spec_.cursor.hotY);
     return TRUE;
 }
 

@@ -89,8 +89,6 @@ int CSelfTestDlg::ShowBox(std::string_view textKey, std::string_view compiledTex
 
 BOOL CSelfTestDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
-    RegisterBitmapResource(kBitmapPressed, ":/selftest/30001.png");
-    RegisterBitmapResource(kBitmapReleased, ":/selftest/30002.png");
     SetControlFonts();
     if (!variant_.compiledTexts) SetControlTexts();
     releasedText_ = Text("up", compiled::kReleased);

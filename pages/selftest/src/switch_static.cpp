@@ -2,6 +2,7 @@
 
 #include "selftest/variant.h"
 
+#include "common/page_module.h"
 #include "platform/ui/gdi.h"
 
 namespace selftest {
@@ -15,7 +16,7 @@ CSwitchStatic::~CSwitchStatic() = default;
 void CSwitchStatic::OnPaint() {
     CPaintDC dc(this);
     CBitmap picture;
-    if (!picture.LoadBitmap(Pressed() != 0 ? kBitmapPressed : kBitmapReleased)) return;
+    if (!picture.LoadBitmap(page::PageModule::Instance().App().m_hInstance, Pressed() != 0 ? kBitmapPressed : kBitmapReleased)) return;
     CDC memory;
     if (!memory.CreateCompatibleDC(&dc)) return;
     CBitmap* old = memory.SelectObject(&picture);

@@ -1,5 +1,6 @@
 #include "trim/trim_page_dlg.h"
 
+#include "common/page_module.h"
 #include "common/enter_failure.h"
 #include "common/host_link.h"
 #include "common/page_title.h"
@@ -41,7 +42,7 @@ CTrimPageDlg::CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageI
             workingControls_.push_back(c.id);
     }
     page::CreatePageFonts();
-    RegisterCursorResource(kValueEditCursor, ":/trim/26001.png", 15, 15);
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueEditCursor, 15, 15);
     SetValueEditCursor(kValueEditCursor, std::move(valueEdits));
     SetPageIdBox(pageId);
 }

@@ -67,8 +67,11 @@ inline constexpr std::string_view kOffsetRecord = "trim/offset";      // float
 inline constexpr std::string_view kOffsetModeRecord = "trim/offset_mode";
 inline constexpr std::string_view kValueUnitRecord = "trim/value_unit";
 inline constexpr std::string_view kLiveRecord = "trim/live";          // measured, raw
-inline constexpr std::string_view kUnitDivisorRecord = "trim/unit_divisor";
-inline constexpr std::string_view kCommitRecord = "trim/commits";     // count of 201/254, 1 byte
+// The density of the custom unit record: the divisor of the displayed values.
+inline constexpr std::string_view kUnitDivisorRecord = "medium_density";
+// The count of 201/254 commits, 1 byte: the same count the configuration
+// writes of the other pages keep, since an instrument has one commit.
+inline constexpr std::string_view kCommitRecord = "config_commits";
 
 TrimState ReadTrim(const DeviceState& state);
 void WriteTrim(DeviceState& state, const TrimState& trim);

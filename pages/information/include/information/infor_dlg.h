@@ -30,16 +30,15 @@ struct ControlText {
     bool label = true;
 };
 
-// The page's own cursor over its value edits: resource id, picture and hot spot.
+// The page's own cursor over its value edits (an image of the plug-in): resource id and hot spot.
 struct CursorResource {
     UINT id;
-    const char* path;
     int hotX;
     int hotY;
 };
 
-inline constexpr CursorResource kIBeamCursor{8001, ":/information/8001.png", 15, 16};
-inline constexpr CursorResource kFourArrowCursor{18001, ":/information/18001.png", 16, 15};
+inline constexpr CursorResource kIBeamCursor{8001, 15, 16};
+inline constexpr CursorResource kFourArrowCursor{18001, 16, 15};
 
 struct PageSpec {
     const Variant* variant = nullptr;
