@@ -56,7 +56,7 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
     const auto& identification = korvane::GetImplementationSettings().identificationRequest;
     if (request.size() >= identification.size() &&
         std::equal(identification.begin(), identification.end(), request.begin()))
-        return CommandReply{kOk, {0xFF, 0x03, 0x00, 0x03}};
+        return CommandReply{kOk, {0xFF, 0x03, 0x00, 0x01}};
     if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
     const int index = SettingIndex(request[2]);
