@@ -5,6 +5,7 @@
 #include "common/host_link.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
+#include "common/shared_decoders.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
 #include "common/write_protect.h"
@@ -149,6 +150,7 @@ const DialogTemplate& PageTemplate() {
 
 PageData::PageData() : page::CDeviceData(page::DecoderOptions{.cmd33 = page::Cmd33Form::Full}) {
     Sensor.RegisterOn(*this);
+    page::InstallSharedDecoders(*this, page::SharedDecoderSet{.cmd253 = true});
     InstallDecoders(*this, Sensor, Edition::Base);
 }
 
