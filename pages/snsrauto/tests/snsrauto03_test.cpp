@@ -113,6 +113,24 @@ TEST_P(SnsrAuto03Views, FollowTheInstrumentsCodes) {
 }
 INSTANTIATE_TEST_SUITE_P(Codes, SnsrAuto03Views, ::testing::ValuesIn(kViewCases));
 
+TEST_F(SnsrAuto03Test, FailedEnterShowsTheNoteAndReEnterReadsAgain) {
+    Open(kPage);
+    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(3016)); }));
+    Settle();
+    EXPECT_FALSE(uitest::IsShown(Control(kRead)));
+    EXPECT_FALSE(uitest::IsShown(Control(2000)));
+    EXPECT_TRUE(uitest::IsShown(Control(3006)));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Communication failed. The operation was not completed."});
+    ExpectReEnterLayout(3005, 3016, 3015);
+    sim_.ClearFaults();
+    Press(3015);
+    EXPECT_TRUE(uitest::IsShown(Control(kRead)));
+    EXPECT_FALSE(uitest::IsShown(Control(3016)));
+    EXPECT_EQ(Text(kCurrentEdit), "2.000");
+}
+
 TEST_F(SnsrAuto03Test, WriteProtectionKeepsAutoConfigureOff) {
     OpenAndEnter({}, {}, true);
     EXPECT_FALSE(Enabled(kConfigure));
