@@ -105,6 +105,7 @@ struct SensorWriters : ::testing::Test {
         InstallDecoders(data, items, Edition::Base);
         host.onCommand = [this](int command, testing_support::FakeHost::Reply& reply) {
             sent.push_back({command, host.requestCount, Bytes(host.request.begin(), host.request.begin() + 5)});
+            reply.frame = {0};   // no long frame: nothing to decode
             reply.result = 1;
             return true;
         };
@@ -143,6 +144,7 @@ TEST_F(SensorWriters, EachWriterPutsItsFiveBytes) {
 
 TEST_F(SensorWriters, HostFailureIsTheWritersOutcome) {
     host.onCommand = [](int, testing_support::FakeHost::Reply& reply) {
+        reply.frame = {0};
         reply.result = 0;
         return true;
     };
