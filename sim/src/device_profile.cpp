@@ -22,6 +22,7 @@
 #include "sim/density_profile.h"
 #include "sim/information_records.h"
 #include "sim/trim_commands.h"
+#include "sim/snsrcfg_profile.h"
 
 namespace sim {
 
@@ -96,6 +97,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         profiles.push_back(make());
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
+    profiles.push_back(snsrcfg::MakeProfile());
     return profiles;
 }
 

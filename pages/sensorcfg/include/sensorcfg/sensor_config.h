@@ -1,0 +1,139 @@
+// The sensor front end of the maker's transmitters: which sensor is wired,
+// how it is excited and how far its signal is amplified.  Each setting is a
+// one-letter sub-command of the maker's configuration write (201) and read
+// (202); this file holds the items the replies fill, the decoders, the
+// writers and the conversions every sensor configuration page shares.
+#pragma once
+
+#include "common/device_data.h"
+#include "common/host_link.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sensorcfg {
+
+// The sub-command letters.
+enum Letter : std::uint8_t {
+    kAmplificationLetter = '@',    // gain 2^code, codes 0 .. 7
+    kExcitationModeLetter = 'A',   // 0 constant voltage, 2 constant current
+    kWorkModeLetter = 'B',         // the sensor kind, see WorkMode
+    kResponseTimeLetter = 'C',     // some editions only
+    kExcitationCodeLetter = 'D',   // the excitation current as a code
+    kExtraLetter = 0,              // one edition's two further bytes
+    kIdentificationLetter = 0xFF,  // the maker's identification read
+};
+
+enum WorkMode : std::uint8_t {
+    kBridge = 0,
+    kPt100FourWire = 1,
+    kPt1000FourWire = 2,
+    kResistanceChain = 3,   // magnetic-flap level gauge
+    kCeramicCapacitance = 4,
+};
+
+enum ExcitationMode : std::uint8_t { kConstantVoltage = 0, kConstantCurrent = 2 };
+
+// The code that stands for 2.0 mA on the base scale; shown as 2.0 as it is.
+constexpr std::uint8_t kTwoMilliampCode = 0x48;
+
+// How a page edition's decoders read the replies.
+enum class Edition {
+    Base,          // '@', 'A', 'B', 'D'
+    ResponseTime,  // also 'C'
+    CurrentFloat,  // 'D' also carries the current in mA as a float; 'C' stores nothing
+    ExtraLetter,   // also letter 0 into two further items
+};
+
+// The configuration items a page's table holds (all one byte but the float
+// current), registered on the page's table so that invalidation reaches them.
+struct SensorItems {
+    page::CHartEnumItem Amplification = page::CHartEnumItem::Unsigned(1);
+    page::CHartEnumItem ExcitationMode{1};
+    page::CHartEnumItem WorkMode{1};
+    page::CHartEnumItem ResponseTime{1};
+    page::CHartEnumItem ExcitationCode = page::CHartEnumItem::Unsigned(1);
+    page::CHartItem ExcitationCurrent;   // mA
+    page::CHartEnumItem Extra1 = page::CHartEnumItem::Flags(1);
+    page::CHartEnumItem Extra2 = page::CHartEnumItem::Flags(1);
+
+    void RegisterOn(page::CDeviceData& data);
+    // The one-byte item of a setting letter, or none for other letters.
+    page::CHartItem* ItemOf(std::uint8_t letter, Edition edition);
+};
+
+// Decoders over a reply's data bytes (the table locked by the caller, as
+// every decoder runs).  201 echoes the request: letter at 2, value at 3.
+// 202: letter at 0, value at 1.
+void DecodeWriteReply(SensorItems& items, Edition edition, const page::ReplyData& reply);
+void DecodeReadReply(page::CDeviceData& data, SensorItems& items, Edition edition, const page::ReplyData& reply);
+// Puts both decoders into the table's slots for 201 and 202.
+void InstallDecoders(page::CDeviceData& data, SensorItems& items, Edition edition);
+
+// Requests.  The write is twenty bytes of which the page names five; the
+// rest goes out as the host's request buffer holds it.
+page::Request SettingWrite(std::uint8_t letter, std::uint8_t operand1, std::uint8_t operand2 = 0);
+page::Request SettingRead(std::uint8_t letter);
+// Command 33 asking for one device variable in all four slots.
+page::Request VariableRead(std::uint8_t code);
+
+// The writers and the read; each returns the host's outcome (1 success).
+int WriteSensorType(page::HostLink& link, std::uint8_t workMode);
+int WriteExcitationMode(page::HostLink& link, std::uint8_t mode);
+int WriteAmplification(page::HostLink& link, std::uint8_t code);
+// The code with its one's complement, which the instrument checks.
+int WriteExcitationCurrent(page::HostLink& link, std::uint8_t code);
+int ReadSensorSetting(page::HostLink& link, std::uint8_t letter);
+int WriteVoltageExcitationMode(page::HostLink& link);
+int WriteExcitationCurrentCode2(page::HostLink& link);
+
+// An excitation-current scale: the currents the instrument documents for
+// some codes, and the divisor that gives the current of any other code
+// (code x 3300 / divisor mA).
+struct CurrentScale {
+    std::span<const std::pair<std::uint8_t, float>> named;
+    float divisor;
+};
+// The 2.0 mA front end of the base transmitters.
+const CurrentScale& BaseScale();
+// The same with 1.8 mA named as well (the manual pages' reports).
+const CurrentScale& ReportScale();
+// The finer front ends (255000 divisor): the 4917GC points and the manual
+// pages' fine scale.
+const CurrentScale& Gc4917Scale();
+const CurrentScale& FineScale();
+
+float ExcitationCurrentFromCode(std::uint8_t code, const CurrentScale& scale = BaseScale());
+// Outside 0.1 .. 2.0 mA the current is taken as 2.0 mA.
+std::uint8_t ExcitationCodeForCurrent(float milliamps);
+
+// The converter's mid-scale (zero signal), half range and working window.
+constexpr std::uint32_t kMidScale = 0x800000;
+constexpr std::int64_t kHalfRange = 0x7FFFFF;
+constexpr std::int64_t kWindowLow = 0x100000;
+constexpr std::int64_t kWindowHigh = 0xF00000;
+bool InWindow(std::int64_t count);
+// |count - mid-scale|, on the unsigned count.
+double MidScaleDistance(std::int64_t count);
+// fullScale / (factor x distance) in single precision; infinite at distance 0.
+float HeadroomQuotient(double fullScale, double factor, double distance);
+std::uint8_t AmplificationCodeFromGain(float quotient);
+
+// The amplification as the page shows it: gain and input range, by the
+// sensor kind's table; a code beyond it gives "Error(<code>)".
+std::string AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code);
+
+// Wiring pictures.
+enum class Diagram { FourWire, ResistanceChain, Ceramic, ConstantCurrent, ConstantVoltage };
+// The picture of a diagram number (1 and 2 four-wire, 3 chain, 4 ceramic,
+// 5 constant current, 6 constant voltage); none for other numbers.
+std::optional<Diagram> DiagramOfNumber(int number);
+// The bitmap resource of a picture in the language's set ("EN" English).
+int DiagramBitmap(Diagram diagram, std::string_view languageCode);
+// The dictionary key of the picture's caption.
+const char* DiagramCaptionKey(Diagram diagram);
+
+}  // namespace sensorcfg

@@ -1,0 +1,75 @@
+// The guided configurations of a sensor front end: each selects the sensor
+// kind and, where the sensor needs it, measures through the instrument to
+// choose the excitation current and the amplification, then sets the
+// primary variable's unit when the sensor kind changed.  They run on the
+// page's worker; their boxes go through `box` (which the page routes to the
+// user-interface thread) and their waits through `sleep`.
+#pragma once
+
+#include "sensorcfg/sensor_config.h"
+
+#include <functional>
+#include <string_view>
+
+namespace sensorcfg {
+
+constexpr unsigned kMbYesNo = 0x04;
+constexpr unsigned kMbIconError = 0x10;
+constexpr unsigned kMbIconWarning = 0x30;
+constexpr int kIdYes = 6;
+
+// Everything a sequence reaches: the link, the page's table with its
+// setting items (command 33 stores device variables 4 and 5 in the table's
+// full form), the boxes and the waits.
+struct SequenceContext {
+    page::HostLink& link;
+    page::CDeviceData& data;
+    SensorItems& items;
+    std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> box;
+    std::function<void(int milliseconds)> sleep;
+
+    int WorkMode() const;
+    int ExcitationCode() const;
+    float DeviceVariable(int code) const;   // 4 the sensor signal, 5 the converter count
+};
+
+// The wait before a measurement that follows a change of current or gain.
+constexpr int kSettleMs = 1000;
+
+// One constant-current run's working values.
+struct ConstantCurrentRun {
+    double chosenCurrent = 0;
+    double firstCurrent = 0;
+    double secondCurrent = 0;
+    double ratio = 0;
+    double offsetSignal = 0;
+    double firstSignal = 0;
+    double secondSignal = 0;
+    int state = 0;        // 8 current chosen, 9 / 12 both points saturated in pass 1 / 2
+    int fullScale = 0;
+    std::int64_t converterCount = 0;
+    int firstCode = 0;
+    int secondCode = 0;
+    int previousWorkMode = 0;
+};
+
+enum RunState { kCurrentChosen = 8, kSaturatedPass1 = 9, kSaturatedPass2 = 12 };
+
+// Evaluates the measured pair of `pass` (1 .. 3); 0 after an error box.
+int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c);
+// Command 44 with kPa and the refresh reads, unless the sensor was a bridge
+// or ceramic sensor already; the last outcome.
+int SetPressureUnit(const ConstantCurrentRun& run, const SequenceContext& c);
+
+int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c);
+int ConfigureConstantVoltage(const SequenceContext& c);
+int ConfigureCeramicCapacitance(const SequenceContext& c);
+// `workMode` kPt100FourWire or kPt1000FourWire.
+int ConfigureFourWireRtd(const SequenceContext& c, std::uint8_t workMode);
+int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms);
+
+// The accepted total resistance of a resistor chain, in ohm.
+constexpr float kMinChainOhms = 150.0f;
+constexpr float kMaxChainOhms = 15000.0f;
+
+}  // namespace sensorcfg

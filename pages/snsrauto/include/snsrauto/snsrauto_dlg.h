@@ -1,0 +1,87 @@
+// The sensor auto-configuration page (template 3000): shows how the sensor
+// front end is set up, the wiring of the chosen sensor kind, and runs the
+// guided configuration of the checked sensor kind on the page's worker.
+#pragma once
+
+#include "common/page_dlg.h"
+#include "platform/ui/gdi.h"
+#include "sensorcfg/sensor_config.h"
+#include "sensorcfg/sequences.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+
+namespace snsrauto {
+
+// Tasks.
+constexpr int kTaskRead = 1;
+constexpr int kTaskConfigure = 5;
+
+// Controls of template 3000.
+enum Control : int {
+    kPressureRadio = 2000, kTemperatureRadio = 2001, kFlapRadio = 2002,
+    kCurrentRadio = 2003, kVoltageRadio = 2004, kCeramicRadio = 2005,
+    kPt100Radio = 2006, kPt1000Radio = 2007, kResistanceRadio = 2008,
+    kCurrentEdit = 2014, kConfigureButton = 2015, kAmplificationEdit = 2016, kResistanceEdit = 2017,
+    kReadButton = 3001, kWorkGroup = 3002, kTypeGroup = 3003, kParamGroup = 3004, kTopLine = 3005,
+    kTitle = 3006, kDiagramGroup = 3007, kPicture = 3008, kDiagramCaption = 3009,
+    kCurrentLabel = 3010, kAmplificationLabel = 3011, kMaLabel = 3012, kResistanceLabel = 3013,
+    kOhmLabel = 3014, kReEnterButton = 3015, kEnterFailedNote = 3016,
+};
+
+constexpr UINT kValueEditCursor = 3007;
+
+const DialogTemplate& PageTemplate();
+
+// The sensor kinds the page offers, one per sensor-type radio.
+enum class Kind { ConstantCurrent, ConstantVoltage, Ceramic, Pt100, Pt1000, Flap };
+
+// The page's table: the framework's items with command 33's device
+// variables, and the sensor settings.
+struct PageData : page::CDeviceData {
+    PageData();
+    sensorcfg::SensorItems Sensor;
+};
+
+class CSnsrAutoConfigDlg : public page::CPageDlg {
+public:
+    CSnsrAutoConfigDlg();
+    ~CSnsrAutoConfigDlg() override;
+    static const char* GetRuntimeClassName() { return "CSnsrAutoConfigDlg"; }
+
+    BOOL OnInitDialog() override;
+    int RunPageTask(int taskId) override;
+
+    // The sensor kind a view shows (also what the auto-configure button runs).
+    void ShowView(Kind kind);
+    void ShowSensorConfig();
+
+protected:
+    void PageEnterHandler(const std::string& title) override;
+    void OnJobDone(int taskId, LPARAM result) override;
+    void OnButton(UINT id);
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    PageData& Table() const;
+    int ReadSensorConfig(int mode);
+    int RunConfiguration();
+    sensorcfg::SequenceContext Context();
+    void ShowDiagram(sensorcfg::Diagram diagram);
+    void ShowPageControls(bool show);
+
+    CBrush pageBrush_;
+    std::array<CBitmap, 10> bitmaps_;
+    // What the configure task runs, taken on the user-interface thread.
+    std::atomic<int> runKind_{-1};
+    std::string typedResistance_;
+    std::atomic<int> writeProtect_{1};
+};
+
+struct SnsrAutoConfigPage {
+    SnsrAutoConfigPage();
+};
+
+}  // namespace snsrauto

@@ -1,0 +1,414 @@
+#include "snsrauto/snsrauto_dlg.h"
+
+#include "common/enter_failure.h"
+#include "common/genuineness.h"
+#include "common/host_link.h"
+#include "common/page_module.h"
+#include "common/page_ui.h"
+#include "common/shared_decoders.h"
+#include "common/str_printf.h"
+#include "common/value_format.h"
+#include "common/write_protect.h"
+#include "platform/hart_timing.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/resources.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace snsrauto {
+
+using namespace sensorcfg;
+
+namespace {
+
+constexpr COLORREF kPageColor = 0xF0F0F0;
+constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_DISABLED;
+constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL | WS_DISABLED;
+
+constexpr std::array<int, 3> kWorkRadios{kPressureRadio, kTemperatureRadio, kFlapRadio};
+constexpr std::array<int, 6> kTypeRadios{kCurrentRadio, kVoltageRadio, kCeramicRadio,
+                                         kPt100Radio, kPt1000Radio, kResistanceRadio};
+constexpr std::array<int, 27> kWorkingControls{
+    kWorkGroup, kTypeGroup, kParamGroup, kDiagramGroup, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008,
+    kDiagramCaption, kPicture, kCurrentLabel, kAmplificationLabel, kMaLabel, kConfigureButton, kReadButton,
+    kCurrentEdit, kAmplificationEdit, kResistanceLabel, kOhmLabel, kResistanceEdit, kEnterFailedNote, kReEnterButton};
+constexpr std::array<int, 14> kLabels{kTitle, kWorkGroup, kTypeGroup, 2000, 2001, 2002, 2003, 2004, 2005, 2006,
+                                      2007, 2008, kParamGroup, kCurrentLabel};
+constexpr std::array<int, 6> kMoreLabels{kAmplificationLabel, kResistanceLabel, kMaLabel, kOhmLabel, kDiagramCaption,
+                                         kEnterFailedNote};
+
+// One view per sensor kind: radios, picture, which rows are enabled
+// (-1 leaves the auto-configure button as it is).
+struct View {
+    Kind kind;
+    int workRadio;
+    int typeRadio;
+    std::array<int, 3> typesEnabled;
+    Diagram diagram;
+    bool currentRow, amplificationRow, resistanceRow;
+    int configure;
+};
+constexpr std::array<View, 6> kViews{{
+    {Kind::ConstantCurrent, kPressureRadio, kCurrentRadio, {2003, 2004, 2005}, Diagram::ConstantCurrent, true, true, false, 1},
+    {Kind::ConstantVoltage, kPressureRadio, kVoltageRadio, {2003, 2004, 2005}, Diagram::ConstantVoltage, false, true, false, 1},
+    {Kind::Ceramic, kPressureRadio, kCeramicRadio, {2003, 2004, 2005}, Diagram::Ceramic, false, true, false, -1},
+    {Kind::Pt100, kTemperatureRadio, kPt100Radio, {2006, 2007, 0}, Diagram::FourWire, false, false, false, -1},
+    {Kind::Pt1000, kTemperatureRadio, kPt1000Radio, {2006, 2007, 0}, Diagram::FourWire, false, false, false, -1},
+    {Kind::Flap, kFlapRadio, kResistanceRadio, {2008, 0, 0}, Diagram::ResistanceChain, false, false, true, 1},
+}};
+
+const View& ViewOf(Kind kind) {
+    return *std::find_if(kViews.begin(), kViews.end(), [kind](const View& v) { return v.kind == kind; });
+}
+
+// The view a radio click picks.
+std::optional<Kind> KindOfRadio(int id) {
+    switch (id) {
+    case kPressureRadio:
+    case kCurrentRadio: return Kind::ConstantCurrent;
+    case kTemperatureRadio:
+    case kPt100Radio: return Kind::Pt100;
+    case kFlapRadio:
+    case kResistanceRadio: return Kind::Flap;
+    case kVoltageRadio: return Kind::ConstantVoltage;
+    case kCeramicRadio: return Kind::Ceramic;
+    case kPt1000Radio: return Kind::Pt1000;
+    default: return std::nullopt;
+    }
+}
+
+// The view the instrument's codes call for; none for codes the page does not know.
+std::optional<Kind> KindOfCodes(int workMode, int excitationMode) {
+    switch (workMode) {
+    case kBridge:
+        if (excitationMode == kConstantVoltage) return Kind::ConstantVoltage;
+        if (excitationMode == kConstantCurrent) return Kind::ConstantCurrent;
+        return std::nullopt;
+    case kPt100FourWire: return Kind::Pt100;
+    case kPt1000FourWire: return Kind::Pt1000;
+    case kResistanceChain: return Kind::Flap;
+    case kCeramicCapacitance: return Kind::Ceramic;
+    default: return std::nullopt;
+    }
+}
+
+ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DWORD style = 0) {
+    return {id, ControlKind::Static, x, y, cx, cy, style, text};
+}
+ControlTemplate Group(int id, int x, int y, int cx, int cy, const char* text) {
+    return {id, ControlKind::Button, x, y, cx, cy, BS_GROUPBOX, text};
+}
+ControlTemplate Radio(int id, int x, int y, int cx, int cy, const char* text) {
+    return {id, ControlKind::Button, x, y, cx, cy, kRadio, text};
+}
+
+}  // namespace
+
+const DialogTemplate& PageTemplate() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = 3000;
+        d.cx = 488;
+        d.cy = 386;
+        d.style = WS_CHILD;
+        d.controls = {
+            Label(kTitle, 25, 10, 155, 12, "传感器自动配置"),
+            Label(kTopLine, 25, 26, 421, 1, "", SS_ETCHEDHORZ),
+            Group(kWorkGroup, 24, 36, 421, 34, "工作模式:"),
+            Radio(kPressureRadio, 71, 51, 61, 9, "差压/压力"),
+            Radio(kTemperatureRadio, 208, 51, 86, 10, "温度"),
+            Radio(kFlapRadio, 339, 51, 99, 10, "磁翻板"),
+            Group(kTypeGroup, 24, 75, 129, 158, "传感器类型:"),
+            Radio(kCurrentRadio, 43, 96, 101, 10, "恒流"),
+            Radio(kVoltageRadio, 43, 116, 101, 10, "恒压"),
+            Radio(kCeramicRadio, 43, 135, 101, 10, "陶瓷电容"),
+            Radio(kPt100Radio, 43, 154, 101, 10, "Pt100(四线制)"),
+            Radio(kPt1000Radio, 43, 172, 101, 10, "Pt1000(四线制)"),
+            Radio(kResistanceRadio, 43, 191, 101, 10, "150~15k ohm"),
+            Group(kDiagramGroup, 160, 75, 285, 158, ""),
+            Label(kDiagramCaption, 189, 86, 214, 11, "恒流传感器接线示意图", SS_CENTER),
+            Label(kPicture, 167, 103, 267, 123, "", SS_BITMAP),
+            Group(kParamGroup, 24, 238, 421, 84, "传感器配置参数:"),
+            Label(kCurrentLabel, 92, 255, 113, 14, "激励电流:", SS_RIGHT),
+            {kCurrentEdit, ControlKind::Edit, 214, 255, 68, 14, kReadOnly, ""},
+            Label(kMaLabel, 290, 255, 35, 14, "mA"),
+            Label(kAmplificationLabel, 92, 277, 113, 13, "信号放大倍数:", SS_RIGHT),
+            {kAmplificationEdit, ControlKind::Edit, 214, 276, 68, 14, kReadOnly, ""},
+            Label(kResistanceLabel, 92, 298, 113, 13, "总电阻值:", SS_RIGHT | WS_DISABLED),
+            {kResistanceEdit, ControlKind::Edit, 214, 297, 68, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, ""},
+            Label(kOhmLabel, 290, 297, 35, 14, "ohm", WS_DISABLED),
+            {kReadButton, ControlKind::Button, 129, 337, 58, 19, WS_TABSTOP, "读取"},
+            {kConfigureButton, ControlKind::Button, 282, 337, 58, 19, WS_TABSTOP, "自动配置"},
+            Label(kEnterFailedNote, 0, 366, 342, 18, "进入页面失败，请按“重新进入”按钮", CTL_HIDDEN),
+            {kReEnterButton, ControlKind::Button, 348, 360, 72, 24, CTL_HIDDEN | WS_TABSTOP, "重新进入"},
+        };
+        return d;
+    }();
+    return t;
+}
+
+PageData::PageData() : page::CDeviceData(page::DecoderOptions{.cmd33 = page::Cmd33Form::Full}) {
+    Sensor.RegisterOn(*this);
+    page::InstallSharedDecoders(*this, page::SharedDecoderSet{.cmd253 = true});
+    InstallDecoders(*this, Sensor, Edition::Base);
+}
+
+BEGIN_MESSAGE_MAP(CSnsrAutoConfigDlg, page::CPageDlg)
+    ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CSnsrAutoConfigDlg::OnButton)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CSnsrAutoConfigDlg::CSnsrAutoConfigDlg() : CPageDlg(PageTemplate()) {
+    pageBrush_.CreateSolidBrush(kPageColor);
+    page::CreatePageFonts();
+    SetValueEditCursor(kValueEditCursor, {kCurrentEdit, kAmplificationEdit, kResistanceEdit});
+    SetPageIdBox("SnsrAutoConfigPage03");
+}
+
+CSnsrAutoConfigDlg::~CSnsrAutoConfigDlg() = default;
+
+PageData& CSnsrAutoConfigDlg::Table() const { return static_cast<PageData&>(Data()); }
+
+BOOL CSnsrAutoConfigDlg::OnInitDialog() {
+    CPageDlg::OnInitDialog();
+    page::HostLink& link = Link();
+    if (CFont* font = page::GetLangFontSet(link))
+        for (int id : {3006, 3002, 3003, 3004, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 3009, 3008, 3010,
+                       3011, 3012, 2015, 3001, 2014, 2016, 3013, 3014, 2017, 3016, 3015})
+            if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
+    struct Text {
+        int id;
+        const char* key;
+        bool colon;
+    };
+    static constexpr Text kTexts[] = {
+        {3002, "work_mode", true},        {2000, "pressure", false},      {2001, "temperature", false},
+        {2002, "magn_flap", false},       {3003, "snsr_ty", true},        {2003, "const_curr", false},
+        {2004, "const_volt", false},      {2005, "ceramic_cap", false},   {2006, "pt100_four", false},
+        {2007, "pt1000_four", false},     {3009, "const_curr_snsr_conn", false},
+        {3004, "snsr_auto_config_param", true}, {3010, "excit_curr", true}, {3011, "amplification", true},
+        {3013, "tot_resis", true},        {3001, "read", false},          {2015, "auto_config", false},
+        {3016, "enter_failed", false},    {3015, "resend", false},
+    };
+    for (const Text& t : kTexts)
+        page::SetDlgItemLangText(link, *this, t.id, t.key, t.colon ? page::LookupMode::AppendColon : page::LookupMode::Plain);
+    const auto module = page::PageModule::Instance().App().m_hInstance;
+    RegisterCursorHotSpot(module, kValueEditCursor, 0, 31);
+    constexpr std::array<UINT, 10> kBitmapIds{3001, 3002, 3003, 3004, 3005, 3008, 3009, 3010, 3011, 3012};
+    for (std::size_t k = 0; k < kBitmapIds.size(); ++k) bitmaps_[k].LoadBitmap(module, kBitmapIds[k]);
+    ShowDiagram(Diagram::ConstantCurrent);
+    return TRUE;
+}
+
+void CSnsrAutoConfigDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitle, title); }
+
+void CSnsrAutoConfigDlg::ShowDiagram(Diagram diagram) {
+    constexpr std::array<UINT, 10> kBitmapIds{3001, 3002, 3003, 3004, 3005, 3008, 3009, 3010, 3011, 3012};
+    const int id = DiagramBitmap(diagram, Link().GetLanguageCode());
+    const auto at = std::find(kBitmapIds.begin(), kBitmapIds.end(), static_cast<UINT>(id)) - kBitmapIds.begin();
+    if (auto* picture = dynamic_cast<CStatic*>(GetDlgItem(kPicture))) {
+        picture->SetBitmap(bitmaps_[static_cast<std::size_t>(at)].GetSafeHandle());
+        picture->Invalidate();
+    }
+}
+
+void CSnsrAutoConfigDlg::ShowView(Kind kind) {
+    const View& v = ViewOf(kind);
+    const auto check = [this](int id, bool on) {
+        if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+    };
+    const auto enable = [this](int id, bool on) {
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
+    };
+    for (int id : kWorkRadios) {
+        check(id, id == v.workRadio);
+        enable(id, true);
+    }
+    for (int id : kTypeRadios) {
+        check(id, id == v.typeRadio);
+        enable(id, std::find(v.typesEnabled.begin(), v.typesEnabled.end(), id) != v.typesEnabled.end());
+    }
+    ShowDiagram(v.diagram);
+    SetDlgItemText(kDiagramCaption, Link().GetLangText(DiagramCaptionKey(v.diagram)));
+    for (int id : {kCurrentLabel, kCurrentEdit, kMaLabel}) enable(id, v.currentRow);
+    for (int id : {kAmplificationLabel, kAmplificationEdit}) enable(id, v.amplificationRow);
+    for (int id : {kResistanceLabel, kResistanceEdit, kOhmLabel}) enable(id, v.resistanceRow);
+    // A write-protected instrument keeps auto-configure off whatever view is picked.
+    if (v.configure >= 0) enable(kConfigureButton, v.configure == 1 && writeProtect_.load() == 0);
+}
+
+void CSnsrAutoConfigDlg::ShowSensorConfig() {
+    int workMode, excitationMode, code, amplification;
+    {
+        PageData& data = Table();
+        const auto lock = data.Lock();
+        workMode = data.Sensor.WorkMode.GetInteger();
+        excitationMode = data.Sensor.ExcitationMode.GetInteger();
+        code = data.Sensor.ExcitationCode.GetInteger();
+        amplification = data.Sensor.Amplification.GetInteger();
+    }
+    for (int id : kWorkRadios) {
+        if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(BST_UNCHECKED);
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(TRUE);
+    }
+    for (int id : kTypeRadios) {
+        if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(BST_UNCHECKED);
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+    }
+    if (const auto kind = KindOfCodes(workMode, excitationMode)) ShowView(*kind);
+    const float mA = code == kTwoMilliampCode ? 2.0f : ExcitationCurrentFromCode(static_cast<std::uint8_t>(code));
+    SetDlgItemText(kCurrentEdit, page::StrPrintf("%.03f", static_cast<double>(mA)));
+    SetDlgItemText(kAmplificationEdit,
+                   AmplificationText(static_cast<std::uint8_t>(workMode), static_cast<std::uint8_t>(excitationMode), amplification));
+    if (CWnd* w = GetDlgItem(kConfigureButton)) w->EnableWindow(writeProtect_.load() == 0 ? TRUE : FALSE);
+}
+
+void CSnsrAutoConfigDlg::ShowPageControls(bool show) {
+    page::ShowPageControls(*this, kWorkingControls,
+                           page::EnterFailureControls{kTopLine, kEnterFailedNote, kReEnterButton}, show);
+}
+
+int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
+    page::HostLink& link = Link();
+    PageData& data = Table();
+    link.BeginBusy();
+    link.SetProgressRange(6);
+    int elapsed = 0;
+    int outcome = page::RunDeviceAuthenticity(data, link, &elapsed);
+    if (outcome == 1 && elapsed > 50) link.StepProgress();
+    const auto notRead = [&data](const page::CHartItem& item) {
+        const auto lock = data.Lock();
+        return item.IsNotRead();
+    };
+    if (outcome == 1 && notRead(data.WriteProtect)) {
+        outcome = link.Send(15, page::Request(0));
+        if (outcome == 1) link.StepProgress();
+    }
+    for (const std::uint8_t letter : {kAmplificationLetter, kExcitationModeLetter, kWorkModeLetter, kExcitationCodeLetter}) {
+        if (outcome != 1) break;
+        if (mode == 1 && !notRead(*data.Sensor.ItemOf(letter, Edition::Base))) continue;
+        outcome = ReadSensorSetting(link, letter);
+        if (outcome == 1) link.StepProgress();
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    if (outcome != 1) page::LangMessageBox(link, GetSafeHwnd(), "send_failed", "error", kMbIconError);
+    // Known now without a further command when the read went through.
+    writeProtect_ = outcome == 1 ? page::QueryWriteProtect(data, link) : 1;
+    return outcome;
+}
+
+SequenceContext CSnsrAutoConfigDlg::Context() {
+    PageData& data = Table();
+    return SequenceContext{
+        Link(), data, data.Sensor,
+        [this](std::string_view text, std::string_view caption, unsigned type) {
+            return page::LangMessageBox(Link(), GetSafeHwnd(), text, caption, type);
+        },
+        [](int ms) { hart::PagePause(ms); }};
+}
+
+int CSnsrAutoConfigDlg::RunConfiguration() {
+    const SequenceContext c = Context();
+    ConstantCurrentRun run;
+    switch (static_cast<Kind>(runKind_.load())) {
+    case Kind::ConstantCurrent: ConfigureConstantCurrent(run, c); break;
+    case Kind::ConstantVoltage: ConfigureConstantVoltage(c); break;
+    case Kind::Ceramic: ConfigureCeramicCapacitance(c); break;
+    case Kind::Pt100: ConfigureFourWireRtd(c, kPt100FourWire); break;
+    case Kind::Pt1000: ConfigureFourWireRtd(c, kPt1000FourWire); break;
+    case Kind::Flap: {
+        const std::string text = typedResistance_;
+        if (text.empty() || !page::ParseFloat(text).value) {
+            c.box("err_input_tot_resistance", "error", kMbIconError);
+            return 0;
+        }
+        const float ohms = *page::ParseFloat(text).value;
+        if (ohms < kMinChainOhms || ohms > kMaxChainOhms) {
+            c.box("err_tot_resistance_out_range", "error", kMbIconError);
+            return 0;
+        }
+        ConfigureMagneticFlap(run, c, ohms);
+        break;
+    }
+    }
+    return 1;
+}
+
+int CSnsrAutoConfigDlg::RunPageTask(int taskId) {
+    switch (taskId) {
+    case kTaskRead: return ReadSensorConfig(2);
+    case kTaskConfigure: return runKind_.load() < 0 ? 0 : RunConfiguration();
+    case page::kTaskEnter: return ReadSensorConfig(1);
+    default: return 0;
+    }
+}
+
+void CSnsrAutoConfigDlg::OnJobDone(int taskId, LPARAM result) {
+    if (taskId == page::kTaskEnter) {
+        ShowPageControls(result == 1);
+        if (result == 1) ShowSensorConfig();
+    } else if (result == 1) {
+        ShowSensorConfig();
+    }
+    Invalidate();
+}
+
+void CSnsrAutoConfigDlg::OnButton(UINT id) {
+    const int control = static_cast<int>(id);
+    if (const auto kind = KindOfRadio(control)) {
+        ShowView(*kind);
+        return;
+    }
+    const auto checked = [this](int radio) {
+        auto* b = dynamic_cast<CButton*>(GetDlgItem(radio));
+        return b != nullptr && b->GetCheck() == BST_CHECKED;
+    };
+    switch (control) {
+    case kReadButton: StartPageJob(kTaskRead); break;
+    case kReEnterButton: StartPageJob(page::kTaskEnter); break;
+    case kConfigureButton: {
+        if (Job().IsBusy()) return;
+        // The checked radios decide the sequence, as the user left them.
+        int kind = -1;
+        if (checked(kPressureRadio)) {
+            if (checked(kCurrentRadio)) kind = static_cast<int>(Kind::ConstantCurrent);
+            else if (checked(kVoltageRadio)) kind = static_cast<int>(Kind::ConstantVoltage);
+            else if (checked(kCeramicRadio)) kind = static_cast<int>(Kind::Ceramic);
+        } else if (checked(kTemperatureRadio)) {
+            if (checked(kPt100Radio)) kind = static_cast<int>(Kind::Pt100);
+            else if (checked(kPt1000Radio)) kind = static_cast<int>(Kind::Pt1000);
+        } else if (checked(kFlapRadio) && checked(kResistanceRadio)) {
+            kind = static_cast<int>(Kind::Flap);
+        }
+        runKind_ = kind;
+        typedResistance_ = GetDlgItemText(kResistanceEdit);
+        StartPageJob(kTaskConfigure);
+        break;
+    }
+    default: break;
+    }
+}
+
+HBRUSH CSnsrAutoConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    (void)ctlColor;
+    if (wnd == nullptr || dc == nullptr) return nullptr;
+    const int id = wnd->GetDlgCtrlID();
+    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    const bool label = std::find(kLabels.begin(), kLabels.end(), id) != kLabels.end() ||
+                       std::find(kMoreLabels.begin(), kMoreLabels.end(), id) != kMoreLabels.end();
+    if (!label) return nullptr;
+    dc->SetBkColor(kPageColor);
+    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+}
+
+SnsrAutoConfigPage::SnsrAutoConfigPage() {
+    static PageData data;
+    page::PageRegistration registration;
+    registration.createDialog = [] { return std::make_unique<CSnsrAutoConfigDlg>(); };
+    registration.data = &data;
+    page::PageRegistrar registrar{std::move(registration)};
+}
+
+}  // namespace snsrauto

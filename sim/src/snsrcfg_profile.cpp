@@ -1,0 +1,191 @@
+#include "sim/snsrcfg_profile.h"
+
+#include "platform/implementation_settings.h"
+#include "protocol/genuineness.h"
+#include "record_rules.h"
+#include "sim/genuineness_command.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim::snsrcfg {
+
+namespace {
+
+using namespace sim::rules;
+
+constexpr double kMidScale = 8388608.0;
+constexpr double kTopCount = 16777215.0;
+constexpr std::uint8_t kTwoMilliampCode = 0x48;
+// Unit code the resistive kinds report their signal in (ohm).
+constexpr std::uint8_t kOhmUnit = 37;
+constexpr std::uint8_t kMillivoltUnit = 36;
+constexpr std::string_view kSensorRecord = "sensor";   // command 14's reply, 16 bytes
+
+// Where each letter's value lives in the settings record.
+int SettingIndex(std::uint8_t letter) {
+    switch (letter) {
+    case '@': return 0;
+    case 'A': return 1;
+    case 'B': return 2;
+    case 'D': return 3;
+    default: return -1;
+    }
+}
+
+double ExcitationMilliamps(std::uint8_t code) {
+    return code == kTwoMilliampCode ? 2.0 : code * 3300.0 / 119850.0;
+}
+
+bool Resistive(std::uint8_t workMode) { return workMode >= 1 && workMode <= 3; }
+
+CommandReply WriteSetting(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    const int index = SettingIndex(request[2]);
+    if (index < 0) return CommandReply{kInvalidSelection, {}};
+    // The current code travels with its complement; a mismatch is refused.
+    if (request[2] == 'D' && request[4] != static_cast<std::uint8_t>(0xFF - request[3]))
+        return CommandReply{kInvalidSelection, {}};
+    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
+    MutableRecord(state, kSettingsRecord, 4)[static_cast<std::size_t>(index)] = request[3];
+    return Echo(request);
+}
+
+CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> request) {
+    const auto& identification = korvane::GetImplementationSettings().identificationRequest;
+    if (request.size() >= identification.size() &&
+        std::equal(identification.begin(), identification.end(), request.begin()))
+        return CommandReply{kOk, {0xFF, 0x03, 0x00, 0x01}};
+    if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    const int index = SettingIndex(request[2]);
+    if (index < 0) return CommandReply{kInvalidSelection, {}};
+    return CommandReply{kOk, {request[2], ByteAt(Record(state, kSettingsRecord), static_cast<std::size_t>(index))}};
+}
+
+// Four slots of code, unit and value.
+CommandReply ReadVariables(DeviceState& state, std::span<const std::uint8_t> request) {
+    Bytes reply;
+    const bool resistive = Resistive(Settings(state).workMode);
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        const std::uint8_t code = slot < request.size() ? request[slot] : 0;
+        float value = 0.0f;
+        std::uint8_t unit = 0;
+        if (code == 4) {
+            value = SensorSignal(state);
+            unit = resistive ? kOhmUnit : kMillivoltUnit;
+        } else if (code == 5) {
+            value = ConverterCount(state);
+            unit = 251;   // none
+        }
+        const std::size_t at = reply.size();
+        reply.push_back(code);
+        reply.push_back(unit);
+        PutFloat(reply, at + 2, value);
+    }
+    return CommandReply{kOk, reply};
+}
+
+}  // namespace
+
+void SetModel(DeviceState& state, const SensorModel& m) {
+    Bytes& r = MutableRecord(state, kModelRecord, 16);
+    PutFloat(r, 0, m.signalPerMilliamp);
+    PutFloat(r, 4, m.saturationMilliamps);
+    PutFloat(r, 8, m.countsPerSignal);
+    PutFloat(r, 12, m.resistanceOhms);
+}
+
+SensorModel Model(const DeviceState& state) {
+    const auto r = Record(state, kModelRecord);
+    return SensorModel{GetFloat(r, 0), GetFloat(r, 4), GetFloat(r, 8), GetFloat(r, 12)};
+}
+
+SensorSettings Settings(const DeviceState& state) {
+    const auto r = Record(state, kSettingsRecord);
+    return SensorSettings{ByteAt(r, 0), ByteAt(r, 1), ByteAt(r, 2), ByteAt(r, 3)};
+}
+
+void SetSettings(DeviceState& state, const SensorSettings& s) {
+    Bytes& r = MutableRecord(state, kSettingsRecord, 4);
+    r[0] = s.amplification;
+    r[1] = s.excitationMode;
+    r[2] = s.workMode;
+    r[3] = s.excitationCode;
+}
+
+void SetWriteProtected(DeviceState& state, bool on) {
+    MutableRecord(state, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = on ? 1 : 0;
+}
+
+float SensorSignal(const DeviceState& state) {
+    const SensorModel m = Model(state);
+    const SensorSettings s = Settings(state);
+    if (Resistive(s.workMode)) return m.resistanceOhms;
+    // A voltage-fed bridge sees its full excitation whatever the current code.
+    const double current = s.excitationMode == 2 ? ExcitationMilliamps(s.excitationCode) : m.saturationMilliamps;
+    return static_cast<float>(m.signalPerMilliamp * std::min<double>(current, m.saturationMilliamps));
+}
+
+float ConverterCount(const DeviceState& state) {
+    const SensorModel m = Model(state);
+    const SensorSettings s = Settings(state);
+    const double gain = std::ldexp(1.0, s.amplification & 7);
+    double signal = SensorSignal(state);
+    if (Resistive(s.workMode)) signal *= ExcitationMilliamps(s.excitationCode);   // the voltage across it
+    const double count = kMidScale + signal * m.countsPerSignal * gain;
+    return static_cast<float>(std::clamp(std::trunc(count), 0.0, kTopCount));
+}
+
+DeviceProfile MakeProfile() {
+    DeviceProfile p;
+    p.name = std::string(kProfileName);
+    p.summary = "the maker's transmitter with a configurable sensor front end (sensor auto-configuration)";
+    p.identity = Identity{.manufacturer = kManufacturer, .deviceType = kDeviceType, .deviceId = kDeviceId,
+                          .hartRevision = 7, .deviceRevision = 1, .softwareRevision = 3,
+                          .hardwareRevision = 0x11, .configChangeCounter = 1, .distributor = kManufacturer};
+    p.tag = "SC-03";
+    p.descriptor = "SENSOR CONFIG";
+    p.date = {16, 12, 126};
+    p.commands = UniversalCommands();
+    DeviceState initial;
+    SetSettings(initial, SensorSettings{});
+    SetModel(initial, SensorModel{});
+    Bytes& pv = MutableRecord(initial, kPvRecord, kPvRecordSize);
+    pv[2] = 12;   // kPa
+    Bytes sensor{0x01, 0x23, 0x45, 12};
+    sensor.resize(16);
+    PutFloat(sensor, 4, 4000.0f);
+    PutFloat(sensor, 8, -100.0f);
+    PutFloat(sensor, 12, 10.0f);
+    initial.records[std::string(kSensorRecord)] = sensor;
+    p.records = std::move(initial.records);
+    p.records["maker_info"] = Bytes{0x03, 0x01, 0x00, 0x00};
+
+    p.commands[201].handler = WriteSetting;
+    p.commands[202].handler = ReadSetting;
+    p.commands[33].handler = ReadVariables;
+    p.commands[14].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
+        return Read(ReadRule{14, std::string(kSensorRecord)}, s);
+    };
+    p.commands[15].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
+        return Read(ReadRule{15, std::string(kPvRecord)}, s);
+    };
+    p.commands[128].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
+        return Read(ReadRule{128, "maker_info"}, s);
+    };
+    p.commands[44].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        static constexpr std::uint8_t kUnits[] = {12, 32, 49};
+        return Write(WriteRule{44, 1, false, {{0, std::string(kPvRecord), 2, 1}}, 0}, s, request, kUnits);
+    };
+    p.commands[165].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+        if (request.size() < 4) return CommandReply{kTooFewDataBytes, {}};
+        std::copy(request.begin(), request.begin() + 4, MutableRecord(s, "display", 4).begin());
+        return Echo(request.first(4));
+    };
+    p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
+    return p;
+}
+
+}  // namespace sim::snsrcfg
