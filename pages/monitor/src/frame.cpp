@@ -92,7 +92,9 @@ Readings Take(const WorkerContext& c) {
 
 // Waits until `period` after `start`, 1 ms at a time, as long as the page runs.
 void Pace(const WorkerContext& c, std::uint32_t start) {
-    while (c.running() && c.clock.now() - start < kCyclePeriodMs) c.clock.sleep(1);
+    // The clock counts whole milliseconds: wait one tick past the period so
+    // that a cycle never starts sooner than the period after the last.
+    while (c.running() && c.clock.now() - start <= kCyclePeriodMs) c.clock.sleep(1);
 }
 
 int PollValues(const WorkerContext& c) {
