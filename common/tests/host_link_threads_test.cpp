@@ -24,6 +24,7 @@ TEST(HostLinkThreads, RequestsOfTwoThreadsNeverMix) {
         for (int i = 0; i < count; ++i)
             if (host.request[i] != mark) ++mixed;
         if (host.requestCount != count) ++mixed;
+        reply.frame = {0x86};  // any frame: the answer counts, not its bytes
         reply.result = 0;
         return true;
     };
