@@ -47,10 +47,7 @@ protected:
     }
 };
 
-// Held back: in the program with every page kind of its menu loaded, the
-// pressure (B711) and flow (B712T) self-test pages show no state after Read
-// (the level walk passes); to be traced before these run again.
-TEST_F(GeneralPagesInTheProgram, DISABLED_PressureSelfTestAndCustomUnit) {
+TEST_F(GeneralPagesInTheProgram, PressureSelfTestAndCustomUnit) {
     RecordMessageBoxes();
     StartHost({{0, "PT-711"}}, "EN", "b711");
     ASSERT_TRUE(Connect());
@@ -82,7 +79,7 @@ TEST_F(GeneralPagesInTheProgram, LevelSelfTestAndLcdCustomUnit) {
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
-TEST_F(GeneralPagesInTheProgram, DISABLED_FlowSelfTestWithItsCompiledTexts) {
+TEST_F(GeneralPagesInTheProgram, FlowSelfTestWithItsCompiledTexts) {
     RecordMessageBoxes();
     StartHost({{0, "FT-712"}}, "EN", "b712t");
     ASSERT_TRUE(Connect());

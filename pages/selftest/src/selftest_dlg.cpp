@@ -136,13 +136,24 @@ void CSelfTestDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(k
 
 // --- jobs --------------------------------------------------------------------
 
+// Read and Start wait for the enter job and come back when it ends. They are
+// turned off here, before the job is queued, so that no click can land
+// between the page showing and the job taking the line: a click then would
+// find the job busy and be dropped without a word.
+void CSelfTestDlg::StartEnterJob() {
+    EnableKeyTestButtons(false);
+    StartPageJob(EnterTaskId());
+}
+
+int CSelfTestDlg::StartPageTask() {
+    StartEnterJob();
+    return 1;
+}
+
 int CSelfTestDlg::RunPageTask(int taskId) {
     auto& data = static_cast<SelfTestData&>(Data());
     switch (taskId) {
-    case kTaskEnter:
-        // Read and Start wait for the enter job; they come back when it ends.
-        EnableKeyTestButtons(false);
-        return RunEnter(variant_, data, Link());
+    case kTaskEnter: return RunEnter(variant_, data, Link());
     case kTaskReadSelfTest: return ReadSelfTest(Link());
     case kTaskKeyTest: {
         if (!variant_.keyTest) return 0;
@@ -159,7 +170,8 @@ int CSelfTestDlg::RunPageTask(int taskId) {
 
 void CSelfTestDlg::OnJobDone(int taskId, LPARAM result) {
     if (result == page::kJobNotStarted) {
-        if (taskId == kTaskKeyTest || taskId == kTaskReadSelfTest) EnableKeyTestButtons(true);
+        if (taskId == kTaskKeyTest || taskId == kTaskReadSelfTest || taskId == kTaskEnter)
+            EnableKeyTestButtons(true);
         return;
     }
     switch (taskId) {
@@ -250,7 +262,7 @@ void CSelfTestDlg::StopAndWait() {
     if (variant_.keyTest && Job().GetTask() == kTaskKeyTest) Job().WaitUntilDone(PumpMessages);
 }
 
-void CSelfTestDlg::OnReEnter() { StartPageJob(kTaskEnter); }
+void CSelfTestDlg::OnReEnter() { StartEnterJob(); }
 
 void CSelfTestDlg::ShowPageControls(bool show) {
     const std::vector<int> working = WorkingControls(variant_);

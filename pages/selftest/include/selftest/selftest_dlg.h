@@ -35,6 +35,7 @@ public:
     // key test's current pass to end (every variant).
     void StopAndWait();
 
+    int StartPageTask() override;
     int RunPageTask(int taskId) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -58,6 +59,7 @@ private:
     void ShowKeyState(std::uint8_t keyState);
     void ShowStates(std::string_view text);
     void EnableKeyTestButtons(bool enable);
+    void StartEnterJob();
     bool KeyTestRuns() const;
     int ShowBox(std::string_view textKey, std::string_view compiledText);
     std::string Text(std::string_view key, std::string_view compiledText,

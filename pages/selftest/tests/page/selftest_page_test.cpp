@@ -90,7 +90,13 @@ class SelfTestEnter : public SelfTestPage, public testing::WithParamInterface<En
 TEST_P(SelfTestEnter, EachVariantEntersWithItsOwnJob) {
     const EnterCase& c = GetParam();
     Open(c.setup);
-    EnterPage();
+    Enter();
+    // A click before the enter job has ended would be dropped, so Read is
+    // off from the moment the page is there.
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_FALSE(Enabled(kReadSelfTest));
+    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kReadSelfTest)) && Enabled(kReadSelfTest); }));
+    Settle();
     const std::vector<int> sent = Commands(Frames());
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 253), c.handshake ? 1 : 0);
     if (std::string(c.setup.plugin) == "SelfTestPage03") {
