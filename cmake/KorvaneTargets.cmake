@@ -131,3 +131,38 @@ function(korvane_module_resources name)
   add_library(${name} OBJECT ${dir}/${name}_bundle.cpp)
   target_link_libraries(${name} PRIVATE korvane_ui)
 endfunction()
+
+# korvane_page_kind(NAME kind PLUGINS glob VARIABLE var [LIBS ...] [RESOURCES file ...])
+# A page kind in the current folder: src/*.cpp as the static frame library
+# <kind>_frame (include/ public, linked into each plug-in once), its numbered
+# images (RESOURCES, as korvane_module_resources takes them, under resources/)
+# as <kind>_resources, one plug-in per file of plugins/ matching `glob`, named
+# as its file, and tests/ when present.  `var` lists the plug-in targets for
+# the tests that load them.
+function(korvane_page_kind)
+  cmake_parse_arguments(K "" "NAME;PLUGINS;VARIABLE" "LIBS;RESOURCES" ${ARGN})
+  set(frame ${K_NAME}_frame)
+  file(GLOB frame_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${frame} STATIC ${frame_sources})
+  target_include_directories(${frame} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${frame} PUBLIC ${K_LIBS} korvane_common)
+  set_target_properties(${frame} PROPERTIES POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  korvane_warnings(${frame})
+  set(libs ${frame})
+  if(K_RESOURCES)
+    korvane_module_resources(${K_NAME}_resources BASE ${CMAKE_CURRENT_SOURCE_DIR}/resources FILES ${K_RESOURCES})
+    list(APPEND libs ${K_NAME}_resources)
+  endif()
+  file(GLOB plugin_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/plugins/${K_PLUGINS})
+  set(plugins "")
+  foreach(source ${plugin_sources})
+    get_filename_component(name ${source} NAME_WE)
+    korvane_page_plugin(NAME ${name} SOURCES ${source} LIBS ${libs})
+    list(APPEND plugins ${name})
+  endforeach()
+  set(${K_VARIABLE} "${plugins}" CACHE INTERNAL "The ${K_NAME} plug-in targets")
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
+    add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+endfunction()
