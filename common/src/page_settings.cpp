@@ -43,6 +43,27 @@ int WriteIniString(const std::string& section, const std::string& key, const std
     return WritePrivateProfileString(section.c_str(), key.c_str(), text.c_str(), path.c_str());
 }
 
+IniFileSave& IniFileSave::Set(std::string_view section, std::string_view key, std::string_view value) {
+    changes_.push_back({std::string(section), std::string(key), false, std::string(value)});
+    return *this;
+}
+
+IniFileSave& IniFileSave::Remove(std::string_view section, std::string_view key) {
+    changes_.push_back({std::string(section), std::string(key), true, {}});
+    return *this;
+}
+
+bool IniFileSave::Commit() {
+    std::vector<ProfileChange> batch;
+    batch.reserve(changes_.size());
+    for (const Change& change : changes_) {
+        ProfileChange entry{change.section, change.key, std::nullopt};
+        if (!change.remove) entry.value = change.value;
+        batch.push_back(std::move(entry));
+    }
+    return WritePrivateProfileChanges(path_.c_str(), batch) != FALSE;
+}
+
 std::string GetProgramDir() { return GetProgramFolder(); }
 
 }  // namespace page

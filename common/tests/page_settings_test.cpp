@@ -37,6 +37,35 @@ TEST_F(PageSettingsTest, ValuesRoundTripWithEscapedLineFeeds) {
     EXPECT_EQ(ReadIniString("page", "text", ini), "压力");
 }
 
+TEST_F(PageSettingsTest, IniFileSaveWritesEveryChangeAtOnceAndKeepsTheRest) {
+    // A user's file: GBK text, another section, a key the save does not name,
+    // names in other case.
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << "[Other]\r\nKeep=1\r\n[ltrim_data]\r\npoints=3\r\nPRESVAL2=\xd1\xb9\r\nOLD=9\r\n";
+    }
+    IniFileSave save(ini);
+    save.Set("LTRIM_DATA", "POINTS", "2").Set("LTRIM_DATA", "PRESVAL0", "1.5").Remove("LTRIM_DATA", "OLD");
+    save.Set("New", "Text", "压力");
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(ReadIniString("Other", "Keep", ini), "1");
+    EXPECT_EQ(ReadIniString("LTRIM_DATA", "POINTS", ini), "2");
+    EXPECT_EQ(ReadIniString("LTRIM_DATA", "PRESVAL0", ini), "1.5");
+    EXPECT_EQ(ReadIniString("LTRIM_DATA", "PRESVAL2", ini), "压");
+    EXPECT_EQ(ReadIniString("LTRIM_DATA", "OLD", ini, "gone"), "gone");
+    EXPECT_EQ(ReadIniString("New", "Text", ini), "压力");
+    std::ifstream in(ini, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("\xd1\xb9\xc1\xa6"), std::string::npos) << "stored as GBK";
+}
+
+TEST_F(PageSettingsTest, IniFileSaveIntoAMissingFolderFailsAndWritesNothing) {
+    IniFileSave save((dir / "missing" / "table.ltf").string());
+    save.Set("LTRIM_DATA", "POINTS", "2");
+    EXPECT_FALSE(save.Commit());
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
 TEST(ReplaceEscapedNewlines, CountsWhatItReplaces) {
     std::string s = "a\\nb\\n\\\\x\\";
     EXPECT_EQ(ReplaceEscapedNewlines(s), 2);

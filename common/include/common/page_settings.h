@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace page {
 
@@ -16,6 +17,30 @@ std::string ReadIniString(const std::string& section, const std::string& key, co
 // The private-profile write's result.
 int WriteIniString(const std::string& section, const std::string& key, const std::string& path,
                    const std::string& text);
+// Changes to one INI-style file (point tables, configuration sets, config.ini)
+// gathered and written in one step: the whole updated file replaces the old
+// one through a temporary file, so a failed or interrupted save leaves the
+// old file as it was and a reader never sees half a table.  Sections and
+// keys the save does not name stay; names match without regard to case;
+// texts are UTF-8 here and GBK in the file.
+class IniFileSave {
+public:
+    explicit IniFileSave(std::string path) : path_(std::move(path)) {}
+    IniFileSave& Set(std::string_view section, std::string_view key, std::string_view value);
+    IniFileSave& Remove(std::string_view section, std::string_view key);
+    // False when the file could not be written; it is then unchanged.
+    bool Commit();
+
+private:
+    struct Change {
+        std::string section, key;
+        bool remove = false;
+        std::string value;
+    };
+    std::string path_;
+    std::vector<Change> changes_;
+};
+
 // The host program's folder with a trailing separator (also from a plug-in
 // loaded from Driver/).
 std::string GetProgramDir();

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using BOOL = int;
 using BYTE = std::uint8_t;
@@ -157,6 +159,17 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
 // whole through a temporary file renamed into place.  All three null: forget
 // what is held in memory of the file.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
+// One change of a batch: value nullopt deletes the key, key nullopt the section.
+struct ProfileChange {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+// Every change applied in order and the file replaced once (temporary file
+// renamed into place), so a reader sees all of them or none; other sections
+// and keys stay as they are.  FALSE when the file could not be written (it
+// is then unchanged).
+BOOL WritePrivateProfileChanges(const char* fileName, const std::vector<ProfileChange>& changes);
 
 // ---------------------------------------------------------------------------
 // GBK (code page 936) <-> UTF-8.  Never throws; a byte sequence that cannot

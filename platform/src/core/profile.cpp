@@ -283,31 +283,21 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
     return static_cast<UINT>(ParseInt(*value));
 }
 
-BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
-    if (fileName == nullptr) return FALSE;
+namespace {
+
+// Applies `apply` to the file's document and replaces the file when that
+// changed anything: one atomic write however many entries change.
+template <class Apply>
+BOOL UpdateProfile(const char* fileName, Apply&& apply) {
     const std::string path = ProfilePath(fileName);
     ProfileStore& store = Store();
     const std::lock_guard lock(store.mutex);
-    if (section == nullptr) {
-        // All three null asks to drop what is held of the file.
-        if (key != nullptr || value != nullptr) return FALSE;
-        store.Forget(path);
-        return TRUE;
-    }
     const Document loaded = store.Load(path);
     const bool existed = loaded != nullptr;
     if (!existed && Stamp(path).has_value()) return FALSE;  // there but unreadable: leave it alone
     ProfileDocument document = existed ? *loaded : ProfileDocument::Parse("");
     const std::string before = existed ? document.Serialise() : std::string();
-
-    const std::string_view sectionName = TrimBlanks(section);
-    if (key == nullptr) {
-        if (!document.DeleteSection(sectionName)) return TRUE;
-    } else if (value == nullptr) {
-        if (!document.DeleteKey(sectionName, TrimBlanks(key))) return TRUE;
-    } else {
-        document.SetValue(sectionName, TrimBlanks(key), value);
-    }
+    if (!apply(document)) return TRUE;
     const std::string after = document.Serialise();
     if (existed && after == before) return TRUE;
     if (!ReplaceFile(path, after)) {
@@ -317,4 +307,42 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     if (const auto stamp = Stamp(path))
         store.Remember(path, *stamp, after, std::make_shared<const ProfileDocument>(ProfileDocument::Parse(after)));
     return TRUE;
+}
+
+// One change; false when it changed nothing.
+bool ApplyChange(ProfileDocument& document, std::string_view section, const char* key, const char* value) {
+    const std::string_view sectionName = TrimBlanks(section);
+    if (key == nullptr) return document.DeleteSection(sectionName);
+    if (value == nullptr) return document.DeleteKey(sectionName, TrimBlanks(key));
+    document.SetValue(sectionName, TrimBlanks(key), value);
+    return true;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
+    if (fileName == nullptr) return FALSE;
+    if (section == nullptr) {
+        // All three null asks to drop what is held of the file.
+        if (key != nullptr || value != nullptr) return FALSE;
+        ProfileStore& store = Store();
+        const std::lock_guard lock(store.mutex);
+        store.Forget(ProfilePath(fileName));
+        return TRUE;
+    }
+    return UpdateProfile(fileName,
+                         [&](ProfileDocument& document) { return ApplyChange(document, section, key, value); });
+}
+
+BOOL WritePrivateProfileChanges(const char* fileName, const std::vector<ProfileChange>& changes) {
+    if (fileName == nullptr) return FALSE;
+    return UpdateProfile(fileName, [&](ProfileDocument& document) {
+        bool changed = false;
+        for (const ProfileChange& change : changes) {
+            const char* key = change.key ? change.key->c_str() : nullptr;
+            const char* value = change.key && change.value ? change.value->c_str() : nullptr;
+            changed = ApplyChange(document, change.section, key, value) || changed;
+        }
+        return changed;
+    });
 }
