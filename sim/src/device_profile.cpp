@@ -23,6 +23,7 @@
 #include "sim/information_records.h"
 #include "sim/trim_commands.h"
 #include "sim/snsrcfg_profile.h"
+#include "sim/linetrim_table.h"
 
 namespace sim {
 
@@ -98,6 +99,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
+    // The linearisation tables of the families whose line trim pages exist.
+    linetrim::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 
