@@ -24,6 +24,7 @@
 #include "sim/trim_commands.h"
 #include "sim/snsrcfg_profile.h"
 #include "sim/linetrim_table.h"
+#include "sim/temp_profile.h"
 
 namespace sim {
 
@@ -99,7 +100,9 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
-    // The linearisation tables of the families whose line trim pages exist.
+    // The temperature transmitter with a resistance input, and the
+    // linearisation tables of the families whose line trim pages exist.
+    profiles.push_back(temp::MakeProfile());
     linetrim::AddToBuiltinProfiles(profiles);
     return profiles;
 }

@@ -1,6 +1,7 @@
 // The linearisation tables behind 202/201: what a write stores reads back in
 // the read's layout, the refusals, and which families answer which table.
 #include "sim/linetrim_table.h"
+#include "sim/temp_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,39 @@ TEST_P(LineTrimTable, RefusesWhatItCannotHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LineTrimTable, testing::Values("b711", "b711r13", "density"));
+
+TEST(TwoPointTable, TheTemperatureTransmitterKeepsTwoPoints) {
+    SimDevice device(*FindProfile("temp"), 0);
+    const Bytes write = Cat(Cat(Cat(Guard(), {80, 1, 0, 0}), Float(138.5f)), Cat(Cat({0}, Float(100.0f)), {0, 0, 0, 0, 0}));
+    ASSERT_EQ(write.size(), 20u);
+    const CommandReply echo = device.Respond(201, write);
+    ASSERT_EQ(echo.responseCode, 0);
+    EXPECT_EQ(echo.data, write);
+    // The point index stands at byte 3 of the read's reply as well.
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {80, 1, 0})).data,
+              Cat(Cat({80, 1, 0, 1}, Float(138.5f)), Cat({0}, Float(100.0f))));
+    EXPECT_EQ(linetrim::ReadTwoPoint(device.State(), 1).calibration, 100.0f);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {80, 2, 0})).responseCode, 2);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 0, 0})).responseCode, 2) << "no line trim table";
+    // The control byte is the profile's own record.
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {0, 0x81, 0}))).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {0, 0, 0})).data, (Bytes{0, 0x81, 0}));
+}
+
+TEST(TwoPointTable, TheResistanceRestsWhileOnlyItIsRead) {
+    SimDevice device(*FindProfile("temp"), 0);
+    for (int pass = 0; pass < 3; ++pass) {
+        const CommandReply r = device.Respond(33, Bytes{11, 11, 11, 11});
+        ASSERT_EQ(r.responseCode, 0);
+        ASSERT_EQ(r.data.size(), 24u);
+        EXPECT_EQ(r.data[0], 11);
+        EXPECT_EQ(r.data[1], temp::kOhm);
+        EXPECT_EQ(Bytes(r.data.begin() + 2, r.data.begin() + 6), Float(temp::kRestingResistance));
+    }
+    const CommandReply all = device.Respond(33, Bytes{0, 1, 2, 3});
+    EXPECT_EQ(all.data[1], 39);   // mA
+    EXPECT_EQ(device.Respond(15, Bytes{}).data[2], 32);   // degC
+}
 
 }  // namespace
 }  // namespace sim
