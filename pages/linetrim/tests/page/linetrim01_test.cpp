@@ -367,14 +367,24 @@ public:
     // The collection dialog once it is shown (found by its value control
     // below the top-level window that holds the page).
     CWnd* Dialog(CWnd* page) {
-        for (;;) {
-            if (CWnd* value = uitest::FindControl(page, 19090)) return value->GetParent();
+        CWnd* dialog = nullptr;
+        Until([&] {
+            CWnd* value = uitest::FindControl(page, 19090);
+            dialog = value != nullptr ? value->GetParent() : nullptr;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    // Waits until `done` holds; what never comes fails the test instead of hanging it.
+    void Until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the collection dialog did not come";
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-    }
-    // Waits until `done` holds.
-    void Until(const std::function<bool()>& done) {
-        while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
 private:
