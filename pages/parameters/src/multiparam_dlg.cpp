@@ -53,7 +53,7 @@ ControlTemplate Group(int id, int x, int y, int cx, int cy, const char* text) {
     return {id, ControlKind::Button, x, y, cx, cy, BS_GROUPBOX, text};
 }
 ControlTemplate Radio(int id, int x, int y, const char* text, bool first = false) {
-    return {id, ControlKind::Button, x, y, x < 60 ? 64 : 72, 12, BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0u), text};
+    return {id, ControlKind::Button, x, y, x < 60 ? 68 : 70, 12, BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0u), text};
 }
 ControlTemplate Check(int id, int x, int y, int cx, const char* text) {
     return {id, ControlKind::Button, x, y, cx, 12, BS_AUTOCHECKBOX, text};
@@ -74,11 +74,12 @@ void AddTable(Layout& l, const RowTable& t, int y, int groupId, const char* grou
     Add(l, Group(groupId, 332, y, 152, 128, groupText), groupKey, true);
     Add(l, Label(countLabel, 336, y + 12, 62, countText), countKey, true);
     Add(l, Combo(t.combo, 402, y + 12, 44), nullptr, false, false);
-    Add(l, Label(head1, 340, y + 28, 66, head1Text, SS_CENTER), head1Key);
-    Add(l, Label(head2, 410, y + 28, 66, head2Text, SS_CENTER), head2Key);
+    // Headings of two lines where a language needs them.
+    Add(l, {head1, ControlKind::Static, 336, y + 27, 72, 22, SS_CENTER, head1Text}, head1Key);
+    Add(l, {head2, ControlKind::Static, 408, y + 27, 72, 22, SS_CENTER, head2Text}, head2Key);
     for (int row = 0; row < kTableRows; ++row) {
-        Add(l, EditAt(t.first[row], 340, y + 44 + 16 * row, 64), nullptr, false, false);
-        Add(l, EditAt(t.second[row], 410, y + 44 + 16 * row, 64), nullptr, false, false);
+        Add(l, EditAt(t.first[row], 340, y + 50 + 15 * row, 64), nullptr, false, false);
+        Add(l, EditAt(t.second[row], 410, y + 50 + 15 * row, 64), nullptr, false, false);
     }
 }
 
@@ -92,11 +93,11 @@ Layout MakeLayout() {
     l.labels.push_back(kMpTitle);
     // Work mode and medium.
     Add(l, Group(19125, 10, 26, 150, 44, "仪表工作类型:"), "work_mode", true);
-    const int wx[] = {18, 85, 18, 85}, wy[] = {38, 38, 52, 52};
+    const int wx[] = {16, 86, 16, 86}, wy[] = {38, 38, 52, 52};
     for (std::size_t k = 0; k < kWorkModeRadios.size(); ++k)
         Add(l, Radio(kWorkModeRadios[k].radio, wx[k], wy[k], kWorkModeRadios[k].text, k == 0), kWorkModeRadios[k].key);
     Add(l, Group(19126, 10, 72, 150, 58, "测量介质类型:"), "flow_mode", true);
-    const int mx[] = {18, 85, 18, 85, 18}, my[] = {84, 84, 98, 98, 112};
+    const int mx[] = {16, 86, 16, 86, 16}, my[] = {84, 84, 98, 98, 112};
     for (std::size_t k = 0; k < kMediumRadios.size(); ++k)
         Add(l, Radio(kMediumRadios[k].radio, mx[k], my[k], kMediumRadios[k].text, k == 0), kMediumRadios[k].key);
     // Compensations.
@@ -107,14 +108,14 @@ Layout MakeLayout() {
     Add(l, Check(19101, 18, 184, 136, "流出系数补偿"), "dicharge_coef_enable");
     // Sources.
     Add(l, Group(19128, 10, 198, 150, 46, "压力采集方式:"), "press_collect_mode", true);
-    Add(l, Radio(kPressureMeasured, 18, 210, "采集", true), "auto");
-    Add(l, Radio(kPressureManual, 85, 210, "手动"), "manual");
+    Add(l, Radio(kPressureMeasured, 16, 210, "采集", true), "auto");
+    Add(l, Radio(kPressureManual, 86, 210, "手动"), "manual");
     Add(l, Label(19020, 12, 226, 60, "工作压力:"), "work_press", true);
     Add(l, EditAt(19071, 76, 226, 50), nullptr, false, false);
     Add(l, Label(19161, 128, 226, 30, "kPa", 0));
     Add(l, Group(19160, 10, 246, 150, 46, "温度采集方式:"), "temp_collect_mode", true);
-    Add(l, Radio(kTemperatureMeasured, 18, 258, "采集", true), "auto");
-    Add(l, Radio(kTemperatureManual, 85, 258, "手动"), "manual");
+    Add(l, Radio(kTemperatureMeasured, 16, 258, "采集", true), "auto");
+    Add(l, Radio(kTemperatureManual, 86, 258, "手动"), "manual");
     Add(l, Label(19021, 12, 274, 60, "工作温度:"), "work_temp", true);
     Add(l, EditAt(19072, 76, 274, 50), nullptr, false, false);
     Add(l, Label(19162, 128, 274, 30, "degC", 0));
