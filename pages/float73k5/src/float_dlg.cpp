@@ -1,4 +1,6 @@
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
+#include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/value_format.h"
@@ -14,7 +16,6 @@ namespace float73k5 {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr page::EnterFailureControls kFailure{.topRule = kFlRule, .note = kFlNote, .reEnterButton = kFlReEnter};
 
 struct FieldRow {
@@ -84,7 +85,7 @@ BEGIN_MESSAGE_MAP(CFloatDlg, page::CPageDlg)
 END_MESSAGE_MAP()
 
 CFloatDlg::CFloatDlg(FloatData& data) : CPageDlg(Template()), data_(data) {
-    brush_.CreateSolidBrush(kPageColor);
+    brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox("FloatPage01");
     std::vector<int> edits;
@@ -181,22 +182,12 @@ void CFloatDlg::ShowValues() {
 }
 
 HBRUSH CFloatDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kFlNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    const std::vector<int> labels = Labels();
-    if (std::find(labels.begin(), labels.end(), id) == labels.end()) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(brush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, Labels(), kFlNote, brush_);
 }
 
 FloatPage::FloatPage() {
     static FloatData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CFloatDlg>(data); };
-    registration.data = &data;
-    registration.onLeave = [](page::CPageDlg& dlg) { dlg.Job().WaitUntilDone(PumpMessages); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterJobPage<CFloatDlg>(data);
 }
 
 }  // namespace float73k5

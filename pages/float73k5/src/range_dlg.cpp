@@ -1,4 +1,6 @@
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
+#include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
@@ -15,7 +17,6 @@ namespace float73k5 {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr page::EnterFailureControls kFailure{.topRule = kRgRule, .note = kRgNote, .reEnterButton = kRgReEnter};
 enum : int {
     kLabelSerial = 15017, kLabelSensorUnit = 15018, kLabelLsl = 15019, kLabelUsl = 15020, kLabelUnit = 15021,
@@ -104,7 +105,7 @@ BEGIN_MESSAGE_MAP(CRangeDlg, page::CPageDlg)
 END_MESSAGE_MAP()
 
 CRangeDlg::CRangeDlg(RangeData& data) : CPageDlg(Template()), data_(data) {
-    brush_.CreateSolidBrush(kPageColor);
+    brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox("RerangePage01");
     SetValueEditCursor(kRgCursor, {kRgSerial, kRgSensorUnit, kRgLsl, kRgUsl, kRgLrv, kRgUrv});
@@ -246,21 +247,12 @@ void CRangeDlg::ShowValues() {
 }
 
 HBRUSH CRangeDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kRgNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (std::find(kLabels.begin(), kLabels.end(), id) == kLabels.end()) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(brush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, kLabels, kRgNote, brush_);
 }
 
 RangePage::RangePage() {
     static RangeData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CRangeDlg>(data); };
-    registration.data = &data;
-    registration.onLeave = [](page::CPageDlg& dlg) { dlg.Job().WaitUntilDone(PumpMessages); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterJobPage<CRangeDlg>(data);
 }
 
 }  // namespace float73k5

@@ -1,51 +1,26 @@
 // FloatPage01 and RerangePage01 against the simulated 73k5: the enter
 // reads and a second entry, the float and range write sequences byte for
 // byte, the unit change, the refusals that send nothing, and screenshots.
-#include "page_fixture.h"
+#include "record_page_fixture.h"
 
-#include "platform/ui/controls.h"
-#include "platform/ui/test_tools.h"
 #include "sim/level73k5_profile.h"
 
 namespace {
 
-using namespace basicset_test;
+using namespace record_test;
 namespace lv = sim::level73k5;
 
-Frame E(std::uint8_t command) { return {command, {}}; }
 Frame Q169() { return {169, {0, 0}}; }
 Frame R144(std::uint8_t sub) { return {144, {sub}}; }
 Frame W145(std::uint8_t sub, std::uint8_t unit, float v) { return {145, Guarded(Cat({sub, unit}, FloatBytes(v)))}; }
 
-class LevelPage : public PageFixture {
+class LevelPage : public RecordPageFixture {
 protected:
-    void OpenAndEnter(const char* plugin, int title, int shown, std::string language = "EN",
-                      const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        Open({plugin, "73k5", "5C3D73C50101B.men", std::move(language), title}, [&](sim::Simulator& sim) {
-            if (prepare) sim.ModifyState(0, prepare);
-        });
-        Enter();
-        const bool ok = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(shown)); });
-        Settle();
-        ASSERT_TRUE(ok);
-        enterFrames_ = ReadFrames();
-    }
-    void ReEnter() {
-        pages_.OnMenuItemChosen(korvane::kSelectRoot);
-        Enter();
-        Settle();
-    }
-    void Press(int id) {
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
+    void OpenLevel(const char* plugin, int title, int shown, std::string language = "EN",
+                   const std::function<void(sim::DeviceState&)>& prepare = {}) {
+        OpenAndEnter({plugin, "73k5", "5C3D73C50101B.men", std::move(language), title}, shown, prepare);
     }
     lv::Settings Device() { return lv::ReadSettings(sim_.StateOf(0)); }
-    std::vector<Frame> enterFrames_;
 };
 
 // --- float page --------------------------------------------------------------------------
@@ -53,7 +28,7 @@ protected:
 constexpr int kFlRead = 2053, kFlWrite = 2054, kLrv2 = 2048, kHighAlarm = 2051, kOffset = 2052;
 
 TEST_F(LevelPage, FloatEnterReadsEverythingOnceAndShowsIt) {
-    OpenAndEnter("FloatPage01", 2002, kFlWrite);
+    OpenLevel("FloatPage01", 2002, kFlWrite);
     EXPECT_EQ(enterFrames_, (std::vector<Frame>{Q169(), E(15), {202, Guarded({0, 0, 0})}, R144(7), R144(8),
                                                 R144(9), R144(10), R144(11)}));
     EXPECT_EQ(Text(kLrv2), "0.000");
@@ -69,7 +44,7 @@ TEST_F(LevelPage, FloatEnterReadsEverythingOnceAndShowsIt) {
 }
 
 TEST_F(LevelPage, FloatWriteSendsOnlyChangedFieldsWithTheRangeUnit) {
-    OpenAndEnter("FloatPage01", 2002, kFlWrite);
+    OpenLevel("FloatPage01", 2002, kFlWrite);
     Press(kFlWrite);
     EXPECT_TRUE(ReadFrames().empty());
     Type(kHighAlarm, "1500");
@@ -100,7 +75,7 @@ const FloatRefusal kFloatRefusals[] = {
 class FloatRefusals : public LevelPage, public ::testing::WithParamInterface<FloatRefusal> {};
 TEST_P(FloatRefusals, SendNothingNotEvenTheOtherFields) {
     const FloatRefusal& r = GetParam();
-    OpenAndEnter("FloatPage01", 2002, kFlWrite);
+    OpenLevel("FloatPage01", 2002, kFlWrite);
     Type(2050, "20");   // a good field beside the refused one
     Type(r.field, r.text);
     Press(kFlWrite);
@@ -112,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FloatRefusals, ::testing::ValuesIn(kFloatRefusal
 class FloatReadOnly : public LevelPage, public ::testing::WithParamInterface<bool> {};
 TEST_P(FloatReadOnly, WithoutSecondFloatOrProtected) {
     const bool protect = GetParam();
-    OpenAndEnter("FloatPage01", 2002, kFlWrite, "EN", [protect](sim::DeviceState& s) {
+    OpenLevel("FloatPage01", 2002, kFlWrite, "EN", [protect](sim::DeviceState& s) {
         lv::Settings settings = lv::ReadSettings(s);
         if (protect) settings.writeProtect = 1;
         else settings.configFlags1 = 0;
@@ -131,7 +106,7 @@ constexpr int kRgSerial = 15004, kRgSensorUnit = 15005, kRgLrv = 15008, kRgUrv =
               kRgRead = 15002, kRgWrite = 15003;
 
 TEST_F(LevelPage, RangeEnterReadsAndShows) {
-    OpenAndEnter("RerangePage01", 15011, kRgWrite);
+    OpenLevel("RerangePage01", 15011, kRgWrite);
     EXPECT_EQ(enterFrames_, (std::vector<Frame>{Q169(), E(14), E(15)}));
     EXPECT_EQ(Text(kRgSerial), "29637");
     EXPECT_EQ(Text(kRgSensorUnit), "mm");
@@ -142,7 +117,7 @@ TEST_F(LevelPage, RangeEnterReadsAndShows) {
 }
 
 TEST_F(LevelPage, RangeWriteSendsTheChangedValueWithTheOtherAsShown) {
-    OpenAndEnter("RerangePage01", 15011, kRgWrite);
+    OpenLevel("RerangePage01", 15011, kRgWrite);
     Type(kRgLrv, "100");
     Press(kRgWrite);
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{35, Cat(Cat({49}, FloatBytes(2000.0f)), FloatBytes(100.0f))}, E(15)}));
@@ -153,7 +128,7 @@ TEST_F(LevelPage, RangeWriteSendsTheChangedValueWithTheOtherAsShown) {
 }
 
 TEST_F(LevelPage, RangeUnitChangeThenAWriteWithNoUnitSelected) {
-    OpenAndEnter("RerangePage01", 15011, kRgWrite);
+    OpenLevel("RerangePage01", 15011, kRgWrite);
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRgUnit), "cm"));
     Settle();
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{44, {48}}, E(14), E(15), R144(5), R144(6), R144(7), R144(8),
@@ -192,7 +167,7 @@ const RangeRefusal kRangeRefusals[] = {
 class RangeRefusals : public LevelPage, public ::testing::WithParamInterface<RangeRefusal> {};
 TEST_P(RangeRefusals, SendNothing) {
     const RangeRefusal& r = GetParam();
-    OpenAndEnter("RerangePage01", 15011, kRgWrite);
+    OpenLevel("RerangePage01", 15011, kRgWrite);
     Type(r.field, r.text);
     Press(kRgWrite);
     EXPECT_TRUE(ReadFrames().empty()) << r.text;
@@ -201,7 +176,7 @@ TEST_P(RangeRefusals, SendNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, RangeRefusals, ::testing::ValuesIn(kRangeRefusals));
 
 TEST_F(LevelPage, RangeProtectedAndPinNotAccepted) {
-    OpenAndEnter("RerangePage01", 15011, kRgWrite, "EN", [](sim::DeviceState& s) {
+    OpenLevel("RerangePage01", 15011, kRgWrite, "EN", [](sim::DeviceState& s) {
         lv::Settings settings = lv::ReadSettings(s);
         settings.writeProtect = 1;
         lv::WriteSettings(s, settings);
@@ -223,7 +198,7 @@ struct Shot {
 class LevelShots : public LevelPage, public ::testing::WithParamInterface<Shot> {};
 TEST_P(LevelShots, Screenshot) {
     const Shot& s = GetParam();
-    OpenAndEnter(s.plugin, s.title, s.shown, s.language);
+    OpenLevel(s.plugin, s.title, s.shown, s.language);
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string(s.plugin) + "-" + s.language + ".png")));
 }
 INSTANTIATE_TEST_SUITE_P(Pages, LevelShots,

@@ -1,6 +1,8 @@
 #include "parameters/correction_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
+#include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
@@ -17,7 +19,6 @@ namespace parameters {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr COLORREF kBlue = 0xFF0000;   // RGB(0, 0, 255)
 constexpr const char* kErrorCaption = "错误";
 constexpr const char* kCalibrated = "已校准";
@@ -101,6 +102,16 @@ const DialogTemplate& TemplateOf(const CorrectionKind& kind) {
     return it->second;
 }
 
+FileDialogRequest TableFileRequest(const CorrectionKind& kind, HWND owner, bool open) {
+    FileDialogRequest request;
+    request.open = open;
+    request.owner = owner;
+    request.filter = kind.fileFilter;
+    request.defaultExt = kind.fileExtension;
+    request.flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    return request;
+}
+
 EditValue ValueOf(const page::CDDLEdit& edit) {
     return EditValue{edit.IsTextEmpty() != FALSE, edit.GetFloat()};
 }
@@ -120,7 +131,7 @@ END_MESSAGE_MAP()
 
 CCorrectionDlg::CCorrectionDlg(const CorrectionKind& kind, CorrectionData& data)
     : CPageDlg(TemplateOf(kind)), kind_(kind), data_(data) {
-    brush_.CreateSolidBrush(kPageColor);
+    brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox(kind_.pageId);
     std::vector<int> cursorEdits = RowEdits();
@@ -319,13 +330,7 @@ void CCorrectionDlg::OnJobDone(int taskId, LPARAM result) {
 // --- the table file ------------------------------------------------------------------
 
 void CCorrectionDlg::OnLoadTable() {
-    FileDialogRequest request;
-    request.open = true;
-    request.owner = GetSafeHwnd();
-    request.filter = kind_.fileFilter;
-    request.defaultExt = kind_.fileExtension;
-    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    const auto path = ShowFileDialog(request);
+    const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), true));
     if (!path) return;
     const TableFileLoad load = LoadTableFile(kind_, *path);
     if (load.status == TableFileStatus::TooManyPoints) {
@@ -352,13 +357,7 @@ void CCorrectionDlg::OnSaveTable() {
         ShowBox(kind_.texts.saveNoCount);
         return;
     }
-    FileDialogRequest request;
-    request.open = false;
-    request.owner = GetSafeHwnd();
-    request.filter = kind_.fileFilter;
-    request.defaultExt = kind_.fileExtension;
-    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    const auto path = ShowFileDialog(request);
+    const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), false));
     if (!path) return;
     const int n = std::min(count_.GetSelectedCode(), kCorrectionRows);
     std::vector<TableRow> rows;
@@ -367,23 +366,13 @@ void CCorrectionDlg::OnSaveTable() {
 }
 
 HBRUSH CCorrectionDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kCfNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (id == kCfApplicability) dc->SetTextColor(kBlue);
-    const auto& labels = Labels();
-    if (std::find(labels.begin(), labels.end(), id) == labels.end()) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(brush_.GetSafeHandle());
+    if (wnd != nullptr && dc != nullptr && wnd->GetDlgCtrlID() == kCfApplicability) dc->SetTextColor(kBlue);
+    return page::PaintPageLabels(dc, wnd, Labels(), kCfNote, brush_);
 }
 
 CorrectionPage::CorrectionPage(const CorrectionKind& kind) {
     static CorrectionData data(kind);
-    page::PageRegistration registration;
-    registration.createDialog = [&kind] { return std::make_unique<CCorrectionDlg>(kind, data); };
-    registration.data = &data;
-    registration.onLeave = [](page::CPageDlg& dlg) { dlg.Job().WaitUntilDone(PumpMessages); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterJobPage<CCorrectionDlg>(data, kind);
 }
 
 }  // namespace parameters

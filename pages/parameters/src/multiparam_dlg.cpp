@@ -1,6 +1,8 @@
 #include "parameters/multiparam_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
+#include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 
@@ -16,7 +18,6 @@ namespace parameters {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr page::EnterFailureControls kFailure{.topRule = kMpRule, .note = kMpNote, .reEnterButton = kMpReEnter};
 
 // Texts of the totaliser reset (the page's own, in Chinese).
@@ -227,7 +228,7 @@ BEGIN_MESSAGE_MAP(CMultiParametersDlg, page::CPageDlg)
 END_MESSAGE_MAP()
 
 CMultiParametersDlg::CMultiParametersDlg(MultiParameterData& data) : CPageDlg(PageLayout().dialog), data_(data) {
-    brush_.CreateSolidBrush(kPageColor);
+    brush_.CreateSolidBrush(page::kPageColor);
     SetPageIdBox("MultiParametersPage01");
     for (const int id : AllEdits()) edits_[id] = std::make_unique<page::CDDLEdit>();
     SetValueEditCursor(kMpCursor, AllEdits());
@@ -481,22 +482,12 @@ void CMultiParametersDlg::ShowParameters() {
 }
 
 HBRUSH CMultiParametersDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kMpNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    const auto& labels = PageLayout().labels;
-    if (std::find(labels.begin(), labels.end(), id) == labels.end()) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(brush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, PageLayout().labels, kMpNote, brush_);
 }
 
 MultiParametersPage::MultiParametersPage() {
     static MultiParameterData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CMultiParametersDlg>(data); };
-    registration.data = &data;
-    registration.onLeave = [](page::CPageDlg& dlg) { dlg.Job().WaitUntilDone(PumpMessages); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterJobPage<CMultiParametersDlg>(data);
 }
 
 }  // namespace parameters

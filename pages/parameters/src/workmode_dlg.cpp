@@ -1,6 +1,8 @@
 #include "parameters/workmode_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
+#include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
@@ -14,7 +16,6 @@ namespace parameters {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr page::EnterFailureControls kFailure{.topRule = kWmRule, .note = kWmNote, .reEnterButton = kWmReEnter};
 constexpr std::array<int, 7> kWorking{kWmRead, kWmWrite, kWmGroup, 19097, 19102, 19103, 19104};
 constexpr std::array<int, 8> kLabels{kWmTitle, kWmGroup, 19097, 19102, 19103, 19104, kWmNote, kWmReEnter};
@@ -66,7 +67,7 @@ BEGIN_MESSAGE_MAP(CWorkModeDlg, page::CPageDlg)
 END_MESSAGE_MAP()
 
 CWorkModeDlg::CWorkModeDlg(WorkModeData& data) : CPageDlg(Template()), data_(data) {
-    brush_.CreateSolidBrush(kPageColor);
+    brush_.CreateSolidBrush(page::kPageColor);
     SetPageIdBox("WorkModePage01");
 }
 
@@ -152,22 +153,12 @@ void CWorkModeDlg::ShowWorkMode() {
 }
 
 HBRUSH CWorkModeDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kWmNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (std::find(kLabels.begin(), kLabels.end(), id) == kLabels.end()) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(brush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, kLabels, kWmNote, brush_);
 }
 
 WorkModePage::WorkModePage() {
     static WorkModeData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CWorkModeDlg>(data); };
-    registration.data = &data;
-    // Leaving the page waits for a job still on the line.
-    registration.onLeave = [](page::CPageDlg& dlg) { dlg.Job().WaitUntilDone(PumpMessages); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterJobPage<CWorkModeDlg>(data);
 }
 
 }  // namespace parameters

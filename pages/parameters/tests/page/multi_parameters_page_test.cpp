@@ -2,68 +2,30 @@
 // and a second entry, each kind of write byte for byte, the refusal of a
 // value that is no number, the totaliser reset against the work mode as
 // read, and screenshots.
-#include "page_fixture.h"
+#include "record_page_fixture.h"
 
-#include "platform/ui/controls.h"
-#include "platform/ui/test_tools.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
 
 namespace {
 
-using namespace basicset_test;
+using namespace record_test;
 namespace prm = sim::parameters;
 
-Frame Rd(std::uint8_t selector, std::uint8_t index) { return {204, Guarded({selector, index, 0})}; }
-Frame Rec(std::uint8_t selector, std::uint8_t index, float a, float b = 0.0f, float c = 0.0f) {
-    Bytes d{selector, index, 0, 0};
-    d = Cat(d, FloatBytes(a));
-    d.push_back(0);
-    d = Cat(d, FloatBytes(b));
-    d.push_back(0);
-    d = Cat(d, FloatBytes(c));
-    return {203, Guarded(d)};
-}
-Frame Flags(Bytes fromIndex) {
-    Bytes d{34};
-    d = Cat(d, fromIndex);
-    d.resize(18, 0);
-    return {203, Guarded(d)};
-}
-Frame E(std::uint8_t command) { return {command, {}}; }
+Frame Flags(Bytes fromIndex) { return ByteRec(34, std::move(fromIndex)); }
 
 constexpr int kRead = 15002, kWrite = 15003, kReset = 15004, kFlowUnit = 19018, kLiquid = 19105, kDp = 19097;
 
-class MultiPage : public PageFixture {
+class MultiPage : public RecordPageFixture {
 protected:
-    void OpenAndEnter(std::string language = "EN") {
-        Open({"MultiParametersPage01", "multivar", "5C3DB7150101B.men", std::move(language), 15011});
-        Enter();
-        const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kWrite)); });
-        Settle();
-        ASSERT_TRUE(shown);
-        enterFrames_ = ReadFrames();
-    }
-    bool Checked(int id) {
-        auto* b = dynamic_cast<CButton*>(Control(id));
-        return b != nullptr && b->GetCheck() == BST_CHECKED;
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
+    void OpenMulti(std::string language = "EN") {
+        OpenAndEnter({"MultiParametersPage01", "multivar", "5C3DB7150101B.men", std::move(language), 15011}, kWrite);
     }
     sim::DeviceState Device() { return sim_.StateOf(0); }
-    std::vector<Frame> enterFrames_;
 };
 
 TEST_F(MultiPage, EnterReadsEveryGroupOnceInOrder) {
-    OpenAndEnter();
+    OpenMulti();
     std::vector<Frame> expected;
     for (std::uint8_t s = 0; s <= 5; ++s) expected.push_back(Rd(s, 0));
     for (std::uint8_t s : {6, 7})
@@ -81,16 +43,14 @@ TEST_F(MultiPage, EnterReadsEveryGroupOnceInOrder) {
     EXPECT_FALSE(Enabled(19051));   // the density table is for liquids
     EXPECT_TRUE(Enabled(19053));
     EXPECT_TRUE(Enabled(kReset));
-    pages_.OnMenuItemChosen(korvane::kSelectRoot);
-    Enter();
-    Settle();
+    ReEnter();
     EXPECT_TRUE(ReadFrames().empty());
     Press(kWrite);   // nothing changed: nothing sent
     EXPECT_TRUE(ReadFrames().empty());
 }
 
 TEST_F(MultiPage, FlowUnitAloneSendsOneFlagsRecordWithZerosAfterIt) {
-    OpenAndEnter();
+    OpenMulti();
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFlowUnit), "m3/h"));
     Settle();
     Press(kWrite);
@@ -99,14 +59,14 @@ TEST_F(MultiPage, FlowUnitAloneSendsOneFlagsRecordWithZerosAfterIt) {
 }
 
 TEST_F(MultiPage, CriticalTemperatureSendsSelectorThreeWithOneAndTheShownPressure) {
-    OpenAndEnter();
+    OpenMulti();
     Type(19013, "200");
     Press(kWrite);
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{Rec(3, 0, 1.0f, 4599.0f, 200.0f)}));
 }
 
 TEST_F(MultiPage, LiquidAndADensityRowSendFlagsRowsAndTheCount) {
-    OpenAndEnter();
+    OpenMulti();
     ClickAndSettle(kLiquid);
     EXPECT_TRUE(Enabled(19051));
     EXPECT_FALSE(Checked(19099));
@@ -122,7 +82,7 @@ TEST_F(MultiPage, LiquidAndADensityRowSendFlagsRowsAndTheCount) {
 }
 
 TEST_F(MultiPage, AValueThatIsNoNumberSendsNothing) {
-    OpenAndEnter();
+    OpenMulti();
     for (const char* text : {"abc", "nan", "1e39"}) {
         Type(19007, text);
         Press(kWrite);
@@ -132,7 +92,7 @@ TEST_F(MultiPage, AValueThatIsNoNumberSendsNothing) {
 }
 
 TEST_F(MultiPage, WorkModeWriteAndTheResetCheckedAgainstTheModeAsRead) {
-    OpenAndEnter();
+    OpenMulti();
     Press(kReset, IDNO);
     EXPECT_TRUE(ReadFrames().empty());
     Press(kReset);
@@ -160,7 +120,7 @@ TEST_F(MultiPage, WorkModeWriteAndTheResetCheckedAgainstTheModeAsRead) {
 
 class MultiShots : public MultiPage, public ::testing::WithParamInterface<std::string> {};
 TEST_P(MultiShots, Screenshot) {
-    OpenAndEnter(GetParam());
+    OpenMulti(GetParam());
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("multiparameters-" + GetParam() + ".png")));
 }
 INSTANTIATE_TEST_SUITE_P(Languages, MultiShots, ::testing::Values("CN", "EN"));

@@ -2,11 +2,9 @@
 // multivar: the enter reads and a second entry, the writes byte for byte,
 // what the instrument holds afterwards, the refusals that send nothing, the
 // correction table's file, and screenshots in both languages.
-#include "page_fixture.h"
+#include "record_page_fixture.h"
 
-#include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
-#include "platform/ui/test_tools.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
 
@@ -16,26 +14,8 @@
 
 namespace {
 
-using namespace basicset_test;
+using namespace record_test;
 namespace prm = sim::parameters;
-
-Frame Rd(std::uint8_t selector, std::uint8_t index) { return {204, Guarded({selector, index, 0})}; }
-Frame Rec(std::uint8_t selector, std::uint8_t index, float a, float b = 0.0f, float c = 0.0f) {
-    Bytes d{selector, index, 0, 0};
-    d = Cat(d, FloatBytes(a));
-    d.push_back(0);
-    d = Cat(d, FloatBytes(b));
-    d.push_back(0);
-    d = Cat(d, FloatBytes(c));
-    return {203, Guarded(d)};
-}
-Frame ByteRec(std::uint8_t selector, Bytes fromIndex) {
-    Bytes d{selector};
-    d = Cat(d, fromIndex);
-    d.resize(18, 0);
-    return {203, Guarded(d)};
-}
-Frame E(std::uint8_t command) { return {command, {}}; }
 
 std::string FileText(const std::string& path) {
     std::ostringstream text;
@@ -43,39 +23,11 @@ std::string FileText(const std::string& path) {
     return text.str();
 }
 
-class ParametersPage : public PageFixture {
+class ParametersPage : public RecordPageFixture {
 protected:
-    void OpenPage(const char* plugin, int title, std::string language = "EN",
+    void OpenPage(const char* plugin, int title, int shown, std::string language = "EN",
                   const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        PageSetup setup{plugin, "multivar", "5C3DB7150101B.men", std::move(language), title};
-        Open(setup, [&](sim::Simulator& sim) {
-            if (prepare) sim.ModifyState(0, prepare);
-        });
-    }
-    void EnterAndWait(int shownControl) {
-        Enter();
-        const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(shownControl)); });
-        Settle();
-        ASSERT_TRUE(shown);
-    }
-    void ReEnter() {
-        pages_.OnMenuItemChosen(korvane::kSelectRoot);
-        Enter();
-        Settle();
-    }
-    bool Checked(int id) {
-        auto* b = dynamic_cast<CButton*>(Control(id));
-        return b != nullptr && b->GetCheck() == BST_CHECKED;
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
+        OpenAndEnter({plugin, "multivar", "5C3DB7150101B.men", std::move(language), title}, shown, prepare);
     }
     sim::DeviceState Device() { return sim_.StateOf(0); }
 };
@@ -85,9 +37,8 @@ protected:
 constexpr int kWmRead = 15002, kWmWrite = 15003, kDp = 19097, kFlow = 19104, kTemperature = 19103;
 
 TEST_F(ParametersPage, WorkModeEnterReadsOnceAndWriteSendsOnlyAChangedChoice) {
-    OpenPage("WorkModePage01", 15011);
-    EnterAndWait(kWmWrite);
-    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{Rd(31, 4)}));
+    OpenPage("WorkModePage01", 15011, kWmWrite);
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{Rd(31, 4)}));
     EXPECT_TRUE(Checked(kFlow));
     EXPECT_FALSE(Checked(kDp));
     ReEnter();
@@ -107,18 +58,15 @@ TEST_F(ParametersPage, WorkModeEnterReadsOnceAndWriteSendsOnlyAChangedChoice) {
 }
 
 TEST_F(ParametersPage, WorkModeOutsideTheTableChecksNothingAndWriteSendsNothing) {
-    OpenPage("WorkModePage01", 15011, "EN", [](sim::DeviceState& s) { prm::SetParameterIndex(s, 31, 0, 4); });
-    EnterAndWait(kWmWrite);
-    ReadFrames();
+    OpenPage("WorkModePage01", 15011, kWmWrite, "EN",
+             [](sim::DeviceState& s) { prm::SetParameterIndex(s, 31, 0, 4); });
     for (const int id : {kDp, 19102, kTemperature, kFlow}) EXPECT_FALSE(Checked(id)) << id;
     Press(kWmWrite);
     EXPECT_TRUE(ReadFrames().empty());
 }
 
 TEST_F(ParametersPage, WorkModeFailedWriteStepShowsTheBox) {
-    OpenPage("WorkModePage01", 15011);
-    EnterAndWait(kWmWrite);
-    ReadFrames();
+    OpenPage("WorkModePage01", 15011, kWmWrite);
     sim_.SetFault(0, 14, sim::Fault{sim::FaultKind::ResponseCode, 6});
     ClickAndSettle(kTemperature);
     Press(kWmWrite);
@@ -136,10 +84,8 @@ int Second(int row) { return 19021 + row; }
 
 class CorrectionPage : public ParametersPage {
 protected:
-    void OpenAndEnter(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        OpenPage("PFCorrectFactorPage01", 19075, std::move(language), prepare);
-        EnterAndWait(kCfWrite);
-        enterFrames_ = ReadFrames();
+    void OpenCorrection(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
+        OpenPage("PFCorrectFactorPage01", 19075, kCfWrite, std::move(language), prepare);
     }
     void ChooseCount(int n) {
         ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCfCount), std::to_string(n)));
@@ -151,11 +97,10 @@ protected:
             Type(Second(static_cast<int>(i)), rows[i].second);
         }
     }
-    std::vector<Frame> enterFrames_;
 };
 
 TEST_F(CorrectionPage, EnterReadsTheCountOnceAndShowsTheState) {
-    OpenAndEnter();
+    OpenCorrection();
     EXPECT_EQ(enterFrames_, (std::vector<Frame>{Rd(0x46, 0), E(15)}));
     EXPECT_EQ(Text(kCfState), "Not calibrated");
     EXPECT_EQ(Text(kCfPoints), "");
@@ -165,7 +110,7 @@ TEST_F(CorrectionPage, EnterReadsTheCountOnceAndShowsTheState) {
 }
 
 TEST_F(CorrectionPage, WriteSendsCountZeroTheRowsThenTheCount) {
-    OpenAndEnter();
+    OpenCorrection();
     ChooseCount(3);
     EXPECT_TRUE(Enabled(First(2)));
     EXPECT_FALSE(Enabled(First(3)));
@@ -181,7 +126,7 @@ TEST_F(CorrectionPage, WriteSendsCountZeroTheRowsThenTheCount) {
 }
 
 TEST_F(CorrectionPage, DecliningTheOverwriteSendsNothing) {
-    OpenAndEnter();
+    OpenCorrection();
     ChooseCount(2);
     TypeRows({{"1", "1"}, {"2", "1"}});
     Press(kCfWrite, IDNO);
@@ -209,7 +154,7 @@ class CorrectionRefusals : public CorrectionPage, public ::testing::WithParamInt
 
 TEST_P(CorrectionRefusals, SendNothing) {
     const Refusal& r = GetParam();
-    OpenAndEnter();
+    OpenCorrection();
     if (r.count != 0) ChooseCount(r.count);
     TypeRows(r.rows);
     Press(kCfWrite);
@@ -219,7 +164,7 @@ TEST_P(CorrectionRefusals, SendNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, CorrectionRefusals, ::testing::ValuesIn(kRefusals));
 
 TEST_F(CorrectionPage, ReadShowsTheInstrumentsTableAndCancelClearsIt) {
-    OpenAndEnter("EN", [](sim::DeviceState& s) {
+    OpenCorrection("EN", [](sim::DeviceState& s) {
         prm::SetParameterIndex(s, 0x46, 0, 4);
         for (std::uint8_t row = 0; row < 4; ++row) prm::SetParameterFloats(s, 0x47, row, 10.0f * (row + 1), 1.5f);
     });
@@ -247,7 +192,7 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
     std::filesystem::create_directories(dir);
     const std::string saved = (dir / "saved.pfd").string();
     std::filesystem::remove(saved);
-    OpenAndEnter();
+    OpenCorrection();
     uitest::FileDialogRecorder files;
 
     Press(kCfSave);   // no count chosen
@@ -299,7 +244,7 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
 
 class CorrectionShots : public CorrectionPage, public ::testing::WithParamInterface<std::string> {};
 TEST_P(CorrectionShots, Screenshot) {
-    OpenAndEnter(GetParam());
+    OpenCorrection(GetParam());
     ChooseCount(3);
     TypeRows({{"100", "1.02"}, {"50", "0.98"}, {"20", "1"}});
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("pfcorrect-" + GetParam() + ".png")));
