@@ -313,8 +313,15 @@ std::optional<TableWrite> CMultiParametersDlg::TableToWrite(const RowTable& t, b
     for (int row = 0; row < kTableRows; ++row)
         changed = changed || Edit(t.first[row]).UserChanged.load() != 0 || Edit(t.second[row]).UserChanged.load() != 0;
     if (!changed) return std::nullopt;
+    // No count selected: the table keeps the count the instrument holds; a
+    // count of 0 would drop its table without the user choosing it.
+    std::int32_t countRead;
+    {
+        const auto lock = data_.Lock();
+        countRead = (&t == &kDensityTable ? data_.DensityCount : data_.DischargeCount).GetInteger();
+    }
     TableWrite w;
-    w.count = static_cast<std::uint8_t>(combo.GetCurSel() < 0 ? 0 : combo.GetSelectedCode());
+    w.count = static_cast<std::uint8_t>(combo.GetCurSel() < 0 ? countRead : combo.GetSelectedCode());
     for (int row = 0; row < w.count && row < kTableRows; ++row) {
         const auto a = Edit(t.first[row]).GetFloat();
         const auto b = Edit(t.second[row]).GetFloat();

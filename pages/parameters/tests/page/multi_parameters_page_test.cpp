@@ -81,6 +81,20 @@ TEST_F(MultiPage, LiquidAndADensityRowSendFlagsRowsAndTheCount) {
     EXPECT_TRUE(Checked(kLiquid));
 }
 
+// A count the table does not list (the instrument holds 3 rows) selects no
+// entry; a changed row then goes with the count as read, never with 0.
+TEST_F(MultiPage, ATableWithNoCountSelectedKeepsTheCountAsRead) {
+    OpenAndEnter({"MultiParametersPage01", "multivar", "5C3DB7150101B.men", "EN", 15011}, kWrite,
+                 [](sim::DeviceState& s) { prm::SetParameterIndex(s, 33, 0, 3); });
+    EXPECT_EQ(Text(19032), "");
+    Type(19053, "15");
+    Press(kWrite);
+    const auto frames = ReadFrames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0], Rec(7, 0, 15.0f, 0.6f));
+    EXPECT_EQ(frames[3], Rec(33, 3, 0.0f));
+}
+
 TEST_F(MultiPage, AValueThatIsNoNumberSendsNothing) {
     OpenMulti();
     for (const char* text : {"abc", "nan", "1e39"}) {

@@ -75,6 +75,13 @@ TEST_F(ParametersPage, WorkModeFailedWriteStepShowsTheBox) {
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
+class WorkModeShots : public ParametersPage, public ::testing::WithParamInterface<std::string> {};
+TEST_P(WorkModeShots, Screenshot) {
+    OpenPage("WorkModePage01", 15011, kWmWrite, GetParam());
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("workmode-" + GetParam() + ".png")));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, WorkModeShots, ::testing::Values("CN", "EN"));
+
 // --- correction factors -------------------------------------------------------------------------
 
 constexpr int kCfCount = 19074, kCfState = 19063, kCfPoints = 19064, kCfRead = 19067, kCfWrite = 19068,
