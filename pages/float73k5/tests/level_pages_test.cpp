@@ -127,6 +127,20 @@ TEST_F(LevelPage, RangeWriteSendsTheChangedValueWithTheOtherAsShown) {
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{49, {0xFF, 0xFF, 0xFF}}}));
 }
 
+TEST_F(LevelPage, RangeEnterInAValueFieldWritesAndEscapeKeepsThePage) {
+    OpenLevel("RerangePage01", 15011, kRgWrite);
+    ASSERT_TRUE(Type(kRgUrv, "2500"));
+    ASSERT_TRUE(uitest::PressKey(Control(kRgUrv), VK_RETURN));
+    ASSERT_TRUE(WaitFor([&] { return Device().upperRange == 2500.0f; }));
+    Settle();
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{35, Cat(Cat({49}, FloatBytes(2500.0f)), FloatBytes(0.0f))}, E(15)}));
+    ASSERT_TRUE(uitest::PressKey(Control(kRgUrv), VK_ESCAPE));
+    ASSERT_TRUE(uitest::PressKey(Control(kRgUnit), VK_RETURN));   // not a value field
+    Settle();
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_TRUE(ReadFrames().empty());
+}
+
 TEST_F(LevelPage, RangeUnitChangeThenAWriteWithNoUnitSelected) {
     OpenLevel("RerangePage01", 15011, kRgWrite);
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRgUnit), "cm"));
