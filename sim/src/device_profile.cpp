@@ -97,6 +97,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (auto make : {vortex::MakeProfile, vortex::MakeSecondFirmwareProfile, multivar::MakeProfile,
                       multivar::MakeDrynessProfile})
         profiles.push_back(make());
+    multivar::AddParameterCommands(profiles);
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
