@@ -125,7 +125,7 @@ TEST_F(CorrectionPage, WriteSendsCountZeroTheRowsThenTheCount) {
     Press(kCfWrite);
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{ByteRec(0x46, {0}), Rec(0x47, 0, 100, 1.02f), Rec(0x47, 1, 50, 0.98f),
                                                 Rec(0x47, 2, 20, 1), ByteRec(0x46, {3})}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Writing replaces the correction data in the instrument. Continue?"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The new trim data will be written to the instrument!\nThe data it holds now will be replaced. Continue?"});
     EXPECT_EQ(prm::ParameterIndex(Device(), 0x46), 3);
     EXPECT_FLOAT_EQ(prm::ParameterFloat(Device(), 0x47, 1, 11), 0.98f);
     EXPECT_EQ(Text(kCfState), "已校准");
