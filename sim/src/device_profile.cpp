@@ -95,6 +95,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (auto make : {vortex::MakeProfile, vortex::MakeSecondFirmwareProfile, multivar::MakeProfile,
                       multivar::MakeDrynessProfile})
         profiles.push_back(make());
+    profiles.push_back(vortex::MakeFirstFirmwareProfile());
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
