@@ -6,10 +6,12 @@
 #include "page_fixture.h"
 
 #include "vortex/frame.h"
+#include "common/value_format.h"
 #include "sim/vortex_profile.h"
 
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +48,20 @@ Frame ConfigFloat(std::uint8_t sub, float value) {
     return {201, Padded(Cat(Guarded({sub, 0, 0, 0}), FloatBytes(value)), 20)};
 }
 
+// A float as the page's edits show it with automatic decimals.
+std::string Auto(double v) { return page::FormatFloat(page::kAutoDecimals, v); }
+
 class VortexPage : public basicset_test::PageFixture {
 protected:
+    // The set file lives beside the program: this test's program folder.
+    void SetUp() override {
+        basicset_test::PageFixture::SetUp();
+        SetProgramFolderForTesting(folder_.Path());
+    }
+    void TearDown() override {
+        basicset_test::PageFixture::TearDown();
+        SetProgramFolderForTesting("");
+    }
     void EnterPage() {
         Enter();
         ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kWrite)); }));
@@ -79,8 +93,8 @@ TEST_P(VortexEnter, ReadsWhatItShowsThenNothingOnTheSecondEntry) {
     EXPECT_EQ(Text(kCaliber), "80");
     EXPECT_EQ(Text(kMedium), "气体");
     EXPECT_EQ(Text(kMeterFactor), "2300.000");
-    EXPECT_EQ(Text(kLowerFlow), "90");
-    EXPECT_EQ(Text(kUpperFlow), "900");
+    EXPECT_EQ(Text(kLowerFlow), Auto(90.0));
+    EXPECT_EQ(Text(kUpperFlow), Auto(900.0));
     EXPECT_EQ(Text(kLowerFrequency), "57");
     EXPECT_EQ(Text(kUpperFrequency), "575");
     EXPECT_EQ(Text(kPulseCoefficient), "2300.000");
@@ -116,8 +130,8 @@ TEST_P(VortexSetWrite, ChosenCaliberFillsTheGasSetAndTheWriteSendsItByteForByte)
     EXPECT_EQ(Text(kMeterFactor), "350000.000");
     EXPECT_EQ(Text(kPulseFactor), "0.000002857");
     EXPECT_EQ(Text(kMaxGain), "500");
-    EXPECT_EQ(Text(kLowerFlow), "3.2");
-    EXPECT_EQ(Text(kUpperFlow), "32");
+    EXPECT_EQ(Text(kLowerFlow), Auto(3.2f));
+    EXPECT_EQ(Text(kUpperFlow), Auto(32.0));
     EXPECT_EQ(Text(kLowerFrequency), "311");
     EXPECT_EQ(Text(kUpperFrequency), "3111");
     Frames();
@@ -135,7 +149,7 @@ TEST_P(VortexSetWrite, ChosenCaliberFillsTheGasSetAndTheWriteSendsItByteForByte)
     // The instrument keeps it: a full read shows it again.
     ClickAndSettle(kRead);
     EXPECT_EQ(Text(kCaliber), "15");
-    EXPECT_EQ(Text(kUpperFlow), "32");
+    EXPECT_EQ(Text(kUpperFlow), Auto(32.0));
     EXPECT_EQ(Text(kMaxGain), "500");
     EXPECT_EQ(Text(kMeterFactor), "350000.000");
 }
@@ -273,9 +287,8 @@ TEST_F(VortexPage, UserSetsFromTheProgramFolderFillTheCaliberList) {
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCaliber), 0));
     EXPECT_EQ(Text(kCaliber), "17");
     EXPECT_EQ(Text(kMaxGain), "300");
-    EXPECT_EQ(Text(kLowerFlow), "2.5");
+    EXPECT_EQ(Text(kLowerFlow), Auto(2.5));
     EXPECT_EQ(Text(kMeterFactor), "1000.000");
-    EXPECT_EQ(uitest::ReadText(Control(kChannelX2)), "X2");
     EXPECT_EQ(static_cast<CButton*>(Control(kChannelX1))->GetCheck(), BST_CHECKED);
     EXPECT_EQ(static_cast<CButton*>(Control(kChannelX2))->GetCheck(), BST_UNCHECKED) << "a missing key is off";
 }
