@@ -31,7 +31,7 @@ TEST_F(ProgramOnDisplay, VortexParametersWriteTheLowerFlow) {
     Retype(12001, "45");
     ClickControl(12013);
     WaitForSim([](const sim::DeviceState& s) { return ConfigFloat(s, 36) == 45.0f; }, "lower flow 45");
-    ClickControl(12012);
+    // The typed "45" turns into the instrument's answer once the write is done.
     WaitForText(12001, "45.00000");
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
@@ -43,6 +43,9 @@ TEST_F(ProgramOnDisplay, EarlyFirmwareVortexWritesAChosenSet) {
     WaitForText(12004, "2300.000");
     ChooseComboEntry(12005, "15");
     WaitForText(12002, "32.00000");
+    // K is the last value the write sends: typed bare, the page shows it
+    // formatted once the write is done.
+    Retype(12004, "350000");
     ClickControl(12013);
     WaitForSim(
         [](const sim::DeviceState& s) {
@@ -50,6 +53,7 @@ TEST_F(ProgramOnDisplay, EarlyFirmwareVortexWritesAChosenSet) {
             return block.size() > 15 && block[15] == 0 && ConfigFloat(s, 37) == 32.0f;
         },
         "caliber row 0 and upper flow 32");
+    WaitForText(12004, "350000.000");
     Screenshot("vortex_v1_written");
     EXPECT_EQ(ExitByCloseBox(), 0);
 }

@@ -95,8 +95,8 @@ void InstallConfig(VortexData& t, Form form) {
             d.Integer(t.ConfigFlags[0], 1);
             d.Integer(t.ConfigFlags[1], 2);
         } else if (*sub == 255) {
-            d.Integer(t.Identification[0], 1);
-            d.Integer(t.Identification[1], 3);
+            d.Integer(t.ConfigCodes[0], 1);
+            d.Integer(t.ConfigCodes[1], 3);
         } else if (page::CHartItem* item = ConfigFloat(t, form, *sub)) {
             d.Float(*item, 4);
         }
@@ -113,8 +113,6 @@ VortexData::VortexData(const Variant& v) {
                                                  &FlowCoefficient, &Block3,
                                                  &Block5, &Block9, &Block18, &Block23, &Config48})
         Register(*item);
-    Register(ConfigFlags);
-    Register(Identification);
     FlowMode.SetTable(FlowModeTable());
     PulseUnit.SetTable(PulseUnitTable());
     page::SharedDecoderSet shared;

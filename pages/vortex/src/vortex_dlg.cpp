@@ -63,6 +63,14 @@ FieldInput TakeField(page::CDDLEdit* edit) {
     return field;
 }
 
+// The gain and the custom caliber go as their text reads, changed or not.
+FieldInput TakeTextField(page::CDDLEdit* edit) {
+    FieldInput field = TakeField(edit);
+    const std::optional<float> typed = page::ParseFloat(field.text).value;
+    field.value = typed ? std::optional<double>(*typed) : std::nullopt;
+    return field;
+}
+
 ComboInput TakeCombo(page::CDDLComboBox* combo) {
     ComboInput input;
     if (combo == nullptr) return input;
@@ -236,7 +244,7 @@ Snapshot CBasicSetDlg::TakeSnapshot() {
         s.channelsChanged = s.channelsChanged || check->UserChanged.load() != 0;
         if (check->GetCheck() == BST_CHECKED) s.channels = static_cast<std::uint8_t>(s.channels | bit);
     }
-    s.maxGain = TakeField(Edit(kMaxGain));
+    s.maxGain = TakeTextField(Edit(kMaxGain));
     s.lowerFlow = TakeField(Edit(kLowerFlow));
     s.upperFlow = TakeField(Edit(kUpperFlow));
     s.meterFactor = TakeField(Edit(kMeterFactor));
@@ -246,7 +254,7 @@ Snapshot CBasicSetDlg::TakeSnapshot() {
     s.pressure = TakeField(Edit(kPressure));
     s.temperature = TakeField(Edit(kTemperature));
     s.liquidDensity = TakeField(Edit(kLiquidDensity));
-    s.customCaliber = TakeField(Edit(kCustomCaliber));
+    s.customCaliber = TakeTextField(Edit(kCustomCaliber));
     s.flowCoefficient = TakeField(Edit(kFlowCoefficient));
     return s;
 }

@@ -284,8 +284,11 @@ CRect CGridCtrl::GetCellRect(int row, int column) const {
     QTableWidget* t = Table(this);
     QTableWidgetItem* item = Cell(this, row, column);
     if (!t || !item) return CRect();
-    const QRect r = t->visualItemRect(item).translated(t->viewport()->pos());
-    return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    // The whole column width and row height, the grid line included.
+    const QPoint at = t->viewport()->pos();
+    const int x = t->columnViewportPosition(column) + at.x();
+    const int y = t->rowViewportPosition(row) + at.y();
+    return CRect(x, y, x + t->columnWidth(column), y + t->rowHeight(row));
 }
 
 BOOL CGridCtrl::EditCell(int row, int column) {

@@ -109,10 +109,9 @@ public:
     page::CHartEnumItem Block9{1};
     page::CHartEnumItem Block18{1};
     page::CHartEnumItem Block23 = page::CHartEnumItem::Flags(1);
-    std::array<page::CHartEnumItem, 2> ConfigFlags{page::CHartEnumItem::Flags(1), page::CHartEnumItem::Flags(1)};
+    // 201/202 sub-code 0 land in the table's ConfigFlags, 202 sub-code 255
+    // in its ConfigCodes.
     page::CHartItem Config48;
-    std::array<page::CHartEnumItem, 2> Identification{page::CHartEnumItem::Unsigned(1),
-                                                      page::CHartEnumItem::Unsigned(1)};
 };
 
 // --- what the user typed, taken on the UI thread when a job starts ---------

@@ -159,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(Forms, VortexSetWrite,
                                          // The early firmware sends 0 for start suppression and automatic gain.
                                          SetWriteCase{kPage02, {0, 1, 0}}));
 
+TEST_F(VortexPage, AChannelClickSendsTheBlockWithTheGainAsShownAndStaysChanged) {
+    Open(kPage01);
+    EnterPage();
+    Frames();
+    ASSERT_TRUE(uitest::Click(Control(kChannelX3)));
+    ClickAndSettle(kWrite);
+    const Frame block{149, Guarded({17, Mark(), 0, 6, 0, 0, 0, 0, 0x01, 0xF4, 0, 3, 1, 1})};
+    EXPECT_EQ(Frames(), (std::vector<Frame>{block}));
+    EXPECT_EQ(sim::Record(State(), sim::vortex::kBlockRecord)[2], 6);
+    // A clicked channel stays changed: the next write sends the block again.
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{block}));
+}
+
 TEST_F(VortexPage, WriteWithNothingChangedSendsNothing) {
     Open(kPage01);
     EnterPage();
