@@ -62,16 +62,40 @@ protected:
         basicset_test::PageFixture::TearDown();
         SetProgramFolderForTesting("");
     }
+    // The enter read is done once the frequencies are shown.
     void EnterPage() {
         Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kWrite)); }));
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kLowerFrequency).empty(); }));
         Settle();
     }
-    std::vector<Frame> Write(std::initializer_list<std::pair<int, const char*>> typed) {
+    // The frames since the last call, without the link's retries (a frame
+    // equal to the one before it: no sequence here sends one twice in a row).
+    std::vector<Frame> Frames() {
+        std::vector<Frame> out;
+        for (Frame& f : basicset_test::PageFixture::Frames())
+            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
+        return out;
+    }
+    // As Frames, without the handshake's frames.
+    std::vector<Frame> ReadFrames() {
+        std::vector<Frame> out;
+        for (Frame& f : Frames())
+            if (f.command != 253 && f.command != 0) out.push_back(std::move(f));
+        return out;
+    }
+    // Clicks and serves the UI until the instrument has had `expected`
+    // requests (a worker may start late under load) and the line is quiet.
+    std::vector<Frame> ClickAndCollect(int id, std::size_t expected) {
+        const std::size_t before = sim_.Requests().size();
+        EXPECT_TRUE(uitest::Click(Control(id)));
+        EXPECT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + expected; }));
+        Settle();
+        return Frames();
+    }
+    std::vector<Frame> Write(std::initializer_list<std::pair<int, const char*>> typed, std::size_t expected = 0) {
         Frames();
         for (const auto& [id, text] : typed) EXPECT_TRUE(Type(id, text));
-        ClickAndSettle(kWrite);
-        return Frames();
+        return ClickAndCollect(kWrite, expected);
     }
     sim::DeviceState State() { return sim_.StateOf(0); }
     std::uint8_t Mark() const { return korvane::GetImplementationSettings().channelBlockMark; }
@@ -135,7 +159,7 @@ TEST_P(VortexSetWrite, ChosenCaliberFillsTheGasSetAndTheWriteSendsItByteForByte)
     EXPECT_EQ(Text(kLowerFrequency), "311");
     EXPECT_EQ(Text(kUpperFrequency), "3111");
     Frames();
-    ClickAndSettle(kWrite);
+    const std::vector<Frame> sent = ClickAndCollect(kWrite, 7);
     const Bytes amplifier = Cat(Guarded({17, Mark(), 0, 7, 0, 0, 0, 0, 0x01, 0xF4, 0}), GetParam().amplifierTail);
     const std::vector<Frame> expected{BlockWrite({21, 0}),
                                       {149, amplifier},
@@ -144,10 +168,10 @@ TEST_P(VortexSetWrite, ChosenCaliberFillsTheGasSetAndTheWriteSendsItByteForByte)
                                       ConfigFloat(37, 32.0f),
                                       ConfigFloat(11, 350000.0f),
                                       {149, Padded(Cat(Guarded({23, 0}), FloatBytes(350000.0f)), 14)}};
-    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(sent, expected);
     EXPECT_TRUE(Boxes().empty());
     // The instrument keeps it: a full read shows it again.
-    ClickAndSettle(kRead);
+    ClickAndCollect(kRead, 6);   // 144 twice, 150, 202 for each float
     EXPECT_EQ(Text(kCaliber), "15");
     EXPECT_EQ(Text(kUpperFlow), Auto(32.0));
     EXPECT_EQ(Text(kMaxGain), "500");
@@ -164,13 +188,11 @@ TEST_F(VortexPage, AChannelClickSendsTheBlockWithTheGainAsShownAndStaysChanged) 
     EnterPage();
     Frames();
     ASSERT_TRUE(uitest::Click(Control(kChannelX3)));
-    ClickAndSettle(kWrite);
     const Frame block{149, Guarded({17, Mark(), 0, 6, 0, 0, 0, 0, 0x01, 0xF4, 0, 3, 1, 1})};
-    EXPECT_EQ(Frames(), (std::vector<Frame>{block}));
+    EXPECT_EQ(ClickAndCollect(kWrite, 1), (std::vector<Frame>{block}));
     EXPECT_EQ(sim::Record(State(), sim::vortex::kBlockRecord)[2], 6);
     // A clicked channel stays changed: the next write sends the block again.
-    ClickAndSettle(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{block}));
+    EXPECT_EQ(ClickAndCollect(kWrite, 1), (std::vector<Frame>{block}));
 }
 
 TEST_F(VortexPage, WriteWithNothingChangedSendsNothing) {
@@ -189,12 +211,11 @@ TEST_F(VortexPage, TypedPulseFactorSendsItsReciprocalAndTheFlowModeIsFollowedBy1
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFlowMode), 0));
     EXPECT_TRUE(uitest::IsShown(Control(kLiquidDensity)));
     EXPECT_FALSE(uitest::IsShown(Control(kStdDensity)));
-    ClickAndSettle(kWrite);
     const std::vector<Frame> expected{{149, Padded(Cat(Guarded({23, 0}), FloatBytes(2.0f)), 14)},
                                       BlockWrite({6, 0}),
                                       {14, {}},
                                       {15, {}}};
-    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(ClickAndCollect(kWrite, 4), expected);
     EXPECT_EQ(Text(kModeText), "(Liquid QV)");
 }
 
@@ -203,7 +224,9 @@ TEST_F(VortexPage, EnterInALowerFlowEditWrites) {
     EnterPage();
     Frames();
     ASSERT_TRUE(Type(kLowerFlow, "12.5"));
+    const std::size_t before = sim_.Requests().size();
     ASSERT_TRUE(uitest::PressKey(Control(kLowerFlow), VK_RETURN));
+    EXPECT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + 2; }));
     Settle();
     EXPECT_EQ(Frames(), (std::vector<Frame>{ConfigFloat(36, 12.5f), {202, ConfigRead(37)}}));
     // Enter elsewhere does not write.
@@ -229,7 +252,7 @@ TEST_P(VortexRefusal, OutOfBoundsOrNonNumbersSendNothing) {
         ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCaliber), "自定义"));
         ASSERT_TRUE(uitest::IsShown(Control(kCustomCaliber)));
     }
-    const std::vector<Frame> sent = Write({{c.field, c.typed}});
+    const std::vector<Frame> sent = Write({{c.field, c.typed}}, c.box == nullptr ? 1 : 0);
     if (c.box == nullptr) {
         EXPECT_FALSE(sent.empty());
         EXPECT_TRUE(Boxes().empty());
@@ -267,8 +290,8 @@ TEST_F(VortexPage, TotaliserResetAsksThenSends143) {
     EXPECT_TRUE(Frames().empty());
     answer_ = IDYES;
     ClearBoxes();
-    ClickAndSettle(kResetTotal);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{143, Guarded({})}}));
+    EXPECT_EQ(ClickAndCollect(kResetTotal, 1), (std::vector<Frame>{{143, Guarded({})}}));
+    ASSERT_TRUE(WaitFor([&] { return Boxes().size() == 2; }));
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].text, "\"累积流量清零\"操作成功!");
     EXPECT_EQ(sim::Record(State(), sim::vortex::kTotalResetsRecord)[0], 1);
