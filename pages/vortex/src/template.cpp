@@ -5,8 +5,6 @@
 #include "vortex/vortex_dlg.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace vortex {
 
@@ -170,12 +168,9 @@ DialogTemplate MakeSettings() {
 }  // namespace
 
 const DialogTemplate& TemplateOf(const Variant& variant) {
-    static std::mutex mutex;
-    static std::map<const Variant*, DialogTemplate> made;
-    std::lock_guard hold(mutex);
-    auto it = made.find(&variant);
-    if (it == made.end()) it = made.emplace(&variant, Make(variant)).first;
-    return it->second;
+    static const DialogTemplate full = Make(Variant01());
+    static const DialogTemplate early = Make(Variant02());
+    return variant.form == Form::Full ? full : early;
 }
 
 const DialogTemplate& SettingsTemplate() {
