@@ -81,6 +81,18 @@ BOOL CPageDlg::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
+bool EnterPressesWrite(int focusedControl, bool writeEnabled, const std::vector<int>& edits) {
+    return writeEnabled && std::find(edits.begin(), edits.end(), focusedControl) != edits.end();
+}
+
+void CPageDlg::PressWriteOnEnter(int writeId, const std::vector<int>& edits) {
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* write = GetDlgItem(writeId);
+    if (focus == nullptr || write == nullptr) return;
+    if (EnterPressesWrite(focus->GetDlgCtrlID(), write->IsWindowEnabled() != 0, edits))
+        SendMessage(WM_COMMAND, MAKEWPARAM(writeId, BN_CLICKED), 0);
+}
+
 LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAGE_ENTER) {
         const auto* title = reinterpret_cast<const char*>(wParam);

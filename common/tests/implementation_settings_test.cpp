@@ -41,3 +41,23 @@ TEST(FrameworkSettings, GuardPrefixAndSelectorsAreOverridable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameworkSettings, ChannelBlockMarkHasItsOwnKeyApartFromThePrefix) {
+    const korvane::ImplementationSettings defaults = korvane::DefaultImplementationSettings();
+    const auto apply = [&](std::map<std::string, std::string> ini) {
+        korvane::ImplementationSettings s = defaults;
+        korvane::ApplyImplementationOverrides(s, [&](const char* key) -> std::optional<std::string> {
+            auto it = ini.find(key);
+            if (it == ini.end()) return std::nullopt;
+            return it->second;
+        });
+        return s.channelBlockMark;
+    };
+    EXPECT_EQ(apply({{"CHANNEL_BLOCK_MARK", "3c"}}), 0x3C);
+    EXPECT_EQ(apply({{"GUARD_PREFIX", "1020"}}), defaults.channelBlockMark) << "a new prefix leaves the mark";
+    EXPECT_EQ(apply({{"CHANNEL_BLOCK_MARK", "3c4"}}), defaults.channelBlockMark) << "not one byte: ignored";
+}
+
+}  // namespace

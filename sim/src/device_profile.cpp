@@ -98,6 +98,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
                       multivar::MakeDrynessProfile})
         profiles.push_back(make());
     multivar::AddParameterCommands(profiles);
+    profiles.push_back(vortex::MakeFirstFirmwareProfile());
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());

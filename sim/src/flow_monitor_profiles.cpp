@@ -75,8 +75,17 @@ std::vector<Variable> MultivarVariables() {
 
 namespace vortex {
 DeviceProfile MakeProfile() {
-    return Make({kProfileName, "a vortex flowmeter (diagnostic monitor)", kDeviceType, kDeviceId, kSoftwareRevision,
-                 "FT-VTX", m3h, 120.0f, VortexVariables(), {0x01, 0x00, 0x01}});
+    DeviceProfile p = Make({kProfileName, "a vortex flowmeter (diagnostic monitor, parameters)", kDeviceType,
+                            kDeviceId, kSoftwareRevision, "FT-VTX", m3h, 120.0f, VortexVariables(), {0x01, 0x00, 0x01}});
+    AddParameterCommands(p, false);
+    return p;
+}
+DeviceProfile MakeFirstFirmwareProfile() {
+    DeviceProfile p = Make({kFirstFirmwareName, "a vortex flowmeter, early firmware (parameters)", kDeviceType,
+                            kDeviceId + 2, kFirstFirmwareSoftwareRevision, "FT-VTX1", m3h, 120.0f, VortexVariables(),
+                            {0x01, 0x00, 0x01}});
+    AddParameterCommands(p, true);
+    return p;
 }
 DeviceProfile MakeSecondFirmwareProfile() {
     return Make({kSecondFirmwareName, "a vortex flowmeter, later firmware", kDeviceType, kDeviceId + 1,

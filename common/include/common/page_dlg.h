@@ -45,6 +45,9 @@ constexpr UINT WM_JOB_DONE_CLONE = WM_JOB_DONE_SECOND;
 // The result a job-done message carries when no worker could be started.
 constexpr LPARAM kJobNotStarted = -1;
 
+// Whether Enter, with the focus in `focusedControl`, presses Write.
+bool EnterPressesWrite(int focusedControl, bool writeEnabled, const std::vector<int>& edits);
+
 class CPageDlg : public CDialog {
 public:
     // `dialogTemplate` must outlive the dialog (families keep it static).
@@ -96,6 +99,10 @@ protected:
     // VK_RETURN in the page; the default does nothing (the key is swallowed
     // either way so that the page never closes).
     virtual void OnEnterKey() {}
+    // The Enter of the basic settings pages and the pages built like them:
+    // with the focus in one of `edits` and the button `writeId` enabled,
+    // Enter presses that button; otherwise it does nothing.
+    void PressWriteOnEnter(int writeId, const std::vector<int>& edits);
     // The cursor over the page's control `controlId` while the host is idle;
     // nullptr leaves the default one.  The base gives SetValueEditCursor's.
     virtual HCURSOR ValueEditCursor(int controlId) const;

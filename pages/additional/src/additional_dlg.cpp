@@ -279,13 +279,7 @@ void CAdditionalFuncDlg::OnSelChange(UINT id) {
     FocusWrite();
 }
 
-void CAdditionalFuncDlg::OnEnterKey() {
-    CWnd* focus = CWnd::GetFocus();
-    CWnd* write = GetDlgItem(kWrite);
-    if (focus == nullptr || write == nullptr || !write->IsWindowEnabled()) return;
-    if (Contains(EditIds(variant_), focus->GetDlgCtrlID()))
-        SendMessage(WM_COMMAND, MAKEWPARAM(kWrite, BN_CLICKED), 0);
-}
+void CAdditionalFuncDlg::OnEnterKey() { PressWriteOnEnter(kWrite, EditIds(variant_)); }
 
 HBRUSH CAdditionalFuncDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (CompiledTexts(variant_) && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());

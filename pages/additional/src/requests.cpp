@@ -1,13 +1,11 @@
 #include "additional/requests.h"
 
-#include "platform/implementation_settings.h"
+#include "common/whole_request.h"
 
 namespace additional {
 
-page::Request Zeroed(std::uint8_t count) { return page::Request(count).Zeros(0, count); }
+page::Request Zeroed(std::uint8_t count) { return page::ZeroedRequest(count); }
 
-page::Request Guarded(std::uint8_t count) {
-    return Zeroed(count).Bytes(0, korvane::GetImplementationSettings().guardPrefix);
-}
+page::Request Guarded(std::uint8_t count) { return page::GuardedRequest(count); }
 
 }  // namespace additional

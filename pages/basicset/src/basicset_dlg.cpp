@@ -282,11 +282,7 @@ void CBasicSetDlg::OnRestoreBackup() {
 }
 
 void CBasicSetDlg::OnEnterKey() {
-    CWnd* focus = CWnd::GetFocus();
-    CWnd* write = GetDlgItem(12013);
-    if (focus == nullptr || write == nullptr) return;
-    if (EnterActsAsWrite(PageVariant(), focus->GetDlgCtrlID(), write->IsWindowEnabled() != 0))
-        SendMessage(WM_COMMAND, MAKEWPARAM(12013, BN_CLICKED), 0);
+    if (PageVariant().enterActsAsWrite) PressWriteOnEnter(12013, PageVariant().numericEdits);
 }
 
 bool CBasicSetDlg::IsLabel(int id) const { return Contains(spec_.labelControls, id); }

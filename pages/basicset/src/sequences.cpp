@@ -3,6 +3,7 @@
 
 #include "common/genuineness.h"
 #include "common/link_errors.h"
+#include "common/page_dlg.h"
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
 
@@ -370,8 +371,7 @@ int RunPageTask(const Variant& v, BasicSetData& data, page::HostLink& link, int 
 }
 
 bool EnterActsAsWrite(const Variant& v, int focusedControl, bool writeEnabled) {
-    return v.enterActsAsWrite && writeEnabled &&
-           std::find(v.numericEdits.begin(), v.numericEdits.end(), focusedControl) != v.numericEdits.end();
+    return v.enterActsAsWrite && page::EnterPressesWrite(focusedControl, writeEnabled, v.numericEdits);
 }
 
 void InstallBasicSetDecoders(BasicSetData& t) {

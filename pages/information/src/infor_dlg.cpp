@@ -238,10 +238,7 @@ void CInforDlg::OnSelChange(UINT id) {
 
 void CInforDlg::OnEnterKey() {
     const Variant& v = PageVariant();
-    CWnd* focus = CWnd::GetFocus();
-    CWnd* write = v.writeButton != 0 ? GetDlgItem(v.writeButton) : nullptr;
-    if (focus == nullptr || write == nullptr || write->IsWindowEnabled() == 0) return;
-    if (Contains(v.enterEdits, focus->GetDlgCtrlID())) SendMessage(WM_COMMAND, MAKEWPARAM(v.writeButton, BN_CLICKED), 0);
+    if (v.writeButton != 0) PressWriteOnEnter(v.writeButton, v.enterEdits);
 }
 
 HBRUSH CInforDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

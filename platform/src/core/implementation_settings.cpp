@@ -100,6 +100,7 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
         settings.customUnitTextSelector = static_cast<std::uint8_t>(settings.guardPrefix[1] + 1);
         settings.customUnitValueSelector = static_cast<std::uint8_t>(settings.guardPrefix[1] + 2);
     }
+    hexBytes("CHANNEL_BLOCK_MARK", &settings.channelBlockMark, 1);
     hexBytes("CUSTOM_UNIT_TEXT_SELECTOR", &settings.customUnitTextSelector, 1);
     hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
     hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());

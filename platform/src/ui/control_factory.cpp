@@ -11,11 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "control_widgets.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/gridctrl.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"
@@ -218,6 +220,14 @@ QWidget* CreateControlWidget(ControlKind kind, const char* text, DWORD style, QW
     }
     case ControlKind::Tab: return new KTabControl(parent);
     case ControlKind::Spin: return new KSpin(parent, style & UDS_HORZ);
+    case ControlKind::Grid: {
+        auto* grid = new QTableWidget(parent);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        return grid;
+    }
     case ControlKind::Custom: {
         auto* w = new QWidget(parent);
         w->setProperty("kvText", t);
@@ -240,6 +250,7 @@ std::unique_ptr<CWnd> MakeControlObject(ControlKind kind) {
     case ControlKind::Tab: return std::make_unique<CTabCtrl>();
     case ControlKind::Spin: return std::make_unique<CSpinButtonCtrl>();
     case ControlKind::Custom: return std::make_unique<CWnd>();
+    case ControlKind::Grid: return std::make_unique<CGridCtrl>();
     }
     return std::make_unique<CWnd>();
 }

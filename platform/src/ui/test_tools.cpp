@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 
 #include "control_widgets.h"
 #include "gdi_impl.h"
+#include "platform/ui/gridctrl.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_tools.h"
 #include "ui_thread.h"
@@ -174,6 +177,37 @@ bool PressKey(CWnd* control, UINT vk) {
         control->SetFocus();
         const QString text = vk == VK_RETURN ? QStringLiteral("\r") : vk == VK_ESCAPE ? QString(QChar(27)) : QString();
         SendKey(w, QtKeyOf(vk), text);
+        return true;
+    });
+}
+
+bool TypeIntoGridCell(CWnd* grid, int row, int column, std::string_view text) {
+    return OnUi([&] {
+        auto* g = dynamic_cast<CGridCtrl*>(grid);
+        auto* table = qobject_cast<QTableWidget*>(WidgetOf(grid));
+        if (!g || !table || !table->isEnabled() || !g->EditCell(row, column)) return false;
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : table->findChildren<QLineEdit*>())
+            if (e->isVisible() || e->hasFocus()) editor = e;
+        if (!editor) return false;
+        editor->selectAll();
+        const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        SendKey(editor, Qt::Key_Delete, QString());
+        for (QChar ch : t) SendKey(editor, Qt::Key_unknown, QString(ch));
+        g->EndEditing();
+        return true;
+    });
+}
+
+bool ToggleGridCheck(CWnd* grid, int row, int column) {
+    return OnUi([&] {
+        auto* table = qobject_cast<QTableWidget*>(WidgetOf(grid));
+        if (!table || !table->isEnabled()) return false;
+        QTableWidgetItem* item = table->item(row, column);
+        if (!item || !(item->flags() & Qt::ItemIsUserCheckable)) return false;
+        table->setCurrentItem(item);
+        // Space on the current cell, as the keyboard toggles a check box.
+        SendKey(table, Qt::Key_Space, QStringLiteral(" "));
         return true;
     });
 }

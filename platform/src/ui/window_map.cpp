@@ -57,6 +57,7 @@ const char* KindName(ControlKind kind) {
     case ControlKind::Tab: return "tab";
     case ControlKind::Spin: return "spin";
     case ControlKind::Custom: return "window";
+    case ControlKind::Grid: return "grid";
     }
     return "window";
 }

@@ -23,6 +23,7 @@ enum class ControlKind {
     Tab,
     Spin,
     Custom,     // an empty child window (placeholder for windows that paint themselves)
+    Grid,       // cells in rows and columns (CGridCtrl)
 };
 
 // Controls are created visible unless their style has CTL_HIDDEN.

@@ -33,6 +33,11 @@ bool ChooseListEntry(CWnd* list, int index);
 // (pre-translation, key messages, then the control).
 bool TypeText(CWnd* control, std::string_view text);
 bool PressKey(CWnd* control, UINT virtualKey);
+// A grid cell as a user edits it: the in-place editor opened, its text
+// replaced by `text` typed key by key, the editor closed (keeping it).
+bool TypeIntoGridCell(CWnd* grid, int row, int column, std::string_view text);
+// The check mark of a grid's check-box cell toggled from the keyboard.
+bool ToggleGridCheck(CWnd* grid, int row, int column);
 void RightDoubleClick(CWnd* window, CPoint point);
 void LeftClickAt(CWnd* window, CPoint point);
 // Moves the mouse over the window (cursor requests run) and returns the

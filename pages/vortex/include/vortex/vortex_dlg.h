@@ -1,0 +1,146 @@
+// The vortex parameter page dialog both vortex plug-ins share, and the
+// configuration-set dialog it opens.  A job's input is a snapshot of the
+// controls taken on the UI thread when it starts; its result is shown on
+// the UI thread when it ends, so the worker never touches a control.  The
+// page carries its Chinese texts compiled in.
+#pragma once
+
+#include "vortex/frame.h"
+
+#include "common/ddl_controls.h"
+#include "common/page_dlg.h"
+
+#include "platform/ui/gdi.h"
+#include "platform/ui/gridctrl.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vortex {
+
+constexpr int kTaskResetTotal = 20;
+
+class CBasicSetDlg : public page::CPageDlg {
+public:
+    explicit CBasicSetDlg(const Variant& variant);
+    ~CBasicSetDlg() override;
+
+    static const char* GetRuntimeClassName() { return "vortex::CBasicSetDlg"; }
+    const Variant& PageVariant() const { return variant_; }
+    VortexData& PageData() const;
+
+    page::CDDLEdit* Edit(int id);
+    page::CDDLComboBox* Combo(int id);
+    page::CDDLCheck* Check(int id);
+    Snapshot TakeSnapshot();
+
+    int RunPageTask(int taskId) override;
+    BOOL OnInitDialog() override;
+
+    // The set file the page reads (tests point it elsewhere).
+    void SetSetsPath(std::string path) { setsPath_ = std::move(path); }
+    const std::string& SetsPath() const { return setsPath_; }
+    void LoadVortexSets();
+    void FillCaliberList();
+    void ApplyVortexSet();
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void PageEnterHandler(const std::string& title) override;
+    void OnJobDone(int taskId, LPARAM result) override;
+    void OnEnterKey() override;
+
+    void OnRead();
+    void OnWrite();
+    void OnReEnter();
+    void OnResetTotal();
+    void OnEditSets();
+    void OnFlowRangeChange(UINT id);
+    void OnPulseFactorChange();
+    void OnPulseCoefficientChange();
+    void OnFlowModeChange();
+    void OnFocusWrite(UINT id);
+    void OnMediumChange();
+    void OnCaliberChange();
+    void OnPulseUnitChange();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    page::JobStart StartJob(int taskId);
+    void SetControlFonts();
+    void ShowVortexParameters();
+    void ShowFlowModeFields(int flowMode);
+    void ShowPulseNotes(const std::string& unitName);
+    void ShowFrequencies(double k, double lowerFlow, double upperFlow);
+    void EnableByWriteProtect();
+    void ShowPageControls(bool show);
+    void FocusWrite();
+    void ShowCustomCaliber(bool show);
+    int Box(const char* text, const char* caption, UINT type);
+
+    const Variant& variant_;
+    std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;
+    std::map<int, std::unique_ptr<page::CDDLComboBox>> combos_;
+    std::map<int, std::unique_ptr<page::CDDLCheck>> checks_;
+    CBrush pageBrush_;
+    CFont font14_;
+    std::string setsPath_;
+    SetFileState sets_;
+    // Resource positions of the controls the early firmware's liquid modes
+    // lift, and the lifted ones (client pixels).
+    std::map<int, CRect> lowPlaces_;
+    bool showPending_ = false;     // UI thread only: a job ran and its result is not shown yet
+    Snapshot snapshot_;            // written on the UI thread before the job, read by it
+    std::atomic<bool> writeProtected_{false};
+};
+
+// The configuration-set dialog (template 12002): the 19 sets in a grid,
+// saved to or restored in the set file.  Ends with IDOK after a save or a
+// restore; a file that cannot be written is reported and the dialog stays.
+class CVortexSettings : public CDialog {
+public:
+    CVortexSettings(CWnd* parent, std::string setsPath);
+    ~CVortexSettings() override;
+
+    BOOL OnInitDialog() override;
+    CGridCtrl& Grid() { return grid_; }
+    // The sets as the grid holds them now.
+    VortexSets ReadGrid();
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnSave();
+    void OnRestoreDefaults();
+    void OnCancelButton();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetUpGrid();
+    void FillGrid();
+
+    std::string setsPath_;
+    CGridCtrl grid_;
+    CFont font_;
+};
+
+// One static object a plug-in:  const vortex::VortexPage page{vortex::Variant01()};
+struct VortexPage {
+    explicit VortexPage(const Variant& variant);
+};
+
+const DialogTemplate& TemplateOf(const Variant& variant);
+const DialogTemplate& SettingsTemplate();
+// The working controls ShowPageControls shows and hides.
+std::vector<int> WorkingControls(const Variant& variant);
+// The controls the write protection disables.
+std::vector<int> ProtectedControls(const Variant& variant);
+
+// Set dialog ids.
+enum SettingsId : int { kSetGrid = 12068, kSetRestore = 12012, kSetSave = 12013, kSetCancel = 12016, kSetNote = 12003 };
+constexpr const char* kSaveFailed = "错误: 配置文件保存失败, 请检查程序文件夹是否可写!";
+
+}  // namespace vortex

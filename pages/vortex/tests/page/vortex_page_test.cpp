@@ -1,0 +1,348 @@
+// The vortex parameter plug-ins through the real page host against the
+// simulated vortex flowmeters on a pseudo-terminal: what each reads when
+// entered (and again), a configuration set applied and written byte for
+// byte, inputs refused before any frame, Enter in the value edits, the
+// totaliser reset, the sets from the program folder's file, and screenshots.
+#include "page_fixture.h"
+
+#include "vortex/frame.h"
+#include "common/value_format.h"
+#include "sim/vortex_profile.h"
+
+#include "platform/core.h"
+#include "platform/implementation_settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using basicset_test::Bytes;
+using basicset_test::Cat;
+using basicset_test::Commands;
+using basicset_test::FloatBytes;
+using basicset_test::Frame;
+using basicset_test::Guarded;
+using basicset_test::PageSetup;
+using namespace vortex;
+
+PageSetup Setup(const char* plugin, const char* profile, const char* menu, std::string language = "CN") {
+    PageSetup s{plugin, profile, menu, std::move(language)};
+    s.titleControl = kTitle;
+    return s;
+}
+
+const PageSetup kPage01 = Setup("VortexParameterPage01", "vortex", "5C3DB7140101B.men");
+const PageSetup kPage02 = Setup("VortexParameterPage02", "vortex-v1", "5C3DB7140103B.men");
+
+Bytes Padded(Bytes b, std::size_t size) {
+    b.resize(size, 0);
+    return b;
+}
+Bytes ConfigRead(std::uint8_t sub) { return Guarded({sub, 0, 0}); }
+Frame BlockWrite(Bytes rest) { return {149, Padded(Guarded(std::move(rest)), 14)}; }
+Frame ConfigFloat(std::uint8_t sub, float value) {
+    return {201, Padded(Cat(Guarded({sub, 0, 0, 0}), FloatBytes(value)), 20)};
+}
+
+// A float as the page's edits show it with automatic decimals.
+std::string Auto(double v) { return page::FormatFloat(page::kAutoDecimals, v); }
+
+class VortexPage : public basicset_test::PageFixture {
+protected:
+    // The set file lives beside the program: this test's program folder.
+    void SetUp() override {
+        basicset_test::PageFixture::SetUp();
+        SetProgramFolderForTesting(folder_.Path());
+    }
+    void TearDown() override {
+        basicset_test::PageFixture::TearDown();
+        SetProgramFolderForTesting("");
+    }
+    // The enter read is done once the frequencies are shown.
+    void EnterPage() {
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kLowerFrequency).empty(); }));
+        Settle();
+    }
+    // The frames since the last call, without the link's retries (a frame
+    // equal to the one before it: no sequence here sends one twice in a row).
+    std::vector<Frame> Frames() {
+        std::vector<Frame> out;
+        for (Frame& f : basicset_test::PageFixture::Frames())
+            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
+        return out;
+    }
+    // As Frames, without the handshake's frames.
+    std::vector<Frame> ReadFrames() {
+        std::vector<Frame> out;
+        for (Frame& f : Frames())
+            if (f.command != 253 && f.command != 0) out.push_back(std::move(f));
+        return out;
+    }
+    // Clicks and serves the UI until the instrument has had `expected`
+    // requests (a worker may start late under load) and the line is quiet.
+    std::vector<Frame> ClickAndCollect(int id, std::size_t expected) {
+        const std::size_t before = sim_.Requests().size();
+        EXPECT_TRUE(uitest::Click(Control(id)));
+        EXPECT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + expected; }));
+        Settle();
+        return Frames();
+    }
+    std::vector<Frame> Write(std::initializer_list<std::pair<int, const char*>> typed, std::size_t expected = 0) {
+        Frames();
+        for (const auto& [id, text] : typed) EXPECT_TRUE(Type(id, text));
+        return ClickAndCollect(kWrite, expected);
+    }
+    sim::DeviceState State() { return sim_.StateOf(0); }
+    std::uint8_t Mark() const { return korvane::GetImplementationSettings().channelBlockMark; }
+};
+
+struct EnterCase {
+    PageSetup setup;
+    std::vector<Frame> reads;
+};
+
+class VortexEnter : public VortexPage, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(VortexEnter, ReadsWhatItShowsThenNothingOnTheSecondEntry) {
+    Open(GetParam().setup);
+    EnterPage();
+    EXPECT_EQ(ReadFrames(), GetParam().reads);
+    EXPECT_TRUE(Boxes().empty());
+    // The simulator's instrument: 80 mm (set row 7), gas, K 2300, 90..900 m3/h.
+    EXPECT_EQ(Text(kCaliber), "80");
+    EXPECT_EQ(Text(kMedium), "气体");
+    EXPECT_EQ(Text(kMeterFactor), "2300.000");
+    EXPECT_EQ(Text(kLowerFlow), Auto(90.0));
+    EXPECT_EQ(Text(kUpperFlow), Auto(900.0));
+    EXPECT_EQ(Text(kLowerFrequency), "57");
+    EXPECT_EQ(Text(kUpperFrequency), "575");
+    EXPECT_EQ(Text(kPulseCoefficient), "2300.000");
+    EXPECT_EQ(Text(kPulseFactor), "0.000434783");
+    EXPECT_EQ(Text(kPulseCoefficientNote), "注: 1\"m3\"累积流量输出的脉冲个数.");
+    EXPECT_EQ(Text(kModeText), "(Gas QV)");
+    EXPECT_TRUE(Enabled(kWrite));
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    EnterPage();
+    EXPECT_TRUE(ReadFrames().empty()) << "a second entry reads nothing it has";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, VortexEnter,
+    testing::Values(EnterCase{kPage01,
+                              {{15, {}}, {144, {0}}, {144, {1}}, {150, {}}, {202, ConfigRead(11)},
+                               {202, ConfigRead(36)}, {202, ConfigRead(37)}, {202, ConfigRead(52)}}},
+                    EnterCase{kPage02,
+                              {{15, {}}, {144, {0}}, {144, {1}}, {150, {}}, {202, ConfigRead(11)},
+                               {202, ConfigRead(36)}, {202, ConfigRead(37)}}}));
+
+struct SetWriteCase {
+    PageSetup setup;
+    Bytes amplifierTail;   // request bytes 13..15 of the amplifier block
+};
+
+class VortexSetWrite : public VortexPage, public testing::WithParamInterface<SetWriteCase> {};
+
+TEST_P(VortexSetWrite, ChosenCaliberFillsTheGasSetAndTheWriteSendsItByteForByte) {
+    Open(GetParam().setup);
+    EnterPage();
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCaliber), 0));   // 15 mm
+    EXPECT_EQ(Text(kMeterFactor), "350000.000");
+    EXPECT_EQ(Text(kPulseFactor), "0.000002857");
+    EXPECT_EQ(Text(kMaxGain), "500");
+    EXPECT_EQ(Text(kLowerFlow), Auto(3.2f));
+    EXPECT_EQ(Text(kUpperFlow), Auto(32.0));
+    EXPECT_EQ(Text(kLowerFrequency), "311");
+    EXPECT_EQ(Text(kUpperFrequency), "3111");
+    Frames();
+    const std::vector<Frame> sent = ClickAndCollect(kWrite, 7);
+    const Bytes amplifier = Cat(Guarded({17, Mark(), 0, 7, 0, 0, 0, 0, 0x01, 0xF4, 0}), GetParam().amplifierTail);
+    const std::vector<Frame> expected{BlockWrite({21, 0}),
+                                      {149, amplifier},
+                                      ConfigFloat(36, 3.2f),
+                                      {202, ConfigRead(37)},
+                                      ConfigFloat(37, 32.0f),
+                                      ConfigFloat(11, 350000.0f),
+                                      {149, Padded(Cat(Guarded({23, 0}), FloatBytes(350000.0f)), 14)}};
+    EXPECT_EQ(sent, expected);
+    EXPECT_TRUE(Boxes().empty());
+    // The instrument keeps it: a full read shows it again.
+    ClickAndCollect(kRead, 6);   // 144 twice, 150, 202 for each float
+    EXPECT_EQ(Text(kCaliber), "15");
+    EXPECT_EQ(Text(kUpperFlow), Auto(32.0));
+    EXPECT_EQ(Text(kMaxGain), "500");
+    EXPECT_EQ(Text(kMeterFactor), "350000.000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, VortexSetWrite,
+                         testing::Values(SetWriteCase{kPage01, {3, 1, 1}},
+                                         // The early firmware sends 0 for start suppression and automatic gain.
+                                         SetWriteCase{kPage02, {0, 1, 0}}));
+
+TEST_F(VortexPage, AChannelClickSendsTheBlockWithTheGainAsShownAndStaysChanged) {
+    Open(kPage01);
+    EnterPage();
+    Frames();
+    ASSERT_TRUE(uitest::Click(Control(kChannelX3)));
+    const Frame block{149, Guarded({17, Mark(), 0, 6, 0, 0, 0, 0, 0x01, 0xF4, 0, 3, 1, 1})};
+    EXPECT_EQ(ClickAndCollect(kWrite, 1), (std::vector<Frame>{block}));
+    EXPECT_EQ(sim::Record(State(), sim::vortex::kBlockRecord)[2], 6);
+    // A clicked channel stays changed: the next write sends the block again.
+    EXPECT_EQ(ClickAndCollect(kWrite, 1), (std::vector<Frame>{block}));
+}
+
+TEST_F(VortexPage, WriteWithNothingChangedSendsNothing) {
+    Open(kPage01);
+    EnterPage();
+    EXPECT_TRUE(Write({}).empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(VortexPage, TypedPulseFactorSendsItsReciprocalAndTheFlowModeIsFollowedBy14And15) {
+    Open(kPage01);
+    EnterPage();
+    Frames();
+    ASSERT_TRUE(Type(kPulseFactor, "0.5"));
+    EXPECT_EQ(Text(kPulseCoefficient), "2.000");
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFlowMode), 0));
+    EXPECT_TRUE(uitest::IsShown(Control(kLiquidDensity)));
+    EXPECT_FALSE(uitest::IsShown(Control(kStdDensity)));
+    const std::vector<Frame> expected{{149, Padded(Cat(Guarded({23, 0}), FloatBytes(2.0f)), 14)},
+                                      BlockWrite({6, 0}),
+                                      {14, {}},
+                                      {15, {}}};
+    EXPECT_EQ(ClickAndCollect(kWrite, 4), expected);
+    EXPECT_EQ(Text(kModeText), "(Liquid QV)");
+}
+
+TEST_F(VortexPage, EnterInALowerFlowEditWrites) {
+    Open(kPage01);
+    EnterPage();
+    Frames();
+    ASSERT_TRUE(Type(kLowerFlow, "12.5"));
+    const std::size_t before = sim_.Requests().size();
+    ASSERT_TRUE(uitest::PressKey(Control(kLowerFlow), VK_RETURN));
+    EXPECT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + 2; }));
+    Settle();
+    EXPECT_EQ(Frames(), (std::vector<Frame>{ConfigFloat(36, 12.5f), {202, ConfigRead(37)}}));
+    // Enter elsewhere does not write.
+    ASSERT_TRUE(uitest::PressKey(Control(kMeterFactor), VK_RETURN));
+    Settle();
+    EXPECT_TRUE(Frames().empty());
+}
+
+struct RefusalCase {
+    const char* name;
+    int field;
+    const char* typed;
+    const char* box;   // nullptr: the write goes
+};
+
+class VortexRefusal : public VortexPage, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(VortexRefusal, OutOfBoundsOrNonNumbersSendNothing) {
+    const RefusalCase& c = GetParam();
+    Open(kPage01);
+    EnterPage();
+    if (c.field == kCustomCaliber) {
+        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCaliber), "自定义"));
+        ASSERT_TRUE(uitest::IsShown(Control(kCustomCaliber)));
+    }
+    const std::vector<Frame> sent = Write({{c.field, c.typed}}, c.box == nullptr ? 1 : 0);
+    if (c.box == nullptr) {
+        EXPECT_FALSE(sent.empty());
+        EXPECT_TRUE(Boxes().empty());
+        return;
+    }
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, c.box);
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, VortexRefusal,
+    testing::Values(RefusalCase{"Caliber2", kCustomCaliber, "2", kCustomCaliberRefusal},
+                    RefusalCase{"Caliber3001", kCustomCaliber, "3001", kCustomCaliberRefusal},
+                    RefusalCase{"CaliberText", kCustomCaliber, "abc", kCustomCaliberRefusal},
+                    RefusalCase{"Caliber3", kCustomCaliber, "3", nullptr},
+                    RefusalCase{"Caliber3000", kCustomCaliber, "3000", nullptr},
+                    RefusalCase{"Coefficient009", kFlowCoefficient, "0.09", kFlowCoefficientRefusal},
+                    RefusalCase{"Coefficient1001", kFlowCoefficient, "10.01", kFlowCoefficientRefusal},
+                    RefusalCase{"CoefficientText", kFlowCoefficient, "x", kFlowCoefficientRefusal},
+                    RefusalCase{"Coefficient01", kFlowCoefficient, "0.1", nullptr},
+                    RefusalCase{"Coefficient10", kFlowCoefficient, "10.0", nullptr},
+                    RefusalCase{"LowerFlowText", kLowerFlow, "abc", kNotANumberRefusal},
+                    RefusalCase{"PulseFactorText", kPulseFactor, "abc", kNotANumberRefusal},
+                    RefusalCase{"GainText", kMaxGain, "-", kNotANumberRefusal}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VortexPage, TotaliserResetAsksThenSends143) {
+    Open(kPage01);
+    EnterPage();
+    Frames();
+    answer_ = IDNO;
+    ClickAndSettle(kResetTotal);
+    EXPECT_TRUE(Frames().empty());
+    answer_ = IDYES;
+    ClearBoxes();
+    EXPECT_EQ(ClickAndCollect(kResetTotal, 1), (std::vector<Frame>{{143, Guarded({})}}));
+    ASSERT_TRUE(WaitFor([&] { return Boxes().size() == 2; }));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].text, "\"累积流量清零\"操作成功!");
+    EXPECT_EQ(sim::Record(State(), sim::vortex::kTotalResetsRecord)[0], 1);
+}
+
+TEST_F(VortexPage, EarlyFirmwareLiquidModeLiftsTheButtons) {
+    Open(kPage02);
+    EnterPage();
+    const auto top = [this] {
+        CRect r;
+        Control(kWrite)->GetWindowRect(&r);
+        return r.top;
+    };
+    const int before = top();
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFlowMode), 1));
+    EXPECT_FALSE(uitest::IsShown(Control(kPressure)));
+    EXPECT_EQ(top(), before - 75);
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kFlowMode), 2));
+    EXPECT_TRUE(uitest::IsShown(Control(kPressure)));
+    EXPECT_EQ(top(), before);
+    EXPECT_EQ(Count(kCaliber), kSetCount) << "no custom entry";
+}
+
+TEST_F(VortexPage, UserSetsFromTheProgramFolderFillTheCaliberList) {
+    std::string file = "[H257_V10配置1]\n涡街口径=17\n气体通道X1=打开\n气体下限流量=2.5\n气体放大倍数=300\n气体K系数=1000\n"
+                       "[H257配置信息V10]\n标志=1abc\n";
+    folder_.WriteText("VortexParameters.ini", Utf8ToGbk(file));
+    Open(kPage01);
+    EnterPage();
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCaliber), 0));
+    EXPECT_EQ(Text(kCaliber), "17");
+    EXPECT_EQ(Text(kMaxGain), "300");
+    EXPECT_EQ(Text(kLowerFlow), Auto(2.5));
+    EXPECT_EQ(Text(kMeterFactor), "1000.000");
+    EXPECT_EQ(static_cast<CButton*>(Control(kChannelX1))->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(static_cast<CButton*>(Control(kChannelX2))->GetCheck(), BST_UNCHECKED) << "a missing key is off";
+}
+
+class VortexScreens : public VortexPage, public testing::WithParamInterface<PageSetup> {};
+
+TEST_P(VortexScreens, Screenshot) {
+    const PageSetup& setup = GetParam();
+    Open(setup);
+    EnterPage();
+    const std::string name = "vortex_" + std::string(setup.plugin) + "_" + setup.language + ".png";
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VortexScreens,
+                         testing::Values(kPage01, kPage02,
+                                         Setup("VortexParameterPage01", "vortex", "5C3DB7140101B.men", "EN"),
+                                         Setup("VortexParameterPage02", "vortex-v1", "5C3DB7140103B.men", "EN")));
+
+}  // namespace
