@@ -256,6 +256,7 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
     if (root.isEmpty()) return std::nullopt;
     *serial = root["serial"].toInt();
     WindowMap map;
+    map.cursor = static_cast<unsigned>(root["cursor"].toInteger());
     for (const QJsonValue& v : root["windows"].toArray()) {
         const QJsonObject o = v.toObject();
         TopLevel t;
@@ -407,6 +408,7 @@ WindowMap ProgramOnDisplay::Map() {
 }
 
 WindowMap ProgramOnDisplay::WaitForMap(const std::function<bool(const WindowMap&)>& done, const std::string& what) {
+    if (lost_) return Map();
     const auto deadline = Clock::now() + kPatience;
     WindowMap map;
     while (program_ > 0 && Clock::now() < deadline) {
@@ -423,6 +425,13 @@ Control ProgramOnDisplay::WaitForControl(int id) {
     WaitForMap([&](const WindowMap& m) { return (found = m.Find(id, Stacking())).has_value(); },
                "control " + std::to_string(id));
     return found.value_or(Control{});
+}
+
+void ProgramOnDisplay::WaitUntilIdle(std::optional<std::size_t> requestsBefore) {
+    if (requestsBefore)
+        WaitForSim([&](const sim::DeviceState&) { return sim_->Requests().size() > *requestsBefore; }, "a request");
+    constexpr unsigned kWaitCursor = 32514;
+    WaitForMap([](const WindowMap& m) { return m.cursor != kWaitCursor; }, "the wait cursor to go");
 }
 
 void ProgramOnDisplay::WaitForText(int id, const std::string& text) {
@@ -621,6 +630,14 @@ bool ProgramOnDisplay::DrawnInColour(const Control& control, unsigned rgb) {
     return false;
 }
 
+std::size_t ProgramOnDisplay::PictureOf(const Control& control) {
+    const QImage image = screen_->Grab(control.visible);
+    std::size_t hash = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) hash = hash * 1000003u ^ (image.pixel(x, y) & 0xFFFFFF);
+    return hash;
+}
+
 void ProgramOnDisplay::Screenshot(const std::string& name) {
     if (!screen_) return;
     const QImage image = screen_->Grab({0, 0, kScreenWidth, kScreenHeight});
@@ -628,6 +645,7 @@ void ProgramOnDisplay::Screenshot(const std::string& name) {
 }
 
 void ProgramOnDisplay::WaitForSim(const std::function<bool(const sim::DeviceState&)>& done, const std::string& what) {
+    if (lost_) return;
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
         if (done(sim_->StateOf(0))) return;
@@ -637,6 +655,7 @@ void ProgramOnDisplay::WaitForSim(const std::function<bool(const sim::DeviceStat
 }
 
 void ProgramOnDisplay::Fail(const std::string& what, const WindowMap* map) {
+    lost_ = true;
     Screenshot("failure-" + std::to_string(++failures_));
     ADD_FAILURE() << what << (map ? "\nthe program shows:\n" + map->Describe() : std::string());
 }

@@ -84,6 +84,7 @@ struct TopLevel {
 struct WindowMap {
     std::vector<TopLevel> windows;   // shown top-level windows of the program
     std::vector<Control> controls;
+    unsigned cursor = 0;   // the cursor the program set last (a standard cursor id)
     // A control by id, from the top-level window highest on the screen that
     // has one; nullopt when none is shown.
     std::optional<Control> Find(int id, const std::vector<unsigned long>& stacking) const;
@@ -117,6 +118,11 @@ protected:
     // map) when it never does.
     WindowMap WaitForMap(const std::function<bool(const WindowMap&)>& done, const std::string& what);
     Control WaitForControl(int id);
+    // Waits until the program no longer shows its wait cursor: the work
+    // begun (a page's enter read, a write) has ended, and a click is taken
+    // again.  With `requestsBefore`, first until the instrument has received
+    // more requests than that (the work has begun).
+    void WaitUntilIdle(std::optional<std::size_t> requestsBefore = std::nullopt);
     void WaitForText(int id, const std::string& text);
     // The dictionary text of a key in the program's language.
     std::string DictionaryText(const std::string& key) const;
@@ -157,6 +163,9 @@ protected:
     int ColoursAt(const Control& control);
     // Whether a colour near `rgb` (0xRRGGBB) is drawn inside the control.
     bool DrawnInColour(const Control& control, unsigned rgb);
+    // A fingerprint of what is drawn inside the control: it changes when
+    // the drawing does (a trend that moves).
+    std::size_t PictureOf(const Control& control);
     // The whole screen as read from the X server, kept as <name>.png.
     void Screenshot(const std::string& name);
 
@@ -182,6 +191,9 @@ private:
     unsigned long frame_ = 0;
     std::string frameTitle_;
     int failures_ = 0;
+    // Once a wait has failed the walk is off its path: later waits look
+    // once and do not wait again, so a broken walk ends quickly.
+    bool lost_ = false;
 };
 
 }  // namespace display_test

@@ -7,6 +7,7 @@ namespace monitor {
 namespace {
 
 constexpr int kRowHeight = 19;
+constexpr int kLabelSpill = 2;     // rows lie 22 or more apart: neighbours keep their text clear
 constexpr int kComboHeight = 120;  // the drop-down list's extent
 constexpr int kComboWidth = 84;
 constexpr int kComboLead = 18;     // a box starts this far left of the label it replaces
@@ -19,8 +20,10 @@ void AddCell(std::vector<ControlTemplate>& out, const Block& b, int y, const Cel
         out.push_back({c.label, ControlKind::ComboBox, x, y + 4, std::min(kComboWidth, b.valueX - x - 2), kComboHeight,
                        CBS_DROPDOWNLIST | WS_VSCROLL | hidden, ""});
     } else {
-        out.push_back({c.label, ControlKind::Static, b.labelX, y, b.labelWidth, kRowHeight, SS_RIGHT | middle,
-                       c.labelText});
+        // A label centres its text on the row; its extra height above and
+        // below gives a longer (English) label room for a second line.
+        out.push_back({c.label, ControlKind::Static, b.labelX, y - kLabelSpill, b.labelWidth,
+                       kRowHeight + 2 * kLabelSpill, SS_RIGHT | middle, c.labelText});
     }
     out.push_back({c.value, ControlKind::Static, b.valueX, y, b.valueWidth, kRowHeight, SS_LEFT | middle, ""});
     if (c.unit != 0)

@@ -180,12 +180,14 @@ DialogTemplate ConcentrationTemplate() {
         Label(kTitle, 32, 9, 130, 13, "浓度微调"),
         Line(kTopLine, 31, 27, 433, 1),
         Label(26026, 32, 35, 100, 11, "上下限校准:"),
-        Label(26027, 24, 63, 62, 14, "下限标准值:"),
+        // The standard-value labels reach down to the buttons' line: room
+        // for a second line of a longer (English) label.
+        Label(26027, 24, 63, 62, 22, "下限标准值:"),
         Edit(kLowerValueEdit, 92, 63, 76, 14),
         Label(26019, 178, 63, 56, 14, "%"),
         Button(kLowerTrimButton, 94, 86, 62, 18, "下限校准"),
         Line(26053, 50, 115, 158, 1),
-        Label(26028, 24, 128, 62, 14, "上限标准值:"),
+        Label(26028, 24, 128, 62, 22, "上限标准值:"),
         Edit(kUpperValueEdit, 93, 128, 76, 14),
         Label(26020, 178, 128, 56, 14, "%"),
         Button(kUpperTrimButton, 94, 151, 62, 18, "上限校准"),

@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/ui/resources.h"
 #include "wnd_impl.h"
 
 using namespace ui_detail;
@@ -219,6 +220,8 @@ QByteArray MapOf(int serial) {
     map["pid"] = static_cast<qint64>(::getpid());
     map["windows"] = windows;
     map["controls"] = controls;
+    // The cursor the program set last: the wait cursor while it is busy.
+    map["cursor"] = static_cast<qint64>(CursorId(GetCursor()));
     return QJsonDocument(map).toJson(QJsonDocument::Compact);
 }
 
