@@ -23,6 +23,7 @@
 #include "sim/information_records.h"
 #include "sim/trim_commands.h"
 #include "sim/snsrcfg_profile.h"
+#include "sim/range_commands.h"
 
 namespace sim {
 
@@ -98,6 +99,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
+    // Range pages: the sensor writes, and the firmware forms only they serve.
+    range::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 

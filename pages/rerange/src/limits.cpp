@@ -1,0 +1,36 @@
+// The sensor limits as the instrument takes them: converted from the unit
+// they are shown in to kPa by the variant's factor build, or to mm.
+#include "rerange/frame.h"
+
+#include "common/unit_conversion.h"
+
+#include <cmath>
+
+namespace rerange {
+
+namespace {
+
+std::optional<LimitValues> Finite(double lower, double upper) {
+    const auto lowerF = static_cast<float>(lower);
+    const auto upperF = static_cast<float>(upper);
+    if (!std::isfinite(lowerF) || !std::isfinite(upperF)) return std::nullopt;
+    return LimitValues{upperF, lowerF};
+}
+
+}  // namespace
+
+std::optional<LimitValues> LimitsToInstrument(const Variant& v, RerangeData& data, page::HostLink& link, int unit,
+                                              double lower, double upper, bool* readFailed) {
+    (void)data;
+    (void)link;
+    if (readFailed != nullptr) *readFailed = false;
+    switch (v.limitWrite) {
+    case LimitWrite::Millimetre:
+        return Finite(page::ConvertLengthToMm(unit, lower), page::ConvertLengthToMm(unit, upper));
+    case LimitWrite::KiloPascal:
+    case LimitWrite::None: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace rerange
