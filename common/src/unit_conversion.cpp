@@ -48,6 +48,24 @@ constexpr Factor kOwnRoundedFactors[] = {
 };
 constexpr double kOwnRoundedCustomFactor = 4.021847;
 
+// The multipliers of the custom unit in the other builds; they are not the
+// one above and must not be merged with it.
+struct CustomMultiplier {
+    CustomUnitRule rule;
+    double multiplier;
+};
+constexpr CustomMultiplier kCustomUnitMultipliers[] = {
+    {CustomUnitRule::TimesOwnRounded, kOwnRoundedCustomFactor},
+    {CustomUnitRule::TimesRounded, 4.0218467},
+    {CustomUnitRule::TimesPrecise, 4.02184667111751},
+};
+
+double CustomMultiplierOf(CustomUnitRule rule) {
+    for (const CustomMultiplier& m : kCustomUnitMultipliers)
+        if (m.rule == rule) return m.multiplier;
+    return 0;
+}
+
 constexpr int kDegF = 33;
 constexpr double kDegFOffset = 32;
 constexpr int kCustomUnit = 253;
@@ -82,60 +100,84 @@ std::string UnitScale::Format(double value, int decimals, const FloatFormat& for
     return FormatFloat(decimals, Apply(value), format);
 }
 
+std::optional<double> UnitScale::ToBase(double shown) const {
+    if (!valid || !Usable(factor)) return std::nullopt;
+    const double base = (shown - offset) / factor;
+    if (!std::isfinite(base)) return std::nullopt;
+    return base;
+}
+
+PressureFactorBuild BuildOf(PressureFactorForm form) {
+    switch (form) {
+    case PressureFactorForm::ReadsDensity: return pressure_build::kReadsDivisor;
+    case PressureFactorForm::CurrentDensity: return pressure_build::kCurrentDivisor;
+    case PressureFactorForm::NoDensity:
+        return {PressureFactorTable::Standard, CustomUnitRule::KeepPrevious, LengthDivisorRule::None};
+    case PressureFactorForm::OwnRounded:
+        return {PressureFactorTable::Rounded, CustomUnitRule::TimesOwnRounded, LengthDivisorRule::None};
+    }
+    return {};
+}
+
 void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, CDeviceData& data,
                            const std::function<int()>& readDensity) {
+    SetPressureUnitFactor(scale, code, BuildOf(form), data, readDensity);
+}
+
+void SetPressureUnitFactor(UnitScale& scale, int code, const PressureFactorBuild& build, CDeviceData& data,
+                           const std::function<int()>& readDivisor) {
     scale.offset = code == kDegF ? kDegFOffset : 0.0;
-    if (form == PressureFactorForm::OwnRounded) {
-        if (code == kCustomUnit) {
-            auto lock = data.Lock();
-            SetScale(scale, data.CustomUnitFactor.GetFloat() * kOwnRoundedCustomFactor);
+    if (code == kCustomUnit) {
+        if (build.custom == CustomUnitRule::KeepPrevious) return;  // the factor stays as it was
+        auto lock = data.Lock();
+        const double custom = data.CustomUnitFactor.GetFloat();
+        if (build.custom == CustomUnitRule::Reciprocal) {
+            if (Usable(custom)) SetScale(scale, 1.0 / custom);
+            else scale.valid = false;
         } else {
-            SetScale(scale, FactorOf(kOwnRoundedFactors, code));
+            SetScale(scale, custom * CustomMultiplierOf(build.custom));
         }
         return;
     }
-    if (code == kCustomUnit) {
-        if (form == PressureFactorForm::NoDensity) return;  // the factor stays as it was
-        auto lock = data.Lock();
-        const double custom = data.CustomUnitFactor.GetFloat();
-        if (Usable(custom)) SetScale(scale, 1.0 / custom);
-        else scale.valid = false;
-        return;
-    }
-    double factor = FactorOf(kPressureUnitFactors, code);
+    double factor = FactorOf(build.table == PressureFactorTable::Rounded ? std::span<const Factor>(kOwnRoundedFactors)
+                                                                         : std::span<const Factor>(kPressureUnitFactors),
+                             code);
     const bool level = code >= kFirstLevelUnit && code <= kLastLevelUnit;
-    if (!level || form == PressureFactorForm::NoDensity) {
+    if (!level || build.divisor == LengthDivisorRule::None) {
         SetScale(scale, factor);
         return;
     }
+    CHartItem CDeviceData::*const item = build.divisorItem == LengthDivisorItem::Third
+                                             ? &CDeviceData::CustomUnitThirdValue
+                                             : &CDeviceData::CustomUnitSecondValue;
+    const bool reads = build.divisor == LengthDivisorRule::ReadFirst;
     bool unread;
     {
         auto lock = data.Lock();
-        unread = data.CustomUnitSecondValue.IsNotRead();
+        unread = (data.*item).IsNotRead();
     }
-    if (form == PressureFactorForm::ReadsDensity && unread) {
+    if (reads && unread) {
         // The host is called with the table unlocked; a failed read (any
-        // result but 1) leaves no density to divide by.
-        if (!readDensity || readDensity() != 1) {
+        // result but 1) leaves no divisor to divide by.
+        if (!readDivisor || readDivisor() != 1) {
             scale.valid = false;
             return;
         }
     }
-    double density;
+    double divisor;
     {
         auto lock = data.Lock();
-        if (form == PressureFactorForm::ReadsDensity && data.CustomUnitSecondValue.IsNotRead()) {
+        if (reads && (data.*item).IsNotRead()) {
             scale.valid = false;
             return;
         }
-        density = data.CustomUnitSecondValue.GetFloat();
+        divisor = (data.*item).GetFloat();
     }
-    if (!Usable(density)) {
+    if (!Usable(divisor)) {
         scale.valid = false;
         return;
     }
-    factor /= density;
-    SetScale(scale, factor);
+    SetScale(scale, factor / divisor);
 }
 
 std::function<int()> DensityReader(HostLink& link, const korvane::ImplementationSettings& settings) {
@@ -146,12 +188,14 @@ std::function<int()> DensityReader(HostLink& link, const korvane::Implementation
 }
 
 float ConvertPressure(int code, float kPa, PressureTable table) {
+    code &= 0xFF;
     double factor = FactorOf(kConvertPressureFactors, code);
     if (table == PressureTable::RoundedFurther) factor = FactorOf(kConvertPressureRoundedFurther, code, factor);
     return static_cast<float>(kPa * factor);
 }
 
 float ConvertPressureToKPa(int code, float value) {
+    code &= 0xFF;
     return static_cast<float>(value * (1.0 / FactorOf(kConvertPressureFactors, code)));
 }
 

@@ -363,3 +363,162 @@ TEST(PressureUnitFactor, TheDensityIsReadThroughTheHost) {
 }
 
 }  // namespace
+
+namespace {
+namespace more {
+
+void StoreFloat(CHartItem& item, float value) {
+    const auto bytes = testing_support::FloatBytes(value);
+    item.StoreFloat(bytes);
+}
+
+// One instrument state for every build: custom factor 2, second float 0.5,
+// third float 4.
+void ReadItems(CDeviceData& d) {
+    StoreFloat(d.CustomUnitFactor, 2.0f);
+    StoreFloat(d.CustomUnitSecondValue, 0.5f);
+    StoreFloat(d.CustomUnitThirdValue, 4.0f);
+}
+
+TEST(PressureFactorBuild, EachBuildTakesItsTableCustomRuleAndDivisor) {
+    struct Case {
+        const char* name;
+        PressureFactorBuild build;
+        int code;
+        double factor;
+        double offset;
+    };
+    using namespace pressure_build;
+    const Case cases[] = {
+        {"reads, 253 reciprocal", kReadsDivisor, 253, 0.5, 0},
+        {"reads, second divisor", kReadsDivisor, 45, 0.10197162129779283 / 0.5, 0},
+        {"reads, 46 has only the divisor", kReadsDivisor, 46, 1 / 0.5, 0},
+        {"reads, pressure unit undivided", kReadsDivisor, 1, 4.021841519415784, 0},
+        {"third divisor", kReadsThirdDivisor, 49, 101.97162129779284 / 4, 0},
+        {"third divisor, 253 reciprocal", kReadsThirdDivisor, 253, 0.5, 0},
+        {"precise 253", kReadsThirdDivisorPrecise, 253, 2.0 * 4.02184667111751, 0},
+        {"precise, third divisor", kReadsThirdDivisorPrecise, 45, 0.10197162129779283 / 4, 0},
+        {"current, second", kCurrentDivisor, 48, 10.197162129779283 / 0.5, 0},
+        {"current, third", kCurrentThirdDivisor, 48, 10.197162129779283 / 4, 0},
+        {"exact, no divisor", kExactNoDivisor, 44, 0.3345525633129686, 0},
+        {"exact, 48", kExactNoDivisor, 48, 10.197162129779283, 0},
+        {"exact, rounded 253", kExactNoDivisor, 253, 2.0 * 4.0218467, 0},
+        {"exact, degF", kExactNoDivisor, 33, 1.8, 32},
+        {"rounded, 44 has no entry", kRoundedNoDivisor, 44, 1, 0},
+        {"rounded, 49", kRoundedNoDivisor, 49, 102.15490627, 0},
+        {"rounded, 48", kRoundedNoDivisor, 48, 10.215490627, 0},
+        {"rounded, 253", kRoundedNoDivisor, 253, 2.0 * 4.0218467, 0},
+        {"rounded, degF", kRoundedNoDivisor, 33, 1.8, 32},
+        {"rounded, kPa", kRoundedNoDivisor, 12, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CDeviceData d;
+        ReadItems(d);
+        UnitScale s;
+        int reads = 0;
+        SetPressureUnitFactor(s, c.code, c.build, d, [&] { return ++reads; });
+        EXPECT_EQ(reads, 0) << c.name;  // everything read: nothing sent
+        EXPECT_TRUE(s.valid) << c.name;
+        EXPECT_DOUBLE_EQ(s.factor, c.factor) << c.name;
+        EXPECT_DOUBLE_EQ(s.offset, c.offset) << c.name;
+    }
+}
+
+TEST(PressureFactorBuild, TheNamedFormsAreTheirBuilds) {
+    // The older forms keep their own custom multiplier 4.021847.
+    CDeviceData d;
+    ReadItems(d);
+    UnitScale s;
+    SetPressureUnitFactor(s, 253, PressureFactorForm::OwnRounded, d);
+    EXPECT_DOUBLE_EQ(s.factor, 2.0f * 4.021847);
+    SetPressureUnitFactor(s, 253, pressure_build::kRoundedNoDivisor, d);
+    EXPECT_DOUBLE_EQ(s.factor, 2.0f * 4.0218467);
+    SetPressureUnitFactor(s, 253, pressure_build::kReadsThirdDivisorPrecise, d);
+    EXPECT_DOUBLE_EQ(s.factor, 2.0f * 4.02184667111751);
+    EXPECT_EQ(BuildOf(PressureFactorForm::ReadsDensity).divisor, LengthDivisorRule::ReadFirst);
+    EXPECT_EQ(BuildOf(PressureFactorForm::CurrentDensity).divisor, LengthDivisorRule::Current);
+    EXPECT_EQ(BuildOf(PressureFactorForm::NoDensity).custom, CustomUnitRule::KeepPrevious);
+}
+
+TEST(PressureFactorBuild, TheThirdFloatIsReadWhenItIsUnread) {
+    CDeviceData d;
+    StoreFloat(d.CustomUnitSecondValue, 0.5f);  // the second float does not count
+    UnitScale s;
+    int reads = 0;
+    SetPressureUnitFactor(s, 45, pressure_build::kReadsThirdDivisor, d, [&] {
+        ++reads;
+        StoreFloat(d.CustomUnitThirdValue, 2.0f);
+        return 1;
+    });
+    EXPECT_EQ(reads, 1);
+    EXPECT_DOUBLE_EQ(s.factor, 0.10197162129779283 / 2);
+    // A build that uses the items as they stand never reads.
+    CDeviceData unread;
+    SetPressureUnitFactor(s, 45, pressure_build::kCurrentThirdDivisor, unread, [&] { return ++reads; });
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(s.valid);
+}
+
+TEST(PressureFactorBuild, NoUsableFactorRefusesTheConversionBack) {
+    struct Case {
+        const char* name;
+        PressureFactorBuild build;
+        int code;
+        int readResult;
+    };
+    using namespace pressure_build;
+    const Case cases[] = {
+        {"zero custom factor, reciprocal", kReadsDivisor, 253, 1},
+        {"zero custom factor, multiplied", kRoundedNoDivisor, 253, 1},
+        {"zero custom factor, precise", kReadsThirdDivisorPrecise, 253, 1},
+        {"divisor read fails", kReadsThirdDivisor, 47, 0},
+        {"divisor never read", kCurrentDivisor, 44, 1},
+    };
+    for (const Case& c : cases) {
+        CDeviceData d;
+        UnitScale s;
+        SetPressureUnitFactor(s, c.code, c.build, d, [&] { return c.readResult; });
+        EXPECT_FALSE(s.valid) << c.name;
+        EXPECT_FALSE(s.ToBase(10.0).has_value()) << c.name;
+    }
+}
+
+TEST(UnitScale, ToBaseUndoesTheFactorAndOffset) {
+    CDeviceData d;
+    UnitScale s;
+    SetPressureUnitFactor(s, 33, pressure_build::kRoundedNoDivisor, d);
+    ASSERT_TRUE(s.ToBase(68.0).has_value());
+    EXPECT_DOUBLE_EQ(*s.ToBase(68.0), 20.0);
+    SetPressureUnitFactor(s, 7, pressure_build::kExactNoDivisor, d);
+    EXPECT_DOUBLE_EQ(*s.ToBase(2.5), 250.0);
+    EXPECT_FALSE(s.ToBase(std::numeric_limits<double>::infinity()).has_value());
+}
+
+TEST(ConvertPressure, TheDocumentedEdges) {
+    for (int code : {12, 253, 33, 44, 47, 32}) {
+        EXPECT_EQ(ConvertPressure(code, 1.5f), 1.5f) << code;
+        EXPECT_EQ(ConvertPressureToKPa(code, 1.5f), 1.5f) << code;
+    }
+    // 102.154905 and 102.154906 differ only before the rounding to float.
+    EXPECT_EQ(ConvertPressure(4, 1.0f), 102.1549072265625f);
+    EXPECT_EQ(ConvertPressure(49, 1.0f), 102.1549072265625f);
+    EXPECT_EQ(ConvertPressure(7, 250.0f), 2.5f);
+    EXPECT_EQ(ConvertPressureToKPa(7, 2.5f), 250.0f);
+    for (float x : {0.1f, 1.0f, 37.5f, -4.25f, 1e6f}) EXPECT_EQ(ConvertPressure(45, x), ConvertPressure(240, x)) << x;
+    // The inverse is 1 / f taken in double, not a division by f.
+    EXPECT_EQ(ConvertPressureToKPa(48, 1.0f), static_cast<float>(0.09789055065059724));
+    EXPECT_EQ(ConvertPressureToKPa(241, 1.0f), static_cast<float>(133.3155579256099));
+    // Only the low byte of the code counts.
+    EXPECT_EQ(ConvertPressure(256 + 7, 250.0f), 2.5f);
+    EXPECT_EQ(ConvertPressureToKPa(0x100 + 7, 2.5f), 250.0f);
+}
+
+TEST(LengthAndTemperature, MillimetresOnlyForTheFourLengthCodes) {
+    for (int code : {46, 49, 12, 253}) EXPECT_EQ(ConvertLengthToMm(code, 3.25f), 3.25f) << code;
+    EXPECT_EQ(ConvertLengthToMm(44, 0.1f), static_cast<float>(0.1f * 304.8));
+    EXPECT_EQ(ConvertLengthToMm(47, 0.3f), static_cast<float>(0.3f * 25.4));
+}
+
+}  // namespace more
+
+}  // namespace

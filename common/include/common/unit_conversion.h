@@ -25,6 +25,10 @@ struct UnitScale {
     bool valid = true;
 
     double Apply(double value) const { return valid ? value * factor + offset : value; }
+    // A value shown in the unit back to the base unit, (value - offset) /
+    // factor; nothing when the scale is invalid or the result not finite, so
+    // a write refuses it instead of sending infinity or NaN.
+    std::optional<double> ToBase(double shown) const;
     // The scaled value as text, or "---" when the scale is invalid.
     std::string Format(double value, int decimals = kAutoDecimals, const FloatFormat& format = {}) const;
 };
@@ -38,6 +42,64 @@ enum class PressureFactorForm {
     OwnRounded,      // the family's own rounded factors, no density; 253 = CustomUnitFactor × 4.021847
 };
 
+// The same choice spelled out as data, so a page variant names its build in
+// a table.  Every form starts from one factor table, takes the factor of the
+// custom unit 253 by one rule and divides the level/length units 44..49 by
+// a divisor item, or not.
+enum class PressureFactorTable {
+    Standard,  // the exact factors (1 = 4.021841519415784 ...)
+    Rounded,   // the rounded ones (1 = 4.0218467 ...), 44, 46 and 47 without entry
+};
+enum class CustomUnitRule {
+    Reciprocal,      // 1 / CustomUnitFactor
+    KeepPrevious,    // the scale keeps the factor it had
+    TimesOwnRounded, // CustomUnitFactor × 4.021847
+    TimesRounded,    // CustomUnitFactor × 4.0218467
+    TimesPrecise,    // CustomUnitFactor × 4.02184667111751
+};
+enum class LengthDivisorRule {
+    None,       // 44..49 keep their table factor
+    Current,    // divided by the divisor item as it stands, never reading it
+    ReadFirst,  // divided by the divisor item, read with command 239 when unread
+};
+// Which command-239 float holds the divisor: the second in the two-float
+// layout, the third in the three-float one.
+enum class LengthDivisorItem { Second, Third };
+
+struct PressureFactorBuild {
+    PressureFactorTable table = PressureFactorTable::Standard;
+    CustomUnitRule custom = CustomUnitRule::Reciprocal;
+    LengthDivisorRule divisor = LengthDivisorRule::ReadFirst;
+    LengthDivisorItem divisorItem = LengthDivisorItem::Second;
+};
+
+// The builds the pages pick from.
+namespace pressure_build {
+// Exact factors, 253 = 1 / factor, 44..49 divided by the divisor, which is
+// read first when unread (the range pages' usual build).
+inline constexpr PressureFactorBuild kReadsDivisor{};
+inline constexpr PressureFactorBuild kReadsThirdDivisor{PressureFactorTable::Standard, CustomUnitRule::Reciprocal,
+                                                        LengthDivisorRule::ReadFirst, LengthDivisorItem::Third};
+// As kReadsDivisor with the third-float divisor and 253 = factor × 4.02184667111751.
+inline constexpr PressureFactorBuild kReadsThirdDivisorPrecise{PressureFactorTable::Standard,
+                                                               CustomUnitRule::TimesPrecise,
+                                                               LengthDivisorRule::ReadFirst, LengthDivisorItem::Third};
+// The items as they stand, nothing sent (trim pages).
+inline constexpr PressureFactorBuild kCurrentDivisor{PressureFactorTable::Standard, CustomUnitRule::Reciprocal,
+                                                     LengthDivisorRule::Current, LengthDivisorItem::Second};
+inline constexpr PressureFactorBuild kCurrentThirdDivisor{PressureFactorTable::Standard, CustomUnitRule::Reciprocal,
+                                                          LengthDivisorRule::Current, LengthDivisorItem::Third};
+// Exact factors, no divisor, 253 = factor × 4.0218467.
+inline constexpr PressureFactorBuild kExactNoDivisor{PressureFactorTable::Standard, CustomUnitRule::TimesRounded,
+                                                     LengthDivisorRule::None};
+// Rounded factors, no divisor, 253 = factor × 4.0218467.
+inline constexpr PressureFactorBuild kRoundedNoDivisor{PressureFactorTable::Rounded, CustomUnitRule::TimesRounded,
+                                                       LengthDivisorRule::None};
+}  // namespace pressure_build
+
+// The build each named form stands for.
+PressureFactorBuild BuildOf(PressureFactorForm form);
+
 // Sets `scale` for `code`.  `readDensity` sends command 239 (request length
 // 2 and the guard prefix) and returns the send routine's result; it is only
 // called in ReadsDensity form when the density is unread, with the table
@@ -49,10 +111,18 @@ void SetPressureUnitFactor(UnitScale& scale, int code, PressureFactorForm form, 
 // The density read SetPressureUnitFactor asks for: request length 2, the two
 // guard-prefix bytes, command 239 through SendHartCommand (its reply decoded
 // into the link's table).
+// The same for a build given as data; `readDivisor` as `readDensity`
+// above, called only by a ReadFirst build when its divisor item is unread.
+// A failed read, a zero or non-finite divisor and a zero custom factor make
+// the scale invalid.
+void SetPressureUnitFactor(UnitScale& scale, int code, const PressureFactorBuild& build, CDeviceData& data,
+                           const std::function<int()>& readDivisor = {});
+
 std::function<int()> DensityReader(HostLink& link,
                                    const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings());
 
-// The pressure tables of ConvertPressure.
+// The pressure tables of ConvertPressure.  Only the low byte of a code
+// counts.
 enum class PressureTable { Standard, RoundedFurther };
 float ConvertPressure(int code, float kPa, PressureTable table = PressureTable::Standard);
 float ConvertPressureToKPa(int code, float value);

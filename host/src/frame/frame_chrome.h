@@ -40,6 +40,10 @@ public:
     virtual std::string StatusPrompt(UINT command) const = 0;
     // As if the user pressed the toolbar button; false when there is none.
     virtual bool PressToolButton(UINT command) = 0;
+    // Gives the user-defined toolbar `index` (0-based) a customize entry that
+    // sends `command`; false when that toolbar does not exist.  The program
+    // defines no such toolbar of its own, so only one a user defined gets it.
+    virtual bool EnableCustomizeButton(int index, UINT command, std::string_view text) = 0;
     // Saves what the window shows, chrome included, as a PNG.
     virtual bool SaveImage(const std::string& path) const = 0;
     // Resizes the outer window to fit a client area of this size.

@@ -127,6 +127,7 @@ public:
     QtFrameChrome(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
                   std::span<const ToolButton> buttons) {
         outer_ = uiqt::WidgetOf(&frame);
+        frame_ = &frame;
         window_ = new QMainWindow(outer_);
         // QMainWindow always makes itself a window of its own; put back as a
         // plain child, it lives inside the frame, so the screen shows one
@@ -227,6 +228,16 @@ public:
         it->second->trigger();
         return true;
     }
+    bool EnableCustomizeButton(int index, UINT command, std::string_view text) override {
+        auto* toolbar = window_->findChild<QToolBar*>(QStringLiteral("usertoolbar%1").arg(index));
+        if (toolbar == nullptr) return false;
+        auto* action = new QAction(QString::fromUtf8(text.data(), static_cast<int>(text.size())), toolbar);
+        CWnd* target = frame_;
+        QObject::connect(action, &QAction::triggered, action,
+                         [target, command] { target->PostMessage(WM_COMMAND, command); });
+        toolbar->addAction(action);
+        return true;
+    }
     bool SaveImage(const std::string& path) const override {
         const QImage image = window_->grab().toImage();
         return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
@@ -245,6 +256,7 @@ private:
     QPointer<QWidget> outer_;
     QMainWindow* window_ = nullptr;
     QToolBar* toolbar_ = nullptr;
+    CWnd* frame_ = nullptr;
     QLabel* port_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QDockWidget* dock_ = nullptr;

@@ -27,6 +27,9 @@ inline constexpr UINT kCmdExit = 32787;
 inline constexpr UINT kCmdSerialSettingsMenu = 32782;
 inline constexpr UINT kCmdPortPane = 32781;
 inline constexpr UINT kCmdAbout = 57664;           // the help menu's About
+inline constexpr UINT kCmdCustomize = 126;         // the framework's toolbar customize entry
+inline constexpr const char* kCustomizeText = "自定义...";  // its text (string 125)
+inline constexpr int kMaxUserToolbars = 10;        // user-defined toolbars that get the entry
 
 // Device-change events of serial ports.
 inline constexpr WPARAM kDeviceArrival = 0x8000;

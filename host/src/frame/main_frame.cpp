@@ -115,6 +115,7 @@ bool CMainFrame::LoadFrame(const std::string& title) {
     chrome_ = FrameChrome::Build(*this, *pane_, "HART", *view_, kToolButtons);
     if (!chrome_) return false;
     chrome_->FitClient(kFrameWidth, kFrameHeight);
+    for (int i = 0; i < kMaxUserToolbars; ++i) chrome_->EnableCustomizeButton(i, kCmdCustomize, kCustomizeText);
 
     StartDeviceMonitor();
     return view_->OnInitialUpdate();
