@@ -16,7 +16,8 @@ constexpr std::uint8_t kFlowKindSelector = 6;
 
 }  // namespace
 
-RerangeData::RerangeData(const Variant& v) : divisorIsThird_(v.divisorIsThird) {
+RerangeData::RerangeData(const Variant& v)
+    : divisorIsThird_(v.factor.divisorItem == page::LengthDivisorItem::Third) {
     Register(Mode);
     Register(FlowByte);
     Register(FlowFloats);

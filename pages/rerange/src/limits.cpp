@@ -21,13 +21,29 @@ std::optional<LimitValues> Finite(double lower, double upper) {
 
 std::optional<LimitValues> LimitsToInstrument(const Variant& v, RerangeData& data, page::HostLink& link, int unit,
                                               double lower, double upper, bool* readFailed) {
-    (void)data;
-    (void)link;
     if (readFailed != nullptr) *readFailed = false;
     switch (v.limitWrite) {
     case LimitWrite::Millimetre:
         return Finite(page::ConvertLengthToMm(unit, lower), page::ConvertLengthToMm(unit, upper));
-    case LimitWrite::KiloPascal:
+    case LimitWrite::KiloPascal: {
+        // The divisor of the length units is read first where the build
+        // says so; a failed read is a failed command, an unusable factor a
+        // refusal.
+        bool divisorRead = false;
+        int answer = 1;
+        const auto readDivisor = [&] {
+            divisorRead = true;
+            answer = page::DensityReader(link)();
+            return answer;
+        };
+        page::UnitScale scale;
+        page::SetPressureUnitFactor(scale, unit, v.factor, data, readDivisor);
+        if (readFailed != nullptr) *readFailed = divisorRead && answer != 1;
+        const std::optional<double> lowerKPa = scale.ToBase(lower);
+        const std::optional<double> upperKPa = scale.ToBase(upper);
+        if (!lowerKPa || !upperKPa) return std::nullopt;
+        return Finite(*lowerKPa, *upperKPa);
+    }
     case LimitWrite::None: break;
     }
     return std::nullopt;

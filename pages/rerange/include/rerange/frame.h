@@ -9,6 +9,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/unit_conversion.h"
 
 #include <array>
 #include <cstdint>
@@ -57,15 +58,6 @@ enum class LimitWrite {
     Millimetre,  // converted from the shown length unit to mm
 };
 
-// The factor builds of the sensor-limit conversion to kPa.
-enum class LimitFactor {
-    None,
-    ExactReadsDivisor,        // exact factors, 253 = 1 / factor, 44..49 divided by the divisor (read when unread)
-    ExactThirdDivisorPrecise, // as above with the third 239 float as divisor, 253 = factor x 4.02184667111751
-    RoundedNoDivisor,         // rounded factors, no divisor, 253 = factor x 4.0218467
-    ExactNoDivisor,           // exact factors, no divisor, 253 = factor x 4.0218467
-};
-
 // Where the unit combo's list comes from.
 enum class UnitList {
     Fixed,      // the variant's list, filled once
@@ -100,9 +92,8 @@ struct Variant {
     page::CodeTextTable units;           // the fixed list, or the code table of the unit items
     bool limitsEditable;
     LimitWrite limitWrite;
-    LimitFactor factor;
+    page::PressureFactorBuild factor;    // the conversion of the limits to kPa
     page::CustomUnitFamily customUnit;   // the 238/239 decoders
-    bool divisorIsThird;                 // the length divisor is the third 239 float
     ExtraRead extraRead;
     int readProgress, writeProgress, unitProgress;
     bool refreshSensorAfterRange;        // the range write reads 14 before 15

@@ -94,13 +94,14 @@ protected:
     // Enters the page and waits until its enter job has shown it.
     void EnterPage() {
         Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)); }));
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
         Settle();
     }
 
     // Enters the page again as the host does when it is chosen anew:
     // control code 142 to the loaded plug-in.
-    void EnterAgain() {
+    void EnterAgain(std::size_t frames) {
+        const std::size_t before = sim_.Requests().size();
         const std::string path = folder_.Path() + "/Driver/" + C().plugin + ".so";
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         ASSERT_NE(module, nullptr);
@@ -109,6 +110,7 @@ protected:
         int result = 0;
         control(0, plugin::DFC_ENTER_PAGE, nullptr, 0, nullptr, 0, &result);
         dlclose(module);
+        ASSERT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + frames; }));
         Settle();
     }
 
@@ -163,11 +165,11 @@ TEST_P(RerangePage, EnterReadsWhatIsNotReadYetAndShowsIt) {
     EXPECT_EQ(Enabled(kLowerLimit) && !(Control(kLowerLimit)->GetStyle() & ES_READONLY), C().limitsEditable);
 
     // Entered again with every item read: nothing is sent.
-    EnterAgain();
+    EnterAgain(0);
     EXPECT_TRUE(ReadFrames().empty());
     // After the host invalidated the data the enter reads again.
     pages_.BroadcastInvalidate();
-    EnterAgain();
+    EnterAgain(C().enter.size());
     EXPECT_EQ(ReadFrames(), C().enter);
 }
 
@@ -356,7 +358,7 @@ TEST_P(RerangeScreens, Screenshot) {
     const ScreenCase& s = GetParam();
     Open(SetupOf(s.c, s.language));
     Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)); }));
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
     Settle();
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("rerange/" + std::string(s.c.plugin) + "_" +
                                                                s.language + ".png")));
@@ -372,6 +374,199 @@ std::vector<ScreenCase> ScreenCases() {
 INSTANTIATE_TEST_SUITE_P(Variants, RerangeScreens, testing::ValuesIn(ScreenCases()),
                          [](const testing::TestParamInfo<ScreenCase>& info) {
                              return std::string(info.param.c.plugin) + "_" + info.param.language;
+                         });
+
+}  // namespace
+
+namespace {
+
+const Case& CaseOf(std::string_view plugin) {
+    for (const Case& c : Cases())
+        if (plugin == c.plugin) return c;
+    throw std::logic_error("no such case");
+}
+
+// --- the sensor limits in millimetres (RerangePage07) -------------------------
+
+class RerangeLimitsInMillimetres : public RerangePage {
+protected:
+    void OpenWithSensorUnit(std::uint8_t unit, const std::function<void(sim::Simulator&)>& more = {}) {
+        Open(SetupOf(C()), [unit, more](sim::Simulator& s) {
+            s.ModifyState(0, [unit](sim::DeviceState& st) { sim::MutableRecord(st, "sensor", 16)[3] = unit; });
+            if (more) more(s);
+        });
+        EnterPage();
+        Frames();
+    }
+};
+
+TEST_P(RerangeLimitsInMillimetres, ALimitShownInMetresGoesInMillimetresThenTheSensorIsReadBack) {
+    OpenWithSensorUnit(45);
+    EXPECT_EQ(Text(kSensorUnit), "m");
+    const float upper = FloatAt(SimRecord("sensor"), 4);
+    ASSERT_TRUE(Type(kLowerLimit, "1.5"));
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{
+                            {132, Guarded(Cat(Cat({0, 0, 49}, FloatBytes(upper * 1000.0f)), FloatBytes(1500.0f)))},
+                            k14}));
+    const auto sensor = SimRecord("sensor");
+    EXPECT_EQ(sensor[3], 49);
+    EXPECT_FLOAT_EQ(FloatAt(sensor, 8), 1500.0f);
+    EXPECT_EQ(Text(kSensorUnit), "mm");
+    EXPECT_NEAR(Shown(kLowerLimit), 1500.0, 1e-3);
+}
+
+TEST_P(RerangeLimitsInMillimetres, ALimitShownInSpecialGoesUnchanged) {
+    OpenWithSensorUnit(253);
+    EXPECT_EQ(Text(kSensorUnit), "Special");
+    ASSERT_TRUE(Type(kUpperLimit, "12.25"));
+    ClickAndSettle(kWrite);
+    const std::vector<Frame> frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(Bytes(frames[0].data.begin() + 5, frames[0].data.begin() + 9), FloatBytes(12.25f));
+}
+
+TEST_P(RerangeLimitsInMillimetres, AFailedLimitsWriteSkipsTheRange) {
+    OpenWithSensorUnit(49, [](sim::Simulator& s) { s.SetFault(0, 132, sim::Fault{sim::FaultKind::ResponseCode, 7}); });
+    ASSERT_TRUE(Type(kLowerLimit, "10"));
+    ASSERT_TRUE(Type(kUpperRange, "1500"));
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{132}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Lookup("send_failed"));
+    // The typed values stay for another try.
+    EXPECT_EQ(Text(kLowerLimit), "10");
+    EXPECT_EQ(Text(kUpperRange), "1500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Page07, RerangeLimitsInMillimetres, testing::Values(CaseOf("RerangePage07")),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.plugin); });
+
+// --- the unit list a mode chooses (RerangePage06, RerangePage10) --------------
+
+class RerangeModeLists : public RerangePage {
+protected:
+    std::vector<std::string> Entries() {
+        auto* combo = dynamic_cast<CComboBox*>(Control(kUnit));
+        std::vector<std::string> out;
+        if (combo == nullptr) return out;
+        for (int k = 0; k < combo->GetCount(); ++k) {
+            std::string text;
+            combo->GetLBText(k, text);
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_P(RerangeModeLists, TheListFollowsTheInstrumentsMode) {
+    const bool pvKind = std::string(C().plugin) == "RerangePage06";
+    // RerangePage06: the primary variable measures a pressure; RerangePage10:
+    // the flow is a mass flow.
+    Open(SetupOf(C()), [pvKind](sim::Simulator& s) {
+        s.ModifyState(0, [pvKind](sim::DeviceState& st) {
+            if (pvKind) sim::MutableRecord(st, "kind/31", 1)[0] = 2;
+            else sim::MutableRecord(st, "flow_kind", 1)[0] = 5;
+            sim::MutableRecord(st, "pv", 17)[2] = pvKind ? 12 : 75;
+        });
+    });
+    EnterPage();
+    if (pvKind) {
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"kPa"}));
+        EXPECT_EQ(SelectedUnit(), 12);
+        // Read does not choose the list again, even when the mode changed.
+        sim_.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "kind/31", 1)[0] = 3; });
+        ClickAndSettle(kRead);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"kPa"}));
+    } else {
+        EXPECT_EQ(Entries().size(), 12u);
+        EXPECT_EQ(SelectedUnit(), 75);
+        // Each show chooses again: mode 6 offers every flow unit.
+        sim_.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "flow_kind", 1)[0] = 6; });
+        ClickAndSettle(kRead);
+        EXPECT_EQ(Entries().size(), 36u);
+        EXPECT_EQ(SelectedUnit(), 75);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModePages, RerangeModeLists,
+                         testing::Values(CaseOf("RerangePage06"), CaseOf("RerangePage10")),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.plugin); });
+
+}  // namespace
+
+namespace {
+
+// --- the sensor limits in kPa (the pressure variants) -------------------------
+
+struct KiloPascalCase {
+    Case c;
+    double psiPerKPa;   // the variant's factor of psi
+};
+
+std::ostream& operator<<(std::ostream& os, const KiloPascalCase& k) { return os << k.c.plugin; }
+
+class RerangeLimitsInKiloPascal : public basicset_test::PageFixture,
+                                  public testing::WithParamInterface<KiloPascalCase> {
+protected:
+    void OpenWithSensorUnit(std::uint8_t unit, const std::function<void(sim::DeviceState&)>& more = {}) {
+        Open(SetupOf(GetParam().c), [unit, more](sim::Simulator& s) {
+            s.ModifyState(0, [unit, more](sim::DeviceState& st) {
+                sim::MutableRecord(st, "sensor", 16)[3] = unit;
+                if (more) more(st);
+            });
+        });
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
+        Settle();
+        Frames();
+    }
+};
+
+TEST_P(RerangeLimitsInKiloPascal, LimitsShownInPsiGoInKiloPascalThenTheSensorIsReadBack) {
+    OpenWithSensorUnit(6);
+    EXPECT_EQ(Text(kSensorUnit), "psi");
+    const double f = GetParam().psiPerKPa;
+    ASSERT_TRUE(Type(kUpperLimit, "100"));
+    ClickAndSettle(kWrite);
+    const float upper = static_cast<float>(100 / f);
+    const float lower = static_cast<float>(-100 / f);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{132, Guarded(Cat(Cat({0, 0, 12}, FloatBytes(upper)), FloatBytes(lower)))},
+                                           k14}));
+    EXPECT_TRUE(Boxes().empty());
+    const sim::DeviceState state = sim_.StateOf(0);
+    const auto sensor = sim::Record(state, "sensor");
+    EXPECT_EQ(sensor[3], 12);
+    EXPECT_EQ(Text(kSensorUnit), "kPa");
+}
+
+TEST_P(RerangeLimitsInKiloPascal, AnUnusableSpecialFactorIsRefusedAndNothingIsWritten) {
+    // The instrument's custom unit factor is 0: 253 has no usable factor.
+    OpenWithSensorUnit(253, [](sim::DeviceState& st) {
+        for (const char* record : {"custom_unit_text", "custom_unit", "custom_unit3"}) {
+            auto it = st.records.find(record);
+            if (it == st.records.end()) continue;
+            const std::size_t at = std::string(record) == "custom_unit_text" ? 6 : 5;
+            if (it->second.size() >= at + 4) std::fill_n(it->second.begin() + static_cast<long>(at), 4, 0);
+        }
+    });
+    ASSERT_TRUE(Type(kLowerLimit, "1"));
+    ASSERT_TRUE(Type(kUpperRange, "50"));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(Frames().empty()) << "neither 132 nor the range after it";
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, GetParam().c.compiledTexts ? std::string("错误: 单位换算系数无效, 传感器量程上下限未写入!")
+                                                          : Lookup("err_unit_factor_invalid"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PressurePages, RerangeLimitsInKiloPascal,
+                         testing::Values(KiloPascalCase{CaseOf("RerangePage02"), 0.1450377376085819},
+                                         KiloPascalCase{CaseOf("RerangePage04"), 0.1450377376085819},
+                                         KiloPascalCase{CaseOf("RerangePage03"), 0.1450377376085819},
+                                         KiloPascalCase{CaseOf("RerangePage05"), 0.14503785},
+                                         KiloPascalCase{CaseOf("RerangePage13"), 0.1450377376085819}),
+                         [](const testing::TestParamInfo<KiloPascalCase>& info) {
+                             return std::string(info.param.c.plugin);
                          });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -187,6 +188,88 @@ TEST(SensorLimits, LengthsGoInMillimetres) {
         EXPECT_FLOAT_EQ(sent->upper, r.sent) << r.unit;
     }
     EXPECT_FALSE(LimitsToInstrument(v, data, link, 45, 1e300, 0, nullptr)) << "no infinity is sent";
+}
+
+}  // namespace
+
+namespace {
+
+// An item as a reply stores it (big-endian single float).
+void Store(page::CHartItem& item, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    const std::uint8_t bytes[4]{std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8),
+                                std::uint8_t(bits)};
+    item.StoreFloat(bytes);
+}
+
+// The sensor limits in kPa by each pressure variant's build: shown value in
+// `unit` to what goes into command 132.
+TEST(SensorLimits, EachBuildConvertsToKiloPascal) {
+    struct Row {
+        const char* name;
+        page::PressureFactorBuild build;
+        page::CustomUnitFamily family;
+        int unit;
+        float customFactor;   // SpecialUnitFactor as read
+        float divisor;        // LengthUnitDivisor as read (0: not read)
+        double shown;
+        double kPa;           // nothing expected when 0 and refused
+        bool refused;
+    };
+    using namespace page::pressure_build;
+    const auto six = page::CustomUnitFamily::SixCharText;
+    const auto three = page::CustomUnitFamily::FiveCharThreeValues;
+    const auto five = page::CustomUnitFamily::FiveCharWithCode;
+    const std::vector<Row> rows{
+        {"02 psi", kReadsDivisor, six, 6, 1, 1, 100, 100 / 0.1450377376085819, false},
+        {"02 degF", kReadsDivisor, six, 33, 1, 1, 212, 100, false},
+        {"02 kPa", kReadsDivisor, six, 12, 1, 1, 42.5, 42.5, false},
+        {"02 Special", kReadsDivisor, six, 253, 4, 1, 10, 40, false},
+        {"02 Special factor 0", kReadsDivisor, six, 253, 0, 1, 10, 0, true},
+        {"02 m divided", kReadsDivisor, six, 45, 1, 2, 1, 2 / 0.10197162129779283, false},
+        {"02 m divisor 0", kReadsDivisor, six, 45, 1, -1, 1, 0, true},
+        {"03 Special precise", kReadsThirdDivisorPrecise, three, 253, 2, 1, 8.0436933422350, 1, false},
+        {"03 cm third divisor", kReadsThirdDivisorPrecise, three, 48, 1, 4, 10.197162129779283, 4, false},
+        {"05 psi rounded", kRoundedNoDivisor, five, 6, 1, 0, 0.14503785, 1, false},
+        {"05 Special", kRoundedNoDivisor, five, 253, 0.5, 0, 4.0218467, 2, false},
+        {"05 m not divided", kRoundedNoDivisor, five, 45, 1, 0, 0.10215490627, 1, false},
+        {"13 cm exact", kExactNoDivisor, five, 48, 1, 0, 10.197162129779283, 1, false},
+        {"13 Special factor 0", kExactNoDivisor, five, 253, 0, 0, 1, 0, true},
+    };
+    for (const Row& r : rows) {
+        Variant v = BaseVariant();
+        v.factor = r.build;
+        v.customUnit = r.family;
+        RerangeData data(v);
+        Store(data.SpecialUnitFactor(), r.customFactor);
+        if (r.divisor != 0) Store(data.LengthUnitDivisor(), r.divisor < 0 ? 0.0f : r.divisor);
+        page::HostLink link(&data);
+        bool readFailed = true;
+        const std::optional<LimitValues> sent = LimitsToInstrument(v, data, link, r.unit, r.shown, r.shown, &readFailed);
+        EXPECT_FALSE(readFailed) << r.name;
+        if (r.refused) {
+            EXPECT_FALSE(sent) << r.name;
+            continue;
+        }
+        ASSERT_TRUE(sent) << r.name;
+        EXPECT_FLOAT_EQ(sent->lower, static_cast<float>(r.kPa)) << r.name;
+    }
+}
+
+TEST(SensorLimits, AnUnreadDivisorIsReadFirstAndAFailedReadIsAFailedCommand) {
+    Variant v = BaseVariant();
+    v.factor = page::pressure_build::kReadsDivisor;
+    v.customUnit = page::CustomUnitFamily::SixCharText;
+    RerangeData data(v);
+    page::HostLink link(&data);   // no host: every command fails
+    bool readFailed = false;
+    EXPECT_FALSE(LimitsToInstrument(v, data, link, 45, 1, 2, &readFailed));
+    EXPECT_TRUE(readFailed);
+    // Units that need no divisor never read it.
+    readFailed = true;
+    EXPECT_TRUE(LimitsToInstrument(v, data, link, 6, 1, 2, &readFailed));
+    EXPECT_FALSE(readFailed);
 }
 
 }  // namespace
