@@ -60,9 +60,15 @@ TEST_P(RerangeWalk, OpenReadWriteReadBack) {
                "the new range and serial number");
     WaitForText(kUpperRange, w.shownAfter);
 
-    // Read shows what the instrument now holds.
+    // The instrument's serial number changed behind the page: Read shows it.
+    Sim().ModifyState(0, [](sim::DeviceState& s) {
+        auto& sensor = sim::MutableRecord(s, "sensor", 16);
+        sensor[0] = 0x01;
+        sensor[1] = 0xE2;
+        sensor[2] = 0x40;   // 123456
+    });
     ClickControl(kRead);
-    WaitForText(kSerial, "654321");
+    WaitForText(kSerial, "123456");
     WaitForText(kUpperRange, w.shownAfter);
     Screenshot(std::string("rerange_") + w.profile + "_written");
     EXPECT_EQ(ExitByCloseBox(), 0);
