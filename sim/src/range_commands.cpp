@@ -84,6 +84,40 @@ DeviceProfile MakeBuiltInTextsProfile() {
     return p;
 }
 
+constexpr std::uint8_t kDegC = 32;
+constexpr std::uint8_t kDegF = 33;
+
+double ToDegC(std::uint8_t unit, double v) { return unit == kDegF ? (v - 32.0) / 1.8 : v; }
+double FromDegC(std::uint8_t unit, double v) { return unit == kDegF ? v * 1.8 + 32.0 : v; }
+
+CommandReply TemperatureRangeRead(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
+    if (request[0] != 0) return CommandReply{kInvalidSelection, {}};
+    Bytes reply{0};
+    const auto record = Record(state, kTemperatureRangeRecord);
+    reply.insert(reply.end(), record.begin(), record.end());
+    reply.resize(10, 0);
+    return CommandReply{kOk, reply};
+}
+
+CommandReply TemperatureRangeWrite(DeviceState& state, std::span<const std::uint8_t> request) {
+    if (request.size() < 12) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request) || request[2] > 1) return CommandReply{kInvalidSelection, {}};
+    if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
+    const std::uint8_t unit = request[3];
+    if (unit != kDegC && unit != kDegF) return CommandReply{kInvalidUnitsCode, {}};
+    Bytes& record = MutableRecord(state, kTemperatureRangeRecord, 9);
+    if (request[2] == 1) {
+        std::copy_n(request.begin() + 3, 9, record.begin());
+    } else {
+        const std::uint8_t from = record[0];
+        for (const std::size_t at : {std::size_t{1}, std::size_t{5}})
+            PutFloat(record, at, static_cast<float>(FromDegC(unit, ToDegC(from, GetFloat(record, at)))));
+        record[0] = unit;
+    }
+    return Echo(request.first(12));
+}
+
 bool ServedByRangePages(std::string_view name) {
     static constexpr std::string_view kNames[] = {"b711",  "b711r07", "b711r11", "b711r13", "b713",  "b713-cutoff",
                                                   "b712",  "b712d3",  "b712v1",  "b712t",   "b712t10", "b712u",
@@ -99,6 +133,16 @@ void AddSensorWrites(DeviceProfile& p) {
             return Write(*rule, s, request, {});
         };
     }
+}
+
+void AddTemperatureRange(DeviceProfile& p) {
+    Bytes record{kDegC};
+    record.resize(9, 0);
+    PutFloat(record, 1, 150.0f);
+    PutFloat(record, 5, -50.0f);
+    p.records[std::string(kTemperatureRangeRecord)] = record;
+    p.commands[141].handler = TemperatureRangeRead;
+    p.commands[142].handler = TemperatureRangeWrite;
 }
 
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {

@@ -36,6 +36,14 @@ inline constexpr std::size_t kThreeValueDivisorAt = 15;
 // (4) and the upper and lower limit (5-8, 9-12) and keeps them as sent.
 void AddSensorWrites(DeviceProfile& profile);
 
+// The range of a temperature meter behind the maker's commands 141 (read,
+// selector 0: 0, unit, upper, lower) and 142 (write: guard prefix, sub-code
+// 0 unit only or 1 unit and values, unit, upper, lower), degC or degF, kept
+// in the record below (unit, upper, lower: 9 bytes).  A new unit converts
+// the kept temperatures, so the range stays the same.
+inline constexpr std::string_view kTemperatureRangeRecord = "temp_range";
+void AddTemperatureRange(DeviceProfile& profile);
+
 // Adds the range commands to the profiles the range pages serve, and the
 // two firmware forms above.
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
