@@ -9,6 +9,7 @@
 
 #include "dictionary/dictionary_files.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/test_tools.h"
 #include "rerange/frame.h"
 #include "sim/device_profile.h"
@@ -260,6 +261,27 @@ TEST_P(RerangePage, AFailedUnitChangeSaysSoAndClearsOrKeepsTheChoice) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0].command, 35);
     EXPECT_EQ(frames[0].data.at(0), C().clearsOnFailedUnit ? own : C().otherUnitCode);
+}
+
+TEST_P(RerangePage, AUnitChosenWhileAJobRunsIsRefusedAndTheInstrumentsUnitShows) {
+    Open(SetupOf(C()));
+    EnterPage();
+    const int own = SelectedUnit();
+    Frames();
+    // The failing Read shows its box from the worker while its job still
+    // runs: the unit is chosen from inside that box.
+    sim_.SetFault(0, 14, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    int shownInTheBox = -2;
+    SetMessageBoxHook([&](const MessageBoxRequest&) {
+        uitest::ChooseComboEntry(Control(kUnit), C().otherUnit);
+        shownInTheBox = SelectedUnit();
+        return IDOK;
+    });
+    ClickAndSettle(kRead);
+    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    EXPECT_EQ(shownInTheBox, own);
+    EXPECT_EQ(SelectedUnit(), own);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{14})) << "no unit was sent";
 }
 
 TEST_P(RerangePage, ChecksRefuseBeforeAnyFrame) {
