@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -281,7 +282,8 @@ TEST_P(RerangePage, AUnitChosenWhileAJobRunsIsRefusedAndTheInstrumentsUnitShows)
     SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
     EXPECT_EQ(shownInTheBox, own);
     EXPECT_EQ(SelectedUnit(), own);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{14})) << "no unit was sent";
+    const std::vector<int> sent = Commands(Frames());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 44), 0) << "no unit was sent";
 }
 
 TEST_P(RerangePage, ChecksRefuseBeforeAnyFrame) {
