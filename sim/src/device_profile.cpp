@@ -23,6 +23,8 @@
 #include "sim/information_records.h"
 #include "sim/trim_commands.h"
 #include "sim/snsrcfg_profile.h"
+#include "sim/linetrim_table.h"
+#include "sim/temp_profile.h"
 #include "sim/range_commands.h"
 
 namespace sim {
@@ -99,6 +101,10 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
+    // The temperature transmitter with a resistance input, and the
+    // linearisation tables of the families whose line trim pages exist.
+    profiles.push_back(temp::MakeProfile());
+    linetrim::AddToBuiltinProfiles(profiles);
     // Range pages: the sensor writes, and the firmware forms only they serve.
     range::AddToBuiltinProfiles(profiles);
     return profiles;

@@ -7,6 +7,7 @@
 #include "record_rules.h"
 #include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
+#include "sim/temp_profile.h"
 
 namespace sim::range {
 
@@ -121,7 +122,7 @@ CommandReply TemperatureRangeWrite(DeviceState& state, std::span<const std::uint
 bool ServedByRangePages(std::string_view name) {
     static constexpr std::string_view kNames[] = {"b711",  "b711r07", "b711r11", "b711r13", "b713",  "b713-cutoff",
                                                   "b712",  "b712d3",  "b712v1",  "b712t",   "b712t10", "b712u",
-                                                  "b712u6", "b712u12"};
+                                                  "b712u6", "b712u12", "temp"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -145,11 +146,22 @@ void AddTemperatureRange(DeviceProfile& p) {
     p.commands[142].handler = TemperatureRangeWrite;
 }
 
+DeviceProfile MakeTemperatureRangeProfile() {
+    DeviceProfile p = temp::MakeProfile();
+    p.name = std::string(kProfileTemperatureRange);
+    p.summary = "the maker's temperature meter with its range behind commands 141 and 142 (HART 7)";
+    p.identity.softwareRevision = kSoftwareRevisionTemperatureRange;
+    AddTemperatureRange(p);
+    return p;
+}
+
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
     profiles.push_back(MakeThreeValueProfile());
     profiles.push_back(MakeBuiltInTextsProfile());
+    profiles.push_back(MakeTemperatureRangeProfile());
     for (DeviceProfile& p : profiles)
-        if (ServedByRangePages(p.name) || p.name == kProfileThreeValueUnit || p.name == kProfileBuiltInTexts)
+        if (ServedByRangePages(p.name) || p.name == kProfileThreeValueUnit || p.name == kProfileBuiltInTexts ||
+            p.name == kProfileTemperatureRange)
             AddSensorWrites(p);
 }
 

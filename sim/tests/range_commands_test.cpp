@@ -33,7 +33,7 @@ Bytes Cat(Bytes a, const Bytes& b) {
 }
 
 TEST(RangeCommands, SerialAndLimitsReadBackWithCommand14) {
-    for (const char* profile : {"b711", "b711r21", "b711r23", "b713", "b712", "b712t", "b712u"}) {
+    for (const char* profile : {"b711", "b711r21", "b711r23", "b713", "b712", "b712t", "b712u", "temp", "temp-range"}) {
         SimDevice device(*FindProfile(profile), 0);
         ASSERT_EQ(SendThroughFrames(device, 49, {0x12, 0x34, 0x56}).responseCode, 0) << profile;
         const Bytes limits = Cat(Cat({0, 0, 12}, FloatBytes(500.0f)), FloatBytes(-20.0f));

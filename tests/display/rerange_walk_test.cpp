@@ -81,3 +81,42 @@ INSTANTIATE_TEST_SUITE_P(Families, RerangeWalk,
                          [](const testing::TestParamInfo<Walk>& info) { return std::string(info.param.profile); });
 
 }  // namespace
+
+namespace {
+
+using display_test::ProgramOnDisplay;
+
+// The temperature meter's range page (commands 141 and 142): read, a new
+// upper value written, then the unit changed to degF and the range shown in it.
+class TemperatureRangeWalk : public ProgramOnDisplay {};
+
+float KeptTemperature(const sim::DeviceState& s, std::size_t at) {
+    const auto r = sim::Record(s, "temp_range");
+    if (r.size() < at + 4) return 0;
+    const std::uint32_t bits = (std::uint32_t{r[at]} << 24) | (std::uint32_t{r[at + 1]} << 16) |
+                               (std::uint32_t{r[at + 2]} << 8) | r[at + 3];
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+TEST_F(TemperatureRangeWalk, OpenWriteChangeUnit) {
+    constexpr int kUnit = 2045, kUpper = 2047, kWrite = 2049;
+    Start({.profile = "temp-range", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_range"));
+    WaitForText(kUpper, "150.000");
+    Screenshot("temprange_entered");
+    ExpectNoTextCut();
+    Retype(kUpper, "120");
+    ClickControl(kWrite);
+    WaitForSim([](const sim::DeviceState& s) { return KeptTemperature(s, 1) == 120.0f; }, "the new upper value");
+    WaitForText(kUpper, "120.000");
+    ChooseComboEntry(kUnit, "degF");
+    WaitForSim([](const sim::DeviceState& s) { return sim::Record(s, "temp_range")[0] == 33; }, "degF");
+    WaitForText(kUpper, "248.000");
+    Screenshot("temprange_degF");
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+}  // namespace

@@ -8,7 +8,10 @@
 //              value, 0, length divisor; RerangePage03);
 //   "b711r23"  key 5C3DB7110423: firmware 11's 25 range units and its
 //              five-character custom unit read without data, range texts
-//              built in (RerangePage13).
+//              built in (RerangePage13);
+// and a firmware form of the temperature transmitter ("temp"):
+//   "temp-range" key 5C3DB7210142: its range read and written with the
+//              maker's commands 141 and 142 (TempRangePage01).
 #pragma once
 
 #include <string_view>
@@ -22,6 +25,8 @@ inline constexpr std::string_view kProfileThreeValueUnit = "b711r21";
 inline constexpr std::string_view kProfileBuiltInTexts = "b711r23";
 inline constexpr std::uint8_t kSoftwareRevisionThreeValueUnit = 0x21;
 inline constexpr std::uint8_t kSoftwareRevisionBuiltInTexts = 0x23;
+inline constexpr std::string_view kProfileTemperatureRange = "temp-range";
+inline constexpr std::uint8_t kSoftwareRevisionTemperatureRange = 0x42;
 
 // The custom unit record of "b711r21", 19 bytes as command 239 answers it
 // after its status byte.

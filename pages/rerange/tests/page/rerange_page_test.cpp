@@ -69,6 +69,7 @@ const std::vector<Case>& Cases() {
         {"RerangePage13", "b711r23", "5C3DB7110423B.men", {k14, k15, {239, {}}}, {14, 15, 239}, true, "psi", 6, true,
          true, true},
         {"RerangePage07", "b713", "5C3DB7130601B.men", {k14, k15}, {14, 15}, true, "cm", 48, false, true, false},
+        {"RerangePage11", "temp", "5C3DB7210101B.men", {k14, k15}, {14, 15}, false, "degF", 33, true, false, false},
         {"RerangePage12", "b713-cutoff", "5C3DB7130602B.men", {k14, k15}, {14, 15}, false, "cm", 48, true, false,
          false, true},
         {"RerangePage06", "b712t", "5C3DB7120509B.men", {k14, k15, {204, Guarded({31, 0, 0})}}, {14, 15, 204}, false,
