@@ -25,6 +25,7 @@
 #include "sim/snsrcfg_profile.h"
 #include "sim/linetrim_table.h"
 #include "sim/temp_profile.h"
+#include "sim/range_commands.h"
 
 namespace sim {
 
@@ -106,6 +107,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // linearisation tables of the families whose line trim pages exist.
     profiles.push_back(temp::MakeProfile());
     linetrim::AddToBuiltinProfiles(profiles);
+    // Range pages: the sensor writes, and the firmware forms only they serve.
+    range::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 

@@ -1,0 +1,26 @@
+// RerangePage11: the range page of the temperature transmitter (temperature
+// units, sensor limits shown only).
+#include "platform/text_key.h"
+#include "rerange/rerange_dlg.h"
+
+namespace {
+
+using namespace rerange;
+
+const Variant kVariant{
+    .pageId = "RerangePage11", .pageIdCaption = "", .pageIdCaptionKey = TEXT_KEY("warning"),
+    .layout = Layout::Tall11, .workerShows = true,
+    .unitList = UnitList::Fixed, .units = units::Temperature(),
+    .limitsEditable = false, .limitWrite = LimitWrite::None,
+    .factor = {},
+    .customUnit = page::CustomUnitFamily::None,
+    .extraRead = ExtraRead::None,
+    .readProgress = 2, .writeProgress = 3, .unitProgress = 3,
+    .refreshSensorAfterRange = false, .unitSends128 = false, .unitFailure = UnitFailure::ClearThenBox,
+    .serialCheckedAlways = false, .queryWriteProtect = true, .rangeLineEnables = false,
+    .writeBoxTiming = BoxTiming::BeforeEndBusy,
+};
+
+const RerangePage page{kVariant};
+
+}  // namespace

@@ -1,0 +1,598 @@
+// The range plug-ins through the real page host against the simulated
+// instruments: per variant the enter read (first entry, entry with every item
+// read, after the host invalidated the data), Read, the write blocks in order
+// with their exact bytes and the read-back in the instrument, the unit change
+// and its failure, the checks that refuse before any frame, the failed enter
+// and the re-enter, write protection, Enter and the page-id box, and
+// screenshots in both languages.
+#include "page_fixture.h"
+#include "sent.h"
+
+#include "dictionary/dictionary_files.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/test_tools.h"
+#include "rerange/frame.h"
+#include "sim/device_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using basicset_test::Bytes;
+using basicset_test::Cat;
+using basicset_test::Commands;
+using basicset_test::FloatBytes;
+using basicset_test::Frame;
+using basicset_test::Guarded;
+using basicset_test::PageSetup;
+using namespace rerange;
+
+// What one variant sends and offers.
+struct Case {
+    const char* plugin;
+    const char* profile;
+    const char* menu;
+    std::vector<Frame> enter;         // the first enter, nothing read yet
+    std::vector<int> read;            // the Read button after the enter
+    bool sends128;                    // the unit change reads 128 at its end
+    const char* otherUnit;            // a unit the instrument takes, not its own
+    int otherUnitCode;
+    bool clearsOnFailedUnit;          // a failed unit change leaves no selection
+    bool limitsEditable;
+    bool compiledTexts;               // message boxes with built-in Chinese texts
+    bool compiledChecks = false;      // the checks' boxes alone built in
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.plugin; }
+
+const Frame k14{14, {}};
+const Frame k15{15, {}};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases{
+        {"RerangePage02", "b711", "5C3DB7110403B.men", {k14, k15, {239, Guarded({})}}, {14, 15}, true, "psi", 6, false,
+         true, false},
+        {"RerangePage04", "b711r07", "5C3DB7110407B.men", {k14, k15, {239, Guarded({})}}, {14, 15}, true, "psi", 6,
+         true, true, false},
+        {"RerangePage03", "b711r21", "5C3DB7110421B.men", {k14, k15, {239, Guarded({})}}, {14, 15}, true, "psi", 6,
+         true, true, false},
+        {"RerangePage05", "b711r11", "5C3DB7110411B.men", {k14, k15, {239, {}}}, {14, 15, 239}, true, "psi", 6, true,
+         true, false},
+        {"RerangePage13", "b711r23", "5C3DB7110423B.men", {k14, k15, {239, {}}}, {14, 15, 239}, true, "psi", 6, true,
+         true, true},
+        {"RerangePage07", "b713", "5C3DB7130601B.men", {k14, k15}, {14, 15}, true, "cm", 48, false, true, false},
+        {"RerangePage11", "temp", "5C3DB7210101B.men", {k14, k15}, {14, 15}, false, "degF", 33, true, false, false},
+        {"RerangePage12", "b713-cutoff", "5C3DB7130602B.men", {k14, k15}, {14, 15}, false, "cm", 48, true, false,
+         false, true},
+        {"RerangePage06", "b712t", "5C3DB7120509B.men", {k14, k15, {204, Guarded({31, 0, 0})}}, {14, 15, 204}, false,
+         "l/s", 24, true, false, false},
+        {"RerangePage08", "b712u6", "5C3DB7120D66B.men", {k14, k15}, {14, 15}, false, "l/s", 24, false, false, false},
+        {"RerangePage09", "b712u", "5C3DB7120D61B.men", {k14, k15}, {14, 15}, false, "l/s", 24, false, false, false},
+        {"RerangePage10", "b712", "5C3DB7120414B.men", {k14, k15, {144, {0}}}, {14, 15, 144}, false, "l/s", 24, false,
+         false, true},
+    };
+    return cases;
+}
+
+PageSetup SetupOf(const Case& c, std::string language = "CN") {
+    PageSetup s{c.plugin, c.profile, c.menu, std::move(language)};
+    s.titleControl = kTitle;
+    return s;
+}
+
+std::string Lookup(const std::string& key) { return korvane::HostDictionary().Lookup(key); }
+
+class RerangePage : public basicset_test::PageFixture, public testing::WithParamInterface<Case> {
+protected:
+    const Case& C() const { return GetParam(); }
+
+    // Enters the page and waits until its enter job has shown it.
+    void EnterPage() {
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
+        Settle();
+    }
+
+    // Enters the page again as the host does when it is chosen anew:
+    // control code 142 to the loaded plug-in.
+    void EnterAgain(std::size_t frames) {
+        const std::size_t before = sim_.Requests().size();
+        const std::string path = folder_.Path() + "/Driver/" + C().plugin + ".so";
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(module, nullptr);
+        const auto control = reinterpret_cast<plugin::DllFuncControl>(dlsym(module, "DLLFuncControl"));
+        ASSERT_NE(control, nullptr);
+        int result = 0;
+        control(0, plugin::DFC_ENTER_PAGE, nullptr, 0, nullptr, 0, &result);
+        dlclose(module);
+        ASSERT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + frames; }));
+        Settle();
+    }
+
+    sim::DeviceState State() { return sim_.StateOf(0); }
+    std::vector<std::uint8_t> SimRecord(const char* name) {
+        const sim::DeviceState s = State();
+        const auto r = sim::Record(s, name);
+        return {r.begin(), r.end()};
+    }
+    static float FloatAt(const std::vector<std::uint8_t>& r, std::size_t at) {
+        const std::uint32_t bits = (std::uint32_t{r.at(at)} << 24) | (std::uint32_t{r.at(at + 1)} << 16) |
+                                   (std::uint32_t{r.at(at + 2)} << 8) | r.at(at + 3);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    double Shown(int id) { return std::stod(Text(id)); }
+    int SelectedUnit() {
+        auto* combo = dynamic_cast<CComboBox*>(Control(kUnit));
+        if (combo == nullptr || combo->GetCurSel() < 0) return -1;
+        return static_cast<int>(combo->GetItemData(combo->GetCurSel()));
+    }
+    // The text a box shows for a message of this variant.
+    std::string BoxText(const char* key, const char* compiled) {
+        return C().compiledTexts && compiled != nullptr ? std::string(compiled) : Lookup(key);
+    }
+    std::string CheckText(const char* key, const char* compiled) {
+        return C().compiledTexts || C().compiledChecks ? std::string(compiled) : Lookup(key);
+    }
+    void ChooseUnit(const char* text) {
+        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kUnit), text));
+        Settle();
+    }
+};
+
+TEST_P(RerangePage, EnterReadsWhatIsNotReadYetAndShowsIt) {
+    Open(SetupOf(C()));
+    EnterPage();
+    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), C().enter);
+    EXPECT_TRUE(Boxes().empty());
+    const auto sensor = SimRecord("sensor");
+    const auto pv = SimRecord("pv");
+    EXPECT_EQ(Text(kSerial), std::to_string((sensor[0] << 16) | (sensor[1] << 8) | sensor[2]));
+    EXPECT_NEAR(Shown(kUpperLimit), FloatAt(sensor, 4), 1e-3);
+    EXPECT_NEAR(Shown(kLowerLimit), FloatAt(sensor, 8), 1e-3);
+    EXPECT_NEAR(Shown(kUpperRange), FloatAt(pv, 3), 1e-3);
+    EXPECT_NEAR(Shown(kLowerRange), FloatAt(pv, 7), 1e-3);
+    EXPECT_EQ(SelectedUnit(), pv[2]);
+    EXPECT_NE(Text(kSensorUnit), "NULL");
+    EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
+    EXPECT_TRUE(Enabled(kWrite));
+    EXPECT_EQ(Enabled(kLowerLimit) && !(Control(kLowerLimit)->GetStyle() & ES_READONLY), C().limitsEditable);
+
+    // Entered again with every item read: nothing is sent.
+    EnterAgain(0);
+    EXPECT_TRUE(rerange_test::WithoutRetries(ReadFrames()).empty());
+    // After the host invalidated the data the enter reads again.
+    pages_.BroadcastInvalidate();
+    EnterAgain(C().enter.size());
+    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), C().enter);
+}
+
+TEST_P(RerangePage, ReadForcesTheReadsOfTheVariant) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    ClickAndSettle(kRead);
+    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), C().read);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(RerangePage, WriteSendsSerialThenRangeAndShowsWhatTheInstrumentKept) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    const int unit = SelectedUnit();
+    ASSERT_TRUE(Type(kSerial, "16777215"));
+    ASSERT_TRUE(Type(kUpperRange, "90"));
+    ASSERT_TRUE(Type(kLowerRange, "-5"));
+    ClickAndSettle(kWrite);
+    std::vector<Frame> expected{{49, {0xFF, 0xFF, 0xFF}},
+                                {35, Cat(Cat({static_cast<std::uint8_t>(unit)}, FloatBytes(90)), FloatBytes(-5))}};
+    if (std::string(C().plugin) == "RerangePage06") expected.push_back(k14);
+    expected.push_back(k15);
+    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), expected);
+    EXPECT_TRUE(Boxes().empty());
+    const auto sensor = SimRecord("sensor");
+    EXPECT_EQ(Bytes(sensor.begin(), sensor.begin() + 3), (Bytes{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Text(kSerial), "16777215");
+    EXPECT_NEAR(Shown(kUpperRange), 90, 1e-4);
+    EXPECT_NEAR(Shown(kLowerRange), -5, 1e-4);
+    EXPECT_NEAR(FloatAt(SimRecord("pv"), 3), 90, 1e-6);
+
+    // Nothing changed: nothing is sent, and the write succeeds.
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(RerangePage, OnlyTheUpperValueTypedSendsTheShownLowerOne) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    const float lower = FloatAt(SimRecord("pv"), 7);
+    ASSERT_TRUE(Type(kUpperRange, "77.5"));
+    ClickAndSettle(kWrite);
+    const std::vector<Frame> frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0],
+              (Frame{35, Cat(Cat({static_cast<std::uint8_t>(SelectedUnit())}, FloatBytes(77.5f)), FloatBytes(lower))}));
+}
+
+TEST_P(RerangePage, UnitChangeSendsTheUnitAndReadsBack) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    ChooseUnit(C().otherUnit);
+    std::vector<Frame> expected{{44, {static_cast<std::uint8_t>(C().otherUnitCode)}}, k14, k15};
+    if (C().sends128) expected.push_back({128, {}});
+    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), expected);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(SimRecord("pv")[2], C().otherUnitCode);
+    EXPECT_EQ(SelectedUnit(), C().otherUnitCode);
+    EXPECT_TRUE(Enabled(kRead));
+    EXPECT_TRUE(Enabled(kWrite));
+}
+
+TEST_P(RerangePage, AFailedUnitChangeSaysSoAndClearsOrKeepsTheChoice) {
+    Open(SetupOf(C()), [](sim::Simulator& s) {
+        s.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 12});
+    });
+    EnterPage();
+    const int own = SelectedUnit();
+    Frames();
+    ChooseUnit(C().otherUnit);
+    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), (std::vector<int>{44}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, BoxText("send_failed", "错误: 命令发送失败"));
+    EXPECT_EQ(SelectedUnit(), C().clearsOnFailedUnit ? -1 : C().otherUnitCode);
+    EXPECT_TRUE(Enabled(kRead));
+    EXPECT_TRUE(Enabled(kWrite));
+    // The range then goes in the instrument's own unit, never in code 0.
+    ClearBoxes();
+    ASSERT_TRUE(Type(kUpperRange, "50"));
+    ClickAndSettle(kWrite);
+    const std::vector<Frame> frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].command, 35);
+    EXPECT_EQ(frames[0].data.at(0), C().clearsOnFailedUnit ? own : C().otherUnitCode);
+}
+
+TEST_P(RerangePage, AUnitChosenWhileAJobRunsIsRefusedAndTheInstrumentsUnitShows) {
+    Open(SetupOf(C()));
+    EnterPage();
+    const int own = SelectedUnit();
+    Frames();
+    // The failing Read shows its box from the worker while its job still
+    // runs: the unit is chosen from inside that box.
+    sim_.SetFault(0, 14, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    int shownInTheBox = -2;
+    SetMessageBoxHook([&](const MessageBoxRequest&) {
+        uitest::ChooseComboEntry(Control(kUnit), C().otherUnit);
+        shownInTheBox = SelectedUnit();
+        return IDOK;
+    });
+    ClickAndSettle(kRead);
+    SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    EXPECT_EQ(shownInTheBox, own);
+    EXPECT_EQ(SelectedUnit(), own);
+    const std::vector<int> sent = Commands(rerange_test::WithoutRetries(Frames()));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 44), 0) << "no unit was sent";
+}
+
+TEST_P(RerangePage, ChecksRefuseBeforeAnyFrame) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    ASSERT_TRUE(Type(kSerial, "16777216"));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, CheckText("err_snsr_sn_out_range", "错误: 传感器序列号超限!范围(0 ~ 16777215)"));
+    EXPECT_EQ(Text(kSerial), "16777216");
+
+    ClearBoxes();
+    ASSERT_TRUE(Type(kSerial, "12"));
+    ASSERT_TRUE(Type(kUpperRange, "abc"));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, CheckText("err_not_a_number", "错误: 请输入有效的数值!"));
+}
+
+TEST_P(RerangePage, AFailedEnterLeavesTheNoteAndTheReEnterButton) {
+    Open(SetupOf(C()), [](sim::Simulator& s) { s.SetFault(0, 15, sim::Fault{sim::FaultKind::ResponseCode, 6}); });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
+    Settle();
+    EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNote)));
+    EXPECT_FALSE(uitest::IsShown(Control(kRead)));
+    EXPECT_FALSE(uitest::IsShown(Control(kSerial)));
+    EXPECT_TRUE(uitest::IsShown(Control(kTitle)));
+    ExpectReEnterLayout(kRuleTop, kEnterFailedNote, kReEnter);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, BoxText("send_failed", C().compiledTexts && std::string(C().plugin) == "RerangePage10"
+                                                          ? "错误: 命令发送失败!"
+                                                          : "错误: 命令发送失败"));
+
+    sim_.ClearFaults();
+    Frames();
+    ClickAndSettle(kReEnter);
+    EXPECT_TRUE(uitest::IsShown(Control(kRead)));
+    EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
+    // Command 14 was read by the failed enter already.
+    std::vector<Frame> expected(C().enter.begin() + 1, C().enter.end());
+    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), expected);
+}
+
+TEST_P(RerangePage, WriteProtectionDisablesTheWriteControls) {
+    Open(SetupOf(C()), [](sim::Simulator& s) {
+        s.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "pv", 17)[15] = 1; });
+    });
+    EnterPage();
+    EXPECT_FALSE(Enabled(kWrite));
+    EXPECT_FALSE(Enabled(kUnit));
+    EXPECT_FALSE(Enabled(kSerial));
+    EXPECT_FALSE(Enabled(kUpperRange));
+    EXPECT_FALSE(Enabled(kLowerRange));
+    EXPECT_TRUE(Enabled(kRead));
+    // Write protection taken off in the instrument: Read enables again.
+    sim_.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "pv", 17)[15] = 0; });
+    ClickAndSettle(kRead);
+    EXPECT_TRUE(Enabled(kWrite));
+    EXPECT_TRUE(Enabled(kUnit));
+}
+
+TEST_P(RerangePage, EnterInAValueEditWritesAndThePageIdBoxComesEveryThirdDoubleClick) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    ASSERT_TRUE(Type(kUpperRange, "60"));
+    ASSERT_TRUE(uitest::PressKey(Control(kUpperRange), VK_RETURN));
+    Settle();
+    ASSERT_FALSE(rerange_test::WithoutRetries(Frames()).empty());
+    ASSERT_TRUE(uitest::PressKey(Control(kUpperRange), VK_ESCAPE));
+    EXPECT_TRUE(uitest::IsShown(Page()));
+
+    ClearBoxes();
+    for (int k = 0; k < 3; ++k) uitest::RightDoubleClick(Page(), CPoint(5, 300));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, C().plugin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RerangePage, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.plugin); });
+
+// --- screenshots --------------------------------------------------------------
+
+struct ScreenCase {
+    Case c;
+    std::string language;
+};
+
+class RerangeScreens : public basicset_test::PageFixture, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(RerangeScreens, Screenshot) {
+    const ScreenCase& s = GetParam();
+    Open(SetupOf(s.c, s.language));
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
+    Settle();
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("rerange/" + std::string(s.c.plugin) + "_" +
+                                                               s.language + ".png")));
+}
+
+std::vector<ScreenCase> ScreenCases() {
+    std::vector<ScreenCase> out;
+    for (const Case& c : Cases())
+        for (const char* language : {"CN", "EN"}) out.push_back({c, language});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RerangeScreens, testing::ValuesIn(ScreenCases()),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.c.plugin) + "_" + info.param.language;
+                         });
+
+}  // namespace
+
+namespace {
+
+const Case& CaseOf(std::string_view plugin) {
+    for (const Case& c : Cases())
+        if (plugin == c.plugin) return c;
+    throw std::logic_error("no such case");
+}
+
+// --- the sensor limits in millimetres (RerangePage07) -------------------------
+
+class RerangeLimitsInMillimetres : public RerangePage {
+protected:
+    void OpenWithSensorUnit(std::uint8_t unit, const std::function<void(sim::Simulator&)>& more = {}) {
+        Open(SetupOf(C()), [unit, more](sim::Simulator& s) {
+            s.ModifyState(0, [unit](sim::DeviceState& st) { sim::MutableRecord(st, "sensor", 16)[3] = unit; });
+            if (more) more(s);
+        });
+        EnterPage();
+        Frames();
+    }
+};
+
+TEST_P(RerangeLimitsInMillimetres, ALimitShownInMetresGoesInMillimetresThenTheSensorIsReadBack) {
+    OpenWithSensorUnit(45);
+    EXPECT_EQ(Text(kSensorUnit), "m");
+    const float upper = FloatAt(SimRecord("sensor"), 4);
+    ASSERT_TRUE(Type(kLowerLimit, "1.5"));
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), (std::vector<Frame>{
+                            {132, Guarded(Cat(Cat({0, 0, 49}, FloatBytes(upper * 1000.0f)), FloatBytes(1500.0f)))},
+                            k14}));
+    const auto sensor = SimRecord("sensor");
+    EXPECT_EQ(sensor[3], 49);
+    EXPECT_FLOAT_EQ(FloatAt(sensor, 8), 1500.0f);
+    EXPECT_EQ(Text(kSensorUnit), "mm");
+    EXPECT_NEAR(Shown(kLowerLimit), 1500.0, 1e-3);
+}
+
+TEST_P(RerangeLimitsInMillimetres, ALimitShownInSpecialGoesUnchanged) {
+    OpenWithSensorUnit(253);
+    EXPECT_EQ(Text(kSensorUnit), "Special");
+    ASSERT_TRUE(Type(kUpperLimit, "12.25"));
+    ClickAndSettle(kWrite);
+    const std::vector<Frame> frames = Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(Bytes(frames[0].data.begin() + 5, frames[0].data.begin() + 9), FloatBytes(12.25f));
+}
+
+TEST_P(RerangeLimitsInMillimetres, AFailedLimitsWriteSkipsTheRange) {
+    OpenWithSensorUnit(49, [](sim::Simulator& s) { s.SetFault(0, 132, sim::Fault{sim::FaultKind::ResponseCode, 7}); });
+    ASSERT_TRUE(Type(kLowerLimit, "10"));
+    ASSERT_TRUE(Type(kUpperRange, "1500"));
+    ClickAndSettle(kWrite);
+    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), (std::vector<int>{132}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Lookup("send_failed"));
+    // The typed values stay for another try.
+    EXPECT_EQ(Text(kLowerLimit), "10");
+    EXPECT_EQ(Text(kUpperRange), "1500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Page07, RerangeLimitsInMillimetres, testing::Values(CaseOf("RerangePage07")),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.plugin); });
+
+// --- the unit list a mode chooses (RerangePage06, RerangePage10) --------------
+
+class RerangeModeLists : public RerangePage {
+protected:
+    std::vector<std::string> Entries() {
+        auto* combo = dynamic_cast<CComboBox*>(Control(kUnit));
+        std::vector<std::string> out;
+        if (combo == nullptr) return out;
+        for (int k = 0; k < combo->GetCount(); ++k) {
+            std::string text;
+            combo->GetLBText(k, text);
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_P(RerangeModeLists, TheListFollowsTheInstrumentsMode) {
+    const bool pvKind = std::string(C().plugin) == "RerangePage06";
+    // RerangePage06: the primary variable measures a pressure; RerangePage10:
+    // the flow is a mass flow.
+    Open(SetupOf(C()), [pvKind](sim::Simulator& s) {
+        s.ModifyState(0, [pvKind](sim::DeviceState& st) {
+            if (pvKind) sim::MutableRecord(st, "kind/31", 1)[0] = 2;
+            else sim::MutableRecord(st, "flow_kind", 1)[0] = 5;
+            sim::MutableRecord(st, "pv", 17)[2] = pvKind ? 12 : 75;
+        });
+    });
+    EnterPage();
+    if (pvKind) {
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"kPa"}));
+        EXPECT_EQ(SelectedUnit(), 12);
+        // Read does not choose the list again, even when the mode changed.
+        sim_.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "kind/31", 1)[0] = 3; });
+        ClickAndSettle(kRead);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"kPa"}));
+    } else {
+        EXPECT_EQ(Entries().size(), 12u);
+        EXPECT_EQ(SelectedUnit(), 75);
+        // Each show chooses again: mode 6 offers every flow unit.
+        sim_.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "flow_kind", 1)[0] = 6; });
+        ClickAndSettle(kRead);
+        EXPECT_EQ(Entries().size(), 36u);
+        EXPECT_EQ(SelectedUnit(), 75);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModePages, RerangeModeLists,
+                         testing::Values(CaseOf("RerangePage06"), CaseOf("RerangePage10")),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.plugin); });
+
+}  // namespace
+
+namespace {
+
+// --- the sensor limits in kPa (the pressure variants) -------------------------
+
+struct KiloPascalCase {
+    Case c;
+    double psiPerKPa;   // the variant's factor of psi
+};
+
+std::ostream& operator<<(std::ostream& os, const KiloPascalCase& k) { return os << k.c.plugin; }
+
+class RerangeLimitsInKiloPascal : public basicset_test::PageFixture,
+                                  public testing::WithParamInterface<KiloPascalCase> {
+protected:
+    void OpenWithSensorUnit(std::uint8_t unit, const std::function<void(sim::DeviceState&)>& more = {}) {
+        Open(SetupOf(GetParam().c), [unit, more](sim::Simulator& s) {
+            s.ModifyState(0, [unit, more](sim::DeviceState& st) {
+                sim::MutableRecord(st, "sensor", 16)[3] = unit;
+                if (more) more(st);
+            });
+        });
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
+        Settle();
+        Frames();
+    }
+};
+
+TEST_P(RerangeLimitsInKiloPascal, LimitsShownInPsiGoInKiloPascalThenTheSensorIsReadBack) {
+    OpenWithSensorUnit(6);
+    EXPECT_EQ(Text(kSensorUnit), "psi");
+    const double f = GetParam().psiPerKPa;
+    ASSERT_TRUE(Type(kUpperLimit, "100"));
+    ClickAndSettle(kWrite);
+    const float upper = static_cast<float>(100 / f);
+    const float lower = static_cast<float>(-100 / f);
+    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), (std::vector<Frame>{{132, Guarded(Cat(Cat({0, 0, 12}, FloatBytes(upper)), FloatBytes(lower)))},
+                                           k14}));
+    EXPECT_TRUE(Boxes().empty());
+    const sim::DeviceState state = sim_.StateOf(0);
+    const auto sensor = sim::Record(state, "sensor");
+    EXPECT_EQ(sensor[3], 12);
+    EXPECT_EQ(Text(kSensorUnit), "kPa");
+}
+
+TEST_P(RerangeLimitsInKiloPascal, AnUnusableSpecialFactorIsRefusedAndNothingIsWritten) {
+    // The instrument's custom unit factor is 0: 253 has no usable factor.
+    OpenWithSensorUnit(253, [](sim::DeviceState& st) {
+        for (const char* record : {"custom_unit_text", "custom_unit", "custom_unit3"}) {
+            auto it = st.records.find(record);
+            if (it == st.records.end()) continue;
+            const std::size_t at = std::string(record) == "custom_unit_text" ? 6 : 5;
+            if (it->second.size() >= at + 4) std::fill_n(it->second.begin() + static_cast<long>(at), 4, 0);
+        }
+    });
+    ASSERT_TRUE(Type(kLowerLimit, "1"));
+    ASSERT_TRUE(Type(kUpperRange, "50"));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty()) << "neither 132 nor the range after it";
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, GetParam().c.compiledTexts ? std::string("错误: 单位换算系数无效, 传感器量程上下限未写入!")
+                                                          : Lookup("err_unit_factor_invalid"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PressurePages, RerangeLimitsInKiloPascal,
+                         testing::Values(KiloPascalCase{CaseOf("RerangePage02"), 0.1450377376085819},
+                                         KiloPascalCase{CaseOf("RerangePage04"), 0.1450377376085819},
+                                         KiloPascalCase{CaseOf("RerangePage03"), 0.1450377376085819},
+                                         KiloPascalCase{CaseOf("RerangePage05"), 0.14503785},
+                                         KiloPascalCase{CaseOf("RerangePage13"), 0.1450377376085819}),
+                         [](const testing::TestParamInfo<KiloPascalCase>& info) {
+                             return std::string(info.param.c.plugin);
+                         });
+
+}  // namespace
