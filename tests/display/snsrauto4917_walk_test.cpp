@@ -40,9 +40,9 @@ TEST_F(SnsrAuto4917Walk, OpenReadConfigureConstantVoltage) {
     AnswerBox("OK");      // configured
     WaitForSim([](const sim::DeviceState& s) {
         const auto now = sim::snsrcfg::Settings(s);
-        return now.excitationMode == 0 && now.amplification == 2;
+        return now.excitationMode == 0 && now.amplification == 3;
     }, "constant voltage configured");
-    WaitForText(2016, "4 (±400mV)");
+    WaitForText(2016, "8 (±200mV)");   // the gain the headroom allowed, read back
     Screenshot("snsrauto4917_configured");
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
