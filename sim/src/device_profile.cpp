@@ -98,7 +98,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
-    for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917}) profiles.push_back(snsrcfg::MakeProfile(v));
+    for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917, snsrcfg::kChineseText}) profiles.push_back(snsrcfg::MakeProfile(v));
     return profiles;
 }
 

@@ -48,6 +48,8 @@ namespace {
 bool Resistive(std::uint8_t workMode) { return workMode >= 1 && workMode <= 3; }
 
 bool CurrentInReplies(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 1) == 1; }
+bool KeepsExtraLetter(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 2) == 1; }
+constexpr std::string_view kExtraRecord = "sensor_extra";   // letter 0's two bytes
 
 // The excitation current after the code, at `at`, where the transmitter reports it.
 CommandReply WithCurrent(DeviceState& state, CommandReply reply, std::size_t at) {
@@ -59,6 +61,13 @@ CommandReply WithCurrent(DeviceState& state, CommandReply reply, std::size_t at)
 CommandReply WriteSetting(DeviceState& state, std::span<const std::uint8_t> request) {
     if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    if (request[2] == 0 && KeepsExtraLetter(state)) {
+        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
+        Bytes& extra = MutableRecord(state, kExtraRecord, 2);
+        extra[0] = request[3];
+        extra[1] = request[4];
+        return Echo(request);
+    }
     const int index = SettingIndex(request[2]);
     if (index < 0) return CommandReply{kInvalidSelection, {}};
     // The current code travels with its complement; a mismatch is refused.
@@ -77,6 +86,10 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
         return CommandReply{kOk, {0xFF, 0x03, 0x00, 0x01}};
     if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    if (request[2] == 0 && KeepsExtraLetter(state)) {
+        const auto extra = Record(state, kExtraRecord);
+        return CommandReply{kOk, {0, ByteAt(extra, 0), ByteAt(extra, 1)}};
+    }
     const int index = SettingIndex(request[2]);
     if (index < 0) return CommandReply{kInvalidSelection, {}};
     const CommandReply reply{kOk, {request[2], ByteAt(Record(state, kSettingsRecord), static_cast<std::size_t>(index))}};
@@ -181,7 +194,8 @@ DeviceProfile MakeProfile(const Variant& v) {
     settings.excitationCode = v.excitationCode;
     SetSettings(initial, settings);
     initial.records[std::string(kScaleRecord)] =
-        Bytes{static_cast<std::uint8_t>(v.scale), static_cast<std::uint8_t>(v.currentInReplies ? 1 : 0)};
+        Bytes{static_cast<std::uint8_t>(v.scale), static_cast<std::uint8_t>(v.currentInReplies ? 1 : 0),
+              static_cast<std::uint8_t>(v.extraLetter ? 1 : 0)};
     SetModel(initial, SensorModel{});
     Bytes& pv = MutableRecord(initial, kPvRecord, kPvRecordSize);
     pv[2] = 12;   // kPa

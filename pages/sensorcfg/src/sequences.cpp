@@ -411,6 +411,8 @@ struct VoltageSensor {
     std::uint8_t (*gainFromQuotient)(float);
     std::uint8_t lowestStepped;
     bool checkExcitationCode;   // read 'D' back and lift a code of 2 or less to 2
+    std::uint8_t excitationMode = kConstantVoltage;
+    enum Unit { IfKindChanged, Never, Always } unit = IfKindChanged;
 };
 
 std::uint8_t BridgeGain(float q) { return q < 4.0f ? 1 : AmplificationCodeFromGain(q); }
@@ -421,12 +423,17 @@ constexpr VoltageSensor kCeramic{"note_auto_cermic_cap_config", kCeramicCapacita
                                  true};
 constexpr VoltageSensor kGcVoltageBridge{"note_auto_config_const_volt", kBridge, 0, 8388607.0, 14, 9, Gc4917Gain, 2,
                                          false};
+constexpr VoltageSensor kFixedGainCurrentBridge{"note_auto_config_const_curr", kBridge, 1, 16777214.0, 7, 7, BridgeGain,
+                                                2, false, kConstantCurrent, VoltageSensor::Never};
+constexpr VoltageSensor kAlwaysUnitVoltageBridge{"note_auto_config_const_volt", kBridge, 1, 16777214.0, 14, 14,
+                                                 BridgeGain, 2, true, kConstantVoltage, VoltageSensor::Always};
 
 int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
     if (!Confirmed(c, s.confirmKey)) return 0;
     c.box("note_apply_high_pres", "note", kMbIconWarning);
     const int previous = c.WorkMode();
-    const bool kindChanged = previous != kBridge && previous != kCeramicCapacitance;
+    const bool kindChanged = s.unit == VoltageSensor::Always ||
+                             (s.unit == VoltageSensor::IfKindChanged && previous != kBridge && previous != kCeramicCapacitance);
     c.link.BeginBusy();
     c.link.SetProgressRange(kindChanged ? s.rangeChanged : s.rangeSame);
     int last = 1;
@@ -439,7 +446,7 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
     };
     const auto count = [&c] { return CountOf(c.DeviceVariable(kCountVariable)); };
     step([&] { return WriteSensorType(c.link, s.workMode); });
-    step([&] { return WriteExcitationMode(c.link, kConstantVoltage); });
+    step([&] { return WriteExcitationMode(c.link, s.excitationMode); });
     step([&] { return WriteAmplification(c.link, s.firstGain); });
     if (last == 1) c.sleep(kSettleMs);
     if (step([&] { return Measure(c, kCountVariable); })) {
@@ -515,6 +522,10 @@ int ConfigureConstantVoltageT4(const SequenceContext& c) {
     return 1;
 }
 int ConfigureConstantVoltageGc4917(const SequenceContext& c) { return ConfigureVoltageSensor(kGcVoltageBridge, c); }
+int ConfigureConstantCurrentFixedGain(const SequenceContext& c) { return ConfigureVoltageSensor(kFixedGainCurrentBridge, c); }
+int ConfigureConstantVoltageAlwaysUnit(const SequenceContext& c) {
+    return ConfigureVoltageSensor(kAlwaysUnitVoltageBridge, c);
+}
 
 int RunSettingChain(const SequenceContext& c, const SettingChain& chain) {
     if (!Confirmed(c, chain.confirmKey)) return 0;
@@ -536,8 +547,18 @@ int RunSettingChain(const SequenceContext& c, const SettingChain& chain) {
     }
     if (kindChanged && last == 1) last = ChangeUnit(c, chain.unit, true, true, chain.commandOne);
     EndRun(c);
-    FinalBox(c, last);
+    if (last == 1 && chain.successKey) c.box(chain.successKey, "note", kMbIconWarning);
+    if (last != 1) c.box(chain.failureKey, "error", kMbIconError);
     return last;
+}
+
+int ConfigureFourWireRtdAlwaysUnit(const SequenceContext& c, std::uint8_t workMode) {
+    const SettingStep steps[] = {{false, kWorkModeLetter, workMode}, {false, kExcitationModeLetter, kConstantCurrent}};
+    SettingChain chain{workMode == kPt100FourWire ? "note_auto_config_pt100_4" : "note_auto_config_pt1000_4",
+                       steps, {}, 9, 9, kUnitCelsius, true, true};
+    chain.successKey = nullptr;
+    chain.failureKey = kRtdFailedKey;
+    return RunSettingChain(c, chain);
 }
 
 int ConfigureFourWireRtd(const SequenceContext& c, std::uint8_t workMode) {
@@ -596,7 +617,19 @@ const SettingChain& Tr4917FlapChain() {
     return chain;
 }
 
+namespace {
+int ConfigureFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms, bool alwaysUnit);
+}  // namespace
+
 int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms) {
+    return ConfigureFlap(run, c, totalOhms, false);
+}
+int ConfigureMagneticFlapAlwaysUnit(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms) {
+    return ConfigureFlap(run, c, totalOhms, true);
+}
+
+namespace {
+int ConfigureFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms, bool alwaysUnit) {
     if (totalOhms < kMinChainOhms) {
         ErrorBox(c, "err_total_resis_small");
         return 0;
@@ -606,9 +639,9 @@ int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, flo
         return 0;
     }
     if (!Confirmed(c, "note_auto_config_magn_flap")) return 0;
-    const int previous = c.WorkMode();
+    const bool kindChanged = alwaysUnit || c.WorkMode() != kResistanceChain;
     c.link.BeginBusy();
-    c.link.SetProgressRange(previous == kResistanceChain ? 5 : 10);
+    c.link.SetProgressRange(alwaysUnit ? 9 : kindChanged ? 10 : 5);
     int last = 1;
     const auto step = [&c, &last](int outcome) {
         last = outcome;
@@ -628,10 +661,11 @@ int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, flo
         }
         step(WriteExcitationCurrent(c.link, code));
     }
-    if (previous != kResistanceChain && last == 1) last = ChangeUnit(c, kUnitMm, true, true);
+    if (kindChanged && last == 1) last = ChangeUnit(c, kUnitMm, true, true);
     EndRun(c);
     FinalBox(c, last);
     return last;
 }
+}  // namespace
 
 }  // namespace sensorcfg

@@ -11,6 +11,7 @@
 #include "common/write_protect.h"
 #include "platform/hart_timing.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ constexpr std::array<int, 25> kWorkingControls{
     kCurrentEdit, kAmplificationEdit, kResistanceLabel, kOhmLabel, kResistanceEdit};
 constexpr std::array<int, 14> kLabels{kTitle, kWorkGroup, kTypeGroup, 2000, 2001, 2002, 2003, 2004, 2005, 2006,
                                       2007, 2008, kParamGroup, kCurrentLabel};
-constexpr std::array<int, 7> kMoreLabels{kAmplificationLabel, kResistanceLabel, kMaLabel, kOhmLabel, kDiagramCaption,
-                                         kEnterFailedNote, kT4EnterFailedNote};
+constexpr std::array<int, 8> kMoreLabels{kAmplificationLabel, kResistanceLabel, kMaLabel, kOhmLabel, kDiagramCaption,
+                                         kEnterFailedNote, kT4EnterFailedNote, kCnEnterFailedNote};
 
 // The view a radio click picks.
 std::optional<Kind> KindOfRadio(int id) {
@@ -140,7 +141,18 @@ CSnsrAutoConfigDlg::CSnsrAutoConfigDlg(const PageEdition& edition)
     pageBrush_.CreateSolidBrush(kPageColor);
     page::CreatePageFonts();
     SetValueEditCursor(kValueEditCursor, {kCurrentEdit, kAmplificationEdit, kResistanceEdit});
-    SetPageIdBox(edition.pageId);
+    SetPageIdBox(edition.pageId, edition.pageIdCaption);
+}
+
+std::string CSnsrAutoConfigDlg::Say(std::string_view key) const {
+    for (const Literal& l : edition_.literals)
+        if (key == l.key) return l.text;
+    return Link().GetLangText(key);
+}
+
+int CSnsrAutoConfigDlg::Box(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    if (edition_.literals.empty()) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
+    return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Say(textKey), Say(captionKey), type});
 }
 
 const View* CSnsrAutoConfigDlg::ViewOf(Kind kind) const {
@@ -158,7 +170,7 @@ BOOL CSnsrAutoConfigDlg::OnInitDialog() {
     page::HostLink& link = Link();
     if (CFont* font = page::GetLangFontSet(link))
         for (int id : {3006, 3002, 3003, 3004, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 3009, 3008, 3010,
-                       3011, 3012, 2015, 3001, 2014, 2016, 3013, 3014, 2017, 3016, 3015, 2032, 2031})
+                       3011, 3012, 2015, 3001, 2014, 2016, 3013, 3014, 2017, 3016, 3015, 2032, 2031, 4009, 4008})
             if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     struct Text {
         int id;
@@ -175,7 +187,9 @@ BOOL CSnsrAutoConfigDlg::OnInitDialog() {
         {3016, "enter_failed", false},    {3015, "resend", false},      {2032, "enter_failed", false},
         {2031, "resend", false},
     };
-    for (const Text& t : kTexts)
+    // The Chinese-text edition keeps its template's captions.
+    if (edition_.literals.empty())
+        for (const Text& t : kTexts)
         page::SetDlgItemLangText(link, *this, t.id, t.key, t.colon ? page::LookupMode::AppendColon : page::LookupMode::Plain);
     const auto module = page::PageModule::Instance().App().m_hInstance;
     RegisterCursorHotSpot(module, kValueEditCursor, 0, 31);
@@ -203,7 +217,7 @@ void CSnsrAutoConfigDlg::ShowDiagram(Diagram diagram) {
             picture->SetBitmap(bitmaps_[static_cast<std::size_t>(at)].GetSafeHandle());
             picture->Invalidate();
         }
-        SetDlgItemText(kDiagramCaption, Link().GetLangText(p.captionKey));
+        SetDlgItemText(kDiagramCaption, Say(p.captionKey));
         return;
     }
 }
@@ -232,6 +246,17 @@ void CSnsrAutoConfigDlg::ShowView(Kind kind) {
     for (int id : {kResistanceLabel, kResistanceEdit, kOhmLabel}) enable(id, v.resistanceRow);
     // A write-protected instrument keeps auto-configure off whatever view is picked.
     if (v.configure >= 0) enable(kConfigureButton, v.configure == 1 && writeProtect_.load() == 0);
+    for (const Placement& p : v.layout) {
+        CWnd* w = GetDlgItem(p.id);
+        if (w == nullptr) continue;
+        if (p.left < 0) {
+            w->ShowWindow(SW_HIDE);
+            continue;
+        }
+        w->MoveWindow(p.left, p.top, p.right - p.left, p.bottom - p.top, TRUE);
+        w->ShowWindow(SW_SHOW);
+        w->Invalidate();
+    }
 }
 
 void CSnsrAutoConfigDlg::ShowSensorConfig() {
@@ -261,10 +286,7 @@ void CSnsrAutoConfigDlg::ShowSensorConfig() {
 
 void CSnsrAutoConfigDlg::ShowPageControls(bool show) {
     page::ShowPageControls(*this, kWorkingControls,
-                           GetDlgItem(kT4EnterFailedNote) != nullptr
-                               ? page::EnterFailureControls{kTopLine, kT4EnterFailedNote, kT4ReEnterButton}
-                               : page::EnterFailureControls{kTopLine, kEnterFailedNote, kReEnterButton},
-                           show);
+                           page::EnterFailureControls{kTopLine, edition_.enterNote, edition_.reEnterButton}, show);
 }
 
 int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
@@ -279,7 +301,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
         const auto lock = data.Lock();
         return item.IsNotRead();
     };
-    if (outcome == 1 && notRead(data.WriteProtect)) {
+    if (outcome == 1 && edition_.readWriteProtectFirst && notRead(data.WriteProtect)) {
         outcome = link.Send(15, page::Request(0));
         if (outcome == 1) link.StepProgress();
     }
@@ -291,7 +313,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     }
     link.FinishProgress();
     link.EndBusy();
-    if (outcome != 1) page::LangMessageBox(link, GetSafeHwnd(), "send_failed", "error", kMbIconError);
+    if (outcome != 1) Box("send_failed", "error", kMbIconError);
     // Known now without a further command when the read went through.
     writeProtect_ = outcome == 1 ? page::QueryWriteProtect(data, link) : 1;
     return outcome;
@@ -301,9 +323,7 @@ SequenceContext CSnsrAutoConfigDlg::Context() {
     PageData& data = Table();
     return SequenceContext{
         Link(), data, data.Sensor,
-        [this](std::string_view text, std::string_view caption, unsigned type) {
-            return page::LangMessageBox(Link(), GetSafeHwnd(), text, caption, type);
-        },
+        [this](std::string_view text, std::string_view caption, unsigned type) { return Box(text, caption, type); },
         [](int ms) { hart::PagePause(ms); }};
 }
 
@@ -351,6 +371,9 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
     const int control = static_cast<int>(id);
     if (const auto kind = KindOfRadio(control)) {
         ShowView(*kind);
+        if (std::find(edition_.clearingRadios.begin(), edition_.clearingRadios.end(), control) !=
+            edition_.clearingRadios.end())
+            for (int edit : {kCurrentEdit, kAmplificationEdit, kResistanceEdit}) SetDlgItemText(edit, "");
         return;
     }
     const auto checked = [this](int radio) {
@@ -360,7 +383,8 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
     switch (control) {
     case kReadButton: StartPageJob(kTaskRead); break;
     case kReEnterButton:
-    case kT4ReEnterButton: StartPageJob(page::kTaskEnter); break;
+    case kT4ReEnterButton:
+    case kCnReEnterButton: StartPageJob(page::kTaskEnter); break;
     case kConfigureButton: {
         if (Job().IsBusy()) return;
         // The checked radios decide the sequence, as the user left them.
@@ -388,7 +412,7 @@ HBRUSH CSnsrAutoConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote || id == kT4EnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    if (id == edition_.enterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     const bool label = std::find(kLabels.begin(), kLabels.end(), id) != kLabels.end() ||
                        std::find(kMoreLabels.begin(), kMoreLabels.end(), id) != kMoreLabels.end();
     if (!label) return nullptr;

@@ -67,6 +67,7 @@ struct Variant {
     CurrentScale scale;
     std::uint8_t excitationCode;   // the code the transmitter ships with
     bool currentInReplies = false;  // 'D' replies carry the current in mA as a float too
+    bool extraLetter = false;       // letter 0 keeps two further bytes
 };
 inline constexpr Variant kT4{"snsrcfg04", 0xA504, 4, "SC-04",
                              "the T4-type transmitter: a 3.3 mA front end that reports its excitation current",
@@ -77,6 +78,9 @@ inline constexpr Variant kTr4917{"snsrcfg05", 0xA505, 5, "SC-05",
 inline constexpr Variant kGc4917{"snsrcfg06", 0xA506, 6, "SC-06",
                                  "the 4917GC-type transmitter with a sensor front end on 0.1 mA bands", CurrentScale::Linear33,
                                  77};
+inline constexpr Variant kChineseText{"snsrcfg07", 0xA507, 7, "SC-07",
+                                      "the transmitter of the Chinese-text page: four sensor kinds, letter 0 kept",
+                                      CurrentScale::Base, 0x48, false, true};
 DeviceProfile MakeProfile(const Variant& variant);
 // The excitation current of a code on the state's scale, mA.
 double ExcitationMilliamps(const DeviceState& state, std::uint8_t code);

@@ -113,6 +113,9 @@ struct SettingChain {
     std::uint8_t unit;
     bool displaySetup;      // command 165 first (the temperature display)
     bool commandOne;        // command 1 after the unit change
+    // The final boxes' texts; no success key: no box on success.
+    const char* successKey = "note_snsr_config_succeed";
+    const char* failureKey = "note_snsr_config_failed";
 };
 int RunSettingChain(const SequenceContext& c, const SettingChain& chain);
 // The 4917 transmitters' Pt100 and magnetic-flap chains.
@@ -121,6 +124,17 @@ const SettingChain& Tr4917FlapChain();
 // The T4's: the settings read back after the kind is written.
 const SettingChain& T4Pt100Chain();
 const SettingChain& T4FlapChain();
+// The Chinese-text transmitters': a bridge on constant current set up from
+// gain 2 without a current search or a unit change; a constant-voltage
+// bridge that always sets the unit; RTDs with the display set-up and
+// command 1 every time and no success box; the chain always setting the unit.
+int ConfigureConstantCurrentFixedGain(const SequenceContext& c);
+int ConfigureConstantVoltageAlwaysUnit(const SequenceContext& c);
+int ConfigureFourWireRtdAlwaysUnit(const SequenceContext& c, std::uint8_t workMode);
+int ConfigureMagneticFlapAlwaysUnit(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms);
+// The key of the RTD runs' failure box there.
+constexpr const char* kRtdFailedKey = "rtd_auto_config_failed";
+
 // The T4's resistor chain of 50 .. 10000 ohm, checked before anything is sent.
 int ConfigureMagneticFlapT4(const SequenceContext& c, float totalOhms);
 

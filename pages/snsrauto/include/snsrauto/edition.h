@@ -16,8 +16,16 @@ namespace snsrauto {
 // The sensor kinds, one per sensor-type radio.
 enum class Kind { ConstantCurrent, ConstantVoltage, Ceramic, Pt100, Pt1000, Flap };
 
+// Where a view puts one of the parameter controls: a rectangle in client
+// pixels, or hidden (left < 0).
+struct Placement {
+    int id;
+    int left, top, right, bottom;
+};
+
 // One view per sensor kind: radios, picture, which rows are enabled
-// (configure -1 leaves the auto-configure button as it is).
+// (configure -1 leaves the auto-configure button as it is) and, in the
+// editions that move them, where the rows go.
 struct View {
     Kind kind;
     int workRadio;
@@ -26,6 +34,13 @@ struct View {
     sensorcfg::Diagram diagram;
     bool currentRow, amplificationRow, resistanceRow;
     int configure;
+    std::span<const Placement> layout = {};
+};
+
+// A fixed text in place of a dictionary key (the Chinese-text edition's).
+struct Literal {
+    const char* key;
+    const char* text;
 };
 
 // A wiring picture: its bitmaps in the Chinese and the English set and the
@@ -61,11 +76,22 @@ struct PageEdition {
     ResistanceInput resistance;
     // Runs the sequence of `kind` (ohms: the checked total resistance).
     int (*run)(Kind kind, const sensorcfg::SequenceContext& c, float ohms);
+    // The enter-failure note and re-enter button.
+    int enterNote = 3016, reEnterButton = 3015;
+    // The enter read asks for the write protection before the settings.
+    bool readWriteProtectFirst = true;
+    // Texts: the dictionary's, or the template's captions and these
+    // literals for every box and caption (keys not listed: the dictionary).
+    std::span<const Literal> literals = {};
+    // Radios whose pick empties the parameter edits.
+    std::span<const int> clearingRadios = {};
+    const char* pageIdCaption = "Note";
 };
 
 // The base transmitters' page, the T4 page and the 4917 transmitters' editions.
 const PageEdition& BaseEdition();
 const PageEdition& T4Edition();
+const PageEdition& ChineseTextEdition();
 const PageEdition& Tr4917Edition();
 const PageEdition& Gc4917Edition();
 

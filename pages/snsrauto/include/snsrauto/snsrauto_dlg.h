@@ -29,8 +29,8 @@ enum Control : int {
     kTitle = 3006, kDiagramGroup = 3007, kPicture = 3008, kDiagramCaption = 3009,
     kCurrentLabel = 3010, kAmplificationLabel = 3011, kMaLabel = 3012, kResistanceLabel = 3013,
     kOhmLabel = 3014, kReEnterButton = 3015, kEnterFailedNote = 3016,
-    // The numbers the T4 page gives its note and re-enter button.
-    kT4ReEnterButton = 2031, kT4EnterFailedNote = 2032,
+    // The numbers other editions give their note and re-enter button.
+    kT4ReEnterButton = 2031, kT4EnterFailedNote = 2032, kCnReEnterButton = 4008, kCnEnterFailedNote = 4009,
 };
 
 constexpr UINT kValueEditCursor = 3007;
@@ -71,6 +71,9 @@ private:
     void ShowPageControls(bool show);
 
     const View* ViewOf(Kind kind) const;
+    // The edition's text for a key: its literal, else the dictionary's.
+    std::string Say(std::string_view key) const;
+    int Box(std::string_view textKey, std::string_view captionKey, unsigned type);
 
     const PageEdition& edition_;
     CBrush pageBrush_;
