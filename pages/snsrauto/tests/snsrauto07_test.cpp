@@ -142,7 +142,7 @@ TEST_P(SnsrAuto07Runs, SequenceBySensorModel) {
     EXPECT_EQ(BoxTexts(), c.boxes) << c.what;
     for (const Box& b : Boxes()) EXPECT_TRUE(b.caption == "提示" || b.caption == "错误") << c.what;
 }
-INSTANTIATE_TEST_SUITE_P(Models, SnsrAuto07Runs, ::testing::ValuesIn(kRunCases));
+INSTANTIATE_TEST_SUITE_P(Models, SnsrAuto07Runs, ::testing::ValuesIn(kRunCases), ByWhat());
 
 TEST_F(SnsrAuto07Test, RtdFailureHasItsOwnBoxAndDecliningSendsNothing) {
     OpenAndEnter();

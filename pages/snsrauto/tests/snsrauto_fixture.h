@@ -6,6 +6,10 @@
 
 #include "page_fixture.h"
 
+#include <cctype>
+#include <string>
+#include <string_view>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 #include "sim/snsrcfg_profile.h"
@@ -22,6 +26,20 @@ inline Frame D(std::uint8_t code) { return W('D', code, static_cast<std::uint8_t
 inline Frame R(std::uint8_t letter) { return {202, Guarded({letter, 0, 0})}; }
 inline Frame V(std::uint8_t code) { return {33, {code, code, code, code}}; }
 inline Frame E(std::uint8_t command) { return {command, {}}; }
+
+// A table case's description as a test name.
+inline std::string CaseName(std::string_view what) {
+    std::string name;
+    for (char ch : what) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+// For INSTANTIATE_TEST_SUITE_P over cases with a `what`.
+struct ByWhat {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return CaseName(info.param.what);
+    }
+};
 
 class SnsrAutoFixture : public PageFixture {
 protected:

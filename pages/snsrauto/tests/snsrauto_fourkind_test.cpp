@@ -68,7 +68,7 @@ TEST_P(FourKindViews, FollowTheInstrumentsCodes) {
     EXPECT_EQ(Text(kCurrentEdit), c.current) << c.what;
     EXPECT_EQ(Text(kAmpEdit), c.amplification) << c.what;
 }
-INSTANTIATE_TEST_SUITE_P(Codes, FourKindViews, ::testing::ValuesIn(kViewCases));
+INSTANTIATE_TEST_SUITE_P(Codes, FourKindViews, ::testing::ValuesIn(kViewCases), ByWhat());
 
 TEST_F(Tr4917Test, FourKindsNoResistanceRowAndTheirViews) {
     OpenAndEnter();
@@ -214,7 +214,7 @@ TEST_P(FourKindRuns, SequenceBySensorModel) {
     // The page shows what the instrument now holds.
     EXPECT_EQ(Text(kAmpEdit).empty(), false) << c.what;
 }
-INSTANTIATE_TEST_SUITE_P(Models, FourKindRuns, ::testing::ValuesIn(kRunCases));
+INSTANTIATE_TEST_SUITE_P(Models, FourKindRuns, ::testing::ValuesIn(kRunCases), ByWhat());
 
 TEST_F(T4Test, MagneticFlapTakesTheTypedResistance) {
     OpenAndEnter();
