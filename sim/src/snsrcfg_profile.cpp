@@ -21,6 +21,8 @@ constexpr std::uint8_t kTwoMilliampCode = 0x48;
 constexpr std::uint8_t kOhmUnit = 37;
 constexpr std::uint8_t kMillivoltUnit = 36;
 constexpr std::string_view kSensorRecord = "sensor";   // command 14's reply, 16 bytes
+// CurrentScale, then 1 when the 'D' replies carry the current as a float.
+constexpr std::string_view kScaleRecord = "sensor_scale";
 
 // Where each letter's value lives in the settings record.
 int SettingIndex(std::uint8_t letter) {
@@ -33,15 +35,39 @@ int SettingIndex(std::uint8_t letter) {
     }
 }
 
-double ExcitationMilliamps(std::uint8_t code) {
+}  // namespace
+
+double ExcitationMilliamps(const DeviceState& state, std::uint8_t code) {
+    if (static_cast<CurrentScale>(ByteAt(Record(state, kScaleRecord), 0)) == CurrentScale::Linear33)
+        return code * 3.3 / 255.0;
     return code == kTwoMilliampCode ? 2.0 : code * 3300.0 / 119850.0;
 }
 
+namespace {
+
 bool Resistive(std::uint8_t workMode) { return workMode >= 1 && workMode <= 3; }
+
+bool CurrentInReplies(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 1) == 1; }
+bool KeepsExtraLetter(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 2) == 1; }
+constexpr std::string_view kExtraRecord = "sensor_extra";   // letter 0's two bytes
+
+// The excitation current after the code, at `at`, where the transmitter reports it.
+CommandReply WithCurrent(DeviceState& state, CommandReply reply, std::size_t at) {
+    if (reply.data.size() < at + 4) reply.data.resize(at + 4);
+    PutFloat(reply.data, at, static_cast<float>(ExcitationMilliamps(state, Settings(state).excitationCode)));
+    return reply;
+}
 
 CommandReply WriteSetting(DeviceState& state, std::span<const std::uint8_t> request) {
     if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    if (request[2] == 0 && KeepsExtraLetter(state)) {
+        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
+        Bytes& extra = MutableRecord(state, kExtraRecord, 2);
+        extra[0] = request[3];
+        extra[1] = request[4];
+        return Echo(request);
+    }
     const int index = SettingIndex(request[2]);
     if (index < 0) return CommandReply{kInvalidSelection, {}};
     // The current code travels with its complement; a mismatch is refused.
@@ -49,6 +75,7 @@ CommandReply WriteSetting(DeviceState& state, std::span<const std::uint8_t> requ
         return CommandReply{kInvalidSelection, {}};
     if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
     MutableRecord(state, kSettingsRecord, 4)[static_cast<std::size_t>(index)] = request[3];
+    if (request[2] == 'D' && CurrentInReplies(state)) return WithCurrent(state, Echo(request), 6);
     return Echo(request);
 }
 
@@ -59,9 +86,15 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
         return CommandReply{kOk, {0xFF, 0x03, 0x00, 0x01}};
     if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    if (request[2] == 0 && KeepsExtraLetter(state)) {
+        const auto extra = Record(state, kExtraRecord);
+        return CommandReply{kOk, {0, ByteAt(extra, 0), ByteAt(extra, 1)}};
+    }
     const int index = SettingIndex(request[2]);
     if (index < 0) return CommandReply{kInvalidSelection, {}};
-    return CommandReply{kOk, {request[2], ByteAt(Record(state, kSettingsRecord), static_cast<std::size_t>(index))}};
+    const CommandReply reply{kOk, {request[2], ByteAt(Record(state, kSettingsRecord), static_cast<std::size_t>(index))}};
+    if (request[2] == 'D' && CurrentInReplies(state)) return WithCurrent(state, reply, 4);
+    return reply;
 }
 
 // Four slots of code, unit and value.
@@ -124,7 +157,7 @@ float SensorSignal(const DeviceState& state) {
     const SensorSettings s = Settings(state);
     if (Resistive(s.workMode)) return m.resistanceOhms;
     // A voltage-fed bridge sees its full excitation whatever the current code.
-    const double current = s.excitationMode == 2 ? ExcitationMilliamps(s.excitationCode) : m.saturationMilliamps;
+    const double current = s.excitationMode == 2 ? ExcitationMilliamps(state, s.excitationCode) : m.saturationMilliamps;
     return static_cast<float>(m.signalPerMilliamp * std::min<double>(current, m.saturationMilliamps));
 }
 
@@ -133,24 +166,36 @@ float ConverterCount(const DeviceState& state) {
     const SensorSettings s = Settings(state);
     const double gain = std::ldexp(1.0, s.amplification & 7);
     double signal = SensorSignal(state);
-    if (Resistive(s.workMode)) signal *= ExcitationMilliamps(s.excitationCode);   // the voltage across it
+    if (Resistive(s.workMode)) signal *= ExcitationMilliamps(state, s.excitationCode);   // the voltage across it
     const double count = kMidScale + signal * m.countsPerSignal * gain;
     return static_cast<float>(std::clamp(std::trunc(count), 0.0, kTopCount));
 }
 
 DeviceProfile MakeProfile() {
+    return MakeProfile(Variant{kProfileName, kDeviceType, 3, "SC-03",
+                               "the maker's transmitter with a configurable sensor front end (sensor auto-configuration)",
+                               CurrentScale::Base, kTwoMilliampCode});
+}
+
+DeviceProfile MakeProfile(const Variant& v) {
     DeviceProfile p;
-    p.name = std::string(kProfileName);
-    p.summary = "the maker's transmitter with a configurable sensor front end (sensor auto-configuration)";
-    p.identity = Identity{.manufacturer = kManufacturer, .deviceType = kDeviceType, .deviceId = kDeviceId,
-                          .hartRevision = 7, .deviceRevision = 1, .softwareRevision = 3,
+    p.name = std::string(v.name);
+    p.summary = std::string(v.summary);
+    p.identity = Identity{.manufacturer = kManufacturer, .deviceType = v.deviceType,
+                          .deviceId = kDeviceId + (v.deviceType - kDeviceType),
+                          .hartRevision = 7, .deviceRevision = 1, .softwareRevision = v.softwareRevision,
                           .hardwareRevision = 0x11, .configChangeCounter = 1, .distributor = kManufacturer};
-    p.tag = "SC-03";
+    p.tag = std::string(v.tag);
     p.descriptor = "SENSOR CONFIG";
     p.date = {16, 12, 126};
     p.commands = UniversalCommands();
     DeviceState initial;
-    SetSettings(initial, SensorSettings{});
+    SensorSettings settings;
+    settings.excitationCode = v.excitationCode;
+    SetSettings(initial, settings);
+    initial.records[std::string(kScaleRecord)] =
+        Bytes{static_cast<std::uint8_t>(v.scale), static_cast<std::uint8_t>(v.currentInReplies ? 1 : 0),
+              static_cast<std::uint8_t>(v.extraLetter ? 1 : 0)};
     SetModel(initial, SensorModel{});
     Bytes& pv = MutableRecord(initial, kPvRecord, kPvRecordSize);
     pv[2] = 12;   // kPa
@@ -166,6 +211,12 @@ DeviceProfile MakeProfile() {
     p.commands[201].handler = WriteSetting;
     p.commands[202].handler = ReadSetting;
     p.commands[33].handler = ReadVariables;
+    // The primary variable: the sensor signal in the unit the range has.
+    p.commands[1].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
+        Bytes reply{ByteAt(Record(s, kPvRecord), 2)};
+        PutFloat(reply, 1, SensorSignal(s));
+        return CommandReply{kOk, reply};
+    };
     p.commands[14].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
         return Read(ReadRule{14, std::string(kSensorRecord)}, s);
     };

@@ -106,6 +106,10 @@ int WriteExcitationCurrent(page::HostLink& link, std::uint8_t code) {
 int ReadSensorSetting(page::HostLink& link, std::uint8_t letter) { return link.Send(202, SettingRead(letter)); }
 int WriteVoltageExcitationMode(page::HostLink& link) { return WriteExcitationMode(link, kConstantVoltage); }
 int WriteExcitationCurrentCode2(page::HostLink& link) { return WriteExcitationCurrent(link, 2); }
+int WriteExcitationCurrentWithReadBack(page::HostLink& link, std::uint8_t code) {
+    const int written = WriteExcitationCurrent(link, code);
+    return written == 1 ? ReadSensorSetting(link, kExcitationCodeLetter) : written;
+}
 
 namespace {
 using Point = std::pair<std::uint8_t, float>;
@@ -114,6 +118,8 @@ constexpr std::array<Point, 9> kBasePoints{{{3, 0.1f}, {7, 0.2f}, {14, 0.4f}, {2
 constexpr std::array<Point, 10> kReportPoints{{{3, 0.1f}, {7, 0.2f}, {14, 0.4f}, {21, 0.6f}, {29, 0.8f}, {36, 1.0f},
                                                {43, 1.2f}, {50, 1.4f}, {58, 1.6f}, {65, 1.8f}}};
 constexpr std::array<Point, 5> kGcPoints{{{39, 0.5f}, {46, 0.6f}, {54, 0.7f}, {62, 0.8f}, {70, 0.9f}}};
+constexpr std::array<Point, 6> kGcDisplayPoints{{{39, 0.5f}, {46, 0.6f}, {54, 0.7f}, {62, 0.8f}, {70, 0.9f},
+                                                  {77, 1.0f}}};
 constexpr std::array<Point, 10> kFinePoints{{{8, 0.1f}, {16, 0.2f}, {31, 0.4f}, {46, 0.6f}, {62, 0.8f}, {77, 1.0f},
                                              {93, 1.2f}, {108, 1.4f}, {124, 1.6f}, {139, 1.8f}}};
 }  // namespace
@@ -128,6 +134,10 @@ const CurrentScale& ReportScale() {
 }
 const CurrentScale& Gc4917Scale() {
     static const CurrentScale s{kGcPoints, 255000.0f};
+    return s;
+}
+const CurrentScale& Gc4917DisplayScale() {
+    static const CurrentScale s{kGcDisplayPoints, 255000.0f};
     return s;
 }
 const CurrentScale& FineScale() {
@@ -147,6 +157,29 @@ std::uint8_t ExcitationCodeForCurrent(float milliamps) {
     if (!(milliamps >= 0.1f && milliamps <= 2.0f)) milliamps = 2.0f;
     const auto code = static_cast<std::int64_t>(std::trunc(static_cast<double>(milliamps) * 255.0 / kFullCodeCurrent));
     return static_cast<std::uint8_t>(code & 0xFF);
+}
+
+std::uint8_t ExcitationCode33(float milliamps) {
+    const float code = std::trunc(milliamps * 255.0f / 3.3f);
+    if (!(code >= 0.0f)) return 0;
+    return code >= 255.0f ? 255 : static_cast<std::uint8_t>(code);
+}
+
+std::uint8_t Tr4917CodeForCurrent(float milliamps) {
+    if (!(milliamps >= 0.1f && milliamps <= 2.0f)) return kTr4917TwoMilliampCode;
+    return ExcitationCode33(milliamps);
+}
+
+std::uint8_t Gc4917CodeForCurrent(float milliamps) {
+    // Lower band edges (mA) and their codes.
+    static constexpr std::array<std::pair<float, std::uint8_t>, 9> kBands{
+        {{0.6f, 46}, {0.7f, 54}, {0.8f, 62}, {0.9f, 70}, {1.0f, 77}, {1.1f, 85}, {1.2f, 92}, {1.3f, 100}, {1.4f, 108}}};
+    if (milliamps == 1.5f) return 115;
+    if (!(milliamps >= 0.6f && milliamps < 1.5f)) return 39;
+    std::uint8_t code = 39;
+    for (const auto& [from, c] : kBands)
+        if (milliamps >= from) code = c;
+    return code;
 }
 
 bool InWindow(std::int64_t count) { return count >= kWindowLow && count <= kWindowHigh; }
@@ -184,6 +217,36 @@ std::string AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode
         table = kChain;
     if (code >= 0 && static_cast<std::size_t>(code) < table.size()) return table[static_cast<std::size_t>(code)];
     return page::StrPrintf("Error(%d)", code);
+}
+
+namespace {
+std::string FromTable(std::span<const char* const> table, int code) {
+    if (code >= 0 && static_cast<std::size_t>(code) < table.size()) return table[static_cast<std::size_t>(code)];
+    return page::StrPrintf("Error(%d)", code);
+}
+}  // namespace
+
+std::string T4AmplificationText(int code) {
+    if (code >= 0 && code <= 5) return page::StrPrintf("%d", 1 << code);
+    return page::StrPrintf("Error: PGA=%.0f!", std::ldexp(1.0, code));
+}
+
+std::string Tr4917AmplificationText(std::uint8_t workMode, int code) {
+    static constexpr std::array<const char*, 8> kTexts{"1 (±1600mV)", "2 (±800mV)", "4 (±400mV)", "8 (±200mV)",
+                                                       "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12.5mV)"};
+    return FromTable(std::span<const char* const>(kTexts).first(workMode == kResistanceChain ? 3 : 8), code);
+}
+
+std::string Gc4917AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code,
+                                    std::uint8_t excitationCode) {
+    static constexpr std::array<const char*, 6> kFixed{"1 (±1000mV)", "2 (±500mV)", "4 (±250mV)",
+                                                       "8 (±125mV)", "16 (±62.5mV)", "32 (±31mV)"};
+    if (!(workMode == kBridge && excitationMode == kConstantCurrent)) return FromTable(kFixed, code);
+    if (code < 0 || code > 5) return page::StrPrintf("Error(%d)", code);
+    // The bridge's full range is 2000 mV per mA of excitation.
+    const double range = ExcitationCurrentFromCode(excitationCode, Gc4917DisplayScale()) * 2000.0;
+    const double gain = std::ldexp(1.0, code);
+    return page::StrPrintf("%.0f (±%.1fmV)", gain, range / gain);
 }
 
 std::optional<Diagram> DiagramOfNumber(int number) {

@@ -1,7 +1,9 @@
 #include "sensorcfg/sequences.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace sensorcfg {
 
@@ -56,12 +58,14 @@ bool Confirmed(const SequenceContext& c, std::string_view key) {
     return c.box(key, "note", kMbYesNo | kMbIconWarning) == kIdYes;
 }
 
-// Unit change and refresh reads, each sent only after the previous one
-// returned 1; `stepping` advances the progress after each, `measure` ends
-// with the signal read.  The last outcome.
-int ChangeUnit(const SequenceContext& c, std::uint8_t unit, bool stepping, bool measure) {
+// Unit change and refresh reads (command 1 first where the front end asks
+// for it), each sent only after the previous one returned 1; `stepping`
+// advances the progress after each, `measure` ends with the signal read.
+// The last outcome.
+int ChangeUnit(const SequenceContext& c, std::uint8_t unit, bool stepping, bool measure, bool commandOne = false) {
     int last = c.link.Send(44, page::Request(1).Byte(0, unit));
-    std::array<int, 3> refresh{14, 15, 128};
+    std::vector<std::uint8_t> refresh{14, 15, 128};
+    if (commandOne) refresh.insert(refresh.begin(), 1);
     for (std::size_t i = 0; i <= refresh.size() && last == 1; ++i) {
         if (stepping) c.link.StepProgress();
         if (i == refresh.size()) {
@@ -71,75 +75,29 @@ int ChangeUnit(const SequenceContext& c, std::uint8_t unit, bool stepping, bool 
             }
             break;
         }
-        last = c.link.Send(static_cast<std::uint8_t>(refresh[i]), page::Request(0));
+        last = c.link.Send(refresh[i], page::Request(0));
     }
     return last;
 }
 
-// The three measuring pairs of the current search.
+// The bands of the measuring pairs: a ratio inside [saturatedLow,
+// saturatedHigh] means both points saturated, which the last pair cannot
+// mend.
 struct Pass {
-    double secondCurrent;
-    std::uint8_t secondCode;
     double saturatedLow, saturatedHigh;
     const char* zeroKey;
     const char* errorKey;
+    bool last;
 };
 constexpr std::array<Pass, 3> kPasses{{
-    {0.826, 30, 0.40, 0.44, "err0151", "err0152"},
-    {0.413, 15, 0.48, 0.52, "err0151", "err0222"},
-    {0.19274, 7, 0.44, 0.49, "err0291", "err0292"},
+    {0.40, 0.44, "err0151", "err0152", false},
+    {0.48, 0.52, "err0151", "err0222", false},
+    {0.44, 0.49, "err0291", "err0292", true},
 }};
+// The 4917GC's single pair: 1.0 and 0.5 mA, saturated near their ratio.
+constexpr Pass kGcPass{0.48, 0.52, "err0151", "err0152", true};
 
-// The second point of a pass: its current, the wait, the signal.
-int MeasureSecondPoint(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
-    const int written = WriteExcitationCurrent(c.link, static_cast<std::uint8_t>(run.secondCode));
-    if (written != 1) return written;
-    c.sleep(kSettleMs);
-    const int measured = Measure(c, kSignalVariable);
-    if (measured == 1) {
-        run.secondSignal = c.DeviceVariable(kSignalVariable);
-        if (pass == 1) run.offsetSignal = 0;
-    }
-    return measured;
-}
-
-// The excitation at 80 % of the chosen current, then the gain from the
-// converter's headroom, lowered once when the signal leaves the window.
-int FinalStep(ConstantCurrentRun& run, const SequenceContext& c) {
-    const std::uint8_t code = ExcitationCodeForCurrent(static_cast<float>(run.chosenCurrent));
-    const bool written = WriteExcitationCurrent(c.link, code) == 1;
-    if (!written) ErrorBox(c, "err0031");
-    c.sleep(kSettleMs);
-    run.fullScale = static_cast<int>(kHalfRange);
-    if (Measure(c, kCountVariable) != 1) {
-        ErrorBox(c, "err0080");
-        return 0;
-    }
-    run.converterCount = CountOf(c.DeviceVariable(kCountVariable));
-    if (!written) return 0;
-    const float q = HeadroomQuotient(2.0 * run.fullScale, 1.0, MidScaleDistance(run.converterCount));
-    const std::uint8_t gain = q < 4.0f ? 1 : AmplificationCodeFromGain(q);
-    if (WriteAmplification(c.link, gain) != 1) {
-        ErrorBox(c, "err0011");
-        return 0;
-    }
-    c.sleep(kSettleMs);
-    if (Measure(c, kCountVariable) != 1) {
-        ErrorBox(c, "err0080");
-        return 0;
-    }
-    run.converterCount = CountOf(c.DeviceVariable(kCountVariable));
-    if (!InWindow(run.converterCount) && gain >= 2 && WriteAmplification(c.link, gain - 1) != 1) {
-        ErrorBox(c, "err0012");
-        return 0;
-    }
-    return 1;
-}
-
-}  // namespace
-
-int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
-    const Pass& p = kPasses[static_cast<std::size_t>(pass - 1)];
+int Evaluate(ConstantCurrentRun& run, const Pass& p, int saturatedState, const SequenceContext& c) {
     const double d1 = run.firstSignal - run.offsetSignal;
     if (d1 == 0) {
         ErrorBox(c, p.zeroKey);
@@ -154,11 +112,11 @@ int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
         return 1;
     }
     if (k >= p.saturatedLow && k <= p.saturatedHigh) {
-        if (pass == 3) {
+        if (p.last) {
             ErrorBox(c, "err0293");
             return 0;
         }
-        run.state = pass == 1 ? kSaturatedPass1 : kSaturatedPass2;
+        run.state = saturatedState;
         return 1;
     }
     if (k > p.saturatedHigh && k < 0.98) {
@@ -170,12 +128,111 @@ int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
     return 0;
 }
 
-int SetPressureUnit(const ConstantCurrentRun& run, const SequenceContext& c) {
-    if (run.previousWorkMode == kBridge || run.previousWorkMode == kCeramicCapacitance) return 1;
-    return ChangeUnit(c, kUnitKpa, false, false);
+// The second point of a pass: its current, the wait, the signal.
+int MeasureSecondPoint(ConstantCurrentRun& run, int pass, const SequenceContext& c, bool readBack = false,
+                       int settleMs = kSettleMs) {
+    const auto code = static_cast<std::uint8_t>(run.secondCode);
+    const int written = readBack ? WriteExcitationCurrentWithReadBack(c.link, code) : WriteExcitationCurrent(c.link, code);
+    if (written != 1) return written;
+    c.sleep(settleMs);
+    const int measured = Measure(c, kSignalVariable);
+    if (measured == 1) {
+        run.secondSignal = c.DeviceVariable(kSignalVariable);
+        if (pass == 1) run.offsetSignal = 0;
+    }
+    return measured;
 }
 
-int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c) {
+// How the final step turns the converter's headroom into a gain code,
+// and the lowest code it lowers once when the signal leaves the window.
+struct GainRule {
+    double numerator;
+    double factor;
+    std::uint8_t (*code)(float quotient);
+    std::uint8_t lowestStepped;
+};
+std::uint8_t SearchGain(float q) { return q < 4.0f ? 1 : AmplificationCodeFromGain(q); }
+// Gain codes 0 .. 4 by powers of two from 2.
+std::uint8_t Gc4917Gain(float q) {
+    std::uint8_t code = 0;
+    for (float limit : {2.0f, 4.0f, 8.0f, 16.0f}) {
+        if (q < limit) return code;
+        ++code;
+    }
+    return 4;
+}
+// The T4's codes 0 .. 2.
+std::uint8_t T4FinalGain(float q) { return q < 2.0f ? 0 : q < 4.0f ? 1 : 2; }
+constexpr GainRule kSearchGain{2.0 * kHalfRange, 1.0, SearchGain, 2};
+constexpr GainRule kGcGain{double(kHalfRange), 1.0, Gc4917Gain, 2};
+constexpr GainRule kT4Gain{double(kHalfRange), 1.2, T4FinalGain, 1};
+
+int WriteCurrent(const SequenceContext& c, std::uint8_t code) { return WriteExcitationCurrent(c.link, code); }
+int WriteCurrentReadBack(const SequenceContext& c, std::uint8_t code) {
+    return WriteExcitationCurrentWithReadBack(c.link, code);
+}
+
+// How the final step sets the chosen current: the write (read back or
+// not) and the wait after it.
+struct CurrentSetting {
+    int (*write)(const SequenceContext& c, std::uint8_t code);
+    int settleMs;
+};
+constexpr CurrentSetting kPlainCurrent{WriteCurrent, kSettleMs};
+constexpr CurrentSetting kT4Current{WriteCurrentReadBack, 3000};
+
+// The excitation at the chosen current, then the gain from the converter's
+// headroom, lowered once when the signal leaves the window.
+int FinalStep(ConstantCurrentRun& run, const SequenceContext& c, std::uint8_t code, const GainRule& rule,
+              const CurrentSetting& setting = kPlainCurrent) {
+    const bool written = setting.write(c, code) == 1;
+    if (!written) ErrorBox(c, "err0031");
+    c.sleep(setting.settleMs);
+    run.fullScale = static_cast<int>(kHalfRange);
+    if (Measure(c, kCountVariable) != 1) {
+        ErrorBox(c, "err0080");
+        return 0;
+    }
+    run.converterCount = CountOf(c.DeviceVariable(kCountVariable));
+    if (!written) return 0;
+    const float q = HeadroomQuotient(rule.numerator, rule.factor, MidScaleDistance(run.converterCount));
+    const std::uint8_t gain = rule.code(q);
+    if (WriteAmplification(c.link, gain) != 1) {
+        ErrorBox(c, "err0011");
+        return 0;
+    }
+    c.sleep(kSettleMs);
+    if (Measure(c, kCountVariable) != 1) {
+        ErrorBox(c, "err0080");
+        return 0;
+    }
+    run.converterCount = CountOf(c.DeviceVariable(kCountVariable));
+    if (!InWindow(run.converterCount) && gain >= rule.lowestStepped && WriteAmplification(c.link, gain - 1) != 1) {
+        ErrorBox(c, "err0012");
+        return 0;
+    }
+    return 1;
+}
+
+// How a front end opens its constant-current search: the first gain and
+// the key of its failure, the previous kinds that keep the pressure unit,
+// whether current writes are read back and the wait before the second
+// point's signal.
+struct SearchOpening {
+    std::uint8_t firstGain;
+    const char* gainErrorKey;
+    std::span<const std::uint8_t> pressureKinds;
+    bool readBack;
+    int secondSettleMs;
+};
+constexpr std::uint8_t kPressureKinds[] = {kBridge, kCeramicCapacitance};
+constexpr std::uint8_t kBridgeOnly[] = {kBridge};
+
+// The opening of a constant-current search up to the first pair measured:
+// bridge, current excitation, the first gain, the pressure unit, the two
+// points.  0 when the run ended (its box, if any, shown and the host freed).
+int OpenSearch(ConstantCurrentRun& run, const SequenceContext& c, const SearchOpening& o, MeasuringPoint first,
+               MeasuringPoint second) {
     if (!Confirmed(c, "note_auto_config_const_curr")) return 0;
     c.box("note_apply_high_pres", "note", kMbIconWarning);
     run.previousWorkMode = c.WorkMode();
@@ -189,40 +246,155 @@ int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c) 
         return 0;
     };
     if (WriteSensorType(c.link, kBridge) != 1 || WriteExcitationMode(c.link, kConstantCurrent) != 1) return fail(nullptr);
-    if (WriteAmplification(c.link, 2) != 1) return fail("err0010");
+    if (WriteAmplification(c.link, o.firstGain) != 1) return fail(o.gainErrorKey);
     c.link.StepProgress();
-    if (SetPressureUnit(run, c) != 1) return fail(nullptr);
+    const bool keepUnit = std::find(o.pressureKinds.begin(), o.pressureKinds.end(), run.previousWorkMode) !=
+                          o.pressureKinds.end();
+    if (!keepUnit && ChangeUnit(c, kUnitKpa, false, false) != 1) return fail(nullptr);
     c.link.StepProgress();
-    run.firstCurrent = 1.955;
-    run.firstCode = 71;
-    run.secondCurrent = kPasses[0].secondCurrent;
-    run.secondCode = kPasses[0].secondCode;
+    run.firstCurrent = first.milliamps;
+    run.firstCode = first.code;
+    run.secondCurrent = second.milliamps;
+    run.secondCode = second.code;
     c.link.StepProgress();
-    if (WriteExcitationCurrent(c.link, static_cast<std::uint8_t>(run.firstCode)) != 1) return fail("err0030");
+    const int written = o.readBack ? WriteExcitationCurrentWithReadBack(c.link, first.code)
+                                   : WriteExcitationCurrent(c.link, first.code);
+    if (written != 1) return fail("err0030");
     c.link.StepProgress();
     c.sleep(kSettleMs);
     c.link.StepProgress();
     if (Measure(c, kSignalVariable) != 1) return fail("err0050");
     run.firstSignal = c.DeviceVariable(kSignalVariable);
     c.link.StepProgress();
-    if (MeasureSecondPoint(run, 1, c) != 1) return fail(nullptr);
+    if (MeasureSecondPoint(run, 1, c, o.readBack, o.secondSettleMs) != 1) return fail(nullptr);
     c.link.StepProgress();
-    if (EvaluatePair(run, 1, c) == 0) return fail(nullptr);
+    return 1;
+}
+constexpr SearchOpening kBaseOpening{0, "err0010", kPressureKinds, false, kSettleMs};
+constexpr SearchOpening kT4Opening{0, "err0010_1", kBridgeOnly, true, 3000};
+
+// The T4's judgement of a pair: a difference below 0.1 counts as no
+// signal, the linear first pair keeps 90 % of its current, and a second
+// pair saturated near the currents' ratio ends the run.
+int EvaluateT4(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
+    const double d1 = run.firstSignal - run.offsetSignal;
+    const double d2 = run.secondSignal - run.offsetSignal;
+    const bool noSignal = pass == 1 ? (std::fabs(d1) < 0.1 || std::fabs(d2) < 0.1) : (d1 == 0 || std::fabs(d2) < 0.1);
+    if (noSignal) {
+        ErrorBox(c, "err0151");
+        return 0;
+    }
+    const double k = (d1 / d2) / (run.firstCurrent / run.secondCurrent);
+    run.ratio = k;
+    const double low = pass == 1 ? 0.40 : 0.48, high = pass == 1 ? 0.44 : 0.52;
+    if (k >= 0.98 && k <= 1.02) {
+        run.state = kCurrentChosen;
+        run.chosenCurrent = (pass == 1 ? 0.9 : 0.8) * run.firstCurrent;
+        return 1;
+    }
+    if (k >= low && k <= high) {
+        if (pass == 1) {
+            run.state = kSaturatedPass1;
+            return 1;
+        }
+        WriteExcitationCurrentWithReadBack(c.link, static_cast<std::uint8_t>(run.secondCode));   // not looked at
+        ErrorBox(c, "err0293");
+        return 0;
+    }
+    if (k > high && k < 0.98) {
+        run.state = kCurrentChosen;
+        run.chosenCurrent = d1 * (run.secondCurrent * 0.8) / d2;
+        return 1;
+    }
+    ErrorBox(c, pass == 1 ? "err0152" : "err0222");
+    return 0;
+}
+
+}  // namespace
+
+int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
+    return Evaluate(run, kPasses[static_cast<std::size_t>(pass - 1)], pass == 1 ? kSaturatedPass1 : kSaturatedPass2, c);
+}
+
+const CurrentSearchPlan& BaseSearchPlan() {
+    static const CurrentSearchPlan plan{2, {1.955, 71}, {{{0.826, 30}, {0.413, 15}, {0.19274, 7}}}, ExcitationCodeForCurrent};
+    return plan;
+}
+
+const CurrentSearchPlan& Tr4917SearchPlan() {
+    static const CurrentSearchPlan plan{1, {1.955, 151}, {{{0.8282, 64}, {0.4141, 32}, {0.19412, 15}}},
+                                        Tr4917CodeForCurrent};
+    return plan;
+}
+
+int SetPressureUnit(const ConstantCurrentRun& run, const SequenceContext& c) {
+    if (run.previousWorkMode == kBridge || run.previousWorkMode == kCeramicCapacitance) return 1;
+    return ChangeUnit(c, kUnitKpa, false, false);
+}
+
+int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c, const CurrentSearchPlan& plan) {
+    SearchOpening opening = kBaseOpening;
+    opening.firstGain = plan.firstGain;
+    if (OpenSearch(run, c, opening, plan.first, plan.second[0]) == 0) return 0;
+    const auto fail = [&c] {
+        EndRun(c);
+        return 0;
+    };
+    if (EvaluatePair(run, 1, c) == 0) return fail();
     // Both points saturated: the pair again one step lower.
     for (int pass = 2; pass <= 3 && run.state != kCurrentChosen; ++pass) {
         c.link.StepProgress();
         run.firstCurrent = run.secondCurrent;
         run.firstSignal = run.secondSignal;
         c.link.StepProgress();
-        run.secondCurrent = kPasses[static_cast<std::size_t>(pass - 1)].secondCurrent;
-        run.secondCode = kPasses[static_cast<std::size_t>(pass - 1)].secondCode;
-        if (MeasureSecondPoint(run, pass, c) != 1) return fail(nullptr);
+        run.secondCurrent = plan.second[static_cast<std::size_t>(pass - 1)].milliamps;
+        run.secondCode = plan.second[static_cast<std::size_t>(pass - 1)].code;
+        if (MeasureSecondPoint(run, pass, c) != 1) return fail();
         c.link.StepProgress();
-        if (EvaluatePair(run, pass, c) == 0) return fail(nullptr);
+        if (EvaluatePair(run, pass, c) == 0) return fail();
     }
     c.link.StepProgress();
-    if (FinalStep(run, c) == 0) return fail(nullptr);
+    if (FinalStep(run, c, plan.codeForCurrent(static_cast<float>(run.chosenCurrent)), kSearchGain) == 0) return fail();
     EndRun(c);
+    c.box("note_snsr_config_succeed", "note", kMbIconWarning);
+    return 1;
+}
+
+int ConfigureConstantCurrentT4(ConstantCurrentRun& run, const SequenceContext& c) {
+    if (OpenSearch(run, c, kT4Opening, {0.66, 51}, {0.427, 33}) == 0) return 0;
+    bool going = EvaluateT4(run, 1, c) == 1;
+    if (going && run.state == kSaturatedPass1) {
+        c.link.StepProgress();
+        run.firstCurrent = run.secondCurrent;
+        run.firstSignal = run.secondSignal;
+        c.link.StepProgress();
+        run.secondCurrent = 0.323;
+        run.secondCode = 25;
+        going = MeasureSecondPoint(run, 2, c, true, kSettleMs) == 1;
+        if (going) {
+            c.link.StepProgress();
+            going = EvaluateT4(run, 2, c) == 1;
+        }
+    }
+    if (going) {
+        c.link.StepProgress();
+        going = FinalStep(run, c, ExcitationCode33(static_cast<float>(run.chosenCurrent)), kT4Gain, kT4Current) == 1;
+    }
+    EndRun(c);
+    if (!going) return 0;
+    c.box("note_snsr_config_succeed", "note", kMbIconWarning);
+    return 1;
+}
+
+int ConfigureConstantCurrentGc4917(ConstantCurrentRun& run, const SequenceContext& c) {
+    if (OpenSearch(run, c, kBaseOpening, {1.0, 77}, {0.5, 39}) == 0) return 0;
+    bool done = Evaluate(run, kGcPass, 0, c) == 1;
+    if (done) {
+        c.link.StepProgress();
+        done = FinalStep(run, c, Gc4917CodeForCurrent(static_cast<float>(run.chosenCurrent)), kGcGain) == 1;
+    }
+    EndRun(c);
+    if (!done) return 0;
     c.box("note_snsr_config_succeed", "note", kMbIconWarning);
     return 1;
 }
@@ -238,19 +410,30 @@ struct VoltageSensor {
     int rangeChanged, rangeSame;
     std::uint8_t (*gainFromQuotient)(float);
     std::uint8_t lowestStepped;
+    bool checkExcitationCode;   // read 'D' back and lift a code of 2 or less to 2
+    std::uint8_t excitationMode = kConstantVoltage;
+    enum Unit { IfKindChanged, Never, Always } unit = IfKindChanged;
 };
 
 std::uint8_t BridgeGain(float q) { return q < 4.0f ? 1 : AmplificationCodeFromGain(q); }
 std::uint8_t CeramicGain(float q) { return q < 2.0f ? 0 : q < 4.0f ? 1 : 2; }
 
-constexpr VoltageSensor kVoltageBridge{"note_auto_config_const_volt", kBridge, 1, 16777214.0, 14, 9, BridgeGain, 2};
-constexpr VoltageSensor kCeramic{"note_auto_cermic_cap_config", kCeramicCapacitance, 0, 8388607.0, 13, 8, CeramicGain, 1};
+constexpr VoltageSensor kVoltageBridge{"note_auto_config_const_volt", kBridge, 1, 16777214.0, 14, 9, BridgeGain, 2, true};
+constexpr VoltageSensor kCeramic{"note_auto_cermic_cap_config", kCeramicCapacitance, 0, 8388607.0, 13, 8, CeramicGain, 1,
+                                 true};
+constexpr VoltageSensor kGcVoltageBridge{"note_auto_config_const_volt", kBridge, 0, 8388607.0, 14, 9, Gc4917Gain, 2,
+                                         false};
+constexpr VoltageSensor kFixedGainCurrentBridge{"note_auto_config_const_curr", kBridge, 1, 16777214.0, 7, 7, BridgeGain,
+                                                2, false, kConstantCurrent, VoltageSensor::Never};
+constexpr VoltageSensor kAlwaysUnitVoltageBridge{"note_auto_config_const_volt", kBridge, 1, 16777214.0, 14, 14,
+                                                 BridgeGain, 2, true, kConstantVoltage, VoltageSensor::Always};
 
 int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
     if (!Confirmed(c, s.confirmKey)) return 0;
     c.box("note_apply_high_pres", "note", kMbIconWarning);
     const int previous = c.WorkMode();
-    const bool kindChanged = previous != kBridge && previous != kCeramicCapacitance;
+    const bool kindChanged = s.unit == VoltageSensor::Always ||
+                             (s.unit == VoltageSensor::IfKindChanged && previous != kBridge && previous != kCeramicCapacitance);
     c.link.BeginBusy();
     c.link.SetProgressRange(kindChanged ? s.rangeChanged : s.rangeSame);
     int last = 1;
@@ -263,7 +446,7 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
     };
     const auto count = [&c] { return CountOf(c.DeviceVariable(kCountVariable)); };
     step([&] { return WriteSensorType(c.link, s.workMode); });
-    step([&] { return WriteExcitationMode(c.link, kConstantVoltage); });
+    step([&] { return WriteExcitationMode(c.link, s.excitationMode); });
     step([&] { return WriteAmplification(c.link, s.firstGain); });
     if (last == 1) c.sleep(kSettleMs);
     if (step([&] { return Measure(c, kCountVariable); })) {
@@ -278,7 +461,8 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
         if (last == 1) c.sleep(kSettleMs);
         if (step([&] { return Measure(c, kCountVariable); }) && !InWindow(count()) && gain >= s.lowestStepped)
             step([&] { return WriteAmplification(c.link, static_cast<std::uint8_t>(gain - 1)); });
-        if (step([&] { return ReadSensorSetting(c.link, kExcitationCodeLetter); }) && c.ExcitationCode() <= 2) {
+        if (s.checkExcitationCode && step([&] { return ReadSensorSetting(c.link, kExcitationCodeLetter); }) &&
+            c.ExcitationCode() <= 2) {
             WriteExcitationCurrentCode2(c.link);   // its outcome does not count
             c.link.StepProgress();
         }
@@ -294,31 +478,158 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
 int ConfigureConstantVoltage(const SequenceContext& c) { return ConfigureVoltageSensor(kVoltageBridge, c); }
 int ConfigureCeramicCapacitance(const SequenceContext& c) { return ConfigureVoltageSensor(kCeramic, c); }
 
-int ConfigureFourWireRtd(const SequenceContext& c, std::uint8_t workMode) {
-    if (!Confirmed(c, workMode == kPt100FourWire ? "note_auto_config_pt100_4" : "note_auto_config_pt1000_4")) return 0;
-    const int previous = c.WorkMode();
-    const bool kindChanged = previous != kPt100FourWire && previous != kPt1000FourWire;
+int ConfigureConstantVoltageT4(const SequenceContext& c) {
+    if (!Confirmed(c, "note_auto_config_const_volt")) return 0;
+    c.box("note_apply_high_pres", "note", kMbIconWarning);
+    const bool kindChanged = c.WorkMode() != kBridge;
     c.link.BeginBusy();
-    c.link.SetProgressRange(kindChanged ? 8 : 2);
-    int last = WriteSensorType(c.link, workMode);
-    if (last == 1) {
-        c.link.StepProgress();
-        last = WriteExcitationMode(c.link, kConstantCurrent);
+    c.link.SetProgressRange(kindChanged ? 13 : 8);
+    int last = 1;
+    const auto step = [&c, &last](int outcome) {
+        last = outcome;
         if (last == 1) c.link.StepProgress();
-    }
-    if (kindChanged && last == 1) {
-        last = c.link.Send(165, page::Request(4).Byte(0, 2).Byte(1, 2).Byte(2, 1).Byte(3, 1));
-        if (last == 1) {
-            c.link.StepProgress();
-            last = ChangeUnit(c, kUnitCelsius, true, true);
+        return last == 1;
+    };
+    const auto count = [&c] { return CountOf(c.DeviceVariable(kCountVariable)); };
+    if (step(WriteSensorType(c.link, kBridge)) && step(WriteExcitationMode(c.link, kConstantVoltage)) &&
+        step(WriteAmplification(c.link, 0)) && (!kindChanged || (last = ChangeUnit(c, kUnitKpa, true, true)) == 1)) {
+        c.sleep(kSettleMs);
+        if (step(Measure(c, kCountVariable))) {
+            // The first reading may lie a little outside the working window.
+            const std::int64_t first = count();
+            if (first < 0xC0000 || first > 0xF40000) {
+                ErrorBox(c, "err0293");
+                EndRun(c);
+                return 0;
+            }
+            const float q = HeadroomQuotient(double(kHalfRange), 1.2, MidScaleDistance(first));
+            std::uint8_t gain = 0;
+            if (q >= 2.0f) gain = q < 4.0f ? 1 : std::min<std::uint8_t>(AmplificationCodeFromGain(q), 5);
+            if (step(WriteAmplification(c.link, gain))) {
+                c.sleep(kSettleMs);
+                if (step(Measure(c, kCountVariable)) && !InWindow(count()) && gain >= 2)
+                    step(WriteAmplification(c.link, static_cast<std::uint8_t>(gain - 1)));
+            }
+            if (last == 1 && step(ReadSensorSetting(c.link, kExcitationCodeLetter)) && c.ExcitationCode() <= 2) {
+                WriteExcitationCurrent(c.link, 29);   // its outcome does not count
+                c.link.StepProgress();
+            }
         }
     }
-    EndRun(c);
+    // This transmitter's final box comes before the progress bar is finished.
     FinalBox(c, last);
+    EndRun(c);
+    return 1;
+}
+int ConfigureConstantVoltageGc4917(const SequenceContext& c) { return ConfigureVoltageSensor(kGcVoltageBridge, c); }
+int ConfigureConstantCurrentFixedGain(const SequenceContext& c) { return ConfigureVoltageSensor(kFixedGainCurrentBridge, c); }
+int ConfigureConstantVoltageAlwaysUnit(const SequenceContext& c) {
+    return ConfigureVoltageSensor(kAlwaysUnitVoltageBridge, c);
+}
+
+int RunSettingChain(const SequenceContext& c, const SettingChain& chain) {
+    if (!Confirmed(c, chain.confirmKey)) return 0;
+    const int previous = c.WorkMode();
+    const bool kindChanged =
+        std::find(chain.sameKinds.begin(), chain.sameKinds.end(), previous) == chain.sameKinds.end();
+    c.link.BeginBusy();
+    c.link.SetProgressRange(kindChanged ? chain.rangeChanged : chain.rangeSame);
+    int last = 1;
+    for (const SettingStep& step : chain.steps) {
+        last = step.read ? ReadSensorSetting(c.link, step.letter)
+                         : c.link.Send(201, SettingWrite(step.letter, step.value));
+        if (last != 1) break;
+        c.link.StepProgress();
+    }
+    if (kindChanged && last == 1 && chain.displaySetup) {
+        last = c.link.Send(165, page::Request(4).Byte(0, 2).Byte(1, 2).Byte(2, 1).Byte(3, 1));
+        if (last == 1) c.link.StepProgress();
+    }
+    if (kindChanged && last == 1) last = ChangeUnit(c, chain.unit, true, true, chain.commandOne);
+    EndRun(c);
+    if (last == 1 && chain.successKey) c.box(chain.successKey, "note", kMbIconWarning);
+    if (last != 1) c.box(chain.failureKey, "error", kMbIconError);
     return last;
 }
 
+int ConfigureFourWireRtdAlwaysUnit(const SequenceContext& c, std::uint8_t workMode) {
+    const SettingStep steps[] = {{false, kWorkModeLetter, workMode}, {false, kExcitationModeLetter, kConstantCurrent}};
+    SettingChain chain{workMode == kPt100FourWire ? "note_auto_config_pt100_4" : "note_auto_config_pt1000_4",
+                       steps, {}, 9, 9, kUnitCelsius, true, true};
+    chain.successKey = nullptr;
+    chain.failureKey = kRtdFailedKey;
+    return RunSettingChain(c, chain);
+}
+
+int ConfigureFourWireRtd(const SequenceContext& c, std::uint8_t workMode) {
+    static constexpr std::uint8_t kRtdKinds[] = {kPt100FourWire, kPt1000FourWire};
+    const SettingStep steps[] = {{false, kWorkModeLetter, workMode}, {false, kExcitationModeLetter, kConstantCurrent}};
+    const SettingChain chain{workMode == kPt100FourWire ? "note_auto_config_pt100_4" : "note_auto_config_pt1000_4",
+                             steps, kRtdKinds, 2, 8, kUnitCelsius, true, false};
+    return RunSettingChain(c, chain);
+}
+
+const SettingChain& Tr4917Pt100Chain() {
+    static constexpr SettingStep kSteps[] = {{false, kWorkModeLetter, kPt100FourWire},
+                                             {false, kExcitationModeLetter, kConstantCurrent}};
+    static constexpr std::uint8_t kSame[] = {kPt100FourWire};
+    static const SettingChain chain{"note_auto_config_pt100_4", kSteps, kSame, 2, 8, kUnitCelsius, true, false};
+    return chain;
+}
+
+const SettingChain& T4Pt100Chain() {
+    static constexpr SettingStep kSteps[] = {{false, kWorkModeLetter, kPt100FourWire},
+                                             {true, kAmplificationLetter, 0},
+                                             {true, kExcitationCodeLetter, 0}};
+    static constexpr std::uint8_t kSame[] = {kPt100FourWire};
+    static const SettingChain chain{"note_auto_config_pt100_4", kSteps, kSame, 3, 10, kUnitCelsius, true, true};
+    return chain;
+}
+
+const SettingChain& T4FlapChain() {
+    static constexpr SettingStep kSteps[] = {{false, kWorkModeLetter, kResistanceChain},
+                                             {false, kExcitationModeLetter, kConstantVoltage},
+                                             {false, kAmplificationLetter, 0},
+                                             {true, kAmplificationLetter, 0},
+                                             {true, kExcitationCodeLetter, 0}};
+    static constexpr std::uint8_t kSame[] = {kResistanceChain};
+    static const SettingChain chain{"note_auto_config_magn_flap", kSteps, kSame, 5, 10, kUnitMm, false, false};
+    return chain;
+}
+
+int ConfigureMagneticFlapT4(const SequenceContext& c, float totalOhms) {
+    if (totalOhms < 50.0f) {
+        ErrorBox(c, "err_total_resis_small50");
+        return 0;
+    }
+    if (totalOhms > 10000.0f) {
+        ErrorBox(c, "err_total_resis_large10k");
+        return 0;
+    }
+    return RunSettingChain(c, T4FlapChain());
+}
+
+const SettingChain& Tr4917FlapChain() {
+    static constexpr SettingStep kSteps[] = {{false, kWorkModeLetter, kResistanceChain},
+                                             {false, kAmplificationLetter, 0}};
+    static constexpr std::uint8_t kSame[] = {kResistanceChain};
+    static const SettingChain chain{"note_auto_config_magn_flap", kSteps, kSame, 5, 10, kUnitMm, false, false};
+    return chain;
+}
+
+namespace {
+int ConfigureFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms, bool alwaysUnit);
+}  // namespace
+
 int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms) {
+    return ConfigureFlap(run, c, totalOhms, false);
+}
+int ConfigureMagneticFlapAlwaysUnit(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms) {
+    return ConfigureFlap(run, c, totalOhms, true);
+}
+
+namespace {
+int ConfigureFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms, bool alwaysUnit) {
     if (totalOhms < kMinChainOhms) {
         ErrorBox(c, "err_total_resis_small");
         return 0;
@@ -328,9 +639,9 @@ int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, flo
         return 0;
     }
     if (!Confirmed(c, "note_auto_config_magn_flap")) return 0;
-    const int previous = c.WorkMode();
+    const bool kindChanged = alwaysUnit || c.WorkMode() != kResistanceChain;
     c.link.BeginBusy();
-    c.link.SetProgressRange(previous == kResistanceChain ? 5 : 10);
+    c.link.SetProgressRange(alwaysUnit ? 9 : kindChanged ? 10 : 5);
     int last = 1;
     const auto step = [&c, &last](int outcome) {
         last = outcome;
@@ -350,10 +661,11 @@ int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, flo
         }
         step(WriteExcitationCurrent(c.link, code));
     }
-    if (previous != kResistanceChain && last == 1) last = ChangeUnit(c, kUnitMm, true, true);
+    if (kindChanged && last == 1) last = ChangeUnit(c, kUnitMm, true, true);
     EndRun(c);
     FinalBox(c, last);
     return last;
 }
+}  // namespace
 
 }  // namespace sensorcfg

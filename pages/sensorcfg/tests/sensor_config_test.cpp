@@ -227,3 +227,55 @@ TEST(SensorDecoders, IdentificationReadFillsTheTablesCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace sensorcfg;
+
+// The 4917 front ends: the 3.3 mA scale, the 0.1 mA bands and their
+// amplification texts, against the base rules they stand beside.
+TEST(Sensor4917, CurrentsToCodes) {
+    struct Case {
+        std::uint8_t (*rule)(float);
+        float mA;
+        int code;
+    };
+    const Case cases[] = {
+        {ExcitationCode33, 0.66f, 51},        {ExcitationCode33, 1.955f, 151},   {ExcitationCode33, 3.3f, 255},
+        {ExcitationCode33, 9.0f, 255},        {ExcitationCode33, -1.0f, 0},      {ExcitationCode33, std::nanf(""), 0},
+        {Tr4917CodeForCurrent, 1.564f, 120},  {Tr4917CodeForCurrent, 1.0f, 77},  {Tr4917CodeForCurrent, 2.5f, 154},
+        {Tr4917CodeForCurrent, 0.05f, 154},   {Tr4917CodeForCurrent, 0.1f, 7},   {Tr4917CodeForCurrent, 2.0f, 154},
+        {Gc4917CodeForCurrent, 0.55f, 39},    {Gc4917CodeForCurrent, 0.6f, 46},  {Gc4917CodeForCurrent, 0.8f, 62},
+        {Gc4917CodeForCurrent, 1.1f, 85},     {Gc4917CodeForCurrent, 1.49f, 108}, {Gc4917CodeForCurrent, 1.5f, 115},
+        {Gc4917CodeForCurrent, 1.51f, 39},    {Gc4917CodeForCurrent, 0.3f, 39},  {Gc4917CodeForCurrent, std::nanf(""), 39},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.rule(c.mA), c.code) << c.mA;
+}
+
+TEST(Sensor4917, CodesToCurrentsAndAmplificationTexts) {
+    EXPECT_NEAR(ExcitationCurrentFromCode(139, FineScale()), 1.8f, 1e-6);
+    EXPECT_NEAR(ExcitationCurrentFromCode(100, FineScale()), 1.2941f, 5e-5);
+    EXPECT_NEAR(ExcitationCurrentFromCode(77, Gc4917DisplayScale()), 1.0f, 1e-6);
+    EXPECT_NEAR(ExcitationCurrentFromCode(85, Gc4917DisplayScale()), 1.1f, 1e-6);
+    EXPECT_NEAR(ExcitationCurrentFromCode(77, Gc4917Scale()), 0.99647f, 5e-5);   // the sequences' scale has no 77
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Tr4917AmplificationText(kResistanceChain, 2), "4 (±400mV)"},
+        {Tr4917AmplificationText(kResistanceChain, 3), "Error(3)"},
+        {Tr4917AmplificationText(kBridge, 7), "128 (±12.5mV)"},
+        {Tr4917AmplificationText(kPt100FourWire, 8), "Error(8)"},
+        {Gc4917AmplificationText(kBridge, kConstantCurrent, 3, 77), "8 (±250.0mV)"},
+        {Gc4917AmplificationText(kBridge, kConstantCurrent, 0, 39), "1 (±1000.0mV)"},
+        {Gc4917AmplificationText(kBridge, kConstantCurrent, 5, 85), "32 (±68.8mV)"},
+        {Gc4917AmplificationText(kBridge, kConstantCurrent, 6, 77), "Error(6)"},
+        {Gc4917AmplificationText(kBridge, kConstantVoltage, 5, 77), "32 (±31mV)"},
+        {Gc4917AmplificationText(kResistanceChain, kConstantCurrent, 4, 77), "16 (±62.5mV)"},
+        {Gc4917AmplificationText(kBridge, 1, -1, 77), "Error(-1)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+}  // namespace

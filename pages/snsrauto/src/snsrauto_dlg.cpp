@@ -11,6 +11,7 @@
 #include "common/write_protect.h"
 #include "platform/hart_timing.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
 
 #include <algorithm>
@@ -29,38 +30,14 @@ constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL | WS_DISABLED;
 constexpr std::array<int, 3> kWorkRadios{kPressureRadio, kTemperatureRadio, kFlapRadio};
 constexpr std::array<int, 6> kTypeRadios{kCurrentRadio, kVoltageRadio, kCeramicRadio,
                                          kPt100Radio, kPt1000Radio, kResistanceRadio};
-constexpr std::array<int, 27> kWorkingControls{
+constexpr std::array<int, 25> kWorkingControls{
     kWorkGroup, kTypeGroup, kParamGroup, kDiagramGroup, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008,
     kDiagramCaption, kPicture, kCurrentLabel, kAmplificationLabel, kMaLabel, kConfigureButton, kReadButton,
-    kCurrentEdit, kAmplificationEdit, kResistanceLabel, kOhmLabel, kResistanceEdit, kEnterFailedNote, kReEnterButton};
+    kCurrentEdit, kAmplificationEdit, kResistanceLabel, kOhmLabel, kResistanceEdit};
 constexpr std::array<int, 14> kLabels{kTitle, kWorkGroup, kTypeGroup, 2000, 2001, 2002, 2003, 2004, 2005, 2006,
                                       2007, 2008, kParamGroup, kCurrentLabel};
-constexpr std::array<int, 6> kMoreLabels{kAmplificationLabel, kResistanceLabel, kMaLabel, kOhmLabel, kDiagramCaption,
-                                         kEnterFailedNote};
-
-// One view per sensor kind: radios, picture, which rows are enabled
-// (-1 leaves the auto-configure button as it is).
-struct View {
-    Kind kind;
-    int workRadio;
-    int typeRadio;
-    std::array<int, 3> typesEnabled;
-    Diagram diagram;
-    bool currentRow, amplificationRow, resistanceRow;
-    int configure;
-};
-constexpr std::array<View, 6> kViews{{
-    {Kind::ConstantCurrent, kPressureRadio, kCurrentRadio, {2003, 2004, 2005}, Diagram::ConstantCurrent, true, true, false, 1},
-    {Kind::ConstantVoltage, kPressureRadio, kVoltageRadio, {2003, 2004, 2005}, Diagram::ConstantVoltage, false, true, false, 1},
-    {Kind::Ceramic, kPressureRadio, kCeramicRadio, {2003, 2004, 2005}, Diagram::Ceramic, false, true, false, -1},
-    {Kind::Pt100, kTemperatureRadio, kPt100Radio, {2006, 2007, 0}, Diagram::FourWire, false, false, false, -1},
-    {Kind::Pt1000, kTemperatureRadio, kPt1000Radio, {2006, 2007, 0}, Diagram::FourWire, false, false, false, -1},
-    {Kind::Flap, kFlapRadio, kResistanceRadio, {2008, 0, 0}, Diagram::ResistanceChain, false, false, true, 1},
-}};
-
-const View& ViewOf(Kind kind) {
-    return *std::find_if(kViews.begin(), kViews.end(), [kind](const View& v) { return v.kind == kind; });
-}
+constexpr std::array<int, 8> kMoreLabels{kAmplificationLabel, kResistanceLabel, kMaLabel, kOhmLabel, kDiagramCaption,
+                                         kEnterFailedNote, kT4EnterFailedNote, kCnEnterFailedNote};
 
 // The view a radio click picks.
 std::optional<Kind> KindOfRadio(int id) {
@@ -148,10 +125,10 @@ const DialogTemplate& PageTemplate() {
     return t;
 }
 
-PageData::PageData() : page::CDeviceData(page::DecoderOptions{.cmd33 = page::Cmd33Form::Full}) {
+PageData::PageData(Edition decoding) : page::CDeviceData(page::DecoderOptions{.cmd33 = page::Cmd33Form::Full}) {
     Sensor.RegisterOn(*this);
     page::InstallSharedDecoders(*this, page::SharedDecoderSet{.cmd253 = true});
-    InstallDecoders(*this, Sensor, Edition::Base);
+    InstallDecoders(*this, Sensor, decoding);
 }
 
 BEGIN_MESSAGE_MAP(CSnsrAutoConfigDlg, page::CPageDlg)
@@ -159,11 +136,29 @@ BEGIN_MESSAGE_MAP(CSnsrAutoConfigDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CSnsrAutoConfigDlg::CSnsrAutoConfigDlg() : CPageDlg(PageTemplate()) {
+CSnsrAutoConfigDlg::CSnsrAutoConfigDlg(const PageEdition& edition)
+    : CPageDlg(edition.dialogTemplate()), edition_(edition) {
     pageBrush_.CreateSolidBrush(kPageColor);
     page::CreatePageFonts();
     SetValueEditCursor(kValueEditCursor, {kCurrentEdit, kAmplificationEdit, kResistanceEdit});
-    SetPageIdBox("SnsrAutoConfigPage03");
+    SetPageIdBox(edition.pageId, edition.pageIdCaption);
+}
+
+std::string CSnsrAutoConfigDlg::Say(std::string_view key) const {
+    for (const Literal& l : edition_.literals)
+        if (key == l.key) return l.text;
+    return Link().GetLangText(key);
+}
+
+int CSnsrAutoConfigDlg::Box(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    if (edition_.literals.empty()) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
+    return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Say(textKey), Say(captionKey), type});
+}
+
+const View* CSnsrAutoConfigDlg::ViewOf(Kind kind) const {
+    for (const View& v : edition_.views)
+        if (v.kind == kind) return &v;
+    return nullptr;
 }
 
 CSnsrAutoConfigDlg::~CSnsrAutoConfigDlg() = default;
@@ -175,7 +170,7 @@ BOOL CSnsrAutoConfigDlg::OnInitDialog() {
     page::HostLink& link = Link();
     if (CFont* font = page::GetLangFontSet(link))
         for (int id : {3006, 3002, 3003, 3004, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 3009, 3008, 3010,
-                       3011, 3012, 2015, 3001, 2014, 2016, 3013, 3014, 2017, 3016, 3015})
+                       3011, 3012, 2015, 3001, 2014, 2016, 3013, 3014, 2017, 3016, 3015, 2032, 2031, 4009, 4008})
             if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     struct Text {
         int id;
@@ -189,14 +184,22 @@ BOOL CSnsrAutoConfigDlg::OnInitDialog() {
         {2007, "pt1000_four", false},     {3009, "const_curr_snsr_conn", false},
         {3004, "snsr_auto_config_param", true}, {3010, "excit_curr", true}, {3011, "amplification", true},
         {3013, "tot_resis", true},        {3001, "read", false},          {2015, "auto_config", false},
-        {3016, "enter_failed", false},    {3015, "resend", false},
+        {3016, "enter_failed", false},    {3015, "resend", false},      {2032, "enter_failed", false},
+        {2031, "resend", false},
     };
-    for (const Text& t : kTexts)
+    // The Chinese-text edition keeps its template's captions.
+    if (edition_.literals.empty())
+        for (const Text& t : kTexts)
         page::SetDlgItemLangText(link, *this, t.id, t.key, t.colon ? page::LookupMode::AppendColon : page::LookupMode::Plain);
     const auto module = page::PageModule::Instance().App().m_hInstance;
     RegisterCursorHotSpot(module, kValueEditCursor, 0, 31);
-    constexpr std::array<UINT, 10> kBitmapIds{3001, 3002, 3003, 3004, 3005, 3008, 3009, 3010, 3011, 3012};
-    for (std::size_t k = 0; k < kBitmapIds.size(); ++k) bitmaps_[k].LoadBitmap(module, kBitmapIds[k]);
+    std::size_t loaded = 0;
+    for (const Picture& p : edition_.pictures)
+        for (const int id : {p.chinese, p.english})
+            if (loaded < bitmaps_.size()) {
+                bitmapIds_[loaded] = id;
+                bitmaps_[loaded++].LoadBitmap(module, static_cast<UINT>(id));
+            }
     ShowDiagram(Diagram::ConstantCurrent);
     return TRUE;
 }
@@ -204,17 +207,25 @@ BOOL CSnsrAutoConfigDlg::OnInitDialog() {
 void CSnsrAutoConfigDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitle, title); }
 
 void CSnsrAutoConfigDlg::ShowDiagram(Diagram diagram) {
-    constexpr std::array<UINT, 10> kBitmapIds{3001, 3002, 3003, 3004, 3005, 3008, 3009, 3010, 3011, 3012};
-    const int id = DiagramBitmap(diagram, Link().GetLanguageCode());
-    const auto at = std::find(kBitmapIds.begin(), kBitmapIds.end(), static_cast<UINT>(id)) - kBitmapIds.begin();
-    if (auto* picture = dynamic_cast<CStatic*>(GetDlgItem(kPicture))) {
-        picture->SetBitmap(bitmaps_[static_cast<std::size_t>(at)].GetSafeHandle());
-        picture->Invalidate();
+    const bool english = Link().GetLanguageCode() == "EN";
+    for (const Picture& p : edition_.pictures) {
+        if (p.diagram != diagram) continue;
+        const int id = english ? p.english : p.chinese;
+        const auto at = std::find(bitmapIds_.begin(), bitmapIds_.end(), id) - bitmapIds_.begin();
+        if (at >= static_cast<std::ptrdiff_t>(bitmaps_.size())) return;
+        if (auto* picture = dynamic_cast<CStatic*>(GetDlgItem(kPicture))) {
+            picture->SetBitmap(bitmaps_[static_cast<std::size_t>(at)].GetSafeHandle());
+            picture->Invalidate();
+        }
+        SetDlgItemText(kDiagramCaption, Say(p.captionKey));
+        return;
     }
 }
 
 void CSnsrAutoConfigDlg::ShowView(Kind kind) {
-    const View& v = ViewOf(kind);
+    const View* view = ViewOf(kind);
+    if (view == nullptr) return;
+    const View& v = *view;
     const auto check = [this](int id, bool on) {
         if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
     };
@@ -230,23 +241,34 @@ void CSnsrAutoConfigDlg::ShowView(Kind kind) {
         enable(id, std::find(v.typesEnabled.begin(), v.typesEnabled.end(), id) != v.typesEnabled.end());
     }
     ShowDiagram(v.diagram);
-    SetDlgItemText(kDiagramCaption, Link().GetLangText(DiagramCaptionKey(v.diagram)));
     for (int id : {kCurrentLabel, kCurrentEdit, kMaLabel}) enable(id, v.currentRow);
     for (int id : {kAmplificationLabel, kAmplificationEdit}) enable(id, v.amplificationRow);
     for (int id : {kResistanceLabel, kResistanceEdit, kOhmLabel}) enable(id, v.resistanceRow);
     // A write-protected instrument keeps auto-configure off whatever view is picked.
     if (v.configure >= 0) enable(kConfigureButton, v.configure == 1 && writeProtect_.load() == 0);
+    for (const Placement& p : v.layout) {
+        CWnd* w = GetDlgItem(p.id);
+        if (w == nullptr) continue;
+        if (p.left < 0) {
+            w->ShowWindow(SW_HIDE);
+            continue;
+        }
+        w->MoveWindow(p.left, p.top, p.right - p.left, p.bottom - p.top, TRUE);
+        w->ShowWindow(SW_SHOW);
+        w->Invalidate();
+    }
 }
 
 void CSnsrAutoConfigDlg::ShowSensorConfig() {
-    int workMode, excitationMode, code, amplification;
+    Settings now{};
     {
         PageData& data = Table();
         const auto lock = data.Lock();
-        workMode = data.Sensor.WorkMode.GetInteger();
-        excitationMode = data.Sensor.ExcitationMode.GetInteger();
-        code = data.Sensor.ExcitationCode.GetInteger();
-        amplification = data.Sensor.Amplification.GetInteger();
+        now.workMode = data.Sensor.WorkMode.GetInteger();
+        now.excitationMode = data.Sensor.ExcitationMode.GetInteger();
+        now.excitationCode = data.Sensor.ExcitationCode.GetInteger();
+        now.amplification = data.Sensor.Amplification.GetInteger();
+        now.excitationCurrent = data.Sensor.ExcitationCurrent.GetFloat();
     }
     for (int id : kWorkRadios) {
         if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(BST_UNCHECKED);
@@ -256,17 +278,15 @@ void CSnsrAutoConfigDlg::ShowSensorConfig() {
         if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(BST_UNCHECKED);
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
     }
-    if (const auto kind = KindOfCodes(workMode, excitationMode)) ShowView(*kind);
-    const float mA = code == kTwoMilliampCode ? 2.0f : ExcitationCurrentFromCode(static_cast<std::uint8_t>(code));
-    SetDlgItemText(kCurrentEdit, page::StrPrintf("%.03f", static_cast<double>(mA)));
-    SetDlgItemText(kAmplificationEdit,
-                   AmplificationText(static_cast<std::uint8_t>(workMode), static_cast<std::uint8_t>(excitationMode), amplification));
+    if (const auto kind = KindOfCodes(now.workMode, now.excitationMode)) ShowView(*kind);
+    SetDlgItemText(kCurrentEdit, edition_.currentText(now));
+    SetDlgItemText(kAmplificationEdit, edition_.amplificationText(now));
     if (CWnd* w = GetDlgItem(kConfigureButton)) w->EnableWindow(writeProtect_.load() == 0 ? TRUE : FALSE);
 }
 
 void CSnsrAutoConfigDlg::ShowPageControls(bool show) {
     page::ShowPageControls(*this, kWorkingControls,
-                           page::EnterFailureControls{kTopLine, kEnterFailedNote, kReEnterButton}, show);
+                           page::EnterFailureControls{kTopLine, edition_.enterNote, edition_.reEnterButton}, show);
 }
 
 int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
@@ -281,7 +301,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
         const auto lock = data.Lock();
         return item.IsNotRead();
     };
-    if (outcome == 1 && notRead(data.WriteProtect)) {
+    if (outcome == 1 && edition_.readWriteProtectFirst && notRead(data.WriteProtect)) {
         outcome = link.Send(15, page::Request(0));
         if (outcome == 1) link.StepProgress();
     }
@@ -293,7 +313,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     }
     link.FinishProgress();
     link.EndBusy();
-    if (outcome != 1) page::LangMessageBox(link, GetSafeHwnd(), "send_failed", "error", kMbIconError);
+    if (outcome != 1) Box("send_failed", "error", kMbIconError);
     // Known now without a further command when the read went through.
     writeProtect_ = outcome == 1 ? page::QueryWriteProtect(data, link) : 1;
     return outcome;
@@ -303,36 +323,28 @@ SequenceContext CSnsrAutoConfigDlg::Context() {
     PageData& data = Table();
     return SequenceContext{
         Link(), data, data.Sensor,
-        [this](std::string_view text, std::string_view caption, unsigned type) {
-            return page::LangMessageBox(Link(), GetSafeHwnd(), text, caption, type);
-        },
+        [this](std::string_view text, std::string_view caption, unsigned type) { return Box(text, caption, type); },
         [](int ms) { hart::PagePause(ms); }};
 }
 
 int CSnsrAutoConfigDlg::RunConfiguration() {
     const SequenceContext c = Context();
-    ConstantCurrentRun run;
-    switch (static_cast<Kind>(runKind_.load())) {
-    case Kind::ConstantCurrent: ConfigureConstantCurrent(run, c); break;
-    case Kind::ConstantVoltage: ConfigureConstantVoltage(c); break;
-    case Kind::Ceramic: ConfigureCeramicCapacitance(c); break;
-    case Kind::Pt100: ConfigureFourWireRtd(c, kPt100FourWire); break;
-    case Kind::Pt1000: ConfigureFourWireRtd(c, kPt1000FourWire); break;
-    case Kind::Flap: {
+    const auto kind = static_cast<Kind>(runKind_.load());
+    float ohms = 0;
+    if (kind == Kind::Flap && edition_.resistance.present) {
         const std::string text = typedResistance_;
         if (text.empty() || !page::ParseFloat(text).value) {
             c.box("err_input_tot_resistance", "error", kMbIconError);
             return 0;
         }
-        const float ohms = *page::ParseFloat(text).value;
-        if (ohms < kMinChainOhms || ohms > kMaxChainOhms) {
+        const double typed = *page::ParseFloat(text).value;
+        if (typed < edition_.resistance.minOhms || typed > edition_.resistance.maxOhms) {
             c.box("err_tot_resistance_out_range", "error", kMbIconError);
             return 0;
         }
-        ConfigureMagneticFlap(run, c, ohms);
-        break;
+        ohms = static_cast<float>(typed);
     }
-    }
+    edition_.run(kind, c, ohms);
     return 1;
 }
 
@@ -359,6 +371,9 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
     const int control = static_cast<int>(id);
     if (const auto kind = KindOfRadio(control)) {
         ShowView(*kind);
+        if (std::find(edition_.clearingRadios.begin(), edition_.clearingRadios.end(), control) !=
+            edition_.clearingRadios.end())
+            for (int edit : {kCurrentEdit, kAmplificationEdit, kResistanceEdit}) SetDlgItemText(edit, "");
         return;
     }
     const auto checked = [this](int radio) {
@@ -367,7 +382,9 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
     };
     switch (control) {
     case kReadButton: StartPageJob(kTaskRead); break;
-    case kReEnterButton: StartPageJob(page::kTaskEnter); break;
+    case kReEnterButton:
+    case kT4ReEnterButton:
+    case kCnReEnterButton: StartPageJob(page::kTaskEnter); break;
     case kConfigureButton: {
         if (Job().IsBusy()) return;
         // The checked radios decide the sequence, as the user left them.
@@ -395,7 +412,7 @@ HBRUSH CSnsrAutoConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    if (id == edition_.enterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     const bool label = std::find(kLabels.begin(), kLabels.end(), id) != kLabels.end() ||
                        std::find(kMoreLabels.begin(), kMoreLabels.end(), id) != kMoreLabels.end();
     if (!label) return nullptr;
@@ -403,10 +420,10 @@ HBRUSH CSnsrAutoConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
 }
 
-SnsrAutoConfigPage::SnsrAutoConfigPage() {
-    static PageData data;
+SnsrAutoConfigPage::SnsrAutoConfigPage(const PageEdition& edition) {
+    static PageData data{edition.decoding};
     page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CSnsrAutoConfigDlg>(); };
+    registration.createDialog = [&edition] { return std::make_unique<CSnsrAutoConfigDlg>(edition); };
     registration.data = &data;
     page::PageRegistrar registrar{std::move(registration)};
 }

@@ -3,68 +3,21 @@
 // driven by a sensor model, checked by the frames on the line (the first
 // five bytes of each 201 request: the rest is what the host buffer held),
 // the boxes and what the instrument and the page hold afterwards.
-#include "page_fixture.h"
-
-#include "platform/ui/controls.h"
-#include "platform/ui/test_tools.h"
-#include "sim/snsrcfg_profile.h"
+#include "snsrauto_fixture.h"
 
 namespace {
 
-using namespace basicset_test;
-namespace sc = sim::snsrcfg;
+using namespace snsrauto_test;
 
 const PageSetup kPage{"SnsrAutoConfigPage03", "snsrcfg03", "5C3DA5030103B.men", "EN", 3006};
 
-constexpr int kConfigure = 2015, kRead = 3001, kCurrentEdit = 2014, kAmpEdit = 2016, kOhmEdit = 2017;
-
-Frame W(std::uint8_t letter, std::uint8_t a, std::uint8_t b = 0) { return {201, Guarded({letter, a, b})}; }
-Frame R(std::uint8_t letter) { return {202, Guarded({letter, 0, 0})}; }
-Frame V(std::uint8_t code) { return {33, {code, code, code, code}}; }
-Frame E(std::uint8_t command) { return {command, {}}; }
-
-class SnsrAuto03Test : public PageFixture {
+class SnsrAuto03Test : public SnsrAutoFixture {
 protected:
-    void OpenAndEnter(const sc::SensorModel& model = {}, const sc::SensorSettings& settings = {},
-                      bool protect = false, std::string language = "EN") {
-        PageSetup setup = kPage;
-        setup.language = std::move(language);
-        Open(setup, [&](sim::Simulator& sim) {
-            sim.ModifyState(0, [&](sim::DeviceState& s) {
-                sc::SetModel(s, model);
-                sc::SetSettings(s, settings);
-                sc::SetWriteProtected(s, protect);
-            });
-        });
-        Enter();
-        const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)) && !Text(kAmpEdit).empty(); });
-        Settle();
-        ASSERT_TRUE(shown);
-        enterFrames_ = ReadFrames();
+    SnsrAuto03Test() : SnsrAutoFixture(kPage) {}
+    void OpenAndEnter(const sc::SensorModel& model = {}, const sc::SensorSettings& settings = {}, bool protect = false,
+                      std::string language = "EN") {
+        SnsrAutoFixture::OpenAndEnter(model, settings, protect, std::move(language));
     }
-    // 201 requests cut to the five bytes the page names.
-    std::vector<Frame> Sent() {
-        std::vector<Frame> out = ReadFrames();
-        for (Frame& f : out)
-            if (f.command == 201) f.data = Head(f, 5);
-        return out;
-    }
-    bool Checked(int id) {
-        auto* b = dynamic_cast<CButton*>(Control(id));
-        return b != nullptr && b->GetCheck() == BST_CHECKED;
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
-    }
-    sc::SensorSettings Device() { return sc::Settings(sim_.StateOf(0)); }
-    std::vector<Frame> enterFrames_;
 };
 
 TEST_F(SnsrAuto03Test, EnterReadsTheFourSettingsOnceAndShowsThem) {

@@ -52,4 +52,37 @@ float ConverterCount(const DeviceState& state);
 
 DeviceProfile MakeProfile();
 
+// The other transmitters with this front end: each its own identity, and
+// the excitation scale its current codes stand on.
+enum class CurrentScale : std::uint8_t {
+    Base = 0,       // code x 3300 / 119850 mA, code 0x48 = 2.0 mA
+    Linear33 = 1,   // code x 3.3 / 255 mA
+};
+struct Variant {
+    std::string_view name;
+    std::uint16_t deviceType;
+    std::uint8_t softwareRevision;
+    std::string_view tag;
+    std::string_view summary;
+    CurrentScale scale;
+    std::uint8_t excitationCode;   // the code the transmitter ships with
+    bool currentInReplies = false;  // 'D' replies carry the current in mA as a float too
+    bool extraLetter = false;       // letter 0 keeps two further bytes
+};
+inline constexpr Variant kT4{"snsrcfg04", 0xA504, 4, "SC-04",
+                             "the T4-type transmitter: a 3.3 mA front end that reports its excitation current",
+                             CurrentScale::Linear33, 51, true};
+inline constexpr Variant kTr4917{"snsrcfg05", 0xA505, 5, "SC-05",
+                                 "the 4917TR-type transmitter with a sensor front end on a 3.3 mA scale", CurrentScale::Linear33,
+                                 154};
+inline constexpr Variant kGc4917{"snsrcfg06", 0xA506, 6, "SC-06",
+                                 "the 4917GC-type transmitter with a sensor front end on 0.1 mA bands", CurrentScale::Linear33,
+                                 77};
+inline constexpr Variant kChineseText{"snsrcfg07", 0xA507, 7, "SC-07",
+                                      "the transmitter of the Chinese-text page: four sensor kinds, letter 0 kept",
+                                      CurrentScale::Base, 0x48, false, true};
+DeviceProfile MakeProfile(const Variant& variant);
+// The excitation current of a code on the state's scale, mA.
+double ExcitationMilliamps(const DeviceState& state, std::uint8_t code);
+
 }  // namespace sim::snsrcfg

@@ -89,6 +89,9 @@ int WriteExcitationCurrent(page::HostLink& link, std::uint8_t code);
 int ReadSensorSetting(page::HostLink& link, std::uint8_t letter);
 int WriteVoltageExcitationMode(page::HostLink& link);
 int WriteExcitationCurrentCode2(page::HostLink& link);
+// The write, and on its success the 'D' read that confirms it (whose
+// outcome is then the result).
+int WriteExcitationCurrentWithReadBack(page::HostLink& link, std::uint8_t code);
 
 // An excitation-current scale: the currents the instrument documents for
 // some codes, and the divisor that gives the current of any other code
@@ -106,9 +109,21 @@ const CurrentScale& ReportScale();
 const CurrentScale& Gc4917Scale();
 const CurrentScale& FineScale();
 
+// The 4917GC display: its points and 1.0 mA for code 77.
+const CurrentScale& Gc4917DisplayScale();
+
 float ExcitationCurrentFromCode(std::uint8_t code, const CurrentScale& scale = BaseScale());
 // Outside 0.1 .. 2.0 mA the current is taken as 2.0 mA.
 std::uint8_t ExcitationCodeForCurrent(float milliamps);
+// The front ends with 3.3 mA at code 255: trunc(I x 255 / 3.3) in single
+// precision, held to 0 .. 255.
+std::uint8_t ExcitationCode33(float milliamps);
+// The 4917TR's rule: outside 0.1 .. 2.0 mA the current is taken as 2.0 mA
+// (code 154), then the 3.3 mA scale.
+constexpr std::uint8_t kTr4917TwoMilliampCode = 154;
+std::uint8_t Tr4917CodeForCurrent(float milliamps);
+// The 4917GC's bands of 0.1 mA from 0.6 to 1.5 mA; anything else 39 (0.5 mA).
+std::uint8_t Gc4917CodeForCurrent(float milliamps);
 
 // The converter's mid-scale (zero signal), half range and working window.
 constexpr std::uint32_t kMidScale = 0x800000;
@@ -125,6 +140,15 @@ std::uint8_t AmplificationCodeFromGain(float quotient);
 // The amplification as the page shows it: gain and input range, by the
 // sensor kind's table; a code beyond it gives "Error(<code>)".
 std::string AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code);
+
+// The T4's bare gain: codes 0 .. 5, any other "Error: PGA=<2^code>!".
+std::string T4AmplificationText(int code);
+// The 4917TR's amplification ranges: a resistor chain knows codes 0 .. 2.
+std::string Tr4917AmplificationText(std::uint8_t workMode, int code);
+// The 4917GC's: the constant-current bridge's ranges follow its excitation
+// current (`excitationCode`), every other kind has fixed ones; codes 0 .. 5.
+std::string Gc4917AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code,
+                                    std::uint8_t excitationCode);
 
 // Wiring pictures.
 enum class Diagram { FourWire, ResistanceChain, Ceramic, ConstantCurrent, ConstantVoltage };

@@ -8,7 +8,9 @@
 
 #include "sensorcfg/sensor_config.h"
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace sensorcfg {
@@ -61,12 +63,80 @@ int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c);
 // or ceramic sensor already; the last outcome.
 int SetPressureUnit(const ConstantCurrentRun& run, const SequenceContext& c);
 
-int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c);
+// The currents a constant-current search measures at, by front end: the
+// gain it starts with, the first point and the second point of each pass,
+// and the code of the current it chooses.
+struct MeasuringPoint {
+    double milliamps;
+    std::uint8_t code;
+};
+struct CurrentSearchPlan {
+    std::uint8_t firstGain;
+    MeasuringPoint first;
+    std::array<MeasuringPoint, 3> second;
+    std::uint8_t (*codeForCurrent)(float milliamps);
+};
+const CurrentSearchPlan& BaseSearchPlan();
+const CurrentSearchPlan& Tr4917SearchPlan();   // the 3.3 mA scale
+
+int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c,
+                             const CurrentSearchPlan& plan = BaseSearchPlan());
+// The 4917GC: one measuring pair (1.0 and 0.5 mA), codes by 0.1 mA bands,
+// gain codes 0 .. 4.
+int ConfigureConstantCurrentGc4917(ConstantCurrentRun& run, const SequenceContext& c);
+// The T4: currents of 0.66, 0.427 and 0.323 mA on the 3.3 mA scale, each
+// read back, gain codes 0 .. 2 at the end.
+int ConfigureConstantCurrentT4(ConstantCurrentRun& run, const SequenceContext& c);
 int ConfigureConstantVoltage(const SequenceContext& c);
+// The T4: the unit first, a wider first window, gain codes up to 5.
+int ConfigureConstantVoltageT4(const SequenceContext& c);
+// The 4917GC: from gain 1 to at most 16, the excitation code left alone.
+int ConfigureConstantVoltageGc4917(const SequenceContext& c);
 int ConfigureCeramicCapacitance(const SequenceContext& c);
 // `workMode` kPt100FourWire or kPt1000FourWire.
 int ConfigureFourWireRtd(const SequenceContext& c, std::uint8_t workMode);
 int ConfigureMagneticFlap(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms);
+
+// The sequences that only set the sensor kind: a confirmation, a chain of
+// setting writes and reads, and, when the instrument had another kind
+// before, the unit change with its refresh reads; then the final box.
+struct SettingStep {
+    bool read;             // a 202 read of `letter`, else a 201 write of `value`
+    std::uint8_t letter;
+    std::uint8_t value;
+};
+struct SettingChain {
+    const char* confirmKey;
+    std::span<const SettingStep> steps;
+    std::span<const std::uint8_t> sameKinds;   // previous work modes that skip the unit change
+    int rangeSame, rangeChanged;
+    std::uint8_t unit;
+    bool displaySetup;      // command 165 first (the temperature display)
+    bool commandOne;        // command 1 after the unit change
+    // The final boxes' texts; no success key: no box on success.
+    const char* successKey = "note_snsr_config_succeed";
+    const char* failureKey = "note_snsr_config_failed";
+};
+int RunSettingChain(const SequenceContext& c, const SettingChain& chain);
+// The 4917 transmitters' Pt100 and magnetic-flap chains.
+const SettingChain& Tr4917Pt100Chain();
+const SettingChain& Tr4917FlapChain();
+// The T4's: the settings read back after the kind is written.
+const SettingChain& T4Pt100Chain();
+const SettingChain& T4FlapChain();
+// The Chinese-text transmitters': a bridge on constant current set up from
+// gain 2 without a current search or a unit change; a constant-voltage
+// bridge that always sets the unit; RTDs with the display set-up and
+// command 1 every time and no success box; the chain always setting the unit.
+int ConfigureConstantCurrentFixedGain(const SequenceContext& c);
+int ConfigureConstantVoltageAlwaysUnit(const SequenceContext& c);
+int ConfigureFourWireRtdAlwaysUnit(const SequenceContext& c, std::uint8_t workMode);
+int ConfigureMagneticFlapAlwaysUnit(ConstantCurrentRun& run, const SequenceContext& c, float totalOhms);
+// The key of the RTD runs' failure box there.
+constexpr const char* kRtdFailedKey = "rtd_auto_config_failed";
+
+// The T4's resistor chain of 50 .. 10000 ohm, checked before anything is sent.
+int ConfigureMagneticFlapT4(const SequenceContext& c, float totalOhms);
 
 // The accepted total resistance of a resistor chain, in ohm.
 constexpr float kMinChainOhms = 150.0f;

@@ -7,6 +7,7 @@
 #include "platform/ui/gdi.h"
 #include "sensorcfg/sensor_config.h"
 #include "sensorcfg/sequences.h"
+#include "snsrauto/edition.h"
 
 #include <array>
 #include <atomic>
@@ -28,25 +29,22 @@ enum Control : int {
     kTitle = 3006, kDiagramGroup = 3007, kPicture = 3008, kDiagramCaption = 3009,
     kCurrentLabel = 3010, kAmplificationLabel = 3011, kMaLabel = 3012, kResistanceLabel = 3013,
     kOhmLabel = 3014, kReEnterButton = 3015, kEnterFailedNote = 3016,
+    // The numbers other editions give their note and re-enter button.
+    kT4ReEnterButton = 2031, kT4EnterFailedNote = 2032, kCnReEnterButton = 4008, kCnEnterFailedNote = 4009,
 };
 
 constexpr UINT kValueEditCursor = 3007;
 
-const DialogTemplate& PageTemplate();
-
-// The sensor kinds the page offers, one per sensor-type radio.
-enum class Kind { ConstantCurrent, ConstantVoltage, Ceramic, Pt100, Pt1000, Flap };
-
 // The page's table: the framework's items with command 33's device
-// variables, and the sensor settings.
+// variables, and the sensor settings as the edition's replies carry them.
 struct PageData : page::CDeviceData {
-    PageData();
+    explicit PageData(sensorcfg::Edition decoding = sensorcfg::Edition::Base);
     sensorcfg::SensorItems Sensor;
 };
 
 class CSnsrAutoConfigDlg : public page::CPageDlg {
 public:
-    CSnsrAutoConfigDlg();
+    explicit CSnsrAutoConfigDlg(const PageEdition& edition = BaseEdition());
     ~CSnsrAutoConfigDlg() override;
     static const char* GetRuntimeClassName() { return "CSnsrAutoConfigDlg"; }
 
@@ -72,16 +70,24 @@ private:
     void ShowDiagram(sensorcfg::Diagram diagram);
     void ShowPageControls(bool show);
 
+    const View* ViewOf(Kind kind) const;
+    // The edition's text for a key: its literal, else the dictionary's.
+    std::string Say(std::string_view key) const;
+    int Box(std::string_view textKey, std::string_view captionKey, unsigned type);
+
+    const PageEdition& edition_;
     CBrush pageBrush_;
     std::array<CBitmap, 10> bitmaps_;
+    std::array<int, 10> bitmapIds_{};
     // What the configure task runs, taken on the user-interface thread.
     std::atomic<int> runKind_{-1};
     std::string typedResistance_;
     std::atomic<int> writeProtect_{1};
 };
 
+// The plug-in of one edition.
 struct SnsrAutoConfigPage {
-    SnsrAutoConfigPage();
+    explicit SnsrAutoConfigPage(const PageEdition& edition = BaseEdition());
 };
 
 }  // namespace snsrauto

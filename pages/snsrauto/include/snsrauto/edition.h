@@ -1,0 +1,102 @@
+// What sets one edition of the sensor auto-configuration page apart: its
+// template, the sensor kinds it offers, its pictures, how it shows the
+// excitation current and the amplification, and which sequences its
+// auto-configure button runs.  An edition is data on the one page class.
+#pragma once
+
+#include "platform/ui/dialog.h"
+#include "sensorcfg/sequences.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace snsrauto {
+
+// The sensor kinds, one per sensor-type radio.
+enum class Kind { ConstantCurrent, ConstantVoltage, Ceramic, Pt100, Pt1000, Flap };
+
+// Where a view puts one of the parameter controls: a rectangle in client
+// pixels, or hidden (left < 0).
+struct Placement {
+    int id;
+    int left, top, right, bottom;
+};
+
+// One view per sensor kind: radios, picture, which rows are enabled
+// (configure -1 leaves the auto-configure button as it is) and, in the
+// editions that move them, where the rows go.
+struct View {
+    Kind kind;
+    int workRadio;
+    int typeRadio;
+    std::array<int, 3> typesEnabled;
+    sensorcfg::Diagram diagram;
+    bool currentRow, amplificationRow, resistanceRow;
+    int configure;
+    std::span<const Placement> layout = {};
+};
+
+// A fixed text in place of a dictionary key (the Chinese-text edition's).
+struct Literal {
+    const char* key;
+    const char* text;
+};
+
+// A wiring picture: its bitmaps in the Chinese and the English set and the
+// caption key.
+struct Picture {
+    sensorcfg::Diagram diagram;
+    int chinese;
+    int english;
+    const char* captionKey;
+};
+
+// The instrument's sensor settings as the page shows them.
+struct Settings {
+    int workMode, excitationMode, excitationCode, amplification;
+    float excitationCurrent;   // mA, where the 'D' reply carries it
+};
+
+// The typed total resistance of a resistor chain, checked by the page
+// before any sequence runs.
+struct ResistanceInput {
+    bool present;
+    double minOhms, maxOhms;
+};
+
+struct PageEdition {
+    const char* pageId;
+    const DialogTemplate& (*dialogTemplate)();
+    sensorcfg::Edition decoding;
+    std::span<const View> views;
+    std::span<const Picture> pictures;   // at most ten
+    std::string (*currentText)(const Settings&);
+    std::string (*amplificationText)(const Settings&);
+    ResistanceInput resistance;
+    // Runs the sequence of `kind` (ohms: the checked total resistance).
+    int (*run)(Kind kind, const sensorcfg::SequenceContext& c, float ohms);
+    // The enter-failure note and re-enter button.
+    int enterNote = 3016, reEnterButton = 3015;
+    // The enter read asks for the write protection before the settings.
+    bool readWriteProtectFirst = true;
+    // Texts: the dictionary's, or the template's captions and these
+    // literals for every box and caption (keys not listed: the dictionary).
+    std::span<const Literal> literals = {};
+    // Radios whose pick empties the parameter edits.
+    std::span<const int> clearingRadios = {};
+    const char* pageIdCaption = "Note";
+};
+
+// The base transmitters' page, the T4 page and the 4917 transmitters' editions.
+const PageEdition& BaseEdition();
+const PageEdition& T4Edition();
+const PageEdition& ChineseTextEdition();
+const PageEdition& Tr4917Edition();
+const PageEdition& Gc4917Edition();
+
+// The base page's template, and the four-kind template of the 4917 pages.
+const DialogTemplate& PageTemplate();
+const DialogTemplate& FourKindTemplate();
+
+}  // namespace snsrauto

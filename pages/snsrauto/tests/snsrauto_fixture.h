@@ -1,0 +1,91 @@
+// The sensor auto-configuration pages as the program runs them against a
+// simulated transmitter with a sensor front end: the request frames in the
+// form the pages name them (the first five bytes of each 201 request: the
+// rest is what the host buffer held), the boxes, what the instrument holds.
+#pragma once
+
+#include "page_fixture.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+#include "sim/snsrcfg_profile.h"
+
+namespace snsrauto_test {
+
+using namespace basicset_test;
+namespace sc = sim::snsrcfg;
+
+constexpr int kConfigure = 2015, kRead = 3001, kCurrentEdit = 2014, kAmpEdit = 2016, kOhmEdit = 2017;
+
+inline Frame W(std::uint8_t letter, std::uint8_t a, std::uint8_t b = 0) { return {201, Guarded({letter, a, b})}; }
+inline Frame D(std::uint8_t code) { return W('D', code, static_cast<std::uint8_t>(0xFF - code)); }
+inline Frame R(std::uint8_t letter) { return {202, Guarded({letter, 0, 0})}; }
+inline Frame V(std::uint8_t code) { return {33, {code, code, code, code}}; }
+inline Frame E(std::uint8_t command) { return {command, {}}; }
+
+// A table case's description as a test name.
+inline std::string CaseName(std::string_view what) {
+    std::string name;
+    for (char ch : what) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+// For INSTANTIATE_TEST_SUITE_P over cases with a `what`.
+struct ByWhat {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return CaseName(info.param.what);
+    }
+};
+
+class SnsrAutoFixture : public PageFixture {
+protected:
+    explicit SnsrAutoFixture(PageSetup page) : page_(std::move(page)) {}
+
+    void OpenAndEnter(const sc::SensorModel& model = {}, std::optional<sc::SensorSettings> settings = {},
+                      bool protect = false, std::string language = "EN") {
+        PageSetup setup = page_;
+        setup.language = std::move(language);
+        Open(setup, [&](sim::Simulator& sim) {
+            sim.ModifyState(0, [&](sim::DeviceState& s) {
+                sc::SetModel(s, model);
+                if (settings) sc::SetSettings(s, *settings);
+                sc::SetWriteProtected(s, protect);
+            });
+        });
+        Enter();
+        const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)) && !Text(kAmpEdit).empty(); });
+        Settle();
+        ASSERT_TRUE(shown);
+        enterFrames_ = ReadFrames();
+    }
+    std::vector<Frame> Sent() {
+        std::vector<Frame> out = ReadFrames();
+        for (Frame& f : out)
+            if (f.command == 201) f.data = Head(f, 5);
+        return out;
+    }
+    bool Checked(int id) {
+        auto* b = dynamic_cast<CButton*>(Control(id));
+        return b != nullptr && b->GetCheck() == BST_CHECKED;
+    }
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> t;
+        for (const Box& b : Boxes()) t.push_back(b.text);
+        return t;
+    }
+    sc::SensorSettings Device() { return sc::Settings(sim_.StateOf(0)); }
+
+    PageSetup page_;
+    std::vector<Frame> enterFrames_;
+};
+
+}  // namespace snsrauto_test
