@@ -68,8 +68,8 @@ struct ImplementationSettings {
 
     // The manual loop test current text that asks for the minimum-power
     // test: sent as it reads, without the 3.8 mA lower check, with one try.
-    // Key MINIMUM_POWER_CURRENT_CODE: six characters, a decimal number from
-    // 0 to below 3.8.
+    // Key MINIMUM_POWER_CURRENT_CODE: six characters, a decimal number above
+    // 0 (which would leave fixed-current mode) and below 3.8.
     std::string minimumPowerCurrentCode = "3.5000";
 };
 

@@ -118,7 +118,7 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
         // so that no ordinary test current is ever taken for it.
         char* end = nullptr;
         const double value = text->size() == 6 ? std::strtod(text->c_str(), &end) : -1.0;
-        if (end == text->c_str() + text->size() && value >= 0.0 && value < 3.8) {
+        if (end == text->c_str() + text->size() && value > 0.0 && value < 3.8) {
             settings.minimumPowerCurrentCode = *text;
             ++applied;
         }
