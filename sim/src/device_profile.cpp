@@ -23,6 +23,8 @@
 #include "sim/information_records.h"
 #include "sim/trim_commands.h"
 #include "sim/snsrcfg_profile.h"
+#include "sim/linetrim_table.h"
+#include "sim/temp_profile.h"
 
 namespace sim {
 
@@ -95,9 +97,14 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (auto make : {vortex::MakeProfile, vortex::MakeSecondFirmwareProfile, multivar::MakeProfile,
                       multivar::MakeDrynessProfile})
         profiles.push_back(make());
+    multivar::AddParameterCommands(profiles);
     info::AddInformationCommands(profiles);
     trim::AddToBuiltinProfiles(profiles);
     profiles.push_back(snsrcfg::MakeProfile());
+    // The temperature transmitter with a resistance input, and the
+    // linearisation tables of the families whose line trim pages exist.
+    profiles.push_back(temp::MakeProfile());
+    linetrim::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 

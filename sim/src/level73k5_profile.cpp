@@ -128,11 +128,15 @@ CommandReply WriteDamping(DeviceState& s, std::span<const std::uint8_t> request)
     return Echo(request.first(4));
 }
 
+bool ValueSelector(std::uint8_t sel) {
+    return (sel >= kFirstValueSelector && sel <= kLastValueSelector) || sel == kOffsetSelector;
+}
+
 // Command 144 [selector]: selector, range unit, value.
 CommandReply ReadValue(DeviceState& s, std::span<const std::uint8_t> request) {
     if (request.empty()) return Refuse(kTooFewDataBytes);
     const std::uint8_t sel = request[0];
-    if (sel < kFirstValueSelector || sel > kLastValueSelector) return Refuse(kInvalidSelection);
+    if (!ValueSelector(sel)) return Refuse(kInvalidSelection);
     Bytes reply{sel, ByteAt(Record(s, kPvRecord), 2)};
     const auto value = Record(s, ValueRecord(sel));
     reply.insert(reply.end(), value.begin(), value.end());
@@ -146,8 +150,12 @@ CommandReply WriteValue(DeviceState& s, std::span<const std::uint8_t> request) {
     if (request.size() < 8) return Refuse(kTooFewDataBytes);
     if (!GuardOk(request)) return Refuse(kInvalidSelection);
     const std::uint8_t sel = request[2];
-    if (sel < kFirstValueSelector || sel > kLastValueSelector) return Refuse(kInvalidSelection);
+    if (!ValueSelector(sel)) return Refuse(kInvalidSelection);
     if (WriteProtected(s)) return Refuse(kWriteProtected);
+    if (sel == kOffsetSelector) {
+        PutFloat(MutableRecord(s, ValueRecord(sel), 4), 0, hart::GetFloatBE(request.subspan(4).first<4>()));
+        return Echo(request.first(8));
+    }
     const std::uint8_t unit = request[3];
     if (!KnownUnit(unit)) return Refuse(kInvalidUnitsCode);
     double value = hart::GetFloatBE(request.subspan(4).first<4>());
@@ -156,6 +164,15 @@ CommandReply WriteValue(DeviceState& s, std::span<const std::uint8_t> request) {
     if (from && to) value = value * *from / *to;
     PutFloat(MutableRecord(s, ValueRecord(sel), 4), 0, static_cast<float>(value));
     return Echo(request.first(8));
+}
+
+// Command 49 [serial number, 3 bytes]: the sensor's serial number.
+CommandReply WriteSensorSerial(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.size() < 3) return Refuse(kTooFewDataBytes);
+    if (WriteProtected(s)) return Refuse(kWriteProtected);
+    Bytes& sensor = MutableRecord(s, kSensorRecord, 16);
+    std::copy_n(request.begin(), 3, sensor.begin());
+    return Echo(request.first(3));
 }
 
 // Command 169: one byte sets the write protection; two or more bytes are a
@@ -214,6 +231,7 @@ CommandReply SaveSettings(DeviceState& s, std::span<const std::uint8_t> request)
         Backups b{{std::string(kPvRecord), std::string(kAlarmRecord), std::string(kDisplayRecord),
                    std::string(kCustomUnitRecord), ConfigRecord(0), ConfigRecord(kOutputModeSubCommand)}};
         for (std::uint8_t sel = kFirstValueSelector; sel <= kLastValueSelector; ++sel) b.records.push_back(ValueRecord(sel));
+        b.records.push_back(ValueRecord(kOffsetSelector));
         return b;
     }();
     // The length and guard are refused first, as for any backup.
@@ -244,6 +262,7 @@ Settings ReadSettings(const DeviceState& state) {
     for (std::size_t k = 0; k < s.customUnit.size(); ++k) s.customUnit[k] = ByteAt(unit, 1 + k);
     s.customFactor = GetFloat(unit, 6);
     s.customUnitCode = ByteAt(unit, 10);
+    s.offset = GetFloat(Record(state, ValueRecord(kOffsetSelector)), 0);
     return s;
 }
 
@@ -265,6 +284,7 @@ void WriteSettings(DeviceState& state, const Settings& s) {
     std::copy(s.customUnit.begin(), s.customUnit.end(), unit.begin() + 1);
     PutFloat(unit, 6, s.customFactor);
     unit[10] = s.customUnitCode;
+    PutFloat(MutableRecord(state, ValueRecord(kOffsetSelector), 4), 0, s.offset);
 }
 
 void SetServicePin(DeviceState& state, std::uint8_t stateCode, std::uint16_t word1, std::uint16_t word2) {
@@ -309,6 +329,7 @@ DeviceProfile MakeProfile() {
     }
     p.commands[34].handler = WriteDamping;
     p.commands[44].handler = WriteUnit;
+    p.commands[49].handler = WriteSensorSerial;
     p.commands[144].handler = ReadValue;
     p.commands[145].handler = WriteValue;
     p.commands[169].handler = Command169;

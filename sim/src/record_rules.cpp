@@ -169,4 +169,23 @@ CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> requ
     return Echo(request.first(1));
 }
 
+CommandHandler Previous(const DeviceProfile& p, std::uint8_t command) {
+    const auto it = p.commands.find(command);
+    if (it != p.commands.end() && it->second.handler) return it->second.handler;
+    if (it != p.commands.end()) {
+        const Bytes fixed = it->second.data;
+        return [fixed](DeviceState&, std::span<const std::uint8_t>) { return CommandReply{kOk, fixed}; };
+    }
+    return [](DeviceState&, std::span<const std::uint8_t>) { return CommandReply{64, {}}; };   // not implemented
+}
+
+void Overlay(DeviceProfile& p, std::uint8_t command, Layer layer) {
+    CommandHandler previous = Previous(p, command);
+    p.commands[command] = CommandEntry{{}, [layer = std::move(layer), previous](DeviceState& s,
+                                                                               std::span<const std::uint8_t> r) {
+        if (auto reply = layer(s, r)) return *reply;
+        return previous(s, r);
+    }};
+}
+
 }  // namespace sim::rules

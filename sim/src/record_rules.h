@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -153,5 +154,14 @@ void WritePvRange(Bytes& pv, const Settings& s) {
     PutFloat(pv, 11, s.damping);
     pv[kPvWriteProtectAt] = s.writeProtect;
 }
+
+// The handler a profile has for `command` (its fixed answer made a handler;
+// "not implemented" when it has none).
+CommandHandler Previous(const DeviceProfile& p, std::uint8_t command);
+
+// A layer answers what it knows and gives nothing for the rest.
+using Layer = std::function<std::optional<CommandReply>(DeviceState&, std::span<const std::uint8_t>)>;
+// `layer` first; what it does not answer goes to the handler before it.
+void Overlay(DeviceProfile& p, std::uint8_t command, Layer layer);
 
 }  // namespace sim::rules

@@ -174,29 +174,6 @@ CommandReply UnitRecordReply(UnitRecord layout, const DeviceState& state, std::s
     return CommandReply{kOk, reply};
 }
 
-// The profile's handler of `command`, or a refusal when it had none.
-CommandHandler Previous(const DeviceProfile& p, std::uint8_t command) {
-    const auto it = p.commands.find(command);
-    if (it != p.commands.end() && it->second.handler) return it->second.handler;
-    if (it != p.commands.end()) {
-        const Bytes fixed = it->second.data;
-        return [fixed](DeviceState&, std::span<const std::uint8_t>) { return CommandReply{kOk, fixed}; };
-    }
-    return [](DeviceState&, std::span<const std::uint8_t>) { return CommandReply{64, {}}; };   // not implemented
-}
-
-using Layer = std::function<std::optional<CommandReply>(DeviceState&, std::span<const std::uint8_t>)>;
-
-// `layer` first; what it does not answer goes to the handler before it.
-void Overlay(DeviceProfile& p, std::uint8_t command, Layer layer) {
-    CommandHandler previous = Previous(p, command);
-    p.commands[command] = CommandEntry{{}, [layer = std::move(layer), previous](DeviceState& s,
-                                                                               std::span<const std::uint8_t> r) {
-        if (auto reply = layer(s, r)) return *reply;
-        return previous(s, r);
-    }};
-}
-
 bool GuardedSubCommand(std::span<const std::uint8_t> request) { return request.size() >= 3 && GuardOk(request); }
 
 }  // namespace

@@ -69,6 +69,9 @@ TEST_F(Level73K5Device, EveryWriteIsReadBack) {
         {"configuration 201/0", 201, Cat(g, {0, 0x11, 0xC0}), 202, Cat(g, {0, 0, 0}), 0, {0, 0x11, 0xC0}},
         {"output mode 201/92", 201, Cat(g, {92, 1, 0, 0}), 202, Cat(g, {92, 0, 0}), 0, {92, 1}},
         {"write protection 169", 169, {1}, 15, {}, 15, {1}},
+        {"sensor serial number 49", 49, {0x12, 0x34, 0x56}, 14, {}, 0, {0x12, 0x34, 0x56}},
+        {"float 2 additional offset 145, no unit", 145, Cat(Cat(g, {11, 0}), Float(-99.5f)), 144, {11}, 2,
+         Float(-99.5f)},
     };
     for (const ReadAfterWrite& c : cases) {
         SCOPED_TRACE(c.name);

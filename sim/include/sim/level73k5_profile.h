@@ -59,6 +59,9 @@ inline constexpr std::uint8_t kLowerAlarmLimit = 5;
 inline constexpr std::uint8_t kUpperAlarmLimit = 6;
 inline constexpr std::uint8_t kFirstValueSelector = 5;
 inline constexpr std::uint8_t kLastValueSelector = 10;
+// The second float's additional offset: always in millimetres, whatever the
+// range unit (a unit change leaves it; command 145 takes it as sent).
+inline constexpr std::uint8_t kOffsetSelector = 11;
 // Configuration sub-command of the output mode record.
 inline constexpr std::uint8_t kOutputModeSubCommand = 92;
 // Bit 5 of configuration flags 1 mirrors the output mode.
@@ -79,6 +82,7 @@ struct Settings {
     std::array<std::uint8_t, 5> customUnit{12, 33, 26, 26, 26};   // "M3"
     float customFactor = 1000.0f;   // 1 per millimetre, times 1000
     std::uint8_t customUnitCode = 253;
+    float offset = 0.0f;   // selector 11, mm
 };
 
 Settings ReadSettings(const DeviceState& state);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace sim::multivar {
 
@@ -22,5 +23,18 @@ inline constexpr std::uint8_t kDrynessSoftwareRevision = 2;
 
 DeviceProfile MakeProfile();
 DeviceProfile MakeDrynessProfile();
+
+// The parameter records (commands 203 and 204, parameter_records.h) with the
+// selectors of the flow computation, the work mode and the pressure
+// correction table, and the commands the parameter pages send beside them
+// (1, 14, 15, 143 totaliser reset, 169 write protection), for both
+// multi-parameter profiles.  The work mode (selector 31) sets what the
+// primary variable, its unit, range and sensor limits are.
+void AddParameterCommands(std::vector<DeviceProfile>& profiles);
+// Selectors and the record the totaliser resets are counted in.
+inline constexpr std::uint8_t kWorkModeSelector = 31;
+inline constexpr std::uint8_t kCorrectionCountSelector = 0x46;
+inline constexpr std::uint8_t kCorrectionRowSelector = 0x47;
+inline constexpr std::string_view kTotaliserResetRecord = "totaliser_resets";
 
 }  // namespace sim::multivar

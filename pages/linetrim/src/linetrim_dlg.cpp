@@ -1,0 +1,455 @@
+#include "linetrim/linetrim_dlg.h"
+
+#include "common/page_module.h"
+#include "common/page_settings.h"
+#include "common/page_ui.h"
+#include "common/shared_decoders.h"
+#include "common/unit_table.h"
+#include "common/value_format.h"
+#include "platform/checked_format.h"
+#include "platform/ui/app.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/resources.h"
+
+#include <cmath>
+
+namespace linetrim {
+
+namespace {
+
+constexpr const char* kPointFileFilter = "*.ltf|*.ltf|*.ltf|*.ltf||";
+constexpr int kFirstCount = 3;
+constexpr int kMirrorMostPoints = 8;
+constexpr int kExtendedRowsRead = 15;
+
+// The point-count combo: 3 .. 21.
+const page::CodeTextTable& PointCounts() {
+    static const std::vector<page::CodeText> table = [] {
+        std::vector<page::CodeText> t;
+        for (int n = kFirstCount; n <= kRows; ++n) {
+            page::CodeText e{};
+            e.code = n;
+            const std::string text = std::to_string(n);
+            std::copy(text.begin(), text.end(), e.text);
+            t.push_back(e);
+        }
+        return t;
+    }();
+    static const page::CodeTextTable span(table);
+    return span;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CLineTrimDlg, trim::CTrimPageDlg)
+    ON_CBN_SELCHANGE(kPointCountCombo, &CLineTrimDlg::OnPointCountChange)
+    ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CLineTrimDlg::OnButton)
+END_MESSAGE_MAP()
+
+CLineTrimDlg::CLineTrimDlg(const Variant& variant)
+    : CTrimPageDlg(variant.dialog, trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton},
+                   variant.pageId),
+      variant_(variant),
+      collectSpec_(CollectSpec(variant)) {
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
+    std::vector<int> valueEdits{kCalibratedEdit, kStoredCountEdit, kUnitEdit, kLowerRangeEdit, kUpperRangeEdit};
+    for (int r = 0; r < kRows; ++r) {
+        valueEdits.push_back(Row(r).collected);
+        valueEdits.push_back(Row(r).calibration);
+    }
+    SetValueEditCursor(kValueCursor, std::move(valueEdits));
+}
+
+CLineTrimDlg::~CLineTrimDlg() { *alive_ = false; }
+
+LineTrimData& CLineTrimDlg::PageData() const { return static_cast<LineTrimData&>(Data()); }
+
+void CLineTrimDlg::DoDataExchange(CDataExchange* dx) {
+    CTrimPageDlg::DoDataExchange(dx);
+    DDX_Control(dx, kPointCountCombo, combo_);
+}
+
+BOOL CLineTrimDlg::OnInitDialog() {
+    CTrimPageDlg::OnInitDialog();
+    SetControlFonts();
+    if (!variant_.builtInTexts) {
+        std::vector<KeyedText> texts;
+        for (const ControlText& t : variant_.texts) texts.push_back({t.id, t.key, t.colon});
+        SetControlTexts(texts);
+    } else {
+        // The first version's row edits take the larger font; its unit stays g/cm3.
+        if (CFont* large = page::GetLangFont(Link(), 16))
+            for (int r = 0; r < kRows; ++r)
+                for (const int id : {Row(r).collected, Row(r).calibration})
+                    if (CWnd* w = GetDlgItem(id)) w->SetFont(large, TRUE);
+        if (page::CDDLEdit* unit = Edit(kUnitEdit)) unit->SetChangedText("g/cm3");
+    }
+    if (variant_.builtInTexts) {
+        page::DDLEditStyle style;
+        style.format.fixedStyle = page::FixedFormStyle::AlwaysAuto;
+        style.setFloatRepaints = false;
+        for (int r = 0; r < kRows; ++r)
+            for (const int id : {Row(r).collected, Row(r).calibration})
+                if (page::CDDLEdit* e = Edit(id)) e->SetStyle(style);
+    }
+    iniPath_ = page::GetProgramDir() + "config.ini";
+    {
+        LineTrimData& data = PageData();
+        const auto lock = data.Lock();
+        data.RangeUnit.SetTable(variant_.rangeUnits);
+        // The first version's unit table has the microseconds entry; the later one has not.
+        data.SensorValueUnit().SetTable(page::UnitTable(variant_.builtInTexts ? page::UnitTableForm::Standard
+                                                                               : page::UnitTableForm::WithoutMicroseconds));
+    }
+    combo_.FillFromTable(PointCounts());
+    combo_.SetCurSel(-1);
+    if (variant_.rangeCheck)
+        if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
+            box->SetCheck(ReadRangeCheck(iniPath_) ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+}
+
+BOOL CLineTrimDlg::DestroyWindow() {
+    // A collection still open goes first: its loop is joined before the page goes.
+    if (collecting_ != nullptr) collecting_->Abort();
+    return CTrimPageDlg::DestroyWindow();
+}
+
+int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
+    const auto it = variant_.messages.find(m);
+    if (it == variant_.messages.end()) return IDOK;
+    std::string text = MessageTextOf(variant_, m, Link(), point);
+    if (!argument.empty()) text = korvane::CheckedFormat(text, {std::string_view(argument)});
+    return ::MessageBox(GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
+}
+
+// ------------------------------------------------------------------ jobs
+
+int CLineTrimDlg::RunPageTask(int taskId) {
+    RowView view;
+    int result = 0;
+    LineTrimData& data = PageData();
+    switch (taskId) {
+    case kTaskEnter: result = EnterRead(variant_, data, Link(), view); break;
+    case kTaskRead: result = ReadTable(variant_, data, Link(), view); break;
+    case kTaskWriteRead: result = WriteReads(variant_, data, Link()); break;
+    case kTaskWriteTable: result = WriteTable(variant_, data, Link(), checked_, view); break;
+    default: return 0;
+    }
+    std::lock_guard hold(viewMutex_);
+    pending_ = std::move(view);
+    return result;
+}
+
+void CLineTrimDlg::OnJobDone(int taskId, LPARAM result) {
+    RowView view;
+    {
+        std::lock_guard hold(viewMutex_);
+        std::swap(view, pending_);
+    }
+    if (taskId == kTaskEnter && result == page::kJobNotStarted) view.showPage = false;
+    ApplyView(view);
+    Invalidate();
+    if (view.message) Box(*view.message);
+    if (taskId == kTaskWriteRead) ContinueWrite(static_cast<int>(result));
+}
+
+void CLineTrimDlg::ApplyView(const RowView& view) {
+    if (view.showPage) ShowPageControls(*view.showPage);
+    for (const auto& [id, text] : view.texts) SetDlgItemText(id, text);
+    for (const auto& [id, value] : view.values) {
+        page::CDDLEdit* edit = Edit(id);
+        if (edit == nullptr) continue;
+        if (value) edit->SetFloat(FALSE, page::kAutoDecimals, *value);
+        else edit->SetChangedText("");
+    }
+    for (const auto& [id, on] : view.enabled)
+        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
+    if (view.comboCode) combo_.SelectByCode(*view.comboCode);
+    if (view.calibratedText) SetDlgItemText(kCalibratedEdit, *view.calibratedText);
+    if (view.storedCountText) SetDlgItemText(kStoredCountEdit, *view.storedCountText);
+}
+
+TableInput CLineTrimDlg::Snapshot() {
+    TableInput in;
+    in.count = combo_.GetSelectedCode();
+    for (int r = 0; r < kRows; ++r) {
+        const RowIds ids = Row(r);
+        if (page::CDDLEdit* e = Edit(ids.collected)) {
+            in.collectedText[r] = e->GetWindowText();
+            in.collected[r] = e->GetFloat();
+        }
+        if (page::CDDLEdit* e = Edit(ids.calibration)) {
+            in.calibrationText[r] = e->GetWindowText();
+            in.calibration[r] = e->GetFloat();
+        }
+    }
+    if (variant_.rangeCheck)
+        if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck))) in.rangeTicked = box->GetCheck() == BST_CHECKED;
+    if (page::CDDLEdit* e = Edit(kLowerRangeEdit)) in.lower = e->GetFloat();
+    if (page::CDDLEdit* e = Edit(kUpperRangeEdit)) in.upper = e->GetFloat();
+    return in;
+}
+
+void CLineTrimDlg::StartWrite() {
+    if (Job().IsBusy()) return;
+    TableInput in = Snapshot();
+    if (in.count == 0) {
+        Box(Message::SelectPointCount);
+        return;
+    }
+    input_ = std::move(in);
+    StartPageJob(kTaskWriteRead);
+}
+
+// After the write's reads: the checks and the question here, with what the
+// reads brought; the table goes out in a second job.
+void CLineTrimDlg::ContinueWrite(int readResult) {
+    if (readResult != 1) {
+        Box(Message::ReadUnitFailed);
+        return;
+    }
+    CheckedTable table;
+    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), input_, table)) {
+        Box(refusal->message, refusal->point);
+        return;
+    }
+    if (Box(Message::Overwrite) != IDYES) return;
+    checked_ = table;
+    StartPageJob(kTaskWriteTable);
+}
+
+// --------------------------------------------------------------- buttons
+
+void CLineTrimDlg::OnButton(UINT id) {
+    const int control = static_cast<int>(id);
+    if (const int row = RowOfCollectButton(control); row >= 0) {
+        CollectPoint(row);
+        return;
+    }
+    switch (control) {
+    case kReadButton: StartPageJob(kTaskRead); break;
+    case kWriteButton: StartWrite(); break;
+    case kReEnterButton: StartPageJob(kTaskEnter); break;
+    case kEqualDistributeButton: EqualDistribute(); break;
+    case kLoadButton: LoadPoints(); break;
+    case kSaveButton: SavePoints(); break;
+    case kRangeCheck:
+        if (variant_.rangeCheck)
+            if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
+                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) Box(Message::SaveFailed, 0, iniPath_);
+        break;
+    case kExtendPositiveButton:
+        if (variant_.extension) Extend(Extension::Positive);
+        break;
+    case kExtendMirroredButton:
+        if (variant_.extension) Extend(Extension::Mirrored);
+        break;
+    default: break;
+    }
+}
+
+void CLineTrimDlg::OnPointCountChange() {
+    const int n = combo_.GetSelectedCode();
+    for (int r = 0; r < kRows; ++r) {
+        const RowIds ids = Row(r);
+        for (const int id : {ids.collected, ids.calibration, ids.collect})
+            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(r < n ? TRUE : FALSE);
+    }
+    if (CWnd* read = GetDlgItem(kReadButton)) read->SetFocus();
+}
+
+page::CollectDialogSpec CLineTrimDlg::CollectSpec(const Variant& v) {
+    page::CollectDialogSpec spec;
+    spec.dialog = v.collectDialog;
+    spec.valueId = 19090;
+    spec.unitId = 19087;
+    spec.okId = 19042;
+    spec.cancelId = 19043;
+    spec.errorLineId = 19088;
+    spec.captionKey = "line_col_title";
+    spec.texts = {{19091, "cur_col_val", true}, {19089, "coll_val", true}, {19042, "ok", false},
+                  {19043, "cancel", false},     {19088, "err_comm", false}};
+    spec.labels = {19091, 19089, 19088, 19087};
+    if (v.builtInTexts) spec.valueFont16 = {19090};
+    return spec;
+}
+
+page::CollectPoll CLineTrimDlg::SensorValuePoll(LineTrimData& data) {
+    return [&data](page::HostLink& link) {
+        page::CollectReading r;
+        // Device variables 4, 0, 1 and 2: the sensor value first.
+        r.ok = link.Send(33, page::Request(4).Byte(0, 4).Byte(1, 0).Byte(2, 1).Byte(3, 2)) == 1;
+        const auto lock = data.Lock();
+        r.value = data.SensorValue().GetFloat();
+        if (!data.SensorValueUnit().IsNotRead()) r.unit = page::FormatEnumValue(data.SensorValueUnit());
+        return r;
+    };
+}
+
+void CLineTrimDlg::CollectPoint(int row) {
+    // No collection while a job talks to the instrument.
+    if (Job().IsBusy() || collecting_ != nullptr) return;
+    page::CDDLEdit* calibration = Edit(Row(row).calibration);
+    if (calibration == nullptr || calibration->IsTextEmpty()) {
+        Box(Message::CollectNeedsCalibration);
+        return;
+    }
+    page::CCollectDialog dialog(collectSpec_, Link(), SensorValuePoll(PageData()), this);
+    const std::shared_ptr<bool> alive = alive_;
+    collecting_ = &dialog;
+    const std::intptr_t answer = dialog.DoModal();
+    if (!*alive) return;   // the page went away while the dialog was open
+    collecting_ = nullptr;
+    if (answer != IDOK || !dialog.Value()) return;
+    if (page::CDDLEdit* collected = Edit(Row(row).collected)) collected->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
+}
+
+void CLineTrimDlg::EqualDistribute() {
+    const int n = combo_.GetSelectedCode();
+    if (n <= 2) {
+        Box(Message::EqualDistributeCount);
+        return;
+    }
+    // The range edits' texts as typed; text that is no number spreads nothing.
+    const page::FloatParse lower = page::ParseFloat(GetDlgItemText(kLowerRangeEdit));
+    const page::FloatParse upper = page::ParseFloat(GetDlgItemText(kUpperRangeEdit));
+    if (!lower.value || !upper.value) {
+        Box(Message::RangeNotNumber);
+        return;
+    }
+    const double step = (static_cast<double>(*upper.value) - *lower.value) / (n - 1);
+    for (int i = 0; i < n; ++i)
+        if (page::CDDLEdit* e = Edit(Row(i).calibration)) e->SetFloat(TRUE, page::kAutoDecimals, *lower.value + i * step);
+}
+
+// ------------------------------------------------------------ point file
+
+void CLineTrimDlg::SavePoints() {
+    CFileDialog dialog(FALSE, "ltf", "*.ltf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPointFileFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    const std::string path = dialog.GetPathName();
+    const int n = combo_.GetSelectedCode();
+    if (n == 0) {
+        Box(Message::SaveWithoutCount);
+        return;
+    }
+    std::vector<std::string> values;
+    for (int r = 0; r < n && r < kRows; ++r) values.push_back(GetDlgItemText(Row(r).calibration));
+    if (!SavePointFile(path, n, values)) Box(Message::SaveFailed, 0, path);
+}
+
+void CLineTrimDlg::LoadPoints() {
+    CFileDialog dialog(TRUE, "ltf", "*.ltf", OFN_EXPLORER, kPointFileFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
+    if (!file) return;   // no usable count: the page stays as it is
+    combo_.SelectByCode(file->count);
+    for (int r = 0; r < kRows; ++r) {
+        const RowIds ids = Row(r);
+        const bool used = r < file->count;
+        if (page::CDDLEdit* e = Edit(ids.collected)) e->SetChangedText("");
+        if (page::CDDLEdit* e = Edit(ids.calibration))
+            e->SetChangedText(used && r < static_cast<int>(file->values.size()) ? file->values[r] : "");
+        for (const int id : {ids.collected, ids.calibration, ids.collect})
+            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(used ? TRUE : FALSE);
+    }
+}
+
+// ------------------------------------------------------------- extension
+
+void CLineTrimDlg::FillRows(int rows, const std::vector<std::optional<double>>& calibration,
+                            const std::vector<std::optional<double>>& collected) {
+    for (int r = 0; r < kRows; ++r) {
+        const RowIds ids = Row(r);
+        const bool used = r < rows;
+        page::CDDLEdit* c = Edit(ids.collected);
+        page::CDDLEdit* k = Edit(ids.calibration);
+        if (used && c != nullptr && collected[static_cast<std::size_t>(r)])
+            c->SetFloat(FALSE, page::kAutoDecimals, *collected[static_cast<std::size_t>(r)]);
+        else if (c != nullptr) c->SetChangedText("");
+        if (used && k != nullptr && calibration[static_cast<std::size_t>(r)])
+            k->SetFloat(FALSE, page::kAutoDecimals, *calibration[static_cast<std::size_t>(r)]);
+        else if (k != nullptr) k->SetChangedText("");
+        for (const int id : {ids.collected, ids.calibration, ids.collect})
+            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(used ? TRUE : FALSE);
+    }
+}
+
+void CLineTrimDlg::Extend(Extension type) {
+    const int n = combo_.GetSelectedCode();
+    if (type == Extension::Positive) {
+        if (n < kFirstCount || n > 13) {
+            Box(Message::ExtendUnreasonable);
+            return;
+        }
+    } else {
+        if (n == 0) {
+            // Without a count there is nothing to mirror.
+            Box(Message::MirrorNoCount);
+            return;
+        }
+        if (n > kMirrorMostPoints) {
+            Box(Message::MirrorTooMany);
+            return;
+        }
+        const page::FloatParse first = page::ParseFloat(GetDlgItemText(Row(0).calibration));
+        if (!first.value || std::fabs(*first.value) > 1e-15) {
+            Box(Message::MirrorFirstNotZero);
+            return;
+        }
+    }
+    if (Box(type == Extension::Positive ? Message::ExtendConfirm : Message::MirrorConfirm) != IDYES) return;
+    std::vector<double> x, y;
+    for (int r = 0; r < kExtendedRowsRead; ++r) {
+        page::CDDLEdit* k = Edit(Row(r).calibration);
+        page::CDDLEdit* c = Edit(Row(r).collected);
+        page::ParseError why = page::ParseError::Empty;
+        std::optional<double> kv = k ? k->GetFloat(&why) : std::nullopt;
+        if (!kv && r < n && why != page::ParseError::Empty) {
+            Box(Message::CalibrationNotNumber, r + 1);
+            return;
+        }
+        std::optional<double> cv = c ? c->GetFloat(&why) : std::nullopt;
+        if (!cv && r < n && why != page::ParseError::Empty) {
+            Box(Message::CollectedNotNumber, r + 1);
+            return;
+        }
+        x.push_back(kv.value_or(0.0));   // an empty row counts as 0, as it always has
+        y.push_back(cv.value_or(0.0));
+    }
+    const std::optional<ExtendedTable> table = ExtendTrimPoints(x, y, n, type);
+    if (!table) {
+        Box(Message::ExtendUnreasonable);
+        return;
+    }
+    const int rows = static_cast<int>(table->calibration.size());
+    combo_.SelectByCode(rows);
+    std::vector<std::optional<double>> k(kRows), c(kRows);
+    for (int r = 0; r < rows && r < kRows; ++r) {
+        k[static_cast<std::size_t>(r)] = table->calibration[static_cast<std::size_t>(r)];
+        c[static_cast<std::size_t>(r)] = table->collected[static_cast<std::size_t>(r)];
+    }
+    FillRows(rows, k, c);
+    if (type == Extension::Positive)
+        if (CWnd* read = GetDlgItem(kReadButton)) read->SetFocus();
+}
+
+// ------------------------------------------------------------ the plug-in
+
+LineTrimPage::LineTrimPage(const Variant& variant) {
+    static LineTrimData data;
+    page::SharedDecoderSet shared;
+    shared.cmd169 = true;
+    if (variant.readsUnitRecord) shared.cmd238And239 = page::CustomUnitFamily::SixCharText;
+    shared.cmd253 = variant.handshake;
+    page::InstallSharedDecoders(data, shared);
+    InstallLineTrimDecoders(data);
+    page::PageRegistration registration;
+    registration.createDialog = [&variant] { return std::make_unique<CLineTrimDlg>(variant); };
+    registration.data = &data;
+    page::PageRegistrar registrar{std::move(registration)};
+}
+
+}  // namespace linetrim

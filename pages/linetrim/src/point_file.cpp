@@ -1,0 +1,67 @@
+#include "linetrim/linetrim.h"
+
+#include "common/page_settings.h"
+#include "common/str_printf.h"
+#include "common/value_format.h"
+
+#include <limits>
+
+namespace linetrim {
+
+namespace {
+
+constexpr const char* kSection = "LTRIM_DATA";
+constexpr const char* kCountKey = "POINTS";
+constexpr const char* kRangeSection = "LINETRIM";
+constexpr const char* kRangeKey = "CHK1";
+constexpr int kFewestPoints = 2;
+
+std::string ValueKey(int i) { return page::StrPrintf("PRESVAL%d", i); }
+
+// The leading decimal integer of a stored number, as the files have always
+// been read ("5", " 5", "5.000"); nothing when the text does not start with one.
+std::optional<long long> LeadingInteger(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t end = at;
+    if (text[end] == '-' || text[end] == '+') ++end;
+    const std::size_t digits = end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - digits < 9) ++end;
+    if (end == digits) return std::nullopt;
+    const page::IntegerParse parsed = page::ParseInteger(text.substr(at, end - at), -999999999, 999999999);
+    if (!parsed.value) return std::nullopt;
+    return *parsed.value;
+}
+
+}  // namespace
+
+std::optional<PointFile> LoadPointFile(const std::string& path) {
+    const std::optional<long long> count = LeadingInteger(page::ReadIniString(kSection, kCountKey, path, ""));
+    if (!count || *count < kFewestPoints) return std::nullopt;
+    PointFile file;
+    file.count = static_cast<int>(*count);
+    // A longer table than the page has rows fills every row; no more keys are read.
+    const int rows = std::min(file.count, kRows);
+    for (int i = 0; i < rows; ++i) file.values.push_back(page::ReadIniString(kSection, ValueKey(i), path));
+    return file;
+}
+
+bool SavePointFile(const std::string& path, int count, const std::vector<std::string>& values) {
+    page::IniFileSave save(path);
+    save.Set(kSection, kCountKey, page::StrPrintf("%d", count));
+    if (count >= kFewestPoints)
+        for (int i = 0; i < count && i < kRows && i < static_cast<int>(values.size()); ++i)
+            save.Set(kSection, ValueKey(i), values[static_cast<std::size_t>(i)]);
+    return save.Commit();
+}
+
+bool ReadRangeCheck(const std::string& iniPath) {
+    const std::optional<long long> v = LeadingInteger(page::ReadIniString(kRangeSection, kRangeKey, iniPath));
+    return v && *v == 1;
+}
+
+bool SaveRangeCheck(const std::string& iniPath, bool ticked) {
+    return page::IniFileSave(iniPath).Set(kRangeSection, kRangeKey, ticked ? "1" : "0").Commit();
+}
+
+}  // namespace linetrim

@@ -1,0 +1,508 @@
+// LineTrimPage01 as the program runs it against the simulated B711: the
+// enter read, the table read and write with every request byte in order,
+// the checks that refuse before any frame, a failing instrument, the point
+// file through the file dialogs, the extension on the page, the collection
+// dialog (live value, OK, Cancel, a silent instrument, OK during a poll) and
+// screenshots in both languages.
+#include "page_fixture.h"
+
+#include "linetrim/linetrim.h"
+#include "platform/hart_timing.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+#include "sim/linetrim_table.h"
+#include "sim/monitor_variables.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace basicset_test;
+using namespace linetrim;
+
+const PageSetup kPage01{"LineTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};
+
+Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
+
+// A table write request: twenty bytes, zeros where nothing is named.
+Bytes Write(Bytes afterPrefix) {
+    Bytes b = Guarded(std::move(afterPrefix));
+    b.resize(20, 0);
+    return b;
+}
+
+Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
+    Bytes b = Guarded({4, index, 0, 12});
+    b = Cat(b, FloatBytes(collected));
+    b.push_back(12);
+    b = Cat(b, FloatBytes(calibration));
+    b.push_back(12);
+    return Cat(b, FloatBytes(136.0f));
+}
+
+sim::linetrim::LineTrim InEffect(std::vector<sim::linetrim::Point> points) {
+    sim::linetrim::LineTrim t;
+    t.control = 0x41;
+    t.direction = 0;
+    t.count = static_cast<std::uint8_t>(points.size());
+    t.points = std::move(points);
+    return t;
+}
+
+class LineTrim01Test : public PageFixture {
+protected:
+    void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
+        PageSetup setup = kPage01;
+        setup.language = std::move(language);
+        Open(setup, prepare);
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
+        Settle();
+        enterFrames_ = ReadFrames();
+        // The range box keeps its state in the program's config.ini: every test starts with it clear.
+        if (auto* box = dynamic_cast<CButton*>(Control(kRangeCheck)); box != nullptr && box->GetCheck() == BST_CHECKED) {
+            ASSERT_TRUE(uitest::Click(box));
+        }
+    }
+    static void SetTable(sim::Simulator& sim, const sim::linetrim::LineTrim& t) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteLineTrim(s, t); });
+    }
+    static void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
+    }
+    sim::linetrim::LineTrim Device() { return sim::linetrim::ReadLineTrim(sim_.StateOf(0)); }
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    void ChooseCount(int n) {
+        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
+        Settle();
+    }
+    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
+        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
+        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}})); });
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{{14, {}}, {15, {}}, {33, {4, 4, 4, 4}}, {202, Read(0)},
+                                                 {202, Read(2)}, {239, Guarded({})}}));
+    EXPECT_EQ(Text(kCalibratedEdit), "已校准");
+    EXPECT_EQ(Text(kStoredCountEdit), "3");
+    EXPECT_EQ(Text(kPointCountCombo), "");   // the points themselves are not read yet
+    EXPECT_EQ(Text(kUnitEdit), "kPa");
+    EXPECT_EQ(Text(kCalibrationGroup), "标定值(kPa):");
+    // The points themselves are not read on entering: the rows stay empty.
+    EXPECT_EQ(Text(Row(0).collected), "");
+    EXPECT_FALSE(Enabled(Row(0).collect));
+    EXPECT_TRUE(Enabled(kWriteButton));
+    EXPECT_TRUE(Boxes().empty());
+
+    // Again: everything is read, nothing but the handshake goes out.
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    Enter();
+    Settle();
+    EXPECT_TRUE(ReadFrames().empty());
+}
+
+TEST_F(LineTrim01Test, ReadFillsTheRowsInTheRangeUnit) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}}));
+        SetRangeUnit(sim, 7);   // bar
+    });
+    Press(kReadButton);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{239, Guarded({})}, {202, Read(0)}, {202, Read(2)}, {202, Read(4, 0)},
+                                           {202, Read(4, 1)}, {202, Read(4, 2)}}));
+    EXPECT_EQ(Text(Row(1).collected), "50.20000");
+    EXPECT_EQ(Text(Row(1).calibration), "0.500000");
+    EXPECT_EQ(Text(Row(2).calibration), "1.000000");
+    EXPECT_TRUE(Enabled(Row(2).collect));
+    EXPECT_FALSE(Enabled(Row(3).calibration));
+    EXPECT_EQ(Text(kPointCountCombo), "3");
+
+    // Without linearisation in effect all 21 points are read, the rows stay disabled.
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = 0x40; });
+    Press(kReadButton);
+    EXPECT_EQ(Commands(Frames()).size(), 3u + 21u);
+    EXPECT_FALSE(Enabled(Row(0).calibration));
+    EXPECT_EQ(Text(kCalibratedEdit), "未校准");
+    EXPECT_EQ(Text(kPointCountCombo), "");
+}
+
+TEST_F(LineTrim01Test, WriteSendsTheTableInOrderAndTheInstrumentKeepsIt) {
+    OpenAndEnter();
+    ChooseCount(3);
+    TypeRows({"0.1", "50.2", "99.7"}, {"0", "50", "100"});
+    Press(kWriteButton);
+    const std::vector<Frame> f = Frames();
+    const std::vector<Frame> expected{
+        {15, {}},
+        {239, Guarded({})},
+        {202, Read(0)},
+        {201, Write({0, 0x40, 0x02})},   // in-effect bit and the bits below 6 cleared, direction as read
+        {201, Write({2, 3})},
+        {201, PointWrite(0, 0.1f, 0.0f)},
+        {201, PointWrite(1, 50.2f, 50.0f)},
+        {201, PointWrite(2, 99.7f, 100.0f)},
+        {202, Read(0)},
+        {201, Write({0, 0x41, 0x02})},   // in effect, rising collected values
+        {201, Write({250})},
+        {201, Write({255})},
+    };
+    EXPECT_EQ(f, expected);
+    ASSERT_EQ(Boxes().size(), 1u);   // the question only
+    EXPECT_EQ(Boxes()[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONEXCLAMATION));
+    const sim::linetrim::LineTrim t = Device();
+    EXPECT_EQ(t.control, 0x41);
+    EXPECT_EQ(t.count, 3);
+    ASSERT_EQ(t.points.size(), 3u);
+    EXPECT_EQ(t.points[2].calibration, 100.0f);
+    EXPECT_EQ(Text(kCalibratedEdit), "是");
+    EXPECT_EQ(Text(kStoredCountEdit), "3");
+    EXPECT_EQ(Text(Row(1).collected), "50.20000");
+}
+
+TEST_F(LineTrim01Test, FallingValuesInBarWithTheRangeWrittenToo) {
+    OpenAndEnter([](sim::Simulator& sim) { SetRangeUnit(sim, 7); });
+    ChooseCount(3);
+    TypeRows({"3", "2", "1"}, {"0", "1", "2.5"});
+    ASSERT_TRUE(uitest::Click(Control(kRangeCheck)));
+    ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
+    ASSERT_TRUE(Type(kUpperRangeEdit, "2.5"));
+    Press(kWriteButton);
+    const std::vector<Frame> f = Frames();
+    ASSERT_EQ(f.size(), 13u);
+    EXPECT_EQ(f[6], (Frame{201, PointWrite(1, 2.0f, 100.0f)}));   // 1 bar written as 100 kPa
+    EXPECT_EQ(f[9], (Frame{201, Write({0, 0x41, 0x03})}));        // direction bit set: falling
+    EXPECT_EQ(f[12], (Frame{35, Cat(Cat({7}, FloatBytes(2.5f)), FloatBytes(0.0f))}));
+    EXPECT_EQ(Text(Row(2).calibration), "2.500000");
+}
+
+struct Refusal {
+    const char* what;
+    int count;                       // 0: none chosen
+    std::vector<const char*> collected;
+    std::vector<const char*> calibration;
+    std::uint8_t unit;
+    int answer;
+    const char* box;                 // the box's text; empty: the question only
+    bool reads;                      // the write's reads went out first
+};
+
+class LineTrim01Refusals : public LineTrim01Test, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(LineTrim01Refusals, SendNoTableFrame) {
+    const Refusal& r = GetParam();
+    OpenAndEnter([&](sim::Simulator& sim) { SetRangeUnit(sim, r.unit); });
+    if (r.count != 0) ChooseCount(r.count);
+    TypeRows(r.collected, r.calibration);
+    Press(kWriteButton, r.answer);
+    const std::vector<Frame> expected =
+        r.reads ? std::vector<Frame>{{15, {}}, {239, Guarded({})}} : std::vector<Frame>{};
+    EXPECT_EQ(Frames(), expected) << r.what;
+    ASSERT_FALSE(Boxes().empty()) << r.what;
+    if (r.box[0] != '\0') {
+        EXPECT_EQ(Boxes().back().text, r.box) << r.what;
+        EXPECT_EQ(Boxes().back().caption, "错误") << r.what;
+    }
+    EXPECT_EQ(Device().count, 0) << r.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTrim01Refusals,
+    testing::Values(
+        Refusal{"no count", 0, {}, {}, 12, IDYES, "错误: 请选择线性化点数!", false},
+        Refusal{"special unit", 3, {"1", "2", "3"}, {"0", "1", "2"}, 253, IDYES,
+                "量程单位为特殊单位时不能调零。", true},
+        Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
+                "错误: 原始采集值不完整, 请采集每个线性化点!", true},
+        Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,
+                "错误: 线性化2点, 标定值不是有效数字!", true},
+        Refusal{"equal neighbours", 3, {"1", "2", "3"}, {"0", "1", "1"}, 12, IDYES, "错误: 标定值升降序错误!", true},
+        Refusal{"collected turn back", 3, {"1", "3", "2"}, {"0", "1", "2"}, 12, IDYES, "错误: 原始采集值升降序错误!",
+                true},
+        Refusal{"the user says no", 3, {"1", "2", "3"}, {"0", "1", "2"}, 12, IDNO, "", true}),
+    [](const testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(LineTrim01Test, AFailingWriteSaysSoWithoutRetry) {
+    OpenAndEnter();
+    ChooseCount(3);
+    TypeRows({"1", "2", "3"}, {"0", "1", "2"});
+    sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
+    Press(kWriteButton);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 239, 202, 201}));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].caption, "错误");
+    EXPECT_EQ(Text(kCalibratedEdit), "");
+    EXPECT_EQ(Text(kStoredCountEdit), "");
+}
+
+TEST_F(LineTrim01Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
+    Open(kPage01, [](sim::Simulator& sim) { sim.SetFault(0, 14, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButton)); }));
+    Settle();
+    EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
+    ASSERT_FALSE(Boxes().empty());
+    ExpectReEnterLayout(kTopLine, kEnterFailedNote, kReEnterButton);
+    sim_.ClearFaults();
+    Press(kReEnterButton);
+    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+}
+
+TEST_F(LineTrim01Test, WriteProtectionLeavesOnlyReading) {
+    OpenAndEnter([](sim::Simulator& sim) { sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; }); });
+    for (int id : {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton,
+                   kExtendPositiveButton, kExtendMirroredButton})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kReadButton));
+}
+
+TEST_F(LineTrim01Test, EqualDistributionAndTheExtensionFillTheRows) {
+    OpenAndEnter();
+    ChooseCount(3);
+    ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
+    ASSERT_TRUE(Type(kUpperRangeEdit, "100"));
+    Press(kEqualDistributeButton);
+    EXPECT_EQ(Text(Row(1).calibration), "50.00000");
+    TypeRows({"0.1", "50.3", "100.2"}, {});
+    Press(kExtendPositiveButton);
+    EXPECT_EQ(Text(kPointCountCombo), "11");
+    EXPECT_EQ(Text(Row(3).calibration), "25.00000");
+    EXPECT_EQ(Text(Row(3).collected), "25.23750");
+    EXPECT_TRUE(Enabled(Row(10).collect));
+    EXPECT_FALSE(Enabled(Row(11).collect));
+    EXPECT_TRUE(Frames().empty());
+    // Mirroring needs a first value of 0 and at most 8 points.
+    ASSERT_TRUE(Type(Row(0).calibration, "0.001"));
+    ChooseCount(4);
+    Press(kExtendMirroredButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 第一个标定值必须为0!");
+}
+
+class PointFileOnThePage : public LineTrim01Test {
+protected:
+    void SetUp() override {
+        LineTrim01Test::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("ltf_page_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        LineTrim01Test::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
+    OpenAndEnter();
+    const std::string path = (dir_ / "five.ltf").string();
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "[LTRIM_DATA]\r\nPOINTS=7\r\nPRESVAL5=55\r\nPRESVAL6=66\r\n";
+    }
+    ChooseCount(5);
+    TypeRows({"1", "2", "3", "4", "5"}, {"0", "25", "50", "75", "100"});
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    Press(kSaveButton);
+    EXPECT_TRUE(Boxes().size() <= 1u);   // at most the overwrite question
+    files.Answer(path);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "5");
+    EXPECT_EQ(Text(Row(4).calibration), "100");
+    EXPECT_EQ(Text(Row(0).collected), "");   // collected anew after loading
+    EXPECT_FALSE(Enabled(Row(5).calibration));
+    std::ifstream in(path);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
+
+    // A file with more points than rows fills every row and selects nothing:
+    // the write then asks for a count.
+    const std::string wide = (dir_ / "wide.ltf").string();
+    {
+        std::ofstream f(wide, std::ios::binary);
+        f << "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=abc\r\n";
+    }
+    files.Answer(wide);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "");
+    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_TRUE(Enabled(Row(20).calibration));
+    Press(kWriteButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 请选择线性化点数!");
+    EXPECT_TRUE(Frames().empty());
+    // A file without a count changes nothing.
+    const std::string none = (dir_ / "none.ltf").string();
+    {
+        std::ofstream f(none, std::ios::binary);
+        f << "[LTRIM_DATA]\r\nPRESVAL0=1\r\n";
+    }
+    files.Answer(none);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// ------------------------------------------------------- the collection dialog
+
+// Drives the modal collection dialog from a thread of its own while the
+// page's click waits inside the dialog.
+class CollectDriver {
+public:
+    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
+    ~CollectDriver() { thread_.join(); }
+    // The collection dialog once it is shown (found by its value control
+    // below the top-level window that holds the page).
+    CWnd* Dialog(CWnd* page) {
+        CWnd* dialog = nullptr;
+        Until([&] {
+            CWnd* value = uitest::FindControl(page, 19090);
+            dialog = value != nullptr ? value->GetParent() : nullptr;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    // Waits until `done` holds; what never comes fails the test instead of hanging it.
+    void Until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the collection dialog did not come";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    std::thread thread_;
+};
+
+class CollectOnThePage : public LineTrim01Test {
+protected:
+    void PrepareRow() {
+        OpenAndEnter();
+        ChooseCount(3);
+        ASSERT_TRUE(Type(Row(0).calibration, "0"));
+        Frames();
+    }
+    std::size_t Polls() {
+        std::size_t n = 0;
+        for (const auto& r : sim_.Requests())
+            if (r.frame.command == 33) ++n;
+        return n;
+    }
+};
+
+TEST_F(CollectOnThePage, OkTakesTheLiveValueIntoTheRow) {
+    PrepareRow();
+    std::string shown, unit;
+    bool okBefore = true;
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
+            shown = uitest::ReadText(uitest::FindControl(dialog, 19090));
+            unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
+            okBefore = false;
+            uitest::RenderToPng(dialog, uitest::OutputPath("linetrim/LineTrimPage01_collect_CN.png"));
+            uitest::Click(uitest::FindControl(dialog, 19042));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_FALSE(okBefore);
+    EXPECT_EQ(shown, "50.200");
+    EXPECT_EQ(unit, "kPa");
+    EXPECT_EQ(Text(Row(0).collected), "50.20000");
+    // Device variables 4, 0, 1 and 2 each pass.
+    bool allPolls = true;
+    for (const Frame& f : Frames())
+        if (f.command == 33) allPolls = allPolls && f.data == Bytes{4, 0, 1, 2};
+    EXPECT_TRUE(allPolls);
+}
+
+TEST_F(CollectOnThePage, CancelLeavesTheRowAndASilentInstrumentShowsTheError) {
+    PrepareRow();
+    sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    bool errorShown = false, okEnabled = true;
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsShown(uitest::FindControl(dialog, 19088)); });
+            errorShown = true;
+            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+            uitest::Click(uitest::FindControl(dialog, 19043));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_TRUE(errorShown);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(Text(Row(0).collected), "");
+}
+
+TEST_F(CollectOnThePage, OkDuringAPollWaitsForItWithoutBlocking) {
+    PrepareRow();
+    const std::size_t before = Polls();
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
+            // Every further answer comes late: OK lands while a poll is in flight.
+            sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
+            const std::size_t seen = Polls();
+            d.Until([&] { return Polls() > seen; });
+            uitest::Click(uitest::FindControl(dialog, 19042));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_EQ(Text(Row(0).collected), "50.20000");
+    const std::size_t after = Polls();
+    EXPECT_GT(after, before);
+    // Nothing polls once the dialog has ended.
+    Settle();
+    EXPECT_EQ(Polls(), after);
+    EXPECT_FALSE(busy_.IsBusy());
+}
+
+TEST_F(CollectOnThePage, ARowWithoutCalibrationValueOpensNoDialog) {
+    OpenAndEnter();
+    ChooseCount(3);
+    Press(Row(1).collect);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 请输入压力\"标定值\"!");
+    EXPECT_TRUE(Frames().empty());
+}
+
+// --------------------------------------------------------------- screenshots
+
+class LineTrim01Languages : public LineTrim01Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LineTrim01Languages, Screenshot) {
+    const std::string language = GetParam();
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}})); },
+                 language);
+    Press(kReadButton);
+    EXPECT_EQ(Text(kCalibratedEdit), language == "EN" ? "Calibrated" : "已校准");
+    EXPECT_EQ(Text(kCalibrationGroup), language == "EN" ? "Calibration value (kPa):" : "标定值(kPa):");
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("linetrim/LineTrimPage01_" + language + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LineTrim01Languages, testing::Values("CN", "EN"));
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The line trim frame without windows: the extension against tables worked
+// out by hand, the least-squares fit, the point file as old files hold it
+// and as malformed files come, the table decoders and the write's checks.
+#include "linetrim/linetrim.h"
+
+#include "common/page_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+using namespace linetrim;
+
+namespace {
+
+std::vector<double> Padded(std::vector<double> v) {
+    v.resize(15, 0.0);
+    return v;
+}
+
+TEST(Extension, ThreePositivePointsGrowToElevenOnTheirParabola) {
+    // P(x) = 0.1 + 1.007 x - 0.00006 x^2 goes through (0, 0.1), (50, 50.3), (100, 100.2).
+    const auto P = [](double x) { return 0.1 + 1.007 * x - 0.00006 * x * x; };
+    const auto t = ExtendTrimPoints(Padded({0, 50, 100}), Padded({0.1, 50.3, 100.2}), 3, Extension::Positive);
+    ASSERT_TRUE(t);
+    const std::vector<double> x{0, 50.0 / 6, 100.0 / 6, 25, 200.0 / 6, 250.0 / 6, 50, 62.5, 75, 87.5, 100};
+    ASSERT_EQ(t->calibration.size(), x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_NEAR(t->calibration[i], x[i], 1e-9) << i;
+        EXPECT_NEAR(t->collected[i], P(x[i]), 1e-9) << i;
+    }
+    // The user's own points keep their values exactly.
+    EXPECT_EQ(t->collected[6], 50.3);
+    EXPECT_EQ(t->collected[10], 100.2);
+}
+
+TEST(Extension, ThirteenPointsFitTheLastSevenAndInsertTwo) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 13; ++i) {
+        x.push_back(10.0 * i);
+        y.push_back(2.0 * i + 1);   // on a line: every fit gives the line back
+    }
+    const auto t = ExtendTrimPoints(Padded(x), Padded(y), 13, Extension::Positive);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->calibration.size(), 15u);
+    // One point between points 9 and 10 and one between 10 and 11 (1-based).
+    EXPECT_NEAR(t->calibration[9], 85.0, 1e-9);
+    EXPECT_NEAR(t->calibration[11], 95.0, 1e-9);
+    EXPECT_NEAR(t->collected[9], 18.0, 1e-6);
+    EXPECT_NEAR(t->collected[11], 20.0, 1e-6);
+    EXPECT_EQ(t->calibration[14], 120.0);
+}
+
+TEST(Extension, FourPointsMirrorIntoFifteen) {
+    const auto t = ExtendTrimPoints(Padded({0, 20, 50, 100}), Padded({0, 40, 100, 200}), 4, Extension::Mirrored);
+    ASSERT_TRUE(t);
+    const std::vector<double> positive{0, 20.0 / 3, 40.0 / 3, 20, 35, 50, 75, 100};
+    ASSERT_EQ(t->calibration.size(), 15u);
+    for (std::size_t j = 0; j < 8; ++j) {
+        EXPECT_NEAR(t->calibration[7 + j], positive[j], 1e-9) << j;
+        EXPECT_NEAR(t->calibration[7 - j], -positive[j], 1e-9) << j;
+        EXPECT_NEAR(t->collected[7 + j], 2 * positive[j], 1e-6) << j;
+        EXPECT_NEAR(t->collected[7 - j], -2 * positive[j], 1e-6) << j;
+    }
+}
+
+TEST(Extension, EightPointsMirrorWithoutAFit) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 8; ++i) {
+        x.push_back(10.0 * i);
+        y.push_back(10.0 * i * i);   // no line: mirrored as they stand
+    }
+    const auto t = ExtendTrimPoints(Padded(x), Padded(y), 8, Extension::Mirrored);
+    ASSERT_TRUE(t);
+    for (int j = 0; j < 8; ++j) {
+        EXPECT_EQ(t->calibration[7 + j], x[j]);
+        EXPECT_EQ(t->calibration[7 - j], -x[j]);
+        EXPECT_EQ(t->collected[7 - j], -y[j]);
+    }
+}
+
+TEST(Extension, CountsWithoutARecordGiveNothing) {
+    for (int n : {0, 2, 14}) EXPECT_FALSE(ExtendTrimPoints(Padded({}), Padded({}), n, Extension::Positive)) << n;
+    for (int n : {2, 9}) EXPECT_FALSE(ExtendTrimPoints(Padded({}), Padded({}), n, Extension::Mirrored)) << n;
+}
+
+TEST(FitPolynomial, LeastSquaresFindsAQuinticFromSevenPoints) {
+    const std::array<double, 6> c{1, 1, -0.5, 0.1, -0.01, 0.001};
+    std::vector<double> x, y;
+    for (int i = 0; i < 7; ++i) {
+        const double v = 100.0 + 5.0 * i;   // away from 0: the centring matters
+        x.push_back(v);
+        double p = 0;
+        for (int k = 5; k >= 0; --k) p = p * v + c[static_cast<std::size_t>(k)];
+        y.push_back(p);
+    }
+    const std::array<double, 6> a = FitPolynomial(x, y, 5);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        double p = 0;
+        for (int k = 5; k >= 0; --k) p = p * x[i] + a[static_cast<std::size_t>(k)];
+        EXPECT_NEAR(p, y[i], std::fabs(y[i]) * 1e-7) << i;
+    }
+    // Overdetermined and noisy: the straight line of least squares.
+    const std::array<double, 6> line = FitPolynomial({0, 1, 2, 3}, {0, 1, 1, 3}, 1);
+    EXPECT_NEAR(line[0], -0.1, 1e-12);
+    EXPECT_NEAR(line[1], 0.9, 1e-12);
+    EXPECT_EQ(line[2], 0.0);
+}
+
+class PointFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("linetrim_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        path_ = (dir_ / "points.ltf").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void WriteRaw(const std::string& bytes) {
+        std::ofstream f(path_, std::ios::binary);
+        f << bytes;
+    }
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+TEST_F(PointFileTest, SavedValuesLoadBackAsTyped) {
+    ASSERT_TRUE(SavePointFile(path_, 3, {"0", "50.5", "1e2"}));
+    const auto f = LoadPointFile(path_);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->count, 3);
+    EXPECT_EQ(f->values, (std::vector<std::string>{"0", "50.5", "1e2"}));
+}
+
+TEST_F(PointFileTest, ALongerOldFileKeepsItsFurtherKeys) {
+    // As the earlier program wrote it: CRLF, other spellings of the names.
+    WriteRaw("[Ltrim_Data]\r\nPoints=10\r\npresval0=0\r\nPRESVAL1=10\r\nPRESVAL2=20\r\nPRESVAL3=30\r\nPRESVAL4=40\r\n"
+             "PRESVAL5=50\r\nPRESVAL6=60\r\nPRESVAL7=70\r\nPRESVAL8=80\r\nPRESVAL9=90\r\n[OTHER]\r\nKEY=kept\r\n");
+    auto f = LoadPointFile(path_);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->count, 10);
+    EXPECT_EQ(f->values[0], "0");
+    EXPECT_EQ(f->values[9], "90");
+    ASSERT_TRUE(SavePointFile(path_, 5, {"1", "2", "3", "4", "5"}));
+    f = LoadPointFile(path_);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->count, 5);
+    EXPECT_EQ(f->values, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(page::ReadIniString("LTRIM_DATA", "PRESVAL9", path_), "90");
+    EXPECT_EQ(page::ReadIniString("OTHER", "KEY", path_), "kept");
+}
+
+TEST_F(PointFileTest, MalformedFilesLoadNothingOrWhatIsSafe) {
+    struct Case {
+        const char* content;
+        int count;   // 0: nothing loaded
+        std::size_t values;
+    };
+    const Case cases[] = {
+        {"[LTRIM_DATA]\nPRESVAL0=1\n", 0, 0},            // no count
+        {"[LTRIM_DATA]\nPOINTS=1\nPRESVAL0=1\n", 0, 0},   // below 2
+        {"[LTRIM_DATA]\nPOINTS=abc\n", 0, 0},
+        {"[LTRIM_DATA]\nPOINTS=-4\n", 0, 0},
+        {"not an ini file at all \x01\x02", 0, 0},
+        {"[LTRIM_DATA]\nPOINTS=2\n", 2, 2},               // missing values read as 0.000
+        {"[LTRIM_DATA]\nPOINTS=25\nPRESVAL24=9\n", 25, 21},   // more than the rows: every row, no more
+        {"[LTRIM_DATA]\nPOINTS=99999999999999\n", 999999999, 21},
+    };
+    for (const Case& c : cases) {
+        WriteRaw(c.content);
+        const auto f = LoadPointFile(path_);
+        if (c.count == 0) {
+            EXPECT_FALSE(f) << c.content;
+            continue;
+        }
+        ASSERT_TRUE(f) << c.content;
+        EXPECT_EQ(f->count, c.count) << c.content;
+        EXPECT_EQ(f->values.size(), c.values) << c.content;
+        if (c.count == 2) EXPECT_EQ(f->values[1], "0.000");
+    }
+    EXPECT_FALSE(LoadPointFile((dir_ / "missing.ltf").string()));
+}
+
+TEST_F(PointFileTest, AFailedSaveSaysSoAndLeavesTheFile) {
+    const std::string blocked = (dir_ / "no_such_folder" / "x.ltf").string();
+    EXPECT_FALSE(SavePointFile(blocked, 3, {"1", "2", "3"}));
+    ASSERT_TRUE(SaveRangeCheck(path_, true));
+    EXPECT_TRUE(ReadRangeCheck(path_));
+    ASSERT_TRUE(SaveRangeCheck(path_, false));
+    EXPECT_FALSE(ReadRangeCheck(path_));
+    EXPECT_FALSE(ReadRangeCheck((dir_ / "none.ini").string()));
+}
+
+// ---------------------------------------------------------------- decoders
+
+std::vector<std::uint8_t> Frame(int command, std::vector<std::uint8_t> data) {
+    std::vector<std::uint8_t> f{0x86, 0x00, 0, 0, 0, 0, static_cast<std::uint8_t>(command),
+                                static_cast<std::uint8_t>(data.size() + 2), 0, 0};
+    f.insert(f.end(), data.begin(), data.end());
+    f.push_back(0);
+    return f;
+}
+
+std::vector<std::uint8_t> Bytes(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16), std::uint8_t(bits >> 8), std::uint8_t(bits)};
+}
+
+TEST(Decoders, TheTableRepliesFillTheirItems) {
+    LineTrimData d;
+    InstallLineTrimDecoders(d);
+    d.OnReply(202, Frame(202, {0x00, 0x41, 0x01}));
+    EXPECT_EQ(d.TrimControlByte.GetInteger(), 0x41u);
+    EXPECT_EQ(d.TrimDirectionByte.GetInteger(), 1u);
+    std::vector<std::uint8_t> point{4, 20, 0, 12};
+    for (auto b : Bytes(99.5f)) point.push_back(b);
+    point.push_back(12);
+    for (auto b : Bytes(100.0f)) point.push_back(b);
+    d.OnReply(202, Frame(202, point));
+    EXPECT_EQ(d.CollectedValue[20].GetFloat(), 99.5f);
+    EXPECT_EQ(d.CalibrationValue[20].GetFloat(), 100.0f);
+    // A point past the rows and the table's end change nothing.
+    LineTrimData e;
+    InstallLineTrimDecoders(e);
+    point[1] = 21;
+    e.OnReply(202, Frame(202, point));
+    e.OnReply(201, Frame(201, {0xAA, 0x55, 250, 7, 7, 7}));
+    e.OnReply(201, Frame(201, {0xAA, 0x55, 255}));
+    for (const page::CHartItem* item : e.Items()) {
+        if (item == &e.ManufacturerId || item == &e.DeviceType) continue;
+        EXPECT_TRUE(item->IsNotRead());
+    }
+    // The write's echo carries its fields two bytes later.
+    std::vector<std::uint8_t> echo{0xAA, 0x55, 2, 9};
+    e.OnReply(201, Frame(201, echo));
+    EXPECT_EQ(e.TrimPointCount.GetInteger(), 9u);
+}
+
+// ------------------------------------------------------------------ checks
+
+TableInput Rows(std::vector<const char*> collected, std::vector<const char*> calibration) {
+    TableInput in;
+    in.count = static_cast<int>(collected.size());
+    for (std::size_t i = 0; i < collected.size(); ++i) {
+        in.collectedText[i] = collected[i];
+        in.calibrationText[i] = calibration[i];
+        const auto c = page::ParseFloat(collected[i]);
+        const auto k = page::ParseFloat(calibration[i]);
+        if (c.value) in.collected[i] = *c.value;
+        if (k.value) in.calibration[i] = *k.value;
+    }
+    return in;
+}
+
+void SetUnit(LineTrimData& d, std::uint8_t unit) {
+    std::vector<std::uint8_t> reply(17, 0);
+    reply[2] = unit;
+    d.OnReply(15, Frame(15, reply));
+}
+
+TEST(Checks, TheWriteRefusesBeforeAnyFrame) {
+    struct Case {
+        const char* what;
+        std::uint8_t unit;
+        TableInput in;
+        Message refusal;
+        int point;
+    };
+    const Case cases[] = {
+        {"special unit", 253, Rows({"1", "2", "3"}, {"0", "50", "100"}), Message::SpecialUnit, 0},
+        {"collected missing", 12, Rows({"1", "", "3"}, {"0", "50", "100"}), Message::CollectedEmpty, 2},
+        {"calibration missing", 12, Rows({"1", "2", "3"}, {"0", "50", ""}), Message::CalibrationEmpty, 3},
+        {"calibration not a number", 12, Rows({"1", "2", "3"}, {"0", "5O", "100"}), Message::CalibrationNotNumber, 2},
+        {"collected not a number", 12, Rows({"1", "nan", "3"}, {"0", "50", "100"}), Message::CollectedNotNumber, 2},
+        {"equal calibration values", 12, Rows({"1", "2", "3"}, {"0", "50", "50"}), Message::CalibrationOrder, 0},
+        {"collected turn back", 12, Rows({"1", "3", "2"}, {"0", "50", "100"}), Message::CollectedOrder, 0},
+    };
+    for (const Case& c : cases) {
+        LineTrimData d;
+        SetUnit(d, c.unit);
+        CheckedTable out;
+        const auto refusal = CheckTable(LineTrimPage01(), d, c.in, out);
+        ASSERT_TRUE(refusal) << c.what;
+        EXPECT_EQ(refusal->message, c.refusal) << c.what;
+        EXPECT_EQ(refusal->point, c.point) << c.what;
+    }
+}
+
+TEST(Checks, CalibrationValuesAreConvertedFromTheRangeUnit) {
+    LineTrimData d;
+    SetUnit(d, 7);   // bar
+    CheckedTable out;
+    EXPECT_FALSE(CheckTable(LineTrimPage01(), d, Rows({"3", "2", "1"}, {"0", "1", "2.5"}), out));
+    EXPECT_EQ(out.calibrationKPa[1], 100.0f);
+    EXPECT_EQ(out.calibrationKPa[2], 250.0f);
+    EXPECT_EQ(out.direction, 2);   // falling collected values
+    // The first version writes them as typed.
+    EXPECT_FALSE(CheckTable(LineTrimPage08(), d, Rows({"1", "2", "3"}, {"0.5", "0.998", "1.2"}), out));
+    EXPECT_EQ(out.calibrationKPa[1], 0.998f);
+}
+
+}  // namespace

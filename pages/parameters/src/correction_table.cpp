@@ -1,0 +1,234 @@
+#include "parameters/correction_table.h"
+
+#include "common/genuineness.h"
+#include "common/page_settings.h"
+#include "common/shared_decoders.h"
+#include "parameters/parameter_record.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace parameters {
+
+namespace {
+
+constexpr int kStepAboveMs = 50;
+
+std::string Key(const char* prefix, int row) { return prefix + std::to_string(row); }
+
+}  // namespace
+
+const CorrectionKind& PressureCorrection() {
+    static const CorrectionKind kind{
+        "PFCorrectFactorPage01", 0x46, 0x47, "压力修正数据 (*.pfd)|*.pfd||", "pfd", "PFTRIM_DATA", "POINTS",
+        "MEDIA_PRESS", "CORRECT_FACTOR",
+        CorrectionTexts{
+            .title = "压力-流量修正系数",
+            .applicability = "该功能只适用于液体和压缩气体",
+            .firstColumn = "介质压力(kPa)",
+            .secondColumn = "修正系数",
+            .noCount = "错误：请选择修正点数！",
+            .emptyFirst = "错误：介质压力不能为空！",
+            .emptySecond = "错误：修正系数不能为空！",
+            .notNumberFirst = "错误：介质压力不是有效的数字！",
+            .notNumberSecond = "错误：修正系数不是有效的数字！",
+            .unordered = "错误：介质压力升降序错误！",
+            .saveNoCount = "错误: 请先选择压力-流量修正点数!",
+            .saveFailed = "错误: 标定数据文件保存失败!",
+            .tooManyPoints = "错误: 文件中的修正点数超过10点, 未加载!",
+            .cancelQuestion = "提示：是否取消压力-流量修正？",
+        }};
+    return kind;
+}
+
+CorrectionData::CorrectionData(const CorrectionKind& kind) {
+    Register(PointCount);
+    Register(First);
+    Register(Second);
+    RecordLayout layout;
+    layout.fields.push_back({kind.countSelector, kIndexAt, FieldKind::Byte, &PointCount});
+    RowField first{kind.rowSelector, kFloatA, {}};
+    RowField second{kind.rowSelector, kFloatB, {}};
+    for (int row = 0; row < kCorrectionRows; ++row) {
+        first.items.push_back(&First[row]);
+        second.items.push_back(&Second[row]);
+    }
+    layout.rows = {std::move(first), std::move(second)};
+    InstallRecordDecoders(*this, std::move(layout));
+    page::SharedDecoderSet shared;
+    shared.cmd169 = true;
+    shared.cmd253 = true;
+    page::InstallSharedDecoders(*this, shared);
+}
+
+bool IsCalibrated(std::int32_t count) { return count >= kFewestPoints && count <= kCorrectionRows; }
+
+// --- file ----------------------------------------------------------------------
+
+TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path) {
+    TableFileLoad load;
+    const int points = std::atoi(page::ReadIniString(kind.section, kind.countKey, path, "").c_str());
+    if (points < kFewestPoints) return load;
+    if (points > kCorrectionRows) {
+        load.status = TableFileStatus::TooManyPoints;
+        return load;
+    }
+    load.status = TableFileStatus::Loaded;
+    for (int row = 0; row < points; ++row)
+        load.rows.push_back({page::ReadIniString(kind.section, Key(kind.firstKey, row), path),
+                             page::ReadIniString(kind.section, Key(kind.secondKey, row), path)});
+    return load;
+}
+
+bool SaveTableFile(const CorrectionKind& kind, const std::string& path, std::span<const TableRow> rows) {
+    page::IniFileSave save(path);
+    save.Set(kind.section, kind.countKey, std::to_string(rows.size()));
+    for (int row = 0; row < kCorrectionRows; ++row) {
+        if (static_cast<std::size_t>(row) < rows.size()) {
+            save.Set(kind.section, Key(kind.firstKey, row), rows[row].first);
+            save.Set(kind.section, Key(kind.secondKey, row), rows[row].second);
+        } else {
+            save.Remove(kind.section, Key(kind.firstKey, row));
+            save.Remove(kind.section, Key(kind.secondKey, row));
+        }
+    }
+    return save.Commit();
+}
+
+// --- check -----------------------------------------------------------------------
+
+TableCheck CheckTable(std::optional<int> count, std::span<const EditValue> first, std::span<const EditValue> second) {
+    TableCheck check;
+    if (!count) {
+        check.refusal = TableRefusal::NoCount;
+        return check;
+    }
+    const auto finiteFloat = [](const EditValue& e) -> std::optional<float> {
+        if (!e.value) return std::nullopt;
+        const float f = static_cast<float>(*e.value);
+        if (!std::isfinite(f)) return std::nullopt;
+        return f;
+    };
+    const auto refuse = [&check](TableRefusal why, int row) {
+        check.refusal = why;
+        check.row = row;
+        check.first.clear();
+        check.second.clear();
+        return check;
+    };
+    const int n = std::min<int>(*count, static_cast<int>(std::min(first.size(), second.size())));
+    for (int row = 0; row < n; ++row) {
+        if (first[row].empty) return refuse(TableRefusal::EmptyFirst, row);
+        const auto a = finiteFloat(first[row]);
+        if (!a) return refuse(TableRefusal::NotNumberFirst, row);
+        if (second[row].empty) return refuse(TableRefusal::EmptySecond, row);
+        const auto b = finiteFloat(second[row]);
+        if (!b) return refuse(TableRefusal::NotNumberSecond, row);
+        check.first.push_back(*a);
+        check.second.push_back(*b);
+    }
+    if (page::CheckPointOrder(std::span<const float>(check.first)) == 0) return refuse(TableRefusal::Unordered, -1);
+    return check;
+}
+
+const char* RefusalText(const CorrectionKind& kind, TableRefusal refusal) {
+    const CorrectionTexts& t = kind.texts;
+    switch (refusal) {
+    case TableRefusal::NoCount: return t.noCount;
+    case TableRefusal::EmptyFirst: return t.emptyFirst;
+    case TableRefusal::NotNumberFirst: return t.notNumberFirst;
+    case TableRefusal::EmptySecond: return t.emptySecond;
+    case TableRefusal::NotNumberSecond: return t.notNumberSecond;
+    case TableRefusal::Unordered: return t.unordered;
+    case TableRefusal::None: break;
+    }
+    return "";
+}
+
+// --- jobs --------------------------------------------------------------------------
+
+int EnterCorrection(const CorrectionKind& kind, CorrectionData& data, page::HostLink& link) {
+    link.BeginBusy();
+    link.SetProgressRange(2);
+    int elapsedMs = 0;
+    int result = page::RunDeviceAuthenticity(data, link, &elapsedMs) == 1 ? 1 : 0;
+    if (result == 1 && elapsedMs > kStepAboveMs) link.StepProgress();
+    bool countRead;
+    {
+        const auto lock = data.Lock();
+        countRead = !data.PointCount.IsNotRead();
+    }
+    if (result == 1 && !countRead) {
+        result = link.Send(kParameterRead, ReadRequest(kind.countSelector, 0)) == 1 ? 1 : 0;
+        if (result == 1) link.StepProgress();
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    return result;
+}
+
+int ReadCorrectionTable(const CorrectionKind& kind, CorrectionData& data, page::HostLink& link, int& rowsRead) {
+    rowsRead = 0;
+    link.BeginBusy();
+    link.SetProgressRange(18);
+    int result = link.Send(kParameterRead, ReadRequest(kind.countSelector, 0)) == 1 ? 1 : 0;
+    if (result == 1) {
+        link.StepProgress();
+        std::int32_t count;
+        {
+            const auto lock = data.Lock();
+            count = data.PointCount.GetInteger();
+        }
+        const int n = IsCalibrated(count) ? count : kCorrectionRows;
+        for (int row = 0; row < n && result == 1; ++row) {
+            result = link.Send(kParameterRead, ReadRequest(kind.rowSelector, static_cast<std::uint8_t>(row))) == 1;
+            if (result == 1) {
+                link.StepProgress();
+                ++rowsRead;
+            }
+        }
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    return result;
+}
+
+int WriteCorrectionTable(const CorrectionKind& kind, page::HostLink& link, std::span<const float> first,
+                         std::span<const float> second, int& rowsWritten) {
+    rowsWritten = 0;
+    const std::size_t n = std::min(first.size(), second.size());
+    const std::uint8_t zeroCount[] = {0};
+    link.BeginBusy();
+    link.SetProgressRange(static_cast<int>(n) + 2);
+    int result = link.Send(kParameterWrite, ByteRecord(kind.countSelector, zeroCount)) == 1 ? 1 : 0;
+    if (result == 1) link.StepProgress();
+    for (std::size_t row = 0; row < n && result == 1; ++row) {
+        result = link.Send(kParameterWrite, FloatRecord(kind.rowSelector, static_cast<std::uint8_t>(row), first[row],
+                                                        second[row], 0.0f)) == 1;
+        if (result == 1) {
+            link.StepProgress();
+            ++rowsWritten;
+        }
+    }
+    if (result == 1) {
+        const std::uint8_t count[] = {static_cast<std::uint8_t>(n)};
+        result = link.Send(kParameterWrite, ByteRecord(kind.countSelector, count)) == 1 ? 1 : 0;
+        if (result == 1) link.StepProgress();
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    return result;
+}
+
+int CancelCorrection(const CorrectionKind& kind, page::HostLink& link) {
+    const std::uint8_t zeroCount[] = {0};
+    link.BeginBusy();
+    link.SetProgressRange(1);
+    const int result = link.Send(kParameterWrite, ByteRecord(kind.countSelector, zeroCount)) == 1 ? 1 : 0;
+    if (result == 1) link.StepProgress();
+    link.FinishProgress();
+    link.EndBusy();
+    return result;
+}
+
+}  // namespace parameters

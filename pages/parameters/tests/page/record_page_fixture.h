@@ -1,0 +1,74 @@
+// What the parameter and 73K5 page tests do alike on top of the basic
+// settings pages' fixture: the parameter-record frames, radio states, a
+// button pressed with the boxes it raises answered, and a second entry.
+#pragma once
+
+#include "page_fixture.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace record_test {
+
+using namespace basicset_test;
+
+inline Frame Rd(std::uint8_t selector, std::uint8_t index) { return {204, Guarded({selector, index, 0})}; }
+inline Frame Rec(std::uint8_t selector, std::uint8_t index, float a, float b = 0.0f, float c = 0.0f) {
+    Bytes d{selector, index, 0, 0};
+    d = Cat(d, FloatBytes(a));
+    d.push_back(0);
+    d = Cat(d, FloatBytes(b));
+    d.push_back(0);
+    d = Cat(d, FloatBytes(c));
+    return {203, Guarded(d)};
+}
+// A record of single bytes from the index byte on, zeros after them.
+inline Frame ByteRec(std::uint8_t selector, Bytes fromIndex) {
+    Bytes d{selector};
+    d = Cat(d, fromIndex);
+    d.resize(18, 0);
+    return {203, Guarded(d)};
+}
+inline Frame E(std::uint8_t command) { return {command, {}}; }
+
+class RecordPageFixture : public PageFixture {
+protected:
+    // Opens `plugin` against `profile`, lets `prepare` change the instrument,
+    // enters and waits until `shown` is shown; the enter's frames are kept.
+    void OpenAndEnter(const PageSetup& setup, int shown, const std::function<void(sim::DeviceState&)>& prepare = {}) {
+        Open(setup, [&](sim::Simulator& sim) {
+            if (prepare) sim.ModifyState(0, prepare);
+        });
+        Enter();
+        const bool ok = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(shown)); });
+        Settle();
+        ASSERT_TRUE(ok);
+        enterFrames_ = ReadFrames();
+    }
+    void ReEnter() {
+        pages_.OnMenuItemChosen(korvane::kSelectRoot);
+        Enter();
+        Settle();
+    }
+    bool Checked(int id) {
+        auto* b = dynamic_cast<CButton*>(Control(id));
+        return b != nullptr && b->GetCheck() == BST_CHECKED;
+    }
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> t;
+        for (const Box& b : Boxes()) t.push_back(b.text);
+        return t;
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+}  // namespace record_test

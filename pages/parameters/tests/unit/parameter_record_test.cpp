@@ -1,0 +1,183 @@
+// The parameter record's decoders and the correction table's checks and
+// file, without a window or a host.
+#include "parameters/correction_table.h"
+#include "parameters/multi_parameters.h"
+#include "parameters/parameter_record.h"
+
+#include "common/page_settings.h"
+#include "common/reply_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+using namespace parameters;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Float(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return {std::uint8_t(b >> 24), std::uint8_t(b >> 16), std::uint8_t(b >> 8), std::uint8_t(b)};
+}
+
+// A whole record: guard, selector, index, bytes 4-5, floats with their gaps.
+Bytes Record(std::uint8_t selector, std::uint8_t index, float a, float b, float c = 0.0f, std::uint8_t byte5 = 0) {
+    Bytes r{0x4B, 0x56, selector, index, 0, byte5};
+    for (float f : {a, b, c}) {
+        const Bytes x = Float(f);
+        r.insert(r.end(), x.begin(), x.end());
+        if (r.size() < 20) r.push_back(0);
+    }
+    return r;
+}
+
+TEST(ParameterRecord, RepliesOf203And204PlaceTheRecordApart) {
+    MultiParameterData data;
+    const Bytes rec = Record(2, 0, 1.25f, 500.0f, 20.0f);
+    const auto decode = [&](int command, const Bytes& d) {
+        Bytes frame{0x86, 0x9D, 0xB7, 0x15, 0x01, 0x02, std::uint8_t(command), std::uint8_t(d.size() + 2), 0, 0};
+        frame.insert(frame.end(), d.begin(), d.end());
+        data.DecodeReply(frame, command);
+    };
+    decode(kParameterWrite, rec);
+    const int density = ValueEditIndex(19010);
+    EXPECT_FLOAT_EQ(data.Values[density].GetFloat(), 1.25f);
+    data.Values[ValueEditIndex(19014)].MarkNotRead();
+    decode(kParameterRead, Bytes(rec.begin() + 2, rec.end()));   // from the selector on
+    EXPECT_TRUE(data.Values[ValueEditIndex(19014)].IsValid());
+    EXPECT_FLOAT_EQ(data.Values[ValueEditIndex(19014)].GetFloat(), 20.0f);
+
+    // Selector 3 keeps float A (the constant 1.0) out of every item.
+    decode(kParameterWrite, Record(3, 0, 7.0f, 4599.0f, 190.5f));
+    EXPECT_FLOAT_EQ(data.Values[ValueEditIndex(19017)].GetFloat(), 4599.0f);
+    EXPECT_FLOAT_EQ(data.Values[ValueEditIndex(19013)].GetFloat(), 190.5f);
+}
+
+TEST(ParameterRecord, ShortRowOutOfRangeAndNibbles) {
+    MultiParameterData data;
+    const auto decode204 = [&](const Bytes& d) {
+        Bytes frame{0x86, 0, 0, 0, 0, 0, kParameterRead, std::uint8_t(d.size() + 2), 0, 0};
+        frame.insert(frame.end(), d.begin(), d.end());
+        data.DecodeReply(frame, kParameterRead);
+    };
+    // A reply cut inside float B stores float A only.
+    Bytes rec = Record(1, 0, 600.0f, 80.0f);
+    decode204(Bytes(rec.begin() + 2, rec.begin() + 12));
+    EXPECT_TRUE(data.Values[ValueEditIndex(19071)].IsValid());
+    EXPECT_TRUE(data.Values[ValueEditIndex(19072)].IsNotRead());
+    // Row 5 of a five-row table changes nothing.
+    rec = Record(6, 5, 1.0f, 2.0f);
+    decode204(Bytes(rec.begin() + 2, rec.end()));
+    for (const auto& item : data.DensityFirst) EXPECT_TRUE(item.IsNotRead());
+    // Only 0x10 is "measured" for the pressure; the low nibble is the temperature.
+    struct Case { std::uint8_t byte5; int pressure, temperature; };
+    for (const Case c : {Case{0x11, 0x10, 1}, Case{0x01, 0, 1}, Case{0x21, 0x20, 1}}) {
+        rec = Record(34, 188, 0, 0, 0, c.byte5);
+        decode204(Bytes(rec.begin() + 2, rec.end()));
+        EXPECT_EQ(data.PressureSource.GetInteger(), c.pressure);
+        EXPECT_EQ(data.TemperatureSource.GetInteger(), c.temperature);
+    }
+}
+
+// --- the correction table's check ----------------------------------------------------
+
+EditValue V(double v) { return {false, v}; }
+const EditValue kEmpty{true, std::nullopt};
+const EditValue kNotNumber{false, std::nullopt};
+
+struct CheckCase {
+    const char* what;
+    std::optional<int> count;
+    std::vector<EditValue> first, second;
+    TableRefusal refusal;
+    int row;
+};
+
+TEST(CorrectionTable, CheckRefusesBeforeAnythingIsSent) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const CheckCase cases[] = {
+        {"falling", 3, {V(100), V(50), V(20)}, {V(1), V(1), V(1)}, TableRefusal::None, -1},
+        {"no count", std::nullopt, {}, {}, TableRefusal::NoCount, -1},
+        {"turns", 3, {V(100), V(150), V(120)}, {V(1), V(1), V(1)}, TableRefusal::Unordered, -1},
+        {"equal", 2, {V(100), V(100)}, {V(1), V(1)}, TableRefusal::Unordered, -1},
+        {"loaded zeros", 2, {V(0), V(0)}, {V(1), V(1)}, TableRefusal::Unordered, -1},
+        {"empty factor", 5, {V(1), V(2), V(3), V(4), V(5)}, {V(1), V(1), V(1), kEmpty, V(1)}, TableRefusal::EmptySecond, 3},
+        {"empty value", 2, {V(1), kEmpty}, {V(1), V(1)}, TableRefusal::EmptyFirst, 1},
+        {"no number", 2, {V(1), kNotNumber}, {V(1), V(1)}, TableRefusal::NotNumberFirst, 1},
+        {"factor beyond float", 2, {V(1), V(2)}, {V(1e40), V(1)}, TableRefusal::NotNumberSecond, 0},
+        {"infinite", 2, {V(inf), V(2)}, {V(1), V(1)}, TableRefusal::NotNumberFirst, 0},
+    };
+    for (const CheckCase& c : cases) {
+        const TableCheck check = CheckTable(c.count, c.first, c.second);
+        EXPECT_EQ(check.refusal, c.refusal) << c.what;
+        EXPECT_EQ(check.row, c.row) << c.what;
+        EXPECT_EQ(check.first.empty(), c.refusal != TableRefusal::None) << c.what;
+    }
+}
+
+// --- the table file ----------------------------------------------------------------------
+
+class TableFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("pfd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndDropsOldRows) {
+    const std::string path = Write("t.pfd", "[OTHER]\nKEEP=1\n[PFTRIM_DATA]\nPOINTS=4\nMEDIA_PRESS3=9\n");
+    const std::vector<TableRow> rows{{"100", "1.01"}, {"200.5", "0.99"}, {"abc", ""}};
+    ASSERT_TRUE(SaveTableFile(PressureCorrection(), path, rows));
+    const TableFileLoad load = LoadTableFile(PressureCorrection(), path);
+    ASSERT_EQ(load.status, TableFileStatus::Loaded);
+    ASSERT_EQ(load.rows.size(), 3u);
+    EXPECT_EQ(load.rows[1].first, "200.5");
+    EXPECT_EQ(load.rows[2].first, "abc");
+    EXPECT_EQ(page::ReadIniString("PFTRIM_DATA", "MEDIA_PRESS3", path, "gone"), "gone");
+    EXPECT_EQ(page::ReadIniString("OTHER", "KEEP", path, ""), "1");
+}
+
+TEST_F(TableFile, MalformedFiles) {
+    struct Case { const char* text; TableFileStatus status; std::size_t rows; const char* lastFirst; };
+    const Case cases[] = {
+        {"[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=1\n", TableFileStatus::NoTable, 0, ""},
+        {"[PFTRIM_DATA]\nMEDIA_PRESS0=1\n", TableFileStatus::NoTable, 0, ""},
+        {"[OTHER]\nPOINTS=3\n", TableFileStatus::NoTable, 0, ""},
+        {"not an ini file at all", TableFileStatus::NoTable, 0, ""},
+        {"[PFTRIM_DATA]\nPOINTS=11\n", TableFileStatus::TooManyPoints, 0, ""},
+        {"[PFTRIM_DATA]\nPOINTS=-5\n", TableFileStatus::NoTable, 0, ""},
+        // A missing row reads as "0.000"; the write's order check then refuses it.
+        {"[pftrim_data]\npoints=2\nmedia_press0=5\n", TableFileStatus::Loaded, 2, "0.000"},
+    };
+    for (const Case& c : cases) {
+        const TableFileLoad load = LoadTableFile(PressureCorrection(), Write("m.pfd", c.text));
+        EXPECT_EQ(load.status, c.status) << c.text;
+        ASSERT_EQ(load.rows.size(), c.rows) << c.text;
+        if (c.rows > 0) {
+            EXPECT_EQ(load.rows.back().first, c.lastFirst) << c.text;
+        }
+    }
+    EXPECT_EQ(LoadTableFile(PressureCorrection(), (dir_ / "missing.pfd").string()).status, TableFileStatus::NoTable);
+}
+
+TEST_F(TableFile, AnUnwritableFolderIsReported) {
+    const std::vector<TableRow> rows{{"1", "1"}, {"2", "1"}};
+    EXPECT_FALSE(SaveTableFile(PressureCorrection(), (dir_ / "no" / "such" / "t.pfd").string(), rows));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The linearisation tables of the maker's instruments behind the
+// configuration read and write (202, 201), as one table keyed by sub-code:
+//   2    the point count of the line trim table, 1 byte;
+//   4    one line trim point by its index 0..20: request bytes 4..19 of the
+//        write (0, unit, collected value, unit, calibration value, unit,
+//        a constant) kept and read back after the sub-code and the index;
+//   80   one point of the two-point linearisation (0 low, 1 high): the
+//        collected value, a byte and the calibration value of the write
+//        (request bytes 6..14), read back with the index at reply bytes 1
+//        and 3;
+//   250  ends a table write: no operands, only counted.
+// Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
+// effect beside the additional-functions bit 7, and the direction byte) and
+// 255 (the take-over) are the profile's own.  A profile gets the entries it
+// names; every other request goes to the handler it had before, so its own
+// configuration records keep their meaning.  Later tables are further
+// entries of the same list.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/device_profile.h"
+
+namespace sim::linetrim {
+
+inline constexpr std::uint8_t kPointCountSub = 2;
+inline constexpr std::uint8_t kPointSub = 4;
+inline constexpr std::uint8_t kTwoPointSub = 80;
+inline constexpr std::uint8_t kTableDoneSub = 250;
+
+inline constexpr std::size_t kLineTrimPoints = 21;
+inline constexpr std::size_t kTwoPoints = 2;
+
+// Count of 201/250, 1 byte.
+inline constexpr std::string_view kTableDoneRecord = "config_table_done";
+// The record of point `index` of `sub` ("config/4/3").
+std::string PointRecord(std::uint8_t sub, std::size_t index);
+
+// One point as values.
+struct Point {
+    float collected = 0.0f;
+    float calibration = 0.0f;
+};
+
+// The line trim table: the control and direction bytes (config/0), the
+// count and the points.
+struct LineTrim {
+    std::uint8_t control = 0;
+    std::uint8_t direction = 0;
+    std::uint8_t count = 0;
+    std::vector<Point> points;   // as many as stored or wanted
+};
+
+LineTrim ReadLineTrim(const DeviceState& state);
+// Writes the bytes as the write commands would (unit bytes kPa, the constant
+// 136.0); points beyond `points` keep what they hold.
+void WriteLineTrim(DeviceState& state, const LineTrim& table);
+
+Point ReadTwoPoint(const DeviceState& state, std::size_t index);
+void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
+
+// Adds the sub-codes `subs` of the table to the profile's 201 and 202.
+void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs);
+
+// The built-in profiles' tables: the B711 line and the density meter get the
+// line trim table, the temperature transmitter the two-point table.
+void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
+
+}  // namespace sim::linetrim

@@ -1,0 +1,97 @@
+// The linearisation tables behind 202/201: what a write stores reads back in
+// the read's layout, the refusals, and which families answer which table.
+#include "sim/linetrim_table.h"
+#include "sim/temp_profile.h"
+
+#include <gtest/gtest.h>
+
+#include "sim/sim_device.h"
+#include "test_bytes.h"
+
+namespace sim {
+namespace {
+
+using namespace test_bytes;
+
+Bytes Write20(Bytes head) {
+    head.resize(20, 0);
+    return head;
+}
+
+// A line trim point as the page writes it.
+Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
+    return Cat(Cat(Cat(Cat(Cat(Guard(), {4, index, 0, 12}), Float(collected)), Cat({12}, Float(calibration))), {12}),
+               Float(136.0f));
+}
+
+class LineTrimTable : public testing::TestWithParam<const char*> {};
+
+TEST_P(LineTrimTable, WhatIsWrittenReadsBack) {
+    SimDevice device(*FindProfile(GetParam()), 0);
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {2, 3}))).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {2, 0, 0})).data, (Bytes{2, 3}));
+    const Bytes write = PointWrite(1, 50.2f, 50.0f);
+    const CommandReply echo = device.Respond(201, write);
+    ASSERT_EQ(echo.responseCode, 0);
+    EXPECT_EQ(echo.data, write);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 1, 0})).data,
+              Cat(Cat(Cat({4, 1, 0, 12}, Float(50.2f)), Cat({12}, Float(50.0f))), Cat({12}, Float(136.0f))));
+    const linetrim::LineTrim t = linetrim::ReadLineTrim(device.State());
+    EXPECT_EQ(t.count, 3);
+    ASSERT_EQ(t.points.size(), 2u);
+    EXPECT_EQ(t.points[1].collected, 50.2f);
+    EXPECT_EQ(t.points[1].calibration, 50.0f);
+    // The table's end is only counted; the take-over stays the profile's.
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {250}))).responseCode, 0);
+    EXPECT_EQ(Bytes(Record(device.State(), linetrim::kTableDoneRecord).begin(), Record(device.State(), linetrim::kTableDoneRecord).end()), (Bytes{1}));
+    EXPECT_EQ(device.Respond(201, Write20(Cat(Guard(), {255}))).responseCode, 0);
+}
+
+TEST_P(LineTrimTable, RefusesWhatItCannotHold) {
+    SimDevice device(*FindProfile(GetParam()), 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 21, 0})).responseCode, 2) << "a 22nd point";
+    EXPECT_EQ(device.Respond(201, PointWrite(21, 1, 1)).responseCode, 2);
+    EXPECT_EQ(device.Respond(201, Cat(Guard(), {4, 0, 0})).responseCode, 5) << "a point without its values";
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {80, 0, 0})).responseCode, 2) << "not this family's table";
+    ASSERT_EQ(device.Respond(169, Bytes{1}).responseCode, 0);
+    EXPECT_EQ(device.Respond(201, PointWrite(0, 1, 1)).responseCode, 7) << "write protected";
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 0, 0})).responseCode, 0) << "reads stay open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LineTrimTable, testing::Values("b711", "b711r13", "density"));
+
+TEST(TwoPointTable, TheTemperatureTransmitterKeepsTwoPoints) {
+    SimDevice device(*FindProfile("temp"), 0);
+    const Bytes write = Cat(Cat(Cat(Guard(), {80, 1, 0, 0}), Float(138.5f)), Cat(Cat({0}, Float(100.0f)), {0, 0, 0, 0, 0}));
+    ASSERT_EQ(write.size(), 20u);
+    const CommandReply echo = device.Respond(201, write);
+    ASSERT_EQ(echo.responseCode, 0);
+    EXPECT_EQ(echo.data, write);
+    // The point index stands at byte 3 of the read's reply as well.
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {80, 1, 0})).data,
+              Cat(Cat({80, 1, 0, 1}, Float(138.5f)), Cat({0}, Float(100.0f))));
+    EXPECT_EQ(linetrim::ReadTwoPoint(device.State(), 1).calibration, 100.0f);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {80, 2, 0})).responseCode, 2);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 0, 0})).responseCode, 2) << "no line trim table";
+    // The control byte is the profile's own record.
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {0, 0x81, 0}))).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {0, 0, 0})).data, (Bytes{0, 0x81, 0}));
+}
+
+TEST(TwoPointTable, TheResistanceRestsWhileOnlyItIsRead) {
+    SimDevice device(*FindProfile("temp"), 0);
+    for (int pass = 0; pass < 3; ++pass) {
+        const CommandReply r = device.Respond(33, Bytes{11, 11, 11, 11});
+        ASSERT_EQ(r.responseCode, 0);
+        ASSERT_EQ(r.data.size(), 24u);
+        EXPECT_EQ(r.data[0], 11);
+        EXPECT_EQ(r.data[1], temp::kOhm);
+        EXPECT_EQ(Bytes(r.data.begin() + 2, r.data.begin() + 6), Float(temp::kRestingResistance));
+    }
+    const CommandReply all = device.Respond(33, Bytes{0, 1, 2, 3});
+    EXPECT_EQ(all.data[1], 39);   // mA
+    EXPECT_EQ(device.Respond(15, Bytes{}).data[2], 32);   // degC
+}
+
+}  // namespace
+}  // namespace sim
