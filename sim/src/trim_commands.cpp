@@ -1,5 +1,6 @@
 #include "sim/trim_commands.h"
 
+#include <tuple>
 #include <utility>
 
 #include "record_rules.h"
@@ -271,8 +272,10 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
             AddTrimCommands(p, Options{Addressing::Direct, BaseUnit::Millimetre});
         } else if (p.name == "density") {
             AddTrimCommands(p, Options{Addressing::Channel, BaseUnit::Kilopascal});
+            AddLoopCurrentCommands(p, LoopCommandNumbers{140, 145, 146});
         } else if (p.name == "generic") {
             AddNormalTrimCommands(p);
+            AddLoopCurrentCommands(p, LoopCommandNumbers{40, 45, 46});
         }
     }
 }
@@ -342,6 +345,46 @@ void AddNormalTrimCommands(DeviceProfile& p) {
         WritePrimary(s, pv);
         return CommandReply{kOk, {}};
     };
+}
+
+// --- the loop current commands --------------------------------------------------
+
+namespace {
+
+constexpr std::uint8_t kNotInFixedCurrentMode = 9;
+
+// The reply echoes the current the output now holds.
+CommandReply CurrentReply(float milliampere) {
+    Bytes reply;
+    PutFloat(reply, 0, milliampere);
+    return CommandReply{kOk, reply};
+}
+
+}  // namespace
+
+LoopState ReadLoop(const DeviceState& state) {
+    const auto trims = Record(state, kLoopTrimRecord);
+    return LoopState{GetFloat(Record(state, kLoopFixedRecord), 0), GetFloat(trims, 0), GetFloat(trims, 4)};
+}
+
+void AddLoopCurrentCommands(DeviceProfile& p, const LoopCommandNumbers& n) {
+    p.commands[n.fixedCurrent].handler = [](DeviceState& s, std::span<const std::uint8_t> r) {
+        if (r.size() < 4) return CommandReply{kTooFewDataBytes, {}};
+        const float current = GetFloat(r, 0);
+        PutFloat(MutableRecord(s, kLoopFixedRecord, 4), 0, current);
+        return CurrentReply(current);
+    };
+    for (const auto& [command, point, at] : {std::tuple<std::uint8_t, float, std::size_t>{n.trimAt4, 4.0f, 0},
+                                            {n.trimAt20, 20.0f, 4}}) {
+        p.commands[command].handler = [point, at](DeviceState& s, std::span<const std::uint8_t> r) {
+            if (r.size() < 4) return CommandReply{kTooFewDataBytes, {}};
+            if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+            if (GetFloat(Record(s, kLoopFixedRecord), 0) != point) return CommandReply{kNotInFixedCurrentMode, {}};
+            const float measured = GetFloat(r, 0);
+            PutFloat(MutableRecord(s, kLoopTrimRecord, 8), at, measured);
+            return CurrentReply(measured);
+        };
+    }
 }
 
 }  // namespace sim::trim

@@ -34,6 +34,29 @@ TEST(ImplementationSettings, DictionaryShiftOverride)
     }
 }
 
+// The minimum-power code must never read as an ordinary test current.
+TEST(ImplementationSettings, MinimumPowerCodeOverride)
+{
+    const std::string kept = ImplementationSettings{}.minimumPowerCurrentCode;
+    struct Case { std::string value; std::string expected; };
+    const Case cases[] = {
+        {"3.2500", "3.2500"},
+        {"0.0000", kept},   // 0 leaves fixed-current mode
+        {"3.8000", kept},   // an ordinary test current
+        {"12.000", kept},
+        {"3.25", kept},     // not six characters
+        {"3.25ab", kept},
+        {"-1.000", kept},
+    };
+    for (const auto& c : cases) {
+        ImplementationSettings s;
+        ApplyImplementationOverrides(s, [&](const char* key) -> std::optional<std::string> {
+            return std::string(key) == "MINIMUM_POWER_CURRENT_CODE" ? std::optional(c.value) : std::nullopt;
+        });
+        EXPECT_EQ(s.minimumPowerCurrentCode, c.expected) << c.value;
+    }
+}
+
 TEST(ImplementationSettings, NoReaderKeepsDefaults)
 {
     ImplementationSettings s;

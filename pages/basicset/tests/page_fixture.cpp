@@ -38,9 +38,9 @@ void PageFixture::Open(const PageSetup& setup, const std::function<void(sim::Sim
     folder_.AddLibrary(std::string(BASICSET_DRIVER_DIR) + "/" + setup.plugin + ".so",
                        std::string("Driver/") + setup.plugin + ".so");
     folder_.WriteMenu(setup.menuFile, {{"menu_group_settings", {std::string(setup.plugin) + ".dll"}}});
-    StartSim(setup.profile, 0);
+    StartSim(setup.profile, setup.polling);
     if (prepare) prepare(sim_);
-    ASSERT_EQ(connector_.ConnectDevice(0), 1);
+    ASSERT_EQ(connector_.ConnectDevice(setup.polling), 1);
     ASSERT_EQ(pages_.Table().groupCount, 1);
     mark_ = sim_.Requests().size();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wnd.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct PageSetup {
     const char* menuFile;     // "5C3DB7110403B.men"
     std::string language = "CN";
     int titleControl = 0;  // the control Page() finds the dialog by (0: the fixture's own)
+    std::uint8_t polling = 0;   // the instrument's polling address, which the connect uses
 };
 
 class PageFixture : public pagehost_test::HostFixture {

@@ -71,6 +71,12 @@ struct ImplementationSettings {
     // never reads as unlocked.  Key SERVICE_PIN_ACCEPTED_STATE: 2
     // hexadecimal digits, not 00.
     std::uint8_t servicePinAcceptedState = 2;
+
+    // The manual loop test current text that asks for the minimum-power
+    // test: sent as it reads, without the 3.8 mA lower check, with one try.
+    // Key MINIMUM_POWER_CURRENT_CODE: six characters, a decimal number above
+    // 0 (which would leave fixed-current mode) and below 3.8.
+    std::string minimumPowerCurrentCode = "3.5000";
 };
 
 constexpr const char* kImplementationSection = "IMPLEMENTATION";

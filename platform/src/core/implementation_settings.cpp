@@ -114,6 +114,16 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
             ++applied;
         }
     }
+    if (const auto text = read("MINIMUM_POWER_CURRENT_CODE")) {
+        // Six characters that read whole as a number below the 3.8 mA limit,
+        // so that no ordinary test current is ever taken for it.
+        char* end = nullptr;
+        const double value = text->size() == 6 ? std::strtod(text->c_str(), &end) : -1.0;
+        if (end == text->c_str() + text->size() && value > 0.0 && value < 3.8) {
+            settings.minimumPowerCurrentCode = *text;
+            ++applied;
+        }
+    }
     if (const auto text = read("GENUINENESS_SIGNATURE")) {
         if (text->size() == settings.genuinenessSignature.size()) {
             std::copy(text->begin(), text->end(), settings.genuinenessSignature.begin());

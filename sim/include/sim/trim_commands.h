@@ -99,4 +99,24 @@ PrimaryValue ReadPrimary(const DeviceState& state);
 void WritePrimary(DeviceState& state, const PrimaryValue& pv);
 void AddNormalTrimCommands(DeviceProfile& profile);
 
+// The loop current commands: fixed current (4 bytes, mA; 0.0 leaves
+// fixed-current mode) and the trims at the 4 and 20 mA points (4 bytes: the
+// measured current, accepted only while the output is fixed at that point).
+// The maker's numbers 140/145/146 on `density`, the universal 40/45/46 on
+// `generic`.
+struct LoopCommandNumbers {
+    std::uint8_t fixedCurrent;
+    std::uint8_t trimAt4;
+    std::uint8_t trimAt20;
+};
+inline constexpr std::string_view kLoopFixedRecord = "loop/fixed";   // float, 0: not fixed
+inline constexpr std::string_view kLoopTrimRecord = "loop/trims";    // measured at 4 mA, at 20 mA (0: untrimmed)
+struct LoopState {
+    float fixed = 0.0f;
+    float measuredAt4 = 0.0f;
+    float measuredAt20 = 0.0f;
+};
+LoopState ReadLoop(const DeviceState& state);
+void AddLoopCurrentCommands(DeviceProfile& profile, const LoopCommandNumbers& numbers);
+
 }  // namespace sim::trim

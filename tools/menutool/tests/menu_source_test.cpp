@@ -133,7 +133,7 @@ TEST(MenuSource, TheGenericMenuUsesOnlyPagesForEveryInstrument) {
     // Only the pages made for every maker's instrument, each once it is
     // built (the shipped-folder check sees to that part).
     const std::vector<std::string> forEveryInstrument = {"NormalInformationPage01.dll", "NormalSettingPage01.dll",
-                                                         "NormalTrimPage01.dll"};
+                                                         "NormalTrimPage01.dll", "CurrentTrimPage02.dll"};
     for (const auto& g : generic.menu.groups)
         for (const auto& p : g.pages)
             EXPECT_NE(std::find(forEveryInstrument.begin(), forEveryInstrument.end(), p.library),
