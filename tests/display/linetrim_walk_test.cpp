@@ -1,0 +1,93 @@
+// The line trim and linearisation pages as their user sees them, one walk
+// per instrument family: opened from the tree, the table typed and written
+// through the question, the instrument holding it, and the page reading it
+// back.
+#include "display_harness.h"
+
+#include "sim/linetrim_table.h"
+
+namespace {
+
+using display_test::ProgramOnDisplay;
+
+class LineTrimWalk : public ProgramOnDisplay {
+protected:
+    // Rows 1..3 of the 21-point table: collected values 19000.., calibration values 19021...
+    void TypeThreePoints(const char* c0, const char* c1, const char* c2, const char* k0, const char* k1, const char* k2) {
+        // The count list opens without a selection, its first entry ("3")
+        // under the keyboard: Return takes it.
+        ClickControl(19074);
+        PressKey("Return");
+        WaitForText(19074, "3");
+        Retype(19000, c0);
+        Retype(19001, c1);
+        Retype(19002, c2);
+        Retype(19021, k0);
+        Retype(19022, k1);
+        Retype(19023, k2);
+    }
+};
+
+TEST_F(LineTrimWalk, PressureTransmitterTableWrittenAndReadBack) {
+    Start({.profile = "b711", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_line_trim"));
+    WaitForText(19063, DictionaryText("not_calibrated"));
+    WaitForText(19083, "kPa");
+    TypeThreePoints("0.1", "50.2", "99.7", "0", "50", "100");
+    ClickControl(19068);
+    AnswerMessageBox("Yes");
+    WaitForSim([](const sim::DeviceState& s) {
+        const auto t = sim::linetrim::ReadLineTrim(s);
+        return t.count == 3 && (t.control & 1) != 0 && t.points.size() == 3 && t.points[2].calibration == 100.0f;
+    }, "the table written");
+    WaitForText(19063, "是");
+    Retype(19022, "7");   // the read puts the instrument's value back
+    ClickControl(19067);
+    WaitForText(19022, "50.00000");
+    WaitForText(19002, "99.70000");
+    Screenshot("linetrim01_written");
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+TEST_F(LineTrimWalk, DensityMeterTableAsTyped) {
+    Start({.profile = "density", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_line_trim"));
+    WaitForText(19063, "否");
+    WaitForText(19083, "g/cm3");
+    TypeThreePoints("1000", "1500", "2000", "0.5", "0.998", "1.2");
+    ClickControl(19068);
+    AnswerMessageBox("Yes");
+    WaitForSim([](const sim::DeviceState& s) {
+        const auto t = sim::linetrim::ReadLineTrim(s);
+        return t.count == 3 && t.points.size() == 3 && t.points[1].calibration == 0.998f;
+    }, "the table written unconverted");
+    Retype(19022, "7");
+    ClickControl(19067);
+    WaitForText(19022, "0.998000");
+    Screenshot("linetrim08_written");
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+TEST_F(LineTrimWalk, TemperatureTransmitterTwoPoints) {
+    Start({.profile = "temp", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_two_point_linearisation"));
+    WaitForText(2049, "0.000");
+    Retype(2049, "18.5");
+    Retype(2051, "18.49");
+    Retype(2050, "138.5");
+    Retype(2052, "138.51");
+    ClickControl(2046);
+    AnswerMessageBox("Yes");
+    WaitForSim([](const sim::DeviceState& s) { return sim::linetrim::ReadTwoPoint(s, 1).calibration == 138.51f; },
+               "both points written");
+    Retype(2052, "7");
+    ClickControl(2045);
+    WaitForText(2052, "138.510");
+    Screenshot("linearisation01_written");
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+}  // namespace
