@@ -30,7 +30,7 @@ class PropertiesPage : public RecordPageFixture {
 protected:
     void OpenProperties(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenAndEnter({"FloatPropertiesPage01", "floatflow", "5C3DB7160701B.men", std::move(language), 26025},
-                     kRead, prepare);
+                     kRead, prepare, [this] { return !Text(kFloatDensity).empty(); });
     }
     sim::DeviceState Device() { return sim_.StateOf(0); }
 };

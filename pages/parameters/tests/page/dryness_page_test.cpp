@@ -19,7 +19,7 @@ class DrynessPage : public RecordPageFixture {
 protected:
     void OpenDryness(std::string language = "CN") {
         OpenAndEnter({"DrynessCompensatePage01", "b712t10", "5C3DB712050AB.men", std::move(language), 19075},
-                     kWrite);
+                     kWrite, {}, [this] { return !Text(kTemperature).empty(); });
     }
     std::vector<std::uint8_t> Stored(std::uint8_t subCommand) {
         const sim::DeviceState state = sim_.StateOf(0);

@@ -93,7 +93,9 @@ class CorrectionPage : public ParametersPage {
 protected:
     void OpenCorrection(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {},
                         const char* plugin = "PFCorrectFactorPage01") {
-        OpenPage(plugin, 19075, kCfWrite, std::move(language), prepare);
+        // The enter's end: the calibration state shown.
+        OpenAndEnter({plugin, "multivar", "5C3DB7150101B.men", std::move(language), 19075}, kCfWrite, prepare,
+                     [this] { return !Text(kCfState).empty(); });
     }
     void OpenTemperature(const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenCorrection("EN", prepare, "TFCorrectFactorPage01");
