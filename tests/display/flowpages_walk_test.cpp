@@ -20,14 +20,18 @@ TEST_F(ProgramOnDisplay, TemperatureCorrectionOpenWriteReadBack) {
     Screenshot("tfcorrect_entered");
     ExpectNoTextCut();
 
-    ChooseComboEntry(19074, "2");
+    // The open list lies over the combo with its first entry: the second is
+    // below it.
+    ChooseComboEntry(19074, "3");
     Retype(19000, "10");
     Retype(19021, "1.1");
     Retype(19001, "30");
     Retype(19022, "0.9");
+    Retype(19002, "50");
+    Retype(19023, "0.8");
     ClickControl(19068);
     AnswerMessageBox("Yes");
-    WaitForSim([](const sim::DeviceState& s) { return sim::parameters::ParameterIndex(s, 0x26) == 2; },
+    WaitForSim([](const sim::DeviceState& s) { return sim::parameters::ParameterIndex(s, 0x26) == 3; },
                "the temperature table written");
     WaitUntilIdle();
     Retype(19001, "");
