@@ -6,6 +6,7 @@
 #include "page_fixture.h"
 
 #include "common/page_settings.h"
+#include "common/str_printf.h"
 #include "common/value_format.h"
 #include "platform/core.h"
 #include "platform/ui/app.h"
@@ -401,5 +402,153 @@ TEST_F(UserTrim02Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
     Press(kReEnterButton);
     EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
 }
+
+
+// ----------------------------------------------------------- the point file
+
+TEST_F(UserTrim02Test, PointFileRoundTripAndItsRefusals) {
+    OpenAndEnter();
+    ChooseCount(3);
+    TypeRows({"100", "200", "300"}, {"1.02", "1", "0.98"});
+    const std::string path = (folder_ / "three.utf").string();
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    Press(kSaveButton);
+    EXPECT_TRUE(Boxes().empty());
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(content.find("POINTS=3\r\n"), std::string::npos);
+        EXPECT_NE(content.find("Flow0=" + Auto(100.0 * 3600.0 / kMeterK) + "\r\n"), std::string::npos);
+        EXPECT_NE(content.find("Frequency4=\r\n"), std::string::npos);   // all five rows, as shown
+    }
+
+    // A two-point file: the rows after it emptied, their factors disabled.
+    const std::string two = (folder_ / "two.utf").string();
+    std::ofstream(two, std::ios::binary) << "[UTRIM_DATA]\r\nPOINTS=2\r\nFrequency0=10\r\nFlow0=15.65\r\n"
+                                            "Factor0=1.5\r\nKFactor0=1533\r\nFrequency1=20\r\nFactor1=1.4\r\n";
+    files.Answer(two);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "2");
+    EXPECT_EQ(Text(Row(0).flow), "15.65");   // as stored, not recomputed
+    EXPECT_EQ(Text(Row(1).flow), "0.000");   // a missing key
+    EXPECT_EQ(Text(Row(2).frequency), "");
+    EXPECT_FALSE(Enabled(Row(2).factor));
+    EXPECT_FALSE(Enabled(Row(2).collect));
+    // A count chosen anew gives the factor edits back.
+    ChooseCount(4);
+    EXPECT_TRUE(Enabled(Row(3).factor));
+    EXPECT_FALSE(ReadOnly(Row(3).factor));
+
+    // The saved file brings the three rows back.
+    files.Answer(path);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "3");
+    EXPECT_EQ(Text(Row(2).factor), "0.98");
+    EXPECT_EQ(Text(Row(2).kFactor), Auto(kMeterK / 0.98));
+
+    // Too many points: refused, nothing changes.
+    const std::string six = (folder_ / "six.utf").string();
+    std::ofstream(six, std::ios::binary) << "[UTRIM_DATA]\r\nPOINTS=6\r\nFrequency0=1\r\n";
+    files.Answer(six);
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 线性修正数据不合理!");
+    EXPECT_EQ(Text(Row(0).frequency), "100");
+    // The 15-point page's file: every loaded cell "0.000", which the write then refuses by order.
+    const std::string fifteen = (folder_ / "fifteen.utf").string();
+    std::ofstream(fifteen, std::ios::binary) << "[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=12.5\r\n";
+    files.Answer(fifteen);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(Row(0).frequency), "0.000");
+    EXPECT_EQ(Text(Row(2).kFactor), "0.000");
+    Press(kWriteButton);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "错误: 频率值升降序错误!");
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15}));
+}
+
+// ------------------------------------------------------- the collection dialog
+
+// Drives the modal collection dialog from a thread of its own while the
+// page's click waits inside the dialog.
+class CollectDriver {
+public:
+    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
+    ~CollectDriver() { thread_.join(); }
+    // The collection dialog once it is shown (found by its frequency unit label).
+    CWnd* Dialog(CWnd* page) {
+        CWnd* dialog = nullptr;
+        Until([&] {
+            CWnd* unit = uitest::FindControl(page, kCollectFrequencyUnit);
+            dialog = unit != nullptr ? unit->GetParent() : nullptr;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    void Until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the collection dialog did not come";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    std::thread thread_;
+};
+
+TEST_F(UserTrim02Test, CollectTakesTheSensorFrequencyAndItsFlow) {
+    OpenAndEnter();
+    ChooseCount(2);
+    // Without a correction factor there is nothing to collect for.
+    Press(Row(0).collect);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 请输入\"标定值\"!");
+    ASSERT_TRUE(Type(Row(0).factor, "1"));
+    Frames();
+    std::string frequency, flow;
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
+            frequency = uitest::ReadText(uitest::FindControl(dialog, kCollectFrequency));
+            flow = uitest::ReadText(uitest::FindControl(dialog, kCollectFlow));
+            uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage02_collect_CN.png"));
+            uitest::Click(uitest::FindControl(dialog, kCollectOk));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    const float live = std::stof(frequency);
+    EXPECT_EQ(flow, page::StrPrintf("%.03f", live * 3600.0 / kMeterK));
+    EXPECT_NEAR(std::stod(Text(Row(0).frequency)), live, 0.001);
+    EXPECT_EQ(Text(Row(0).flow), Auto(std::stod(Text(Row(0).frequency)) * 3600.0 / kMeterK));
+    bool allPolls = true;
+    for (const Frame& f : Frames())
+        if (f.command == 33) allPolls = allPolls && f.data == Bytes{4, 0, 1, 2};
+    EXPECT_TRUE(allPolls);
+    EXPECT_FALSE(busy_.IsBusy());
+}
+
+// --------------------------------------------------------------- screenshots
+
+class UserTrim02Languages : public UserTrim02Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UserTrim02Languages, Screenshot) {
+    const std::string language = GetParam();
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, {0x04, 0, 3, {{100, 1.02f}, {200, 1.0f}, {300, 0.98f}}}); },
+                 language);
+    Press(kReadButton);
+    // The page's texts are built in: the same in both languages.
+    EXPECT_EQ(Text(kCalibratedEdit), "是");
+    EXPECT_EQ(Text(kCollectedGroup), "采集值:");
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("usertrim/UserTrimPage02_" + language + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UserTrim02Languages, testing::Values("CN", "EN"));
 
 }  // namespace
