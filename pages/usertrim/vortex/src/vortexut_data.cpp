@@ -172,15 +172,15 @@ const DialogTemplate& PageTemplate() {
             Label(kPointCountLabel, 22, 73, 50, 12, "校准点数:"),
             {kPointCountCombo, ControlKind::ComboBox, 76, 71, 56, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
             Group(kFileGroup, 14, 98, 128, 88, "修正系数保存和读取:"),
-            Label(kFileNote, 22, 112, 112, 20, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
-            Button(kLoadButton, 28, 136, 100, 18, "读取标定修正系数"),
-            Button(kSaveButton, 28, 160, 100, 18, "保存标定修正系数"),
+            Label(kFileNote, 22, 111, 112, 24, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
+            Button(kLoadButton, 28, 138, 100, 18, "读取标定修正系数"),
+            Button(kSaveButton, 28, 162, 100, 18, "保存标定修正系数"),
             Group(kMultipleGroup, 14, 190, 128, 58, "频率倍数"),
             Label(kMultipleLabel, 22, 204, 44, 12, "频率倍数:"),
             Edit(kMultipleEdit, 70, 202, 62, 14),
-            Label(kMultipleNote, 22, 218, 112, 10, "注: 频率倍数范围 0~ 20."),
-            Button(kReadMultipleButton, 28, 230, 44, 14, "读取"),
-            Button(kWriteMultipleButton, 84, 230, 44, 14, "写入"),
+            Label(kMultipleNote, 22, 218, 112, 12, "注: 频率倍数范围 0~ 20."),
+            Button(kReadMultipleButton, 28, 231, 44, 14, "读取"),
+            Button(kWriteMultipleButton, 84, 231, 44, 14, "写入"),
             Group(kMediumGroup, 14, 252, 128, 44, ""),
             Label(kMediumLabel, 22, 262, 48, 12, "当前介质:"),
             Edit(kMediumEdit, 74, 260, 58, 14, kReadOnly),
@@ -192,7 +192,7 @@ const DialogTemplate& PageTemplate() {
             Group(kFactorGroup, 320, 36, 130, 160, "修正系数:"),
             Radio(kFactorRadio, 326, 48, 60, 12, "修正系数"),
             Radio(kKFactorRadio, 390, 48, 56, 12, "K系数"),
-            Group(kCollectGroup, 456, 36, 58, 160, "采集频率值:"),
+            Group(kCollectGroup, 452, 36, 62, 160, "采集频率值:"),
             Label(kSecondLine, 150, 204, 364, 1, "", SS_ETCHEDHORZ),
             Button(kReadButton, 190, 216, 60, 18, "读取"),
             Button(kWriteButton, 280, 216, 60, 18, "写入"),
@@ -214,7 +214,7 @@ const DialogTemplate& PageTemplate() {
             d.controls.push_back(Edit(ids.flow, 232, y, 74, 14, kReadOnly));
             d.controls.push_back(Edit(ids.factor, 328, y, 56, 14));
             d.controls.push_back(Edit(ids.kFactor, 390, y, 54, 14, kReadOnly));
-            d.controls.push_back(Button(ids.collect, 462, y, 46, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
+            d.controls.push_back(Button(ids.collect, 460, y, 46, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
                                         WS_TABSTOP | WS_DISABLED));
         }
         return d;

@@ -6,7 +6,6 @@
 #include "page_fixture.h"
 
 #include "common/page_settings.h"
-#include "common/str_printf.h"
 #include "common/value_format.h"
 #include "platform/core.h"
 #include "platform/ui/app.h"
@@ -515,18 +514,26 @@ TEST_F(UserTrim02Test, CollectTakesTheSensorFrequencyAndItsFlow) {
         CollectDriver driver([&](CollectDriver& d) {
             CWnd* dialog = d.Dialog(&view_);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
-            frequency = uitest::ReadText(uitest::FindControl(dialog, kCollectFrequency));
-            flow = uitest::ReadText(uitest::FindControl(dialog, kCollectFlow));
+            // The live value moves with every poll: a pair read between two polls.
+            d.Until([&] {
+                frequency = uitest::ReadText(uitest::FindControl(dialog, kCollectFrequency));
+                flow = uitest::ReadText(uitest::FindControl(dialog, kCollectFlow));
+                return uitest::ReadText(uitest::FindControl(dialog, kCollectFrequency)) == frequency;
+            });
             uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage02_collect_CN.png"));
             uitest::Click(uitest::FindControl(dialog, kCollectOk));
         });
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
-    const float live = std::stof(frequency);
-    EXPECT_EQ(flow, page::StrPrintf("%.03f", live * 3600.0 / kMeterK));
-    EXPECT_NEAR(std::stod(Text(Row(0).frequency)), live, 0.001);
-    EXPECT_EQ(Text(Row(0).flow), Auto(std::stod(Text(Row(0).frequency)) * 3600.0 / kMeterK));
+    // Both with three decimals: the flow of the frequency as shown, to its rounding.
+    EXPECT_NEAR(std::stod(flow), std::stod(frequency) * 3600.0 / kMeterK, 0.0015) << frequency << " " << flow;
+    EXPECT_EQ(flow.size() - flow.find('.'), 4u);
+    // The last reading goes into the row, its flow computed there.
+    const double taken = std::stod(Text(Row(0).frequency));
+    EXPECT_GE(taken, 160.0);   // the simulated sensor swings 240 +- 80 Hz
+    EXPECT_LE(taken, 320.0);
+    EXPECT_EQ(Text(Row(0).flow), Auto(taken * 3600.0 / kMeterK));
     bool allPolls = true;
     for (const Frame& f : Frames())
         if (f.command == 33) allPolls = allPolls && f.data == Bytes{4, 0, 1, 2};
