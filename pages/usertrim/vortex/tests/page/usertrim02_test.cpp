@@ -320,6 +320,17 @@ TEST_F(UserTrim02Test, TheRadiosChooseTheTypedColumnAndConfigIniKeepsThem) {
     EXPECT_FALSE(ReadOnly(Row(1).kFactor));
 }
 
+TEST_F(UserTrim02Test, WriteProtectionLeavesOnlyReading) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; });
+    });
+    for (const int id : {kPointCountCombo, kLoadButton, kSaveButton, kWriteButton, kCancelTrimButton, kMultipleEdit,
+                         kWriteMultipleButton})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kReadButton));
+    EXPECT_TRUE(Enabled(kReadMultipleButton));
+}
+
 TEST_F(UserTrim02Test, AZeroMeterFactorDividesByOne) {
     OpenAndEnter([](sim::Simulator& sim) { SetFloatRecord(sim, "config/11", 0.0f); });
     EXPECT_EQ(Text(kMeterFactorEdit), "0.000");
