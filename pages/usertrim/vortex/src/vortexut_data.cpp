@@ -160,12 +160,12 @@ const DialogTemplate& PageTemplate() {
     static const DialogTemplate t = [] {
         DialogTemplate d;
         d.id = 17000;
-        d.cx = 520;
+        d.cx = 500;
         d.cy = 300;
         d.style = WS_CHILD;
         d.controls = {
             Label(kTitle, 23, 10, 200, 12, "线性修正"),
-            Label(kTopLine, 23, 26, 490, 1, "", SS_ETCHEDHORZ),
+            Label(kTopLine, 23, 26, 470, 1, "", SS_ETCHEDHORZ),
             Group(kSettingsGroup, 14, 36, 128, 58, "设置校准参数:"),
             Label(kCalibratedLabel, 22, 52, 50, 12, "是否校准:"),
             Edit(kCalibratedEdit, 76, 50, 56, 14, kReadOnly),
@@ -186,18 +186,18 @@ const DialogTemplate& PageTemplate() {
             Edit(kMediumEdit, 74, 260, 58, 14, kReadOnly),
             Label(kMeterFactorLabel, 22, 279, 48, 12, "仪表系数K:"),
             Edit(kMeterFactorEdit, 74, 277, 58, 14, kReadOnly),
-            Group(kCollectedGroup, 150, 36, 164, 160, "采集值:"),
-            Radio(kFrequencyRadio, 156, 48, 62, 12, "频率值(Hz)"),
-            Radio(kFlowRadio, 222, 48, 90, 12, "修正前流量 (m3/h)"),
-            Group(kFactorGroup, 320, 36, 130, 160, "修正系数:"),
-            Radio(kFactorRadio, 326, 48, 60, 12, "修正系数"),
-            Radio(kKFactorRadio, 390, 48, 56, 12, "K系数"),
-            Group(kCollectGroup, 452, 36, 62, 160, "采集频率值:"),
-            Label(kSecondLine, 150, 204, 364, 1, "", SS_ETCHEDHORZ),
-            Button(kReadButton, 190, 216, 60, 18, "读取"),
-            Button(kWriteButton, 280, 216, 60, 18, "写入"),
-            Button(kCancelTrimButton, 370, 216, 80, 18, "取消线性修正"),
-            Label(kThirdLine, 150, 244, 364, 1, "", SS_ETCHEDHORZ),
+            Group(kCollectedGroup, 148, 36, 158, 160, "采集值:"),
+            Radio(kFrequencyRadio, 152, 48, 62, 12, "频率值(Hz)"),
+            Radio(kFlowRadio, 214, 48, 90, 12, "修正前流量 (m3/h)"),
+            Group(kFactorGroup, 308, 36, 124, 160, "修正系数:"),
+            Radio(kFactorRadio, 312, 48, 60, 12, "修正系数"),
+            Radio(kKFactorRadio, 374, 48, 54, 12, "K系数"),
+            Group(kCollectGroup, 436, 36, 60, 160, "采集频率值:"),
+            Label(kSecondLine, 148, 204, 348, 1, "", SS_ETCHEDHORZ),
+            Button(kReadButton, 180, 216, 60, 18, "读取"),
+            Button(kWriteButton, 268, 216, 60, 18, "写入"),
+            Button(kCancelTrimButton, 356, 216, 80, 18, "取消线性修正"),
+            Label(kThirdLine, 148, 244, 348, 1, "", SS_ETCHEDHORZ),
             Label(kEnterFailedNote, 23, 56, 348, 24, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.",
                   CTL_HIDDEN),
             Button(kReEnterButton, 23, 96, 73, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
@@ -210,11 +210,11 @@ const DialogTemplate& PageTemplate() {
         for (int r = 0; r < kRows; ++r) {
             const RowIds ids = Row(r);
             const int y = 68 + 24 * r;
-            d.controls.push_back(Edit(ids.frequency, 158, y, 66, 14));
-            d.controls.push_back(Edit(ids.flow, 232, y, 74, 14, kReadOnly));
-            d.controls.push_back(Edit(ids.factor, 328, y, 56, 14));
-            d.controls.push_back(Edit(ids.kFactor, 390, y, 54, 14, kReadOnly));
-            d.controls.push_back(Button(ids.collect, 460, y, 46, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
+            d.controls.push_back(Edit(ids.frequency, 154, y, 62, 14));
+            d.controls.push_back(Edit(ids.flow, 222, y, 76, 14, kReadOnly));
+            d.controls.push_back(Edit(ids.factor, 314, y, 56, 14));
+            d.controls.push_back(Edit(ids.kFactor, 374, y, 54, 14, kReadOnly));
+            d.controls.push_back(Button(ids.collect, 442, y, 48, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
                                         WS_TABSTOP | WS_DISABLED));
         }
         return d;
