@@ -110,6 +110,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // Range pages: the sensor writes, and the firmware forms only they serve.
     range::AddToBuiltinProfiles(profiles);
     for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917, snsrcfg::kChineseText}) profiles.push_back(snsrcfg::MakeProfile(v));
+    for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
     return profiles;
 }
 
