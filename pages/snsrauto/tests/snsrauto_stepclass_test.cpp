@@ -230,7 +230,7 @@ const RunCase kRunCases[] = {
     {"02 bridge of 5800 ohm: the range note goes on without a final box", kSecond, {1000, 5, 100, 5800}, kBridge, 0,
      {2003}, nullptr, kSecondBridgeFrames,
      {kCurrentAsk, kPressure,
-      "The bridge resistance lies between 5500 and 6000 ohm: the measuring range is up to 15 % smaller."},
+      "The bridge resistance lies between 5500 and 6000 ohm: the measuring range is up to 15 percent smaller."},
      0, 7, 18, 0},
     {"02 bridge of 6500 ohm", kSecond, {1000, 5, 100, 6500}, kBridge, 0, {2003}, nullptr, kSecondBridgeFrames,
      {kCurrentAsk, kPressure, "The bridge resistance is above 6000 ohm. Check the sensor."}, 0, 7, 18, 0},
@@ -258,7 +258,7 @@ TEST_P(StepClassRuns, SequenceBySensorModel) {
     if (c.ohms) {
         ASSERT_TRUE(Type(kOhmEdit, c.ohms));
     }
-    Press(kConfigure);
+    Press(kConfigure, IDYES, c.frames.size());
     EXPECT_EQ(Sent(), c.frames) << c.what;
     EXPECT_EQ(BoxTexts(), c.boxes) << c.what;
     const sc::SensorSettings now = Device();
