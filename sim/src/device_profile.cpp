@@ -113,6 +113,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917, snsrcfg::kChineseText}) profiles.push_back(snsrcfg::MakeProfile(v));
     // The float-type flowmeter and its medium properties.
     profiles.push_back(floatflow::MakeProfile());
+    for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
     return profiles;
 }
 
