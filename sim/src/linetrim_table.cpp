@@ -25,6 +25,7 @@ struct Entry {
     std::size_t length = 0;
     std::vector<int> head{};
     bool counted = false;   // no operands: the write is only counted
+    std::string_view countRecord = kTableDoneRecord;
 };
 
 constexpr int kIndexHere = -1;
@@ -35,6 +36,9 @@ const std::vector<Entry>& Table() {
         {kPointSub, kLineTrimPoints, 4, 16, {kPointSub, kIndexHere}},
         {kTwoPointSub, kTwoPoints, 6, 9, {kTwoPointSub, kIndexHere, 0, kIndexHere}},
         {kTableDoneSub, 0, 3, 0, {}, true},
+        {kUserTrimCountSub, 0, 3, 1},
+        {kUserTrimPointSub, kUserTrimPoints, 4, 16, {kUserTrimPointSub, kIndexHere}},
+        {kUserTrimDoneSub, 0, 3, 0, {}, true, kUserTrimDoneRecord},
     };
     return table;
 }
@@ -69,7 +73,7 @@ std::optional<CommandReply> Write(const Entry& e, DeviceState& s, std::span<cons
     if (r.size() < std::max<std::size_t>(4, e.from + e.length)) return CommandReply{kTooFewDataBytes, {}};
     if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
     if (e.counted) {
-        std::uint8_t& count = MutableRecord(s, kTableDoneRecord, 1)[0];
+        std::uint8_t& count = MutableRecord(s, e.countRecord, 1)[0];
         count = static_cast<std::uint8_t>(count + 1);
         return Echo(r);
     }
@@ -90,39 +94,58 @@ std::string PointRecord(std::uint8_t sub, std::size_t index) {
     return ConfigRecordName(sub) + "/" + std::to_string(index);
 }
 
-LineTrim ReadLineTrim(const DeviceState& state) {
+namespace {
+
+// Where a table keeps its count and points, and the fourth value of a point.
+struct TableForm {
+    std::uint8_t countSub;
+    std::uint8_t pointSub;
+    std::size_t points;
+    float constant;
+};
+constexpr TableForm kLineTrimForm{kPointCountSub, kPointSub, kLineTrimPoints, kPointConstant};
+constexpr TableForm kUserTrimForm{kUserTrimCountSub, kUserTrimPointSub, kUserTrimPoints, 0.0f};
+
+LineTrim ReadTable(const DeviceState& state, const TableForm& form) {
     LineTrim t;
     const auto flags = Record(state, ConfigRecordName(0));
     t.control = ByteAt(flags, 0);
     t.direction = ByteAt(flags, 1);
-    t.count = ByteAt(Record(state, ConfigRecordName(kPointCountSub)), 0);
+    t.count = ByteAt(Record(state, ConfigRecordName(form.countSub)), 0);
     // Every point up to the last one stored (a point never written reads as zeros).
     std::size_t stored = 0;
-    for (std::size_t i = 0; i < kLineTrimPoints; ++i)
-        if (!Record(state, PointRecord(kPointSub, i)).empty()) stored = i + 1;
+    for (std::size_t i = 0; i < form.points; ++i)
+        if (!Record(state, PointRecord(form.pointSub, i)).empty()) stored = i + 1;
     for (std::size_t i = 0; i < stored; ++i) {
-        const auto record = Record(state, PointRecord(kPointSub, i));
+        const auto record = Record(state, PointRecord(form.pointSub, i));
         t.points.push_back(Point{GetFloat(record, 2), GetFloat(record, 7)});
     }
     return t;
 }
 
-void WriteLineTrim(DeviceState& state, const LineTrim& t) {
+void WriteTable(DeviceState& state, const LineTrim& t, const TableForm& form) {
     Bytes& flags = MutableRecord(state, ConfigRecordName(0), 2);
     flags[0] = t.control;
     flags[1] = t.direction;
-    MutableRecord(state, ConfigRecordName(kPointCountSub), 1)[0] = t.count;
-    for (std::size_t i = 0; i < t.points.size() && i < kLineTrimPoints; ++i) {
-        Bytes& record = MutableRecord(state, PointRecord(kPointSub, i), 16);
+    MutableRecord(state, ConfigRecordName(form.countSub), 1)[0] = t.count;
+    for (std::size_t i = 0; i < t.points.size() && i < form.points; ++i) {
+        Bytes& record = MutableRecord(state, PointRecord(form.pointSub, i), 16);
         record[0] = 0;
         record[1] = kKilopascal;
         PutFloat(record, 2, t.points[i].collected);
         record[6] = kKilopascal;
         PutFloat(record, 7, t.points[i].calibration);
         record[11] = kKilopascal;
-        PutFloat(record, 12, kPointConstant);
+        PutFloat(record, 12, form.constant);
     }
 }
+
+}  // namespace
+
+LineTrim ReadLineTrim(const DeviceState& state) { return ReadTable(state, kLineTrimForm); }
+void WriteLineTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kLineTrimForm); }
+LineTrim ReadUserTrim(const DeviceState& state) { return ReadTable(state, kUserTrimForm); }
+void WriteUserTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kUserTrimForm); }
 
 Point ReadTwoPoint(const DeviceState& state, std::size_t index) {
     const auto record = Record(state, PointRecord(kTwoPointSub, index));
@@ -153,7 +176,8 @@ void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs
 }
 
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
-    static constexpr std::uint8_t kLineTrimSubs[] = {kPointCountSub, kPointSub, kTableDoneSub};
+    static constexpr std::uint8_t kLineTrimSubs[] = {kPointCountSub,     kPointSub,         kTableDoneSub,
+                                                     kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     static constexpr std::uint8_t kTwoPointSubs[] = {kTwoPointSub};
     for (DeviceProfile& p : profiles) {
         if (p.name == "b711" || p.name.rfind("b711r", 0) == 0 || p.name == "density") AddTableCommands(p, kLineTrimSubs);
