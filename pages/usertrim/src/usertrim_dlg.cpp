@@ -252,7 +252,7 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
             unit = static_cast<int>(data.RangeUnit.GetInteger());
             kPa = data.CollectionValue.GetFloat();
             if (variant.fixedUnitText == nullptr && !data.RangeUnit.IsNotRead())
-                r.unit = page::FormatEnumValue(data.RangeUnit);
+                r.unit = UnitText(data.RangeUnit);
         }
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);

@@ -200,6 +200,10 @@ page::UnitScale ScaleOf(const Variant& v, UserTrimData& data, int unit);
 float Shown(const Variant& v, const page::UnitScale& scale, int unit, double kPa);
 std::optional<float> ToKPa(const Variant& v, const page::UnitScale& scale, int unit, double shown);
 
+// The range unit's text for captions and the collection dialog: the
+// table's text, else the code in hexadecimal ("0x21").
+std::string UnitText(const page::CHartEnumItem& unit);
+
 // ----------------------------------------------------------------- views
 
 // What a sequence leaves for the page.

@@ -343,6 +343,35 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
     EXPECT_EQ(Boxes()[0].text, "错误: 线性化1点, 标定值不是有效数字!");
 }
 
+TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
+    const PageSetup page03{"UserTrimPage03", "b711r13", "5C3DB7110413B.men", "CN", kTitle};
+    OpenAndEnter(page03, [](sim::Simulator& sim) {
+        std::vector<sim::linetrim::Point> points;
+        for (int i = 0; i < 12; ++i) points.push_back({float(i + 1), float(10 * i)});
+        SetTable(sim, InEffect(points));
+        SetRangeUnit(sim, 33);   // degF: not in this page's unit table
+    });
+    EXPECT_EQ(Text(kUnitEdit), "NULL");
+    EXPECT_EQ(Text(kCalibrationGroup), "标定值(0x21):");
+    // A stored count of 12: eleven rows are read and the count shows 11.
+    Press(kReadButton);
+    EXPECT_EQ(Commands(Frames()).size(), 4u + 11u);
+    EXPECT_EQ(Text(kStoredCountEdit), "11");
+    EXPECT_EQ(Text(kPointCountCombo), "11");
+    EXPECT_EQ(Number(Text(Row(10).calibration)), 100 * 1.8 + 32);
+    // The 15-point page's file is refused; an 11-point one loads.
+    uitest::FileDialogRecorder files;
+    files.Answer(File("fifteen.utf", "[UTRIM_DATA]\r\nPOINTS=15\r\nPRESVAL0=9\r\n"));
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 标定值文件的校准点数不适合本页面!");
+    files.Answer(File("eleven.utf", "[UTRIM_DATA]\r\nPOINTS=11\r\nPRESVAL10=9\r\n"));
+    Press(kLoadButton);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(Row(10).calibration), "9");
+    EXPECT_EQ(Text(Row(10).collected), "");
+}
+
 // ------------------------------------------------------- the collection dialog
 
 // Drives the modal collection dialog from a thread of its own while the
