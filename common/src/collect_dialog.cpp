@@ -3,11 +3,14 @@
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/str_printf.h"
+#include "common/hart_item.h"
+#include "common/value_format.h"
 #include "platform/hart_timing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace page {
 
@@ -23,8 +26,13 @@ bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(
 
 // ---------------------------------------------------------------- the loop
 
-CollectLoop::CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries, int closingPauseMs)
-    : link_(link), poll_(std::move(poll)), hooks_(std::move(hooks)), tries_(tries), closingPauseMs_(closingPauseMs) {}
+CollectLoop::CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries, int closingPauseMs, int paceMs)
+    : link_(link),
+      poll_(std::move(poll)),
+      hooks_(std::move(hooks)),
+      tries_(tries),
+      closingPauseMs_(closingPauseMs),
+      paceMs_(paceMs) {}
 
 CollectLoop::~CollectLoop() {
     Stop();
@@ -48,8 +56,11 @@ bool CollectLoop::Start() {
 }
 
 void CollectLoop::Stop() {
-    std::lock_guard hold(mutex_);
-    run_ = false;
+    {
+        std::lock_guard hold(mutex_);
+        run_ = false;
+    }
+    stopped_.notify_all();
 }
 
 void CollectLoop::Join() {
@@ -79,6 +90,7 @@ int CollectLoop::Passes() const {
 void CollectLoop::Run() {
     if (tries_ > 0) link_.SetRetryCount(static_cast<std::uint8_t>(tries_));
     for (;;) {
+        const auto started = std::chrono::steady_clock::now();
         const CollectReading reading = poll_ ? poll_(link_) : CollectReading{};
         {
             std::lock_guard hold(mutex_);
@@ -87,7 +99,12 @@ void CollectLoop::Run() {
             ++passes_;
         }
         if (hooks_.reading) hooks_.reading(reading.ok);
-        std::lock_guard hold(mutex_);
+        std::unique_lock hold(mutex_);
+        // A good reading holds the next poll back to the pace; a failed one
+        // is tried again at once.
+        if (reading.ok && paceMs_ > 0)
+            stopped_.wait_until(hold, started + std::chrono::milliseconds(hart::ScaledPagePause(paceMs_)),
+                                [this] { return !run_; });
         if (!run_) break;
     }
     if (tries_ > 0) link_.SetRetryCount(kTriesAfterCollecting);
@@ -116,7 +133,7 @@ CCollectDialog::CCollectDialog(const CollectDialogSpec& spec, HostLink& link, Co
     // refuses the post.
     hooks.reading = [this](bool ok) { ::PostMessage(GetSafeHwnd(), WM_COLLECT_RESULT, ok ? 1 : 0, 0); };
     hooks.ended = [this] { ::PostMessage(GetSafeHwnd(), WM_COLLECT_ENDED, 0, 0); };
-    loop_ = std::make_unique<CollectLoop>(link_, std::move(poll), std::move(hooks), spec.tries);
+    loop_ = std::make_unique<CollectLoop>(link_, std::move(poll), std::move(hooks), spec.tries, 300, spec.paceMs);
 }
 
 CCollectDialog::~CCollectDialog() {
@@ -165,6 +182,7 @@ BOOL CCollectDialog::OnInitDialog() {
 }
 
 std::string CCollectDialog::ValueText(CollectValueText form, float value) {
+    if (form == CollectValueText::Auto) return FormatFloat(kAutoDecimals, value);
     std::string text = StrPrintf("%.03f", static_cast<double>(value));
     if (form == CollectValueText::Fixed3NoNegativeZero && text == "-0.000") text = "0.000";
     return text;

@@ -55,9 +55,9 @@ struct Ended {
         ++count;
         cv.notify_all();
     }
-    void Wait() {
+    void Wait(int n = 1) {
         std::unique_lock hold(m);
-        cv.wait(hold, [this] { return count > 0; });
+        cv.wait(hold, [&] { return count >= n; });
     }
 };
 
@@ -139,3 +139,24 @@ TEST_F(CollectLoopTest, TheHostTriesOnceWhileCollectingAndThreeTimesAfter) {
 }
 
 }  // namespace
+
+TEST_F(CollectLoopTest, AGoodReadingHoldsTheNextPollBackAndAStopEndsTheWait) {
+    Feed feed;
+    Ended ended;
+    Ended readings;   // counts the readings
+    // A pace far longer than any test: only a stop can end the wait.
+    constexpr int kPaceMs = 100000000;
+    CollectLoop loop(link_, [&](HostLink&) { return feed.Next(); },
+                     {[&](bool) { readings.Signal(); }, [&] { ended.Signal(); }}, 0, 300, kPaceMs);
+    // A failed reading is tried again at once; a good one waits.
+    feed.Give({false, 0.0f, ""});
+    feed.Give({true, 4.5f, ""});
+    feed.Give({true, 9.0f, ""});
+    ASSERT_TRUE(loop.Start());
+    readings.Wait(2);
+    loop.Stop();
+    ended.Wait();
+    loop.Join();
+    EXPECT_EQ(loop.Passes(), 2);   // the third reading was never asked for
+    EXPECT_EQ(loop.LastGood(), 4.5f);
+}

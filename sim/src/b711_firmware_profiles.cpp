@@ -73,4 +73,9 @@ DeviceProfile MakeProfileR13() {
     return p;
 }
 
+DeviceProfile MakeProfileR25() {
+    return Derive(kProfileR25, "the maker's B711 with a bare unit record of three values (HART 7, user trim)",
+                  kSoftwareRevisionR25);
+}
+
 }  // namespace sim::b711

@@ -82,6 +82,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     }
     profiles.push_back(b711::MakeProfile());
     for (auto make : {b711::MakeProfileR07, b711::MakeProfileR11, b711::MakeProfileR13}) profiles.push_back(make());
+    profiles.push_back(b711::MakeProfileR25());
     profiles.push_back(level73k5::MakeProfile());
     profiles.push_back(b713::MakeFloatProfile());
     profiles.push_back(b713::MakeCutOffProfile());

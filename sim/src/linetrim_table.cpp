@@ -94,39 +94,58 @@ std::string PointRecord(std::uint8_t sub, std::size_t index) {
     return ConfigRecordName(sub) + "/" + std::to_string(index);
 }
 
-LineTrim ReadLineTrim(const DeviceState& state) {
+namespace {
+
+// Where a table keeps its count and points, and the fourth value of a point.
+struct TableForm {
+    std::uint8_t countSub;
+    std::uint8_t pointSub;
+    std::size_t points;
+    float constant;
+};
+constexpr TableForm kLineTrimForm{kPointCountSub, kPointSub, kLineTrimPoints, kPointConstant};
+constexpr TableForm kUserTrimForm{kUserTrimCountSub, kUserTrimPointSub, kUserTrimPoints, 0.0f};
+
+LineTrim ReadTable(const DeviceState& state, const TableForm& form) {
     LineTrim t;
     const auto flags = Record(state, ConfigRecordName(0));
     t.control = ByteAt(flags, 0);
     t.direction = ByteAt(flags, 1);
-    t.count = ByteAt(Record(state, ConfigRecordName(kPointCountSub)), 0);
+    t.count = ByteAt(Record(state, ConfigRecordName(form.countSub)), 0);
     // Every point up to the last one stored (a point never written reads as zeros).
     std::size_t stored = 0;
-    for (std::size_t i = 0; i < kLineTrimPoints; ++i)
-        if (!Record(state, PointRecord(kPointSub, i)).empty()) stored = i + 1;
+    for (std::size_t i = 0; i < form.points; ++i)
+        if (!Record(state, PointRecord(form.pointSub, i)).empty()) stored = i + 1;
     for (std::size_t i = 0; i < stored; ++i) {
-        const auto record = Record(state, PointRecord(kPointSub, i));
+        const auto record = Record(state, PointRecord(form.pointSub, i));
         t.points.push_back(Point{GetFloat(record, 2), GetFloat(record, 7)});
     }
     return t;
 }
 
-void WriteLineTrim(DeviceState& state, const LineTrim& t) {
+void WriteTable(DeviceState& state, const LineTrim& t, const TableForm& form) {
     Bytes& flags = MutableRecord(state, ConfigRecordName(0), 2);
     flags[0] = t.control;
     flags[1] = t.direction;
-    MutableRecord(state, ConfigRecordName(kPointCountSub), 1)[0] = t.count;
-    for (std::size_t i = 0; i < t.points.size() && i < kLineTrimPoints; ++i) {
-        Bytes& record = MutableRecord(state, PointRecord(kPointSub, i), 16);
+    MutableRecord(state, ConfigRecordName(form.countSub), 1)[0] = t.count;
+    for (std::size_t i = 0; i < t.points.size() && i < form.points; ++i) {
+        Bytes& record = MutableRecord(state, PointRecord(form.pointSub, i), 16);
         record[0] = 0;
         record[1] = kKilopascal;
         PutFloat(record, 2, t.points[i].collected);
         record[6] = kKilopascal;
         PutFloat(record, 7, t.points[i].calibration);
         record[11] = kKilopascal;
-        PutFloat(record, 12, kPointConstant);
+        PutFloat(record, 12, form.constant);
     }
 }
+
+}  // namespace
+
+LineTrim ReadLineTrim(const DeviceState& state) { return ReadTable(state, kLineTrimForm); }
+void WriteLineTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kLineTrimForm); }
+LineTrim ReadUserTrim(const DeviceState& state) { return ReadTable(state, kUserTrimForm); }
+void WriteUserTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kUserTrimForm); }
 
 Point ReadUserTrimPoint(const DeviceState& state, std::size_t index) {
     const auto record = Record(state, PointRecord(kUserTrimPointSub, index));
@@ -171,7 +190,8 @@ void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs
 }
 
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
-    static constexpr std::uint8_t kLineTrimSubs[] = {kPointCountSub, kPointSub, kTableDoneSub};
+    static constexpr std::uint8_t kLineTrimSubs[] = {kPointCountSub,     kPointSub,         kTableDoneSub,
+                                                     kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     static constexpr std::uint8_t kTwoPointSubs[] = {kTwoPointSub};
     static constexpr std::uint8_t kVortexUserTrimSubs[] = {kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     for (DeviceProfile& p : profiles) {

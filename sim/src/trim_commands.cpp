@@ -23,6 +23,10 @@ constexpr std::uint8_t kValuesChannel = 1;
 constexpr std::uint8_t kMeasuredSelector = 3;
 constexpr std::uint8_t kRawSelector = 5;
 constexpr std::uint8_t kChannelMeasuredSelector = 6;
+// The user trim pages' live value: the measured value, in kPa as the
+// instrument keeps its points.
+constexpr std::uint8_t kUserTrimSelector = 1;
+constexpr std::uint8_t kKilopascalCode = 12;
 
 // Units per base unit, for the standard values a trim command carries in
 // the range unit.  A unit missing here is taken as the base unit.
@@ -125,6 +129,11 @@ std::optional<CommandReply> LiveValue(const Options& o, const DeviceState& state
     const std::uint8_t selector = request[0];
     const auto live = Record(state, kLiveRecord);
     float value;
+    if (selector == kUserTrimSelector) {
+        Bytes reply{selector, kKilopascalCode};
+        PutFloat(reply, 2, GetFloat(live, 0));
+        return CommandReply{kOk, reply};
+    }
     if (selector == kMeasuredSelector) value = GetFloat(live, 0);
     else if (o.addressing == Addressing::Channel && selector == kRawSelector) value = GetFloat(live, 4);
     else if (o.addressing == Addressing::Channel && selector == kChannelMeasuredSelector) value = GetFloat(live, 0);
@@ -262,12 +271,13 @@ void SetUnitRecord(DeviceProfile& p, UnitRecord layout) {
 
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
     for (DeviceProfile& p : profiles) {
-        if (p.name == "b711" || p.name == "b711r07" || p.name == "b711r11" || p.name == "b711r13") {
+        if (p.name == "b711" || p.name == "b711r07" || p.name == "b711r11" || p.name == "b711r13" ||
+            p.name == "b711r25") {
             AddTrimCommands(p, Options{Addressing::Direct, BaseUnit::Kilopascal});
             // The first firmware reads its unit record behind the guard prefix,
             // revision 07 without it; revision 11 has none.
             if (p.name == "b711" || p.name == "b711r13") SetUnitRecord(p, UnitRecord::GuardedSixChar);
-            if (p.name == "b711r07") SetUnitRecord(p, UnitRecord::UnguardedFiveChar);
+            if (p.name == "b711r07" || p.name == "b711r25") SetUnitRecord(p, UnitRecord::UnguardedFiveChar);
         } else if (p.name == "b713" || p.name == "b713-cutoff") {
             AddTrimCommands(p, Options{Addressing::Direct, BaseUnit::Millimetre});
         } else if (p.name == "density") {

@@ -60,6 +60,34 @@ TEST_P(LineTrimTable, RefusesWhatItCannotHold) {
 
 INSTANTIATE_TEST_SUITE_P(Families, LineTrimTable, testing::Values("b711", "b711r13", "density"));
 
+class UserTrimTable : public testing::TestWithParam<const char*> {};
+
+TEST_P(UserTrimTable, WhatIsWrittenReadsBesideTheLineTrimTable) {
+    SimDevice device(*FindProfile(GetParam()), 0);
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {3, 5}))).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {3, 0, 0})).data, (Bytes{3, 5}));
+    const Bytes write =
+        Cat(Cat(Cat(Cat(Cat(Guard(), {5, 14, 0, 12}), Float(99.5f)), Cat({12}, Float(100.0f))), {12}), Float(0.0f));
+    ASSERT_EQ(device.Respond(201, write).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {5, 14, 0})).data,
+              Cat(Cat(Cat({5, 14, 0, 12}, Float(99.5f)), Cat({12}, Float(100.0f))), Cat({12}, Float(0.0f))));
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {5, 15, 0})).responseCode, 2) << "a 16th point";
+    const linetrim::LineTrim t = linetrim::ReadUserTrim(device.State());
+    EXPECT_EQ(t.count, 5);
+    ASSERT_EQ(t.points.size(), 15u);
+    EXPECT_EQ(t.points[14].calibration, 100.0f);
+    EXPECT_TRUE(linetrim::ReadLineTrim(device.State()).points.empty()) << "the line trim table stays apart";
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {251}))).responseCode, 0);
+    EXPECT_EQ(Record(device.State(), linetrim::kUserTrimDoneRecord).size(), 1u);
+    EXPECT_TRUE(Record(device.State(), linetrim::kTableDoneRecord).empty());
+    // The live value the collection asks for: selector 1, kPa, the measured value.
+    const CommandReply live = device.Respond(200, Bytes{1});
+    ASSERT_EQ(live.responseCode, 0);
+    EXPECT_EQ(Bytes(live.data.begin(), live.data.begin() + 2), (Bytes{1, 12}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, UserTrimTable, testing::Values("b711", "b711r07", "b711r25", "density"));
+
 TEST(TwoPointTable, TheTemperatureTransmitterKeepsTwoPoints) {
     SimDevice device(*FindProfile("temp"), 0);
     const Bytes write = Cat(Cat(Cat(Guard(), {80, 1, 0, 0}), Float(138.5f)), Cat(Cat({0}, Float(100.0f)), {0, 0, 0, 0, 0}));

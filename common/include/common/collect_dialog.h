@@ -69,7 +69,10 @@ public:
     // `tries`: the host's tries per command while collecting (restored to 3
     // afterwards); 0 leaves the host's count alone.  `closingPauseMs`: the
     // pause between the last pass and `ended` (a page pause, scaled in tests).
-    CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries = 0, int closingPauseMs = 300);
+    // `paceMs`: a good pass starts the next no sooner than this after its
+    // own start (a page pause too); Stop ends the wait at once.  0: no pace.
+    CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries = 0, int closingPauseMs = 300,
+                int paceMs = 0);
     ~CollectLoop();
     CollectLoop(const CollectLoop&) = delete;
     CollectLoop& operator=(const CollectLoop&) = delete;
@@ -94,7 +97,9 @@ private:
     Hooks hooks_;
     int tries_;
     int closingPauseMs_;
+    int paceMs_;
     mutable std::mutex mutex_;
+    std::condition_variable stopped_;
     bool run_ = false;
     CollectReading last_;
     std::optional<float> lastGood_;
@@ -106,6 +111,7 @@ private:
 enum class CollectValueText {
     Fixed3,              // "%.03f"
     Fixed3NoNegativeZero,  // as Fixed3, "-0.000" shown as "0.000"
+    Auto,                // automatic decimals (FormatFloat with -1)
 };
 
 struct CollectDialogSpec {
@@ -127,6 +133,7 @@ struct CollectDialogSpec {
     std::vector<int> valueFont16;  // controls that take the 16-point font (others the language's default)
     CollectValueText valueText = CollectValueText::Fixed3;
     int tries = 0;               // see CollectLoop
+    int paceMs = 0;              // see CollectLoop
     UINT valueCursor = 0;        // a cursor resource over the value control (0: none)
 };
 

@@ -31,5 +31,8 @@ struct Timing {
 void UsePageTiming(const Timing& timing);
 // Sleeps a page's pause of `milliseconds` (real length), scaled.
 void PagePause(int milliseconds);
+// The length of such a pause, scaled, for a page that waits on a condition
+// with it as its time-out.
+int ScaledPagePause(int milliseconds);
 
 }  // namespace hart

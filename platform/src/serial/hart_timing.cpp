@@ -32,8 +32,12 @@ std::atomic<int> pagePausePercent{Timing{}.pagePausePercent};
 
 void UsePageTiming(const Timing& timing) { pagePausePercent = timing.pagePausePercent; }
 
+int ScaledPagePause(int milliseconds) {
+    return static_cast<int>(static_cast<long long>(milliseconds) * pagePausePercent.load() / 100);
+}
+
 void PagePause(int milliseconds) {
-    const long long scaled = static_cast<long long>(milliseconds) * pagePausePercent.load() / 100;
+    const int scaled = ScaledPagePause(milliseconds);
     if (scaled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
 }
 

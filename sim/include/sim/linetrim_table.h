@@ -8,11 +8,11 @@
 //        collected value, a byte and the calibration value of the write
 //        (request bytes 6..14), read back with the index at reply bytes 1
 //        and 3;
-//   250  ends a table write: no operands, only counted.
+//   250  ends a table write: no operands, only counted;
 //   3    the point count of the user trim table, 1 byte;
-//   5    one user trim point by its index 0..14, laid out as sub-code 4's;
-//   251  ends a user trim table write: no operands, counted in its own
-//        record.
+//   5    one user trim point by its index 0..14, kept as sub-code 4 keeps
+//        its points (the fourth value 0.0);
+//   251  ends a user trim table write: no operands, only counted.
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -35,6 +35,12 @@ inline constexpr std::uint8_t kPointCountSub = 2;
 inline constexpr std::uint8_t kPointSub = 4;
 inline constexpr std::uint8_t kTwoPointSub = 80;
 inline constexpr std::uint8_t kTableDoneSub = 250;
+inline constexpr std::uint8_t kUserTrimCountSub = 3;
+inline constexpr std::uint8_t kUserTrimPointSub = 5;
+inline constexpr std::uint8_t kUserTrimDoneSub = 251;
+inline constexpr std::size_t kUserTrimPoints = 15;
+// Count of 201/251, 1 byte.
+inline constexpr std::string_view kUserTrimDoneRecord = "config_user_trim_done";
 
 inline constexpr std::size_t kLineTrimPoints = 21;
 inline constexpr std::size_t kTwoPoints = 2;
@@ -76,6 +82,11 @@ void WriteLineTrim(DeviceState& state, const LineTrim& table);
 Point ReadUserTrimPoint(const DeviceState& state, std::size_t index);
 void WriteUserTrimPoint(DeviceState& state, std::size_t index, const Point& point);
 
+// The user trim table in the same form (the control byte's bit 2 puts it in
+// effect, the direction byte's bit 1 tells falling collected values).
+LineTrim ReadUserTrim(const DeviceState& state);
+void WriteUserTrim(DeviceState& state, const LineTrim& table);
+
 Point ReadTwoPoint(const DeviceState& state, std::size_t index);
 void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
 
@@ -83,8 +94,8 @@ void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
 void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs);
 
 // The built-in profiles' tables: the B711 line and the density meter get the
-// line trim table, the temperature transmitter the two-point table, the
-// vortex flowmeter the user trim count, points and closing sub-code.
+// line trim and user trim tables, the temperature transmitter the two-point
+// table, the vortex flowmeter the user trim count, points and closing sub-code.
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
 
 }  // namespace sim::linetrim

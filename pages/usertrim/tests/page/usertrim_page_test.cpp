@@ -1,0 +1,620 @@
+// The user trim pages as the program runs them against the simulated
+// instruments: the enter read, the table read, write and cancel with every
+// request byte in order, conversions both ways, the checks that refuse
+// before any frame, a failing instrument, the point file through the file
+// dialogs, the collection dialog (converted live value, OK, Cancel, a silent
+// instrument, OK during the pause after a reading), every variant's own
+// sequence, and screenshots in both languages.
+#include "page_fixture.h"
+
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/test_tools.h"
+#include "sim/linetrim_table.h"
+#include "sim/trim_commands.h"
+#include "usertrim/usertrim.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace basicset_test;
+using namespace usertrim;
+
+const PageSetup kPage01{"UserTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};
+
+Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
+
+// A table write request: twenty bytes, zeros where nothing is named.
+Bytes Write(Bytes afterPrefix) {
+    Bytes b = Guarded(std::move(afterPrefix));
+    b.resize(20, 0);
+    return b;
+}
+
+Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
+    Bytes b = Guarded({5, index, 0, 12});
+    b = Cat(b, FloatBytes(collected));
+    b.push_back(12);
+    b = Cat(b, FloatBytes(calibration));
+    b.push_back(12);
+    return Cat(b, FloatBytes(0.0f));
+}
+
+sim::linetrim::LineTrim InEffect(std::vector<sim::linetrim::Point> points) {
+    sim::linetrim::LineTrim t;
+    t.control = 0x45;
+    t.direction = 0x02;
+    t.count = static_cast<std::uint8_t>(points.size());
+    t.points = std::move(points);
+    return t;
+}
+
+// A shown value as a number (NaN for an empty text).
+double Number(const std::string& text) {
+    if (text.empty()) return std::nan("");
+    return std::strtod(text.c_str(), nullptr);
+}
+
+class UserTrimTest : public PageFixture {
+protected:
+    void OpenAndEnter(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare = {}) {
+        Open(setup, prepare);
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
+        Settle();
+        enterFrames_ = ReadFrames();
+    }
+    void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
+        PageSetup setup = kPage01;
+        setup.language = std::move(language);
+        OpenAndEnter(setup, prepare);
+    }
+    static void SetTable(sim::Simulator& sim, const sim::linetrim::LineTrim& t) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteUserTrim(s, t); });
+    }
+    static void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
+    }
+    static void SetLiveValue(sim::Simulator& sim, float kPa) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) {
+            sim::trim::TrimState t = sim::trim::ReadTrim(s);
+            t.measured = kPa;
+            sim::trim::WriteTrim(s, t);
+        });
+    }
+    sim::linetrim::LineTrim Device() { return sim::linetrim::ReadUserTrim(sim_.StateOf(0)); }
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    void ChooseCount(int n) {
+        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
+        Settle();
+    }
+    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
+        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
+        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+TEST_F(UserTrimTest, EnterShowsTheStateAndReadFillsTheRowsInPsi) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        SetTable(sim, InEffect({{10, 0}, {20, 50}, {30, 100}}));
+        SetRangeUnit(sim, 6);   // psi
+    });
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{{14, {}}, {15, {}}, {202, Read(0)}, {202, Read(3)},
+                                                 {239, Guarded({})}}));
+    EXPECT_EQ(Text(kCalibratedEdit), "已校准");
+    EXPECT_EQ(Text(kStoredCountEdit), "3");
+    EXPECT_EQ(Text(kUnitEdit), "psi");
+    EXPECT_EQ(Text(kCalibrationGroup), "标定值(psi):");
+    EXPECT_EQ(Text(kCollectedGroup), "采集值(psi):");
+    EXPECT_EQ(Text(kPointCountCombo), "");   // the points themselves are not read on entering
+    EXPECT_FALSE(Enabled(Row(0).collect));
+    EXPECT_TRUE(Enabled(kCancelTrimButton));
+
+    Press(kReadButton);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{239, Guarded({})}, {202, Read(0)}, {202, Read(3)}, {15, {}},
+                                           {202, Read(5, 0)}, {202, Read(5, 1)}, {202, Read(5, 2)}}));
+    EXPECT_NEAR(Number(Text(Row(1).calibration)), 50 * 0.1450377376085819, 1e-4);
+    EXPECT_NEAR(Number(Text(Row(2).collected)), 30 * 0.1450377376085819, 1e-4);
+    EXPECT_TRUE(Enabled(Row(2).collect));
+    EXPECT_FALSE(Enabled(Row(3).calibration));
+    EXPECT_EQ(Text(kPointCountCombo), "3");
+
+    // Out of effect: every row is read and shown, the rows stay disabled.
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = 0x41; });
+    Press(kReadButton);
+    EXPECT_EQ(Commands(Frames()).size(), 4u + 15u);
+    EXPECT_FALSE(Enabled(Row(0).calibration));
+    EXPECT_EQ(Text(kCalibratedEdit), "未校准");
+    EXPECT_EQ(Text(kPointCountCombo), "");
+}
+
+TEST_F(UserTrimTest, WriteInDegFSendsDegCInOrderAndTheInstrumentKeepsIt) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        SetTable(sim, InEffect({}));
+        SetRangeUnit(sim, 33);
+    });
+    ChooseCount(3);
+    TypeRows({"50", "86", "140"}, {"32", "122", "212"});
+    Press(kWriteButton);
+    const std::vector<Frame> expected{
+        {15, {}},
+        {239, Guarded({})},
+        {202, Read(0)},
+        {201, Write({0, 0x41, 0x02})},   // bits 2 to 5 cleared, direction as read
+        {201, Write({3, 3})},
+        {201, PointWrite(0, 10.0f, 0.0f)},
+        {201, PointWrite(1, 30.0f, 50.0f)},
+        {201, PointWrite(2, 60.0f, 100.0f)},
+        {202, Read(0)},
+        {201, Write({0, 0x45, 0x00})},   // in effect, rising collected values
+        {201, Write({251})},
+        {201, Write({255})},
+    };
+    EXPECT_EQ(Frames(), expected);
+    ASSERT_EQ(Boxes().size(), 1u);   // the question only
+    EXPECT_EQ(Boxes()[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONEXCLAMATION));
+    const sim::linetrim::LineTrim t = Device();
+    EXPECT_EQ(t.control, 0x45);
+    EXPECT_EQ(t.count, 3);
+    ASSERT_EQ(t.points.size(), 3u);
+    EXPECT_EQ(t.points[2].calibration, 100.0f);
+    EXPECT_EQ(Text(kCalibratedEdit), "已校准");
+    EXPECT_EQ(Text(kStoredCountEdit), "3");
+
+    // Falling collected values set the direction bit.
+    TypeRows({"140", "86", "50"}, {});
+    Press(kWriteButton);
+    const std::vector<Frame> f = Frames();
+    ASSERT_EQ(f.size(), expected.size());
+    EXPECT_EQ(f[9], (Frame{201, Write({0, 0x45, 0x02})}));
+}
+
+struct Refusal {
+    const char* what;
+    int count;   // 0: none chosen
+    std::vector<const char*> collected;
+    std::vector<const char*> calibration;
+    std::uint8_t unit;
+    int answer;
+    const char* box;   // the box's text; empty: the question only
+    bool reads;        // the range unit was read first
+};
+
+class UserTrimRefusals : public UserTrimTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(UserTrimRefusals, SendNothingAfterTheRangeUnit) {
+    const Refusal& r = GetParam();
+    OpenAndEnter([&](sim::Simulator& sim) { SetRangeUnit(sim, r.unit); });
+    if (r.count != 0) ChooseCount(r.count);
+    TypeRows(r.collected, r.calibration);
+    Press(kWriteButton, r.answer);
+    const std::vector<Frame> expected = r.reads ? std::vector<Frame>{{15, {}}} : std::vector<Frame>{};
+    EXPECT_EQ(Frames(), expected) << r.what;
+    ASSERT_FALSE(Boxes().empty()) << r.what;
+    if (r.box[0] != '\0') {
+        EXPECT_EQ(Boxes().back().text, r.box) << r.what;
+        EXPECT_EQ(Boxes().back().caption, "错误") << r.what;
+    }
+    EXPECT_EQ(Device().count, 0) << r.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserTrimRefusals,
+    testing::Values(
+        Refusal{"no count", 0, {}, {}, 12, IDYES, "错误: 请选择线性化点数!", false},
+        Refusal{"special unit", 3, {"1", "2", "3"}, {"0", "1", "2"}, 253, IDYES, "量程单位为特殊单位时不能调零。", true},
+        Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
+                "错误: 采集值不能为空, 请采集每个校准点!", true},
+        Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,
+                "错误: 线性化2点, 标定值不是有效数字!", true},
+        Refusal{"equal neighbours", 3, {"1", "2", "3"}, {"0", "1", "1"}, 12, IDYES, "错误: 标定值升降序错误!", true},
+        Refusal{"collected turn back", 3, {"1", "3", "2"}, {"0", "1", "2"}, 12, IDYES, "错误: 原始采集值升降序错误!",
+                true},
+        Refusal{"the user says no", 3, {"1", "2", "3"}, {"0", "1", "2"}, 12, IDNO, "", true}),
+    [](const testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(UserTrimTest, CancelTakesTheTrimOutOfEffectOnlyOnYes) {
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, InEffect({{10, 0}, {20, 50}})); });
+    Press(kCancelTrimButton, IDNO);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Text(kCalibratedEdit), "已校准");
+    Press(kCancelTrimButton, IDYES);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{202, Read(0)}, {201, Write({0, 0x41, 0x02})}, {201, Write({255})}}));
+    EXPECT_EQ(Text(kCalibratedEdit), "未校准");
+    EXPECT_EQ(Text(kStoredCountEdit), "");
+    EXPECT_FALSE(Enabled(Row(0).calibration));
+    EXPECT_EQ(Device().count, 2);   // the stored points stay
+}
+
+TEST_F(UserTrimTest, AFailingWriteSaysSoWithoutRetry) {
+    OpenAndEnter();
+    ChooseCount(2);
+    TypeRows({"1", "2"}, {"0", "1"});
+    sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
+    Press(kWriteButton);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 239, 202, 201}));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].caption, "错误");
+    EXPECT_EQ(Text(kCalibratedEdit), "");
+}
+
+TEST_F(UserTrimTest, AFailedEnterShowsTheNoteAndTheReEnterButton) {
+    Open(kPage01, [](sim::Simulator& sim) { sim.SetFault(0, 14, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(3015)); }));
+    Settle();
+    EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
+    ASSERT_FALSE(Boxes().empty());
+    ExpectReEnterLayout(17075, 3016, 3015);
+    sim_.ClearFaults();
+    Press(3015);
+    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+}
+
+TEST_F(UserTrimTest, WriteProtectionLeavesOnlyReading) {
+    OpenAndEnter([](sim::Simulator& sim) { sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; }); });
+    for (int id : {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton, kCancelTrimButton})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kReadButton));
+}
+
+TEST_F(UserTrimTest, EqualDistributionFillsTheChosenRows) {
+    OpenAndEnter();
+    ChooseCount(3);
+    ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
+    ASSERT_TRUE(Type(kUpperRangeEdit, "100"));
+    Press(kEqualDistributeButton);
+    EXPECT_EQ(Number(Text(Row(0).calibration)), 0.0);
+    EXPECT_EQ(Number(Text(Row(1).calibration)), 50.0);
+    EXPECT_EQ(Number(Text(Row(2).calibration)), 100.0);
+    EXPECT_EQ(Text(Row(3).calibration), "");
+    EXPECT_TRUE(Frames().empty());
+}
+
+class PointFileOnThePage : public UserTrimTest {
+protected:
+    void SetUp() override {
+        UserTrimTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("utf_page_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        UserTrimTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string File(const char* name, const std::string& content) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCounts) {
+    OpenAndEnter();
+    const std::string path = File("five.utf", "[UTRIM_DATA]\r\nPOINTS=7\r\nPRESVAL5=55\r\nPRESVAL6=66\r\n");
+    ChooseCount(5);
+    TypeRows({"1", "2", "3", "4", "5"}, {"0", "25", "50", "75", "100"});
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    Press(kSaveButton);
+    files.Answer(path);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "5");
+    EXPECT_EQ(Text(Row(4).calibration), "100");
+    EXPECT_EQ(Text(Row(0).collected), "");   // collected anew after loading
+    EXPECT_FALSE(Enabled(Row(5).calibration));
+    std::ifstream in(path);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
+
+    // A count the page has no rows for, or none, changes nothing.
+    for (const char* text : {"[UTRIM_DATA]\r\nPOINTS=16\r\nPRESVAL0=9\r\n", "[UTRIM_DATA]\r\nPOINTS=1\r\n",
+                             "[UTRIM_DATA]\r\nPRESVAL0=9\r\n"}) {
+        files.Answer(File("bad.utf", text));
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << text;
+        EXPECT_EQ(Boxes()[0].text, "错误: 标定值文件的校准点数不适合本页面!") << text;
+        EXPECT_EQ(Text(Row(0).calibration), "0") << text;
+        EXPECT_EQ(Text(kPointCountCombo), "5") << text;
+    }
+    // A value that is no number loads as it stands; the write refuses it
+    // before any table frame.
+    files.Answer(File("text.utf", "[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=abc\r\nPRESVAL1=1\r\n"));
+    Press(kLoadButton);
+    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_EQ(Text(Row(2).calibration), "0.000");
+    TypeRows({"1", "2", "3"}, {});
+    Press(kWriteButton);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{15, {}}}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 线性化1点, 标定值不是有效数字!");
+}
+
+TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
+    const PageSetup page03{"UserTrimPage03", "b711r13", "5C3DB7110413B.men", "CN", kTitle};
+    OpenAndEnter(page03, [](sim::Simulator& sim) {
+        std::vector<sim::linetrim::Point> points;
+        for (int i = 0; i < 12; ++i) points.push_back({float(i + 1), float(10 * i)});
+        SetTable(sim, InEffect(points));
+        SetRangeUnit(sim, 33);   // degF: not in this page's unit table
+    });
+    EXPECT_EQ(Text(kUnitEdit), "NULL");
+    EXPECT_EQ(Text(kCalibrationGroup), "标定值(0x21):");
+    // A stored count of 12: eleven rows are read and the count shows 11.
+    Press(kReadButton);
+    EXPECT_EQ(Commands(Frames()).size(), 4u + 11u);
+    EXPECT_EQ(Text(kStoredCountEdit), "11");
+    EXPECT_EQ(Text(kPointCountCombo), "11");
+    EXPECT_EQ(Number(Text(Row(10).calibration)), 100 * 1.8 + 32);
+    // The 15-point page's file is refused; an 11-point one loads.
+    uitest::FileDialogRecorder files;
+    files.Answer(File("fifteen.utf", "[UTRIM_DATA]\r\nPOINTS=15\r\nPRESVAL0=9\r\n"));
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 标定值文件的校准点数不适合本页面!");
+    files.Answer(File("eleven.utf", "[UTRIM_DATA]\r\nPOINTS=11\r\nPRESVAL10=9\r\n"));
+    Press(kLoadButton);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(Row(10).calibration), "9");
+    EXPECT_EQ(Text(Row(10).collected), "");
+}
+
+// ------------------------------------------------------- the collection dialog
+
+// Drives the modal collection dialog from a thread of its own while the
+// page's click waits inside the dialog.
+class CollectDriver {
+public:
+    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
+    ~CollectDriver() { thread_.join(); }
+    CWnd* Dialog(CWnd* page) {
+        CWnd* dialog = nullptr;
+        Until([&] {
+            CWnd* value = uitest::FindControl(page, kCollectValue);
+            dialog = value != nullptr ? value->GetParent() : nullptr;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    void Until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the collection dialog did not come";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    std::thread thread_;
+};
+
+class CollectOnThePage : public UserTrimTest {
+protected:
+    void PrepareRow(std::uint8_t unit) {
+        OpenAndEnter([unit](sim::Simulator& sim) {
+            SetRangeUnit(sim, unit);
+            SetLiveValue(sim, 100.0f);
+        });
+        ChooseCount(3);
+        ASSERT_TRUE(Type(Row(0).calibration, "0"));
+        Frames();
+    }
+    std::size_t Polls() {
+        std::size_t n = 0;
+        for (const auto& r : sim_.Requests())
+            if (r.frame.command == 200) ++n;
+        return n;
+    }
+};
+
+TEST_F(CollectOnThePage, OkTakesTheConvertedLiveValueIntoTheRow) {
+    PrepareRow(6);   // psi
+    std::string shown, unit;
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
+            shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
+            unit = uitest::ReadText(uitest::FindControl(dialog, kCollectUnit));
+            uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage01_collect_CN.png"));
+            uitest::Click(uitest::FindControl(dialog, kCollectOk));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    const float expected = static_cast<float>(100.0 * 0.1450377376085819);
+    EXPECT_NEAR(Number(shown), expected, 1e-4);
+    EXPECT_EQ(unit, "psi");
+    EXPECT_NEAR(Number(Text(Row(0).collected)), expected, 1e-4);
+    bool allPolls = true;
+    for (const Frame& f : Frames())
+        if (f.command == 200) allPolls = allPolls && f.data == Bytes{1};
+    EXPECT_TRUE(allPolls);
+    EXPECT_FALSE(busy_.IsBusy());
+}
+
+TEST_F(CollectOnThePage, DegFAndASilentInstrumentThenCancelLeavesTheRow) {
+    PrepareRow(33);
+    sim_.SetFault(0, 200, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    bool okEnabled = true;
+    std::string silent = "x";
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            const std::size_t seen = Polls();
+            d.Until([&] { return Polls() > seen + 1; });
+            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk));
+            silent = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
+            uitest::Click(uitest::FindControl(dialog, kCollectCancel));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(silent, "");
+    EXPECT_EQ(Text(Row(0).collected), "");
+    sim_.ClearFaults();
+
+    // The instrument answers again: 100 degC shows as 212 degF.
+    std::string shown;
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
+            shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
+            uitest::Click(uitest::FindControl(dialog, kCollectOk));
+        });
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_EQ(Number(shown), 212.0);
+    EXPECT_EQ(Number(Text(Row(0).collected)), 212.0);
+}
+
+TEST_F(CollectOnThePage, OkDuringAPollOrThePauseEndsTheLoop) {
+    PrepareRow(12);
+    for (const bool late : {false, true}) {
+        {
+            CollectDriver driver([&](CollectDriver& d) {
+                CWnd* dialog = d.Dialog(&view_);
+                d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
+                if (late) {
+                    // Every further answer comes late: OK lands while a poll is in flight.
+                    sim_.SetFault(0, 200, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
+                    const std::size_t seen = Polls();
+                    d.Until([&] { return Polls() > seen; });
+                }
+                uitest::Click(uitest::FindControl(dialog, kCollectOk));
+            });
+            ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+        }
+        Settle();
+        EXPECT_EQ(Number(Text(Row(0).collected)), 100.0) << late;
+        const std::size_t after = Polls();
+        Settle();
+        EXPECT_EQ(Polls(), after) << late;   // nothing polls once the dialog has ended
+        EXPECT_FALSE(busy_.IsBusy()) << late;
+        sim_.ClearFaults();
+    }
+}
+
+TEST_F(CollectOnThePage, ARowWithoutCalibrationValueOpensNoDialog) {
+    PrepareRow(12);
+    Press(Row(1).collect);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 请输入压力\"标定值\"!");
+    EXPECT_TRUE(Frames().empty());
+}
+
+// ------------------------------------------------------------- the variants
+
+// A variant on its own instrument: what it reads on entering, and the first
+// point of a two-point write with the values it sends for what was typed.
+struct VariantCase {
+    PageSetup setup;
+    int rows;
+    std::uint8_t unit;
+    std::vector<Frame> enter;
+    std::vector<int> writeCommands;
+    std::vector<const char*> collected;
+    std::vector<const char*> calibration;
+    Bytes firstPoint;
+};
+
+class UserTrimVariants : public UserTrimTest, public testing::WithParamInterface<VariantCase> {};
+
+TEST_P(UserTrimVariants, EnterWriteAndReadBack) {
+    const VariantCase& c = GetParam();
+    OpenAndEnter(c.setup, [&](sim::Simulator& sim) {
+        SetTable(sim, InEffect({}));
+        SetRangeUnit(sim, c.unit);
+    });
+    EXPECT_EQ(enterFrames_, c.enter) << c.setup.plugin;
+    EXPECT_EQ(Count(kPointCountCombo), c.rows - 1);
+    EXPECT_NE(Control(Row(c.rows - 1).collect), nullptr);
+    EXPECT_EQ(Control(Row(c.rows).collect), nullptr);
+    ChooseCount(2);
+    TypeRows(c.collected, c.calibration);
+    Press(kWriteButton);
+    const std::vector<Frame> f = Frames();
+    EXPECT_EQ(Commands(f), c.writeCommands) << c.setup.plugin;
+    for (const Frame& frame : f)
+        if (frame.command == 201 && frame.data.size() > 3 && frame.data[2] == 5 && frame.data[3] == 0) {
+            EXPECT_EQ(frame.data, c.firstPoint) << c.setup.plugin;
+        }
+    EXPECT_EQ(Device().count, 2);
+    EXPECT_EQ(Text(kStoredCountEdit), "2");
+    Press(kReadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "2");
+    EXPECT_EQ(Number(Text(Row(1).calibration)), Number(c.calibration[1])) << c.setup.plugin;
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("usertrim/") + c.setup.plugin + "_CN.png")));
+}
+
+const std::vector<int> kWriteWithUnitRecord{15, 239, 202, 201, 201, 201, 201, 202, 201, 201, 201};
+const std::vector<int> kWrite{15, 202, 201, 201, 201, 201, 202, 201, 201, 201};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, UserTrimVariants,
+    testing::Values(
+        VariantCase{{"UserTrimPage03", "b711r13", "5C3DB7110413B.men", "CN", kTitle}, 11, 7,
+                    {{14, {}}, {15, {}}, {202, Read(0)}, {239, Guarded({})}}, kWriteWithUnitRecord,
+                    {"1", "2"}, {"0.5", "1"}, PointWrite(0, 100.0f, 50.0f)},
+        VariantCase{{"UserTrimPage04", "b711r07", "5C3DB7110407B.men", "CN", kTitle}, 5, 7,
+                    {{14, {}}, {15, {}}, {202, Read(0)}, {202, Read(3)}, {239, {}}}, kWrite,
+                    {"1", "2"}, {"0.5", "1"}, PointWrite(0, 100.0f, 50.0f)},
+        VariantCase{{"UserTrimPage05", "b711r25", "5C3DB7110425B.men", "CN", kTitle}, 5, 12,
+                    {{14, {}}, {15, {}}, {202, Read(0)}, {202, Read(3)}, {239, {}}}, kWrite,
+                    {"1", "2"}, {"0.5", "1"}, PointWrite(0, 1.0f, 0.5f)},
+        VariantCase{{"UserTrimPage06", "b711r11", "5C3DB7110411B.men", "CN", kTitle}, 5, 7,
+                    {{14, {}}, {15, {}}, {202, Read(0)}, {202, Read(3)}}, kWrite,
+                    {"1", "2"}, {"0.5", "1"}, PointWrite(0, 100.0f, 50.0f)},
+        VariantCase{{"UserTrimPage07", "density", "009E004B0002B.men", "CN", kTitle}, 5, 91,
+                    {{14, {}}, {15, {}}, {202, Read(0)}, {202, Read(3)}}, kWrite,
+                    {"0.81", "1.19"}, {"0.8", "1.2"}, PointWrite(0, 0.81f, 0.8f)}),
+    [](const testing::TestParamInfo<VariantCase>& info) { return std::string(info.param.setup.plugin); });
+
+TEST_F(UserTrimTest, TheDensityPageKeepsItsBuiltInCaptionsInEnglishAndSkipsTheHandshake) {
+    OpenAndEnter({"UserTrimPage07", "density", "009E004B0002B.men", "EN", kTitle});
+    EXPECT_EQ(Text(kUnitEdit), "g/cm3");
+    EXPECT_EQ(Text(kCalibrationGroup), "标定值(g/cm3):");   // in both languages
+    bool handshake = false;
+    for (const auto& r : sim_.Requests()) handshake = handshake || r.frame.command == 253;
+    EXPECT_FALSE(handshake);
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("usertrim/UserTrimPage07_EN.png")));
+}
+
+
+
+// --------------------------------------------------------------- screenshots
+
+class UserTrimLanguages : public UserTrimTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UserTrimLanguages, Screenshot) {
+    const std::string language = GetParam();
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}})); },
+                 language);
+    Press(kReadButton);
+    EXPECT_EQ(Text(kCalibratedEdit), language == "EN" ? "Calibrated" : "已校准");
+    EXPECT_EQ(Text(kCancelTrimButton), language == "EN" ? "Cancel user trim" : "取消用户校准");
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("usertrim/UserTrimPage01_" + language + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UserTrimLanguages, testing::Values("CN", "EN"));
+
+}  // namespace
