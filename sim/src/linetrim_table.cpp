@@ -25,9 +25,11 @@ struct Entry {
     std::size_t length = 0;
     std::vector<int> head{};
     bool counted = false;   // no operands: the write is only counted
+    std::size_t secondPoints = 0;   // a second index at request byte 4 (a chunk of a point)
 };
 
 constexpr int kIndexHere = -1;
+constexpr int kSecondIndexHere = -2;
 
 const std::vector<Entry>& Table() {
     static const std::vector<Entry> table{
@@ -35,6 +37,11 @@ const std::vector<Entry>& Table() {
         {kPointSub, kLineTrimPoints, 4, 16, {kPointSub, kIndexHere}},
         {kTwoPointSub, kTwoPoints, 6, 9, {kTwoPointSub, kIndexHere, 0, kIndexHere}},
         {kTableDoneSub, 0, 3, 0, {}, true},
+        {kCompPointCountSub, 0, 3, 2},
+        {kCompTemperatureSub, kCompTemperaturePoints, 4, 11, {kCompTemperatureSub, kIndexHere}},
+        {kCompStandardPressureSub, kCompPressureChunks, 4, 16, {kCompStandardPressureSub, kIndexHere}},
+        {kCompSensorPressureSub, kCompTemperaturePoints, 5, 15,
+         {kCompSensorPressureSub, kIndexHere, kSecondIndexHere}, false, kCompPressureChunks},
     };
     return table;
 }
@@ -54,12 +61,16 @@ std::optional<CommandReply> Read(const Entry& e, const DeviceState& s, std::span
         reply.resize(1 + e.length, 0);
         return CommandReply{kOk, reply};
     }
-    if (r.size() < 4) return CommandReply{kTooFewDataBytes, {}};
+    if (r.size() < (e.secondPoints != 0 ? 5u : 4u)) return CommandReply{kTooFewDataBytes, {}};
     const std::size_t index = r[3];
-    if (index >= e.points) return CommandReply{kInvalidSelection, {}};
+    const std::size_t second = e.secondPoints != 0 ? r[4] : 0;
+    if (index >= e.points || (e.secondPoints != 0 && second >= e.secondPoints)) return CommandReply{kInvalidSelection, {}};
     Bytes reply;
-    for (const int h : e.head) reply.push_back(h == kIndexHere ? static_cast<std::uint8_t>(index) : static_cast<std::uint8_t>(h));
-    const auto record = Record(s, PointRecord(e.sub, index));
+    for (const int h : e.head)
+        reply.push_back(h == kIndexHere ? static_cast<std::uint8_t>(index)
+                        : h == kSecondIndexHere ? static_cast<std::uint8_t>(second)
+                                                : static_cast<std::uint8_t>(h));
+    const auto record = Record(s, e.secondPoints != 0 ? PointRecord(e.sub, index, second) : PointRecord(e.sub, index));
     reply.insert(reply.end(), record.begin(), record.end());
     reply.resize(e.head.size() + e.length, 0);
     return CommandReply{kOk, reply};
@@ -78,6 +89,10 @@ std::optional<CommandReply> Write(const Entry& e, DeviceState& s, std::span<cons
         const std::size_t index = r[3];
         if (index >= e.points) return CommandReply{kInvalidSelection, {}};
         name = PointRecord(e.sub, index);
+        if (e.secondPoints != 0) {
+            if (r[4] >= e.secondPoints) return CommandReply{kInvalidSelection, {}};
+            name = PointRecord(e.sub, index, r[4]);
+        }
     }
     Bytes& record = MutableRecord(s, name, e.length);
     std::copy_n(r.begin() + static_cast<std::ptrdiff_t>(e.from), e.length, record.begin());
@@ -88,6 +103,10 @@ std::optional<CommandReply> Write(const Entry& e, DeviceState& s, std::span<cons
 
 std::string PointRecord(std::uint8_t sub, std::size_t index) {
     return ConfigRecordName(sub) + "/" + std::to_string(index);
+}
+
+std::string PointRecord(std::uint8_t sub, std::size_t index, std::size_t second) {
+    return PointRecord(sub, index) + "/" + std::to_string(second);
 }
 
 LineTrim ReadLineTrim(const DeviceState& state) {
