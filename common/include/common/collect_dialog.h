@@ -51,6 +51,9 @@ struct CollectReading {
     bool ok = false;
     float value = 0.0f;
     std::string unit;
+    // A second value read by the same command (shown where the spec names
+    // secondValueId), e.g. a temperature beside a pressure.
+    float second = 0.0f;
 };
 
 // One pass of a loop: sends one command through the link and reads the
@@ -83,6 +86,8 @@ public:
     // The last reading, and the last good one.
     CollectReading Last() const;
     std::optional<float> LastGood() const;
+    // The whole last good reading.
+    std::optional<CollectReading> LastGoodReading() const;
     int Passes() const;
 
 private:
@@ -97,6 +102,7 @@ private:
     bool run_ = false;
     CollectReading last_;
     std::optional<float> lastGood_;
+    std::optional<CollectReading> lastGoodReading_;
     int passes_ = 0;
     std::thread thread_;
 };
@@ -110,6 +116,7 @@ enum class CollectValueText {
 struct CollectDialogSpec {
     DialogTemplate dialog;       // a popup with caption
     int valueId = 0;             // the reading (static or edit)
+    int secondValueId = 0;       // the reading's second value (0: none)
     int unitId = 0;              // its unit (0: none)
     int okId = IDOK;
     int cancelId = IDCANCEL;
@@ -138,6 +145,8 @@ public:
     // IDOK: Value() holds the reading to take.
     std::intptr_t DoModal() override;
     std::optional<float> Value() const { return value_; }
+    // The second value of the reading OK took.
+    std::optional<float> SecondValue() const { return second_; }
     // The page goes away: stops and joins the loop (waiting for the pass in
     // flight) and ends the dialog with IDCANCEL.
     void Abort();
@@ -168,6 +177,7 @@ private:
     bool stopping_ = false;
     bool busyHeld_ = false;
     std::optional<float> value_;
+    std::optional<float> second_;
     CBrush pageBrush_;
 };
 
