@@ -107,8 +107,8 @@ DeviceProfile MakeProfile() {
     p.identity = Identity{.manufacturer = kManufacturer, .deviceType = kDeviceType, .deviceId = kDeviceId,
                           .hartRevision = 7, .deviceRevision = 1, .softwareRevision = kSoftwareRevision,
                           .hardwareRevision = 0x11, .configChangeCounter = 1, .distributor = kManufacturer};
-    p.tag = "PT-B714";
-    p.descriptor = "B714 PRESSURE TC";
+    p.tag = "PT-B7C4";
+    p.descriptor = "B7C4 PRESSURE TC";
     p.date = {16, 12, 126};
     p.commands = UniversalCommands();
 

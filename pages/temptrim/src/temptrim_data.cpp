@@ -113,16 +113,6 @@ Identity IdentityOf(TempTrimData& data) {
 
 bool Cell::Empty() const { return text.find_first_not_of(" \t") == std::string::npos; }
 
-int GridEdit(int i, int j) {
-    static constexpr int kRowStart[kTempPoints] = {18376, 18541, 18557, 18572, 18587, 18602, 18617};
-    return kRowStart[i] + j;
-}
-
-int CollectButton(int i, int j) {
-    static constexpr int kFirstRow[kPresPoints] = {18025, 18032, 18033, 18036, 18037};
-    return i == 0 ? kFirstRow[j] : 18048 + 15 * (i - 1) + j;
-}
-
 std::optional<std::pair<int, int>> PointOfCollectButton(int id) {
     for (int i = 0; i < kTempPoints; ++i)
         for (int j = 0; j < kPresPoints; ++j)

@@ -94,8 +94,6 @@ DbResult Guarded(F&& work) {
 
 }  // namespace
 
-std::string DatabasePath(const std::string& programDir) { return programDir + "DataBase/TempTrimV1.db"; }
-
 DbResult CheckOrCreateDatabase(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path file(path);

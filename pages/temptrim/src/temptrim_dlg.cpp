@@ -425,7 +425,7 @@ void CTempTrimDlg::SavePoints() {
     for (int j = 0; j < kPresPoints; ++j) stdPres[j] = GetDlgItemText(StdPresEdit(j));
     const std::string path = dialog.GetPathName();
     if (!SavePointFile(path, temps, pres, stdTemp, stdPres))
-        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Link().GetLangText("format_save_file_failed"), {std::string_view(path)}),
+        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Link().GetLangText("err_file_save"), {std::string_view(path)}),
                      Link().GetLangText("error"), trim::kMbIconError);
 }
 

@@ -58,8 +58,13 @@ std::string Format(Context& c, const char* key, std::initializer_list<korvane::F
 }
 
 void StateText(Context& c, PageView& v, bool compensated, int temps, int pres) {
-    if (compensated) v.update.texts[kStateEdit] = Format(c, "format_temp_trim", {temps, pres});
-    else v.update.textKeys[kStateEdit] = "not_calibrated";
+    if (compensated) {
+        v.update.texts[kStateEdit] = Format(c, "format_temp_trim", {temps, pres});
+        v.update.textKeys.erase(kStateEdit);
+    } else {
+        v.update.textKeys[kStateEdit] = "not_calibrated";
+        v.update.texts.erase(kStateEdit);
+    }
 }
 
 bool Compensated(const TempTrimData& d) {

@@ -1,5 +1,5 @@
 // The maker's pressure transmitter with temperature compensation
-// ("tempcomp", HART 7): the universal commands, the PV, sensor and range
+// ("tempcomp", HART 7, device key 5C3DB7C40203): the universal commands, the PV, sensor and range
 // reads (1, 14, 15) in kPa, write protection (169), the genuineness
 // handshake, the live sensor temperature and pressure of command 200
 // selector 4, and the compensation table behind the configuration read and
@@ -22,8 +22,8 @@ namespace sim::tempcomp {
 inline constexpr std::string_view kProfileName = "tempcomp";
 
 inline constexpr std::uint16_t kManufacturer = 0x5C3D;
-inline constexpr std::uint16_t kDeviceType = 0xB714;
-inline constexpr std::uint32_t kDeviceId = 0x0B7140;
+inline constexpr std::uint16_t kDeviceType = 0xB7C4;
+inline constexpr std::uint32_t kDeviceId = 0x0B7C40;
 inline constexpr std::uint8_t kSoftwareRevision = 0x03;
 inline constexpr std::array<std::uint8_t, 3> kIdentification{0x04, 0x00, 0x02};
 

@@ -73,8 +73,14 @@ inline int StdPresHead(int j) { return 18219 + j; }
 inline int PresColumnHead(int j) { return 18235 + j; }
 inline int StdTempEdit(int i) { return 18012 + i; }
 inline int SnsrTempEdit(int i) { return 18365 + i; }
-int GridEdit(int i, int j);
-int CollectButton(int i, int j);
+inline int GridEdit(int i, int j) {
+    constexpr int kRowStart[7] = {18376, 18541, 18557, 18572, 18587, 18602, 18617};
+    return kRowStart[i] + j;
+}
+inline int CollectButton(int i, int j) {
+    constexpr int kFirstRow[5] = {18025, 18032, 18033, 18036, 18037};
+    return i == 0 ? kFirstRow[j] : 18048 + 15 * (i - 1) + j;
+}
 // The point (row, column) of a collect button; nothing for another id.
 std::optional<std::pair<int, int>> PointOfCollectButton(int id);
 
@@ -162,7 +168,7 @@ Identity IdentityOf(TempTrimData& data);
 // ------------------------------------------------------------ database
 
 // "<program folder>DataBase/TempTrimV1.db".
-std::string DatabasePath(const std::string& programDir);
+inline std::string DatabasePath(const std::string& programDir) { return programDir + "DataBase/TempTrimV1.db"; }
 
 // What a database operation ran into: the wrapper's message, empty when
 // all went well.

@@ -57,7 +57,7 @@ PointTable Table(int temps, int pres) {
     return t;
 }
 
-const Identity kUnit{0x5C3D, 0xB714, 0x20, 0x30, 0x0B7140, 4, 2};
+const Identity kUnit{0x5C3D, 0xB7C4, 0x20, 0x30, 0x0B7C40, 4, 2};
 
 TEST_F(TempFolder, FreshDatabaseHasTheTableOfTwoHundredThirteenColumns) {
     ASSERT_FALSE(fs::exists(dir_ / "DataBase"));
