@@ -19,7 +19,6 @@ namespace temptrim {
 namespace {
 
 constexpr const char* kPointFileFilter = "*.ttf|*.ttf|*.ttf|*.ttf||";
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kYellow = 0x00FFFF;
 
 // Combo entries "from".."to" with item data from..to.
@@ -55,11 +54,13 @@ BEGIN_MESSAGE_MAP(CTempTrimDlg, trim::CTrimPageDlg)
     ON_CBN_SELCHANGE(kCollectTempCombo, &CTempTrimDlg::OnCollectPointChange)
     ON_CBN_SELCHANGE(kCollectPresCombo, &CTempTrimDlg::OnCollectPointChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CTempTrimDlg::OnButton)
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CTempTrimDlg::CTempTrimDlg()
     : CTrimPageDlg(PageTemplate(), trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton}, kPageId),
       collectSpec_(CollectSpec()), ui_(MakeUi()) {
+    highlightBrush_.CreateSolidBrush(kYellow);
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 15);
     std::vector<int> valueEdits;
     for (const ControlTemplate& c : PageTemplate().controls)
@@ -331,10 +332,19 @@ void CTempTrimDlg::OnCollectPointChange() {
 }
 
 void CTempTrimDlg::Highlight(int row, int column) {
-    if (highlighted_ != 0)
-        if (page::CDDLEdit* e = Edit(highlighted_)) e->SetBackColor(kWhite);
+    const int before = highlighted_;
     highlighted_ = GridEdit(row, column);
-    if (page::CDDLEdit* e = Edit(highlighted_)) e->SetBackColor(kYellow);
+    for (const int id : {before, highlighted_})
+        if (CWnd* w = id != 0 ? GetDlgItem(id) : nullptr) w->Invalidate();
+}
+
+HBRUSH CTempTrimDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (wnd != nullptr && dc != nullptr && highlighted_ != 0 && wnd->GetDlgCtrlID() == highlighted_ &&
+        wnd->IsWindowEnabled()) {
+        dc->SetBkColor(kYellow);
+        return static_cast<HBRUSH>(highlightBrush_.GetSafeHandle());
+    }
+    return CTrimPageDlg::OnCtlColor(dc, wnd, ctlColor);
 }
 
 // ------------------------------------------------------------ collection

@@ -38,24 +38,24 @@ const DialogTemplate& PageTemplate() {
     static const DialogTemplate t = [] {
         DialogTemplate d;
         d.id = 18000;
-        d.cx = 700;
+        d.cx = 790;
         d.cy = 470;
         d.style = WS_CHILD;
         auto& c = d.controls;
         c = {
             Label(kTitle, 23, 10, 200, 12, "温度补偿"),
-            Line(kTopLine, 23, 26, 650),
-            Label(kTempCountLabel, 23, 41, 55, 14, "温度点数:"),
-            Combo(kTempCountCombo, 80, 38, 50),
-            Label(kPresCountLabel, 145, 41, 55, 14, "压力点数:"),
-            Combo(kPresCountCombo, 202, 38, 50),
-            Button(kLoadButton, 270, 36, 85, 22, "读取设置值"),
-            Button(kSaveButton, 362, 36, 85, 22, "保存设置值"),
-            Label(kStateLabel, 460, 41, 75, 14, "温度补偿信息:"),
-            Edit(kStateEdit, 537, 38, 136, 18, kReadOnly),
-            Line(18199, 23, 64, 650),
+            Line(kTopLine, 23, 26, 755),
+            Label(kTempCountLabel, 23, 41, 95, 14, "温度点数:"),
+            Combo(kTempCountCombo, 120, 38, 45),
+            Label(kPresCountLabel, 175, 41, 95, 14, "压力点数:"),
+            Combo(kPresCountCombo, 272, 38, 45),
+            Button(kLoadButton, 330, 36, 85, 22, "读取设置值"),
+            Button(kSaveButton, 420, 36, 85, 22, "保存设置值"),
+            Label(kStateLabel, 515, 41, 100, 14, "温度补偿信息:"),
+            Edit(kStateEdit, 618, 38, 160, 18, kReadOnly),
+            Line(18199, 23, 64, 755),
             Label(kUnitLabel, 23, 74, 170, 14, "标定值单位: kPa."),
-            Line(18200, 23, 128, 650),
+            Line(18200, 23, 128, 755),
             Label(kStdTempHead, 23, 134, 80, 14, " 标定温度值"),
             Label(kSnsrTempHead, 110, 134, 80, 14, " 温度传感器"),
             Label(kStdTempUnit, 23, 149, 80, 14, "degC"),
@@ -78,16 +78,16 @@ const DialogTemplate& PageTemplate() {
             }
         }
         const std::vector<ControlTemplate> bottom = {
-            Line(18201, 23, 352, 650),
+            Line(18201, 23, 352, 755),
             Label(kHintBitmap, 23, 358, 16, 24, "", SS_BITMAP),
             Label(kHint, 45, 363, 300, 14, ": 点击按钮完成对应点的数据采集."),
             Label(kCollectHead, 23, 392, 90, 14, "当前采集设定:"),
-            Label(kCollectTempLabel, 118, 392, 45, 14, "温度点:"),
-            Combo(kCollectTempCombo, 165, 389, 45),
-            Label(kCollectPresLabel, 225, 392, 45, 14, "压力点:"),
-            Combo(kCollectPresCombo, 272, 389, 45),
-            Button(kOrderCollectButton, 335, 387, 85, 22, "顺序采集", WS_TABSTOP | WS_DISABLED),
-            Line(18202, 23, 418, 650),
+            Label(kCollectTempLabel, 118, 392, 62, 14, "温度点:"),
+            Combo(kCollectTempCombo, 182, 389, 45),
+            Label(kCollectPresLabel, 237, 392, 62, 14, "压力点:"),
+            Combo(kCollectPresCombo, 301, 389, 45),
+            Button(kOrderCollectButton, 360, 387, 85, 22, "顺序采集", WS_TABSTOP | WS_DISABLED),
+            Line(18202, 23, 418, 755),
             Button(kContinueButton, 23, 428, 110, 24, "继续未完校准"),
             Button(kReadButton, 250, 428, 80, 24, "读取"),
             Button(kWriteButton, 345, 428, 80, 24, "写入"),

@@ -58,6 +58,7 @@ protected:
     void OnButton(UINT id);
     void OnCountChange();
     void OnCollectPointChange();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -85,6 +86,7 @@ private:
     PointTable writeTable_;   // the checked table the write's job sends
     int tempOrder_ = 1, presOrder_ = 1;
     int highlighted_ = 0;     // the grid edit drawn yellow (0: none)
+    CBrush highlightBrush_;
     page::CollectDialogSpec collectSpec_;
     page::CCollectDialog* collecting_ = nullptr;
     trim::TrimUi ui_;         // the window work the sequences ask for

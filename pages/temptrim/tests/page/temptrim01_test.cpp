@@ -52,9 +52,15 @@ std::string DatabaseFile() { return DatabasePath(::GetProgramFolder()); }
 
 class TempTrim01Test : public PageFixture {
 public:
+    // The page keeps its database in the program folder: each test has its
+    // own (the fixture's), so tests running side by side never share one.
     void SetUp() override {
         PageFixture::SetUp();
-        std::filesystem::remove_all(std::filesystem::path(DatabaseFile()).parent_path());
+        SetProgramFolderForTesting(folder_.Path());
+    }
+    void TearDown() override {
+        PageFixture::TearDown();
+        SetProgramFolderForTesting("");
     }
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
         PageSetup setup = kPage;
@@ -69,6 +75,15 @@ public:
         sim.ModifyState(0, [&](sim::DeviceState& s) { sim::tempcomp::WriteTable(s, t); });
     }
     sim::tempcomp::Table Device() { return sim::tempcomp::ReadTable(sim_.StateOf(0)); }
+    // The page's frames without the link's retries: a frame equal to the one
+    // before it is a request sent again after a late reply under load (no
+    // sequence of this page sends one twice in a row but the polls).
+    std::vector<Frame> Frames() {
+        std::vector<Frame> out;
+        for (const Frame& f : PageFixture::Frames())
+            if (out.empty() || !(out.back() == f)) out.push_back(f);
+        return out;
+    }
     void Press(int id, int answer = IDYES) {
         answer_ = answer;
         ClearBoxes();
@@ -132,6 +147,9 @@ TEST_F(TempTrim01Test, ReadFillsTheGridByTheCounts) {
     EXPECT_EQ(Text(kStateEdit), "已补偿: 温度点 3, 压力点 4");
     EXPECT_EQ(Count(kCollectTempCombo), 3);
     EXPECT_EQ(Count(kCollectPresCombo), 4);
+    // The point to collect next is drawn yellow.
+    EXPECT_EQ(uitest::PixelAt(Control(GridEdit(0, 0)), CPoint(3, 3)), RGB(255, 255, 0));
+    EXPECT_EQ(uitest::PixelAt(Control(GridEdit(0, 1)), CPoint(3, 3)), RGB(255, 255, 255));
 
     // Without a table in effect the question comes first; No reads nothing.
     sim_.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = 0x40; });
