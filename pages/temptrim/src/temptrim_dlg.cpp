@@ -139,7 +139,11 @@ int CTempTrimDlg::RunPageTask(int taskId) {
     case kTaskEnter:
         if (!databaseChecked_) {
             databaseChecked_ = true;
-            if (const DbResult db = CheckOrCreateDatabase(databasePath_); !db.Ok()) {
+            // The host is busy while the database is made or checked, as for the reads after it.
+            Link().BeginBusy();
+            const DbResult db = CheckOrCreateDatabase(databasePath_);
+            Link().EndBusy();
+            if (!db.Ok()) {
                 c.ui.fixedBox(korvane::CheckedFormat(c.ui.text("format_cannot_find_db"), {std::string_view(databasePath_)}) +
                                   "\n" + db.error,
                               c.ui.text("error"), trim::kMbIconError);

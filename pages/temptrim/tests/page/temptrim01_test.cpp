@@ -67,7 +67,8 @@ public:
         setup.language = std::move(language);
         Open(setup, prepare);
         Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
+        // The enter job has ended when the trim state shows.
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kStateEdit).empty(); }));
         Settle();
         enterFrames_ = ReadFrames();
     }
@@ -93,6 +94,7 @@ public:
         ASSERT_TRUE(uitest::ChooseComboEntry(Control(kTempCountCombo), std::to_string(temps)));
         ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPresCountCombo), std::to_string(pres)));
         Settle();
+        ASSERT_TRUE(WaitFor([&] { return Enabled(CollectButton(temps - 1, pres - 1)); }));
     }
     // Types a whole table: standard temperatures, sensor temperatures,
     // standard pressures and the grid.
