@@ -51,7 +51,7 @@ struct CollectReading {
     bool ok = false;
     float value = 0.0f;
     std::string unit;
-    // A second value read by the same command (shown where the spec names
+    // A second value read by the same command (shown where the dialog names
     // secondValueId), e.g. a temperature beside a pressure.
     float second = 0.0f;
 };

@@ -1,6 +1,6 @@
 // The temperature trim page dialog (template 18000): the 7 x 5 grid of
 // edits with their picture collect buttons, the counts, the collect-point
-// choice, the point file, and the jobs of Part-free sequences in
+// choice, the point file, and the jobs that run the sequences of
 // temptrim/temptrim.h.  Checks and questions run here on the UI thread;
 // device and database work run as page jobs.
 #pragma once

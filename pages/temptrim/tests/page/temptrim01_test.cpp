@@ -361,6 +361,19 @@ TEST_F(ContinueTest, AnotherKindIsRefused) {
     EXPECT_EQ(Text(kStateEdit), "");
 }
 
+// An identification reply too short to hold byte 3: a failure, never a
+// comparison with what an earlier reply left in the buffer.
+TEST_F(ContinueTest, AShortIdentificationReplyIsAFailure) {
+    OpenAndEnter();
+    StoreRecord();
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/255"] = {sim::tempcomp::kIdentification[0]}; });
+    Press(kContinueButton);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "读取温度补偿数据失败。");
+    EXPECT_EQ(Text(kStateEdit), "");
+}
+
 // ---------------------------------------------------------------- point file
 
 class PointFileOnThePage : public TempTrim01Test {
