@@ -82,6 +82,11 @@ std::optional<float> CollectLoop::LastGood() const {
     return lastGood_;
 }
 
+std::optional<CollectReading> CollectLoop::LastGoodReading() const {
+    std::lock_guard hold(mutex_);
+    return lastGoodReading_;
+}
+
 int CollectLoop::Passes() const {
     std::lock_guard hold(mutex_);
     return passes_;
@@ -96,6 +101,7 @@ void CollectLoop::Run() {
             std::lock_guard hold(mutex_);
             last_ = reading;
             if (reading.ok) lastGood_ = reading.value;
+            if (reading.ok) lastGoodReading_ = reading;
             ++passes_;
         }
         if (hooks_.reading) hooks_.reading(reading.ok);
@@ -206,6 +212,7 @@ LRESULT CCollectDialog::OnCollectResult(WPARAM ok, LPARAM) {
         if (CWnd* w = GetDlgItem(spec_.okId)) w->EnableWindow(TRUE);
     } else {
         ShowText(spec_.valueId, "");
+        ShowText(spec_.secondValueId, "");
         if (spec_.errorLineId != 0)
             if (CWnd* line = GetDlgItem(spec_.errorLineId)) line->ShowWindow(SW_SHOWNORMAL);
         if (CWnd* w = GetDlgItem(spec_.okId)) w->EnableWindow(FALSE);
@@ -241,6 +248,7 @@ void CCollectDialog::OnCancel() { Stop(IDCANCEL); }
 LRESULT CCollectDialog::OnCollectEnded(WPARAM, LPARAM) {
     loop_->Join();   // the thread has left its loop: this does not wait on the line
     if (result_ == IDOK) value_ = loop_->LastGood();
+    if (result_ == IDOK && value_) second_ = loop_->LastGoodReading()->second;
     if (result_ == IDOK && !value_) result_ = IDCANCEL;
     if (busyHeld_) {
         busyHeld_ = false;

@@ -27,6 +27,7 @@
 #include "sim/temp_profile.h"
 #include "sim/range_commands.h"
 #include "sim/floatflow_profile.h"
+#include "sim/tempcomp_profile.h"
 
 namespace sim {
 
@@ -115,6 +116,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // The float-type flowmeter and its medium properties.
     profiles.push_back(floatflow::MakeProfile());
     for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
+    profiles.push_back(tempcomp::MakeProfile());
     return profiles;
 }
 

@@ -26,9 +26,11 @@ struct Entry {
     std::vector<int> head{};
     bool counted = false;   // no operands: the write is only counted
     std::string_view countRecord = kTableDoneRecord;
+    std::size_t secondPoints = 0;   // a second index at request byte 4 (a chunk of a point)
 };
 
 constexpr int kIndexHere = -1;
+constexpr int kSecondIndexHere = -2;
 
 const std::vector<Entry>& Table() {
     static const std::vector<Entry> table{
@@ -39,6 +41,11 @@ const std::vector<Entry>& Table() {
         {kUserTrimCountSub, 0, 3, 1},
         {kUserTrimPointSub, kUserTrimPoints, 4, 16, {kUserTrimPointSub, kIndexHere}},
         {kUserTrimDoneSub, 0, 3, 0, {}, true, kUserTrimDoneRecord},
+        {kCompPointCountSub, 0, 3, 2},
+        {kCompTemperatureSub, kCompTemperaturePoints, 4, 11, {kCompTemperatureSub, kIndexHere}},
+        {kCompStandardPressureSub, kCompPressureChunks, 4, 16, {kCompStandardPressureSub, kIndexHere}},
+        {kCompSensorPressureSub, kCompTemperaturePoints, 5, 15,
+         {kCompSensorPressureSub, kIndexHere, kSecondIndexHere}, false, kTableDoneRecord, kCompPressureChunks},
     };
     return table;
 }
@@ -58,12 +65,16 @@ std::optional<CommandReply> Read(const Entry& e, const DeviceState& s, std::span
         reply.resize(1 + e.length, 0);
         return CommandReply{kOk, reply};
     }
-    if (r.size() < 4) return CommandReply{kTooFewDataBytes, {}};
+    if (r.size() < (e.secondPoints != 0 ? 5u : 4u)) return CommandReply{kTooFewDataBytes, {}};
     const std::size_t index = r[3];
-    if (index >= e.points) return CommandReply{kInvalidSelection, {}};
+    const std::size_t second = e.secondPoints != 0 ? r[4] : 0;
+    if (index >= e.points || (e.secondPoints != 0 && second >= e.secondPoints)) return CommandReply{kInvalidSelection, {}};
     Bytes reply;
-    for (const int h : e.head) reply.push_back(h == kIndexHere ? static_cast<std::uint8_t>(index) : static_cast<std::uint8_t>(h));
-    const auto record = Record(s, PointRecord(e.sub, index));
+    for (const int h : e.head)
+        reply.push_back(h == kIndexHere ? static_cast<std::uint8_t>(index)
+                        : h == kSecondIndexHere ? static_cast<std::uint8_t>(second)
+                                                : static_cast<std::uint8_t>(h));
+    const auto record = Record(s, e.secondPoints != 0 ? PointRecord(e.sub, index, second) : PointRecord(e.sub, index));
     reply.insert(reply.end(), record.begin(), record.end());
     reply.resize(e.head.size() + e.length, 0);
     return CommandReply{kOk, reply};
@@ -82,6 +93,10 @@ std::optional<CommandReply> Write(const Entry& e, DeviceState& s, std::span<cons
         const std::size_t index = r[3];
         if (index >= e.points) return CommandReply{kInvalidSelection, {}};
         name = PointRecord(e.sub, index);
+        if (e.secondPoints != 0) {
+            if (r[4] >= e.secondPoints) return CommandReply{kInvalidSelection, {}};
+            name = PointRecord(e.sub, index, r[4]);
+        }
     }
     Bytes& record = MutableRecord(s, name, e.length);
     std::copy_n(r.begin() + static_cast<std::ptrdiff_t>(e.from), e.length, record.begin());
@@ -92,6 +107,10 @@ std::optional<CommandReply> Write(const Entry& e, DeviceState& s, std::span<cons
 
 std::string PointRecord(std::uint8_t sub, std::size_t index) {
     return ConfigRecordName(sub) + "/" + std::to_string(index);
+}
+
+std::string PointRecord(std::uint8_t sub, std::size_t index, std::size_t second) {
+    return PointRecord(sub, index) + "/" + std::to_string(second);
 }
 
 namespace {

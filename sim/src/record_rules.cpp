@@ -146,7 +146,8 @@ CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& stat
     if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
     if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
     const ConfigRule* rule = FindConfigRule(rules, request[2]);
-    const bool dataless = rule != nullptr && (rule->subCommand == kTakeOverSubCommand || rule->subCommand == kCommitSubCommand);
+    const bool dataless = rule != nullptr && (rule->subCommand == kTakeOverSubCommand ||
+                                              rule->subCommand == kCommitSubCommand || rule->subCommand == kStoreSubCommand);
     if (rule == nullptr || (rule->writes.empty() && !dataless))
         return CommandReply{kInvalidSelection, {}};
     if (request.size() < CopiesEnd(rule->writes)) return CommandReply{kTooFewDataBytes, {}};
@@ -155,7 +156,11 @@ CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& stat
         return CommandReply{kInvalidSelection, {}};
     if (dataless) {
         std::uint8_t& count =
-            MutableRecord(state, rule->subCommand == kCommitSubCommand ? kCommitRecord : kTakeOverRecord, 1)[0];
+            MutableRecord(state,
+                          rule->subCommand == kCommitSubCommand  ? kCommitRecord
+                          : rule->subCommand == kStoreSubCommand ? kStoreRecord
+                                                                 : kTakeOverRecord,
+                          1)[0];
         count = static_cast<std::uint8_t>(count + 1);
     }
     ApplyCopies(state, rule->writes, request);

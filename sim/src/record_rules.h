@@ -42,6 +42,10 @@ inline constexpr std::uint8_t kTakeOverSubCommand = 255;
 // carries no data either and is counted in "config_commits".
 inline constexpr std::uint8_t kCommitSubCommand = 254;
 inline constexpr std::string_view kCommitRecord = "config_commits";
+// Sub-command 249 stores a written table before the commit (the temperature
+// compensation); no data, counted in "config_stores".
+inline constexpr std::uint8_t kStoreSubCommand = 249;
+inline constexpr std::string_view kStoreRecord = "config_stores";
 
 
 std::string ConfigRecordName(std::uint8_t subCommand);

@@ -51,7 +51,10 @@ struct CollectReading {
     bool ok = false;
     float value = 0.0f;
     std::string unit;
-    std::optional<float> second;   // a value derived from it, for the second value control
+    // A second value shown where the dialog names secondValueId, "%.03f":
+    // derived from the reading, or read by the same command (a temperature
+    // beside a pressure).
+    std::optional<float> second;
 };
 
 // One pass of a loop: sends one command through the link and reads the
@@ -87,6 +90,8 @@ public:
     // The last reading, and the last good one.
     CollectReading Last() const;
     std::optional<float> LastGood() const;
+    // The whole last good reading.
+    std::optional<CollectReading> LastGoodReading() const;
     int Passes() const;
 
 private:
@@ -103,6 +108,7 @@ private:
     bool run_ = false;
     CollectReading last_;
     std::optional<float> lastGood_;
+    std::optional<CollectReading> lastGoodReading_;
     int passes_ = 0;
     std::thread thread_;
 };
@@ -117,7 +123,7 @@ enum class CollectValueText {
 struct CollectDialogSpec {
     DialogTemplate dialog;       // a popup with caption
     int valueId = 0;             // the reading (static or edit)
-    int secondValueId = 0;       // a value derived from the reading, "%.03f" (0: none)
+    int secondValueId = 0;       // the reading's second value (0: none)
     int unitId = 0;              // its unit (0: none)
     int okId = IDOK;
     int cancelId = IDCANCEL;
@@ -147,6 +153,8 @@ public:
     // IDOK: Value() holds the reading to take.
     std::intptr_t DoModal() override;
     std::optional<float> Value() const { return value_; }
+    // The second value of the reading OK took.
+    std::optional<float> SecondValue() const { return second_; }
     // The page goes away: stops and joins the loop (waiting for the pass in
     // flight) and ends the dialog with IDCANCEL.
     void Abort();
@@ -177,6 +185,7 @@ private:
     bool stopping_ = false;
     bool busyHeld_ = false;
     std::optional<float> value_;
+    std::optional<float> second_;
     CBrush pageBrush_;
 };
 

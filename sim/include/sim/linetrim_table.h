@@ -12,7 +12,16 @@
 //   3    the point count of the user trim table, 1 byte;
 //   5    one user trim point by its index 0..14, kept as sub-code 4 keeps
 //        its points (the fourth value 0.0);
-//   251  ends a user trim table write: no operands, only counted.
+//   251  ends a user trim table write: no operands, only counted;
+// and the temperature compensation table of the pressure transmitters:
+//   1    the temperature and pressure point counts, 2 bytes;
+//   11   one temperature point by its index 0..6: request bytes 4..14 (a
+//        byte, the sensor temperature, a byte, the standard temperature);
+//   12   one chunk of three standard pressures by its index 0..1: request
+//        bytes 4..19 (a byte before each of the three floats);
+//   13   one chunk of sensor pressures of a temperature point: the point at
+//        request byte 3, the chunk at 4, request bytes 5..19 read back after
+//        the sub-code, the point and the chunk.
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -35,6 +44,12 @@ inline constexpr std::uint8_t kPointCountSub = 2;
 inline constexpr std::uint8_t kPointSub = 4;
 inline constexpr std::uint8_t kTwoPointSub = 80;
 inline constexpr std::uint8_t kTableDoneSub = 250;
+inline constexpr std::uint8_t kCompPointCountSub = 1;
+inline constexpr std::uint8_t kCompTemperatureSub = 11;
+inline constexpr std::uint8_t kCompStandardPressureSub = 12;
+inline constexpr std::uint8_t kCompSensorPressureSub = 13;
+inline constexpr std::size_t kCompTemperaturePoints = 7;
+inline constexpr std::size_t kCompPressureChunks = 2;
 inline constexpr std::uint8_t kUserTrimCountSub = 3;
 inline constexpr std::uint8_t kUserTrimPointSub = 5;
 inline constexpr std::uint8_t kUserTrimDoneSub = 251;
@@ -48,14 +63,10 @@ inline constexpr std::size_t kTwoPoints = 2;
 // Count of 201/250, 1 byte.
 inline constexpr std::string_view kTableDoneRecord = "config_table_done";
 
-inline constexpr std::uint8_t kUserTrimCountSub = 3;
-inline constexpr std::uint8_t kUserTrimPointSub = 5;
-inline constexpr std::uint8_t kUserTrimDoneSub = 251;
-inline constexpr std::size_t kUserTrimPoints = 15;
-// Count of 201/251, 1 byte.
-inline constexpr std::string_view kUserTrimDoneRecord = "config_user_trim_done";
 // The record of point `index` of `sub` ("config/4/3").
 std::string PointRecord(std::uint8_t sub, std::size_t index);
+// The record of chunk `second` of point `index` ("config/13/3/1").
+std::string PointRecord(std::uint8_t sub, std::size_t index, std::size_t second);
 
 // One point as values.
 struct Point {

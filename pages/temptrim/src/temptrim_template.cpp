@@ -1,0 +1,152 @@
+// Template 18000 of the temperature trim page and 18005 of its collection
+// dialog, and the texts the page sets by key.
+#include "temptrim/temptrim_dlg.h"
+
+#include <string>
+
+namespace temptrim {
+
+namespace {
+
+constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL;
+constexpr DWORD kValueEdit = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED;
+constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+
+ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DWORD style = 0) {
+    return {id, ControlKind::Static, x, y, cx, cy, style, text};
+}
+ControlTemplate Line(int id, int x, int y, int cx) { return Label(id, x, y, cx, 1, "", SS_ETCHEDHORZ); }
+ControlTemplate Edit(int id, int x, int y, int cx, int cy, DWORD style = kValueEdit) {
+    return {id, ControlKind::Edit, x, y, cx, cy, style, ""};
+}
+ControlTemplate Button(int id, int x, int y, int cx, int cy, const char* text, DWORD style = WS_TABSTOP) {
+    return {id, ControlKind::Button, x, y, cx, cy, style, text};
+}
+ControlTemplate Combo(int id, int x, int y, int cx) { return {id, ControlKind::ComboBox, x, y, cx, 150, kDropList, ""}; }
+
+constexpr int kColumnX = 200;
+constexpr int kColumnStep = 95;
+constexpr int kRowY = 165;
+constexpr int kRowStep = 26;
+
+const char* const kStdPresHeads[kPresPoints] = {"标定值1", "标定值2", "标定值3", "标定值4", "标定值5"};
+const char* const kColumnHeads[kPresPoints] = {"压力点1", "压力点2", "压力点3", "压力点4", "压力点5"};
+
+}  // namespace
+
+const DialogTemplate& PageTemplate() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = 18000;
+        d.cx = 790;
+        d.cy = 470;
+        d.style = WS_CHILD;
+        auto& c = d.controls;
+        c = {
+            Label(kTitle, 23, 10, 200, 12, "温度补偿"),
+            Line(kTopLine, 23, 26, 755),
+            Label(kTempCountLabel, 23, 41, 95, 14, "温度点数:"),
+            Combo(kTempCountCombo, 120, 38, 45),
+            Label(kPresCountLabel, 175, 41, 95, 14, "压力点数:"),
+            Combo(kPresCountCombo, 272, 38, 45),
+            Button(kLoadButton, 330, 36, 85, 22, "读取设置值"),
+            Button(kSaveButton, 420, 36, 85, 22, "保存设置值"),
+            Label(kStateLabel, 515, 41, 100, 14, "温度补偿信息:"),
+            Edit(kStateEdit, 618, 38, 160, 18, kReadOnly),
+            Line(18199, 23, 64, 755),
+            Label(kUnitLabel, 23, 74, 170, 14, "标定值单位: kPa."),
+            Line(18200, 23, 128, 755),
+            Label(kStdTempHead, 23, 134, 80, 14, " 标定温度值"),
+            Label(kSnsrTempHead, 110, 134, 80, 14, " 温度传感器"),
+            Label(kStdTempUnit, 23, 149, 80, 14, "degC"),
+            Label(kSnsrTempUnit, 110, 149, 80, 14, "Special"),
+        };
+        for (int j = 0; j < kPresPoints; ++j) {
+            const int x = kColumnX + j * kColumnStep;
+            c.push_back(Label(StdPresHead(j), x, 88, 80, 14, kStdPresHeads[j]));
+            c.push_back(Edit(StdPresEdit(j), x, 104, 66, 18));
+            c.push_back(Label(PresColumnHead(j), x, 142, 80, 14, kColumnHeads[j]));
+        }
+        for (int i = 0; i < kTempPoints; ++i) {
+            const int y = kRowY + i * kRowStep;
+            c.push_back(Edit(StdTempEdit(i), 23, y, 70, 18));
+            c.push_back(Edit(SnsrTempEdit(i), 110, y, 70, 18));
+            for (int j = 0; j < kPresPoints; ++j) {
+                const int x = kColumnX + j * kColumnStep;
+                c.push_back(Edit(GridEdit(i, j), x, y, 66, 18));
+                c.push_back(Button(CollectButton(i, j), x + 68, y - 3, 16, 24, "采", WS_TABSTOP | WS_DISABLED));
+            }
+        }
+        const std::vector<ControlTemplate> bottom = {
+            Line(18201, 23, 352, 755),
+            Label(kHintBitmap, 23, 358, 16, 24, "", SS_BITMAP),
+            Label(kHint, 45, 363, 300, 14, ": 点击按钮完成对应点的数据采集."),
+            Label(kCollectHead, 23, 392, 90, 14, "当前采集设定:"),
+            Label(kCollectTempLabel, 118, 392, 62, 14, "温度点:"),
+            Combo(kCollectTempCombo, 182, 389, 45),
+            Label(kCollectPresLabel, 237, 392, 62, 14, "压力点:"),
+            Combo(kCollectPresCombo, 301, 389, 45),
+            Button(kOrderCollectButton, 360, 387, 85, 22, "顺序采集", WS_TABSTOP | WS_DISABLED),
+            Line(18202, 23, 418, 755),
+            Button(kContinueButton, 23, 428, 110, 24, "继续未完校准"),
+            Button(kReadButton, 250, 428, 80, 24, "读取"),
+            Button(kWriteButton, 345, 428, 80, 24, "写入"),
+            Button(kCancelButton, 450, 428, 110, 24, "取消温度补偿"),
+            Label(kEnterFailedNote, 23, 56, 420, 24, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.", CTL_HIDDEN),
+            Button(kReEnterButton, 23, 96, 80, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
+        };
+        c.insert(c.end(), bottom.begin(), bottom.end());
+        return d;
+    }();
+    return t;
+}
+
+const DialogTemplate& CollectTemplate() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = 18005;
+        d.cx = 300;
+        d.cy = 135;
+        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        d.caption = "温度补偿---当前采集值";
+        d.controls = {
+            {18200, ControlKind::Button, 10, 7, 280, 75, BS_GROUPBOX, "当前采集值:"},
+            Label(18201, 20, 28, 90, 14, "温度传感器值:", SS_RIGHT),
+            Edit(kCollectTempValue, 115, 25, 90, 18, kReadOnly),
+            Label(18202, 20, 54, 90, 14, "压力值:", SS_RIGHT),
+            Edit(kCollectPresValue, 115, 51, 90, 18, kReadOnly),
+            Label(kCollectPresUnit, 210, 54, 70, 14, "kPa"),
+            Button(kCollectOk, 60, 95, 70, 24, "确定"),
+            Button(kCollectCancel, 170, 95, 70, 24, "取消"),
+        };
+        return d;
+    }();
+    return t;
+}
+
+const std::vector<PageText>& PageTexts() {
+    static const std::vector<PageText> texts = [] {
+        std::vector<PageText> t = {
+            {kTempCountLabel, "temp_pts", true},     {kPresCountLabel, "pres_pts", true},
+            {kLoadButton, "read_cali_val", false},   {kSaveButton, "save_cali_val", false},
+            {kStateLabel, "temp_cali_state", true},  {kContinueButton, "temp_trim_continue", false},
+            {kCancelButton, "cancel_temp_cali", false}, {kStdTempHead, "trim_temp_val", false},
+            {kSnsrTempHead, "temp_snsr_val", false}, {kHint, "note_data_collection", false},
+            {kCollectTempLabel, "temp_pt", true},    {kCollectPresLabel, "pres_pt", true},
+            {kUnitLabel, "cali_unit", false},        {kOrderCollectButton, "order_col", false},
+            {kReadButton, "read", false},            {kWriteButton, "write", false},
+            {kEnterFailedNote, "enter_failed", false}, {kReEnterButton, "resend", false},
+            {kCollectHead, "sel_col_pt", false},
+        };
+        static const char* const kCali[kPresPoints] = {"cali_pt_1", "cali_pt_2", "cali_pt_3", "cali_pt_4", "cali_pt_5"};
+        static const char* const kSnsr[kPresPoints] = {"snsr_pt_1", "snsr_pt_2", "snsr_pt_3", "snsr_pt_4", "snsr_pt_5"};
+        for (int j = 0; j < kPresPoints; ++j) {
+            t.push_back({StdPresHead(j), kCali[j], false});
+            t.push_back({PresColumnHead(j), kSnsr[j], false});
+        }
+        return t;
+    }();
+    return texts;
+}
+
+}  // namespace temptrim

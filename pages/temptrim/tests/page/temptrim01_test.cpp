@@ -1,0 +1,524 @@
+// TempTrimPage01 as the program runs it against the simulated transmitter
+// with temperature compensation: the enter read, the table read by counts,
+// the write with every request byte in order and its gain and offset, the
+// refusals before any frame, the cancel, the continue (same unit, another
+// unit, another kind), the collection dialog, the point file through the
+// file dialogs, the database the page keeps, and screenshots in both
+// languages.
+#include "page_fixture.h"
+
+#include "common/sqlite3_wrapper.h"
+#include "platform/core.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/test_tools.h"
+#include "sim/tempcomp_profile.h"
+#include "temptrim/temptrim.h"
+#include "temptrim/temptrim_dlg.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace basicset_test;
+using namespace temptrim;
+
+const PageSetup kPage{"TempTrimPage01", "tempcomp", "5C3DB7C40203B.men", "CN", kTitle};
+
+Bytes Read(std::uint8_t sub, std::uint8_t a = 0, std::uint8_t b = 0) { return Guarded({sub, a, b}); }
+
+// A compensated table in the transmitter: T x P points.
+sim::tempcomp::Table Compensated(int temps, int pres) {
+    sim::tempcomp::Table t;
+    t.flags = 0x42;
+    t.temperaturePoints = static_cast<std::uint8_t>(temps);
+    t.pressurePoints = static_cast<std::uint8_t>(pres);
+    for (int i = 0; i < temps; ++i) {
+        t.standardTemperature[i] = -20.0f + 40.0f * i;
+        t.sensorTemperature[i] = -19.5f + 40.0f * i;
+        for (int j = 0; j < pres; ++j) t.sensorPressure[i][j] = 10.0f * j + i;
+    }
+    for (int j = 0; j < pres; ++j) t.standardPressure[j] = 10.0f * j;
+    return t;
+}
+
+std::string DatabaseFile() { return DatabasePath(::GetProgramFolder()); }
+
+class TempTrim01Test : public PageFixture {
+public:
+    // The page keeps its database in the program folder: each test has its
+    // own (the fixture's), so tests running side by side never share one.
+    void SetUp() override {
+        PageFixture::SetUp();
+        SetProgramFolderForTesting(folder_.Path());
+    }
+    void TearDown() override {
+        PageFixture::TearDown();
+        SetProgramFolderForTesting("");
+    }
+    void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
+        PageSetup setup = kPage;
+        setup.language = std::move(language);
+        Open(setup, prepare);
+        Enter();
+        // The enter job has ended when the trim state shows.
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kStateEdit).empty(); }));
+        Settle();
+        enterFrames_ = ReadFrames();
+    }
+    static void SetTable(sim::Simulator& sim, const sim::tempcomp::Table& t) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::tempcomp::WriteTable(s, t); });
+    }
+    sim::tempcomp::Table Device() { return sim::tempcomp::ReadTable(sim_.StateOf(0)); }
+    // The page's frames without the link's retries: a frame equal to the one
+    // before it is a request sent again after a late reply under load (no
+    // sequence of this page sends one twice in a row but the polls).
+    std::vector<Frame> Frames() {
+        std::vector<Frame> out;
+        for (const Frame& f : PageFixture::Frames())
+            if (out.empty() || !(out.back() == f)) out.push_back(f);
+        return out;
+    }
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    void ChooseCounts(int temps, int pres) {
+        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kTempCountCombo), std::to_string(temps)));
+        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPresCountCombo), std::to_string(pres)));
+        Settle();
+        ASSERT_TRUE(WaitFor([&] { return Enabled(CollectButton(temps - 1, pres - 1)); }));
+    }
+    // Types a whole table: standard temperatures, sensor temperatures,
+    // standard pressures and the grid.
+    void TypeTable(const std::vector<const char*>& stdTemp, const std::vector<const char*>& snsrTemp,
+                   const std::vector<const char*>& stdPres, const std::vector<std::vector<const char*>>& grid) {
+        for (std::size_t i = 0; i < stdTemp.size(); ++i) ASSERT_TRUE(Type(StdTempEdit(int(i)), stdTemp[i]));
+        for (std::size_t i = 0; i < snsrTemp.size(); ++i) ASSERT_TRUE(Type(SnsrTempEdit(int(i)), snsrTemp[i]));
+        for (std::size_t j = 0; j < stdPres.size(); ++j) ASSERT_TRUE(Type(StdPresEdit(int(j)), stdPres[j]));
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            for (std::size_t j = 0; j < grid[i].size(); ++j) ASSERT_TRUE(Type(GridEdit(int(i), int(j)), grid[i][j]));
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+TEST_F(TempTrim01Test, EnterReadsWhatIsMissingAndShowsTheTrimState) {
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, Compensated(3, 2)); });
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{{14, {}}, {15, {}}, {202, Read(0)}, {202, Read(1)}}));
+    EXPECT_EQ(Text(kStateEdit), "已补偿: 温度点 3, 压力点 2");
+    EXPECT_EQ(Text(kUnitLabel), "标定值单位: kPa.");
+    // The points themselves are not read yet: no count chosen, the grid empty.
+    EXPECT_EQ(Text(kTempCountCombo), "");
+    EXPECT_EQ(Text(GridEdit(0, 0)), "");
+    EXPECT_FALSE(Enabled(CollectButton(0, 0)));
+    EXPECT_TRUE(Enabled(kWriteButton));
+    EXPECT_TRUE(Enabled(kContinueButton)) << "the database was made";
+    EXPECT_TRUE(std::filesystem::exists(DatabaseFile()));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(TempTrim01Test, ReadFillsTheGridByTheCounts) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        SetTable(sim, Compensated(3, 4));
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = 7; });   // bar
+    });
+    Press(kReadButton);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{202, Read(0)}, {15, {}}, {202, Read(1)}, {202, Read(11, 0)},
+                                           {202, Read(11, 1)}, {202, Read(11, 2)}, {202, Read(12, 0)},
+                                           {202, Read(12, 1)}, {202, Read(13, 0, 0)}, {202, Read(13, 0, 1)},
+                                           {202, Read(13, 1, 0)}, {202, Read(13, 1, 1)}, {202, Read(13, 2, 0)},
+                                           {202, Read(13, 2, 1)}}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(kTempCountCombo), "3");
+    EXPECT_EQ(Text(kPresCountCombo), "4");
+    EXPECT_EQ(Text(StdTempEdit(1)), "20.00");
+    EXPECT_EQ(Text(SnsrTempEdit(1)), "20.500");
+    EXPECT_EQ(Text(StdPresEdit(3)), "0.300000") << "kPa shown in bar";
+    EXPECT_EQ(Text(GridEdit(2, 3)), "0.320000");
+    EXPECT_TRUE(Enabled(GridEdit(2, 3)));
+    EXPECT_TRUE(Enabled(CollectButton(2, 3)));
+    EXPECT_FALSE(Enabled(GridEdit(3, 0)));
+    EXPECT_FALSE(Enabled(CollectButton(2, 4)));
+    EXPECT_EQ(Text(kStateEdit), "已补偿: 温度点 3, 压力点 4");
+    EXPECT_EQ(Count(kCollectTempCombo), 3);
+    EXPECT_EQ(Count(kCollectPresCombo), 4);
+    // The point to collect next is drawn yellow.
+    EXPECT_EQ(uitest::PixelAt(Control(GridEdit(0, 0)), CPoint(3, 3)), RGB(255, 255, 0));
+    EXPECT_EQ(uitest::PixelAt(Control(GridEdit(0, 1)), CPoint(3, 3)), RGB(255, 255, 255));
+
+    // Without a table in effect the question comes first; No reads nothing.
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = 0x40; });
+    Press(kCancelButton);   // the cancel asks first, then clears the flags
+    Frames();
+    Press(kReadButton, IDNO);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "变送器中没有温度补偿数据, 读取全部点需要较长时间, 是否继续?");
+    EXPECT_TRUE(Frames().empty());
+    Press(kReadButton);
+    EXPECT_EQ(Commands(Frames()).size(), 3u + 7u + 2u + 14u) << "all seven points and five pressures";
+    EXPECT_FALSE(Enabled(StdTempEdit(0)));
+    EXPECT_EQ(Text(kStateEdit), "未校准");
+}
+
+// The write of T = 2 and P = 4 (two chunks, the second with one empty
+// slot): every request byte in order, the table in the transmitter
+// afterwards, gain and offset within one ulp, and the record in the database.
+TEST_F(TempTrim01Test, WriteSendsTheWholeTableAndStoresIt) {
+    OpenAndEnter();
+    ChooseCounts(2, 4);
+    TypeTable({"-20", "60"}, {"-19.5", "59.5"}, {"0", "50", "100", "150"},
+              {{"0.5", "50.5", "100.5", "150.5"}, {"1", "51", "101", "151"}});
+    Frames();
+    Press(kWriteButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.rfind("提示:", 0), 0u) << "the overwrite question";
+    // The bytes each request names; the rest of a twenty-byte request goes
+    // out as the host's buffer holds it and is not the page's to check.
+    const auto w = [](Bytes afterPrefix) { return Guarded(std::move(afterPrefix)); };
+    const auto chunk = [](std::initializer_list<float> values) {
+        Bytes b;
+        for (const float v : values) b = Cat(Cat(b, {12}), FloatBytes(v));
+        return b;
+    };
+    const float gain = 80.0f / 79.0f, offset = -20.0f - (-19.5f * gain);
+    const std::vector<Frame> frames = Frames();
+    const std::vector<Frame> expected{
+        {1, {}},
+        {15, {}},
+        {202, Read(0)},
+        {201, w({0, 0x00, 0x00})},
+        {201, w({1, 2, 4})},
+        {201, Cat(Cat(Guarded({11, 0, 0, 0x20}), FloatBytes(-19.5f)), Cat({0x20}, FloatBytes(-20.0f)))},
+        {201, Cat(Cat(Guarded({11, 1, 0, 0x20}), FloatBytes(59.5f)), Cat({0x20}, FloatBytes(60.0f)))},
+        {201, Cat(Guarded({12, 0, 0}), chunk({0, 50, 100}))},
+        {201, Cat(Guarded({12, 1, 0}), chunk({150, 0, 0}))},
+        {201, Cat(Guarded({13, 0, 0}), chunk({0.5f, 50.5f, 100.5f}))},
+        {201, Cat(Guarded({13, 0, 1}), chunk({150.5f, 0, 0}))},
+        {201, Cat(Guarded({13, 1, 0}), chunk({1, 51, 101}))},
+        {201, Cat(Guarded({13, 1, 1}), chunk({151, 0, 0}))},
+        {201, Cat(Cat(Guarded({8, 0, 0, 0}), FloatBytes(gain)), Cat({0}, FloatBytes(offset)))},
+        {202, Read(0)},
+    };
+    ASSERT_GE(frames.size(), expected.size() + 4);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(frames[k].command, expected[k].command) << k;
+        EXPECT_EQ(Head(frames[k], expected[k].data.size()), expected[k].data) << k;
+        if (frames[k].command == 201) EXPECT_EQ(frames[k].data.size(), 20u) << k;
+    }
+    // The flags of a finished table, then the store, commit and take-over:
+    // only their sub-command is the step's own.
+    EXPECT_EQ(Head(frames[expected.size()], 5), Guarded({0, 0x42, 0x00}));
+    const std::uint8_t steps[] = {249, 254, 255};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Frame& f = frames[expected.size() + 1 + k];
+        EXPECT_EQ(f.command, 201);
+        EXPECT_EQ(f.data.size(), 20u);
+        EXPECT_EQ(f.data[2], steps[k]);
+    }
+    EXPECT_EQ(frames.size(), expected.size() + 4);
+    EXPECT_EQ(Boxes().size(), 1u) << "no failure box";
+    EXPECT_EQ(Text(kStateEdit), "已补偿: 温度点 2, 压力点 4");
+
+    const sim::tempcomp::Table t = Device();
+    EXPECT_EQ(t.flags, 0x42);
+    EXPECT_EQ(t.temperaturePoints, 2);
+    EXPECT_EQ(t.pressurePoints, 4);
+    EXPECT_EQ(t.standardPressure[3], 150.0f);
+    EXPECT_EQ(t.sensorPressure[1][3], 151.0f);
+    EXPECT_LE(std::fabs(t.gain - gain), std::nextafter(gain, 2.0f) - gain);
+    EXPECT_LE(std::fabs(t.offset - offset), std::fabs(std::nextafter(offset, 0.0f) - offset));
+
+    // The table went to the database before the transmitter.
+    CppSQLite3DB db;
+    db.Open(DatabaseFile());
+    EXPECT_EQ(db.QueryInteger("select count(*) from TempTrim001;"), 1);
+    CppSQLite3Query q = db.RunQuery("select * from TempTrim001;");
+    EXPECT_EQ(q.GetIntField("DeviceID", 0), sim::tempcomp::kDeviceType);
+    EXPECT_EQ(q.GetIntField("LongAddress", 0), sim::tempcomp::kDeviceId);
+    EXPECT_EQ(q.GetIntField("SubVersion", -1), sim::tempcomp::kIdentification[2]);
+    EXPECT_EQ(q.GetDoubleField("PresCJZ1_3", 0), 151.0);
+    EXPECT_TRUE(q.FieldIsNull("PresCJZ1_4"));
+    EXPECT_TRUE(q.FieldIsNull("TempBDZ2"));
+}
+
+TEST_F(TempTrim01Test, RefusalsSendNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(TempTrim01Test&)> fill;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no counts", [](TempTrim01Test&) {}, "错误: 标定温度值必须依次增大或依次减小。"},
+        {"an empty sensor value",
+         [](TempTrim01Test& t) {
+             t.ChooseCounts(2, 1);
+             t.TypeTable({"0", "50"}, {"0.1", ""}, {"10"}, {{"1"}, {"2"}});
+         },
+         "错误: 温度传感器值不能为空。"},
+        {"not a number",
+         [](TempTrim01Test& t) {
+             t.ChooseCounts(2, 1);
+             t.TypeTable({"0", "50"}, {"0.1", "abc"}, {"10"}, {{"1"}, {"2"}});
+         },
+         "错误: 温度值不是有效的数字。"},
+        {"a second row falling",
+         [](TempTrim01Test& t) {
+             t.ChooseCounts(2, 2);
+             t.TypeTable({"0", "50"}, {"0.1", "50.1"}, {"10", "20"}, {{"1", "2"}, {"3", "2.5"}});
+         },
+         "错误: 温度 50.00 下的压力传感器值与第一行的方向不同。"},
+    };
+    OpenAndEnter();
+    for (const Case& c : cases) {
+        c.fill(*this);
+        Frames();
+        Press(kWriteButton);
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].caption + ": " + Boxes()[0].text, c.box) << c.what;
+        EXPECT_TRUE(Frames().empty()) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(DatabaseFile()) && [] {
+        CppSQLite3DB db;
+        db.Open(DatabaseFile());
+        return db.QueryInteger("select count(*) from TempTrim001;") > 0;
+    }()) << "nothing stored";
+}
+
+TEST_F(TempTrim01Test, CancelClearsTheCompensationBits) {
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, Compensated(3, 2)); });
+    Press(kCancelButton, IDNO);
+    EXPECT_TRUE(Frames().empty());
+    Press(kCancelButton);
+    const std::vector<Frame> frames = Frames();
+    ASSERT_EQ(Commands(frames), (std::vector<int>{202, 201, 201}));
+    EXPECT_EQ(frames[0].data, Read(0));
+    EXPECT_EQ(Head(frames[1], 5), Guarded({0, 0x40, 0}));
+    EXPECT_EQ(Head(frames[2], 3), Guarded({255}));
+    EXPECT_EQ(Device().flags, 0x40);
+    EXPECT_EQ(Text(kStateEdit), "未校准");
+}
+
+// ----------------------------------------------------------------- continue
+
+class ContinueTest : public TempTrim01Test {
+protected:
+    // A record of the connected unit in the database, made by a collection-free write of the grid.
+    void StoreRecord() {
+        ChooseCounts(2, 1);
+        TypeTable({"-20", "60"}, {"-19.5", "59.5"}, {"100"}, {{"99.5"}, {"101.5"}});
+        Press(kWriteButton);
+        ChooseCounts(3, 3);   // the page moves on; the continue brings the record back
+        ASSERT_TRUE(Type(StdTempEdit(0), "7"));
+        Frames();
+        ClearBoxes();
+    }
+};
+
+TEST_F(ContinueTest, SameUnitSendsTwoRawFramesAndLoadsItsRecord) {
+    OpenAndEnter();
+    StoreRecord();
+    Press(kContinueButton);
+    const std::vector<Frame> frames = Frames();
+    ASSERT_EQ(Commands(frames), (std::vector<int>{0, 202}));
+    EXPECT_EQ(frames[1].data, Read(255));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(kTempCountCombo), "2");
+    EXPECT_EQ(Text(kPresCountCombo), "1");
+    EXPECT_EQ(Text(StdTempEdit(0)), "-20.00");
+    EXPECT_EQ(Text(SnsrTempEdit(1)), "59.500");
+    EXPECT_EQ(Text(GridEdit(1, 0)), "101.5000");
+    EXPECT_FALSE(Enabled(GridEdit(2, 0)));
+}
+
+TEST_F(ContinueTest, AnotherUnitOfTheKindSwitchesTheHost) {
+    OpenAndEnter();
+    StoreRecord();
+    // Another transmitter of the same kind now answers at address 0; it has no record.
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.identity.deviceId = 0x0A0B0C; });
+    Press(kContinueButton);
+    const std::vector<int> commands = Commands(Frames());
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 3), (std::vector<int>{0, 202, 0}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "数据库中没有该变送器的记录 (厂商 5C3D, 类型 B7C4, 编号 658188)。");
+}
+
+TEST_F(ContinueTest, AnotherKindIsRefused) {
+    OpenAndEnter();
+    StoreRecord();
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.identity.deviceType = 0xB711; });
+    Press(kContinueButton);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text.rfind("变送器类型不符。", 0), 0u);
+    EXPECT_EQ(Boxes()[1].text, "读取温度补偿数据失败。");
+    EXPECT_EQ(Text(kStateEdit), "");
+}
+
+// An identification reply too short to hold byte 3: a failure, never a
+// comparison with what an earlier reply left in the buffer.
+TEST_F(ContinueTest, AShortIdentificationReplyIsAFailure) {
+    OpenAndEnter();
+    StoreRecord();
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/255"] = {sim::tempcomp::kIdentification[0]}; });
+    Press(kContinueButton);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "读取温度补偿数据失败。");
+    EXPECT_EQ(Text(kStateEdit), "");
+}
+
+// ---------------------------------------------------------------- point file
+
+class PointFileOnThePage : public TempTrim01Test {
+protected:
+    void SetUp() override {
+        TempTrim01Test::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("korvane_ttf_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        TempTrim01Test::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
+    OpenAndEnter();
+    const std::string path = (dir_ / "points.ttf").string();
+    ChooseCounts(3, 2);
+    TypeTable({"-20", "20", "60"}, {}, {"0", "100"}, {});
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    Press(kSaveButton);
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_TRUE(Type(StdTempEdit(1), "5"));
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kTempCountCombo), "7"));
+    files.Answer(path);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kTempCountCombo), "3");
+    EXPECT_EQ(Text(StdTempEdit(1)), "20");
+    EXPECT_EQ(Text(StdPresEdit(1)), "100");
+    EXPECT_FALSE(Enabled(StdTempEdit(3)));
+    EXPECT_EQ(Count(kCollectTempCombo), 3);
+
+    // A file whose pressure count is missing: refused, the page stays.
+    const std::string bad = (dir_ / "bad.ttf").string();
+    {
+        std::ofstream f(bad);
+        f << "[TTRIM_DATA]\nTPOINTS=2\nTEMPVAL0=99\n";
+    }
+    files.Answer(bad);
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "文件中的压力点数无效 (1..5)。");
+    EXPECT_EQ(Text(StdTempEdit(0)), "-20");
+    EXPECT_EQ(Text(kTempCountCombo), "3");
+}
+
+// ------------------------------------------------------- the collection dialog
+
+// Drives the modal collection dialog from a thread of its own while the
+// page's click waits inside the dialog.
+class CollectDriver {
+public:
+    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
+    ~CollectDriver() { thread_.join(); }
+    CWnd* Dialog(CWnd* page) {
+        CWnd* dialog = nullptr;
+        Until([&] {
+            CWnd* value = uitest::FindControl(page, 18203);
+            dialog = value != nullptr ? value->GetParent() : nullptr;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    void Until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the collection dialog did not come";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    std::thread thread_;
+};
+
+TEST_F(TempTrim01Test, CollectTakesBothLiveValuesStoresThemAndAdvances) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::tempcomp::SetLive(s, -19.625f, 50.25f); });
+    });
+    ChooseCounts(2, 2);
+    // Without a standard temperature no dialog opens.
+    Press(CollectButton(0, 0));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "请先输入该点的标定温度值。");
+    TypeTable({"-20", "60"}, {}, {"50", "100"}, {});
+    Frames();
+    std::string pressure, temperature, unit;
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
+            pressure = uitest::ReadText(uitest::FindControl(dialog, kCollectPresValue));
+            temperature = uitest::ReadText(uitest::FindControl(dialog, kCollectTempValue));
+            unit = uitest::ReadText(uitest::FindControl(dialog, kCollectPresUnit));
+            uitest::RenderToPng(dialog, uitest::OutputPath("temptrim/TempTrimPage01_collect_CN.png"));
+            uitest::Click(uitest::FindControl(dialog, kCollectOk));
+        });
+        ASSERT_TRUE(uitest::Click(Control(CollectButton(0, 1))));
+    }
+    Settle();
+    EXPECT_EQ(pressure, "50.250");
+    EXPECT_EQ(temperature, "-19.625");
+    EXPECT_EQ(unit, "kPa");
+    EXPECT_EQ(Text(SnsrTempEdit(0)), "-19.625");
+    EXPECT_EQ(Text(GridEdit(0, 1)), "50.25000");
+    // Every poll asked for selector 4.
+    for (const Frame& f : Frames()) EXPECT_EQ(f, (Frame{200, {4}}));
+    // The next point: the row below, first column.
+    EXPECT_EQ(Text(kCollectTempCombo), "2");
+    EXPECT_EQ(Text(kCollectPresCombo), "1");
+    // The collection went to the database, the rest of the table as NULL.
+    ASSERT_TRUE(WaitFor([] {
+        if (!std::filesystem::exists(DatabaseFile())) return false;
+        CppSQLite3DB db;
+        db.Open(DatabaseFile());
+        return db.QueryInteger("select count(*) from TempTrim001 where PresCJZ0_1 is not null;") == 1;
+    }));
+    CppSQLite3DB db;
+    db.Open(DatabaseFile());
+    CppSQLite3Query q = db.RunQuery("select * from TempTrim001;");
+    EXPECT_DOUBLE_EQ(q.GetDoubleField("PresCJZ0_1", 0), 50.25);
+    EXPECT_DOUBLE_EQ(q.GetDoubleField("TempCJZ0", 0), -19.625);
+    EXPECT_TRUE(q.FieldIsNull("PresCJZ0_0"));
+}
+
+// --------------------------------------------------------------- screenshots
+
+class TempTrim01Languages : public TempTrim01Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TempTrim01Languages, Screenshot) {
+    const std::string language = GetParam();
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, Compensated(3, 4)); }, language);
+    Press(kReadButton);
+    EXPECT_EQ(Text(kStateEdit), language == "EN" ? "Compensated: 3 temperature, 4 pressure points"
+                                                 : "已补偿: 温度点 3, 压力点 4");
+    EXPECT_EQ(Text(kReadButton), language == "EN" ? "Read" : "读取");
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("temptrim/TempTrimPage01_" + language + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TempTrim01Languages, testing::Values("CN", "EN"));
+
+}  // namespace
