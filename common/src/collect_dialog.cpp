@@ -4,10 +4,12 @@
 #include "common/page_ui.h"
 #include "common/str_printf.h"
 #include "platform/hart_timing.h"
+#include "platform/page_timing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace page {
 
@@ -23,8 +25,13 @@ bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(
 
 // ---------------------------------------------------------------- the loop
 
-CollectLoop::CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries, int closingPauseMs)
-    : link_(link), poll_(std::move(poll)), hooks_(std::move(hooks)), tries_(tries), closingPauseMs_(closingPauseMs) {}
+CollectLoop::CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries, int closingPauseMs, int paceMs)
+    : link_(link),
+      poll_(std::move(poll)),
+      hooks_(std::move(hooks)),
+      tries_(tries),
+      closingPauseMs_(closingPauseMs),
+      paceMs_(paceMs) {}
 
 CollectLoop::~CollectLoop() {
     Stop();
@@ -48,8 +55,11 @@ bool CollectLoop::Start() {
 }
 
 void CollectLoop::Stop() {
-    std::lock_guard hold(mutex_);
-    run_ = false;
+    {
+        std::lock_guard hold(mutex_);
+        run_ = false;
+    }
+    stopped_.notify_all();
 }
 
 void CollectLoop::Join() {
@@ -78,13 +88,17 @@ int CollectLoop::Passes() const {
 
 void CollectLoop::Run() {
     if (tries_ > 0) link_.SetRetryCount(static_cast<std::uint8_t>(tries_));
+    const auto pace = std::chrono::milliseconds(hart::PagePauseLength(paceMs_));
     for (;;) {
+        const auto began = std::chrono::steady_clock::now();
         const CollectReading reading = poll_ ? poll_(link_) : CollectReading{};
         {
-            std::lock_guard hold(mutex_);
+            std::unique_lock hold(mutex_);
             last_ = reading;
             if (reading.ok) lastGood_ = reading.value;
             ++passes_;
+            // A good reading holds the next pass back; a failed one is tried again at once.
+            if (reading.ok && pace.count() > 0) stopped_.wait_until(hold, began + pace, [this] { return !run_; });
         }
         if (hooks_.reading) hooks_.reading(reading.ok);
         std::lock_guard hold(mutex_);
@@ -116,7 +130,7 @@ CCollectDialog::CCollectDialog(const CollectDialogSpec& spec, HostLink& link, Co
     // refuses the post.
     hooks.reading = [this](bool ok) { ::PostMessage(GetSafeHwnd(), WM_COLLECT_RESULT, ok ? 1 : 0, 0); };
     hooks.ended = [this] { ::PostMessage(GetSafeHwnd(), WM_COLLECT_ENDED, 0, 0); };
-    loop_ = std::make_unique<CollectLoop>(link_, std::move(poll), std::move(hooks), spec.tries);
+    loop_ = std::make_unique<CollectLoop>(link_, std::move(poll), std::move(hooks), spec.tries, 300, spec.paceMs);
 }
 
 CCollectDialog::~CCollectDialog() {
@@ -191,6 +205,8 @@ LRESULT CCollectDialog::OnCollectResult(WPARAM ok, LPARAM) {
             if (CWnd* line = GetDlgItem(spec_.errorLineId)) line->ShowWindow(SW_SHOWNORMAL);
         if (CWnd* w = GetDlgItem(spec_.okId)) w->EnableWindow(FALSE);
     }
+    if (spec_.focusCancelEachPoll)
+        if (CWnd* cancel = GetDlgItem(spec_.cancelId)) cancel->SetFocus();
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "sim/b711_profile.h"
 #include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
+#include "sim/linetrim_profiles.h"
 #include "sim/b712_profile.h"
 #include "sim/b712t_profile.h"
 #include "sim/b712u_profile.h"
@@ -110,6 +111,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // Range pages: the sensor writes, and the firmware forms only they serve.
     range::AddToBuiltinProfiles(profiles);
     for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917, snsrcfg::kChineseText}) profiles.push_back(snsrcfg::MakeProfile(v));
+    // The 15-point line trim pages' instruments, made from the finished profiles above.
+    linetrim::AddFifteenPointProfiles(profiles);
     return profiles;
 }
 

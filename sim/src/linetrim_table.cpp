@@ -35,6 +35,7 @@ const std::vector<Entry>& Table() {
         {kPointSub, kLineTrimPoints, 4, 16, {kPointSub, kIndexHere}},
         {kTwoPointSub, kTwoPoints, 6, 9, {kTwoPointSub, kIndexHere, 0, kIndexHere}},
         {kTableDoneSub, 0, 3, 0, {}, true},
+        {kInputKindSub, 0, 3, 1},
     };
     return table;
 }

@@ -68,7 +68,10 @@ public:
     // `tries`: the host's tries per command while collecting (restored to 3
     // afterwards); 0 leaves the host's count alone.  `closingPauseMs`: the
     // pause between the last pass and `ended` (a page pause, scaled in tests).
-    CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries = 0, int closingPauseMs = 300);
+    // `paceMs`: after a good reading the next pass starts no sooner than this
+    // long after the last one began (a page pause too; Stop ends the wait).
+    CollectLoop(HostLink& link, CollectPoll poll, Hooks hooks, int tries = 0, int closingPauseMs = 300,
+                int paceMs = 0);
     ~CollectLoop();
     CollectLoop(const CollectLoop&) = delete;
     CollectLoop& operator=(const CollectLoop&) = delete;
@@ -93,7 +96,9 @@ private:
     Hooks hooks_;
     int tries_;
     int closingPauseMs_;
+    int paceMs_;
     mutable std::mutex mutex_;
+    std::condition_variable stopped_;
     bool run_ = false;
     CollectReading last_;
     std::optional<float> lastGood_;
@@ -125,6 +130,8 @@ struct CollectDialogSpec {
     std::vector<int> valueFont16;  // controls that take the 16-point font (others the language's default)
     CollectValueText valueText = CollectValueText::Fixed3;
     int tries = 0;               // see CollectLoop
+    int paceMs = 0;              // see CollectLoop
+    bool focusCancelEachPoll = false;  // the keyboard focus back on Cancel after each reading
     UINT valueCursor = 0;        // a cursor resource over the value control (0: none)
 };
 

@@ -1,4 +1,5 @@
 #include "platform/hart_timing.h"
+#include "platform/page_timing.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,8 +33,12 @@ std::atomic<int> pagePausePercent{Timing{}.pagePausePercent};
 
 void UsePageTiming(const Timing& timing) { pagePausePercent = timing.pagePausePercent; }
 
+int PagePauseLength(int milliseconds) {
+    return static_cast<int>(static_cast<long long>(milliseconds) * pagePausePercent.load() / 100);
+}
+
 void PagePause(int milliseconds) {
-    const long long scaled = static_cast<long long>(milliseconds) * pagePausePercent.load() / 100;
+    const int scaled = PagePauseLength(milliseconds);
     if (scaled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
 }
 

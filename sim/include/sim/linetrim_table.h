@@ -8,7 +8,8 @@
 //        collected value, a byte and the calibration value of the write
 //        (request bytes 6..14), read back with the index at reply bytes 1
 //        and 3;
-//   250  ends a table write: no operands, only counted.
+//   250  ends a table write: no operands, only counted;
+//   66   the input kind of the 15-point line, 1 byte.
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -31,6 +32,8 @@ inline constexpr std::uint8_t kPointCountSub = 2;
 inline constexpr std::uint8_t kPointSub = 4;
 inline constexpr std::uint8_t kTwoPointSub = 80;
 inline constexpr std::uint8_t kTableDoneSub = 250;
+// What the input of the 15-point line is (1, 2: a resistance), 1 byte.
+inline constexpr std::uint8_t kInputKindSub = 66;
 
 inline constexpr std::size_t kLineTrimPoints = 21;
 inline constexpr std::size_t kTwoPoints = 2;
