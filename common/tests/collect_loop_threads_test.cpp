@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <thread>
 #include <mutex>
 
 using namespace page;
@@ -136,6 +138,36 @@ TEST_F(CollectLoopTest, TheHostTriesOnceWhileCollectingAndThreeTimesAfter) {
     loop.Join();
     EXPECT_EQ(triesSeen.load(), 1);
     EXPECT_EQ(host_.retries, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A paced loop holds the pass after a good reading back, not one after a
+// failed reading; a stop ends the hold at once (the pace here would keep it
+// for ten minutes).
+TEST_F(CollectLoopTest, APacedLoopWaitsOnlyAfterAGoodReadingAndAStopEndsTheWait) {
+    hart::Timing slow = hart::Timing::Fast();
+    slow.pagePausePercent = 100;
+    hart::UsePageTiming(slow);
+    Feed feed;
+    Ended ended;
+    std::atomic<int> reports{0};
+    CollectLoop loop(link_, [&](HostLink&) { return feed.Next(); }, {[&](bool) { ++reports; }, [&] { ended.Signal(); }},
+                     0, 0, 600000);
+    ASSERT_TRUE(loop.Start());
+    feed.Give(CollectReading{false, 0.0f, ""});
+    feed.WaitAsked(2);   // a failed reading is tried again without waiting
+    feed.Give(CollectReading{true, 4.5f, "kPa"});
+    // The good reading is kept before the hold begins.
+    while (!loop.LastGood()) std::this_thread::yield();
+    loop.Stop();
+    ended.Wait();
+    loop.Join();
+    EXPECT_EQ(loop.Passes(), 2);
+    EXPECT_EQ(loop.LastGood(), 4.5f);
+    hart::UsePageTiming(hart::Timing::Fast());
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ void InstallLineTrimDecoders(LineTrimData& data, const Variant& v) {
     });
 }
 
-int RowOfCollectButton(int id) {
-    for (int r = 0; r < kRows; ++r)
+int RowOfCollectButton(int id, int rows) {
+    for (int r = 0; r < rows && r < kRows; ++r)
         if (Row(r).collect == id) return r;
     return -1;
 }

@@ -236,14 +236,17 @@ void CLineTrimDlg::ContinueWrite(int readResult) {
 
 void CLineTrimDlg::OnButton(UINT id) {
     const int control = static_cast<int>(id);
-    if (const int row = RowOfCollectButton(control); row >= 0) {
+    if (control == variant_.reEnterButton) {
+        StartPageJob(kTaskEnter);
+        return;
+    }
+    if (const int row = RowOfCollectButton(control, variant_.rows); row >= 0) {
         CollectPoint(row);
         return;
     }
     switch (control) {
     case kReadButton: StartPageJob(kTaskRead); break;
     case kWriteButton: StartWrite(); break;
-    case kReEnterButton: StartPageJob(kTaskEnter); break;
     case kEqualDistributeButton: EqualDistribute(); break;
     case kLoadButton: LoadPoints(); break;
     case kSaveButton: SavePoints(); break;

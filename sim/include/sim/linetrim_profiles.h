@@ -7,8 +7,10 @@
 //              three-value unit record of "b711r21" (LineTrimPage04);
 //   "b711r66"  key 5C3DB7110466: the B711 of revision 07, its unit record
 //              read without data (LineTrimPage06);
-// and the table added to the level meter "b713" (LineTrimPage05) and the
-// flow meter "b712t" (LineTrimPage07, its work mode in record 31 of 204).
+//   "b713r65"  key 5C3DB7130665: the B713 level meter, its table in
+//              millimetres, with the three-value unit record (LineTrimPage05);
+// and the table added to the flow meter "b712t" (LineTrimPage07, its work
+// mode in record 31 of 204).
 #pragma once
 
 #include <cstdint>
@@ -22,12 +24,13 @@ namespace sim::linetrim {
 inline constexpr std::string_view kProfileR62 = "b711r62";
 inline constexpr std::string_view kProfileR64 = "b711r64";
 inline constexpr std::string_view kProfileR66 = "b711r66";
+inline constexpr std::string_view kProfileB713R65 = "b713r65";
 
 // The input kind record (sub-code 66).
 inline constexpr std::string_view kInputKindRecord = "config/66";
 
 // Adds the profiles above, made from the finished profiles they derive
-// from, and the table to "b713" and "b712t".  Runs after every other step
+// from, and the table to "b712t".  Runs after every other step
 // of the built-in list.
 void AddFifteenPointProfiles(std::vector<DeviceProfile>& profiles);
 

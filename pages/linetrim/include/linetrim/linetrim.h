@@ -94,8 +94,9 @@ inline RowIds Row(int r) {
                                  {19019, 19040, 19060}, {19020, 19041, 19061}, {19036, 19097, 19062}};
     return kLater[r - 15];
 }
-// The row of a collect button (-1 when `id` is none).
-int RowOfCollectButton(int id);
+// The row of a collect button among the first `rows` (-1 when `id` is none:
+// the 15-point page's re-enter button has the id of the 16th row's).
+int RowOfCollectButton(int id, int rows);
 
 // The page's data table: the framework's items and the line trim table.
 class LineTrimData : public page::CDeviceData {
