@@ -123,6 +123,9 @@ END_MESSAGE_MAP()
 
 CCollectDialog::CCollectDialog(const CollectDialogSpec& spec, HostLink& link, CollectPoll poll, CWnd* parent)
     : CDialog(spec.dialog, parent), spec_(spec), link_(link) {
+    // The dialog works from its own copy: the page that opened it may go
+    // while readings it posted are still queued.
+    m_template = &spec_.dialog;
     pageBrush_.CreateSolidBrush(kPageColor);
     CreatePageFonts();
     CollectLoop::Hooks hooks;

@@ -168,7 +168,7 @@ private:
     void Stop(int result);
     void ShowText(int id, const std::string& text);
 
-    const CollectDialogSpec& spec_;
+    const CollectDialogSpec spec_;
     HostLink& link_;
     std::unique_ptr<CollectLoop> loop_;
     int result_ = 0;   // 0 collecting, IDOK, IDCANCEL
