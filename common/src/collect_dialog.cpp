@@ -94,8 +94,9 @@ int CollectLoop::Passes() const {
 
 void CollectLoop::Run() {
     if (tries_ > 0) link_.SetRetryCount(static_cast<std::uint8_t>(tries_));
+    const auto pace = std::chrono::milliseconds(hart::ScaledPagePause(paceMs_));
     for (;;) {
-        const auto started = std::chrono::steady_clock::now();
+        const auto began = std::chrono::steady_clock::now();
         const CollectReading reading = poll_ ? poll_(link_) : CollectReading{};
         {
             std::lock_guard hold(mutex_);
@@ -106,11 +107,9 @@ void CollectLoop::Run() {
         }
         if (hooks_.reading) hooks_.reading(reading.ok);
         std::unique_lock hold(mutex_);
-        // A good reading holds the next poll back to the pace; a failed one
-        // is tried again at once.
-        if (reading.ok && paceMs_ > 0)
-            stopped_.wait_until(hold, started + std::chrono::milliseconds(hart::ScaledPagePause(paceMs_)),
-                                [this] { return !run_; });
+        // A good reading, once shown, holds the next pass back to the pace; a
+        // failed one is tried again at once.  Stop ends the wait.
+        if (reading.ok && pace.count() > 0) stopped_.wait_until(hold, began + pace, [this] { return !run_; });
         if (!run_) break;
     }
     if (tries_ > 0) link_.SetRetryCount(kTriesAfterCollecting);
@@ -132,6 +131,9 @@ END_MESSAGE_MAP()
 
 CCollectDialog::CCollectDialog(const CollectDialogSpec& spec, HostLink& link, CollectPoll poll, CWnd* parent)
     : CDialog(spec.dialog, parent), spec_(spec), link_(link) {
+    // The dialog works from its own copy: the page that opened it may go
+    // while readings it posted are still queued.
+    m_template = &spec_.dialog;
     pageBrush_.CreateSolidBrush(kPageColor);
     CreatePageFonts();
     CollectLoop::Hooks hooks;
@@ -217,6 +219,8 @@ LRESULT CCollectDialog::OnCollectResult(WPARAM ok, LPARAM) {
             if (CWnd* line = GetDlgItem(spec_.errorLineId)) line->ShowWindow(SW_SHOWNORMAL);
         if (CWnd* w = GetDlgItem(spec_.okId)) w->EnableWindow(FALSE);
     }
+    if (spec_.focusCancelEachPoll)
+        if (CWnd* cancel = GetDlgItem(spec_.cancelId)) cancel->SetFocus();
     return 0;
 }
 

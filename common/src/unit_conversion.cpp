@@ -4,6 +4,7 @@
 #include "common/host_link.h"
 
 #include <cmath>
+#include <span>
 #include <limits>
 
 namespace page {
@@ -281,14 +282,47 @@ constexpr FlowRow kFlowRows[] = {
     {240, FlowKind::Fixed, 0.965285, 1},
 };
 
-}  // namespace
+// The flow table of the line trim pages' base flow (m3/h for a liquid,
+// Nm3/h for a gas): the same shape with its own, more precise constants.
+constexpr double kCuftPerM3Precise = 35.31466672148859;
+constexpr FlowRow kBaseFlowRows[] = {
+    {15, FlowKind::Volume, kCuftPerM3Precise / 60, kCuftPerM3Precise / 60},
+    {16, FlowKind::Volume, 4.402867288, 4.402867288},
+    {17, FlowKind::Volume, 16.666667, 16.666667},
+    {18, FlowKind::Volume, 3.6661525254, 3.6661525254},
+    {19, FlowKind::Volume, 1, 1},
+    {22, FlowKind::Volume, 0.07338112146666667, 0.07338112146666667},
+    {24, FlowKind::Volume, 0.2777777777777778, 0.2777777777777778},
+    {26, FlowKind::Volume, kCuftPerM3Precise / 3600, kCuftPerM3Precise / 3600},
+    {30, FlowKind::Volume, 219.96915152399998, 219.96915152399998},
+    {72, FlowKind::Mass, 1000.0, 1000000.0},
+    {74, FlowKind::Mass, 0.016666667, 16.666667},
+    {75, FlowKind::Mass, 1, 1000.0},
+    {78, FlowKind::Mass, 0.001, 1},
+    {80, FlowKind::Mass, 0.0006123951722222222, 1000.0 * 0.0006123951722222222},
+    {81, FlowKind::Mass, 0.03674371033333333, 1000.0 * 0.03674371033333333},
+    {82, FlowKind::Mass, 2.20462262, 1000.0 * 2.20462262},
+    {122, FlowKind::Fixed, 1000.0, 1000.0},
+    {123, FlowKind::Fixed, kCuftPerM3Precise / 60, kCuftPerM3Precise / 60},
+    {130, FlowKind::Volume, kCuftPerM3Precise, kCuftPerM3Precise},
+    {131, FlowKind::Volume, 0.016666667, 0.016666667},
+    {136, FlowKind::Volume, 264.17203728000004, 264.17203728000004},
+    {137, FlowKind::Volume, 0.061102542089999996, 0.061102542089999996},
+    {138, FlowKind::Volume, 1000.0, 1000.0},
+    {175, FlowKind::Fixed, 16.666666666666668, 16.666666666666668},
+    {182, FlowKind::Fixed, 0.016666667, 0.016666667},
+    {185, FlowKind::Fixed, kCuftPerM3Precise, kCuftPerM3Precise},
+    {186, FlowKind::Fixed, kCuftPerM3Precise / 3600, kCuftPerM3Precise / 3600},
+    {240, FlowKind::Fixed, 0.965285, 1},
+};
 
-std::optional<float> TryConvertFlow(int mode, int code, float value, const FlowMedium& medium) {
-    if (mode != kFlowGas && mode != kFlowLiquid) return value;
+// Units of `code` per unit of the base flow in `mode` by `rows` (1 for a
+// code without a row); nothing where the medium gives none.
+std::optional<double> FlowFactor(std::span<const FlowRow> rows, int mode, int code, const FlowMedium& medium) {
     const FlowRow* row = nullptr;
-    for (const FlowRow& r : kFlowRows)
+    for (const FlowRow& r : rows)
         if (r.code == code) row = &r;
-    if (row == nullptr) return value;
+    if (row == nullptr) return 1.0;
     const bool gas = mode == kFlowGas;
     double factor = gas ? row->gas : row->liquid;
     if (row->kind == FlowKind::Volume && gas) {
@@ -300,9 +334,59 @@ std::optional<float> TryConvertFlow(int mode, int code, float value, const FlowM
         if (!Usable(density)) return std::nullopt;
         factor *= density;
     }
-    const double result = factor * value;
+    return factor;
+}
+
+std::optional<float> FiniteFloat(double result) {
     if (!std::isfinite(result) || std::fabs(result) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(result);
+}
+
+// The base flow table's factor, where it can divide: a medium of its own
+// kind and neither zero nor infinite (a gas temperature of 0 gives 0).
+std::optional<double> BaseFlowFactor(int medium, int code, const FlowMedium& m) {
+    if (medium != kFlowGas && medium != kFlowLiquid) return std::nullopt;
+    const std::optional<double> factor = FlowFactor(kBaseFlowRows, medium, code, m);
+    if (!factor || !Usable(*factor)) return std::nullopt;
+    return factor;
+}
+
+}  // namespace
+
+std::optional<float> TryConvertFlow(int mode, int code, float value, const FlowMedium& medium) {
+    if (mode != kFlowGas && mode != kFlowLiquid) return value;
+    const std::optional<double> factor = FlowFactor(kFlowRows, mode, code, medium);
+    if (!factor) return std::nullopt;
+    return FiniteFloat(*factor * value);
+}
+
+std::optional<float> ConvertFlowToBase(int medium, int code, float value, const FlowMedium& m) {
+    const std::optional<double> factor = BaseFlowFactor(medium, code, m);
+    if (!factor) return std::nullopt;
+    return FiniteFloat(static_cast<long double>(value) / *factor);
+}
+
+std::optional<float> SetFlowUnitFactor(int medium, int code, float base, const FlowMedium& m) {
+    const std::optional<double> factor = BaseFlowFactor(medium, code, m);
+    if (!factor) return std::nullopt;
+    return FiniteFloat(static_cast<long double>(base) * *factor);
+}
+
+std::optional<double> DensityCorrectionFactor(const FlowMedium& m) {
+    double f = 0;
+    if (m.mediumType == kFlowGas) {
+        const double radicand = static_cast<double>(m.gasDensity) * 0.1013 * m.gasTemperature /
+                                (static_cast<double>(m.gasPressure) * 1.293 * 293.15);
+        f = std::sqrt(radicand);
+    } else {
+        // Every other medium takes the liquid's form, the float's buoyancy.
+        const float q = static_cast<float>((static_cast<double>(m.floatDensity) - 1.0) * m.liquidDensity /
+                                           (static_cast<double>(m.floatDensity) - m.liquidDensity));
+        f = static_cast<float>(std::sqrt(q));
+    }
+    // A factor the values are divided by: none where it is 0 or not a number.
+    if (!Usable(f)) return std::nullopt;
+    return f;
 }
 
 float ConvertFlow(int mode, int code, float value, const FlowMedium& medium) {

@@ -319,6 +319,89 @@ TEST(ConvertFlow, AZeroPressureOrDensityLeavesTheFlowUnconverted) {
     EXPECT_EQ(FormatFlow(kFlowGas, 122, 1.0f, m, 1), "1000.0");
 }
 
+// The line trim tables' base flow: each unit of the table in both media
+// against its hand-worked base, and back.
+struct BaseFlowCase {
+    int medium;
+    int code;
+    float value;
+    double base;
+};
+
+TEST(BaseFlow, EveryUnitToTheBaseAndBack) {
+    FlowMedium m;
+    m.liquidDensity = 0.8f;
+    m.gasDensity = 1.293f;
+    m.gasPressure = 0.1013f;         // MPa
+    m.gasTemperature = 546.3f;       // K: the gas state ratio b is 2
+    const double b = 546.3f * 0.1013 / (0.1013f * 273.15);
+    const BaseFlowCase cases[] = {
+        {kFlowLiquid, 19, 12.5f, 12.5},
+        {kFlowGas, 19, 12.5f, 12.5 / b},
+        {kFlowLiquid, 15, 35.314667f, 35.314667 / 35.31466672148859 * 60},
+        {kFlowGas, 26, 1.0f, 1.0 / 35.31466672148859 * 3600 / b},
+        {kFlowLiquid, 17, 100.0f, 100.0 / 16.666667},
+        {kFlowGas, 131, 1.0f, 1.0 / (b * 0.016666667)},
+        {kFlowLiquid, 72, 800000.0f, 800000.0 / (0.8f * 1000000.0)},
+        {kFlowGas, 75, 1293.0f, 1293.0 / 1.293f},   // 1000 Nm3/h
+        {kFlowLiquid, 78, 4.0f, 4.0 / 0.8f},
+        {kFlowGas, 82, 10.0f, 10.0 / (1.293f * 2.20462262)},
+        {kFlowLiquid, 81, 10.0f, 10.0 / (0.8f * 1000.0 * 0.03674371033333333)},
+        {kFlowGas, 122, 5000.0f, 5.0},              // normal litres: no gas state
+        {kFlowLiquid, 175, 100.0f, 100.0 / 16.666666666666668},
+        {kFlowGas, 186, 1.0f, 3600.0 / 35.31466672148859},
+        {kFlowLiquid, 240, 7.0f, 7.0},              // only a gas converts code 240
+        {kFlowGas, 240, 7.0f, 7.0 / 0.965285},
+        {kFlowGas, 121, 7.0f, 7.0},                 // Nm3/h is the gas base itself
+        {kFlowLiquid, 136, 264.17203728000004f, 1.0},
+        {kFlowGas, 137, 0.5f, 0.5 / (b * 0.061102542089999996)},
+    };
+    for (const BaseFlowCase& c : cases) {
+        const std::optional<float> base = ConvertFlowToBase(c.medium, c.code, c.value, m);
+        ASSERT_TRUE(base) << c.code << " " << c.medium;
+        EXPECT_FLOAT_EQ(*base, static_cast<float>(c.base)) << c.code << " " << c.medium;
+        const std::optional<float> back = SetFlowUnitFactor(c.medium, c.code, *base, m);
+        ASSERT_TRUE(back);
+        EXPECT_FLOAT_EQ(*back, c.value) << c.code << " " << c.medium;
+    }
+}
+
+TEST(BaseFlow, NoResultWhereTheMediumGivesNone) {
+    FlowMedium m;   // every density, pressure and temperature 0
+    EXPECT_FALSE(ConvertFlowToBase(kFlowLiquid, 75, 1.0f, m)) << "a liquid density of 0";
+    EXPECT_FALSE(ConvertFlowToBase(kFlowGas, 75, 1.0f, m)) << "a gas density of 0";
+    EXPECT_FALSE(ConvertFlowToBase(kFlowGas, 19, 1.0f, m)) << "a gas pressure of 0";
+    m.gasPressure = 0.1f;
+    EXPECT_FALSE(ConvertFlowToBase(kFlowGas, 19, 1.0f, m)) << "a gas temperature of 0";
+    EXPECT_FALSE(SetFlowUnitFactor(kFlowGas, 19, 1.0f, m));
+    EXPECT_FALSE(ConvertFlowToBase(2, 19, 1.0f, m)) << "an unknown medium";
+    EXPECT_EQ(ConvertFlowToBase(kFlowLiquid, 19, 3.0f, m), 3.0f) << "m3/h needs nothing";
+    m.liquidDensity = 1e-30f;
+    EXPECT_FALSE(ConvertFlowToBase(kFlowLiquid, 72, 1e30f, m)) << "a result past the float range";
+}
+
+TEST(BaseFlow, TheDensityCorrectionFactor) {
+    FlowMedium m;
+    m.mediumType = kFlowLiquid;
+    m.floatDensity = 7.9f;
+    m.liquidDensity = 1.0f;
+    EXPECT_EQ(DensityCorrectionFactor(m), 1.0);
+    m.liquidDensity = 0.8f;
+    const float q = static_cast<float>((7.9f - 1.0) * 0.8f / (7.9f - 0.8f));
+    EXPECT_EQ(DensityCorrectionFactor(m), static_cast<double>(static_cast<float>(std::sqrt(q))));
+    m.floatDensity = 0.8f;   // equal densities: no factor
+    EXPECT_FALSE(DensityCorrectionFactor(m));
+    m.floatDensity = 0.9f;   // a negative radicand
+    EXPECT_FALSE(DensityCorrectionFactor(m));
+    m.mediumType = kFlowGas;
+    m.gasDensity = 1.293f;
+    m.gasPressure = 0.1013f;
+    m.gasTemperature = 293.15f;
+    EXPECT_NEAR(*DensityCorrectionFactor(m), 1.0, 1e-6);
+    m.gasPressure = 0;
+    EXPECT_FALSE(DensityCorrectionFactor(m));
+}
+
 TEST(ConvertFlow, TheMediumComesFromTheValueSets) {
     CDeviceData d;
     d.ValueSet0Value[0].StoreFloat(testing_support::FloatBytes(998));

@@ -16,6 +16,7 @@
 #include "sim/b711_profile.h"
 #include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
+#include "sim/linetrim_profiles.h"
 #include "sim/b712_profile.h"
 #include "sim/b712t_profile.h"
 #include "sim/b712u_profile.h"
@@ -117,6 +118,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(floatflow::MakeProfile());
     for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
     profiles.push_back(tempcomp::MakeProfile());
+    // The 15-point line trim pages' instruments, made from the finished profiles above.
+    linetrim::AddFifteenPointProfiles(profiles);
     return profiles;
 }
 

@@ -46,6 +46,7 @@ const std::vector<Entry>& Table() {
         {kCompStandardPressureSub, kCompPressureChunks, 4, 16, {kCompStandardPressureSub, kIndexHere}},
         {kCompSensorPressureSub, kCompTemperaturePoints, 5, 15,
          {kCompSensorPressureSub, kIndexHere, kSecondIndexHere}, false, kTableDoneRecord, kCompPressureChunks},
+        {kInputKindSub, 0, 3, 1},
     };
     return table;
 }

@@ -58,7 +58,27 @@ TEST_P(LineTrimTable, RefusesWhatItCannotHold) {
     EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 0, 0})).responseCode, 0) << "reads stay open";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, LineTrimTable, testing::Values("b711", "b711r13", "density"));
+INSTANTIATE_TEST_SUITE_P(Families, LineTrimTable,
+                         testing::Values("b711", "b711r13", "density", "b711r62", "b711r64", "b711r66", "b713r65",
+                                         "b712t"));
+
+// The 15-point line's instruments: the input kind reads back what is
+// written, and each answers command 239 the way its page asks it.
+TEST(FifteenPointProfiles, InputKindAndUnitRecords) {
+    for (const char* name : {"b711r62", "b711r64", "b711r66", "b713r65"}) {
+        SimDevice device(*FindProfile(name), 0);
+        EXPECT_EQ(device.Respond(202, Cat(Guard(), {66, 0, 0})).data, (Bytes{66, 0})) << name;
+        ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {66, 2}))).responseCode, 0) << name;
+        EXPECT_EQ(device.Respond(202, Cat(Guard(), {66, 0, 0})).data, (Bytes{66, 2})) << name;
+    }
+    // Guarded, six characters and two values (the second at 11).
+    EXPECT_EQ(SimDevice(*FindProfile("b711r62"), 0).Respond(239, Guard()).data.size(), 15u);
+    // Guarded, five characters and three values (the third at 16).
+    EXPECT_EQ(SimDevice(*FindProfile("b711r64"), 0).Respond(239, Guard()).data.size(), 20u);
+    EXPECT_EQ(SimDevice(*FindProfile("b713r65"), 0).Respond(239, Guard()).data.size(), 20u);
+    // Without data: five characters, the factor at 6.
+    EXPECT_GE(SimDevice(*FindProfile("b711r66"), 0).Respond(239, {}).data.size(), 15u);
+}
 
 class UserTrimTable : public testing::TestWithParam<const char*> {};
 

@@ -26,6 +26,32 @@ protected:
         Retype(19022, k1);
         Retype(19023, k2);
     }
+    // Rows 1 and 2 of a 15-point table: its count list starts at "2".
+    void TypeTwoPoints(const char* c0, const char* c1, const char* k0, const char* k1) {
+        ClickControl(19074);
+        PressKey("Return");
+        WaitForText(19074, "2");
+        Retype(19000, c0);
+        Retype(19001, c1);
+        Retype(19021, k0);
+        Retype(19022, k1);
+    }
+    // Writes two points through the question, waits until the instrument
+    // holds them, spoils row 2's calibration value and reads it back.
+    void WriteTwoAndReadBack(float stored1, const std::string& shown1, const std::string& shot) {
+        ClickControl(19068);
+        AnswerMessageBox("Yes");
+        WaitForSim([stored1](const sim::DeviceState& s) {
+            const auto t = sim::linetrim::ReadLineTrim(s);
+            return t.count == 2 && (t.control & 1) != 0 && t.points.size() >= 2 && t.points[1].calibration == stored1;
+        }, "the table written");
+        WaitForText(19063, DictionaryText("calibrated"));
+        Retype(19022, "7");
+        ClickControl(19067);
+        WaitForText(19022, shown1);
+        Screenshot(shot);
+        EXPECT_EQ(ExitByCloseBox(), 0);
+    }
 };
 
 TEST_F(LineTrimWalk, PressureTransmitterTableWrittenAndReadBack) {
@@ -68,6 +94,41 @@ TEST_F(LineTrimWalk, DensityMeterTableAsTyped) {
     WaitForText(19022, "0.998000");
     Screenshot("linetrim08_written");
     EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+// The 15-point line of the B711 (the legend shown in English).
+TEST_F(LineTrimWalk, FifteenPointPressureTableWrittenAndReadBack) {
+    Start({.profile = "b711r62", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_line_trim"));
+    WaitForText(19063, DictionaryText("not_calibrated"));
+    WaitForText(19083, "kPa");
+    WaitForText(17080, "Abbreviation:");
+    TypeTwoPoints("0.1", "99.7", "0", "100");
+    WriteTwoAndReadBack(100.0f, "100.0000", "linetrim02_written");
+}
+
+// The level meter's 15-point line, its values kept in millimetres.
+TEST_F(LineTrimWalk, LevelMeterTableInMillimetres) {
+    Start({.profile = "b713r65", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_line_trim"));
+    WaitForText(19063, DictionaryText("not_calibrated"));
+    WaitForText(19083, "mm");
+    TypeTwoPoints("4.0", "20.0", "0", "1500");
+    WriteTwoAndReadBack(1500.0f, "1500.000", "linetrim05_written");
+}
+
+// The flow meter's 15-point line: in the flow work mode the calibration
+// values are shown in kPa.
+TEST_F(LineTrimWalk, FlowMeterTableInItsWorkMode) {
+    Start({.profile = "b712t", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_line_trim"));
+    WaitForText(19063, DictionaryText("not_calibrated"));
+    WaitForText(19083, "kPa");
+    TypeTwoPoints("0.5", "80", "0", "40");
+    WriteTwoAndReadBack(40.0f, "40.00000", "linetrim07_written");
 }
 
 TEST_F(LineTrimWalk, TemperatureTransmitterTwoPoints) {

@@ -140,6 +140,7 @@ struct CollectDialogSpec {
     CollectValueText valueText = CollectValueText::Fixed3;
     int tries = 0;               // see CollectLoop
     int paceMs = 0;              // see CollectLoop
+    bool focusCancelEachPoll = false;  // the keyboard focus back on Cancel after each reading
     UINT valueCursor = 0;        // a cursor resource over the value control (0: none)
 };
 
@@ -178,7 +179,7 @@ private:
     void Stop(int result);
     void ShowText(int id, const std::string& text);
 
-    const CollectDialogSpec& spec_;
+    const CollectDialogSpec spec_;
     HostLink& link_;
     std::unique_ptr<CollectLoop> loop_;
     int result_ = 0;   // 0 collecting, IDOK, IDCANCEL

@@ -141,6 +141,8 @@ struct FlowMedium {
     float gasDensity = 0;      // set 1, value 0
     float gasPressure = 0;     // set 1, value 1
     float gasTemperature = 0;  // set 1, value 2
+    int mediumType = 0;        // kFlowLiquid or kFlowGas (another code: unknown)
+    float floatDensity = 0;    // the float of a float flow meter
 };
 FlowMedium FlowMediumOf(const CDeviceData& data);
 
@@ -151,6 +153,18 @@ constexpr int kFlowGas = 1;
 std::optional<float> TryConvertFlow(int mode, int code, float value, const FlowMedium& medium);
 // As TryConvertFlow, the value unconverted where that gives nothing.
 float ConvertFlow(int mode, int code, float value, const FlowMedium& medium);
+// The base flow of the line trim tables (m3/h for a liquid, Nm3/h for a
+// gas) from a value in `code` and back, by a table of their own in the shape
+// of TryConvertFlow's; exact inverses of each other.  Nothing for a medium
+// other than liquid or gas, a zero density, gas pressure or gas temperature
+// where the unit needs it, or a result that is not finite.
+std::optional<float> ConvertFlowToBase(int medium, int code, float value, const FlowMedium& m);
+std::optional<float> SetFlowUnitFactor(int medium, int code, float base, const FlowMedium& m);
+// The factor a base flow is scaled by for the medium's densities: for a gas
+// from its density, pressure and temperature, for anything else from the
+// liquid and float densities.  Nothing where it is 0 or cannot be formed.
+std::optional<double> DensityCorrectionFactor(const FlowMedium& m);
+
 // TryConvertFlow as text, "---" where it gives nothing.
 std::string FormatFlow(int mode, int code, float value, const FlowMedium& medium, int decimals = kAutoDecimals,
                        const FloatFormat& format = {});

@@ -23,21 +23,19 @@ constexpr int kFirstCount = 3;
 constexpr int kMirrorMostPoints = 8;
 constexpr int kExtendedRowsRead = 15;
 
-// The point-count combo: 3 .. 21.
-const page::CodeTextTable& PointCounts() {
-    static const std::vector<page::CodeText> table = [] {
-        std::vector<page::CodeText> t;
-        for (int n = kFirstCount; n <= kRows; ++n) {
-            page::CodeText e{};
-            e.code = n;
-            const std::string text = std::to_string(n);
-            std::copy(text.begin(), text.end(), e.text);
-            t.push_back(e);
-        }
-        return t;
-    }();
-    static const page::CodeTextTable span(table);
-    return span;
+constexpr double kResistanceDifferenceLimit = 15.0;
+
+// The point-count combo: the variant's first count to its rows.
+std::vector<page::CodeText> PointCounts(const Variant& v) {
+    std::vector<page::CodeText> t;
+    for (int n = v.firstCount; n <= v.rows; ++n) {
+        page::CodeText e{};
+        e.code = n;
+        const std::string text = std::to_string(n);
+        std::copy(text.begin(), text.end(), e.text);
+        t.push_back(e);
+    }
+    return t;
 }
 
 }  // namespace
@@ -48,13 +46,14 @@ BEGIN_MESSAGE_MAP(CLineTrimDlg, trim::CTrimPageDlg)
 END_MESSAGE_MAP()
 
 CLineTrimDlg::CLineTrimDlg(const Variant& variant)
-    : CTrimPageDlg(variant.dialog, trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton},
+    : CTrimPageDlg(variant.dialog, trim::TrimPageIds{kTitle, kTopLine, variant.enterFailedNote, variant.reEnterButton},
                    variant.pageId),
       variant_(variant),
+      pointCounts_(PointCounts(variant)),
       collectSpec_(CollectSpec(variant)) {
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
     std::vector<int> valueEdits{kCalibratedEdit, kStoredCountEdit, kUnitEdit, kLowerRangeEdit, kUpperRangeEdit};
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < variant.rows; ++r) {
         valueEdits.push_back(Row(r).collected);
         valueEdits.push_back(Row(r).calibration);
     }
@@ -77,10 +76,11 @@ BOOL CLineTrimDlg::OnInitDialog() {
         std::vector<KeyedText> texts;
         for (const ControlText& t : variant_.texts) texts.push_back({t.id, t.key, t.colon});
         SetControlTexts(texts);
+        ShowLegend();
     } else {
         // The first version's row edits take the larger font; its unit stays g/cm3.
         if (CFont* large = page::GetLangFont(Link(), 16))
-            for (int r = 0; r < kRows; ++r)
+            for (int r = 0; r < variant_.rows; ++r)
                 for (const int id : {Row(r).collected, Row(r).calibration})
                     if (CWnd* w = GetDlgItem(id)) w->SetFont(large, TRUE);
         if (page::CDDLEdit* unit = Edit(kUnitEdit)) unit->SetChangedText("g/cm3");
@@ -89,7 +89,7 @@ BOOL CLineTrimDlg::OnInitDialog() {
         page::DDLEditStyle style;
         style.format.fixedStyle = page::FixedFormStyle::AlwaysAuto;
         style.setFloatRepaints = false;
-        for (int r = 0; r < kRows; ++r)
+        for (int r = 0; r < variant_.rows; ++r)
             for (const int id : {Row(r).collected, Row(r).calibration})
                 if (page::CDDLEdit* e = Edit(id)) e->SetStyle(style);
     }
@@ -102,7 +102,7 @@ BOOL CLineTrimDlg::OnInitDialog() {
         data.SensorValueUnit().SetTable(page::UnitTable(variant_.builtInTexts ? page::UnitTableForm::Standard
                                                                                : page::UnitTableForm::WithoutMicroseconds));
     }
-    combo_.FillFromTable(PointCounts());
+    combo_.FillFromTable(page::CodeTextTable(pointCounts_));
     combo_.SetCurSel(-1);
     if (variant_.rangeCheck)
         if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
@@ -155,8 +155,20 @@ void CLineTrimDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == kTaskWriteRead) ContinueWrite(static_cast<int>(result));
 }
 
+void CLineTrimDlg::ShowLegend() {
+    // The English abbreviations are for readers of any language but Chinese.
+    const bool shown = Link().GetLanguageCode() != "CN";
+    for (const int id : variant_.legend)
+        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(shown ? SW_SHOWNORMAL : SW_HIDE);
+}
+
 void CLineTrimDlg::ApplyView(const RowView& view) {
-    if (view.showPage) ShowPageControls(*view.showPage);
+    if (view.showPage) {
+        ShowPageControls(*view.showPage);
+        if (*view.showPage) ShowLegend();
+    }
+    if (view.uncheckRange)
+        if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck))) box->SetCheck(BST_UNCHECKED);
     for (const auto& [id, text] : view.texts) SetDlgItemText(id, text);
     for (const auto& [id, value] : view.values) {
         page::CDDLEdit* edit = Edit(id);
@@ -174,7 +186,7 @@ void CLineTrimDlg::ApplyView(const RowView& view) {
 TableInput CLineTrimDlg::Snapshot() {
     TableInput in;
     in.count = combo_.GetSelectedCode();
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < variant_.rows; ++r) {
         const RowIds ids = Row(r);
         if (page::CDDLEdit* e = Edit(ids.collected)) {
             in.collectedText[r] = e->GetWindowText();
@@ -224,14 +236,17 @@ void CLineTrimDlg::ContinueWrite(int readResult) {
 
 void CLineTrimDlg::OnButton(UINT id) {
     const int control = static_cast<int>(id);
-    if (const int row = RowOfCollectButton(control); row >= 0) {
+    if (control == variant_.reEnterButton) {
+        StartPageJob(kTaskEnter);
+        return;
+    }
+    if (const int row = RowOfCollectButton(control, variant_.rows); row >= 0) {
         CollectPoint(row);
         return;
     }
     switch (control) {
     case kReadButton: StartPageJob(kTaskRead); break;
     case kWriteButton: StartWrite(); break;
-    case kReEnterButton: StartPageJob(kTaskEnter); break;
     case kEqualDistributeButton: EqualDistribute(); break;
     case kLoadButton: LoadPoints(); break;
     case kSaveButton: SavePoints(); break;
@@ -252,7 +267,7 @@ void CLineTrimDlg::OnButton(UINT id) {
 
 void CLineTrimDlg::OnPointCountChange() {
     const int n = combo_.GetSelectedCode();
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < variant_.rows; ++r) {
         const RowIds ids = Row(r);
         for (const int id : {ids.collected, ids.calibration, ids.collect})
             if (CWnd* w = GetDlgItem(id)) w->EnableWindow(r < n ? TRUE : FALSE);
@@ -273,6 +288,14 @@ page::CollectDialogSpec CLineTrimDlg::CollectSpec(const Variant& v) {
                   {19043, "cancel", false},     {19088, "err_comm", false}};
     spec.labels = {19091, 19089, 19088, 19087};
     if (v.builtInTexts) spec.valueFont16 = {19090};
+    if (!v.collectErrorLine) {
+        spec.errorLineId = 0;
+        spec.texts.pop_back();
+        spec.labels = {19091, 19089, 19087};
+    }
+    spec.tries = v.collectTries;
+    spec.paceMs = v.collectPaceMs;
+    spec.focusCancelEachPoll = v.collectFocusCancel;
     return spec;
 }
 
@@ -303,13 +326,34 @@ void CLineTrimDlg::CollectPoint(int row) {
     if (!*alive) return;   // the page went away while the dialog was open
     collecting_ = nullptr;
     if (answer != IDOK || !dialog.Value()) return;
-    if (page::CDDLEdit* collected = Edit(Row(row).collected)) collected->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
+    page::CDDLEdit* collected = Edit(Row(row).collected);
+    if (collected == nullptr) return;
+    collected->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
+    // A resistance far from the value it is to stand for is kept, with a word of warning.
+    bool resistance = false;
+    {
+        const auto lock = PageData().Lock();
+        resistance = ResistanceInput(variant_, PageData());
+    }
+    if (!resistance) return;
+    const std::optional<double> wanted = calibration->GetFloat();
+    const std::optional<double> got = collected->GetFloat();
+    if (wanted && got && std::fabs(*wanted - *got) > kResistanceDifferenceLimit) Box(Message::ResistanceDifference);
 }
 
 void CLineTrimDlg::EqualDistribute() {
     const int n = combo_.GetSelectedCode();
-    if (n <= 2) {
+    if (n < variant_.firstCount || n < 2) {
         Box(Message::EqualDistributeCount);
+        return;
+    }
+    bool resistance = false;
+    {
+        const auto lock = PageData().Lock();
+        resistance = ResistanceInput(variant_, PageData());
+    }
+    if (resistance) {
+        Box(Message::ResistanceDistribute);
         return;
     }
     // The range edits' texts as typed; text that is no number spreads nothing.
@@ -336,7 +380,7 @@ void CLineTrimDlg::SavePoints() {
         return;
     }
     std::vector<std::string> values;
-    for (int r = 0; r < n && r < kRows; ++r) values.push_back(GetDlgItemText(Row(r).calibration));
+    for (int r = 0; r < n && r < variant_.rows; ++r) values.push_back(GetDlgItemText(Row(r).calibration));
     if (!SavePointFile(path, n, values)) Box(Message::SaveFailed, 0, path);
 }
 
@@ -346,7 +390,7 @@ void CLineTrimDlg::LoadPoints() {
     const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
     if (!file) return;   // no usable count: the page stays as it is
     combo_.SelectByCode(file->count);
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < variant_.rows; ++r) {
         const RowIds ids = Row(r);
         const bool used = r < file->count;
         if (page::CDDLEdit* e = Edit(ids.collected)) e->SetChangedText("");
@@ -442,10 +486,10 @@ LineTrimPage::LineTrimPage(const Variant& variant) {
     static LineTrimData data;
     page::SharedDecoderSet shared;
     shared.cmd169 = true;
-    if (variant.readsUnitRecord) shared.cmd238And239 = page::CustomUnitFamily::SixCharText;
+    shared.cmd238And239 = variant.unitRecord;
     shared.cmd253 = variant.handshake;
     page::InstallSharedDecoders(data, shared);
-    InstallLineTrimDecoders(data);
+    InstallLineTrimDecoders(data, variant);
     page::PageRegistration registration;
     registration.createDialog = [&variant] { return std::make_unique<CLineTrimDlg>(variant); };
     registration.data = &data;

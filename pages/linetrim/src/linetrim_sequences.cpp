@@ -27,7 +27,8 @@ constexpr std::uint8_t kKilopascal = 12;
 constexpr float kPointConstant = 136.0f;
 constexpr std::uint8_t kInEffectBit = 0x01;
 constexpr std::uint8_t kKeptControlBits = 0xC0;   // the additional-functions bits outlive a table write
-constexpr int kHandshakeStepAfterMs = 50;
+constexpr std::uint8_t kInputKindSub = 66;
+constexpr std::uint8_t kWorkModeRecord = 31;
 constexpr int kWriteRequestSize = 20;
 
 const std::array<std::uint8_t, 2>& Guard() { return korvane::GetImplementationSettings().guardPrefix; }
@@ -35,23 +36,21 @@ const std::array<std::uint8_t, 2>& Guard() { return korvane::GetImplementationSe
 // The maker's table write: twenty bytes, those the write does not name sent
 // as zeros rather than whatever an earlier request left.
 Request TableWrite(std::uint8_t sub) { return Request(kWriteRequestSize).Zeros(0, kWriteRequestSize).Bytes(0, Guard()).Byte(2, sub); }
-Request UnitRecordRead() { return Request(2).Bytes(0, Guard()); }
+Request UnitRecordRead(const Variant& v) {
+    return v.unitRecordRequest == UnitRecordRequest::Guarded ? Request(2).Bytes(0, Guard()) : Request(0);
+}
 Request SensorValueRead() { return Request(4).Byte(0, 4).Byte(1, 4).Byte(2, 4).Byte(3, 4); }
+Request WorkModeRead() { return Request(5).Bytes(0, Guard()).Byte(2, kWorkModeRecord).Byte(3, 0).Byte(4, 0); }
 
 bool NotRead(const page::CHartItem& item) { return item.IsNotRead(); }
 
-// The calibration values' display scale: the range unit's factor for the
-// variants that convert, none for the others.
-page::UnitScale CalibrationScale(const Variant& v, LineTrimData& data, int unit) {
-    page::UnitScale scale;
-    if (v.convertsCalibration) page::SetPressureUnitFactor(scale, unit, v.unitBuild, data);
-    return scale;
-}
-
-// kPa as the instrument keeps it to the value the page shows; NaN (shown as
-// "---") where the unit gives no usable factor.
-double Shown(const page::UnitScale& scale, double kPa) {
-    return scale.valid ? scale.Apply(kPa) : std::numeric_limits<double>::quiet_NaN();
+const page::CHartItem& UnitRecordItemOf(const Variant& v, LineTrimData& data) {
+    switch (v.unitRecordItem) {
+    case UnitRecordItem::Third: return data.CustomUnitThirdValue;
+    case UnitRecordItem::Factor: return data.CustomUnitFactor;
+    case UnitRecordItem::Second: break;
+    }
+    return data.CustomUnitSecondValue;
 }
 
 std::string UnitTextOf(const page::CHartEnumItem& item) { return page::FormatEnumValue(item); }
@@ -61,8 +60,18 @@ std::string CalibratedText(const Variant& v, const page::HostLink& link, bool in
     return link.GetLangText(inEffect ? "calibrated" : "not_calibrated");
 }
 
+// The work-mode variant shows kPa for flow and temperature (an unread mode counts as flow).
+std::string CalibrationUnitText(const Variant& v, LineTrimData& data) {
+    if (v.calibrationCaption == CalibrationCaption::WorkModeUnit) {
+        const auto mode = data.WorkMode.GetInteger();
+        if (mode == 0 || mode == 3) return "kPa";
+    }
+    return UnitTextOf(data.RangeUnit);
+}
+
 std::vector<int> WriteControls(const Variant& v) {
     std::vector<int> ids{kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton};
+    if (v.gatesRangeEdits) ids.insert(ids.end(), {kLowerRangeEdit, kUpperRangeEdit, kRangeCheck});
     if (v.extension) {
         ids.push_back(kExtendPositiveButton);
         ids.push_back(kExtendMirroredButton);
@@ -80,13 +89,50 @@ void EmptyRow(RowView& view, int r, bool enable) {
 }
 
 // Row r from the table's point r.
-void ShowPoint(RowView& view, LineTrimData& data, const page::UnitScale& scale, int r) {
+void ShowPoint(RowView& view, LineTrimData& data, const CalibrationConversion& conversion, int r) {
     const RowIds ids = Row(r);
     view.values[ids.collected] = data.CollectedValue[r].GetFloat();
-    view.values[ids.calibration] = Shown(scale, data.CalibrationValue[r].GetFloat());
+    view.values[ids.calibration] = conversion.Shown(data.CalibrationValue[r].GetFloat());
 }
 
 }  // namespace
+
+bool ResistanceInput(const Variant& v, LineTrimData& data) {
+    if (!v.resistanceInput || NotRead(data.TrimInputKind)) return false;
+    const auto kind = data.TrimInputKind.GetInteger();
+    return kind == 1 || kind == 2;
+}
+
+double CalibrationConversion::Shown(double stored) const {
+    switch (form) {
+    case Conversion::None: return stored;
+    case Conversion::PressureBuild:
+        return scale.valid ? scale.Apply(stored) : std::numeric_limits<double>::quiet_NaN();
+    case Conversion::Length: return page::SetLengthUnitFactor(unit, stored);
+    case Conversion::FixedPressure: return page::ConvertPressure(unit, static_cast<float>(stored));
+    }
+    return stored;
+}
+
+std::optional<double> CalibrationConversion::Stored(double shown) const {
+    std::optional<double> v;
+    switch (form) {
+    case Conversion::None: v = shown; break;
+    case Conversion::PressureBuild: v = scale.ToBase(shown); break;
+    case Conversion::Length: v = page::ConvertLengthToMm(unit, shown); break;
+    case Conversion::FixedPressure: v = page::ConvertPressureToKPa(unit, static_cast<float>(shown)); break;
+    }
+    if (v && !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+CalibrationConversion ConversionOf(const Variant& v, LineTrimData& data) {
+    CalibrationConversion c;
+    c.form = v.conversion;
+    c.unit = static_cast<int>(data.RangeUnit.GetInteger());
+    if (c.form == Conversion::PressureBuild) page::SetPressureUnitFactor(c.scale, c.unit, v.unitBuild, data);
+    return c;
+}
 
 std::string MessageTextOf(const Variant& v, Message m, const page::HostLink& link, int point) {
     const auto it = v.messages.find(m);
@@ -115,30 +161,37 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
     RowView view;
     const bool allowed = WriteAllowed(data, link);   // may send 15: before the table is locked
     const auto lock = data.Lock();
-    const int unit = static_cast<int>(data.RangeUnit.GetInteger());
-    const std::string unitText = UnitTextOf(data.RangeUnit);
+    const std::string unitText = CalibrationUnitText(v, data);
+    const bool resistance = ResistanceInput(v, data);
     if (v.builtInTexts) {
         view.texts[kCollectedGroup] = korvane::CheckedFormat("传感器值(%s):", {std::string_view(UnitTextOf(data.SensorValueUnit()))});
     } else {
         view.texts[kUnitEdit] = unitText;
+        const std::string captionUnit = v.calibrationCaption == CalibrationCaption::NoUnit ? std::string() : unitText;
         view.texts[kCalibrationGroup] =
-            korvane::CheckedFormat(link.GetLangText("format_cali_val", page::LookupMode::AppendColon), {unitText});
+            korvane::CheckedFormat(link.GetLangText("format_cali_val", page::LookupMode::AppendColon), {captionUnit});
+        if (resistance) {
+            view.texts[kCalibrationGroup] = link.GetLangText("cali_val_ohm", page::LookupMode::AppendColon);
+            view.uncheckRange = true;
+        }
+        const std::string collectedUnit =
+            v.collectedCaptionFromSensorUnit ? UnitTextOf(data.SensorValueUnit()) : std::string("Special");
         view.texts[kCollectedGroup] = korvane::CheckedFormat(
-            link.GetLangText("format_collected_data", page::LookupMode::AppendColon), {std::string("Special")});
+            link.GetLangText("format_collected_data", page::LookupMode::AppendColon), {collectedUnit});
     }
     view.values[kLowerRangeEdit] = data.LowerRangeValue.GetFloat();
     view.values[kUpperRangeEdit] = data.UpperRangeValue.GetFloat();
 
     const bool inEffect = !NotRead(data.TrimControlByte) && (data.TrimControlByte.GetInteger() & kInEffectBit) != 0;
-    int n = kRows;
+    int n = v.rows;
     view.comboCode = 0;
     if (!NotRead(data.TrimPointCount)) {
         const int w = static_cast<int>(data.TrimPointCount.GetInteger());
-        n = (w >= 2 && w <= kRows) ? w : kRows;
+        n = (w >= 2 && w <= v.rows) ? w : v.rows;
         if (inEffect && !NotRead(data.CollectedValue[0]) && !NotRead(data.CalibrationValue[0])) view.comboCode = w;
-        else n = kRows;
+        else n = v.rows;
     }
-    const page::UnitScale scale = CalibrationScale(v, data, unit);
+    const CalibrationConversion conversion = ConversionOf(v, data);
     for (int r = 0; r < n; ++r) {
         const RowIds ids = Row(r);
         const bool collectedShown = !NotRead(data.CollectedValue[r]) && inEffect;
@@ -146,7 +199,7 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
         if (collectedShown) view.values[ids.collected] = data.CollectedValue[r].GetFloat();
         else view.values[ids.collected] = std::nullopt;
         view.enabled[ids.collected] = collectedShown;
-        if (calibrationShown) view.values[ids.calibration] = Shown(scale, data.CalibrationValue[r].GetFloat());
+        if (calibrationShown) view.values[ids.calibration] = conversion.Shown(data.CalibrationValue[r].GetFloat());
         else view.values[ids.calibration] = std::nullopt;
         view.enabled[ids.calibration] = calibrationShown;
         view.enabled[ids.collect] = collectedShown && calibrationShown;
@@ -157,6 +210,9 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
             inEffect && !NotRead(data.TrimPointCount) ? page::StrPrintf("%d", static_cast<int>(data.TrimPointCount.GetInteger())) : "";
     }
     for (const int id : WriteControls(v)) view.enabled[id] = allowed;
+    // A resistance input has no range to set or spread.
+    if (allowed && resistance)
+        for (const int id : {kLowerRangeEdit, kUpperRangeEdit, kRangeCheck, kEqualDistributeButton}) view.enabled[id] = false;
     return view;
 }
 
@@ -164,25 +220,30 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
     trim::BusyFrame frame(link, v.enterProgress);
     if (v.handshake) {
         int elapsed = 0;
-        if (frame.Record(page::RunDeviceAuthenticity(data, link, &elapsed)) && elapsed > kHandshakeStepAfterMs) frame.Step();
+        if (frame.Record(page::RunDeviceAuthenticity(data, link, &elapsed)) && elapsed > v.handshakeStepAfterMs) frame.Step();
     }
     struct Step {
         std::uint8_t command;
         Request request;
-        bool wanted;
         std::vector<const page::CHartItem*> items;
     };
-    const Step steps[] = {
-        {14, Request(0), true, {&data.SensorLimitUnit, &data.UpperSensorLimit, &data.LowerSensorLimit}},
-        {15, Request(0), true, {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue, &data.WriteProtect}},
-        {33, SensorValueRead(), v.enterReadsSensorValue, {&data.SensorValue()}},
-        {202, trim::ConfigRead(kFlagsSub), true, {&data.TrimControlByte, &data.TrimDirectionByte}},
-        {202, trim::ConfigRead(kCountSub), true, {&data.TrimPointCount}},
-        {239, UnitRecordRead(), v.readsUnitRecord, {&data.CustomUnitSecondValue}},
+    auto stepOf = [&](EnterStep e) -> Step {
+        switch (e) {
+        case EnterStep::Limits: return {14, Request(0), {&data.SensorLimitUnit, &data.UpperSensorLimit, &data.LowerSensorLimit}};
+        case EnterStep::Range:
+            return {15, Request(0), {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue, &data.WriteProtect}};
+        case EnterStep::UnitRecord: return {239, UnitRecordRead(v), {&UnitRecordItemOf(v, data)}};
+        case EnterStep::Flags: return {202, trim::ConfigRead(kFlagsSub), {&data.TrimControlByte, &data.TrimDirectionByte}};
+        case EnterStep::Count: return {202, trim::ConfigRead(kCountSub), {&data.TrimPointCount}};
+        case EnterStep::SensorValue: return {33, SensorValueRead(), {&data.SensorValue()}};
+        case EnterStep::InputKind: return {202, trim::ConfigRead(kInputKindSub), {&data.TrimInputKind}};
+        case EnterStep::WorkMode: return {204, WorkModeRead(), {&data.WorkMode}};
+        }
+        return {0, Request(0), {}};
     };
-    for (const Step& s : steps) {
+    for (const EnterStep e : v.enterSteps) {
         if (!frame.Ok()) break;
-        if (!s.wanted) continue;
+        const Step s = stepOf(e);
         bool needed = false;
         {
             const auto lock = data.Lock();
@@ -203,27 +264,25 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
 }
 
 int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowView& view) {
-    int progress = 18;
+    int progress = v.readProgress;
     if (v.readProgressFromTable) {
         const auto lock = data.Lock();
         const bool inEffect = (data.TrimControlByte.GetInteger() & kInEffectBit) != 0;
         const int stored = static_cast<int>(data.TrimPointCount.GetInteger());
-        progress = inEffect ? std::clamp(stored, 3, kRows) + 2 : kRows + 2;
+        progress = inEffect ? std::clamp(stored, 3, v.rows) + 2 : v.rows + 2;
     }
-    for (int r = 0; r < kRows; ++r) EmptyRow(view, r, false);
+    for (int r = 0; r < v.rows; ++r) EmptyRow(view, r, false);
     trim::BusyFrame frame(link, progress);
-    if (v.readsUnitRecord) frame.SendStep(239, UnitRecordRead());
+    if (v.unitRecordInRead) frame.SendStep(239, UnitRecordRead(v));
     frame.SendStep(202, trim::ConfigRead(kFlagsSub));
     frame.SendStep(202, trim::ConfigRead(kCountSub));
     if (frame.Ok()) {
-        int n = kRows;
+        int n = v.rows;
         bool inEffect;
-        int unit;
         {
             const auto lock = data.Lock();
             inEffect = (data.TrimControlByte.GetInteger() & kInEffectBit) != 0;
-            unit = static_cast<int>(data.RangeUnit.GetInteger());
-            if (inEffect) n = std::min(static_cast<int>(data.TrimPointCount.GetInteger()), kRows);
+            if (inEffect) n = std::min(static_cast<int>(data.TrimPointCount.GetInteger()), v.rows);
         }
         view.calibratedText = CalibratedText(v, link, inEffect);
         view.comboCode = inEffect ? n : 0;
@@ -231,7 +290,7 @@ int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
         for (int r = 0; r < n && frame.Ok(); ++r) {
             if (!frame.SendStep(202, trim::ConfigRead(kPointSub, static_cast<std::uint8_t>(r)))) break;
             const auto lock = data.Lock();
-            ShowPoint(view, data, CalibrationScale(v, data, unit), r);
+            ShowPoint(view, data, ConversionOf(v, data), r);
             if (inEffect) {
                 const RowIds ids = Row(r);
                 view.enabled[ids.collected] = view.enabled[ids.calibration] = view.enabled[ids.collect] = true;
@@ -247,7 +306,7 @@ int WriteReads(const Variant& v, LineTrimData& data, page::HostLink& link) {
     (void)data;
     link.BeginBusy();
     int result = link.Send(15, Request(0));
-    if (result == 1 && v.readsUnitRecord) result = link.Send(239, UnitRecordRead());
+    if (result == 1 && v.unitRecordInWrite) result = link.Send(239, UnitRecordRead(v));
     link.EndBusy();
     return result;
 }
@@ -260,9 +319,12 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const Ta
         out.unit = static_cast<std::uint8_t>(data.RangeUnit.GetInteger());
     }
     if (out.unit == kSpecialUnit) return Refusal{Message::SpecialUnit};
-    page::UnitScale scale;
-    if (v.convertsCalibration) page::SetPressureUnitFactor(scale, out.unit, v.unitBuild, data);
-    const int n = std::min(in.count, kRows);
+    CalibrationConversion conversion;
+    {
+        const auto lock = data.Lock();
+        conversion = ConversionOf(v, data);
+    }
+    const int n = std::min(in.count, v.rows);
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
         if (in.collectedText[i].empty()) return Refusal{Message::CollectedEmpty, point};
@@ -271,8 +333,7 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const Ta
         out.collected[i] = static_cast<float>(*in.collected[i]);
         if (in.calibrationText[i].empty()) return Refusal{Message::CalibrationEmpty, point};
         if (!in.calibration[i]) return Refusal{Message::CalibrationNotNumber, point};
-        std::optional<double> kPa = *in.calibration[i];
-        if (v.convertsCalibration) kPa = scale.ToBase(*in.calibration[i]);
+        const std::optional<double> kPa = conversion.Stored(*in.calibration[i]);
         if (!kPa) return Refusal{Message::UnitFactor, point};
         out.calibrationKPa[i] = static_cast<float>(*kPa);
         if (!std::isfinite(out.calibrationKPa[i])) return Refusal{Message::CalibrationNotNumber, point};
@@ -293,7 +354,7 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const Ta
 }
 
 int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const CheckedTable& t, RowView& view) {
-    const int n = std::min(t.count, kRows);
+    const int n = std::min(t.count, v.rows);
     trim::BusyFrame frame(link, n + 9);
     auto flags = [&data] {
         const auto lock = data.Lock();
@@ -317,7 +378,7 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
                                   .Float(16, kPointConstant);
         if (!frame.SendStep(201, point)) break;
         const auto lock = data.Lock();
-        ShowPoint(view, data, CalibrationScale(v, data, t.unit), i);
+        ShowPoint(view, data, ConversionOf(v, data), i);
     }
     if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
         auto [control, direction] = flags();
@@ -330,7 +391,7 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
         frame.SendStep(35, Request(9).Byte(0, t.unit).Float(1, t.upper).Float(5, t.lower));
     const int result = frame.CloseQuietly();
     if (result == 1) {
-        view.calibratedText = "是";
+        view.calibratedText = v.calibratedKeyAfterWrite ? link.GetLangText("calibrated") : std::string("是");
         view.storedCountText = page::StrPrintf("%d", n);
     } else {
         view.message = Message::WriteFailed;

@@ -19,6 +19,24 @@ constexpr CodeText kPressureUnits[] = {
     {48, "cm"},    {45, "m"},     {44, "feet"},   {47, "inch"},  {32, "degC"}, {253, "Special"},
 };
 
+// The 15-point page's range units: the same with degF before Special.
+constexpr CodeText kPressureUnits28[] = {
+    {1, "inH20"},  {2, "inHg"},   {3, "ftH20"},   {4, "mmH20"},  {5, "mmHg"},  {6, "psi"},  {7, "bar"},
+    {8, "mbar"},   {9, "g/cm2"},  {10, "kg/cm2"}, {11, "Pa"},    {12, "kPa"},  {13, "torr"}, {14, "atm"},
+    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
+    {48, "cm"},    {45, "m"},     {44, "feet"},   {47, "inch"},  {32, "degC"}, {33, "degF"}, {253, "Special"},
+};
+
+// The level meter's length units.
+constexpr CodeText kLengthUnits[] = {{49, "mm"}, {48, "cm"}, {45, "m"}, {44, "feet"}, {47, "inch"}, {253, "Special"}};
+
+// The flow meter's short list: the units its fixed factors know.
+constexpr CodeText kShortPressureUnits[] = {
+    {1, "inH20"}, {2, "inHg"},   {3, "ftH20"},   {4, "mmH20"},   {5, "mmHg"}, {6, "psi"}, {7, "bar"}, {8, "mbar"},
+    {9, "g/cm2"}, {10, "kg/cm2"}, {11, "Pa"},    {12, "kPa"},    {13, "torr"}, {14, "atm"}, {237, "MPa"},
+    {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {49, "mm"}, {48, "cm"}, {45, "m"}, {253, "Special"},
+};
+
 // The density page's units.
 constexpr CodeText kDensityUnits[] = {{38, "Hz"},         {55, "cP"},          {91, "g/cm3"}, {92, "kg/m3"},
                                       {101, "oBrix"},     {102, "degBaum hv"}, {103, "degBaum lt"},
@@ -139,6 +157,150 @@ DialogTemplate Page08Template() {
     return PageTemplate(std::move(c));
 }
 
+// The 15-point page: its form varies by the legend's pressure line and a
+// narrower layout without the second rule.
+enum class Form15 { Standard, WithoutPressureLegend, Narrow };
+
+struct Legend {
+    int id;
+    const char* text;
+};
+constexpr Legend kLegendLines[] = {
+    {17076, "Coll. = Collection"}, {17084, "Cali. = Calibration"}, {17077, "Val = Value"},
+    {17083, "Temp. = Temperature"}, {17085, "Pres. = Pressure"},  {17086, "Snsr = Sensor"},
+    {17078, "PT = Point"},         {17079, "PTs = Points"},       {17082, "LRV = Lower Range Value"},
+    {17081, "URV = Upper Range Value"},
+};
+constexpr int kRows15 = 15;
+constexpr int kCollectButtonY15[kRows15] = {57, 78, 98, 117, 137, 157, 178, 198, 217, 237, 257, 278, 298, 318, 338};
+
+DialogTemplate Page15Template(Form15 form) {
+    const bool narrow = form == Form15::Narrow;
+    // x, y, cx, cy of the controls whose place differs in the narrow form.
+    auto at = [narrow](int x, int y, int cx, int cy, int nx, int ny, int ncx, int ncy) {
+        return narrow ? std::array<int, 4>{nx, ny, ncx, ncy} : std::array<int, 4>{x, y, cx, cy};
+    };
+    auto place = [](ControlTemplate c, std::array<int, 4> p) {
+        c.x = p[0];
+        c.y = p[1];
+        c.cx = p[2];
+        c.cy = p[3];
+        return c;
+    };
+    std::vector<ControlTemplate> c = {
+        place(Label(kTitle, 0, 0, 0, 0, "线性化"), at(19, 9, 353, 14, 19, 9, 233, 14)),
+        Label(kTopLine, 19, 29, 421, 1, "", SS_ETCHEDHORZ),
+        place(Group(kOperationsGroup, 0, 0, 0, 0, "操作:"), at(19, 38, 129, 255, 19, 38, 126, 255)),
+        place(Label(kPointCountLabel, 0, 0, 0, 0, "校准点数:", SS_RIGHT), at(27, 56, 45, 12, 24, 56, 47, 12)),
+        place({kPointCountCombo, ControlKind::ComboBox, 0, 0, 0, 0, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
+              at(77, 56, 59, 186, 76, 56, 57, 186)),
+        place(Label(kUnitLabel, 0, 0, 0, 0, "量程单位:", SS_RIGHT), at(27, 75, 45, 14, 24, 75, 47, 14)),
+        place(Edit(kUnitEdit, 0, 0, 0, 0, kReadOnly), at(77, 75, 59, 14, 76, 75, 57, 14)),
+        place(Label(kLowerRangeLabel, 0, 0, 0, 0, "量程下限:", SS_RIGHT), at(27, 95, 45, 14, 24, 95, 47, 14)),
+        place(Edit(kLowerRangeEdit, 0, 0, 0, 0), at(77, 95, 59, 14, 76, 95, 57, 14)),
+        place(Label(kUpperRangeLabel, 0, 0, 0, 0, "量程上限:", SS_RIGHT), at(27, 113, 45, 14, 24, 113, 47, 14)),
+        place(Edit(kUpperRangeEdit, 0, 0, 0, 0), at(77, 113, 59, 14, 76, 113, 57, 14)),
+        place(Button(kRangeCheck, 0, 0, 0, 0, "将<标定量程>设置\n为<当前量程>", BS_AUTOCHECKBOX | WS_TABSTOP),
+              at(38, 134, 101, 19, 37, 132, 98, 19)),
+        Button(kEqualDistributeButton, 36, 158, 94, 21, "平均分配标定值"),
+        place(Label(kHint15, 0, 0, 0, 0, "注:   可以将标定值存入到文件, 快速加载标定值数据."), at(35, 202, 101, 28, 33, 204, 106, 27)),
+        Button(kLoadButton, 36, 236, 94, 21, "读取标定值"),
+        Button(kSaveButton, 36, 263, 94, 21, "保存标定值"),
+        place(Group(kCalibrationInfoGroup, 0, 0, 0, 0, "校准信息:"), at(19, 297, 129, 63, 17, 297, 126, 63)),
+        place(Label(kCalibratedLabel, 0, 0, 0, 0, "是否校准:", SS_RIGHT), at(27, 314, 45, 14, 29, 314, 44, 14)),
+        place(Edit(kCalibratedEdit, 0, 0, 0, 0, kReadOnly), at(77, 314, 59, 14, 78, 314, 53, 14)),
+        place(Label(kStoredCountLabel, 0, 0, 0, 0, "校准点数:", SS_RIGHT), at(27, 335, 45, 14, 29, 335, 44, 14)),
+        place(Edit(kStoredCountEdit, 0, 0, 0, 0, kReadOnly), at(77, 335, 59, 14, 78, 335, 53, 14)),
+        Group(kCollectedGroup, 152, 39, 98, 321, "传感器值():"),
+        Group(kCalibrationGroup, 253, 39, 98, 321, "标定值():"),
+        place(Group(kCollectGroup, 0, 0, 0, 0, "采集操作:"), at(355, 39, 84, 321, 356, 39, 84, 321)),
+        Button(kReadButton, 126, 371, 79, 19, "读取"),
+        Button(kWriteButton, 264, 371, 79, 19, "写入"),
+        Label(kEnterFailedNote15, 0, 395, 378, 24, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.", CTL_HIDDEN),
+        Button(kReEnterButton15, 390, 395, 78, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
+    };
+    if (!narrow) c.push_back(Label(kSecondLine, 27, 191, 109, 1, "", SS_ETCHEDHORZ));
+    static const std::array<std::string, kRows15> kCollectTexts = [] {
+        std::array<std::string, kRows15> t;
+        for (int r = 0; r < kRows15; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
+        return t;
+    }();
+    for (int r = 0; r < kRows15; ++r) {
+        const RowIds ids = Row(r);
+        c.push_back(Edit(ids.collected, 164, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
+        c.push_back(Edit(ids.calibration, 265, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
+        c.push_back(Button(ids.collect, narrow ? 368 : 367, kCollectButtonY15[r], 62, 15,
+                           kCollectTexts[static_cast<std::size_t>(r)].c_str(), WS_TABSTOP | WS_DISABLED));
+    }
+    const int legendX = narrow ? 465 : 462;
+    c.push_back(Label(kLegendTitle, narrow ? 454 : 451, 41, 85, 11, "Abbreviation:"));
+    int y = 56;
+    for (const Legend& l : kLegendLines) {
+        if (l.id == kLegendPressure && form == Form15::WithoutPressureLegend) continue;
+        c.push_back(Label(l.id, legendX, y, 140, 11, l.text));
+        y += 14;
+    }
+    DialogTemplate t;
+    t.id = 19000;
+    t.cx = narrow ? 614 : 632;
+    t.cy = 422;
+    t.style = WS_CHILD;
+    t.controls = std::move(c);
+    return t;
+}
+
+std::vector<int> LegendIds(Form15 form) {
+    std::vector<int> ids{kLegendTitle};
+    for (const Legend& l : kLegendLines)
+        if (!(l.id == kLegendPressure && form == Form15::WithoutPressureLegend)) ids.push_back(l.id);
+    return ids;
+}
+
+// The 15-point page's collection dialogs.
+enum class Collect15 {
+    Paced,        // the value in an edit, no error line
+    ErrorLine,    // the value in a bordered static, an error line below
+    Narrow,       // as ErrorLine in a slightly taller dialog
+    EditAndLine,  // the value in a bordered edit, an error line below
+};
+
+DialogTemplate Collect15Template(Collect15 form) {
+    DialogTemplate t;
+    t.id = 19001;
+    t.cx = 242;
+    t.cy = form == Collect15::Narrow ? 102 : 99;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.caption = "线性化---采集";
+    switch (form) {
+    case Collect15::Paced:
+        t.controls = {Group(19091, 9, 7, 222, 60, "当前采集值:"), Label(19089, 24, 33, 70, 14, "采集值:", SS_RIGHT),
+                      Edit(19090, 102, 33, 57, 14), Label(19087, 167, 33, 49, 14, "")};
+        break;
+    case Collect15::ErrorLine:
+    case Collect15::EditAndLine:
+        t.controls = {Group(19091, 7, 7, 228, 60, "当前采集值:")};
+        if (form == Collect15::ErrorLine) {
+            t.controls.push_back(Label(19089, 18, 30, 70, 16, "采集值:", SS_RIGHT));
+            t.controls.push_back(Label(19090, 95, 30, 67, 16, "0.000", WS_BORDER | SS_CENTER));
+            t.controls.push_back(Label(19087, 167, 30, 49, 16, ""));
+        } else {
+            t.controls.push_back(Label(19089, 18, 32, 70, 16, "采集值:", SS_RIGHT));
+            t.controls.push_back(Edit(19090, 96, 32, 66, 16, ES_AUTOHSCROLL | WS_BORDER));
+            t.controls.push_back(Label(19087, 167, 32, 49, 16, ""));
+        }
+        break;
+    case Collect15::Narrow:
+        t.controls = {Group(19091, 11, 7, 216, 57, "当前采集值:"), Label(19089, 24, 30, 64, 16, "采集值:", SS_RIGHT),
+                      Label(19090, 95, 30, 67, 16, "0.000", WS_BORDER | SS_CENTER), Label(19087, 167, 30, 49, 16, "")};
+        break;
+    }
+    t.controls.push_back(Button(19042, 47, form == Collect15::Paced ? 75 : 72, 52, 17, "确定", WS_TABSTOP | WS_DISABLED));
+    t.controls.push_back(Button(19043, 143, form == Collect15::Paced ? 75 : 72, 52, 17, "取消"));
+    if (form != Collect15::Paced)
+        t.controls.push_back(Label(19088, 0, 90, 240, 8, "错误: 通讯失败!", SS_CENTER | CTL_HIDDEN));
+    return t;
+}
+
 // The collection dialog; `editValue`: the value in an edit box (the first
 // version) instead of a bordered static.
 DialogTemplate CollectTemplate(bool editValue) {
@@ -222,10 +384,139 @@ std::map<Message, MessageText> Page08Messages() {
     };
 }
 
+// The 15-point page: the 21-point page's keys without the extension, and
+// the resistance input's two.
+std::map<Message, MessageText> Page15Messages() {
+    std::map<Message, MessageText> m = Page01Messages();
+    for (const Message gone : {Message::ExtendUnreasonable, Message::ExtendConfirm, Message::MirrorTooMany,
+                               Message::MirrorFirstNotZero, Message::MirrorConfirm, Message::MirrorNoCount})
+        m.erase(gone);
+    m[Message::ResistanceDistribute] = Keyed("err_temp_trim_average_dist");
+    m[Message::ResistanceDifference] = Keyed("note_input_trim_dat", "note", 0x30);
+    return m;
+}
+
 // A save of the first version without a point count.
 constexpr const char* kPage08SaveWithoutCount = "错误: 请先选择线性化校准点数!";
 
+// The texts of the 15-point page (its hint and failure pair have their own ids).
+std::vector<ControlText> Page15Texts() {
+    std::vector<ControlText> t = {
+        {kOperationsGroup, "setting", true},       {kUnitLabel, "pv_unit", true},
+        {kLowerRangeLabel, "pv_lrv", true},        {kUpperRangeLabel, "pv_urv", true},
+        {kEqualDistributeButton, "equal_distribute"}, {kLoadButton, "read_cali_val"},
+        {kSaveButton, "save_cali_val"},            {kPointCountLabel, "trim_pts", true},
+        {kCalibrationInfoGroup, "cali_info", true}, {kCalibratedLabel, "cali_stat", true},
+        {kStoredCountLabel, "trim_pts", true},     {kCollectGroup, "collect", true},
+        {kRangeCheck, "trim_rage_to_pv_rage"},     {kHint15, "note_shortcut"},
+        {kCollectedGroup, "collected_data"},       {kCalibrationGroup, "cali_val"},
+        {kReadButton, "read"},                     {kWriteButton, "write"},
+        {kEnterFailedNote15, "enter_failed"},      {kReEnterButton15, "resend"},
+    };
+    for (int r = 0; r < kRows15; ++r) t.push_back({Row(r).collect, "collect"});
+    return t;
+}
+
+// What every 15-point variant shares; the variants below change what differs.
+Variant Page15(const char* pageId, Form15 form, Collect15 collect) {
+    Variant x;
+    x.pageId = pageId;
+    x.dialog = Page15Template(form);
+    x.collectDialog = Collect15Template(collect);
+    x.texts = Page15Texts();
+    x.rangeUnits = page::CodeTextTable(kPressureUnits28);
+    x.messages = Page15Messages();
+    x.rows = kRows15;
+    x.firstCount = 2;
+    x.enterFailedNote = kEnterFailedNote15;
+    x.reEnterButton = kReEnterButton15;
+    x.enterProgress = 8;
+    x.enterSteps = {EnterStep::Limits, EnterStep::Range, EnterStep::UnitRecord, EnterStep::Flags,
+                    EnterStep::Count,  EnterStep::SensorValue, EnterStep::InputKind};
+    x.collectedCaptionFromSensorUnit = true;
+    x.resistanceInput = true;
+    x.calibratedKeyAfterWrite = true;
+    x.extension = false;
+    x.gatesRangeEdits = true;
+    x.legend = LegendIds(form);
+    x.collectErrorLine = collect != Collect15::Paced;
+    return x;
+}
+
 }  // namespace
+
+const Variant& LineTrimPage02() {
+    static const Variant v = [] {
+        Variant x = Page15("LineTrimPage02", Form15::Standard, Collect15::Paced);
+        // One try a poll, at most one good reading each 600 ms.
+        x.collectPaceMs = 600;
+        x.collectTries = 1;
+        return x;
+    }();
+    return v;
+}
+
+const Variant& LineTrimPage04() {
+    static const Variant v = [] {
+        Variant x = Page15("LineTrimPage04", Form15::Standard, Collect15::ErrorLine);
+        x.unitRecord = page::CustomUnitFamily::FiveCharThreeValues;
+        x.unitRecordItem = UnitRecordItem::Third;
+        x.unitBuild = page::pressure_build::kCurrentThirdDivisor;
+        return x;
+    }();
+    return v;
+}
+
+const Variant& LineTrimPage05() {
+    static const Variant v = [] {
+        Variant x = Page15("LineTrimPage05", Form15::WithoutPressureLegend, Collect15::ErrorLine);
+        x.rangeUnits = page::CodeTextTable(kLengthUnits);
+        x.unitRecord = page::CustomUnitFamily::FiveCharThreeValues;
+        x.unitRecordItem = UnitRecordItem::Third;
+        x.conversion = Conversion::Length;
+        return x;
+    }();
+    return v;
+}
+
+const Variant& LineTrimPage06() {
+    static const Variant v = [] {
+        Variant x = Page15("LineTrimPage06", Form15::Narrow, Collect15::Narrow);
+        x.handshakeStepAfterMs = 100;
+        // 239 without data, once, last of the enter read.
+        x.enterSteps = {EnterStep::Limits, EnterStep::Range,       EnterStep::Flags,     EnterStep::Count,
+                        EnterStep::SensorValue, EnterStep::InputKind, EnterStep::UnitRecord};
+        x.unitRecord = page::CustomUnitFamily::FiveCharWithCode;
+        x.unitRecordRequest = UnitRecordRequest::Plain;
+        x.unitRecordItem = UnitRecordItem::Factor;
+        x.unitRecordInRead = false;
+        x.unitRecordInWrite = false;
+        x.readProgress = 17;
+        x.unitBuild = page::pressure_build::kRoundedNoDivisor;
+        x.calibrationCaption = CalibrationCaption::NoUnit;
+        x.collectFocusCancel = true;
+        return x;
+    }();
+    return v;
+}
+
+const Variant& LineTrimPage07() {
+    static const Variant v = [] {
+        Variant x = Page15("LineTrimPage07", Form15::Standard, Collect15::EditAndLine);
+        x.rangeUnits = page::CodeTextTable(kShortPressureUnits);
+        x.enterProgress = 6;
+        x.enterSteps = {EnterStep::Limits, EnterStep::Range, EnterStep::Flags, EnterStep::Count, EnterStep::SensorValue,
+                        EnterStep::WorkMode};
+        x.unitRecord = page::CustomUnitFamily::None;
+        x.unitRecordInRead = false;
+        x.unitRecordInWrite = false;
+        x.resistanceInput = false;
+        x.conversion = Conversion::FixedPressure;
+        x.calibrationCaption = CalibrationCaption::WorkModeUnit;
+        return x;
+    }();
+    return v;
+}
 
 const Variant& LineTrimPage01() {
     static const Variant v = [] {
@@ -265,9 +556,11 @@ const Variant& LineTrimPage08() {
         x.builtInTexts = true;
         x.handshake = false;
         x.enterProgress = 4;
-        x.enterReadsSensorValue = false;
-        x.readsUnitRecord = false;
-        x.convertsCalibration = false;
+        x.enterSteps = {EnterStep::Limits, EnterStep::Range, EnterStep::Flags, EnterStep::Count};
+        x.unitRecord = page::CustomUnitFamily::None;
+        x.unitRecordInRead = false;
+        x.unitRecordInWrite = false;
+        x.conversion = Conversion::None;
         x.rangeCheck = false;
         x.extension = false;
         x.readProgressFromTable = true;

@@ -21,7 +21,9 @@
 //        bytes 4..19 (a byte before each of the three floats);
 //   13   one chunk of sensor pressures of a temperature point: the point at
 //        request byte 3, the chunk at 4, request bytes 5..19 read back after
-//        the sub-code, the point and the chunk.
+//        the sub-code, the point and the chunk;
+// and of the 15-point line:
+//   66   its input kind, 1 byte.
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -56,6 +58,8 @@ inline constexpr std::uint8_t kUserTrimDoneSub = 251;
 inline constexpr std::size_t kUserTrimPoints = 15;
 // Count of 201/251, 1 byte.
 inline constexpr std::string_view kUserTrimDoneRecord = "config_user_trim_done";
+// What the input of the 15-point line is (1, 2: a resistance), 1 byte.
+inline constexpr std::uint8_t kInputKindSub = 66;
 
 inline constexpr std::size_t kLineTrimPoints = 21;
 inline constexpr std::size_t kTwoPoints = 2;

@@ -12,6 +12,7 @@
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/shared_decoders.h"
 #include "common/unit_conversion.h"
 #include "platform/ui/dialog.h"
 
@@ -68,7 +69,15 @@ enum Control : int {
     kExtendMirroredButton = 19101,
     kEnterFailedNote = 15028,
     kReEnterButton = 15027,
+    // The 15-point page's own ids: its hint, its enter-failure pair and the
+    // abbreviation legend (shown only with a user interface not in Chinese).
+    kHint15 = 19097,
+    kEnterFailedNote15 = 19096,
+    kReEnterButton15 = 19057,
+    kLegendTitle = 17080,
+    kLegendPressure = 17085,
 };
+inline constexpr int kLegend[] = {17080, 17076, 17084, 17077, 17083, 17085, 17086, 17078, 17079, 17082, 17081};
 
 // The value cursor of the page.
 inline constexpr unsigned kValueCursor = 19002;
@@ -85,8 +94,9 @@ inline RowIds Row(int r) {
                                  {19019, 19040, 19060}, {19020, 19041, 19061}, {19036, 19097, 19062}};
     return kLater[r - 15];
 }
-// The row of a collect button (-1 when `id` is none).
-int RowOfCollectButton(int id);
+// The row of a collect button among the first `rows` (-1 when `id` is none:
+// the 15-point page's re-enter button has the id of the 16th row's).
+int RowOfCollectButton(int id, int rows);
 
 // The page's data table: the framework's items and the line trim table.
 class LineTrimData : public page::CDeviceData {
@@ -98,13 +108,20 @@ public:
     std::array<page::CHartItem, kRows> CollectedValue{};
     std::array<page::CHartItem, kRows> CalibrationValue{};
     std::array<page::CHartEnumItem, 2> IdentityCode{page::CHartEnumItem::Unsigned(1), page::CHartEnumItem::Unsigned(1)};
+    // What the instrument's input is (1, 2: a resistance in ohm), sub-code 66.
+    page::CHartEnumItem TrimInputKind = page::CHartEnumItem::Unsigned(1);
+    // The work mode of the flow meters (0 flow, 1 differential pressure,
+    // 2 pressure, 3 temperature), record 31 of 203/204.
+    page::CHartEnumItem WorkMode = page::CHartEnumItem::Unsigned(1);
     // Device variable 4 of command 33.
     page::CHartItem& SensorValue() { return DeviceVariableValue[1]; }
     page::CHartEnumItem& SensorValueUnit() { return DeviceVariableUnit[1]; }
 };
 
-// The decoders of 201 and 202 (the line trim table and the identification).
-void InstallLineTrimDecoders(LineTrimData& data);
+struct Variant;
+// The decoders of 201 and 202 (the line trim table and the identification),
+// with the rows, the input kind and the work mode records `v` has.
+void InstallLineTrimDecoders(LineTrimData& data, const Variant& v);
 
 // Messages: by dictionary key, or as built-in text where a variant carries
 // its own.
@@ -133,6 +150,8 @@ enum class Message {
     MirrorNoCount,
     SaveFailed,
     SaveWithoutCount,
+    ResistanceDistribute,   // equal distribution refused for a resistance input
+    ResistanceDifference,   // a collected resistance far from its calibration value
 };
 
 struct MessageText {
@@ -149,6 +168,22 @@ struct ControlText {
     bool colon = false;
 };
 
+// The steps of the enter read, each sent when one of its items is unread.
+enum class EnterStep { Limits, Range, UnitRecord, Flags, Count, SensorValue, InputKind, WorkMode };
+// How command 239 is asked: behind the guard prefix, or without data.
+enum class UnitRecordRequest { Guarded, Plain };
+// The unit record's item whose being unread asks it on entering.
+enum class UnitRecordItem { Second, Third, Factor };
+// How calibration values go between the instrument's unit and the one shown.
+enum class Conversion {
+    None,           // as stored
+    PressureBuild,  // kPa by the variant's unit factor build
+    Length,         // millimetres to the range unit
+    FixedPressure,  // kPa by the fixed factors of the pressure conversion
+};
+// What the calibration column's caption carries.
+enum class CalibrationCaption { RangeUnit, NoUnit, WorkModeUnit };
+
 struct Variant {
     const char* pageId;
     DialogTemplate dialog;
@@ -158,12 +193,38 @@ struct Variant {
     bool builtInTexts = false;        // captions and messages compiled in
     bool handshake = true;            // the genuineness check on entering
     int enterProgress = 7;
-    bool enterReadsSensorValue = true;  // command 33 in the enter read
-    bool readsUnitRecord = true;      // command 239 in the enter, read and write
-    bool convertsCalibration = true;  // calibration values in the range unit, kept in kPa
+    int rows = kRows;                 // point rows
+    int firstCount = 3;               // the smallest point count of the combo
+    int enterFailedNote = kEnterFailedNote;
+    int reEnterButton = kReEnterButton;
+    int handshakeStepAfterMs = 50;    // a handshake longer than this steps the progress
+    std::vector<EnterStep> enterSteps{EnterStep::Limits, EnterStep::Range, EnterStep::SensorValue,
+                                      EnterStep::Flags,  EnterStep::Count, EnterStep::UnitRecord};
+    // Command 239: its layout (None: never sent or decoded), how it is asked,
+    // the item that asks it on entering, and whether read and write ask it.
+    page::CustomUnitFamily unitRecord = page::CustomUnitFamily::SixCharText;
+    UnitRecordRequest unitRecordRequest = UnitRecordRequest::Guarded;
+    UnitRecordItem unitRecordItem = UnitRecordItem::Second;
+    bool unitRecordInRead = true;
+    bool unitRecordInWrite = true;
+    Conversion conversion = Conversion::PressureBuild;
+    CalibrationCaption calibrationCaption = CalibrationCaption::RangeUnit;
+    bool collectedCaptionFromSensorUnit = false;  // else formatted with "Special"
+    bool resistanceInput = false;     // sub-code 66: ohm captions, no distribution, a difference warning
+    bool calibratedKeyAfterWrite = false;  // "calibrated" by key after a write, else the compiled "是"
     bool rangeCheck = true;           // the check box 19073 and the command 35 after a write
     bool extension = true;            // the extension group
+    bool gatesRangeEdits = false;     // write protection also disables 19070, 19071 and 19073
+    int readProgress = 18;
     bool readProgressFromTable = false;  // the table read's progress range by the stored count
+    std::vector<int> legend;          // shown only when the user interface is not in Chinese
+    // The collection dialog: its poll paced to one good reading per this
+    // many milliseconds with this many tries (0: the host's), its error line,
+    // and the focus put on Cancel after each poll.
+    int collectPaceMs = 0;
+    int collectTries = 0;
+    bool collectErrorLine = true;
+    bool collectFocusCancel = false;
     page::PressureFactorBuild unitBuild = page::pressure_build::kCurrentDivisor;
     std::map<Message, MessageText> messages;
     const char* calibratedText = nullptr;     // built in: shown for a table in effect ("是")
@@ -172,6 +233,28 @@ struct Variant {
 
 const Variant& LineTrimPage01();
 const Variant& LineTrimPage08();
+const Variant& LineTrimPage02();
+const Variant& LineTrimPage04();
+const Variant& LineTrimPage05();
+const Variant& LineTrimPage06();
+const Variant& LineTrimPage07();
+
+// A resistance input (the input kind read and 1 or 2).
+bool ResistanceInput(const Variant& v, LineTrimData& data);
+
+// Calibration values between the instrument's unit and the unit shown.
+struct CalibrationConversion {
+    Conversion form = Conversion::None;
+    int unit = 0;
+    page::UnitScale scale;
+    // The value shown for a stored one; NaN (shown as "---") where the unit
+    // gives no usable factor.
+    double Shown(double stored) const;
+    // The stored value of one shown; nothing where it cannot be formed.
+    std::optional<double> Stored(double shown) const;
+};
+// With the range unit as it stands (the table locked by the caller).
+CalibrationConversion ConversionOf(const Variant& v, LineTrimData& data);
 
 // The text of `m` for `v` with `point` (1-based) where it has one.
 std::string MessageTextOf(const Variant& v, Message m, const page::HostLink& link, int point = 0);
@@ -190,6 +273,7 @@ struct RowView {
     std::optional<std::string> calibratedText;
     std::optional<std::string> storedCountText;
     std::optional<bool> showPage;
+    bool uncheckRange = false;   // a resistance input: the range box cleared, its stored state kept
     std::optional<Message> message;
     bool showData = false;   // after a good enter: the page's data from the table
 };

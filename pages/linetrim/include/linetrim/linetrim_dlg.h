@@ -41,6 +41,7 @@ private:
     LineTrimData& PageData() const;
     int Box(Message m, int point = 0, const std::string& argument = {});
     void ApplyView(const RowView& view);
+    void ShowLegend();
     TableInput Snapshot();
     void StartWrite();
     void ContinueWrite(int readResult);
@@ -53,6 +54,7 @@ private:
                   const std::vector<std::optional<double>>& collected);
 
     const Variant& variant_;
+    std::vector<page::CodeText> pointCounts_;
     page::CDDLComboBox combo_;
     std::string iniPath_;
     std::mutex viewMutex_;

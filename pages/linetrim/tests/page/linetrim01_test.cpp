@@ -480,6 +480,31 @@ TEST_F(CollectOnThePage, OkDuringAPollWaitsForItWithoutBlocking) {
     EXPECT_FALSE(busy_.IsBusy());
 }
 
+// The page closed while its collection dialog polls: the dialog's loop is
+// stopped and joined before the page goes, nothing polls afterwards and the
+// host is left idle.
+TEST_F(CollectOnThePage, ClosingThePageDuringACollectionJoinsTheLoop) {
+    PrepareRow();
+    {
+        CollectDriver driver([&](CollectDriver& d) {
+            CWnd* dialog = d.Dialog(&view_);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
+            // Late answers: the page goes while a poll is on the line.
+            sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
+            const std::size_t seen = Polls();
+            d.Until([&] { return Polls() > seen; });
+            PostToUiThread([this] { pages_.UnloadDriver(); });
+        });
+        uitest::Click(Control(Row(0).collect));   // returns once the dialog has ended
+    }
+    Settle();
+    EXPECT_EQ(Page(), nullptr);
+    const std::size_t after = Polls();
+    Settle();
+    EXPECT_EQ(Polls(), after) << "no poll after the page is gone";
+    EXPECT_FALSE(busy_.IsBusy());
+}
+
 TEST_F(CollectOnThePage, ARowWithoutCalibrationValueOpensNoDialog) {
     OpenAndEnter();
     ChooseCount(3);

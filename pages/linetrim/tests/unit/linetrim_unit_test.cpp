@@ -214,7 +214,7 @@ std::vector<std::uint8_t> Bytes(float v) {
 
 TEST(Decoders, TheTableRepliesFillTheirItems) {
     LineTrimData d;
-    InstallLineTrimDecoders(d);
+    InstallLineTrimDecoders(d, LineTrimPage01());
     d.OnReply(202, Frame(202, {0x00, 0x41, 0x01}));
     EXPECT_EQ(d.TrimControlByte.GetInteger(), 0x41u);
     EXPECT_EQ(d.TrimDirectionByte.GetInteger(), 1u);
@@ -227,7 +227,7 @@ TEST(Decoders, TheTableRepliesFillTheirItems) {
     EXPECT_EQ(d.CalibrationValue[20].GetFloat(), 100.0f);
     // A point past the rows and the table's end change nothing.
     LineTrimData e;
-    InstallLineTrimDecoders(e);
+    InstallLineTrimDecoders(e, LineTrimPage01());
     point[1] = 21;
     e.OnReply(202, Frame(202, point));
     e.OnReply(201, Frame(201, {0xAA, 0x55, 250, 7, 7, 7}));
@@ -240,6 +240,35 @@ TEST(Decoders, TheTableRepliesFillTheirItems) {
     std::vector<std::uint8_t> echo{0xAA, 0x55, 2, 9};
     e.OnReply(201, Frame(201, echo));
     EXPECT_EQ(e.TrimPointCount.GetInteger(), 9u);
+}
+
+// The 15-point variants: a point past their rows, the input kind where the
+// variant reads it, and the work mode of the flow meter's variant (its read
+// and the echo of its write).
+TEST(Decoders, FifteenPointRowsInputKindAndWorkMode) {
+    std::vector<std::uint8_t> point{4, 15, 0, 12};
+    for (auto b : Bytes(1.0f)) point.push_back(b);
+    point.push_back(12);
+    for (auto b : Bytes(2.0f)) point.push_back(b);
+    LineTrimData p02;
+    InstallLineTrimDecoders(p02, LineTrimPage02());
+    p02.OnReply(202, Frame(202, point));
+    EXPECT_TRUE(p02.CollectedValue[15].IsNotRead());
+    p02.OnReply(202, Frame(202, {66, 2}));
+    EXPECT_EQ(p02.TrimInputKind.GetInteger(), 2u);
+    p02.OnReply(204, Frame(204, {31, 3}));
+    EXPECT_TRUE(p02.WorkMode.IsNotRead());
+
+    LineTrimData p07;
+    InstallLineTrimDecoders(p07, LineTrimPage07());
+    p07.OnReply(202, Frame(202, {66, 2}));
+    EXPECT_TRUE(p07.TrimInputKind.IsNotRead());
+    p07.OnReply(204, Frame(204, {30, 3}));
+    EXPECT_TRUE(p07.WorkMode.IsNotRead());
+    p07.OnReply(204, Frame(204, {31, 2}));
+    EXPECT_EQ(p07.WorkMode.GetInteger(), 2u);
+    p07.OnReply(203, Frame(203, {31, 0xAA, 0x55, 3}));
+    EXPECT_EQ(p07.WorkMode.GetInteger(), 3u);
 }
 
 // ------------------------------------------------------------------ checks
