@@ -125,6 +125,7 @@ struct CollectDialogSpec {
     std::vector<int> valueFont16;  // controls that take the 16-point font (others the language's default)
     CollectValueText valueText = CollectValueText::Fixed3;
     int tries = 0;               // see CollectLoop
+    int closingPauseMs = 300;    // the pause after the last pass before the dialog ends (see CollectLoop)
     UINT valueCursor = 0;        // a cursor resource over the value control (0: none)
 };
 
