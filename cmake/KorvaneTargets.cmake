@@ -5,6 +5,32 @@ function(korvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# Test programs are built for a short build more than for a fast run: their
+# own code gets line tables only (enough for a stack trace) and, where the
+# build optimises, light optimisation; the code under test keeps the build's
+# flags.  Their common headers (GoogleTest, the standard library) are parsed
+# once per build into one precompiled header that every test program reuses,
+# so all of them share exactly these flags (position-independent code as
+# Qt's users need it, whether a test links Qt or not).
+set(KORVANE_TEST_COMPILE_OPTIONS -g1 -fPIC)
+if(CMAKE_BUILD_TYPE MATCHES "^Rel")
+  list(APPEND KORVANE_TEST_COMPILE_OPTIONS -O1)
+endif()
+
+function(korvane_test_flags target)
+  korvane_warnings(${target})
+  target_compile_options(${target} PRIVATE ${KORVANE_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+endfunction()
+
+add_executable(korvane_test_pch EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/test_pch_main.cpp)
+korvane_test_flags(korvane_test_pch)
+target_precompile_headers(korvane_test_pch PRIVATE
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <optional> <sstream> <string> <string_view>
+  <thread> <vector>)
+
 # korvane_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [QT])
 # One GoogleTest executable; each test case becomes a ctest test carrying LABELS.
 # Label `slow` marks tests that measure real time: they run alone.
@@ -12,8 +38,9 @@ endfunction()
 function(korvane_test)
   cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  korvane_warnings(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  korvane_test_flags(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  target_precompile_headers(${T_NAME} REUSE_FROM korvane_test_pch)
   # The fuzz build defines the tests (their folders refer to them) but
   # neither builds nor runs them: it runs the fuzz targets alone.
   if(KORVANE_FUZZ)

@@ -182,6 +182,7 @@ LRESULT CCollectDialog::OnCollectResult(WPARAM ok, LPARAM) {
     if (ok != 0 && reading.ok) {
         ShowText(spec_.valueId, ValueText(spec_.valueText, reading.value));
         if (!reading.unit.empty()) ShowText(spec_.unitId, reading.unit);
+        if (reading.second) ShowText(spec_.secondValueId, ValueText(CollectValueText::Fixed3, *reading.second));
         if (spec_.errorLineId != 0)
             if (CWnd* line = GetDlgItem(spec_.errorLineId)) line->ShowWindow(SW_HIDE);
         if (CWnd* w = GetDlgItem(spec_.okId)) w->EnableWindow(TRUE);

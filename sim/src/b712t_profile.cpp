@@ -121,24 +121,66 @@ CommandHandler WriteDisplay(bool dryness) {
     };
 }
 
+// A record of commands 204/203 by its sub-command: how many bytes follow
+// the sub-command, and what the instrument refuses to store.
+struct KindRecordRule {
+    std::uint8_t subCommand;
+    std::size_t size;
+    std::optional<CommandReply> (*check)(std::span<const std::uint8_t> record) = nullptr;
+};
+
+// Sub-command 60: the dryness switch (0 off, 1 on) and its one's complement.
+std::optional<CommandReply> CheckDrynessSwitch(std::span<const std::uint8_t> record) {
+    if (record[0] > 1 || record[1] != 255 - record[0]) return CommandReply{kInvalidSelection, {}};
+    return std::nullopt;
+}
+
+// Sub-command 61: the liquefaction temperature, above 0 up to 40 degC.
+std::optional<CommandReply> CheckLiquefaction(std::span<const std::uint8_t> record) {
+    const float t = GetFloat(record, kLiquefactionAt - 3);
+    if (!(t > 0.0f && t <= 40.0f)) return CommandReply{kInvalidSelection, {}};
+    return std::nullopt;
+}
+
+const KindRecordRule kKindRules[] = {{kPvKindSubCommand, kKindRecordSize},
+                                     {kDrynessSwitchSubCommand, kDrynessRecordSize, CheckDrynessSwitch},
+                                     {kLiquefactionSubCommand, kDrynessRecordSize, CheckLiquefaction}};
+
+const KindRecordRule* FindKindRule(std::uint8_t subCommand, bool dryness) {
+    for (const KindRecordRule& r : kKindRules)
+        if (r.subCommand == subCommand && (dryness || r.subCommand == kPvKindSubCommand)) return &r;
+    return nullptr;
+}
+
 // Command 204: guard prefix, sub-command, two operands; the reply is the
 // sub-command and its record.
-CommandReply ReadKind(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request) || request[2] != kPvKindSubCommand) return CommandReply{kInvalidSelection, {}};
-    Bytes reply{request[2]};
-    const auto record = Record(state, KindRecord(request[2]));
-    reply.insert(reply.end(), record.begin(), record.end());
-    return CommandReply{kOk, reply};
+CommandHandler ReadKind(bool dryness) {
+    return [dryness](DeviceState& state, std::span<const std::uint8_t> request) {
+        if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
+        const KindRecordRule* rule = FindKindRule(request[2], dryness);
+        if (!GuardOk(request) || rule == nullptr) return CommandReply{kInvalidSelection, {}};
+        Bytes reply{request[2]};
+        const auto record = Record(state, KindRecord(request[2]));
+        reply.insert(reply.end(), record.begin(), record.end());
+        reply.resize(1 + rule->size, 0);
+        return CommandReply{kOk, reply};
+    };
 }
 
 // Command 203: guard prefix, sub-command, the record; the reply repeats it.
-CommandReply WriteKind(DeviceState& state, std::span<const std::uint8_t> request) {
-    if (auto refused = Refusal(state, request, 3 + kKindRecordSize)) return *refused;
-    if (!GuardOk(request) || request[2] != kPvKindSubCommand) return CommandReply{kInvalidSelection, {}};
-    Bytes& record = MutableRecord(state, KindRecord(request[2]), kKindRecordSize);
-    std::copy_n(request.begin() + 3, kKindRecordSize, record.begin());
-    return Echo(request.first(3 + kKindRecordSize));
+CommandHandler WriteKind(bool dryness) {
+    return [dryness](DeviceState& state, std::span<const std::uint8_t> request) {
+        if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
+        const KindRecordRule* rule = FindKindRule(request[2], dryness);
+        if (!GuardOk(request) || rule == nullptr) return CommandReply{kInvalidSelection, {}};
+        if (auto refused = Refusal(state, request, 3 + rule->size)) return *refused;
+        const auto record = request.subspan(3, rule->size);
+        if (rule->check != nullptr)
+            if (auto refused = rule->check(record)) return *refused;
+        Bytes& stored = MutableRecord(state, KindRecord(request[2]), rule->size);
+        std::copy(record.begin(), record.end(), stored.begin());
+        return Echo(request.first(3 + rule->size));
+    };
 }
 
 DeviceProfile Make(std::string_view name, std::uint8_t revision, bool dryness) {
@@ -158,8 +200,8 @@ DeviceProfile Make(std::string_view name, std::uint8_t revision, bool dryness) {
     p.commands[35].handler = WriteRange;
     p.commands[44].handler = WriteUnit;
     p.commands[165].handler = WriteDisplay(dryness);
-    p.commands[204].handler = ReadKind;
-    p.commands[203].handler = WriteKind;
+    p.commands[204].handler = ReadKind(dryness);
+    p.commands[203].handler = WriteKind(dryness);
 
     DeviceState initial;
     initial.records = p.records;
@@ -177,6 +219,15 @@ DeviceProfile Make(std::string_view name, std::uint8_t revision, bool dryness) {
     initial.records[std::string(b711::kMakerInfoRecord)] =
         Bytes{kIdentification[0], kIdentification[1], kIdentification[2], revision, 26, 12, 16, 0};
     initial.records[b711::ConfigRecord(255)] = Bytes(kIdentification.begin(), kIdentification.end());
+    if (dryness) {
+        // Dryness compensation off, liquefaction at 20 degC.
+        Bytes sw(kDrynessRecordSize, 0);
+        sw[1] = 255;
+        initial.records[KindRecord(kDrynessSwitchSubCommand)] = sw;
+        Bytes liquefaction(kDrynessRecordSize, 0);
+        PutFloat(liquefaction, kLiquefactionAt - 3, 20.0f);
+        initial.records[KindRecord(kLiquefactionSubCommand)] = liquefaction;
+    }
     p.records = initial.records;
     general::AddSelfTest(p, general::kAllKeysUpSingle);   // self test and key test
     return p;

@@ -26,6 +26,7 @@
 #include "sim/linetrim_table.h"
 #include "sim/temp_profile.h"
 #include "sim/range_commands.h"
+#include "sim/floatflow_profile.h"
 
 namespace sim {
 
@@ -110,6 +111,9 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // Range pages: the sensor writes, and the firmware forms only they serve.
     range::AddToBuiltinProfiles(profiles);
     for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917, snsrcfg::kChineseText}) profiles.push_back(snsrcfg::MakeProfile(v));
+    // The float-type flowmeter and its medium properties.
+    profiles.push_back(floatflow::MakeProfile());
+    for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
     return profiles;
 }
 

@@ -25,6 +25,7 @@ struct Entry {
     std::size_t length = 0;
     std::vector<int> head{};
     bool counted = false;   // no operands: the write is only counted
+    std::string_view countRecord = kTableDoneRecord;
 };
 
 constexpr int kIndexHere = -1;
@@ -35,6 +36,9 @@ const std::vector<Entry>& Table() {
         {kPointSub, kLineTrimPoints, 4, 16, {kPointSub, kIndexHere}},
         {kTwoPointSub, kTwoPoints, 6, 9, {kTwoPointSub, kIndexHere, 0, kIndexHere}},
         {kTableDoneSub, 0, 3, 0, {}, true},
+        {kUserTrimCountSub, 0, 3, 1},
+        {kUserTrimPointSub, kUserTrimPoints, 4, 16, {kUserTrimPointSub, kIndexHere}},
+        {kUserTrimDoneSub, 0, 3, 0, {}, true, kUserTrimDoneRecord},
     };
     return table;
 }
@@ -69,7 +73,7 @@ std::optional<CommandReply> Write(const Entry& e, DeviceState& s, std::span<cons
     if (r.size() < std::max<std::size_t>(4, e.from + e.length)) return CommandReply{kTooFewDataBytes, {}};
     if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
     if (e.counted) {
-        std::uint8_t& count = MutableRecord(s, kTableDoneRecord, 1)[0];
+        std::uint8_t& count = MutableRecord(s, e.countRecord, 1)[0];
         count = static_cast<std::uint8_t>(count + 1);
         return Echo(r);
     }
@@ -124,6 +128,20 @@ void WriteLineTrim(DeviceState& state, const LineTrim& t) {
     }
 }
 
+Point ReadUserTrimPoint(const DeviceState& state, std::size_t index) {
+    const auto record = Record(state, PointRecord(kUserTrimPointSub, index));
+    return Point{GetFloat(record, 2), GetFloat(record, 7)};
+}
+
+void WriteUserTrimPoint(DeviceState& state, std::size_t index, const Point& point) {
+    Bytes& record = MutableRecord(state, PointRecord(kUserTrimPointSub, index), 16);
+    record[1] = kKilopascal;
+    PutFloat(record, 2, point.collected);
+    record[6] = kKilopascal;
+    PutFloat(record, 7, point.calibration);
+    record[11] = kKilopascal;
+}
+
 Point ReadTwoPoint(const DeviceState& state, std::size_t index) {
     const auto record = Record(state, PointRecord(kTwoPointSub, index));
     return Point{GetFloat(record, 0), GetFloat(record, 5)};
@@ -155,9 +173,11 @@ void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
     static constexpr std::uint8_t kLineTrimSubs[] = {kPointCountSub, kPointSub, kTableDoneSub};
     static constexpr std::uint8_t kTwoPointSubs[] = {kTwoPointSub};
+    static constexpr std::uint8_t kVortexUserTrimSubs[] = {kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     for (DeviceProfile& p : profiles) {
         if (p.name == "b711" || p.name.rfind("b711r", 0) == 0 || p.name == "density") AddTableCommands(p, kLineTrimSubs);
         else if (p.name == "temp") AddTableCommands(p, kTwoPointSubs);
+        else if (p.name == "vortex") AddTableCommands(p, kVortexUserTrimSubs);
     }
 }
 

@@ -57,6 +57,8 @@ std::vector<prm::Selector> Selectors() {
     for (std::uint8_t k = 34; k <= 37; ++k) s.push_back({k});
     s.push_back({kCorrectionCountSelector, 0, 10});
     s.push_back({kCorrectionRowSelector, 10});
+    s.push_back({kTemperatureCountSelector, 0, 10});
+    s.push_back({kTemperatureRowSelector, 10});
     return s;
 }
 
@@ -86,6 +88,8 @@ void InitialRecords(DeviceState& s) {
     prm::SetParameterFloats(s, 37, 0, 100.0f, 100.0f);
     prm::SetParameterIndex(s, kCorrectionCountSelector, 0, 0);
     for (std::uint8_t row = 0; row < 10; ++row) prm::SetParameterIndex(s, kCorrectionRowSelector, row, row);
+    prm::SetParameterIndex(s, kTemperatureCountSelector, 0, 0);
+    for (std::uint8_t row = 0; row < 10; ++row) prm::SetParameterIndex(s, kTemperatureRowSelector, row, row);
     ApplyWorkMode(s);
 }
 

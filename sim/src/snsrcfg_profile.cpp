@@ -45,10 +45,15 @@ double ExcitationMilliamps(const DeviceState& state, std::uint8_t code) {
 
 namespace {
 
-bool Resistive(std::uint8_t workMode) { return workMode >= 1 && workMode <= 3; }
-
 bool CurrentInReplies(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 1) == 1; }
 bool KeepsExtraLetter(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 2) == 1; }
+bool KeepsResponseTime(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 3) == 1; }
+constexpr std::string_view kResponseRecord = "sensor_response";   // 'C', one byte
+constexpr std::uint8_t kBridgeResistanceMode = 5;
+
+bool Resistive(const DeviceState& state, std::uint8_t workMode) {
+    return (workMode >= 1 && workMode <= 3) || (workMode == kBridgeResistanceMode && KeepsResponseTime(state));
+}
 constexpr std::string_view kExtraRecord = "sensor_extra";   // letter 0's two bytes
 
 // The excitation current after the code, at `at`, where the transmitter reports it.
@@ -66,6 +71,11 @@ CommandReply WriteSetting(DeviceState& state, std::span<const std::uint8_t> requ
         Bytes& extra = MutableRecord(state, kExtraRecord, 2);
         extra[0] = request[3];
         extra[1] = request[4];
+        return Echo(request);
+    }
+    if (request[2] == 'C' && KeepsResponseTime(state)) {
+        if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
+        MutableRecord(state, kResponseRecord, 1)[0] = request[3];
         return Echo(request);
     }
     const int index = SettingIndex(request[2]);
@@ -90,6 +100,8 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
         const auto extra = Record(state, kExtraRecord);
         return CommandReply{kOk, {0, ByteAt(extra, 0), ByteAt(extra, 1)}};
     }
+    if (request[2] == 'C' && KeepsResponseTime(state))
+        return CommandReply{kOk, {'C', ByteAt(Record(state, kResponseRecord), 0)}};
     const int index = SettingIndex(request[2]);
     if (index < 0) return CommandReply{kInvalidSelection, {}};
     const CommandReply reply{kOk, {request[2], ByteAt(Record(state, kSettingsRecord), static_cast<std::size_t>(index))}};
@@ -100,7 +112,7 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
 // Four slots of code, unit and value.
 CommandReply ReadVariables(DeviceState& state, std::span<const std::uint8_t> request) {
     Bytes reply;
-    const bool resistive = Resistive(Settings(state).workMode);
+    const bool resistive = Resistive(state, Settings(state).workMode);
     for (std::size_t slot = 0; slot < 4; ++slot) {
         const std::uint8_t code = slot < request.size() ? request[slot] : 0;
         float value = 0.0f;
@@ -148,6 +160,9 @@ void SetSettings(DeviceState& state, const SensorSettings& s) {
     r[3] = s.excitationCode;
 }
 
+std::uint8_t ResponseTime(const DeviceState& state) { return ByteAt(Record(state, kResponseRecord), 0); }
+void SetResponseTime(DeviceState& state, std::uint8_t code) { MutableRecord(state, kResponseRecord, 1)[0] = code; }
+
 void SetWriteProtected(DeviceState& state, bool on) {
     MutableRecord(state, kPvRecord, kPvRecordSize)[kPvWriteProtectAt] = on ? 1 : 0;
 }
@@ -155,7 +170,7 @@ void SetWriteProtected(DeviceState& state, bool on) {
 float SensorSignal(const DeviceState& state) {
     const SensorModel m = Model(state);
     const SensorSettings s = Settings(state);
-    if (Resistive(s.workMode)) return m.resistanceOhms;
+    if (Resistive(state, s.workMode)) return m.resistanceOhms;
     // A voltage-fed bridge sees its full excitation whatever the current code.
     const double current = s.excitationMode == 2 ? ExcitationMilliamps(state, s.excitationCode) : m.saturationMilliamps;
     return static_cast<float>(m.signalPerMilliamp * std::min<double>(current, m.saturationMilliamps));
@@ -166,7 +181,7 @@ float ConverterCount(const DeviceState& state) {
     const SensorSettings s = Settings(state);
     const double gain = std::ldexp(1.0, s.amplification & 7);
     double signal = SensorSignal(state);
-    if (Resistive(s.workMode)) signal *= ExcitationMilliamps(state, s.excitationCode);   // the voltage across it
+    if (Resistive(state, s.workMode)) signal *= ExcitationMilliamps(state, s.excitationCode);   // the voltage across it
     const double count = kMidScale + signal * m.countsPerSignal * gain;
     return static_cast<float>(std::clamp(std::trunc(count), 0.0, kTopCount));
 }
@@ -195,7 +210,7 @@ DeviceProfile MakeProfile(const Variant& v) {
     SetSettings(initial, settings);
     initial.records[std::string(kScaleRecord)] =
         Bytes{static_cast<std::uint8_t>(v.scale), static_cast<std::uint8_t>(v.currentInReplies ? 1 : 0),
-              static_cast<std::uint8_t>(v.extraLetter ? 1 : 0)};
+              static_cast<std::uint8_t>(v.extraLetter ? 1 : 0), static_cast<std::uint8_t>(v.responseTime ? 1 : 0)};
     SetModel(initial, SensorModel{});
     Bytes& pv = MutableRecord(initial, kPvRecord, kPvRecordSize);
     pv[2] = 12;   // kPa

@@ -331,7 +331,7 @@ void AddNormalTrimCommands(DeviceProfile& p) {
     addRead(14, "sensor");
     addRead(15, std::string(kPvRecord));
     // 36 and 37: the range value becomes the present PV.
-    for (const auto [command, at] : {std::pair<std::uint8_t, std::size_t>{36, 3}, {37, 7}}) {
+    for (const auto& [command, at] : {std::pair<std::uint8_t, std::size_t>{36, 3}, {37, 7}}) {
         p.commands[command].handler = [at](DeviceState& s, std::span<const std::uint8_t>) {
             if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
             PutFloat(MutableRecord(s, kPvRecord, kPvRecordSize), at, ReadPrimary(s).value);

@@ -81,8 +81,9 @@ CommandReply FlowValues(const DeviceState& s, std::span<const std::uint8_t> requ
 
 std::vector<ConfigRule> ConfigRules(bool firstFirmware) {
     const auto floatRule = [](std::uint8_t sub) { return ConfigRule{sub, {{3, ConfigRecordName(sub), 0, 7}}}; };
+    // 255 closes a user trim write or cancel: counted, no data.
     std::vector<ConfigRule> rules{ConfigRule{0, {{3, ConfigRecordName(0), 0, 2}}}, floatRule(11), floatRule(36),
-                                  floatRule(37), floatRule(48)};
+                                  floatRule(37), floatRule(48), ConfigRule{kTakeOverSubCommand, {}}};
     if (!firstFirmware) rules.push_back(floatRule(52));
     return rules;
 }

@@ -138,11 +138,39 @@ std::string Hex(unsigned value, int digits) {
 }
 
 // Each firmware's device key names a menu source with its own basic settings page.
+// The later firmware's dryness records: written, read back, and refused
+// when the switch's complement does not match, the temperature lies outside
+// 0 < t <= 40 or the firmware has no dryness.
+TEST(B712tDryness, RecordsReadBackAndRefusals) {
+    SimDevice device{*FindProfile(b712t::kDrynessProfileName), 0};
+    const auto record = [](std::uint8_t sub, Bytes head) {
+        head.insert(head.begin(), sub);
+        head.resize(18, 0);
+        return Guarded(head);
+    };
+    const auto temperature = [&](float t) { return record(61, Cat(Bytes{0, 0, 0}, Float(t))); };
+    auto r = device.Respond(204, Guarded({60, 0, 0}));
+    ASSERT_EQ(r.responseCode, 0);
+    EXPECT_EQ(Bytes(r.data.begin(), r.data.begin() + 3), (Bytes{60, 0, 255}));
+    EXPECT_EQ(device.Respond(203, record(60, {1, 254})).responseCode, 0);
+    EXPECT_EQ(device.Respond(204, Guarded({60, 0, 0})).data[1], 1);
+    EXPECT_EQ(device.Respond(203, temperature(40.0f)).responseCode, 0);
+    r = device.Respond(204, Guarded({61, 0, 0}));
+    EXPECT_EQ(Bytes(r.data.begin() + 4, r.data.begin() + 8), Float(40.0f));
+    for (const Bytes& refused : {record(60, {1, 1}), record(60, {2, 253}), temperature(0.0f), temperature(40.01f)})
+        EXPECT_EQ(device.Respond(203, refused).responseCode, 2);
+    EXPECT_EQ(device.Respond(204, Guarded({61, 0, 0})).data[4], Float(40.0f)[0]);
+    SimDevice first{*FindProfile(b712t::kProfileName), 0};
+    EXPECT_EQ(first.Respond(204, Guarded({60, 0, 0})).responseCode, 2);
+}
+
 TEST(B712tMenu, EachFirmwareFindsItsBasicSettingsPage) {
     const struct {
         std::uint8_t revision;
         const char* page;
-    } cases[] = {{b712t::kSoftwareRevision, "BasicSetPage09.dll"}, {b712t::kDrynessSoftwareRevision, "BasicSetPage10.dll"}};
+    } cases[] = {{b712t::kSoftwareRevision, "BasicSetPage09.dll"},
+                 {b712t::kDrynessSoftwareRevision, "BasicSetPage10.dll"},
+                 {b712t::kDrynessSoftwareRevision, "DrynessCompensatePage01.dll"}};
     for (const auto& c : cases) {
         const std::string key = Hex(b712t::kManufacturer, 4) + Hex(b712t::kDeviceType, 4) +
                                 Hex(b712t::kIdentification[2], 2) + Hex(c.revision, 2);

@@ -51,6 +51,7 @@ struct CollectReading {
     bool ok = false;
     float value = 0.0f;
     std::string unit;
+    std::optional<float> second;   // a value derived from it, for the second value control
 };
 
 // One pass of a loop: sends one command through the link and reads the
@@ -110,6 +111,7 @@ enum class CollectValueText {
 struct CollectDialogSpec {
     DialogTemplate dialog;       // a popup with caption
     int valueId = 0;             // the reading (static or edit)
+    int secondValueId = 0;       // a value derived from the reading, "%.03f" (0: none)
     int unitId = 0;              // its unit (0: none)
     int okId = IDOK;
     int cancelId = IDCANCEL;

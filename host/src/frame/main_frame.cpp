@@ -280,18 +280,20 @@ void CMainFrame::OnAbout() {
     about.DoModal();
 }
 
+// The pages go before the port closes: a page that holds the loop current
+// fixed releases it as it is destroyed, which needs the port still open.
 void CMainFrame::OnCloseDevice() {
     if (RefuseWhileBusy()) return;
-    if (links_.comm) links_.comm->ClosePort();
     if (links_.connector) links_.connector->CloseDevice();
+    if (links_.comm) links_.comm->ClosePort();
 }
 
 void CMainFrame::OnExit() {
     if (RefuseWhileBusy()) return;
     {
         CWaitCursor wait;
-        if (links_.comm) links_.comm->ClosePort();
         if (links_.connector) links_.connector->CloseDevice();
+        if (links_.comm) links_.comm->ClosePort();
     }
     monitor_.reset();
     ShowWindow(SW_HIDE);

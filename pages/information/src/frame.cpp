@@ -175,8 +175,17 @@ bool ConstructionNotRead(const page::CDeviceData& d, std::size_t count) {
                        [](const page::CHartItem& i) { return i.IsNotRead(); });
 }
 
-Shown Text(std::string text, bool clears = true) { return Shown{std::nullopt, std::move(text), clears}; }
-Shown Code(const page::CHartItem& item) { return Shown{item.GetInteger(), {}, true}; }
+Shown Text(std::string text, bool clears = true) {
+    Shown s;
+    s.text = std::move(text);
+    s.clearsChanged = clears;
+    return s;
+}
+Shown Code(const page::CHartItem& item) {
+    Shown s;
+    s.code = item.GetInteger();
+    return s;
+}
 Shown Number(double value, int decimals) {
     Shown s;
     s.number = value;

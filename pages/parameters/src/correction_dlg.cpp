@@ -108,7 +108,8 @@ FileDialogRequest TableFileRequest(const CorrectionKind& kind, HWND owner, bool 
     request.owner = owner;
     request.filter = kind.fileFilter;
     request.defaultExt = kind.fileExtension;
-    request.flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    request.fileName = kind.fileName;
+    request.flags = open ? OFN_EXPLORER : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     return request;
 }
 
@@ -329,36 +330,31 @@ void CCorrectionDlg::OnJobDone(int taskId, LPARAM result) {
 
 // --- the table file ------------------------------------------------------------------
 
+// A count below 2 (or a file of the other table, whose section this one
+// does not find) changes nothing; a count above the rows fills them all and
+// leaves no count chosen, so Write then asks for one.  Loaded texts count as
+// typed and are checked at Write.
 void CCorrectionDlg::OnLoadTable() {
     const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), true));
     if (!path) return;
     const TableFileLoad load = LoadTableFile(kind_, *path);
-    if (load.status == TableFileStatus::TooManyPoints) {
-        ShowBox(kind_.texts.tooManyPoints);
-        return;
-    }
-    if (load.status != TableFileStatus::Loaded) return;
+    if (load.points < kFewestPoints) return;
+    count_.SelectByCode(load.points);
     const int n = static_cast<int>(load.rows.size());
-    count_.SelectByCode(n);
     for (int row = 0; row < kCorrectionRows; ++row) {
-        if (row < n) {
-            first_[row].SetChangedText(load.rows[row].first);
-            second_[row].SetChangedText(load.rows[row].second);
-        } else {
-            first_[row].SetWindowText("");
-            second_[row].SetWindowText("");
-        }
+        first_[row].SetChangedText(row < n ? load.rows[row].first : std::string());
+        second_[row].SetChangedText(row < n ? load.rows[row].second : std::string());
     }
     EnableRows(n);
 }
 
 void CCorrectionDlg::OnSaveTable() {
+    const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), false));
+    if (!path) return;
     if (count_.GetCurSel() < 0) {
         ShowBox(kind_.texts.saveNoCount);
         return;
     }
-    const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), false));
-    if (!path) return;
     const int n = std::min(count_.GetSelectedCode(), kCorrectionRows);
     std::vector<TableRow> rows;
     for (int row = 0; row < n; ++row) rows.push_back({first_[row].GetWindowText(), second_[row].GetWindowText()});

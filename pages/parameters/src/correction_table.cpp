@@ -5,6 +5,7 @@
 #include "common/shared_decoders.h"
 #include "parameters/parameter_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,7 +21,7 @@ std::string Key(const char* prefix, int row) { return prefix + std::to_string(ro
 
 const CorrectionKind& PressureCorrection() {
     static const CorrectionKind kind{
-        "PFCorrectFactorPage01", 0x46, 0x47, "压力修正数据 (*.pfd)|*.pfd||", "pfd", "PFTRIM_DATA", "POINTS",
+        "PFCorrectFactorPage01", 0x46, 0x47, "*.pfd|*.pfd|*.pfd|*.pfd||", "pfd", "*.pfd", "PFTRIM_DATA", "POINTS",
         "MEDIA_PRESS", "CORRECT_FACTOR",
         CorrectionTexts{
             .title = "压力-流量修正系数",
@@ -35,8 +36,29 @@ const CorrectionKind& PressureCorrection() {
             .unordered = "错误：介质压力升降序错误！",
             .saveNoCount = "错误: 请先选择压力-流量修正点数!",
             .saveFailed = "错误: 标定数据文件保存失败!",
-            .tooManyPoints = "错误: 文件中的修正点数超过10点, 未加载!",
             .cancelQuestion = "提示：是否取消压力-流量修正？",
+        }};
+    return kind;
+}
+
+const CorrectionKind& TemperatureCorrection() {
+    static const CorrectionKind kind{
+        "TFCorrectFactorPage01", 0x26, 0x27, "*.tfd|*.tfd|*.tfd|*.tfd||", "tfd", "*.tfd", "TFTRIM_DATA", "POINTS",
+        "MEDIA_TEMP", "CORRECT_FACTOR",
+        CorrectionTexts{
+            .title = "温度-流量修正系数",
+            .applicability = "该功能只适用于液体和压缩气体",
+            .firstColumn = "介质温度(degC)",
+            .secondColumn = "修正系数",
+            .noCount = "错误：请选择修正点数！",
+            .emptyFirst = "错误：介质温度不能为空！",
+            .emptySecond = "错误：修正系数不能为空！",
+            .notNumberFirst = "错误：介质温度不是有效的数字！",
+            .notNumberSecond = "错误：修正系数不是有效的数字！",
+            .unordered = "错误：介质温度升降序错误！",
+            .saveNoCount = "错误: 请先选择温度-流量修正点数!",
+            .saveFailed = "错误: 标定数据文件保存失败!",
+            .cancelQuestion = "提示：是否取消温度-流量修正？",
         }};
     return kind;
 }
@@ -67,14 +89,10 @@ bool IsCalibrated(std::int32_t count) { return count >= kFewestPoints && count <
 
 TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path) {
     TableFileLoad load;
-    const int points = std::atoi(page::ReadIniString(kind.section, kind.countKey, path, "").c_str());
-    if (points < kFewestPoints) return load;
-    if (points > kCorrectionRows) {
-        load.status = TableFileStatus::TooManyPoints;
-        return load;
-    }
-    load.status = TableFileStatus::Loaded;
-    for (int row = 0; row < points; ++row)
+    load.points = std::atoi(page::ReadIniString(kind.section, kind.countKey, path, "").c_str());
+    if (load.points < kFewestPoints) return load;
+    const int rows = std::min(load.points, kCorrectionRows);
+    for (int row = 0; row < rows; ++row)
         load.rows.push_back({page::ReadIniString(kind.section, Key(kind.firstKey, row), path),
                              page::ReadIniString(kind.section, Key(kind.secondKey, row), path)});
     return load;
@@ -83,14 +101,9 @@ TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path)
 bool SaveTableFile(const CorrectionKind& kind, const std::string& path, std::span<const TableRow> rows) {
     page::IniFileSave save(path);
     save.Set(kind.section, kind.countKey, std::to_string(rows.size()));
-    for (int row = 0; row < kCorrectionRows; ++row) {
-        if (static_cast<std::size_t>(row) < rows.size()) {
-            save.Set(kind.section, Key(kind.firstKey, row), rows[row].first);
-            save.Set(kind.section, Key(kind.secondKey, row), rows[row].second);
-        } else {
-            save.Remove(kind.section, Key(kind.firstKey, row));
-            save.Remove(kind.section, Key(kind.secondKey, row));
-        }
+    for (std::size_t row = 0; row < rows.size() && row < kCorrectionRows; ++row) {
+        save.Set(kind.section, Key(kind.firstKey, static_cast<int>(row)), rows[row].first);
+        save.Set(kind.section, Key(kind.secondKey, static_cast<int>(row)), rows[row].second);
     }
     return save.Commit();
 }

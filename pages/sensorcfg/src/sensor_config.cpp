@@ -249,6 +249,37 @@ std::string Gc4917AmplificationText(std::uint8_t workMode, std::uint8_t excitati
     return page::StrPrintf("%.0f (±%.1fmV)", gain, range / gain);
 }
 
+namespace {
+constexpr std::array<const char*, 8> kFullVoltage{"1 (±5000mV)", "2 (±2500mV)", "4 (±1250mV)", "8 (±625mV)",
+                                                  "16 (±310mV)", "32 (±150mV)", "64 (±75mV)", "128 (±35mV)"};
+constexpr std::array<const char*, 8> kBridgeCurrent{"1 (±825mV)", "2 (±410mV)", "4 (±200mV)", "8 (±100mV)",
+                                                    "16 (±50mV)", "32 (±25mV)", "64 (±12mV)", "128 (±6mV)"};
+constexpr std::array<const char*, 3> kChainOhms{"1 (0~10k ohm)", "2 (0~5k ohm)", "4 (0~2.5k ohm)"};
+}  // namespace
+
+std::string StepClassAmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code) {
+    static constexpr std::array<const char*, 3> kCeramic{"1 (0~5000 mV)", "2 (0~250 0mV)", "4 (0~1250 mV)"};
+    static constexpr std::array<const char*, 8> kOther{"1 (±3300mV)", "2 (±825mV)", "4 (±410mV)", "8 (±200mV)",
+                                                       "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12mV)"};
+    if (workMode == kBridge && excitationMode == kConstantVoltage) return FromTable(kFullVoltage, code);
+    if (workMode == kBridge && excitationMode == kConstantCurrent) return FromTable(kBridgeCurrent, code);
+    if (workMode == kCeramicCapacitance) return FromTable(kCeramic, code);
+    if (workMode == kResistanceChain) return FromTable(kChainOhms, code);
+    return FromTable(kOther, code);
+}
+
+std::string ResponseTimeAmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, std::uint8_t excitationCode,
+                                          int code) {
+    static constexpr std::array<const char*, 8> kOneMilliamp{"1 (±1650mV)", "2 (±825mV)", "4 (±410mV)", "8 (±200mV)",
+                                                             "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12mV)"};
+    if (workMode == kCeramicCapacitance) return FromTable(std::span<const char* const>(kFullVoltage).first(3), code);
+    if (workMode == kResistanceChain) return FromTable(kChainOhms, code);
+    if (workMode == kBridge && excitationMode == kConstantVoltage) return FromTable(kFullVoltage, code);
+    if (workMode == kBridge && excitationMode == kConstantCurrent && excitationCode == 36)
+        return FromTable(kOneMilliamp, code);
+    return FromTable(kBridgeCurrent, code);
+}
+
 std::optional<Diagram> DiagramOfNumber(int number) {
     switch (number) {
     case 1:

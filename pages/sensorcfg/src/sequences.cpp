@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace sensorcfg {
@@ -49,9 +50,9 @@ void EndRun(const SequenceContext& c) {
 
 void ErrorBox(const SequenceContext& c, std::string_view key) { c.box(key, "error", kMbIconError); }
 
-void FinalBox(const SequenceContext& c, int last) {
+void FinalBox(const SequenceContext& c, int last, unsigned failureIcon = kMbIconError) {
     if (last == 1) c.box("note_snsr_config_succeed", "note", kMbIconWarning);
-    else c.box("note_snsr_config_failed", "error", kMbIconError);
+    else c.box("note_snsr_config_failed", "error", failureIcon);
 }
 
 bool Confirmed(const SequenceContext& c, std::string_view key) {
@@ -413,6 +414,16 @@ struct VoltageSensor {
     bool checkExcitationCode;   // read 'D' back and lift a code of 2 or less to 2
     std::uint8_t excitationMode = kConstantVoltage;
     enum Unit { IfKindChanged, Never, Always } unit = IfKindChanged;
+    // The step-class transmitters' differences: a progress step before the
+    // first write, the window box after the host is freed, the code a low
+    // excitation code is lifted to and whether that write decides the run,
+    // the failure box's icon, the response time set to normal first.
+    bool leadingStep = false;
+    bool windowBoxAfterEnd = false;
+    std::uint8_t liftedCode = 2;
+    bool liftCounts = false;
+    unsigned failureIcon = kMbIconError;
+    bool responseTimeFirst = false;
 };
 
 std::uint8_t BridgeGain(float q) { return q < 4.0f ? 1 : AmplificationCodeFromGain(q); }
@@ -436,6 +447,7 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
                              (s.unit == VoltageSensor::IfKindChanged && previous != kBridge && previous != kCeramicCapacitance);
     c.link.BeginBusy();
     c.link.SetProgressRange(kindChanged ? s.rangeChanged : s.rangeSame);
+    if (s.leadingStep) c.link.StepProgress();
     int last = 1;
     // Runs one step while every earlier one succeeded; a progress step on 1.
     const auto step = [&c, &last](const std::function<int()>& command) {
@@ -445,6 +457,7 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
         return last == 1;
     };
     const auto count = [&c] { return CountOf(c.DeviceVariable(kCountVariable)); };
+    if (s.responseTimeFirst) step([&] { return c.link.Send(201, SettingWrite(kResponseTimeLetter, kNormalResponse)); });
     step([&] { return WriteSensorType(c.link, s.workMode); });
     step([&] { return WriteExcitationMode(c.link, s.excitationMode); });
     step([&] { return WriteAmplification(c.link, s.firstGain); });
@@ -452,8 +465,9 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
     if (step([&] { return Measure(c, kCountVariable); })) {
         const std::int64_t first = count();
         if (!InWindow(first)) {
+            if (s.windowBoxAfterEnd) EndRun(c);
             ErrorBox(c, "err0293");
-            EndRun(c);
+            if (!s.windowBoxAfterEnd) EndRun(c);
             return 0;
         }
         const std::uint8_t gain = s.gainFromQuotient(HeadroomQuotient(s.fullScale, 1.2, MidScaleDistance(first)));
@@ -463,13 +477,14 @@ int ConfigureVoltageSensor(const VoltageSensor& s, const SequenceContext& c) {
             step([&] { return WriteAmplification(c.link, static_cast<std::uint8_t>(gain - 1)); });
         if (s.checkExcitationCode && step([&] { return ReadSensorSetting(c.link, kExcitationCodeLetter); }) &&
             c.ExcitationCode() <= 2) {
-            WriteExcitationCurrentCode2(c.link);   // its outcome does not count
-            c.link.StepProgress();
+            const int lifted = WriteExcitationCurrent(c.link, s.liftedCode);
+            if (s.liftCounts) last = lifted;
+            if (last == 1) c.link.StepProgress();
         }
     }
     if (kindChanged && last == 1) last = ChangeUnit(c, kUnitKpa, true, true);
     EndRun(c);
-    FinalBox(c, last);
+    FinalBox(c, last, s.failureIcon);
     return 1;
 }
 
@@ -667,5 +682,248 @@ int ConfigureFlap(ConstantCurrentRun& run, const SequenceContext& c, float total
     return last;
 }
 }  // namespace
+
+
+std::uint8_t HeadroomGain(std::int64_t count) {
+    const double distance = MidScaleDistance(count);
+    if (distance == 0.0) return 0;
+    const double ratio = std::trunc(double(kHalfRange) / (distance * 1.2));
+    std::uint8_t code = 0;
+    for (double limit : {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 128.0}) {
+        if (ratio < limit) return code;
+        ++code;
+    }
+    return 7;
+}
+
+std::uint8_t BridgeVoltageGain(double bridgeOhms, double signal) {
+    if (signal == 0.0) return 7;
+    const double quotient = std::trunc((bridgeOhms * 0.5 - 400.0) / std::fabs(signal));
+    std::uint8_t code = 2;
+    for (double limit : {8.0, 16.0, 32.0, 64.0, 128.0}) {
+        if (quotient < limit) return code;
+        ++code;
+    }
+    return 7;
+}
+
+std::uint8_t FlapGainForResistance(float totalOhms) { return totalOhms > 4000.0f ? 0 : totalOhms > 2000.0f ? 1 : 2; }
+
+namespace {
+
+int WriteResponseTime(const SequenceContext& c, std::uint8_t code) {
+    return c.link.Send(201, SettingWrite(kResponseTimeLetter, code));
+}
+
+// A run's boxes of which only the first is shown: once a check has spoken,
+// the final box keeps quiet.
+struct OnceBox {
+    const SequenceContext& c;
+    bool shown = false;
+    void operator()(std::string_view key, std::string_view caption, unsigned type) {
+        if (shown) return;
+        shown = true;
+        c.box(key, caption, type);
+    }
+};
+
+// Writes in order while each returns 1; the first other outcome.
+int WriteChain(const SequenceContext& c, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> writes) {
+    for (const auto& [letter, value] : writes) {
+        const int outcome = letter == kExcitationCodeLetter ? WriteExcitationCurrent(c.link, value)
+                                                            : c.link.Send(201, SettingWrite(letter, value));
+        if (outcome != 1) return outcome;
+    }
+    return 1;
+}
+
+// What ends a bridge run: a failed command (the failure box follows), a
+// check that showed its own box (nothing follows), or success.
+enum class Stop { None, Command, Check };
+
+}  // namespace
+
+int ConfigureBridgeStepped(const SequenceContext& c, const StepFrontEnd& e) {
+    if (!Confirmed(c, "note_auto_config_const_curr")) return 0;
+    c.box("note_apply_high_pres", "note", kMbIconWarning);
+    const int previous = c.WorkMode();
+    OnceBox once{c};
+    c.link.BeginBusy();
+    c.link.SetProgressRange(8);
+    c.link.StepProgress();
+    int last = 1;
+    Stop stop = Stop::None;
+    // One step of the chain: its outcome, a progress step when it succeeded.
+    const auto step = [&](const std::function<int()>& body) {
+        if (stop != Stop::None) return false;
+        last = body();
+        if (last == 1) {
+            c.link.StepProgress();
+            return true;
+        }
+        if (stop == Stop::None) stop = Stop::Command;
+        return false;
+    };
+    const auto check = [&](bool passed, const char* key, const char* caption, unsigned type) {
+        if (passed) return 1;
+        once(key, caption, type);
+        stop = Stop::Check;
+        return 0;
+    };
+    double bridgeOhms = 0, bridgeSignal = 0;
+    std::int64_t count = 0;
+    // Resistance measurement of the bridge.
+    step([&] {
+        return e.responseTime ? WriteChain(c, {{kExcitationCodeLetter, 18}, {kWorkModeLetter, kBridgeResistanceMode},
+                                               {kExcitationModeLetter, kConstantCurrent}, {kAmplificationLetter, 0}})
+                              : WriteChain(c, {{kWorkModeLetter, kResistanceChain},
+                                               {kExcitationModeLetter, kConstantCurrent}, {kAmplificationLetter, 0}});
+    });
+    step([&] { return previous == kBridge || previous == kCeramicCapacitance ? 1 : ChangeUnit(c, kUnitKpa, false, false); });
+    step([&] {
+        c.sleep(kSettleMs);
+        const int outcome = Measure(c, kSignalVariable);
+        // The earlier front end measures half the bridge.
+        if (outcome == 1) bridgeOhms = c.DeviceVariable(kSignalVariable) * (e.responseTime ? 1.0 : 2.0);
+        return outcome;
+    });
+    // The bridge itself; a write refused here would leave the transmitter
+    // measuring resistance, so it ends the run as any failed command.
+    step([&] {
+        return WriteChain(c, {{kWorkModeLetter, kBridge}, {kExcitationModeLetter, kConstantCurrent},
+                              {kAmplificationLetter, 0}});
+    });
+    step([&] {
+        c.sleep(kSettleMs);
+        int outcome = Measure(c, kCountVariable);
+        if (outcome != 1) return outcome;
+        count = CountOf(c.DeviceVariable(kCountVariable));
+        outcome = Measure(c, kSignalVariable);
+        if (outcome == 1) bridgeSignal = c.DeviceVariable(kSignalVariable);
+        return outcome;
+    });
+    step([&] { return check(InWindow(count), "err0293", "error", kMbIconWarning); });
+    step([&] {
+        std::uint8_t gain = HeadroomGain(count);
+        int outcome = WriteAmplification(c.link, gain);
+        if (outcome != 1) return outcome;
+        c.sleep(kSettleMs);
+        outcome = Measure(c, kCountVariable);
+        if (outcome != 1) return outcome;
+        const bool lowered = !InWindow(CountOf(c.DeviceVariable(kCountVariable))) && gain >= 2;
+        if (lowered) --gain;
+        if (!e.responseTime && bridgeOhms > 1000.0 && bridgeOhms < 2500.0)
+            return WriteAmplification(c.link, std::min(gain, BridgeVoltageGain(bridgeOhms, bridgeSignal)));
+        return lowered ? WriteAmplification(c.link, gain) : 1;
+    });
+    step([&] {
+        if (!e.responseTime) {
+            if (bridgeOhms > 6500.0) return check(false, "err32", "error", kMbIconWarning);
+            if (bridgeOhms > 5500.0) return check(false, "err33", "note", kMbIconWarning);
+            return check(bridgeOhms > 1000.0, "err34", "error", kMbIconWarning);
+        }
+        if (bridgeOhms > 6000.0) return check(false, "bridge_resis_is_large", "error", kMbIconError);
+        if (bridgeOhms > 5500.0) {
+            once("bridge_resis_is_low_15per", "note", kMbIconWarning);
+            return 1;
+        }
+        if (bridgeOhms > 2000.0) return 1;
+        // A low bridge runs at 1 mA, on the normal response.
+        int outcome = ReadSensorSetting(c.link, kResponseTimeLetter);
+        if (outcome != 1) return outcome;
+        const bool normal = [&c] {
+            const auto lock = c.data.Lock();
+            return c.items.ResponseTime.GetInteger() == kNormalResponse;
+        }();
+        if (normal) return WriteExcitationCurrent(c.link, 36);
+        outcome = WriteResponseTime(c, kNormalResponse);
+        if (outcome == 1) outcome = WriteExcitationCurrent(c.link, 36);
+        if (outcome == 1) once("bridge_resis_is_low_config_1ma", "note", kMbIconWarning);
+        return outcome;
+    });
+    EndRun(c);
+    if (stop == Stop::Check) return 0;
+    if (last == 1) once("note_snsr_config_succeed", "note", kMbIconWarning);
+    else once("note_snsr_config_failed", "error", kMbIconWarning);
+    return last;
+}
+
+namespace {
+VoltageSensor SteppedVoltage(const StepFrontEnd& e, bool ceramic) {
+    VoltageSensor s = ceramic ? kCeramic : kVoltageBridge;
+    if (e.responseTime) {
+        // The later front end leaves the excitation code alone.
+        s.checkExcitationCode = false;
+        s.rangeChanged = ceramic ? 13 : 11;
+        s.rangeSame = ceramic ? 8 : 6;
+        s.responseTimeFirst = ceramic;
+    } else {
+        s.rangeChanged = 14;
+        s.rangeSame = 9;
+    }
+    if (!ceramic) {
+        s.leadingStep = true;
+        s.windowBoxAfterEnd = true;
+        s.liftedCode = 29;
+        s.liftCounts = true;
+        s.failureIcon = kMbIconWarning;
+    }
+    return s;
+}
+}  // namespace
+
+int ConfigureConstantVoltageStepped(const SequenceContext& c, const StepFrontEnd& e) {
+    return ConfigureVoltageSensor(SteppedVoltage(e, false), c);
+}
+int ConfigureCeramicStepped(const SequenceContext& c, const StepFrontEnd& e) {
+    return ConfigureVoltageSensor(SteppedVoltage(e, true), c);
+}
+
+int ConfigureFourWireRtdStepped(const SequenceContext& c, const StepFrontEnd& e, std::uint8_t workMode) {
+    static constexpr std::uint8_t kRtdKinds[] = {kPt100FourWire, kPt1000FourWire};
+    const SettingStep plain[] = {{false, kWorkModeLetter, workMode}, {false, kExcitationModeLetter, kConstantCurrent}};
+    const SettingStep normal[] = {{false, kResponseTimeLetter, kNormalResponse}, {false, kWorkModeLetter, workMode}};
+    const SettingChain chain{workMode == kPt100FourWire ? "note_auto_config_pt100_4" : "note_auto_config_pt1000_4",
+                             e.responseTime ? std::span<const SettingStep>(normal) : std::span<const SettingStep>(plain),
+                             kRtdKinds, 2, e.responseTime ? 7 : 8, kUnitCelsius, false, false};
+    return RunSettingChain(c, chain);
+}
+
+int ConfigureMagneticFlapStepped(const SequenceContext& c, const StepFrontEnd& e, float totalOhms) {
+    // Refused before anything is asked or sent: a chain outside this range
+    // cannot be measured, and the transmitter keeps its settings.
+    if (!(totalOhms >= kMinChainOhms)) {
+        ErrorBox(c, "err_total_resis_small");
+        return 0;
+    }
+    if (!(totalOhms <= 10000.0f)) {
+        // The key that names this chain's own limit.
+        ErrorBox(c, "err_total_resis_large10k");
+        return 0;
+    }
+    if (!Confirmed(c, "note_auto_config_magn_flap")) return 0;
+    const bool kindChanged = c.WorkMode() != kResistanceChain;
+    c.link.BeginBusy();
+    c.link.SetProgressRange(e.responseTime ? (kindChanged ? 8 : 3) : (kindChanged ? 9 : 4));
+    int last = 1;
+    const auto step = [&c, &last](const std::function<int()>& body) {
+        if (last != 1) return;
+        last = body();
+        if (last == 1) c.link.StepProgress();
+    };
+    step([&] {
+        if (!e.responseTime)
+            return WriteChain(c, {{kWorkModeLetter, kResistanceChain}, {kExcitationModeLetter, kConstantCurrent},
+                                  {kAmplificationLetter, 0}});
+        return WriteChain(c, {{kResponseTimeLetter, kNormalResponse}, {kWorkModeLetter, kResistanceChain},
+                              {kExcitationModeLetter, kConstantCurrent}, {kAmplificationLetter, 0}});
+    });
+    step([&] { return WriteAmplification(c.link, FlapGainForResistance(totalOhms)); });
+    if (!e.responseTime) step([&] { return WriteExcitationCurrent(c.link, 7); });
+    if (kindChanged && last == 1) last = ChangeUnit(c, kUnitMm, true, true);
+    EndRun(c);
+    FinalBox(c, last);
+    return last;
+}
 
 }  // namespace sensorcfg

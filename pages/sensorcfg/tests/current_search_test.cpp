@@ -58,7 +58,7 @@ TEST(CurrentSearch, PairJudgedByThePassesBands) {
         EXPECT_EQ(EvaluatePair(run, c.pass, context), c.result) << c.what;
         if (c.result == 1) {
             EXPECT_EQ(run.state, c.state) << c.what;
-            if (c.state == kCurrentChosen) EXPECT_NEAR(run.chosenCurrent, c.chosen, 1e-4) << c.what;
+            if (c.state == kCurrentChosen) { EXPECT_NEAR(run.chosenCurrent, c.chosen, 1e-4) << c.what; }
             EXPECT_TRUE(boxes.empty()) << c.what;
         } else {
             EXPECT_EQ(boxes, std::vector<std::string>{c.box}) << c.what;

@@ -279,3 +279,32 @@ TEST(Sensor4917, CodesToCurrentsAndAmplificationTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SensorStepClass, AmplificationTextsByFrontEnd) {
+    struct Case {
+        std::string got;
+        const char* text;
+    };
+    const Case cases[] = {
+        {StepClassAmplificationText(kBridge, kConstantVoltage, 7), "128 (±35mV)"},
+        {StepClassAmplificationText(kBridge, kConstantCurrent, 0), "1 (±825mV)"},
+        {StepClassAmplificationText(kBridge, 1, 2), "4 (±410mV)"},
+        {StepClassAmplificationText(kCeramicCapacitance, kConstantVoltage, 1), "2 (0~250 0mV)"},
+        {StepClassAmplificationText(kCeramicCapacitance, kConstantVoltage, 3), "Error(3)"},
+        {StepClassAmplificationText(kResistanceChain, kConstantCurrent, 2), "4 (0~2.5k ohm)"},
+        {StepClassAmplificationText(kPt100FourWire, kConstantCurrent, 7), "128 (±12mV)"},
+        {StepClassAmplificationText(kBridge, kConstantCurrent, 8), "Error(8)"},
+        {ResponseTimeAmplificationText(kBridge, kConstantCurrent, 36, 0), "1 (±1650mV)"},
+        {ResponseTimeAmplificationText(kBridge, kConstantCurrent, 18, 0), "1 (±825mV)"},
+        {ResponseTimeAmplificationText(kBridge, kConstantVoltage, 36, 3), "8 (±625mV)"},
+        {ResponseTimeAmplificationText(kCeramicCapacitance, kConstantVoltage, 0, 2), "4 (±1250mV)"},
+        {ResponseTimeAmplificationText(kCeramicCapacitance, kConstantVoltage, 0, 3), "Error(3)"},
+        {ResponseTimeAmplificationText(kResistanceChain, kConstantCurrent, 36, 0), "1 (0~10k ohm)"},
+        {ResponseTimeAmplificationText(5, kConstantCurrent, 36, 7), "128 (±6mV)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.text);
+}
+
+}  // namespace

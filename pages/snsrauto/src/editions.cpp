@@ -232,15 +232,17 @@ const DialogTemplate& ChineseTextTemplate() {
 
 }  // namespace
 
+std::string BaseCurrentText(const Settings& s) {
+    return Milliamps(s.excitationCode == kTwoMilliampCode
+                         ? 2.0f
+                         : ExcitationCurrentFromCode(static_cast<std::uint8_t>(s.excitationCode)));
+}
+
 const PageEdition& ChineseTextEdition() {
     static const PageEdition e = [] {
         PageEdition t{
             "SnsrAutoConfigPage07", ChineseTextTemplate, Edition::ExtraLetter, kCnViews, kCnPictures,
-            [](const Settings& s) {
-                return Milliamps(s.excitationCode == kTwoMilliampCode
-                                     ? 2.0f
-                                     : ExcitationCurrentFromCode(static_cast<std::uint8_t>(s.excitationCode)));
-            },
+            BaseCurrentText,
             [](const Settings& s) {
                 static constexpr const char* kTexts[] = {"1 (±1600mV)", "2 (±800mV)", "4 (±400mV)", "8 (±200mV)",
                                                          "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12mV)"};
@@ -297,11 +299,7 @@ const PageEdition& T4Edition() {
 const PageEdition& BaseEdition() {
     static const PageEdition e{
         "SnsrAutoConfigPage03", PageTemplate, Edition::Base, kBaseViews, BasePictures(),
-        [](const Settings& s) {
-            return Milliamps(s.excitationCode == kTwoMilliampCode
-                                 ? 2.0f
-                                 : ExcitationCurrentFromCode(static_cast<std::uint8_t>(s.excitationCode)));
-        },
+        BaseCurrentText,
         [](const Settings& s) {
             return AmplificationText(static_cast<std::uint8_t>(s.workMode), static_cast<std::uint8_t>(s.excitationMode),
                                      s.amplification);

@@ -139,6 +139,7 @@ END_MESSAGE_MAP()
 CSnsrAutoConfigDlg::CSnsrAutoConfigDlg(const PageEdition& edition)
     : CPageDlg(edition.dialogTemplate()), edition_(edition) {
     pageBrush_.CreateSolidBrush(kPageColor);
+    dialogBrush_.CreateSolidBrush(kPageColor);
     page::CreatePageFonts();
     SetValueEditCursor(kValueEditCursor, {kCurrentEdit, kAmplificationEdit, kResistanceEdit});
     SetPageIdBox(edition.pageId, edition.pageIdCaption);
@@ -249,6 +250,10 @@ void CSnsrAutoConfigDlg::ShowView(Kind kind) {
     for (const Placement& p : v.layout) {
         CWnd* w = GetDlgItem(p.id);
         if (w == nullptr) continue;
+        if (p.left == kShownInPlace) {
+            w->ShowWindow(SW_SHOW);
+            continue;
+        }
         if (p.left < 0) {
             w->ShowWindow(SW_HIDE);
             continue;
@@ -296,7 +301,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     link.SetProgressRange(6);
     int elapsed = 0;
     int outcome = page::RunDeviceAuthenticity(data, link, &elapsed);
-    if (outcome == 1 && elapsed > 50) link.StepProgress();
+    if (outcome == 1 && elapsed > edition_.readProgressAfterMs) link.StepProgress();
     const auto notRead = [&data](const page::CHartItem& item) {
         const auto lock = data.Lock();
         return item.IsNotRead();
@@ -409,7 +414,7 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
 }
 
 HBRUSH CSnsrAutoConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-    (void)ctlColor;
+    if (edition_.pageColouredDialog && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
     if (id == edition_.enterNote) dc->SetTextColor(page::kEnterFailureNoteColor);

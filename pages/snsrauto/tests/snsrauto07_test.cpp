@@ -76,7 +76,7 @@ TEST_F(SnsrAuto07Test, EachViewShowsHidesAndMovesItsRows) {
         EXPECT_EQ(Text(3009), l.caption) << l.radio;
         for (const Row& row : l.rows) {
             EXPECT_EQ(uitest::IsShown(Control(row.id)), !row.at.IsRectEmpty()) << l.radio << " " << row.id;
-            if (!row.at.IsRectEmpty()) EXPECT_EQ(ClientRect(row.id), row.at) << l.radio << " " << row.id;
+            if (!row.at.IsRectEmpty()) { EXPECT_EQ(ClientRect(row.id), row.at) << l.radio << " " << row.id; }
         }
         EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrauto07_view" +
                                                     std::to_string(l.radio) + ".png"));
@@ -136,7 +136,7 @@ TEST_P(SnsrAuto07Runs, SequenceBySensorModel) {
     const RunCase& c = GetParam();
     OpenAndEnter(c.model, sc::SensorSettings{});
     for (int radio : c.clicks) ClickAndSettle(radio);
-    if (c.ohms) ASSERT_TRUE(Type(kOhmEdit, c.ohms));
+    if (c.ohms) { ASSERT_TRUE(Type(kOhmEdit, c.ohms)); }
     Press(kConfigure);
     EXPECT_EQ(Sent(), c.frames) << c.what;
     EXPECT_EQ(BoxTexts(), c.boxes) << c.what;

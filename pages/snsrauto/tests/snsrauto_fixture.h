@@ -60,10 +60,18 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)) && !Text(kAmpEdit).empty(); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = ReadFrames();
+        enterFrames_ = WithoutRetries(ReadFrames());
+    }
+    // The link sends a frame again when a reply comes late (a loaded
+    // machine); no sequence of these pages sends one frame twice in a row.
+    static std::vector<Frame> WithoutRetries(std::vector<Frame> frames) {
+        std::vector<Frame> out;
+        for (Frame& f : frames)
+            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
+        return out;
     }
     std::vector<Frame> Sent() {
-        std::vector<Frame> out = ReadFrames();
+        std::vector<Frame> out = WithoutRetries(ReadFrames());
         for (Frame& f : out)
             if (f.command == 201) f.data = Head(f, 5);
         return out;
@@ -72,10 +80,17 @@ protected:
         auto* b = dynamic_cast<CButton*>(Control(id));
         return b != nullptr && b->GetCheck() == BST_CHECKED;
     }
-    void Press(int id, int answer = IDYES) {
+    // `expected`: the requests the press sends at least (a worker may start
+    // late under load); served until they are in and the line is quiet.
+    void Press(int id, int answer = IDYES, std::size_t expected = 0) {
         answer_ = answer;
         ClearBoxes();
+        const std::size_t before = sim_.Requests().size();
         ClickAndSettle(id);
+        if (expected > 0) {
+            EXPECT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + expected; }));
+            Settle();
+        }
     }
     std::vector<std::string> BoxTexts() {
         std::vector<std::string> t;

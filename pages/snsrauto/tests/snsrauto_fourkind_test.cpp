@@ -80,7 +80,7 @@ TEST_F(Tr4917Test, FourKindsNoResistanceRowAndTheirViews) {
         CRect r;
         Control(id)->GetWindowRect(&r);
         EXPECT_TRUE(group.PtInRect(r.TopLeft()) && group.PtInRect(r.BottomRight())) << id;
-        if (id != 2003) EXPECT_GT(r.top, previous.bottom) << id;
+        if (id != 2003) { EXPECT_GT(r.top, previous.bottom) << id; }
         previous = r;
     }
     EXPECT_EQ(Text(2008), "50~14k ohm");

@@ -25,8 +25,6 @@ constexpr const char* kPulseFactorNoteFormat = "注: 1个脉冲对应的\"%s\"�
 constexpr const char* kPulseCoefficientNoteFormat = "注: 1\"%s\"累积流量输出的脉冲个数.";
 constexpr int kLiftPixels = 75;
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
 std::vector<int> EditIds(const Variant& v) {
     std::vector<int> ids{kLowerFlow,  kUpperFlow, kMaxGain,     kMeterFactor, kPulseFactor,
                          kPulseCoefficient, kStdDensity, kPressure, kTemperature, kLiquidDensity};

@@ -33,6 +33,15 @@ inline constexpr std::uint8_t kDrynessSoftwareRevision = 0x0A;
 // sub-command); record 31 starts with the primary variable's kind.
 std::string KindRecord(std::uint8_t subCommand);
 inline constexpr std::uint8_t kPvKindSubCommand = 31;
+// The later firmware's dryness compensation: sub-command 60 the switch (its
+// record: the switch byte, 0 off or 1 on, then its one's complement),
+// sub-command 61 the liquefaction temperature (degC, a float at request
+// byte 6, above 0 up to 40).  Their records are the 17 request bytes after
+// the sub-command.
+inline constexpr std::uint8_t kDrynessSwitchSubCommand = 60;
+inline constexpr std::uint8_t kLiquefactionSubCommand = 61;
+inline constexpr std::size_t kDrynessRecordSize = 17;
+inline constexpr std::size_t kLiquefactionAt = 6;
 
 // Kinds of the primary variable.
 enum PvKind : std::uint8_t { kFlow = 0, kLevel = 1, kDifferentialPressure = 2, kTemperature = 3 };

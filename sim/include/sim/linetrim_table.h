@@ -9,6 +9,10 @@
 //        (request bytes 6..14), read back with the index at reply bytes 1
 //        and 3;
 //   250  ends a table write: no operands, only counted.
+//   3    the point count of the user trim table, 1 byte;
+//   5    one user trim point by its index 0..14, laid out as sub-code 4's;
+//   251  ends a user trim table write: no operands, counted in its own
+//        record.
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -37,6 +41,13 @@ inline constexpr std::size_t kTwoPoints = 2;
 
 // Count of 201/250, 1 byte.
 inline constexpr std::string_view kTableDoneRecord = "config_table_done";
+
+inline constexpr std::uint8_t kUserTrimCountSub = 3;
+inline constexpr std::uint8_t kUserTrimPointSub = 5;
+inline constexpr std::uint8_t kUserTrimDoneSub = 251;
+inline constexpr std::size_t kUserTrimPoints = 15;
+// Count of 201/251, 1 byte.
+inline constexpr std::string_view kUserTrimDoneRecord = "config_user_trim_done";
 // The record of point `index` of `sub` ("config/4/3").
 std::string PointRecord(std::uint8_t sub, std::size_t index);
 
@@ -60,6 +71,11 @@ LineTrim ReadLineTrim(const DeviceState& state);
 // 136.0); points beyond `points` keep what they hold.
 void WriteLineTrim(DeviceState& state, const LineTrim& table);
 
+// One user trim point (sub-code 5): the first value (bytes 6..9 of the
+// write) and the second (bytes 11..14); a point never written reads zeros.
+Point ReadUserTrimPoint(const DeviceState& state, std::size_t index);
+void WriteUserTrimPoint(DeviceState& state, std::size_t index, const Point& point);
+
 Point ReadTwoPoint(const DeviceState& state, std::size_t index);
 void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
 
@@ -67,7 +83,8 @@ void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
 void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs);
 
 // The built-in profiles' tables: the B711 line and the density meter get the
-// line trim table, the temperature transmitter the two-point table.
+// line trim table, the temperature transmitter the two-point table, the
+// vortex flowmeter the user trim count, points and closing sub-code.
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
 
 }  // namespace sim::linetrim

@@ -25,9 +25,9 @@ DeviceProfile MakeProfile();
 DeviceProfile MakeDrynessProfile();
 
 // The parameter records (commands 203 and 204, parameter_records.h) with the
-// selectors of the flow computation, the work mode and the pressure
-// correction table, and the commands the parameter pages send beside them
-// (1, 14, 15, 143 totaliser reset, 169 write protection), for both
+// selectors of the flow computation, the work mode and the pressure and
+// temperature correction tables, and the commands the parameter pages send
+// beside them (1, 14, 15, 143 totaliser reset, 169 write protection), for both
 // multi-parameter profiles.  The work mode (selector 31) sets what the
 // primary variable, its unit, range and sensor limits are.
 void AddParameterCommands(std::vector<DeviceProfile>& profiles);
@@ -35,6 +35,9 @@ void AddParameterCommands(std::vector<DeviceProfile>& profiles);
 inline constexpr std::uint8_t kWorkModeSelector = 31;
 inline constexpr std::uint8_t kCorrectionCountSelector = 0x46;
 inline constexpr std::uint8_t kCorrectionRowSelector = 0x47;
+// The medium-temperature correction table beside the pressure one.
+inline constexpr std::uint8_t kTemperatureCountSelector = 0x26;
+inline constexpr std::uint8_t kTemperatureRowSelector = 0x27;
 inline constexpr std::string_view kTotaliserResetRecord = "totaliser_resets";
 
 }  // namespace sim::multivar

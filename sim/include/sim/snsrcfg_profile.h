@@ -1,6 +1,6 @@
 // The maker's transmitter with a configurable sensor front end: the sensor
 // settings of the configuration write and read (201/202 with the letters
-// '@', 'A', 'B', 'D') are kept, and the sensor signal and converter count
+// '@', 'A', 'B', 'D', and 'C' where a variant has it) are kept, and the sensor signal and converter count
 // of command 33 (device variables 4 and 5) follow a small sensor model whose
 // parameters tests set.
 #pragma once
@@ -68,6 +68,9 @@ struct Variant {
     std::uint8_t excitationCode;   // the code the transmitter ships with
     bool currentInReplies = false;  // 'D' replies carry the current in mA as a float too
     bool extraLetter = false;       // letter 0 keeps two further bytes
+    // 'C' keeps the response time, and work mode 5 measures the bridge's
+    // resistance (device variable 4 is then the model's resistance).
+    bool responseTime = false;
 };
 inline constexpr Variant kT4{"snsrcfg04", 0xA504, 4, "SC-04",
                              "the T4-type transmitter: a 3.3 mA front end that reports its excitation current",
@@ -81,7 +84,16 @@ inline constexpr Variant kGc4917{"snsrcfg06", 0xA506, 6, "SC-06",
 inline constexpr Variant kChineseText{"snsrcfg07", 0xA507, 7, "SC-07",
                                       "the transmitter of the Chinese-text page: four sensor kinds, letter 0 kept",
                                       CurrentScale::Base, 0x48, false, true};
+inline constexpr Variant kStepClass{"snsrcfg01", 0xA501, 1, "SC-01",
+                                    "the step-class transmitter: six sensor kinds, the bridge measured for its resistance",
+                                    CurrentScale::Base, 0x48};
+inline constexpr Variant kStepResponse{"snsrcfg02", 0xA502, 2, "SC-02",
+                                       "the step-class transmitter with a response-time setting and a bridge-resistance mode",
+                                       CurrentScale::Base, 0x48, false, false, true};
 DeviceProfile MakeProfile(const Variant& variant);
+// The response time ('C') where the transmitter keeps it.
+std::uint8_t ResponseTime(const DeviceState& state);
+void SetResponseTime(DeviceState& state, std::uint8_t code);
 // The excitation current of a code on the state's scale, mA.
 double ExcitationMilliamps(const DeviceState& state, std::uint8_t code);
 

@@ -102,7 +102,7 @@ TEST_F(NormalPageTest, SettingsPageRefusesBadInputBeforeAnyFrame) {
         ClickAndSettle(kWrite);
         EXPECT_TRUE(Frames().empty());
         ASSERT_EQ(Boxes().size(), 1u);
-        if (*c.box != '\0') EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box);
+        if (*c.box != '\0') { EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box); }
     }
 }
 

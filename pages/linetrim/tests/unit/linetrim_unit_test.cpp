@@ -181,7 +181,7 @@ TEST_F(PointFileTest, MalformedFilesLoadNothingOrWhatIsSafe) {
         ASSERT_TRUE(f) << c.content;
         EXPECT_EQ(f->count, c.count) << c.content;
         EXPECT_EQ(f->values.size(), c.values) << c.content;
-        if (c.count == 2) EXPECT_EQ(f->values[1], "0.000");
+        if (c.count == 2) { EXPECT_EQ(f->values[1], "0.000"); }
     }
     EXPECT_FALSE(LoadPointFile((dir_ / "missing.ltf").string()));
 }

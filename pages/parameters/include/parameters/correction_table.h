@@ -35,7 +35,6 @@ struct CorrectionTexts {
     const char* unordered;          // values neither rising nor falling
     const char* saveNoCount;        // Save with no count chosen
     const char* saveFailed;
-    const char* tooManyPoints;      // a file with more rows than the page has
     const char* cancelQuestion;
 };
 
@@ -45,6 +44,7 @@ struct CorrectionKind {
     std::uint8_t rowSelector;
     const char* fileFilter;         // for the file dialogs
     const char* fileExtension;      // without the dot
+    const char* fileName;           // the name the dialogs propose
     const char* section;
     const char* countKey;
     const char* firstKey;           // followed by the row index from 0
@@ -54,6 +54,8 @@ struct CorrectionKind {
 
 // The medium-pressure table (count selector 0x46, row selector 0x47, *.pfd).
 const CorrectionKind& PressureCorrection();
+// The medium-temperature table (count selector 0x26, row selector 0x27, *.tfd).
+const CorrectionKind& TemperatureCorrection();
 
 // The page's items: the count and each row's value and factor.
 class CorrectionData : public page::CDeviceData {
@@ -72,16 +74,16 @@ struct TableRow {
     std::string first;
     std::string second;
 };
-enum class TableFileStatus { Loaded, NoTable, TooManyPoints };
 struct TableFileLoad {
-    TableFileStatus status = TableFileStatus::NoTable;
-    std::vector<TableRow> rows;   // as written in the file, one per point
+    int points = 0;               // the file's count; below 2: no table
+    std::vector<TableRow> rows;   // as written in the file, at most the page's rows
 };
 // The rows as text, unchecked (Write checks them).  A count below 2, or
-// none, loads nothing; a count above the page's rows is refused.
+// none, loads nothing; a count above the page's rows loads all its rows.
 TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path);
-// The count and the rows in one atomic write; rows past the count that an
-// earlier save left are removed.  False: the file is unchanged.
+// The count and the rows in one atomic write; every other key of the file
+// stays (rows past the count an earlier save left too: the count says how
+// many rows there are).  False: the file is unchanged.
 bool SaveTableFile(const CorrectionKind& kind, const std::string& path, std::span<const TableRow> rows);
 
 // --- the write's input check -------------------------------------------------

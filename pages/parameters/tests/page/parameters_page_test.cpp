@@ -91,8 +91,14 @@ int Second(int row) { return 19021 + row; }
 
 class CorrectionPage : public ParametersPage {
 protected:
-    void OpenCorrection(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        OpenPage("PFCorrectFactorPage01", 19075, kCfWrite, std::move(language), prepare);
+    void OpenCorrection(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {},
+                        const char* plugin = "PFCorrectFactorPage01") {
+        // The enter's end: the calibration state shown.
+        OpenAndEnter({plugin, "multivar", "5C3DB7150101B.men", std::move(language), 19075}, kCfWrite, prepare,
+                     [this] { return !Text(kCfState).empty(); });
+    }
+    void OpenTemperature(const std::function<void(sim::DeviceState&)>& prepare = {}) {
+        OpenCorrection("EN", prepare, "TFCorrectFactorPage01");
     }
     void ChooseCount(int n) {
         ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCfCount), std::to_string(n)));
@@ -202,8 +208,10 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
     OpenCorrection();
     uitest::FileDialogRecorder files;
 
-    Press(kCfSave);   // no count chosen
+    files.Answer(saved);
+    Press(kCfSave);   // no count chosen: said once the file is chosen, nothing written
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 请先选择压力-流量修正点数!"});
+    EXPECT_FALSE(std::filesystem::exists(saved));
     ChooseCount(2);
     TypeRows({{"300", "1.1"}, {"200", "abc"}});
     files.Answer(saved);
@@ -224,20 +232,27 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：修正系数不是有效的数字！"});
     EXPECT_TRUE(ReadFrames().empty());
 
-    // A file with more rows than the page has is refused; one without a
-    // table leaves the page as it is.
-    const std::string tooMany = (dir / "eleven.pfd").string();
-    std::ofstream(tooMany) << "[PFTRIM_DATA]\nPOINTS=11\n";
-    files.Answer(tooMany);
-    Press(kCfLoad);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 文件中的修正点数超过10点, 未加载!"});
-    EXPECT_EQ(Text(First(0)), "300");
+    // A file without a table leaves the page as it is.
     const std::string none = (dir / "one.pfd").string();
     std::ofstream(none) << "[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=9\n";
     files.Answer(none);
     Press(kCfLoad);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Text(First(0)), "300");
+    // More points than rows: the ten rows filled (missing keys "0.000"), no
+    // count chosen, so Write asks for one and sends nothing.
+    const std::string tooMany = (dir / "eleven.pfd").string();
+    std::ofstream(tooMany) << "[PFTRIM_DATA]\nPOINTS=11\nMEDIA_PRESS9=7\nMEDIA_PRESS10=8\n";
+    files.Answer(tooMany);
+    Press(kCfLoad);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(First(9)), "7");
+    EXPECT_EQ(Text(First(0)), "0.000");
+    EXPECT_TRUE(Enabled(First(9)));
+    EXPECT_EQ(Text(kCfCount), "");
+    Press(kCfWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：请选择修正点数！"});
+    EXPECT_TRUE(ReadFrames().empty());
 
     // Corrected, it loads and writes.
     std::ofstream(saved) << "[PFTRIM_DATA]\nPOINTS=2\nMEDIA_PRESS0=300\nCORRECT_FACTOR0=1.1\nMEDIA_PRESS1=200\n"
@@ -257,5 +272,136 @@ TEST_P(CorrectionShots, Screenshot) {
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("pfcorrect-" + GetParam() + ".png")));
 }
 INSTANTIATE_TEST_SUITE_P(Languages, CorrectionShots, ::testing::Values("CN", "EN"));
+
+// --- the temperature table: the same page on its own records, texts and file ----------------
+
+TEST_F(CorrectionPage, TemperatureTableEntersWritesAndReadsItsOwnRecords) {
+    OpenTemperature();
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{Rd(0x26, 0), E(15)}));
+    EXPECT_EQ(Text(19085), "介质温度(degC)");
+    ChooseCount(2);
+    TypeRows({{"-20", "1.05"}, {"120.5", "0.97"}});
+    Press(kCfWrite);
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{ByteRec(0x26, {0}), Rec(0x27, 0, -20, 1.05f),
+                                                Rec(0x27, 1, 120.5f, 0.97f), ByteRec(0x26, {2})}));
+    EXPECT_EQ(prm::ParameterIndex(Device(), 0x26), 2);
+    EXPECT_EQ(prm::ParameterIndex(Device(), 0x46), 0);   // the pressure table untouched
+    EXPECT_EQ(Text(kCfState), "已校准");
+
+    for (int row = 0; row < 2; ++row) Type(First(row), "");
+    Press(kCfRead);
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{Rd(0x26, 0), Rd(0x27, 0), Rd(0x27, 1)}));
+    EXPECT_EQ(Text(First(1)), "120.5000");
+    EXPECT_EQ(Text(kCfPoints), "2");
+
+    Press(kCfCancel);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"提示：是否取消温度-流量修正？"});
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{ByteRec(0x26, {0})}));
+    EXPECT_EQ(Text(kCfState), "未校准");
+}
+
+TEST_F(CorrectionPage, TemperatureRefusalsUseItsOwnTexts) {
+    OpenTemperature();
+    ChooseCount(2);
+    TypeRows({{"", "1"}, {"20", "1"}});
+    Press(kCfWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：介质温度不能为空！"});
+    TypeRows({{"20", "1"}, {"20", "1"}});
+    Press(kCfWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：介质温度升降序错误！"});
+    TypeRows({{"nan", "1"}, {"20", "1"}});
+    Press(kCfWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：介质温度不是有效的数字！"});
+    EXPECT_TRUE(ReadFrames().empty());
+}
+
+// A stored count that is no table's: after entering the dictionary's "not
+// calibrated", after Read all ten rows read and shown but not editable.
+TEST_F(CorrectionPage, ACountOutsideTwoToTenIsNotCalibratedAndReadsAllRows) {
+    OpenTemperature([](sim::DeviceState& s) {
+        prm::SetParameterIndex(s, 0x26, 0, 11);
+        for (std::uint8_t row = 0; row < 10; ++row) prm::SetParameterFloats(s, 0x27, row, row + 1.0f, 1.0f);
+    });
+    EXPECT_EQ(Text(kCfState), "Not calibrated");
+    Press(kCfRead);
+    const auto frames = ReadFrames();
+    ASSERT_EQ(frames.size(), 11u);
+    EXPECT_EQ(frames.back(), Rd(0x27, 9));
+    EXPECT_EQ(Text(kCfState), "未校准");
+    EXPECT_EQ(Text(kCfPoints), "");
+    EXPECT_EQ(Text(First(9)), "10.00000");
+    EXPECT_FALSE(Enabled(First(0)));
+}
+
+TEST_F(CorrectionPage, FailedEnterShowsTheNoteAndAFailedWriteLeavesTheStateEmpty) {
+    Open({"TFCorrectFactorPage01", "multivar", "5C3DB7150101B.men", "EN", 19075},
+         [](sim::Simulator& sim) { sim.SetFault(0, 204, sim::Fault{sim::FaultKind::ResponseCode, 6}); });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(19096)); }));
+    Settle();
+    EXPECT_FALSE(uitest::IsShown(Control(kCfWrite)));
+    EXPECT_TRUE(uitest::IsShown(Control(19057)));
+    sim_.ClearFaults();
+    ClearBoxes();
+    ClickAndSettle(19057);
+    ASSERT_TRUE(uitest::IsShown(Control(kCfWrite)));
+    ReadFrames();
+
+    sim_.SetFault(0, 203, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    ChooseCount(2);
+    TypeRows({{"1", "1"}, {"2", "1"}});
+    Press(kCfWrite);
+    EXPECT_EQ(ReadFrames().size(), 1u);   // the switch-off refused: nothing after it
+    EXPECT_EQ(BoxTexts().size(), 2u);      // the question, then the failure
+    EXPECT_EQ(Text(kCfState), "");
+}
+
+// Save and load through the dialogs: the temperature file's section and
+// keys, a pressure file that it does not read.
+TEST_F(CorrectionPage, TemperatureTableFile) {
+    const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / "tfd";
+    std::filesystem::create_directories(dir);
+    const std::string saved = (dir / "saved.tfd").string();
+    std::ofstream(saved) << "[TFTRIM_DATA]\r\nPOINTS=3\r\nMEDIA_TEMP2=99\r\n";
+    OpenTemperature();
+    uitest::FileDialogRecorder files;
+    ChooseCount(2);
+    TypeRows({{"10", "1.1"}, {"30", "0.9"}});
+    files.Answer(saved);
+    Press(kCfSave);
+    const auto requests = files.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].defaultExt, "tfd");
+    EXPECT_EQ(requests[0].fileName, "*.tfd");
+    const std::string text = FileText(saved);
+    EXPECT_NE(text.find("[TFTRIM_DATA]"), std::string::npos) << text;
+    EXPECT_NE(text.find("POINTS=2"), std::string::npos) << text;
+    EXPECT_NE(text.find("MEDIA_TEMP1=30"), std::string::npos) << text;
+    EXPECT_NE(text.find("CORRECT_FACTOR0=1.1"), std::string::npos) << text;
+
+    const std::string pressure = (dir / "pressure.pfd").string();
+    std::ofstream(pressure) << "[PFTRIM_DATA]\nPOINTS=2\nMEDIA_PRESS0=1\nMEDIA_PRESS1=2\n";
+    files.Answer(pressure);
+    Press(kCfLoad);
+    EXPECT_EQ(Text(First(0)), "10");
+
+    for (int row = 0; row < 2; ++row) Type(First(row), "");
+    files.Answer(saved);
+    Press(kCfLoad);
+    EXPECT_EQ(Text(First(1)), "30");
+    EXPECT_FALSE(Enabled(First(2)));
+    Press(kCfWrite);
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{ByteRec(0x26, {0}), Rec(0x27, 0, 10, 1.1f), Rec(0x27, 1, 30, 0.9f),
+                                                ByteRec(0x26, {2})}));
+}
+
+class TemperatureShots : public CorrectionPage, public ::testing::WithParamInterface<std::string> {};
+TEST_P(TemperatureShots, Screenshot) {
+    OpenCorrection(GetParam(), {}, "TFCorrectFactorPage01");
+    ChooseCount(3);
+    TypeRows({{"-20", "1.02"}, {"50", "0.98"}, {"120", "1"}});
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("tfcorrect-" + GetParam() + ".png")));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, TemperatureShots, ::testing::Values("CN", "EN"));
 
 }  // namespace

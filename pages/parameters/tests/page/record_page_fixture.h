@@ -38,13 +38,18 @@ inline Frame E(std::uint8_t command) { return {command, {}}; }
 class RecordPageFixture : public PageFixture {
 protected:
     // Opens `plugin` against `profile`, lets `prepare` change the instrument,
-    // enters and waits until `shown` is shown; the enter's frames are kept.
-    void OpenAndEnter(const PageSetup& setup, int shown, const std::function<void(sim::DeviceState&)>& prepare = {}) {
+    // enters and waits until `shown` is shown (and, for a page whose controls
+    // show before its enter job ends, until `entered` holds); the enter's
+    // frames are kept.
+    void OpenAndEnter(const PageSetup& setup, int shown, const std::function<void(sim::DeviceState&)>& prepare = {},
+                      const std::function<bool()>& entered = {}) {
         Open(setup, [&](sim::Simulator& sim) {
             if (prepare) sim.ModifyState(0, prepare);
         });
         Enter();
-        const bool ok = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(shown)); });
+        const bool ok = WaitFor([&] {
+            return Page() != nullptr && uitest::IsShown(Control(shown)) && (!entered || entered());
+        });
         Settle();
         ASSERT_TRUE(ok);
         enterFrames_ = ReadFrames();

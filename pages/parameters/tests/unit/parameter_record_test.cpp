@@ -139,40 +139,56 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndDropsOldRows) {
+// A shorter table over a longer one: the count says how many rows there are;
+// every other key of the file stays, the old rows past the count too.
+TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndKeepsOtherKeys) {
     const std::string path = Write("t.pfd", "[OTHER]\nKEEP=1\n[PFTRIM_DATA]\nPOINTS=4\nMEDIA_PRESS3=9\n");
     const std::vector<TableRow> rows{{"100", "1.01"}, {"200.5", "0.99"}, {"abc", ""}};
     ASSERT_TRUE(SaveTableFile(PressureCorrection(), path, rows));
     const TableFileLoad load = LoadTableFile(PressureCorrection(), path);
-    ASSERT_EQ(load.status, TableFileStatus::Loaded);
+    EXPECT_EQ(load.points, 3);
     ASSERT_EQ(load.rows.size(), 3u);
     EXPECT_EQ(load.rows[1].first, "200.5");
     EXPECT_EQ(load.rows[2].first, "abc");
-    EXPECT_EQ(page::ReadIniString("PFTRIM_DATA", "MEDIA_PRESS3", path, "gone"), "gone");
+    EXPECT_EQ(page::ReadIniString("PFTRIM_DATA", "MEDIA_PRESS3", path, "gone"), "9");
     EXPECT_EQ(page::ReadIniString("OTHER", "KEEP", path, ""), "1");
 }
 
+// Each table reads only its own section and keys: the temperature table
+// beside the pressure table in one file, each loads its own.
+TEST_F(TableFile, EachTableKeepsToItsOwnSectionAndKeys) {
+    const std::string path = Write("both.tfd", "");
+    ASSERT_TRUE(SaveTableFile(PressureCorrection(), path, std::vector<TableRow>{{"1", "2"}, {"3", "4"}}));
+    EXPECT_EQ(LoadTableFile(TemperatureCorrection(), path).points, 0);
+    ASSERT_TRUE(SaveTableFile(TemperatureCorrection(), path, std::vector<TableRow>{{"-20", "1.1"}, {"80", "0.9"}}));
+    EXPECT_EQ(page::ReadIniString("TFTRIM_DATA", "MEDIA_TEMP1", path, ""), "80");
+    EXPECT_EQ(page::ReadIniString("TFTRIM_DATA", "CORRECT_FACTOR0", path, ""), "1.1");
+    EXPECT_EQ(LoadTableFile(PressureCorrection(), path).rows[1].second, "4");
+    EXPECT_EQ(LoadTableFile(TemperatureCorrection(), path).rows[0].first, "-20");
+}
+
 TEST_F(TableFile, MalformedFiles) {
-    struct Case { const char* text; TableFileStatus status; std::size_t rows; const char* lastFirst; };
+    struct Case { const char* text; int points; std::size_t rows; const char* lastFirst; };
     const Case cases[] = {
-        {"[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=1\n", TableFileStatus::NoTable, 0, ""},
-        {"[PFTRIM_DATA]\nMEDIA_PRESS0=1\n", TableFileStatus::NoTable, 0, ""},
-        {"[OTHER]\nPOINTS=3\n", TableFileStatus::NoTable, 0, ""},
-        {"not an ini file at all", TableFileStatus::NoTable, 0, ""},
-        {"[PFTRIM_DATA]\nPOINTS=11\n", TableFileStatus::TooManyPoints, 0, ""},
-        {"[PFTRIM_DATA]\nPOINTS=-5\n", TableFileStatus::NoTable, 0, ""},
+        {"[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=1\n", 1, 0, ""},
+        {"[PFTRIM_DATA]\nMEDIA_PRESS0=1\n", 0, 0, ""},
+        {"[OTHER]\nPOINTS=3\n", 0, 0, ""},
+        {"not an ini file at all", 0, 0, ""},
+        {"[PFTRIM_DATA]\nPOINTS=-5\n", -5, 0, ""},
+        // More points than the page has rows: its ten rows, the eleventh not.
+        {"[PFTRIM_DATA]\nPOINTS=12\nMEDIA_PRESS9=10\nMEDIA_PRESS10=11\n", 12, 10, "10"},
         // A missing row reads as "0.000"; the write's order check then refuses it.
-        {"[pftrim_data]\npoints=2\nmedia_press0=5\n", TableFileStatus::Loaded, 2, "0.000"},
+        {"[pftrim_data]\npoints=2\nmedia_press0=5\n", 2, 2, "0.000"},
     };
     for (const Case& c : cases) {
         const TableFileLoad load = LoadTableFile(PressureCorrection(), Write("m.pfd", c.text));
-        EXPECT_EQ(load.status, c.status) << c.text;
+        EXPECT_EQ(load.points, c.points) << c.text;
         ASSERT_EQ(load.rows.size(), c.rows) << c.text;
         if (c.rows > 0) {
             EXPECT_EQ(load.rows.back().first, c.lastFirst) << c.text;
         }
     }
-    EXPECT_EQ(LoadTableFile(PressureCorrection(), (dir_ / "missing.pfd").string()).status, TableFileStatus::NoTable);
+    EXPECT_TRUE(LoadTableFile(PressureCorrection(), (dir_ / "missing.pfd").string()).rows.empty());
 }
 
 TEST_F(TableFile, AnUnwritableFolderIsReported) {

@@ -150,6 +150,14 @@ std::string Tr4917AmplificationText(std::uint8_t workMode, int code);
 std::string Gc4917AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code,
                                     std::uint8_t excitationCode);
 
+// The step-class transmitters' ranges: bridges by excitation, the ceramic
+// sensor and the resistor chain on codes 0 .. 2.
+std::string StepClassAmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code);
+// The later step-class front end's: a current-fed bridge at 1 mA (code
+// `excitationCode` 36) has twice the input range.
+std::string ResponseTimeAmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, std::uint8_t excitationCode,
+                                          int code);
+
 // Wiring pictures.
 enum class Diagram { FourWire, ResistanceChain, Ceramic, ConstantCurrent, ConstantVoltage };
 // The picture of a diagram number (1 and 2 four-wire, 3 chain, 4 ceramic,

@@ -138,6 +138,32 @@ constexpr const char* kRtdFailedKey = "rtd_auto_config_failed";
 // The T4's resistor chain of 50 .. 10000 ohm, checked before anything is sent.
 int ConfigureMagneticFlapT4(const SequenceContext& c, float totalOhms);
 
+// The step-class transmitters: a bridge on constant current measured for
+// its resistance and its converter headroom (only the gain is chosen), the
+// voltage-fed kinds with their own progress and excitation-code rules, the
+// RTD without the display set-up and the resistor chain of 150 .. 10000
+// ohm.  `responseTime`: the later front end with the response-time setting
+// (written to normal before the kind changes), the bridge measured in its
+// own work mode and switched to 1 mA when its resistance is low.
+struct StepFrontEnd {
+    bool responseTime;
+};
+constexpr std::uint8_t kNormalResponse = 0x55;
+constexpr std::uint8_t kBridgeResistanceMode = 5;
+int ConfigureBridgeStepped(const SequenceContext& c, const StepFrontEnd& e);
+int ConfigureConstantVoltageStepped(const SequenceContext& c, const StepFrontEnd& e);
+int ConfigureCeramicStepped(const SequenceContext& c, const StepFrontEnd& e);
+int ConfigureFourWireRtdStepped(const SequenceContext& c, const StepFrontEnd& e, std::uint8_t workMode);
+int ConfigureMagneticFlapStepped(const SequenceContext& c, const StepFrontEnd& e, float totalOhms);
+// The gain code a chain of `totalOhms` gets there.
+std::uint8_t FlapGainForResistance(float totalOhms);
+// The gain the bridge's headroom allows: powers of two 0 .. 7 from
+// 8388607 / (1.2 x distance) truncated to a whole number.
+std::uint8_t HeadroomGain(std::int64_t count);
+// The code the bridge's voltage headroom allows (resistance 1000 .. 2500
+// ohm): (R x 0.5 - 400) / |signal| truncated, codes 2 .. 7.
+std::uint8_t BridgeVoltageGain(double bridgeOhms, double signal);
+
 // The accepted total resistance of a resistor chain, in ohm.
 constexpr float kMinChainOhms = 150.0f;
 constexpr float kMaxChainOhms = 15000.0f;

@@ -17,11 +17,13 @@ namespace snsrauto {
 enum class Kind { ConstantCurrent, ConstantVoltage, Ceramic, Pt100, Pt1000, Flap };
 
 // Where a view puts one of the parameter controls: a rectangle in client
-// pixels, or hidden (left < 0).
+// pixels, shown where the template has it (left kShownInPlace), or hidden
+// (any other left < 0).
 struct Placement {
     int id;
     int left, top, right, bottom;
 };
+constexpr int kShownInPlace = -2;
 
 // One view per sensor kind: radios, picture, which rows are enabled
 // (configure -1 leaves the auto-configure button as it is) and, in the
@@ -86,7 +88,15 @@ struct PageEdition {
     // Radios whose pick empties the parameter edits.
     std::span<const int> clearingRadios = {};
     const char* pageIdCaption = "Note";
+    // The enter read advances the progress after the device check only when
+    // that took longer than this.
+    int readProgressAfterMs = 50;
+    // The dialog's own background painted in the page colour too.
+    bool pageColouredDialog = false;
 };
+
+// The current as the base scale shows it (its 2 mA code as 2.000).
+std::string BaseCurrentText(const Settings& s);
 
 // The base transmitters' page, the T4 page and the 4917 transmitters' editions.
 const PageEdition& BaseEdition();
@@ -94,6 +104,10 @@ const PageEdition& T4Edition();
 const PageEdition& ChineseTextEdition();
 const PageEdition& Tr4917Edition();
 const PageEdition& Gc4917Edition();
+// The step-class transmitters' page and its second build on the front end
+// with the response-time setting.
+const PageEdition& StepClassEdition();
+const PageEdition& ResponseTimeEdition();
 
 // The base page's template, and the four-kind template of the 4917 pages.
 const DialogTemplate& PageTemplate();

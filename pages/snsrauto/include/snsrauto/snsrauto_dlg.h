@@ -77,6 +77,7 @@ private:
 
     const PageEdition& edition_;
     CBrush pageBrush_;
+    CBrush dialogBrush_;
     std::array<CBitmap, 10> bitmaps_;
     std::array<int, 10> bitmapIds_{};
     // What the configure task runs, taken on the user-interface thread.
