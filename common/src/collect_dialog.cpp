@@ -141,7 +141,8 @@ CCollectDialog::CCollectDialog(const CollectDialogSpec& spec, HostLink& link, Co
     // refuses the post.
     hooks.reading = [this](bool ok) { ::PostMessage(GetSafeHwnd(), WM_COLLECT_RESULT, ok ? 1 : 0, 0); };
     hooks.ended = [this] { ::PostMessage(GetSafeHwnd(), WM_COLLECT_ENDED, 0, 0); };
-    loop_ = std::make_unique<CollectLoop>(link_, std::move(poll), std::move(hooks), spec.tries, 300, spec.paceMs);
+    loop_ = std::make_unique<CollectLoop>(link_, std::move(poll), std::move(hooks), spec.tries, spec.closingPauseMs,
+                                          spec.paceMs);
 }
 
 CCollectDialog::~CCollectDialog() {

@@ -3,6 +3,7 @@
 #include "record_rules.h"
 #include "sim/general_commands.h"
 #include "sim/monitor_variables.h"
+#include "sim/parameter_records.h"
 
 namespace sim::temp {
 
@@ -39,7 +40,31 @@ const std::vector<ConfigRule>& ConfigRules() {
 
 std::vector<monitor::Variable> Variables() {
     return {{0, kMilliAmpere, 12.0f, 4.0f}, {1, kPercent, 50.0f, 25.0f}, {2, kDegC, 50.0f, 25.0f},
-            {3, kDegC, 24.5f, 1.5f},        {4, kDegC, 50.2f, 25.0f},    {kResistanceVariable, kOhm, kRestingResistance, 19.0f}};
+            {3, kDegC, 24.5f, 1.5f},        {4, kDegC, 50.2f, 25.0f},    {kResistanceVariable, kOhm, kRestingResistance, 19.0f},
+            {kTrimResistanceVariable, kOhm, kRestingResistance, 19.0f}};
+}
+
+// The sensor trim: two point rows, the shift, the offset, the flags and
+// the closing request that follows a flags write.
+void AddSensorTrimRecords(DeviceProfile& p) {
+    namespace prm = sim::parameters;
+    DeviceState s;
+    s.records = p.records;
+    for (std::uint8_t row = 0; row < 2; ++row) {
+        prm::SetParameterIndex(s, kTrimPointSub, row, row);
+        prm::SetParameterFloats(s, kTrimPointSub, row, row == 0 ? 100.0f : 175.84f, row == 0 ? 100.0f : 175.86f);
+    }
+    prm::SetParameterFloats(s, kShiftSub, 0, 0.0f, 0.0f);
+    prm::SetParameterFloats(s, kOffsetSub, 0, 0.0f, 0.0f);
+    prm::SetParameterIndex(s, kTrimFlagsSub, 0, 0);
+    prm::SetParameterIndex(s, kFlagsCloseSub, 0, 0);
+    p.records = s.records;
+    prm::AddParameterCommands(p, {{kTrimPointSub, 2}, {kShiftSub}, {kOffsetSub}, {kTrimFlagsSub}, {kFlagsCloseSub}},
+                              [](DeviceState& state, std::uint8_t sub) {
+                                  if (sub != kFlagsCloseSub) return;
+                                  std::uint8_t& count = MutableRecord(state, kFlagsClosesRecord, 1)[0];
+                                  count = static_cast<std::uint8_t>(count + 1);
+                              });
 }
 
 }  // namespace
@@ -88,6 +113,7 @@ DeviceProfile MakeProfile() {
     };
     p.commands[33] = monitor::VariablesCommand(Variables());
     general::AddSixCharCustomUnit(p);
+    AddSensorTrimRecords(p);
     return p;
 }
 

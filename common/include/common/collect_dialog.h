@@ -141,6 +141,7 @@ struct CollectDialogSpec {
     int tries = 0;               // see CollectLoop
     int paceMs = 0;              // see CollectLoop
     bool focusCancelEachPoll = false;  // the keyboard focus back on Cancel after each reading
+    int closingPauseMs = 300;    // the pause after the last pass before the dialog ends (see CollectLoop)
     UINT valueCursor = 0;        // a cursor resource over the value control (0: none)
 };
 

@@ -89,7 +89,7 @@ void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>&
     }
 }
 
-bool AnyNotRead(const TrimData& data, std::initializer_list<const page::CHartItem*> items) {
+bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page::CHartItem*> items) {
     const auto lock = data.Lock();
     for (const page::CHartItem* item : items)
         if (item->IsNotRead()) return true;

@@ -94,6 +94,19 @@ CWnd* FindControl(CWnd* dialog, int id) {
     });
 }
 
+std::vector<CWnd*> FindControls(CWnd* root, int id) {
+    return OnUi([&]() -> std::vector<CWnd*> {
+        std::vector<CWnd*> found;
+        QWidget* top = WidgetOf(root);
+        if (!top) return found;
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            CWnd* c = WndOfWidget(w);
+            if (c && c->GetDlgCtrlID() == id) found.push_back(c);
+        }
+        return found;
+    });
+}
+
 CWnd* FindControlOnShownChild(CWnd* parent, int id) {
     return OnUi([&]() -> CWnd* {
         QWidget* root = WidgetOf(parent);

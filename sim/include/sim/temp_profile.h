@@ -7,6 +7,11 @@
 // records of 202/201 (sub-code 0: control and direction byte; 255: the
 // identification and the take-over).  The two-point linearisation of the
 // resistance input is the linearisation table's (sim/linetrim_table.h).
+// The sensor trim records of 204/203 (parameter_records.h): the two trim
+// points by sub-code '0' (row 0 lower, 1 upper), the shift at the present
+// temperature '1', the temperature offset '2', the trim flags '(' (in the
+// index byte) and the closing request '7', counted; the sensor resistance
+// is also device variable 33.
 #pragma once
 
 #include <array>
@@ -30,6 +35,17 @@ inline constexpr std::array<std::uint8_t, 3> kIdentification{0x02, 0x00, 0x01};
 inline constexpr std::uint8_t kResistanceVariable = 11;
 inline constexpr std::uint8_t kOhm = 37;
 inline constexpr float kRestingResistance = 100.12345f;
+
+// Command 33 answers the resistance under this code too.
+inline constexpr std::uint8_t kTrimResistanceVariable = 33;
+// Sub-codes of the sensor trim records.
+inline constexpr std::uint8_t kTrimPointSub = '0';
+inline constexpr std::uint8_t kShiftSub = '1';
+inline constexpr std::uint8_t kOffsetSub = '2';
+inline constexpr std::uint8_t kTrimFlagsSub = '(';
+inline constexpr std::uint8_t kFlagsCloseSub = '7';
+inline constexpr std::string_view kFlagsClosesRecord = "temp/flag_closes";
+inline constexpr std::uint8_t kShiftedFlag = 0x08;
 
 // The profile named "temp".
 DeviceProfile MakeProfile();

@@ -105,7 +105,7 @@ struct ReadStep {
 void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>& steps);
 
 // Whether an item of the table is not read (taken under the table's lock).
-bool AnyNotRead(const TrimData& data, std::initializer_list<const page::CHartItem*> items);
+bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page::CHartItem*> items);
 
 // Typed text as a value: refused when empty, not a number or not finite.
 std::optional<float> TypedValue(std::string_view text);

@@ -21,6 +21,9 @@ void EnsureTestApplication();
 namespace uitest {
 
 CWnd* FindControl(CWnd* dialog, int id);   // any depth below the dialog
+// Every control with `id` below `root` (a page and a dialog it opened may
+// both use an id).
+std::vector<CWnd*> FindControls(CWnd* root, int id);
 // As FindControl, skipping controls inside a hidden window below `parent` (a
 // view holds every loaded page, only the chosen one shown); the control
 // itself may be hidden.

@@ -1,0 +1,229 @@
+#include "trim/gptemp_trim.h"
+
+#include "common/page_module.h"
+#include "common/str_printf.h"
+
+namespace trim {
+
+namespace {
+
+constexpr std::uint8_t kCmdSensor = 14;
+constexpr std::uint8_t kCmdRange = 15;
+constexpr std::uint8_t kCmdWrite = 203;
+constexpr std::uint8_t kCmdRead = 204;
+constexpr std::uint8_t kResistanceCode = 33;
+constexpr std::size_t kSlotSize = 6;
+
+constexpr const char* kNoteCaption = "提示";
+constexpr const char* kErrorCaption = "错误";
+
+// The point's collected and calibration items (0 lower, 1 upper).
+std::pair<page::CHartItem*, page::CHartItem*> PointItems(GPTempData& data, std::uint8_t point) {
+    if (point == 0) return {&data.LowerCollected, &data.LowerCalibration};
+    if (point == 1) return {&data.UpperCollected, &data.UpperCalibration};
+    return {nullptr, nullptr};
+}
+
+void DecodePoint(GPTempData& data, const page::ReplyData& d, std::size_t pointAt, std::size_t floatsAt) {
+    const auto point = d.Byte(pointAt);
+    if (!point) return;
+    const auto [collected, calibration] = PointItems(data, *point);
+    if (collected == nullptr) return;
+    d.Float(*collected, floatsAt);
+    d.Float(*calibration, floatsAt + 5);
+}
+
+// 203 echoes the request (sub-code at 2, floats at 6 and 11); 204 answers
+// the sub-code at 0 and its values from 4 (and 9).
+void InstallDecoders(GPTempData& data) {
+    data.SetDecoder(33, [&data](const page::ReplyData& d) {
+        data.DecodeCmd33(d);
+        for (std::size_t at = 0; d.Has(at, kSlotSize); at += kSlotSize)
+            if (d.Byte(at) == kResistanceCode) d.Float(data.Resistance, at + 2);
+    });
+    data.SetDecoder(169, [&data](const page::ReplyData& d) { d.Integer(data.WriteProtect, 0); });
+    data.SetDecoder(kCmdWrite, [&data](const page::ReplyData& d) {
+        const auto sub = d.Byte(2);
+        if (sub == kGPTrimPoint) DecodePoint(data, d, 3, 6);
+        else if (sub == kGPOffset) d.Float(data.Offset, 6);
+    });
+    data.SetDecoder(kCmdRead, [&data](const page::ReplyData& d) {
+        const auto sub = d.Byte(0);
+        if (sub == kGPTrimPoint) DecodePoint(data, d, 1, 4);
+        else if (sub == kGPOffset) d.Float(data.Offset, 4);
+        else if (sub == kGPTrimFlags) d.Integer(data.TrimFlags, 1);
+    });
+}
+
+// A 203 request with its three floats (the other operand bytes 0).
+Request WriteFloats(std::uint8_t sub, std::uint8_t operand, float a, float b = 0.0f, float c = 0.0f) {
+    return ConfigWrite(sub).Byte(3, operand).Zeros(4, 2).Float(6, a).Byte(10, 0).Float(11, b).Byte(15, 0).Float(16, c);
+}
+
+int EnterPage(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempOutcome& out) {
+    BusyFrame frame(link, 2);
+    if (AnyNotRead(data, {&data.SensorSerial, &data.SensorLimitUnit, &data.UpperSensorLimit, &data.LowerSensorLimit}))
+        frame.SendStep(kCmdSensor, Empty());
+    if (AnyNotRead(data, {&data.RangeUnit, &data.LowerRangeValue, &data.UpperRangeValue, &data.WriteProtect}))
+        frame.SendStep(kCmdRange, Empty());
+    const int result = frame.Close(ui);
+    out.view.showPage = result == 1;
+    if (result == 1) {
+        bool writable;
+        {
+            const auto lock = data.Lock();
+            writable = data.WriteProtect.GetInteger() == 0;
+        }
+        for (const int id : {kGPWriteShift, kGPLowerCollected, kGPLowerCalibration, kGPPresentTemp, kGPOffsetEdit})
+            out.view.enabled[id] = writable;
+    }
+    return result;
+}
+
+int ReadTrimPoints(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempOutcome& out) {
+    BusyFrame frame(link, 2);
+    frame.SendStep(kCmdRead, ConfigRead(kGPTrimPoint, 0));
+    frame.SendStep(kCmdRead, ConfigRead(kGPTrimPoint, 1));
+    const int result = frame.Close(ui);
+    if (result == 1) {
+        const auto lock = data.Lock();
+        out.entered[kGPLowerCollected] = data.LowerCollected.GetFloat();
+        out.entered[kGPLowerCalibration] = data.LowerCalibration.GetFloat();
+        out.entered[kGPUpperCollected] = data.UpperCollected.GetFloat();
+        out.entered[kGPUpperCalibration] = data.UpperCalibration.GetFloat();
+    }
+    return result;
+}
+
+bool Confirmed(const TrimUi& ui, const char* text) {
+    return ui.fixedBox && ui.fixedBox(text, kNoteCaption, kMbYesNo | kMbIconWarning) == kIdYes;
+}
+
+std::string TextOf(const GPTempInputs& in, int id) {
+    const auto it = in.texts.find(id);
+    return it == in.texts.end() ? std::string() : it->second;
+}
+
+int WriteTrimPoints(page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
+    std::optional<float> v[4];
+    const int ids[4] = {kGPLowerCollected, kGPLowerCalibration, kGPUpperCollected, kGPUpperCalibration};
+    for (int k = 0; k < 4; ++k) {
+        v[k] = TypedValue(TextOf(in, ids[k]));
+        // An empty field, or one that is no finite number, sends nothing.
+        if (!v[k]) {
+            if (ui.box) ui.box("err_input_data", "error", kMbIconError);
+            return 0;
+        }
+    }
+    if (!Confirmed(ui, "提示: 确定要进行温度校准吗?")) return 0;
+    BusyFrame frame(link, 2);
+    frame.SendStep(kCmdWrite, WriteFloats(kGPTrimPoint, 0, *v[0], *v[1]));
+    frame.SendStep(kCmdWrite, WriteFloats(kGPTrimPoint, 1, *v[2], *v[3]));
+    return frame.Close(ui);
+}
+
+// After a write of the shift or the offset: the flags read, the flags
+// written with the shift flag set or cleared, and the closing request.
+void WriteShiftFlag(GPTempData& data, BusyFrame& frame, bool set) {
+    frame.SendStep(kCmdRead, ConfigRead(kGPTrimFlags, 0));
+    if (!frame.Ok()) return;
+    std::uint8_t flags;
+    {
+        const auto lock = data.Lock();
+        flags = static_cast<std::uint8_t>(data.TrimFlags.GetInteger());
+    }
+    flags = set ? static_cast<std::uint8_t>(flags | kGPShiftedFlag) : static_cast<std::uint8_t>(flags & ~kGPShiftedFlag);
+    frame.SendStep(kCmdWrite, ConfigWrite(kGPTrimFlags).Byte(3, flags));
+    frame.SendStep(kCmdWrite, ConfigWrite(kGPFlagsClose).Byte(3, 0));
+}
+
+int ClearShift(GPTempData& data, page::HostLink& link, const TrimUi& ui) {
+    if (!Confirmed(ui, "提示: 确定要取消当前温度迁移吗?")) return 0;
+    BusyFrame frame(link, 2);
+    frame.SendStep(kCmdWrite, WriteFloats(kGPOffset, 0, 0.0f));
+    WriteShiftFlag(data, frame, false);
+    return frame.Close(ui);
+}
+
+int WriteShift(GPTempData& data, page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
+    const std::optional<float> present = TypedValue(TextOf(in, kGPPresentTemp));
+    if (!present) {
+        // Either answer ends it.
+        if (ui.fixedBox) ui.fixedBox("错误: 请输入当前温度值!", kErrorCaption, kMbYesNo | kMbIconError);
+        return 0;
+    }
+    if (!Confirmed(ui, "提示: 确定要写入当前温度吗?")) return 0;
+    BusyFrame frame(link, 4);
+    frame.SendStep(kCmdWrite, WriteFloats(kGPShift, 0, *present));
+    WriteShiftFlag(data, frame, true);
+    return frame.Close(ui);
+}
+
+int ReadOffset(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempOutcome& out) {
+    BusyFrame frame(link, 1);
+    frame.SendStep(kCmdRead, ConfigRead(kGPOffset, 0));
+    const int result = frame.Close(ui);
+    if (result == 1) {
+        const auto lock = data.Lock();
+        out.view.values[kGPOffsetEdit] = data.Offset.GetFloat();
+    }
+    return result;
+}
+
+int WriteOffset(GPTempData& data, page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
+    if (!in.offset) {
+        if (ui.box) ui.box("err_input_data", "error", kMbIconError);
+        return 0;
+    }
+    if (!Confirmed(ui, "提示: 确定要写入当前偏移量吗?")) return 0;
+    BusyFrame frame(link, 4);
+    frame.SendStep(kCmdWrite, WriteFloats(kGPOffset, 0, *in.offset));
+    WriteShiftFlag(data, frame, true);
+    return frame.Close(ui);
+}
+
+}  // namespace
+
+GPTempData::GPTempData() {
+    for (page::CHartItem* item :
+         {&Resistance, &LowerCollected, &LowerCalibration, &UpperCollected, &UpperCalibration, &Offset,
+          static_cast<page::CHartItem*>(&TrimFlags)})
+        Register(*item);
+    InstallDecoders(*this);
+}
+
+int RunGPTempTask(GPTempData& data, page::HostLink& link, int task, const GPTempInputs& in, const TrimUi& ui,
+                  GPTempOutcome& out) {
+    switch (task) {
+    case kTaskGPEnter: return EnterPage(data, link, ui, out);
+    case kTaskReadPoints: return ReadTrimPoints(data, link, ui, out);
+    case kTaskWritePoints: return WriteTrimPoints(link, in, ui);
+    case kTaskClearShift: return ClearShift(data, link, ui);
+    case kTaskWriteShift: return WriteShift(data, link, in, ui);
+    case kTaskReadOffset: return ReadOffset(data, link, ui, out);
+    case kTaskWriteOffset: return WriteOffset(data, link, in, ui);
+    default: return 0;
+    }
+}
+
+page::CollectPoll ResistancePoll(GPTempData& data) {
+    return [&data](page::HostLink& link) {
+        page::CollectReading r;
+        {
+            const auto lock = data.Lock();
+            data.Resistance.MarkNotRead();
+        }
+        r.ok = link.Send(33, page::Request(4)
+                                 .Byte(0, kResistanceCode)
+                                 .Byte(1, kResistanceCode)
+                                 .Byte(2, kResistanceCode)
+                                 .Byte(3, kResistanceCode)) == 1;
+        const auto lock = data.Lock();
+        // A reply without the resistance slot is no reading.
+        r.ok = r.ok && data.Resistance.IsValid();
+        r.value = data.Resistance.GetFloat();
+        return r;
+    };
+}
+
+}  // namespace trim
