@@ -81,11 +81,11 @@ TEST_F(CollectLoopTest, AStopDuringAPassKeepsThatPassesReading) {
                      {[&](bool ok) { goodReports += ok ? 1 : 0; }, [&] { ended.Signal(); }});
     ASSERT_TRUE(loop.Start());
     EXPECT_TRUE(loop.Running());
-    feed.Give({true, 1.5f, "kPa"});
+    feed.Give({true, 1.5f, "kPa", {}});
     feed.WaitAsked(2);            // the second pass is in flight
     loop.Stop();                  // OK pressed now: nothing waits here
     EXPECT_FALSE(loop.Running());
-    feed.Give({true, 2.25f, "kPa"});
+    feed.Give({true, 2.25f, "kPa", {}});
     ended.Wait();
     loop.Join();
     EXPECT_EQ(loop.Passes(), 2);
@@ -99,10 +99,10 @@ TEST_F(CollectLoopTest, AFailedPassKeepsTheLastGoodReading) {
     Ended ended;
     CollectLoop loop(link_, [&](HostLink&) { return feed.Next(); }, {{}, [&] { ended.Signal(); }});
     ASSERT_TRUE(loop.Start());
-    feed.Give({true, 7.0f, ""});
+    feed.Give({true, 7.0f, "", {}});
     feed.WaitAsked(2);
     loop.Stop();
-    feed.Give({false, 0.0f, ""});
+    feed.Give({false, 0.0f, "", {}});
     ended.Wait();
     loop.Join();
     EXPECT_FALSE(loop.Last().ok);
@@ -133,7 +133,7 @@ TEST_F(CollectLoopTest, TheHostTriesOnceWhileCollectingAndThreeTimesAfter) {
     ASSERT_TRUE(loop.Start());
     feed.WaitAsked(1);
     loop.Stop();
-    feed.Give({true, 1.0f, ""});
+    feed.Give({true, 1.0f, "", {}});
     ended.Wait();
     loop.Join();
     EXPECT_EQ(triesSeen.load(), 1);
@@ -151,9 +151,9 @@ TEST_F(CollectLoopTest, AGoodReadingHoldsTheNextPollBackAndAStopEndsTheWait) {
     CollectLoop loop(link_, [&](HostLink&) { return feed.Next(); },
                      {[&](bool) { readings.Signal(); }, [&] { ended.Signal(); }}, 0, 300, kPaceMs);
     // A failed reading is tried again at once; a good one waits.
-    feed.Give({false, 0.0f, ""});
-    feed.Give({true, 4.5f, ""});
-    feed.Give({true, 9.0f, ""});
+    feed.Give({false, 0.0f, "", {}});
+    feed.Give({true, 4.5f, "", {}});
+    feed.Give({true, 9.0f, "", {}});
     ASSERT_TRUE(loop.Start());
     readings.Wait(2);
     loop.Stop();

@@ -189,7 +189,7 @@ TEST_F(LineTrim08Test, TheCollectionDialogShowsTheValueInItsEdit) {
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(Text(Row(0).collected).empty(), false);
     for (const Frame& f : Frames()) {
-        if (f.command == 33) EXPECT_EQ(f.data, (Bytes{4, 0, 1, 2}));
+        if (f.command == 33) { EXPECT_EQ(f.data, (Bytes{4, 0, 1, 2})); }
     }
 }
 

@@ -78,8 +78,9 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
         Settle();
         enterFrames_ = ReadFrames();
-        if (auto* box = dynamic_cast<CButton*>(Control(kRangeCheck)); box != nullptr && box->GetCheck() == BST_CHECKED)
+        if (auto* box = dynamic_cast<CButton*>(Control(kRangeCheck)); box != nullptr && box->GetCheck() == BST_CHECKED) {
             ASSERT_TRUE(uitest::Click(box));
+        }
     }
     void Press(int id, int answer = IDYES) {
         answer_ = answer;

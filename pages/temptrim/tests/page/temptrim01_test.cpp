@@ -210,7 +210,7 @@ TEST_F(TempTrim01Test, WriteSendsTheWholeTableAndStoresIt) {
     for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(frames[k].command, expected[k].command) << k;
         EXPECT_EQ(Head(frames[k], expected[k].data.size()), expected[k].data) << k;
-        if (frames[k].command == 201) EXPECT_EQ(frames[k].data.size(), 20u) << k;
+        if (frames[k].command == 201) { EXPECT_EQ(frames[k].data.size(), 20u) << k; }
     }
     // The flags of a finished table, then the store, commit and take-over:
     // only their sub-command is the step's own.
