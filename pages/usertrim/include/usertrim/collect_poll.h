@@ -1,5 +1,5 @@
 // What the user trim pages' collection dialogs share: the dialog template
-// (17001) with its control ids, its spec for the shared collection dialog,
+// (17001) with its control ids, its settings for the shared collection dialog,
 // and a poll of one command whose reading a page takes from its own table.
 // The vortex-flow page's dialog is a further use of these.
 #pragma once
@@ -18,7 +18,7 @@ namespace usertrim {
 // reading brings one.
 DialogTemplate CollectTemplate(bool editValue, int height, const char* unitText = "");
 
-// The spec of the shared dialog for that template: the texts by key, the
+// The shared dialog's settings for that template: the texts by key, the
 // value with automatic decimals, a good reading followed by `paceMs` before
 // the next poll (0: at once).
 page::CollectDialogSpec CollectSpec(const DialogTemplate& dialog, int paceMs, bool valueFont16 = false);
