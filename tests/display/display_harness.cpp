@@ -5,6 +5,8 @@
 #include "app_fixture.h"
 #include "platform/core.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QImage>
 #include <QJsonArray>
@@ -179,6 +181,24 @@ public:
         }
         if (children) XFree(children);
         return out;
+    }
+
+    // The top-level window that holds the keyboard focus, 0 when none does.
+    // A key pressed before a new box has it would go to the window below.
+    unsigned long FocusedTopLevel() {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        const Window rootWindow = DefaultRootWindow(display_);
+        while (focus != None && focus != PointerRoot && focus != rootWindow) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, focus, &root, &parent, &children, &count)) return 0;
+            if (children) XFree(children);
+            if (parent == rootWindow) return focus;
+            focus = parent;
+        }
+        return 0;
     }
 
     std::vector<unsigned long> Stacking() {
@@ -529,6 +549,30 @@ void ProgramOnDisplay::Retype(int id, const std::string& text) {
 }
 
 void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }
+
+void ProgramOnDisplay::PressKeyInto(unsigned long window, const char* keysymName) {
+    if (lost_) return;
+    const auto deadline = Clock::now() + kPatience;
+    while (screen_->FocusedTopLevel() != window) {
+        if (Clock::now() >= deadline) {
+            const WindowMap map = Map();
+            return Fail("the window never took the keyboard focus", &map);
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    PressKey(keysymName);
+}
+
+void ProgramOnDisplay::AnswerBoxWithKey(const std::string& button, const char* keysymName) {
+    std::optional<Control> shown;
+    WaitForMap([&](const WindowMap& m) { return (shown = m.FindText(button, "button")).has_value(); },
+               "a box with the button " + button);
+    if (!shown) return;
+    PressKeyInto(shown->window, keysymName);
+    WaitForMap([&](const WindowMap& m) {
+        return std::none_of(m.windows.begin(), m.windows.end(), [&](const TopLevel& t) { return t.window == shown->window; });
+    }, "the box to close");
+}
 
 std::string ProgramOnDisplay::AnswerMessageBox(const std::string& button) {
     const WindowMap map = WaitForMap([](const WindowMap& m) { return m.windows.size() >= 2; }, "a message box");

@@ -141,6 +141,13 @@ protected:
     // Clicks into the edit, selects what it holds and types `text`.
     void Retype(int id, const std::string& text);
     void PressKey(const char* keysymName);
+    // Presses the key once `window` (a top-level window) holds the keyboard
+    // focus: a box just mapped may not have it yet.
+    void PressKeyInto(unsigned long window, const char* keysymName);
+    // Waits for a box showing the button `button` (its text as shown, with
+    // its mnemonic mark), presses the key into it (Return: its default
+    // button) and waits for that box to close.
+    void AnswerBoxWithKey(const std::string& button, const char* keysymName = "Return");
     // Waits for a message box (or any dialog) above the frame, checks that
     // it belongs to the frame, clicks its button of that text and returns
     // the texts it showed.

@@ -103,7 +103,9 @@ public:
             const WindowMap map = WaitForMap(
                 [&](const WindowMap& m) { return done(Sim().StateOf(0)) || m.windows.size() >= 2; }, what);
             if (done(Sim().StateOf(0)) || map.windows.size() < 2) break;
-            PressKey("Return");
+            const auto mapped = MappedWindows();
+            if (mapped.size() < 2) continue;
+            PressKeyInto(mapped.back().window, "Return");
             WaitForMap([](const WindowMap& m) { return m.windows.size() < 2; }, "the box to close");
         }
         WaitForSim(done, what);

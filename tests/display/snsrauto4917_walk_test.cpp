@@ -11,18 +11,7 @@ namespace {
 
 using display_test::ProgramOnDisplay;
 
-class SnsrAuto4917Walk : public ProgramOnDisplay {
-protected:
-    // Waits for the message box with the button `text`, then answers it
-    // with the Return key (its default button, which has the focus).
-    void AnswerBox(const std::string& text) {
-        WaitForMap([&](const display_test::WindowMap& m) { return m.FindText(text, "button").has_value(); },
-                   "a box with the button " + text);
-        PressKey("Return");
-        WaitForMap([&](const display_test::WindowMap& m) { return !m.FindText(text, "button").has_value(); },
-                   "the box to close");
-    }
-};
+class SnsrAuto4917Walk : public ProgramOnDisplay {};
 
 TEST_F(SnsrAuto4917Walk, OpenReadConfigureConstantVoltage) {
     Start({.profile = "snsrcfg05", .language = "EN"});
@@ -35,9 +24,9 @@ TEST_F(SnsrAuto4917Walk, OpenReadConfigureConstantVoltage) {
 
     ClickControl(2004);   // the constant-voltage view
     ClickControl(2015);
-    AnswerBox("&Yes");
-    AnswerBox("OK");      // apply the pressure
-    AnswerBox("OK");      // configured
+    AnswerBoxWithKey("&Yes");
+    AnswerBoxWithKey("OK");      // apply the pressure
+    AnswerBoxWithKey("OK");      // configured
     WaitForSim([](const sim::DeviceState& s) {
         const auto now = sim::snsrcfg::Settings(s);
         return now.excitationMode == 0 && now.amplification == 3;

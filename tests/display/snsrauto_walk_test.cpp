@@ -10,18 +10,7 @@ namespace {
 
 using display_test::ProgramOnDisplay;
 
-class SnsrAutoWalk : public ProgramOnDisplay {
-protected:
-    // Waits for the message box with the button `text`, then answers it
-    // with the Return key (its default button, which has the focus).
-    void AnswerBox(const std::string& text) {
-        WaitForMap([&](const display_test::WindowMap& m) { return m.FindText(text, "button").has_value(); },
-                   "a box with the button " + text);
-        PressKey("Return");
-        WaitForMap([&](const display_test::WindowMap& m) { return !m.FindText(text, "button").has_value(); },
-                   "the box to close");
-    }
-};
+class SnsrAutoWalk : public ProgramOnDisplay {};
 
 TEST_F(SnsrAutoWalk, OpenReadConfigurePt100) {
     Start({.profile = "snsrcfg03", .language = "EN"});
@@ -34,8 +23,8 @@ TEST_F(SnsrAutoWalk, OpenReadConfigurePt100) {
 
     ClickControl(2001);   // temperature: the Pt100 view
     ClickControl(2015);
-    AnswerBox("&Yes");
-    AnswerBox("OK");
+    AnswerBoxWithKey("&Yes");
+    AnswerBoxWithKey("OK");
     WaitForSim([](const sim::DeviceState& s) { return sim::snsrcfg::Settings(s).workMode == 1; }, "Pt100 configured");
     WaitForText(2016, "4 (±410mV)");   // table C for the RTD, code 2 unchanged
     Screenshot("snsrauto_configured");
