@@ -31,6 +31,19 @@ target_precompile_headers(korvane_test_pch PRIVATE
   <fstream> <functional> <map> <memory> <mutex> <optional> <sstream> <string> <string_view>
   <thread> <vector>)
 
+# korvane_test_support(NAME name SOURCES ... [LIBS ...]): fixtures that the
+# test programs of several folders share, compiled once as a static library
+# with the tests' flags and precompiled header; its folder is on the users'
+# include path.
+function(korvane_test_support)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${T_NAME} STATIC ${T_SOURCES})
+  korvane_test_flags(${T_NAME})
+  target_precompile_headers(${T_NAME} REUSE_FROM korvane_test_pch)
+  target_link_libraries(${T_NAME} PUBLIC ${T_LIBS})
+  target_include_directories(${T_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
 # korvane_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [QT])
 # One GoogleTest executable; each test case becomes a ctest test carrying LABELS.
 # Label `slow` marks tests that measure real time: they run alone.
@@ -68,10 +81,17 @@ function(korvane_test)
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY KORVANE_THREADS_TESTS ${T_NAME})
   endif()
+  # Most tests wait on the simulated line far more than they compute, so
+  # the test command runs several per processor; a walk on the X display
+  # (a program, its X server and the harness) counts for three.
+  set(processors 1)
+  if("display" IN_LIST T_LABELS)
+    set(processors 3)
+  endif()
   set(props ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
   file(WRITE ${props}
     "if(DEFINED ${T_NAME}_TESTS)\n"
-    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\" RUN_SERIAL ${serial})\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${env}\" RUN_SERIAL ${serial} PROCESSORS ${processors})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()

@@ -58,6 +58,32 @@ SimTiming SimTiming::From(const hart::Timing& timing, double marginMs) {
     return t;
 }
 
+namespace {
+
+// Sanitizer builds run several times slower beside other tests: their test
+// presets widen the windows and the grace by this factor.
+int WindowScale() {
+    if (const char* scale = std::getenv("KORVANE_TEST_REPLY_WINDOW_SCALE")) {
+        const int factor = std::atoi(scale);
+        if (factor > 1 && factor <= 100) return factor;
+    }
+    return 1;
+}
+
+}  // namespace
+
+hart::Timing InProcessHostTiming() {
+    hart::Timing t = hart::Timing::Fast(true);
+    t.replyStartTimeoutMs = 5000 * WindowScale();
+    t.replyCompleteTimeoutMs = 5000 * WindowScale();
+    t.retryPauseMs = 5;
+    t.busyPauseMs = 20;
+    t.postTransactionPauseMs = 2;
+    return t;
+}
+
+int ReplyGraceMs() { return 400 * WindowScale(); }
+
 Simulator::Simulator(SimTiming timing) : timing_(timing) {}
 
 Simulator::~Simulator() {
@@ -173,6 +199,18 @@ void Simulator::SetObserver(std::function<void(const RecordedRequest&)> observer
     observer_ = std::move(observer);
 }
 
+void Simulator::SetDoneListener(std::function<void(bool)> listener) {
+    std::lock_guard lock(listenerMutex_);
+    doneListener_ = std::move(listener);
+}
+
+// Under its own lock, so that once SetDoneListener has returned the old
+// listener is not running any more and what it calls may go away.
+void Simulator::TellDone(bool replied) {
+    std::lock_guard lock(listenerMutex_);
+    if (doneListener_) doneListener_(replied);
+}
+
 int Simulator::PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const {
     std::int64_t waitNs = -1;
     if (pending_) waitNs = std::max<std::int64_t>(0, pending_->dueNs - nowNs);
@@ -228,6 +266,7 @@ void Simulator::Run() {
 void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t lastNs) {
     std::function<void(const RecordedRequest&)> observer;
     RecordedRequest copy;
+    bool silent = false;
     {
         std::lock_guard lock(mutex_);
         // A new request ends any reply still waiting: the line is half duplex.
@@ -254,10 +293,12 @@ void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t l
         } else {
             observer = observer_;
             copy = requests_.back();
+            silent = true;
         }
     }
     changed_.notify_all();
     if (observer) observer(copy);
+    if (silent) TellDone(false);
 }
 
 void Simulator::SendReply(const Pending& pending) {
@@ -291,6 +332,7 @@ void Simulator::SendReply(const Pending& pending) {
     }
     changed_.notify_all();
     if (observer) observer(copy);
+    TellDone(true);
 }
 
 }  // namespace sim

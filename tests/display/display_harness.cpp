@@ -568,9 +568,23 @@ void ProgramOnDisplay::AnswerBoxWithKey(const std::string& button, const char* k
     WaitForMap([&](const WindowMap& m) { return (shown = m.FindText(button, "button")).has_value(); },
                "a box with the button " + button);
     if (!shown) return;
-    PressKeyInto(shown->window, keysymName);
+    AnswerUntilClosed(shown->window, [&] { PressKeyInto(shown->window, keysymName); });
+}
+
+void ProgramOnDisplay::AnswerUntilClosed(unsigned long box, const std::function<void()>& answer) {
+    const auto boxShown = [&] {
+        const std::vector<TopLevel> mapped = MappedWindows();
+        return std::any_of(mapped.begin(), mapped.end(), [&](const TopLevel& t) { return t.window == box; });
+    };
+    // A display under load can lose an input that comes as the box appears:
+    // the answer is given again while that same box still stands.
+    for (int attempt = 0; attempt < 3 && !lost_ && boxShown(); ++attempt) {
+        answer();
+        const auto spell = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < spell && boxShown()) std::this_thread::sleep_for(kLookAgain);
+    }
     WaitForMap([&](const WindowMap& m) {
-        return std::none_of(m.windows.begin(), m.windows.end(), [&](const TopLevel& t) { return t.window == shown->window; });
+        return std::none_of(m.windows.begin(), m.windows.end(), [&](const TopLevel& t) { return t.window == box; });
     }, "the box to close");
 }
 
@@ -594,9 +608,7 @@ std::string ProgramOnDisplay::AnswerMessageBox(const std::string& button) {
         Fail("the box has no button \"" + button + "\"", &map);
         return texts;
     }
-    const std::size_t shown = map.windows.size();
-    screen_->Button(target->visible.CentreX(), target->visible.CentreY(), 1);
-    WaitForMap([&](const WindowMap& m) { return m.windows.size() < shown; }, "the box to close");
+    AnswerUntilClosed(box.window, [&] { screen_->Button(target->visible.CentreX(), target->visible.CentreY(), 1); });
     return texts;
 }
 

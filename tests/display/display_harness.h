@@ -148,6 +148,10 @@ protected:
     // its mnemonic mark), presses the key into it (Return: its default
     // button) and waits for that box to close.
     void AnswerBoxWithKey(const std::string& button, const char* keysymName = "Return");
+    // Gives `answer` (a click or key on the box) until the box `box` has
+    // closed, at most three times: a display under load can lose an input
+    // that comes as the box appears.
+    void AnswerUntilClosed(unsigned long box, const std::function<void()>& answer);
     // Waits for a message box (or any dialog) above the frame, checks that
     // it belongs to the frame, clicks its button of that text and returns
     // the texts it showed.
@@ -184,6 +188,7 @@ protected:
 
 private:
     void Fail(const std::string& what, const WindowMap* map = nullptr);
+
     std::vector<unsigned long> Stacking();
     void ScrollIntoView(int id);
 

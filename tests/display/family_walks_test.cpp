@@ -99,14 +99,14 @@ public:
     void ClickUntil(int id, const std::function<bool(const sim::DeviceState&)>& done, const std::string& what) {
         const std::size_t before = Sim().Requests().size();
         ClickControl(id);
-        for (int box = 0; box < 4; ++box) {
+        for (int answered = 0; answered < 4; ++answered) {
             const WindowMap map = WaitForMap(
                 [&](const WindowMap& m) { return done(Sim().StateOf(0)) || m.windows.size() >= 2; }, what);
             if (done(Sim().StateOf(0)) || map.windows.size() < 2) break;
             const auto mapped = MappedWindows();
             if (mapped.size() < 2) continue;
-            PressKeyInto(mapped.back().window, "Return");
-            WaitForMap([](const WindowMap& m) { return m.windows.size() < 2; }, "the box to close");
+            const unsigned long box = mapped.back().window;
+            AnswerUntilClosed(box, [&] { PressKeyInto(box, "Return"); });
         }
         WaitForSim(done, what);
         if (!done(Sim().StateOf(0))) {

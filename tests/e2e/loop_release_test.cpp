@@ -28,9 +28,10 @@ TEST_P(LoopReleasedWhenClosing, TheFixedCurrentIsReleasedBeforeThePortCloses) {
     StartHost({{0, "DT-4B"}}, "EN", "density");
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(OpenTreeItem("Loop current trim")) << TreeLabels() << FirstBox();
+    // The page takes the click only once its enter read has ended.
     ASSERT_TRUE(Wait([&] {
         CWnd* enter = PageControl(kEnterTrim);
-        return enter != nullptr && enter->IsWindowEnabled() && enter->IsWindowVisible();
+        return enter != nullptr && enter->IsWindowEnabled() && enter->IsWindowVisible() && !app_->Busy().IsBusy();
     })) << FirstBox();
     Settle();
     ASSERT_TRUE(ClickControl(kEnterTrim));

@@ -176,6 +176,7 @@ bool CMyHartComm::RunTransaction(const hart::ReplyExpectation& expect) {
         receiver_.Begin(expect);
         replyStarted_ = false;
         replyComplete_ = false;
+        farEndDeadline_.reset();
         receiving_ = true;
     }
     const hart::Timing& timing = GetTiming();
@@ -195,11 +196,26 @@ bool CMyHartComm::WaitForReply() {
     using Clock = std::chrono::steady_clock;
     const hart::Timing& timing = GetTiming();
     std::unique_lock lock(rxMutex_);
-    if (!rxChanged_.wait_until(lock, Clock::now() + std::chrono::milliseconds(timing.replyStartTimeoutMs),
-                               [this] { return replyStarted_; }))
-        return false;
-    return rxChanged_.wait_until(lock, Clock::now() + std::chrono::milliseconds(timing.replyCompleteTimeoutMs),
-                                 [this] { return replyComplete_; });
+    // Waits for `done` until `window` has passed or the far end's deadline.
+    const auto waitFor = [&](int windowMs, bool& done) {
+        const Clock::time_point window = Clock::now() + std::chrono::milliseconds(windowMs);
+        while (!done) {
+            const Clock::time_point deadline = farEndDeadline_ ? std::min(window, *farEndDeadline_) : window;
+            if (Clock::now() >= deadline) return false;
+            rxChanged_.wait_until(lock, deadline);
+        }
+        return true;
+    };
+    return waitFor(timing.replyStartTimeoutMs, replyStarted_) && waitFor(timing.replyCompleteTimeoutMs, replyComplete_);
+}
+
+void CMyHartComm::NoteFarEndDone(int graceMs) {
+    {
+        std::lock_guard lock(rxMutex_);
+        if (!receiving_ || farEndDeadline_) return;
+        farEndDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    }
+    rxChanged_.notify_all();
 }
 
 bool CMyHartComm::CheckResponse() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,14 @@ public:
     // The last request frame as sent, with preambles.
     std::span<const std::uint8_t> LastRequestFrame() const { return std::span(frame_).first(frameLength_); }
 
+    // For tests whose simulated instrument runs in the same process: it has
+    // done all it will for the request on the line (stayed silent, or sent
+    // its reply, whole or not).  The wait for the reply then ends `graceMs`
+    // later at the latest, so that tests can give replies long windows (a
+    // slow machine never makes a late reply into a retry) and still learn
+    // of silence at once.  Ignored outside a transaction.
+    void NoteFarEndDone(int graceMs);
+
     void SetReplyBroadcast(ReplyBroadcast broadcast);
     void SetOwnReplyDecoder(OwnReplyDecoder decoder);
 
@@ -126,6 +135,8 @@ private:
     bool receiving_ = false;
     bool replyStarted_ = false;    // a preamble came since the transaction began
     bool replyComplete_ = false;
+    // Set by NoteFarEndDone: when the wait for this reply ends at the latest.
+    std::optional<std::chrono::steady_clock::time_point> farEndDeadline_;
 
     ReplyBroadcast broadcast_;
     OwnReplyDecoder ownDecoder_;

@@ -20,17 +20,7 @@ extern char** environ;
 
 namespace app_test {
 
-hart::Timing FastTiming() {
-    hart::Timing t = hart::Timing::Fast(true);
-    // Generous: on a loaded machine (sanitizer builds beside other tests) a
-    // late reply would be retried and add a frame the tests do not expect.
-    t.replyStartTimeoutMs = 400;
-    t.replyCompleteTimeoutMs = 400;
-    t.retryPauseMs = 5;
-    t.busyPauseMs = 20;
-    t.postTransactionPauseMs = 2;
-    return t;
-}
+hart::Timing FastTiming() { return sim::InProcessHostTiming(); }
 
 ProgramCopy::ProgramCopy() {
     char pattern[] = "/tmp/korvane-app-XXXXXX";
@@ -146,9 +136,14 @@ void HostApp::StartHost(const std::vector<std::pair<std::uint8_t, std::string>>&
     app_ = std::make_unique<korvane::CKorvaneApp>(options);
     ASSERT_TRUE(app_->InitInstance());
     ASSERT_TRUE(app_->Comm().IsOpen());
+    sim_->SetDoneListener(
+        [comm = &app_->Comm(), grace = sim::ReplyGraceMs()](bool replied) { comm->NoteFarEndDone(replied ? grace : 0); });
 }
 
 void HostApp::TearDown() {
+    // The listener goes before the link does (frames sent while closing wait
+    // out their windows).
+    if (sim_) sim_->SetDoneListener(nullptr);
     app_.reset();
     if (sim_) sim_->Stop();
     sim_.reset();

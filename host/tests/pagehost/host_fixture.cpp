@@ -101,10 +101,6 @@ void ProgramFolder::AddLibrary(const std::string& built, const std::string& targ
     fs::copy_file(built, path_ + target, fs::copy_options::overwrite_existing);
 }
 
-void ProgramFolder::AddProbe(const std::string& name) const {
-    AddLibrary(PAGEHOST_PROBE_PAGE, "Driver/" + name + ".so");
-}
-
 void ProgramFolder::WriteFile(const std::string& relative, const Bytes& bytes) const {
     std::ofstream(path_ + relative, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -135,27 +131,7 @@ void ProgramFolder::WriteMenu(const std::string& fileName,
 
 // --- host ----------------------------------------------------------------------
 
-hart::Timing FastTiming() {
-    hart::Timing t = hart::Timing::Fast(true);
-    // Generous: on a loaded machine (sanitizer builds beside other tests) a
-    // late reply would be retried and add a frame the tests do not expect.
-    t.replyStartTimeoutMs = 400;
-    t.replyCompleteTimeoutMs = 400;
-    t.retryPauseMs = 5;
-    t.busyPauseMs = 20;
-    t.postTransactionPauseMs = 2;
-    // Sanitizer builds run several times slower, beside other tests: their
-    // test presets widen the reply windows, so that a reply that comes slowly
-    // is not taken for silence and the command sent again.
-    if (const char* scale = std::getenv("KORVANE_TEST_REPLY_WINDOW_SCALE")) {
-        const int factor = std::atoi(scale);
-        if (factor > 1) {
-            t.replyStartTimeoutMs *= factor;
-            t.replyCompleteTimeoutMs *= factor;
-        }
-    }
-    return t;
-}
+hart::Timing FastTiming() { return sim::InProcessHostTiming(); }
 
 void LoadTestDictionary(const std::string& language) {
     std::vector<std::string> records{"LANGUAGE", "CN"};
@@ -185,6 +161,9 @@ HostFixture::HostFixture()
       exe_(comm_, shell_, busy_, pages_),
       connector_(comm_, shell_, busy_, identity_, pages_, folder_.Path()) {
     comm_.SetTiming(FastTiming());
+    // A silent instrument ends the wait at once; after a reply, whatever of
+    // it is still in the terminal gets the grace.
+    sim_.SetDoneListener([this, grace = sim::ReplyGraceMs()](bool replied) { comm_.NoteFarEndDone(replied ? grace : 0); });
     korvane::RegisterExeFuncHost(&exe_);
     korvane::RegisterBusyFunctions(&busy_);
     ProbeLog::Instance().Clear();

@@ -178,8 +178,11 @@ public:
     ProgramFolder();
     ~ProgramFolder();
     const std::string& Path() const { return path_; }
-    // Copies the probe page to Driver/<name>.so.
-    void AddProbe(const std::string& name) const;
+    // Copies the probe page to Driver/<name>.so (only the host's own tests
+    // build it; they name it with PAGEHOST_PROBE_PAGE).
+#ifdef PAGEHOST_PROBE_PAGE
+    void AddProbe(const std::string& name) const { AddLibrary(PAGEHOST_PROBE_PAGE, "Driver/" + name + ".so"); }
+#endif
     void AddLibrary(const std::string& built, const std::string& target) const;
     void WriteFile(const std::string& relative, const Bytes& bytes) const;
     void WriteText(const std::string& relative, const std::string& text) const;

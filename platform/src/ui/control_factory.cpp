@@ -128,10 +128,10 @@ QWidget* MakeButton(const QString& text, DWORD style, QWidget* parent) {
         return box;
     }
     case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX: return new QCheckBox(text, parent);
+    case BS_AUTOCHECKBOX: return new KCheckBox(text, parent);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
-        auto* radio = new QRadioButton(text, parent);
+        auto* radio = new KRadioButton(text, parent);
         radio->setAutoExclusive(false);   // grouped by the template's WS_GROUP runs
         return radio;
     }
@@ -154,9 +154,8 @@ QWidget* MakeEdit(const QString& text, DWORD style, QWidget* parent) {
         edit->setTabChangesFocus(true);
         return edit;
     }
-    auto* edit = new QLineEdit(text, parent);
+    auto* edit = new KLineEdit(text, parent);
     edit->setReadOnly(style & ES_READONLY);
-    edit->setMaxLength(32767);
     if (style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
     if (style & ES_CENTER) edit->setAlignment(Qt::AlignCenter);
     else if (style & ES_RIGHT) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

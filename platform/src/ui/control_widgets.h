@@ -2,12 +2,16 @@
 // for (private to the layer).
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 // A combo box that tells before its list drops down.
@@ -48,6 +52,23 @@ public:
     QToolButton* down;
 };
 
+// Check boxes and radio buttons take a click anywhere on the control, as
+// their users expect, not only on the mark and the caption: a template often
+// makes the control wider than its caption.
+class KCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class KRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // Upper-case and digits-only edits.
 class KEditValidator : public QValidator {
 public:
@@ -62,4 +83,29 @@ public:
     }
 private:
     bool upper_, digits_;
+};
+
+// A single-line edit whose text limit holds for what the user types and
+// pastes only: text the program sets is taken whole, and the user may
+// shorten such a text but not lengthen it.
+class KLineEdit : public QLineEdit {
+public:
+    static constexpr int kLargestLimit = 32767;
+    KLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+        Fit();
+        connect(this, &QLineEdit::textChanged, this, [this] { Fit(); });
+    }
+    void SetUserLimit(int limit) {
+        limit_ = limit;
+        Fit();
+    }
+    int UserLimit() const { return limit_; }
+    void SetTextWhole(const QString& text) {
+        setMaxLength(std::max(limit_, static_cast<int>(std::min<qsizetype>(text.size(), kLargestLimit))));
+        setText(text);
+    }
+private:
+    // Never below the text it holds, which the edit would cut.
+    void Fit() { setMaxLength(std::max(limit_, static_cast<int>(text().size()))); }
+    int limit_ = kLargestLimit;
 };

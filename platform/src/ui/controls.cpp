@@ -125,7 +125,7 @@ void CEdit::SetLimitText(UINT maxChars) { SendMessage(EM_LIMITTEXT, maxChars, 0)
 
 UINT CEdit::GetLimitText() const {
     KV_ON_UI(GetLimitText());
-    if (auto* e = WidgetAs<QLineEdit>(this)) return static_cast<UINT>(e->maxLength());
+    if (auto* e = dynamic_cast<const KLineEdit*>(WidgetAs<QLineEdit>(this))) return static_cast<UINT>(e->UserLimit());
     return 0x7FFFFFFE;
 }
 
@@ -166,8 +166,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     auto* multi = WidgetAs<QPlainTextEdit>(this);
     switch (message) {
     case EM_LIMITTEXT:
-        // 0 means the largest length, as for the originals.
-        if (line) line->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wParam, 32767)));
+        // 0 means the largest length.  Only what the user types is held to
+        // it; a longer text the program sets stays whole.
+        if (auto* e = dynamic_cast<KLineEdit*>(line))
+            e->SetUserLimit(wParam == 0 ? KLineEdit::kLargestLimit
+                                        : static_cast<int>(std::min<WPARAM>(wParam, KLineEdit::kLargestLimit)));
         return 0;
     case EM_SETREADONLY:
         if (line) line->setReadOnly(wParam != 0);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "control_widgets.h"
 #include "ui_thread.h"
 #include "wnd_impl.h"
 
@@ -170,7 +171,9 @@ void CWnd::SetWindowText(std::string_view text) {
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(t);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->text() != t) edit->setText(t);
+        if (edit->text() == t) return;
+        if (auto* limited = dynamic_cast<KLineEdit*>(edit)) limited->SetTextWhole(t);
+        else edit->setText(t);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         multi->setPlainText(t);

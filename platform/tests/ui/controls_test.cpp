@@ -141,6 +141,17 @@ TEST_F(ControlsTest, EditStyles) {
     EXPECT_EQ(end, 3);
     limited.ReplaceSel("x");
     EXPECT_EQ(limited.GetWindowText(), "1x4");
+    EXPECT_EQ(limited.GetLimitText(), 4u);
+    // The limit is the user's: a longer text the program sets stays whole,
+    // and the user may still shorten it but not lengthen it.
+    limited.SetWindowText("123456");
+    EXPECT_EQ(limited.GetWindowText(), "123456");
+    limited.SetSel(6, 6);
+    uitest::TypeText(&limited, "7");
+    EXPECT_EQ(limited.GetWindowText(), "123456");
+    limited.SetSel(5, 6);
+    limited.ReplaceSel("");
+    EXPECT_EQ(limited.GetWindowText(), "12345");
 
     EXPECT_TRUE(readOnly.GetStyle() & ES_READONLY);
     uitest::TypeText(&readOnly, "zz");
@@ -313,6 +324,11 @@ TEST_F(ControlsTest, TabsProgressSpinRadiosAndStaticClicks) {
     dlg.CheckRadioButton(kRadio3, kRadio4, 0);   // all of a group can be cleared
     EXPECT_EQ(dlg.GetCheckedRadioButton(kRadio3, kRadio4), 0);
     EXPECT_EQ(dlg.Count(BN_CLICKED, kRadio2), 1);
+    // The blank part right of the caption is the button's too.
+    RECT r4{};
+    dlg.GetDlgItem(kRadio4)->GetClientRect(&r4);
+    uitest::LeftClickAt(dlg.GetDlgItem(kRadio4), CPoint(r4.right - 2, r4.bottom / 2));
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kRadio3, kRadio4), kRadio4);
 
     uitest::Click(dlg.GetDlgItem(kNotify));
     EXPECT_EQ(dlg.Count(STN_CLICKED, kNotify), 1);

@@ -32,6 +32,15 @@ struct SimTiming {
     static SimTiming From(const hart::Timing& timing, double marginMs = 20.0);
 };
 
+// The link timing for a host that talks to a simulator in its own process:
+// a fast line, and reply windows long enough that a reply delayed by a
+// loaded machine is never taken for silence and the command sent again.
+// Such a host learns of silence from the simulator's done listener
+// instead (its link ends the wait when told; see SetDoneListener), and
+// gives a reply that has gone out `ReplyGraceMs()` to arrive whole.
+hart::Timing InProcessHostTiming();
+int ReplyGraceMs();
+
 // A request as the simulator saw it, with the line times (steady clock,
 // nanoseconds).
 struct RecordedRequest {
@@ -82,6 +91,12 @@ public:
     bool WaitForRequests(std::size_t count, int timeoutMs) const;
     // Called on the simulator's thread after each request has been handled.
     void SetObserver(std::function<void(const RecordedRequest&)> observer);
+    // Called on the simulator's thread once it has done all it will for a
+    // request: at once with false when nothing answers it, else with true
+    // when its reply has gone out.  Lets a host in the same process stop
+    // waiting for silence.  Once it returns, the listener it replaced is
+    // not running any more.
+    void SetDoneListener(std::function<void(bool replied)> listener);
 
 private:
     struct Pending {
@@ -92,6 +107,7 @@ private:
     void Run();
     void OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t lastNs);
     void SendReply(const Pending& pending);
+    void TellDone(bool replied);
     int PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const;
 
     const SimTiming timing_;
@@ -110,6 +126,8 @@ private:
     std::optional<Pending> pending_;
     bool sending_ = false;   // a reply is going out and its record is not yet complete
     std::function<void(const RecordedRequest&)> observer_;
+    std::mutex listenerMutex_;
+    std::function<void(bool)> doneListener_;
     RequestAssembler assembler_;
     std::int64_t frameStartNs_ = 0;
 };

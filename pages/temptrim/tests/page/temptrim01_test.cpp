@@ -314,6 +314,13 @@ protected:
         ChooseCounts(2, 1);
         TypeTable({"-20", "60"}, {"-19.5", "59.5"}, {"100"}, {{"99.5"}, {"101.5"}});
         Press(kWriteButton);
+        // The write stores the record before its first frame, which a loaded
+        // machine can make longer than a settle's quiet spell.
+        ASSERT_TRUE(WaitFor([&] {
+            const sim::tempcomp::Table t = Device();
+            return t.temperaturePoints == 2 && t.pressurePoints == 1 && !busy_.IsBusy();
+        }));
+        Settle();
         ChooseCounts(3, 3);   // the page moves on; the continue brings the record back
         ASSERT_TRUE(Type(StdTempEdit(0), "7"));
         Frames();

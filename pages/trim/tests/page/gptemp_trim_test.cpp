@@ -297,8 +297,8 @@ TEST_F(ReadTemperatureDialog, OkTakesTheReadingAndTheWriteSendsItAsShown) {
     Settle();
     EXPECT_FALSE(okAtFirst);
     EXPECT_EQ(shown, "100.123");
-    // "%f", within the lower field's eight characters.
-    EXPECT_EQ(Text(kGPLowerCollected), "100.1234");
+    // "%f", whole: the lower field's eight characters hold for typing only.
+    EXPECT_EQ(Text(kGPLowerCollected), "100.123451");
     bool allPolls = true;
     for (const Frame& f : Frames())
         if (f.command == 33) allPolls = allPolls && f.data == Bytes{33, 33, 33, 33};
@@ -310,7 +310,7 @@ TEST_F(ReadTemperatureDialog, OkTakesTheReadingAndTheWriteSendsItAsShown) {
     Press(kGPWritePoints);
     const std::vector<Frame> f = Frames();
     ASSERT_EQ(f.size(), 2u);
-    EXPECT_EQ(f[0], Write203('0', 0, 100.1234f, 100.0f));
+    EXPECT_EQ(f[0], Write203('0', 0, 100.123451f, 100.0f));
 }
 
 TEST_F(ReadTemperatureDialog, SilentInstrumentKeepsOkOffAndCancelLeavesTheField) {
