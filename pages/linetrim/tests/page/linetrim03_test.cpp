@@ -351,15 +351,23 @@ TEST_P(LineTrim03Refusals, NoTableFrameWhereTheMediumGivesNoConversion) {
     OpenAndEnter([&](sim::Simulator& s) {
         SetMedium(s, c.medium);
         SetRangeUnit(s, c.unit);
+        SetTable(s, 0x04, 3, {{10.0f, 0.0f}, {20.0f, 5.0f}, {30.0f, 9.0f}});
     });
-    ChooseCount(3);
+    // The stored table reads with no number to show for its flows.
+    Press(kReadButton);
+    EXPECT_EQ(Text(Row(1).collected), "20.00000") << c.name;
+    EXPECT_EQ(Text(Row(1).calibration), "---") << c.name;
+    Frames();
     TypeRows({"1", "2", "3"}, {"0", "1", "2"});
     Press(kWriteButton);
     EXPECT_EQ(Frames(), (std::vector<Frame>{kRange, kGas, kLiquid})) << c.name;
     ASSERT_EQ(Boxes().size(), 1u) << c.name;
     EXPECT_EQ(Boxes()[0].text, "错误: 介质数据无法换算流量(密度、压力或温度为0, 或介质类型未知), 未写入!");
     EXPECT_EQ(Boxes()[0].caption, "错误");
-    EXPECT_EQ(Device().count, 0) << c.name;
+    const sim::linetrim::LineTrim kept = Device();
+    ASSERT_EQ(kept.points.size(), 3u);
+    EXPECT_EQ(kept.points[1].calibration, 5.0f) << c.name;
+    EXPECT_EQ(kept.control, 0x04) << c.name;
 }
 
 Medium GasWith(float pressure, float temperature) {
