@@ -17,7 +17,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -452,6 +455,41 @@ TEST_F(LineTrim03Test, WriteProtectionLeavesOnlyReading) {
     for (const int id : {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(kReadButton));
+}
+
+// ------------------------------------------------------------ point file
+
+// The 16th row goes into the file and comes back from it; a file with more
+// points than rows fills all 16 and selects no count.
+TEST_F(LineTrim03Test, PointFilesUseSixteenRows) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ltf_flow_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    OpenAndEnter();
+    uitest::FileDialogRecorder files;
+    const std::string path = (dir / "sixteen.ltf").string();
+    ChooseCount(16);
+    ASSERT_TRUE(Type(Row(15).calibration, "160"));
+    files.Answer(path);
+    Press(kSaveButton);
+    ASSERT_TRUE(Type(Row(15).calibration, "7"));
+    files.Answer(path);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "16");
+    EXPECT_EQ(Text(Row(15).calibration), "160");
+
+    const std::string wide = (dir / "wide.ltf").string();
+    {
+        std::ofstream f(wide, std::ios::binary);
+        f << "[LTRIM_DATA]\r\nPOINTS=17\r\nPRESVAL15=150\r\nPRESVAL16=170\r\n";
+    }
+    files.Answer(wide);
+    Press(kLoadButton);
+    EXPECT_EQ(Text(kPointCountCombo), "");
+    EXPECT_EQ(Text(Row(15).calibration), "150");
+    EXPECT_TRUE(Enabled(Row(15).calibration));
+    EXPECT_TRUE(Frames().empty());
+    std::filesystem::remove_all(dir);
 }
 
 // ------------------------------------------------------ the collection
