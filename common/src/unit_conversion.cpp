@@ -234,6 +234,10 @@ FlowMedium FlowMediumOf(const CDeviceData& data) {
     m.gasDensity = data.ValueSet1Value[0].GetFloat();
     m.gasPressure = data.ValueSet1Value[1].GetFloat();
     m.gasTemperature = data.ValueSet1Value[2].GetFloat();
+    // The configured medium rides in every 144 reply (and the 145 echo);
+    // the float's density is the liquid set's second value.
+    m.mediumType = static_cast<int>(data.ValueSetSelector.GetInteger());
+    m.floatDensity = data.ValueSet0Value[1].GetFloat();
     return m;
 }
 

@@ -408,7 +408,12 @@ TEST(ConvertFlow, TheMediumComesFromTheValueSets) {
     d.ValueSet1Value[0].StoreFloat(testing_support::FloatBytes(1.2f));
     d.ValueSet1Value[1].StoreFloat(testing_support::FloatBytes(101.3f));
     d.ValueSet1Value[2].StoreFloat(testing_support::FloatBytes(20));
+    d.ValueSet0Value[1].StoreFloat(testing_support::FloatBytes(7.9f));
+    const std::uint8_t gas[] = {1};
+    d.ValueSetSelector.StoreInteger(gas);
     const FlowMedium m = FlowMediumOf(d);
+    EXPECT_EQ(m.mediumType, kFlowGas);
+    EXPECT_EQ(m.floatDensity, 7.9f);
     EXPECT_EQ(m.liquidDensity, 998.0f);
     EXPECT_EQ(m.gasDensity, 1.2f);
     EXPECT_EQ(m.gasPressure, 101.3f);

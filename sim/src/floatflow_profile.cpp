@@ -1,9 +1,15 @@
 // The float-type flowmeter: identity, the range record (command 15), the
-// medium records (commands 144 and 145) and the totalised flow (143).
+// medium records (commands 144 and 145) and the totalised flow (143); for
+// its line trim the sensor limits (14), the float's position among the
+// device variables (33), the control and direction bytes (sub-code 0 of
+// 202/201) and the take-over (201/255); the table itself is the shared one
+// (sim/linetrim_table.h).
 #include "sim/floatflow_profile.h"
 
 #include "record_rules.h"
 #include "sim/genuineness_command.h"
+#include "sim/linetrim_table.h"
+#include "sim/monitor_variables.h"
 
 #include "protocol/genuineness.h"
 
@@ -18,6 +24,17 @@ using namespace sim::rules;
 constexpr std::uint8_t kM3h = 19;
 constexpr std::size_t kMediumAt = 2;        // in a 145 request, after the guard prefix
 constexpr std::size_t kWriteRequestSize = 18;
+constexpr std::string_view kSensorRecord = "sensor";   // command 14's reply, 16 bytes
+constexpr std::uint8_t kPercent = 57;
+
+// The control and direction bytes of the line trim, and the take-over.
+const std::vector<ConfigRule>& ConfigRules() {
+    static const std::vector<ConfigRule> rules{
+        {0, {{3, ConfigRecordName(0), 0, 2}}},
+        {kTakeOverSubCommand, {}},
+    };
+    return rules;
+}
 
 std::size_t PairsOf(std::uint8_t medium) { return medium == kGas ? kGasPairs : kLiquidPairs; }
 
@@ -82,7 +99,7 @@ float Total(const DeviceState& state) { return GetFloat(Record(state, kTotalReco
 DeviceProfile MakeProfile() {
     DeviceProfile p;
     p.name = std::string(kProfileName);
-    p.summary = "the maker's float-type flowmeter (medium properties, totals)";
+    p.summary = "the maker's float-type flowmeter (medium properties, totals, the 16-point flow line trim)";
     p.identity = Identity{.manufacturer = kManufacturer, .deviceType = kDeviceType, .deviceId = kDeviceId,
                           .hartRevision = 7, .deviceRevision = 1, .softwareRevision = kSoftwareRevision,
                           .hardwareRevision = 0x11, .configChangeCounter = 1, .distributor = kManufacturer};
@@ -107,16 +124,40 @@ DeviceProfile MakeProfile() {
     SetMediumPair(s, kGas, 1, {3, 0.101f});
     SetMediumPair(s, kGas, 2, {4, 293.15f});
     PutFloat(MutableRecord(s, kTotalRecord, 4), 0, 12345.5f);
+    // Sensor: serial number, limit unit (m3/h), upper and lower limit, minimum span.
+    Bytes sensor{0x00, 0x16, 0x07, kM3h};
+    sensor.resize(16);
+    PutFloat(sensor, 4, 60.0f);
+    PutFloat(sensor, 8, 0.0f);
+    PutFloat(sensor, 12, 1.0f);
+    s.records[std::string(kSensorRecord)] = sensor;
+    MutableRecord(s, ConfigRecordName(0), 2);
     p.records = s.records;
 
     const ReadRule range{15, std::string(kPvRecord)};
     p.commands[15].handler = [range](DeviceState& state, std::span<const std::uint8_t>) {
         return Read(range, state);
     };
+    const ReadRule limits{14, std::string(kSensorRecord)};
+    p.commands[14].handler = [limits](DeviceState& state, std::span<const std::uint8_t>) {
+        return Read(limits, state);
+    };
+    // Device variable 4: the float's position, steady while only it is read.
+    p.commands[33] = monitor::VariablesCommand({{0, 39, 12.0f, 3.0f}, {1, kPercent, 50.0f, 18.0f},
+                                                {2, kM3h, 40.0f, 15.0f}, {4, kPercent, 42.5f, 20.0f}});
+    p.commands[169].handler = WriteProtect;
     p.commands[143].handler = ResetTotal;
     p.commands[144].handler = ReadMedium;
     p.commands[145].handler = WriteMedium;
     p.commands[202] = IdentificationCommand(kIdentification);
+    p.commands[201].handler = [](DeviceState& state, std::span<const std::uint8_t> rq) {
+        return ConfigWrite(ConfigRules(), state, rq);
+    };
+    Overlay(p, 202, [](DeviceState& state, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
+        if (rq.size() < 3 || rq[2] != 0) return std::nullopt;   // the identification stays as it was
+        return ConfigRead(ConfigRules(), state, rq);
+    });
+    linetrim::AddTableCommands(p, linetrim::kFlowLineTrimSubs, linetrim::kFlowLineTrimPoints);
     p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     return p;
 }

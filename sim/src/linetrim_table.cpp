@@ -125,6 +125,7 @@ struct TableForm {
 };
 constexpr TableForm kLineTrimForm{kPointCountSub, kPointSub, kLineTrimPoints, kPointConstant};
 constexpr TableForm kUserTrimForm{kUserTrimCountSub, kUserTrimPointSub, kUserTrimPoints, 0.0f};
+constexpr TableForm kFlowLineTrimForm{kUserTrimCountSub, kUserTrimPointSub, kFlowLineTrimPoints, 0.0f};
 
 LineTrim ReadTable(const DeviceState& state, const TableForm& form) {
     LineTrim t;
@@ -166,6 +167,8 @@ LineTrim ReadLineTrim(const DeviceState& state) { return ReadTable(state, kLineT
 void WriteLineTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kLineTrimForm); }
 LineTrim ReadUserTrim(const DeviceState& state) { return ReadTable(state, kUserTrimForm); }
 void WriteUserTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kUserTrimForm); }
+LineTrim ReadFlowLineTrim(const DeviceState& state) { return ReadTable(state, kFlowLineTrimForm); }
+void WriteFlowLineTrim(DeviceState& state, const LineTrim& t) { WriteTable(state, t, kFlowLineTrimForm); }
 
 Point ReadUserTrimPoint(const DeviceState& state, std::size_t index) {
     const auto record = Record(state, PointRecord(kUserTrimPointSub, index));
@@ -193,19 +196,23 @@ void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point) {
     PutFloat(record, 5, point.calibration);
 }
 
-void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs) {
+void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points) {
     const std::vector<std::uint8_t> mine(subs.begin(), subs.end());
-    auto answers = [mine](std::span<const std::uint8_t> r) -> const Entry* {
-        if (r.size() < 3 || !GuardOk(r) || !Contains(mine, r[2])) return nullptr;
-        return Find(r[2]);
+    auto answers = [mine, points](std::span<const std::uint8_t> r) -> std::optional<Entry> {
+        if (r.size() < 3 || !GuardOk(r) || !Contains(mine, r[2])) return std::nullopt;
+        const Entry* e = Find(r[2]);
+        if (e == nullptr) return std::nullopt;
+        Entry entry = *e;
+        if (points != 0 && entry.points != 0 && entry.secondPoints == 0) entry.points = points;
+        return entry;
     };
     Overlay(profile, 202, [answers](DeviceState& s, std::span<const std::uint8_t> r) -> std::optional<CommandReply> {
-        const Entry* e = answers(r);
-        return e == nullptr ? std::nullopt : Read(*e, s, r);
+        const std::optional<Entry> e = answers(r);
+        return e ? Read(*e, s, r) : std::nullopt;
     });
     Overlay(profile, 201, [answers](DeviceState& s, std::span<const std::uint8_t> r) -> std::optional<CommandReply> {
-        const Entry* e = answers(r);
-        return e == nullptr ? std::nullopt : Write(*e, s, r);
+        const std::optional<Entry> e = answers(r);
+        return e ? Write(*e, s, r) : std::nullopt;
     });
 }
 

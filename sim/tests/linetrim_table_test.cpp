@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/implementation_settings.h"
 #include "sim/sim_device.h"
 #include "test_bytes.h"
 
@@ -139,6 +140,46 @@ TEST(TwoPointTable, TheResistanceRestsWhileOnlyItIsRead) {
     const CommandReply all = device.Respond(33, Bytes{0, 1, 2, 3});
     EXPECT_EQ(all.data[1], 39);   // mA
     EXPECT_EQ(device.Respond(15, Bytes{}).data[2], 32);   // degC
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+// The float flow meter's line trim: the user trim sub-codes with a 16th
+// point, its own control bytes, and its identification still answered.
+TEST(FlowLineTrimTable, SixteenPointsBesideTheControlBytesAndTheIdentification) {
+    SimDevice device(*FindProfile("floatflow"), 0);
+    const Bytes write =
+        Cat(Cat(Cat(Cat(Cat(Guard(), {5, 15, 0, 12}), Float(80.0f)), Cat({12}, Float(55.5f))), {12}), Float(0.0f));
+    ASSERT_EQ(device.Respond(201, write).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {5, 15, 0})).data,
+              Cat(Cat(Cat({5, 15, 0, 12}, Float(80.0f)), Cat({12}, Float(55.5f))), Cat({12}, Float(0.0f))));
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {5, 16, 0})).responseCode, 2) << "a 17th point";
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {3, 16}))).responseCode, 0);
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {0, 0, 0})).data, (Bytes{0, 0, 0})) << "not yet in effect";
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {0, 0x04, 0x02}))).responseCode, 0);
+    const linetrim::LineTrim t = linetrim::ReadFlowLineTrim(device.State());
+    EXPECT_EQ(t.control, 0x04);
+    EXPECT_EQ(t.direction, 0x02);
+    EXPECT_EQ(t.count, 16);
+    ASSERT_EQ(t.points.size(), 16u);
+    EXPECT_EQ(t.points[15].calibration, 55.5f);
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {251}))).responseCode, 0);
+    ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {255}))).responseCode, 0);
+    EXPECT_EQ(Bytes(Record(device.State(), linetrim::kUserTrimDoneRecord).begin(),
+                    Record(device.State(), linetrim::kUserTrimDoneRecord).end()),
+              (Bytes{1}));
+    const auto& identify = korvane::GetImplementationSettings().identificationRequest;
+    const CommandReply identity = device.Respond(202, Bytes(identify.begin(), identify.end()));
+    ASSERT_EQ(identity.responseCode, 0);
+    EXPECT_EQ(identity.data.front(), 0xFF);
+    // The float's position, steady while only it is read.
+    const CommandReply live = device.Respond(33, Bytes{4, 4, 4, 4});
+    ASSERT_EQ(live.responseCode, 0);
+    EXPECT_EQ(live.data, device.Respond(33, Bytes{4, 4, 4, 4}).data);
 }
 
 }  // namespace

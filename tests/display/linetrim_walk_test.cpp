@@ -4,6 +4,7 @@
 // back.
 #include "display_harness.h"
 
+#include "sim/floatflow_profile.h"
 #include "sim/linetrim_table.h"
 
 namespace {
@@ -148,6 +149,35 @@ TEST_F(LineTrimWalk, TemperatureTransmitterTwoPoints) {
     ClickControl(2045);
     WaitForText(2052, "138.510");
     Screenshot("linearisation01_written");
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+// The float flow meter's 16-point line: the medium shown, the table under
+// its own sub-codes, the calibration values in m3/h of water against a float
+// of 7.9 (a density correction factor of 1).
+TEST_F(LineTrimWalk, FloatFlowMeterTableInItsRangeUnit) {
+    Start({.profile = "floatflow", .language = "EN"});
+    Sim().ModifyState(0, [](sim::DeviceState& s) {
+        sim::floatflow::SetMediumPair(s, sim::floatflow::kLiquid, 0, {1, 1.0f});
+        sim::floatflow::SetMediumPair(s, sim::floatflow::kLiquid, 1, {1, 7.9f});
+    });
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_line_trim"));
+    WaitForText(19063, DictionaryText("not_calibrated"));
+    WaitForText(19083, "m3/h");
+    WaitForText(19073, DictionaryText("liquid"));
+    TypeThreePoints("10", "20", "30", "0", "12.5", "25");
+    ClickControl(19068);
+    AnswerMessageBox("Yes");
+    WaitForSim([](const sim::DeviceState& s) {
+        const auto t = sim::linetrim::ReadFlowLineTrim(s);
+        return t.count == 3 && (t.control & 0x04) != 0 && t.points.size() == 3 && t.points[1].calibration == 12.5f;
+    }, "the flow table written");
+    WaitForText(19063, DictionaryText("yes"));
+    Retype(19022, "7");
+    ClickControl(19067);
+    WaitForText(19022, "12.50000");
+    Screenshot("linetrim03_written");
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
 

@@ -7,8 +7,6 @@ namespace linetrim {
 namespace {
 
 constexpr std::uint8_t kFlagsSub = 0;
-constexpr std::uint8_t kCountSub = 2;
-constexpr std::uint8_t kPointSub = 4;
 constexpr std::uint8_t kIdentificationSub = 255;
 constexpr std::uint8_t kInputKindSub = 66;
 constexpr std::uint8_t kWorkModeRecord = 31;
@@ -18,19 +16,23 @@ constexpr std::uint8_t kWorkModeRecord = 31;
 void DecodeTable(LineTrimData& data, const Variant& v, const page::ReplyData& d, std::size_t at, bool identification) {
     const std::optional<std::uint8_t> sub = d.Byte(at);
     if (!sub) return;
+    // The variant's own table sub-codes first (the flow page's count is 3).
+    if (*sub == v.table.countSub) {
+        d.Integer(data.TrimPointCount, at + 1);
+        return;
+    }
+    if (*sub == v.table.pointSub) {
+        const std::optional<std::uint8_t> index = d.Byte(at + 1);
+        if (!index || *index >= v.rows) return;   // a point the page has no row for
+        d.Float(data.CollectedValue[*index], at + 4);
+        d.Float(data.CalibrationValue[*index], at + 9);
+        return;
+    }
     switch (*sub) {
     case kFlagsSub:
         d.Integer(data.TrimControlByte, at + 1);
         d.Integer(data.TrimDirectionByte, at + 2);
         break;
-    case kCountSub: d.Integer(data.TrimPointCount, at + 1); break;
-    case kPointSub: {
-        const std::optional<std::uint8_t> index = d.Byte(at + 1);
-        if (!index || *index >= v.rows) break;   // a point the page has no row for
-        d.Float(data.CollectedValue[*index], at + 4);
-        d.Float(data.CalibrationValue[*index], at + 9);
-        break;
-    }
     case kInputKindSub:
         if (v.resistanceInput) d.Integer(data.TrimInputKind, at + 1);
         break;

@@ -99,7 +99,7 @@ BOOL CLineTrimDlg::OnInitDialog() {
         const auto lock = data.Lock();
         data.RangeUnit.SetTable(variant_.rangeUnits);
         // The first version's unit table has the microseconds entry; the later one has not.
-        data.SensorValueUnit().SetTable(page::UnitTable(variant_.builtInTexts ? page::UnitTableForm::Standard
+        data.SensorValueUnit().SetTable(page::UnitTable(variant_.builtInTexts || variant_.sensorUnitsWithMicroseconds ? page::UnitTableForm::Standard
                                                                                : page::UnitTableForm::WithoutMicroseconds));
     }
     combo_.FillFromTable(page::CodeTextTable(pointCounts_));
@@ -283,7 +283,7 @@ page::CollectDialogSpec CLineTrimDlg::CollectSpec(const Variant& v) {
     spec.okId = 19042;
     spec.cancelId = 19043;
     spec.errorLineId = 19088;
-    spec.captionKey = "line_col_title";
+    spec.captionKey = v.collectCaptionKey;
     spec.texts = {{19091, "cur_col_val", true}, {19089, "coll_val", true}, {19042, "ok", false},
                   {19043, "cancel", false},     {19088, "err_comm", false}};
     spec.labels = {19091, 19089, 19088, 19087};
@@ -299,11 +299,12 @@ page::CollectDialogSpec CLineTrimDlg::CollectSpec(const Variant& v) {
     return spec;
 }
 
-page::CollectPoll CLineTrimDlg::SensorValuePoll(LineTrimData& data) {
-    return [&data](page::HostLink& link) {
+page::CollectPoll CLineTrimDlg::SensorValuePoll(const Variant& variant, LineTrimData& data) {
+    const std::array<std::uint8_t, 4> slots = variant.collectVariables;
+    return [&data, slots](page::HostLink& link) {
         page::CollectReading r;
-        // Device variables 4, 0, 1 and 2: the sensor value first.
-        r.ok = link.Send(33, page::Request(4).Byte(0, 4).Byte(1, 0).Byte(2, 1).Byte(3, 2)) == 1;
+        // The sensor value (device variable 4) in the first slot.
+        r.ok = link.Send(33, page::Request(4).Byte(0, slots[0]).Byte(1, slots[1]).Byte(2, slots[2]).Byte(3, slots[3])) == 1;
         const auto lock = data.Lock();
         r.value = data.SensorValue().GetFloat();
         if (!data.SensorValueUnit().IsNotRead()) r.unit = page::FormatEnumValue(data.SensorValueUnit());
@@ -319,7 +320,7 @@ void CLineTrimDlg::CollectPoint(int row) {
         Box(Message::CollectNeedsCalibration);
         return;
     }
-    page::CCollectDialog dialog(collectSpec_, Link(), SensorValuePoll(PageData()), this);
+    page::CCollectDialog dialog(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this);
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();
@@ -488,6 +489,11 @@ LineTrimPage::LineTrimPage(const Variant& variant) {
     shared.cmd169 = true;
     shared.cmd238And239 = variant.unitRecord;
     shared.cmd253 = variant.handshake;
+    if (variant.flowMedium) {
+        // The medium records (144) and the echo of their write (145).
+        shared.cmd144 = page::ValueSetForm::TwoSets;
+        shared.cmd145 = true;
+    }
     page::InstallSharedDecoders(data, shared);
     InstallLineTrimDecoders(data, variant);
     page::PageRegistration registration;

@@ -18,14 +18,11 @@ namespace {
 using page::Request;
 
 constexpr std::uint8_t kFlagsSub = 0;
-constexpr std::uint8_t kCountSub = 2;
-constexpr std::uint8_t kPointSub = 4;
-constexpr std::uint8_t kTableDoneSub = 250;
 constexpr std::uint8_t kTakeOverSub = 255;
 constexpr std::uint8_t kSpecialUnit = 253;
 constexpr std::uint8_t kKilopascal = 12;
-constexpr float kPointConstant = 136.0f;
-constexpr std::uint8_t kInEffectBit = 0x01;
+constexpr std::uint8_t kGasRecord = 1;
+constexpr std::uint8_t kLiquidRecord = 0;
 constexpr std::uint8_t kKeptControlBits = 0xC0;   // the additional-functions bits outlive a table write
 constexpr std::uint8_t kInputKindSub = 66;
 constexpr std::uint8_t kWorkModeRecord = 31;
@@ -41,6 +38,12 @@ Request UnitRecordRead(const Variant& v) {
 }
 Request SensorValueRead() { return Request(4).Byte(0, 4).Byte(1, 4).Byte(2, 4).Byte(3, 4); }
 Request WorkModeRead() { return Request(5).Bytes(0, Guard()).Byte(2, kWorkModeRecord).Byte(3, 0).Byte(4, 0); }
+// One medium record of command 144 (no guard prefix).
+Request MediumRead(std::uint8_t record) { return Request(1).Byte(0, record); }
+
+bool InEffect(const Variant& v, LineTrimData& data) {
+    return !data.TrimControlByte.IsNotRead() && (data.TrimControlByte.GetInteger() & v.table.inEffectBit) != 0;
+}
 
 bool NotRead(const page::CHartItem& item) { return item.IsNotRead(); }
 
@@ -110,6 +113,11 @@ double CalibrationConversion::Shown(double stored) const {
         return scale.valid ? scale.Apply(stored) : std::numeric_limits<double>::quiet_NaN();
     case Conversion::Length: return page::SetLengthUnitFactor(unit, stored);
     case Conversion::FixedPressure: return page::ConvertPressure(unit, static_cast<float>(stored));
+    case Conversion::FlowBase: {
+        const std::optional<float> flow = page::SetFlowUnitFactor(medium.mediumType, unit, static_cast<float>(stored), medium);
+        if (!flow || !densityFactor) return std::numeric_limits<double>::quiet_NaN();
+        return *flow / *densityFactor;
+    }
     }
     return stored;
 }
@@ -121,6 +129,13 @@ std::optional<double> CalibrationConversion::Stored(double shown) const {
     case Conversion::PressureBuild: v = scale.ToBase(shown); break;
     case Conversion::Length: v = page::ConvertLengthToMm(unit, shown); break;
     case Conversion::FixedPressure: v = page::ConvertPressureToKPa(unit, static_cast<float>(shown)); break;
+    case Conversion::FlowBase: {
+        // The base flow in single precision, then corrected; an unknown
+        // medium or a factor that cannot be formed gives nothing to send.
+        const std::optional<float> base = page::ConvertFlowToBase(medium.mediumType, unit, static_cast<float>(shown), medium);
+        if (base && densityFactor) v = static_cast<float>(*base * *densityFactor);
+        break;
+    }
     }
     if (v && !std::isfinite(*v)) return std::nullopt;
     return v;
@@ -131,6 +146,10 @@ CalibrationConversion ConversionOf(const Variant& v, LineTrimData& data) {
     c.form = v.conversion;
     c.unit = static_cast<int>(data.RangeUnit.GetInteger());
     if (c.form == Conversion::PressureBuild) page::SetPressureUnitFactor(c.scale, c.unit, v.unitBuild, data);
+    if (c.form == Conversion::FlowBase) {
+        c.medium = page::FlowMediumOf(data);
+        c.densityFactor = page::DensityCorrectionFactor(c.medium);
+    }
     return c;
 }
 
@@ -179,10 +198,12 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
         view.texts[kCollectedGroup] = korvane::CheckedFormat(
             link.GetLangText("format_collected_data", page::LookupMode::AppendColon), {collectedUnit});
     }
+    if (v.flowMedium)
+        view.texts[kMediumEdit] = link.GetLangText(data.ValueSetSelector.GetInteger() == page::kFlowGas ? "gas" : "liquid");
     view.values[kLowerRangeEdit] = data.LowerRangeValue.GetFloat();
     view.values[kUpperRangeEdit] = data.UpperRangeValue.GetFloat();
 
-    const bool inEffect = !NotRead(data.TrimControlByte) && (data.TrimControlByte.GetInteger() & kInEffectBit) != 0;
+    const bool inEffect = InEffect(v, data);
     int n = v.rows;
     view.comboCode = 0;
     if (!NotRead(data.TrimPointCount)) {
@@ -234,7 +255,11 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
             return {15, Request(0), {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue, &data.WriteProtect}};
         case EnterStep::UnitRecord: return {239, UnitRecordRead(v), {&UnitRecordItemOf(v, data)}};
         case EnterStep::Flags: return {202, trim::ConfigRead(kFlagsSub), {&data.TrimControlByte, &data.TrimDirectionByte}};
-        case EnterStep::Count: return {202, trim::ConfigRead(kCountSub), {&data.TrimPointCount}};
+        case EnterStep::Count: return {202, trim::ConfigRead(v.table.countSub), {&data.TrimPointCount}};
+        case EnterStep::GasMedium:
+            return {144, MediumRead(kGasRecord), {&data.ValueSet1Value[0], &data.ValueSet1Value[1], &data.ValueSet1Value[2]}};
+        case EnterStep::LiquidMedium:
+            return {144, MediumRead(kLiquidRecord), {&data.ValueSet0Value[0], &data.ValueSet0Value[1]}};
         case EnterStep::SensorValue: return {33, SensorValueRead(), {&data.SensorValue()}};
         case EnterStep::InputKind: return {202, trim::ConfigRead(kInputKindSub), {&data.TrimInputKind}};
         case EnterStep::WorkMode: return {204, WorkModeRead(), {&data.WorkMode}};
@@ -267,28 +292,33 @@ int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
     int progress = v.readProgress;
     if (v.readProgressFromTable) {
         const auto lock = data.Lock();
-        const bool inEffect = (data.TrimControlByte.GetInteger() & kInEffectBit) != 0;
+        const bool inEffect = InEffect(v, data);
         const int stored = static_cast<int>(data.TrimPointCount.GetInteger());
         progress = inEffect ? std::clamp(stored, 3, v.rows) + 2 : v.rows + 2;
     }
     for (int r = 0; r < v.rows; ++r) EmptyRow(view, r, false);
     trim::BusyFrame frame(link, progress);
     if (v.unitRecordInRead) frame.SendStep(239, UnitRecordRead(v));
+    if (v.flowMedium) {
+        // The medium as it stands now, without a step of their own.
+        frame.Send(144, MediumRead(kGasRecord));
+        frame.Send(144, MediumRead(kLiquidRecord));
+    }
     frame.SendStep(202, trim::ConfigRead(kFlagsSub));
-    frame.SendStep(202, trim::ConfigRead(kCountSub));
+    frame.SendStep(202, trim::ConfigRead(v.table.countSub));
     if (frame.Ok()) {
         int n = v.rows;
         bool inEffect;
         {
             const auto lock = data.Lock();
-            inEffect = (data.TrimControlByte.GetInteger() & kInEffectBit) != 0;
+            inEffect = InEffect(v, data);
             if (inEffect) n = std::min(static_cast<int>(data.TrimPointCount.GetInteger()), v.rows);
         }
         view.calibratedText = CalibratedText(v, link, inEffect);
         view.comboCode = inEffect ? n : 0;
         if (inEffect) view.storedCountText = page::StrPrintf("%d", n);
         for (int r = 0; r < n && frame.Ok(); ++r) {
-            if (!frame.SendStep(202, trim::ConfigRead(kPointSub, static_cast<std::uint8_t>(r)))) break;
+            if (!frame.SendStep(202, trim::ConfigRead(v.table.pointSub, static_cast<std::uint8_t>(r)))) break;
             const auto lock = data.Lock();
             ShowPoint(view, data, ConversionOf(v, data), r);
             if (inEffect) {
@@ -307,6 +337,8 @@ int WriteReads(const Variant& v, LineTrimData& data, page::HostLink& link) {
     link.BeginBusy();
     int result = link.Send(15, Request(0));
     if (result == 1 && v.unitRecordInWrite) result = link.Send(239, UnitRecordRead(v));
+    if (result == 1 && v.flowMedium) result = link.Send(144, MediumRead(kGasRecord));
+    if (result == 1 && v.flowMedium) result = link.Send(144, MediumRead(kLiquidRecord));
     link.EndBusy();
     return result;
 }
@@ -366,32 +398,35 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
         const auto [control, direction] = flags();
         frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
-    frame.SendStep(201, TableWrite(kCountSub).Byte(3, static_cast<std::uint8_t>(n)));
+    frame.SendStep(201, TableWrite(v.table.countSub).Byte(3, static_cast<std::uint8_t>(n)));
     for (int i = 0; i < n && frame.Ok(); ++i) {
-        const Request point = TableWrite(kPointSub)
+        const Request point = TableWrite(v.table.pointSub)
                                   .Byte(3, static_cast<std::uint8_t>(i))
                                   .Byte(5, kKilopascal)
                                   .Float(6, t.collected[i])
                                   .Byte(10, kKilopascal)
                                   .Float(11, t.calibrationKPa[i])
                                   .Byte(15, kKilopascal)
-                                  .Float(16, kPointConstant);
+                                  .Float(16, v.table.pointConstant);
         if (!frame.SendStep(201, point)) break;
         const auto lock = data.Lock();
         ShowPoint(view, data, ConversionOf(v, data), i);
     }
     if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
         auto [control, direction] = flags();
-        direction = t.direction == 2 ? (direction | kInEffectBit) : (direction & ~kInEffectBit);
-        frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control | kInEffectBit).Byte(4, direction));
+        const std::uint8_t falling = v.table.fallingBit;
+        direction = static_cast<std::uint8_t>(t.direction == 2 ? (direction | falling) : (direction & ~falling));
+        frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control | v.table.inEffectBit).Byte(4, direction));
     }
-    frame.SendStep(201, TableWrite(kTableDoneSub));
+    frame.SendStep(201, TableWrite(v.table.doneSub));
     frame.SendStep(201, TableWrite(kTakeOverSub));
     if (v.rangeCheck && t.writeRange && t.upper != t.lower)
         frame.SendStep(35, Request(9).Byte(0, t.unit).Float(1, t.upper).Float(5, t.lower));
     const int result = frame.CloseQuietly();
     if (result == 1) {
-        view.calibratedText = v.calibratedKeyAfterWrite ? link.GetLangText("calibrated") : std::string("是");
+        view.calibratedText = v.writtenKey != nullptr       ? link.GetLangText(v.writtenKey)
+                              : v.calibratedKeyAfterWrite ? link.GetLangText("calibrated")
+                                                          : std::string("是");
         view.storedCountText = page::StrPrintf("%d", n);
     } else {
         view.message = Message::WriteFailed;

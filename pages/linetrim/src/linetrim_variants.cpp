@@ -573,4 +573,125 @@ const Variant& LineTrimPage08() {
     return v;
 }
 
+// ------------------------------------------------ the 16-point flow page
+
+namespace {
+
+// The float flow meter's range units, in the order its list shows them.
+constexpr CodeText kFlowUnits[] = {
+    {121, "Nm3/h"}, {182, "Nm3/min"}, {122, "NL/h"},  {175, "NL/min"},  {19, "m3/h"},  {131, "m3/min"},
+    {24, "l/s"},    {17, "l/min"},    {138, "l/h"},   {78, "t/h"},      {75, "kg/h"},  {74, "kg/min"},
+    {72, "g/h"},    {186, "scf/s"},   {123, "scf/min"}, {185, "scf/h"}, {26, "cf/s"},  {15, "cf/min"},
+    {130, "cf/h"},  {22, "USG/s"},    {16, "USG/min"}, {136, "USG/h"},  {137, "UKG/s"}, {18, "UKG/min"},
+    {30, "UKG/h   (UKgal/h)"}, {80, "lb/s"}, {81, "lb/min"}, {82, "lb/h"}, {253, "Special"},
+};
+
+constexpr int kRows16 = 16;
+// The rule under the point count (the 21-point page's extension button id).
+constexpr int kMediumRule = 19100;
+
+DialogTemplate Page03Template() {
+    std::vector<ControlTemplate> c = {
+        Label(kTitle, 19, 9, 281, 14, "线性化"),
+        Label(kTopLine, 19, 29, 421, 1, "", SS_ETCHEDHORZ),
+        Group(kOperationsGroup, 19, 39, 128, 242, "操作:"),
+        Label(kMediumLabel, 24, 52, 54, 14, "介质类型:", SS_RIGHT),
+        Edit(kMediumEdit, 83, 52, 57, 14, kReadOnly),
+        Label(kPointCountLabel, 24, 75, 54, 12, "校准点数:", SS_RIGHT),
+        {kPointCountCombo, ControlKind::ComboBox, 83, 75, 57, 186, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
+        Label(kMediumRule, 24, 95, 118, 1, "", SS_ETCHEDHORZ),
+        Label(kUnitLabel, 24, 102, 54, 14, "量程单位:", SS_RIGHT),
+        Edit(kUnitEdit, 83, 102, 57, 14, kReadOnly),
+        Label(kLowerRangeLabel, 24, 123, 54, 14, "量程下限:", SS_RIGHT),
+        Edit(kLowerRangeEdit, 83, 123, 57, 14),
+        Label(kUpperRangeLabel, 24, 144, 54, 14, "量程上限:", SS_RIGHT),
+        Edit(kUpperRangeEdit, 83, 144, 57, 14),
+        Button(kEqualDistributeButton, 36, 164, 94, 21, "平均分配标定值"),
+        Label(kSecondLine, 24, 190, 118, 1, "", SS_ETCHEDHORZ),
+        Label(kHint, 37, 198, 95, 25, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
+        Button(kLoadButton, 36, 230, 94, 21, "读取标定值"),
+        Button(kSaveButton, 36, 254, 94, 21, "保存标定值"),
+        Group(kCalibrationInfoGroup, 19, 285, 126, 60, "校准信息:"),
+        Label(kCalibratedLabel, 25, 301, 44, 14, "是否校准:", SS_RIGHT),
+        Edit(kCalibratedEdit, 74, 301, 64, 14, kReadOnly),
+        Label(kStoredCountLabel, 25, 323, 44, 14, "校准点数:", SS_RIGHT),
+        Edit(kStoredCountEdit, 74, 323, 64, 14, kReadOnly),
+        Group(kCollectedGroup, 154, 39, 94, 307, "传感器值(Special):"),
+        Group(kCalibrationGroup, 256, 39, 95, 307, "标定值():"),
+        Group(kCollectGroup, 359, 39, 75, 307, "采集操作:"),
+        Button(kReadButton, 126, 355, 79, 19, "读取"),
+        Button(kWriteButton, 264, 355, 79, 19, "写入"),
+        Label(kEnterFailedNote, 0, 382, 318, 16, "", CTL_HIDDEN),
+        Button(kReEnterButton, 348, 376, 78, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
+    };
+    static const std::array<std::string, kRows16> kCollectTexts = [] {
+        std::array<std::string, kRows16> t;
+        for (int r = 0; r < kRows16; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
+        return t;
+    }();
+    for (int r = 0; r < kRows16; ++r) {
+        const RowIds ids = Row(r);
+        const int y = 53 + 18 * r;
+        c.push_back(Edit(ids.collected, 166, y, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
+        c.push_back(Edit(ids.calibration, 268, y, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
+        c.push_back(Button(ids.collect, 367, y, 62, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
+                           WS_TABSTOP | WS_DISABLED));
+    }
+    DialogTemplate t;
+    t.id = 19000;
+    t.cx = 476;
+    t.cy = 410;
+    t.style = WS_CHILD;
+    t.controls = std::move(c);
+    return t;
+}
+
+}  // namespace
+
+const Variant& LineTrimPage03() {
+    static const Variant v = [] {
+        Variant x;
+        x.pageId = "LineTrimPage03";
+        x.dialog = Page03Template();
+        x.collectDialog = CollectTemplate(false);
+        // The 21-point page's texts without the range box and the
+        // extension, with the medium's label, for 16 rows.
+        for (const ControlText& t : LineTrimPage01().texts) {
+            if (t.id == kRangeCheck || t.id == kExtensionGroup || t.id == kExtendPositiveButton ||
+                t.id == kExtendMirroredButton)
+                continue;
+            if (RowOfCollectButton(t.id, kRows) >= kRows16) continue;
+            x.texts.push_back(t);
+        }
+        x.texts.push_back({kMediumLabel, "medium_type", true});
+        x.rangeUnits = page::CodeTextTable(kFlowUnits);
+        x.handshake = false;
+        x.rows = kRows16;
+        x.enterSteps = {EnterStep::Limits,    EnterStep::Range,        EnterStep::SensorValue, EnterStep::GasMedium,
+                        EnterStep::LiquidMedium, EnterStep::Flags, EnterStep::Count};
+        x.unitRecord = page::CustomUnitFamily::None;
+        x.unitRecordInRead = false;
+        x.unitRecordInWrite = false;
+        x.conversion = Conversion::FlowBase;
+        x.collectedCaptionFromSensorUnit = true;
+        x.rangeCheck = false;
+        x.extension = false;
+        x.readProgress = 20;
+        x.messages = Page15Messages();
+        x.messages.erase(Message::ResistanceDistribute);
+        x.messages.erase(Message::ResistanceDifference);
+        x.messages[Message::CollectNeedsCalibration] = Keyed("err_input_utrim_dat");
+        // The range unit converts by the medium: what fails there is the medium's data.
+        x.messages[Message::UnitFactor] = Keyed("err_trim_flow_medium");
+        x.table = TableCodes{3, 5, 251, 0x04, 0x02, 0.0f};
+        x.flowMedium = true;
+        x.writtenKey = "yes";
+        x.collectCaptionKey = "data_collection";
+        x.collectVariables = {4, 4, 4, 4};
+        x.sensorUnitsWithMicroseconds = true;
+        return x;
+    }();
+    return v;
+}
+
 }  // namespace linetrim

@@ -105,12 +105,22 @@ void WriteUserTrim(DeviceState& state, const LineTrim& table);
 Point ReadTwoPoint(const DeviceState& state, std::size_t index);
 void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
 
-// Adds the sub-codes `subs` of the table to the profile's 201 and 202.
-void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs);
+// Adds the sub-codes `subs` of the table to the profile's 201 and 202;
+// `points` (0: the table's own) is how many points an indexed sub-code
+// holds on this instrument.
+void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points = 0);
+
+// The float flow meter's line trim: the user trim table's sub-codes (3, 5,
+// 251) with 16 points, the bits of the user trim table.
+inline constexpr std::uint8_t kFlowLineTrimSubs[] = {kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
+inline constexpr std::size_t kFlowLineTrimPoints = 16;
+LineTrim ReadFlowLineTrim(const DeviceState& state);
+void WriteFlowLineTrim(DeviceState& state, const LineTrim& table);
 
 // The built-in profiles' tables: the B711 line and the density meter get the
 // line trim and user trim tables, the temperature transmitter the two-point
-// table, the vortex flowmeter the user trim count, points and closing sub-code.
+// table, the vortex flowmeter the user trim count, points and closing
+// sub-code.  (The float flow meter's profile adds its own table.)
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
 
 }  // namespace sim::linetrim

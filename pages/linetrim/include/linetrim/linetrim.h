@@ -76,6 +76,10 @@ enum Control : int {
     kReEnterButton15 = 19057,
     kLegendTitle = 17080,
     kLegendPressure = 17085,
+    // The flow page's medium type (read-only) and its label, in the places
+    // the others give the range box and the 15-point hint.
+    kMediumEdit = 19073,
+    kMediumLabel = 19097,
 };
 inline constexpr int kLegend[] = {17080, 17076, 17084, 17077, 17083, 17085, 17086, 17078, 17079, 17082, 17081};
 
@@ -169,7 +173,7 @@ struct ControlText {
 };
 
 // The steps of the enter read, each sent when one of its items is unread.
-enum class EnterStep { Limits, Range, UnitRecord, Flags, Count, SensorValue, InputKind, WorkMode };
+enum class EnterStep { Limits, Range, UnitRecord, Flags, Count, SensorValue, InputKind, WorkMode, GasMedium, LiquidMedium };
 // How command 239 is asked: behind the guard prefix, or without data.
 enum class UnitRecordRequest { Guarded, Plain };
 // The unit record's item whose being unread asks it on entering.
@@ -180,7 +184,21 @@ enum class Conversion {
     PressureBuild,  // kPa by the variant's unit factor build
     Length,         // millimetres to the range unit
     FixedPressure,  // kPa by the fixed factors of the pressure conversion
+    FlowBase,       // the medium's base flow times its density correction factor
 };
+// Where a variant keeps its table in the maker's configuration commands:
+// the sub-codes of the count, the points and the closing write, the bits of
+// the control byte (table in effect) and of the direction byte (falling
+// collected values), and the point request's last float.
+struct TableCodes {
+    std::uint8_t countSub = 2;
+    std::uint8_t pointSub = 4;
+    std::uint8_t doneSub = 250;
+    std::uint8_t inEffectBit = 0x01;
+    std::uint8_t fallingBit = 0x01;
+    float pointConstant = 136.0f;
+};
+
 // What the calibration column's caption carries.
 enum class CalibrationCaption { RangeUnit, NoUnit, WorkModeUnit };
 
@@ -229,6 +247,14 @@ struct Variant {
     std::map<Message, MessageText> messages;
     const char* calibratedText = nullptr;     // built in: shown for a table in effect ("是")
     const char* notCalibratedText = nullptr;  // built in ("否")
+    TableCodes table;
+    // The flow page: the medium records of 144 read with the table, its
+    // medium type shown, the calibration values in flow units.
+    bool flowMedium = false;
+    const char* writtenKey = nullptr;          // 19063 after a write by this key (else as above)
+    const char* collectCaptionKey = "line_col_title";
+    std::array<std::uint8_t, 4> collectVariables{4, 0, 1, 2};   // command 33's slots while collecting
+    bool sensorUnitsWithMicroseconds = false;   // the sensor unit table with 243 "us" (as built-in texts have it)
 };
 
 const Variant& LineTrimPage01();
@@ -238,6 +264,7 @@ const Variant& LineTrimPage04();
 const Variant& LineTrimPage05();
 const Variant& LineTrimPage06();
 const Variant& LineTrimPage07();
+const Variant& LineTrimPage03();
 
 // A resistance input (the input kind read and 1 or 2).
 bool ResistanceInput(const Variant& v, LineTrimData& data);
@@ -247,6 +274,10 @@ struct CalibrationConversion {
     Conversion form = Conversion::None;
     int unit = 0;
     page::UnitScale scale;
+    // FlowBase: the medium and its density correction factor (none where
+    // it cannot be formed).
+    page::FlowMedium medium;
+    std::optional<double> densityFactor;
     // The value shown for a stored one; NaN (shown as "---") where the unit
     // gives no usable factor.
     double Shown(double stored) const;

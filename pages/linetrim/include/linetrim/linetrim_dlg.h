@@ -28,7 +28,7 @@ public:
 
     // The collection dialog's template and texts, and its poll.
     static page::CollectDialogSpec CollectSpec(const Variant& variant);
-    static page::CollectPoll SensorValuePoll(LineTrimData& data);
+    static page::CollectPoll SensorValuePoll(const Variant& variant, LineTrimData& data);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
