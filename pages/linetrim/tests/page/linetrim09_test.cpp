@@ -83,13 +83,17 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
         Settle();
         enterFrames_ = ReadFrames();
-        if (RangeTicked()) {
-            ASSERT_TRUE(uitest::Click(Control(kRangeCheck)));
-        }
+        SetRangeTick(false);
     }
     bool RangeTicked() {
         auto* box = dynamic_cast<CButton*>(Control(kRangeCheck));
         return box != nullptr && box->GetCheck() == BST_CHECKED;
+    }
+    // The tick alone: a click would store it in the program folder's
+    // config.ini, which tests running beside this one read.
+    void SetRangeTick(bool ticked) {
+        if (auto* box = dynamic_cast<CButton*>(Control(kRangeCheck)))
+            box->SetCheck(ticked ? BST_CHECKED : BST_UNCHECKED);
     }
     // Leaves the page and enters it again (the host sends only what is unread).
     void ReEnter() {
@@ -302,8 +306,7 @@ TEST_F(LineTrim09Test, FailuresOfReadAndWriteShowTheirFixedTexts) {
 
 TEST_F(LineTrim09Test, AResistanceKeepsTheRangeTickDisabledAndRefusesToSpread) {
     OpenAndEnter();
-    ASSERT_TRUE(uitest::Click(Control(kRangeCheck)));
-    ASSERT_TRUE(RangeTicked());
+    SetRangeTick(true);
     // The instrument turns out to measure a resistance: read again after the items are dropped.
     SetInputKind(sim_, 1);
     pages_.BroadcastInvalidate();
