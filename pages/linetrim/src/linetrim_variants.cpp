@@ -582,7 +582,8 @@ namespace {
 // enter-failure pair sits at 4009 and 4008.
 DialogTemplate PageFixedTemplate() {
     std::vector<ControlTemplate> c = {
-        Label(kTitle, 19, 9, 107, 14, "线性化"),
+        // The title as wide as the rule: the host's title in English does not fit 107 units.
+        Label(kTitle, 19, 9, 421, 14, "线性化"),
         Label(kTopLine, 19, 29, 421, 1, "", SS_ETCHEDHORZ),
         Group(kOperationsGroup, 19, 38, 126, 255, "操作:"),
         Label(kPointCountLabel, 24, 56, 47, 12, "校准点数:", SS_RIGHT),
