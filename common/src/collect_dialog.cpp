@@ -166,8 +166,8 @@ std::intptr_t CCollectDialog::DoModal() {
 BOOL CCollectDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     if (spec_.captionKey != nullptr) SetWindowText(link_.GetLangText(spec_.captionKey));
-    CFont* normal = GetLangFont(link_, -1);
-    CFont* large = GetLangFont(link_, 16);
+    CFont* normal = spec_.chineseFont ? GetChineseFont(-1) : GetLangFont(link_, -1);
+    CFont* large = spec_.chineseFont ? GetChineseFont(16) : GetLangFont(link_, 16);
     for (const ControlTemplate& c : spec_.dialog.controls) {
         CWnd* w = GetDlgItem(c.id);
         if (w == nullptr) continue;

@@ -14,6 +14,7 @@ constexpr std::uint8_t kSoftwareRevisionR62 = 0x62;
 constexpr std::uint8_t kSoftwareRevisionR64 = 0x64;
 constexpr std::uint8_t kSoftwareRevisionR66 = 0x66;
 constexpr std::uint8_t kSoftwareRevisionB713R65 = 0x65;
+constexpr std::uint8_t kSoftwareRevisionR69 = 0x69;
 constexpr std::uint8_t kFifteenPointSubs[] = {kPointCountSub, kPointSub, kTableDoneSub, kInputKindSub};
 constexpr std::uint8_t kInputKindOnly[] = {kInputKindSub};
 // The flow meter's page reads no input kind.
@@ -70,6 +71,11 @@ void AddFifteenPointProfiles(std::vector<DeviceProfile>& profiles) {
         added.push_back(Derive(*r07, kProfileR66,
                                "the maker's B711 with the 15-point line trim, its unit record read without data (HART 7)",
                                kSoftwareRevisionR66));
+    if (r07 != nullptr)
+        added.push_back(Derive(*r07, kProfileR69,
+                               "the maker's B711 with the 15-point line trim in fixed Chinese texts, its unit record "
+                               "read without data (HART 7)",
+                               kSoftwareRevisionR69));
     if (b713 != nullptr && r21 != nullptr) {
         DeviceProfile p = Derive(*b713, kProfileB713R65,
                                  "the maker's B713 level transmitter with the 15-point line trim in millimetres (HART 7)",

@@ -61,12 +61,12 @@ TEST_P(LineTrimTable, RefusesWhatItCannotHold) {
 
 INSTANTIATE_TEST_SUITE_P(Families, LineTrimTable,
                          testing::Values("b711", "b711r13", "density", "b711r62", "b711r64", "b711r66", "b713r65",
-                                         "b712t"));
+                                         "b712t", "b711r69"));
 
 // The 15-point line's instruments: the input kind reads back what is
 // written, and each answers command 239 the way its page asks it.
 TEST(FifteenPointProfiles, InputKindAndUnitRecords) {
-    for (const char* name : {"b711r62", "b711r64", "b711r66", "b713r65"}) {
+    for (const char* name : {"b711r62", "b711r64", "b711r66", "b713r65", "b711r69"}) {
         SimDevice device(*FindProfile(name), 0);
         EXPECT_EQ(device.Respond(202, Cat(Guard(), {66, 0, 0})).data, (Bytes{66, 0})) << name;
         ASSERT_EQ(device.Respond(201, Write20(Cat(Guard(), {66, 2}))).responseCode, 0) << name;
@@ -79,6 +79,7 @@ TEST(FifteenPointProfiles, InputKindAndUnitRecords) {
     EXPECT_EQ(SimDevice(*FindProfile("b713r65"), 0).Respond(239, Guard()).data.size(), 20u);
     // Without data: five characters, the factor at 6.
     EXPECT_GE(SimDevice(*FindProfile("b711r66"), 0).Respond(239, {}).data.size(), 15u);
+    EXPECT_GE(SimDevice(*FindProfile("b711r69"), 0).Respond(239, {}).data.size(), 15u);
 }
 
 class UserTrimTable : public testing::TestWithParam<const char*> {};

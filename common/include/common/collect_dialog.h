@@ -143,6 +143,7 @@ struct CollectDialogSpec {
     bool focusCancelEachPoll = false;  // the keyboard focus back on Cancel after each reading
     int closingPauseMs = 300;    // the pause after the last pass before the dialog ends (see CollectLoop)
     UINT valueCursor = 0;        // a cursor resource over the value control (0: none)
+    bool chineseFont = false;    // every control in the Chinese default font, in either language (fixed texts)
 };
 
 class CCollectDialog : public CDialog {

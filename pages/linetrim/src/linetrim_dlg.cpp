@@ -58,6 +58,7 @@ CLineTrimDlg::CLineTrimDlg(const Variant& variant)
         valueEdits.push_back(Row(r).calibration);
     }
     SetValueEditCursor(kValueCursor, std::move(valueEdits));
+    if (std::string_view(variant.pageIdCaption) != "Note") SetPageIdBox(variant.pageId, variant.pageIdCaption);
 }
 
 CLineTrimDlg::~CLineTrimDlg() { *alive_ = false; }
@@ -71,13 +72,20 @@ void CLineTrimDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CLineTrimDlg::OnInitDialog() {
     CTrimPageDlg::OnInitDialog();
-    SetControlFonts();
+    if (variant_.fixedChinese) {
+        // One font for the whole page, whatever the language.
+        CFont* font = page::GetChineseFont(-1);
+        for (const ControlTemplate& c : variant_.dialog.controls)
+            if (CWnd* w = c.id > 0 ? GetDlgItem(c.id) : nullptr) w->SetFont(font, TRUE);
+    } else {
+        SetControlFonts();
+    }
     if (!variant_.builtInTexts) {
         std::vector<KeyedText> texts;
         for (const ControlText& t : variant_.texts) texts.push_back({t.id, t.key, t.colon});
         SetControlTexts(texts);
         ShowLegend();
-    } else {
+    } else if (!variant_.fixedChinese) {
         // The first version's row edits take the larger font; its unit stays g/cm3.
         if (CFont* large = page::GetLangFont(Link(), 16))
             for (int r = 0; r < variant_.rows; ++r)
@@ -99,7 +107,9 @@ BOOL CLineTrimDlg::OnInitDialog() {
         const auto lock = data.Lock();
         data.RangeUnit.SetTable(variant_.rangeUnits);
         // The first version's unit table has the microseconds entry; the later one has not.
-        data.SensorValueUnit().SetTable(page::UnitTable(variant_.builtInTexts || variant_.sensorUnitsWithMicroseconds ? page::UnitTableForm::Standard
+        data.SensorValueUnit().SetTable(page::UnitTable((variant_.builtInTexts && !variant_.fixedChinese) ||
+                                                                variant_.sensorUnitsWithMicroseconds
+                                                            ? page::UnitTableForm::Standard
                                                                                : page::UnitTableForm::WithoutMicroseconds));
     }
     combo_.FillFromTable(page::CodeTextTable(pointCounts_));
@@ -135,6 +145,7 @@ int CLineTrimDlg::RunPageTask(int taskId) {
     case kTaskRead: result = ReadTable(variant_, data, Link(), view); break;
     case kTaskWriteRead: result = WriteReads(variant_, data, Link()); break;
     case kTaskWriteTable: result = WriteTable(variant_, data, Link(), checked_, view); break;
+    case kTaskInputKind: result = ReadInputKind(data, Link()); break;
     default: return 0;
     }
     std::lock_guard hold(viewMutex_);
@@ -153,6 +164,7 @@ void CLineTrimDlg::OnJobDone(int taskId, LPARAM result) {
     Invalidate();
     if (view.message) Box(*view.message);
     if (taskId == kTaskWriteRead) ContinueWrite(static_cast<int>(result));
+    if (taskId == kTaskInputKind && result == 1) CheckResistance(inputKindRow_);
 }
 
 void CLineTrimDlg::ShowLegend() {
@@ -287,7 +299,14 @@ page::CollectDialogSpec CLineTrimDlg::CollectSpec(const Variant& v) {
     spec.texts = {{19091, "cur_col_val", true}, {19089, "coll_val", true}, {19042, "ok", false},
                   {19043, "cancel", false},     {19088, "err_comm", false}};
     spec.labels = {19091, 19089, 19088, 19087};
-    if (v.builtInTexts) spec.valueFont16 = {19090};
+    if (v.builtInTexts && !v.fixedChinese) spec.valueFont16 = {19090};
+    if (v.fixedChinese) {
+        // The template's texts stand; default colours but the error line's.
+        spec.captionKey = nullptr;
+        spec.texts.clear();
+        spec.labels.clear();
+        spec.chineseFont = true;
+    }
     if (!v.collectErrorLine) {
         spec.errorLineId = 0;
         spec.texts.pop_back();
@@ -330,6 +349,22 @@ void CLineTrimDlg::CollectPoint(int row) {
     page::CDDLEdit* collected = Edit(Row(row).collected);
     if (collected == nullptr) return;
     collected->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
+    bool unread = false;
+    {
+        const auto lock = PageData().Lock();
+        unread = PageData().TrimInputKind.IsNotRead();
+    }
+    if (variant_.inputKindOnCollect && variant_.resistanceInput && unread) {
+        // The input kind is read off the UI thread first; the check follows
+        // when the job has ended (a refused or failed read skips it).
+        inputKindRow_ = row;
+        StartPageJob(kTaskInputKind);
+        return;
+    }
+    CheckResistance(row);
+}
+
+void CLineTrimDlg::CheckResistance(int row) {
     // A resistance far from the value it is to stand for is kept, with a word of warning.
     bool resistance = false;
     {
@@ -337,6 +372,9 @@ void CLineTrimDlg::CollectPoint(int row) {
         resistance = ResistanceInput(variant_, PageData());
     }
     if (!resistance) return;
+    page::CDDLEdit* calibration = Edit(Row(row).calibration);
+    page::CDDLEdit* collected = Edit(Row(row).collected);
+    if (calibration == nullptr || collected == nullptr) return;
     const std::optional<double> wanted = calibration->GetFloat();
     const std::optional<double> got = collected->GetFloat();
     if (wanted && got && std::fabs(*wanted - *got) > kResistanceDifferenceLimit) Box(Message::ResistanceDifference);
@@ -371,8 +409,15 @@ void CLineTrimDlg::EqualDistribute() {
 
 // ------------------------------------------------------------ point file
 
+std::string CLineTrimDlg::PointFileFolder() const {
+    // The folder is not made here: a missing one leaves the choice to the dialog.
+    return variant_.pointFileFolder != nullptr ? page::GetProgramDir() + variant_.pointFileFolder : std::string();
+}
+
 void CLineTrimDlg::SavePoints() {
     CFileDialog dialog(FALSE, "ltf", "*.ltf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPointFileFilter, this);
+    const std::string folder = PointFileFolder();
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return;
     const std::string path = dialog.GetPathName();
     const int n = combo_.GetSelectedCode();
@@ -387,6 +432,8 @@ void CLineTrimDlg::SavePoints() {
 
 void CLineTrimDlg::LoadPoints() {
     CFileDialog dialog(TRUE, "ltf", "*.ltf", OFN_EXPLORER, kPointFileFilter, this);
+    const std::string folder = PointFileFolder();
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return;
     const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
     if (!file) return;   // no usable count: the page stays as it is

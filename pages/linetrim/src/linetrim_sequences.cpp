@@ -184,6 +184,12 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
     const bool resistance = ResistanceInput(v, data);
     if (v.builtInTexts) {
         view.texts[kCollectedGroup] = korvane::CheckedFormat("传感器值(%s):", {std::string_view(UnitTextOf(data.SensorValueUnit()))});
+        if (v.fixedChinese) {
+            // The range box keeps its tick here, also for a resistance.
+            view.texts[kUnitEdit] = unitText;
+            view.texts[kCalibrationGroup] =
+                resistance ? std::string("标定值(ohm):") : korvane::CheckedFormat("标定值(%s):", {std::string_view(unitText)});
+        }
     } else {
         view.texts[kUnitEdit] = unitText;
         const std::string captionUnit = v.calibrationCaption == CalibrationCaption::NoUnit ? std::string() : unitText;
@@ -232,17 +238,29 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
     }
     for (const int id : WriteControls(v)) view.enabled[id] = allowed;
     // A resistance input has no range to set or spread.
-    if (allowed && resistance)
+    if (v.readGatedRangeFree) {
+        view.enabled[kReadButton] = allowed;
+        if (v.resistanceInput && !NotRead(data.TrimInputKind))
+            for (const int id : {kLowerRangeEdit, kUpperRangeEdit, kRangeCheck, kEqualDistributeButton})
+                view.enabled[id] = !resistance;
+    } else if (allowed && resistance) {
         for (const int id : {kLowerRangeEdit, kUpperRangeEdit, kRangeCheck, kEqualDistributeButton}) view.enabled[id] = false;
+    }
     return view;
 }
 
 int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowView& view) {
     trim::BusyFrame frame(link, v.enterProgress);
+    int handshake = 1;
     if (v.handshake) {
         int elapsed = 0;
-        if (frame.Record(page::RunDeviceAuthenticity(data, link, &elapsed)) && elapsed > v.handshakeStepAfterMs) frame.Step();
+        handshake = page::RunDeviceAuthenticity(data, link, &elapsed);
+        // Where the enter goes on after a failed handshake, its result
+        // counts only when no item is left to read (below).
+        if (!v.enterAfterFailedHandshake) frame.Record(handshake);
+        if (handshake == 1 && elapsed > v.handshakeStepAfterMs) frame.Step();
     }
+    bool sent = false;
     struct Step {
         std::uint8_t command;
         Request request;
@@ -274,8 +292,12 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
             const auto lock = data.Lock();
             for (const page::CHartItem* item : s.items) needed = needed || item->IsNotRead();
         }
-        if (needed) frame.SendStep(s.command, s.request);
+        if (needed) {
+            frame.SendStep(s.command, s.request);
+            sent = true;
+        }
     }
+    if (v.enterAfterFailedHandshake && !sent && handshake != 1) frame.Record(handshake);
     const int result = frame.CloseQuietly();
     if (result == 1) {
         view = PageDataView(v, data, link);
@@ -340,6 +362,13 @@ int WriteReads(const Variant& v, LineTrimData& data, page::HostLink& link) {
     if (result == 1 && v.flowMedium) result = link.Send(144, MediumRead(kGasRecord));
     if (result == 1 && v.flowMedium) result = link.Send(144, MediumRead(kLiquidRecord));
     link.EndBusy();
+    return result;
+}
+
+int ReadInputKind(LineTrimData& data, page::HostLink& link) {
+    (void)data;   // the reply's decoder fills the item
+    const int result = link.Send(202, trim::ConfigRead(kInputKindSub));
+    link.StepProgress();
     return result;
 }
 

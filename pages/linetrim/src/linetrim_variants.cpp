@@ -694,4 +694,139 @@ const Variant& LineTrimPage03() {
     return v;
 }
 
+// ------------------------------------------------ the build with fixed texts
+
+namespace {
+
+// Template 19000 of the build with fixed Chinese texts: narrower, no legend,
+// its rule between the range and the file buttons has the id 19096, and its
+// enter-failure pair sits at 4009 and 4008.
+DialogTemplate PageFixedTemplate() {
+    std::vector<ControlTemplate> c = {
+        // The title as wide as the rule: the host's title in English does not fit 107 units.
+        Label(kTitle, 19, 9, 421, 14, "线性化"),
+        Label(kTopLine, 19, 29, 421, 1, "", SS_ETCHEDHORZ),
+        Group(kOperationsGroup, 19, 38, 126, 255, "操作:"),
+        Label(kPointCountLabel, 24, 56, 47, 12, "校准点数:", SS_RIGHT),
+        {kPointCountCombo, ControlKind::ComboBox, 76, 56, 57, 186, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
+        Label(kUnitLabel, 24, 75, 47, 14, "量程单位:", SS_RIGHT),
+        Edit(kUnitEdit, 76, 75, 57, 14, kReadOnly),
+        Label(kLowerRangeLabel, 24, 95, 47, 14, "量程下限:", SS_RIGHT),
+        Edit(kLowerRangeEdit, 76, 95, 57, 14),
+        Label(kUpperRangeLabel, 24, 113, 47, 14, "量程上限:", SS_RIGHT),
+        Edit(kUpperRangeEdit, 76, 113, 57, 14),
+        Button(kRangeCheck, 37, 132, 81, 19, "将<标定量程>设置\n为<当前量程>", BS_AUTOCHECKBOX | WS_TABSTOP),
+        Button(kEqualDistributeButton, 36, 158, 94, 21, "平均分配标定值"),
+        Label(19096, 27, 191, 109, 1, "", SS_ETCHEDHORZ),
+        Label(kHint15, 37, 206, 95, 21, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
+        Button(kLoadButton, 36, 236, 94, 21, "读取标定值"),
+        Button(kSaveButton, 36, 263, 94, 21, "保存标定值"),
+        Group(kCalibrationInfoGroup, 17, 297, 126, 63, "校准信息:"),
+        Label(kCalibratedLabel, 29, 314, 44, 14, "是否校准:", SS_RIGHT),
+        Edit(kCalibratedEdit, 78, 314, 53, 14, kReadOnly),
+        Label(kStoredCountLabel, 29, 335, 44, 14, "校准点数:", SS_RIGHT),
+        Edit(kStoredCountEdit, 78, 335, 53, 14, kReadOnly),
+        Group(kCollectedGroup, 149, 39, 98, 321, "传感器值():"),
+        Group(kCalibrationGroup, 251, 39, 98, 321, "标定值():"),
+        Group(kCollectGroup, 354, 39, 84, 321, "采集操作:"),
+        Button(kReadButton, 126, 369, 79, 19, "读取"),
+        Button(kWriteButton, 264, 369, 79, 19, "写入"),
+        Label(kEnterFailedNoteFixed, 0, 402, 360, 18, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.", CTL_HIDDEN),
+        Button(kReEnterButtonFixed, 372, 396, 72, 25, "重新进入", WS_TABSTOP | CTL_HIDDEN),
+    };
+    static const std::array<std::string, kRows15> kCollectTexts = [] {
+        std::array<std::string, kRows15> t;
+        for (int r = 0; r < kRows15; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
+        return t;
+    }();
+    for (int r = 0; r < kRows15; ++r) {
+        const RowIds ids = Row(r);
+        c.push_back(Edit(ids.collected, 161, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
+        c.push_back(Edit(ids.calibration, 263, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
+        c.push_back(Button(ids.collect, 366, kCollectButtonY15[r], 62, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
+                           WS_TABSTOP | WS_DISABLED));
+    }
+    DialogTemplate t;
+    t.id = 19000;
+    t.cx = 476;
+    t.cy = 422;
+    t.style = WS_CHILD;
+    t.controls = std::move(c);
+    return t;
+}
+
+// Its collection dialog: no group box, the value in a plain static, the
+// error line below the buttons.
+DialogTemplate CollectFixedTemplate() {
+    DialogTemplate t;
+    t.id = 19001;
+    t.cx = 242;
+    t.cy = 99;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.caption = "线性化---采集";
+    t.controls = {
+        Label(19089, 48, 30, 40, 16, "采集值:", SS_RIGHT),
+        Label(19090, 95, 30, 67, 16, "0.000"),
+        Label(19087, 167, 30, 49, 16, ""),
+        Button(19042, 47, 65, 52, 17, "确定", WS_TABSTOP | WS_DISABLED),
+        Button(19043, 143, 65, 52, 17, "取消"),
+        Label(19088, 0, 90, 240, 8, "错误: 通讯失败!", SS_CENTER | CTL_HIDDEN),
+    };
+    return t;
+}
+
+std::map<Message, MessageText> PageFixedMessages() {
+    constexpr unsigned kExclamation = 0x30;
+    std::map<Message, MessageText> m = Page08Messages();
+    m[Message::SpecialUnit] = Fixed("错误: 校准时量程单位不能是Secl, 建议将量程单位更改为kPa!");
+    m[Message::Overwrite] = Fixed("   提示: 将把新的线性化标定数据写入到仪表中!\n原有的线性化标定数据将取消!请确认是否需要继续?",
+                                  "提示", kYesNoExclamation);
+    m[Message::SaveWithoutCount] = Fixed(kPage08SaveWithoutCount);
+    m[Message::ResistanceDifference] =
+        Fixed("提示: 输入的\"标定值\"应该是电阻值(单位: ohm), 不能输入温度值!", "提示", kExclamation);
+    m[Message::ResistanceDistribute] = Fixed("注意: 温度变送器线性化\"标定值\"为\"电阻值\", 不能使用该功能!");
+    // Refusals of values that cannot be sent, in the page's own words.
+    m[Message::UnitFactor] = Fixed("错误: 量程单位无法换算, 请将量程单位更改为kPa!");
+    m[Message::RangeNotNumber] = Fixed("错误: 量程上下限不是有效数字!");
+    return m;
+}
+
+}  // namespace
+
+const Variant& LineTrimPage09() {
+    static const Variant v = [] {
+        Variant x = Page15("LineTrimPage09", Form15::Standard, Collect15::ErrorLine);
+        x.dialog = PageFixedTemplate();
+        x.collectDialog = CollectFixedTemplate();
+        x.texts.clear();
+        x.legend.clear();
+        x.builtInTexts = true;
+        x.fixedChinese = true;
+        x.messages = PageFixedMessages();
+        x.calibratedText = "是";
+        x.notCalibratedText = "否";
+        x.calibratedKeyAfterWrite = false;
+        x.enterFailedNote = kEnterFailedNoteFixed;
+        x.reEnterButton = kReEnterButtonFixed;
+        x.enterAfterFailedHandshake = true;
+        // 239 without data, last of the enter read and first of the table
+        // read, in the layout and with the fixed factors of its family.
+        x.enterSteps = {EnterStep::Limits, EnterStep::Range,       EnterStep::Flags,     EnterStep::Count,
+                        EnterStep::SensorValue, EnterStep::InputKind, EnterStep::UnitRecord};
+        x.unitRecord = page::CustomUnitFamily::FiveCharWithCode;
+        x.unitRecordRequest = UnitRecordRequest::Plain;
+        x.unitRecordItem = UnitRecordItem::Factor;
+        x.unitRecordInWrite = false;
+        x.unitBuild = page::pressure_build::kRoundedNoDivisor;
+        x.gatesRangeEdits = false;
+        x.readGatedRangeFree = true;
+        x.inputKindOnCollect = true;
+        x.collectFocusCancel = true;
+        x.pointFileFolder = "FileConfig";
+        x.pageIdCaption = "提示";
+        return x;
+    }();
+    return v;
+}
+
 }  // namespace linetrim

@@ -25,6 +25,9 @@ inline constexpr std::string_view kProfileR62 = "b711r62";
 inline constexpr std::string_view kProfileR64 = "b711r64";
 inline constexpr std::string_view kProfileR66 = "b711r66";
 inline constexpr std::string_view kProfileB713R65 = "b713r65";
+// "b711r69" key 5C3DB7110469: the B711 of revision 07 as "b711r66", the
+// firmware of the page with fixed Chinese texts (LineTrimPage09).
+inline constexpr std::string_view kProfileR69 = "b711r69";
 
 // The input kind record (sub-code 66).
 inline constexpr std::string_view kInputKindRecord = "config/66";

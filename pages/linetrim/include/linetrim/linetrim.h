@@ -33,6 +33,7 @@ enum Task : int {
     kTaskWriteRead = 9,    // the write's reads before its checks (15, 239)
     kTaskRead = 10,
     kTaskWriteTable = 11,  // the write itself, after the checks and the question
+    kTaskInputKind = 12,   // the input kind read after a collection, where it is still unread
 };
 
 // Controls of template 19000.
@@ -81,6 +82,10 @@ enum Control : int {
     kMediumEdit = 19073,
     kMediumLabel = 19097,
 };
+// The enter-failure pair of the build with fixed Chinese texts (its 19096
+// is a rule).
+inline constexpr int kEnterFailedNoteFixed = 4009;
+inline constexpr int kReEnterButtonFixed = 4008;
 inline constexpr int kLegend[] = {17080, 17076, 17084, 17077, 17083, 17085, 17086, 17078, 17079, 17082, 17081};
 
 // The value cursor of the page.
@@ -255,6 +260,25 @@ struct Variant {
     const char* collectCaptionKey = "line_col_title";
     std::array<std::uint8_t, 4> collectVariables{4, 0, 1, 2};   // command 33's slots while collecting
     bool sensorUnitsWithMicroseconds = false;   // the sensor unit table with 243 "us" (as built-in texts have it)
+
+    // The 15-point build with every text fixed in Chinese (LineTrimPage09):
+    // one font, the Chinese page font, on every control of the page and of
+    // the collection dialog in either language; the captions of both value
+    // columns and the unit edit from the units read; the later table of
+    // sensor units; no dictionary text in the collection dialog.
+    bool fixedChinese = false;
+    // The enter goes on after a failed handshake; its result stands only
+    // where no item was left to read.
+    bool enterAfterFailedHandshake = false;
+    // Write protection gates Read too but not the range edits and box; a
+    // read input kind that is no resistance enables those and the equal
+    // distribution again.
+    bool readGatedRangeFree = false;
+    // A collection taken while the input kind is unread reads it (as a page
+    // job) before the resistance check.
+    bool inputKindOnCollect = false;
+    const char* pointFileFolder = nullptr;   // the point-file dialogs open here, below the program folder
+    const char* pageIdCaption = "Note";      // the caption of the page-id box
 };
 
 const Variant& LineTrimPage01();
@@ -265,6 +289,7 @@ const Variant& LineTrimPage05();
 const Variant& LineTrimPage06();
 const Variant& LineTrimPage07();
 const Variant& LineTrimPage03();
+const Variant& LineTrimPage09();
 
 // A resistance input (the input kind read and 1 or 2).
 bool ResistanceInput(const Variant& v, LineTrimData& data);
@@ -321,6 +346,8 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
 int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowView& view);
 // The write's reads before its checks.
 int WriteReads(const Variant& v, LineTrimData& data, page::HostLink& link);
+// The input kind alone (sub-code 66) with one progress step.
+int ReadInputKind(LineTrimData& data, page::HostLink& link);
 
 // The page's controls as a job needs them.
 struct TableInput {

@@ -46,6 +46,8 @@ private:
     void StartWrite();
     void ContinueWrite(int readResult);
     void CollectPoint(int row);
+    void CheckResistance(int row);
+    std::string PointFileFolder() const;
     void EqualDistribute();
     void SavePoints();
     void LoadPoints();
@@ -63,6 +65,7 @@ private:
     CheckedTable checked_;   // the table the write's second step sends
     page::CollectDialogSpec collectSpec_;
     page::CCollectDialog* collecting_ = nullptr;
+    int inputKindRow_ = 0;   // the row a collection's input kind read is for
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -8,6 +8,8 @@
 // abbreviation legend only in English.
 #include "page_fixture.h"
 
+#include "collect_driver.h"
+
 #include "linetrim/linetrim.h"
 #include "platform/hart_timing.h"
 #include "platform/ui/app.h"
@@ -24,6 +26,8 @@ namespace {
 
 using namespace basicset_test;
 using namespace linetrim;
+using linetrim_test::Until;
+using linetrim_test::WithCollectDialog;
 
 const PageSetup kPage02{"LineTrimPage02", "b711r62", "5C3DB7110462B.men", "CN", kTitle};
 const PageSetup kPage04{"LineTrimPage04", "b711r64", "5C3DB7110464B.men", "CN", kTitle};
@@ -317,35 +321,6 @@ TEST_F(LineTrim15Test, AFailedEnterShowsTheFifteenPointNoteAndButton) {
 }
 
 // ------------------------------------------------- the collection dialogs
-
-// Runs `script` against the collection dialog while the page's click waits in it.
-void WithCollectDialog(CWnd* view, const std::function<void(CWnd* dialog)>& script, const std::function<void()>& click) {
-    std::thread driver([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        CWnd* dialog = nullptr;
-        while (dialog == nullptr && std::chrono::steady_clock::now() < deadline) {
-            CWnd* value = uitest::FindControl(view, 19090);
-            dialog = value != nullptr ? value->GetParent() : nullptr;
-            if (dialog == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no collection dialog";
-            return;
-        }
-        script(dialog);
-    });
-    click();
-    driver.join();
-}
-
-bool Until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // LineTrimPage02 reads its live value no more often than once each 600 ms:
 // measured on the line, with the pages' pauses at their real length.
