@@ -73,4 +73,6 @@ CFont* GetLangFont(const HostLink& link, int height) {
     return FontOf(Fonts().chinese, height, kChineseDefaultHeight);
 }
 
+CFont* GetChineseFont(int height) { return FontOf(Fonts().chinese, height, kChineseDefaultHeight); }
+
 }  // namespace page

@@ -34,5 +34,8 @@ CFont* GetLangFontSet(const HostLink& link);
 // The language's font of `height` (12, 14, 16, 18); any other height gives
 // the default font.
 CFont* GetLangFont(const HostLink& link, int height);
+// The Chinese face at `height` whatever the language (pages whose texts are
+// Chinese only).
+CFont* GetChineseFont(int height);
 
 }  // namespace page
