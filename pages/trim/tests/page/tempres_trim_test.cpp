@@ -435,6 +435,19 @@ TEST_F(TempPresCollect, FailedReadingAfterGoodOnesEmptiesTheFieldAndDisablesOk) 
     EXPECT_EQ(Text(kTPZeroCollected), "12.345");
 }
 
+// A collect button pressed while a job talks to the instrument does nothing.
+TEST_F(TempPresCollect, CollectDuringAJobDoesNothing) {
+    OpenAndEnter();
+    const std::size_t before = Polls();
+    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::Late, 0, 200}, sim::kAlways);
+    ASSERT_TRUE(uitest::Click(Control(kTPReadPressurePoints)));
+    ASSERT_TRUE(uitest::Click(Control(kTPCollectFull)));
+    Settle();
+    EXPECT_EQ(Polls(), before);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Commands(ReadFrames()).back(), 202);
+}
+
 // The page's texts are Chinese in either language.
 class TempPresLanguages : public TempPresTest, public testing::WithParamInterface<std::string> {};
 
