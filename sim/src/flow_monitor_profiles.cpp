@@ -16,7 +16,7 @@ using namespace sim::rules;
 using monitor::Variable;
 
 constexpr std::uint8_t mA = 39, percent = 57, kPa = 12, degC = 32, hz = 38, m3h = 19, m3 = 43, kgm3 = 92,
-                       ms = 21, nm3h = 188, nm3 = 172, none = 251;
+                       ms = 21, mV = 36, ohm = 37, nm3h = 188, nm3 = 172, none = 251;
 
 struct Family {
     std::string_view name;
@@ -68,7 +68,10 @@ std::vector<Variable> MultivarVariables() {
     return {{0, mA, 12.0f, 3.0f},     {1, percent, 50.0f, 18.0f}, {2, nm3h, 800.0f, 250.0f},
             {3, degC, 23.0f, 1.0f},   {4, kPa, 12.5f, 4.0f},      {5, nm3, 9876.5f, 5.0f},
             {6, nm3, 12.0f, 0.0f},    {7, nm3, 9864.5f, 5.0f},    {8, kPa, 12.4f, 4.0f},
-            {9, kPa, 600.0f, 10.0f},  {10, degC, 80.0f, 2.0f},    {13, percent, 97.0f, 1.0f}};
+            {9, kPa, 600.0f, 10.0f},  {10, degC, 80.0f, 2.0f},    {13, percent, 97.0f, 1.0f},
+            // The raw signals of the pressure and temperature sensors.
+            {multivar::kRawPressureVariable, mV, 12.345f, 0.5f},
+            {multivar::kRawTemperatureVariable, ohm, 108.5f, 0.2f}};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sim/linetrim_table.h"
 
 #include "record_rules.h"
+#include "sim/multivar_profile.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,6 +14,12 @@ using namespace sim::rules;
 
 constexpr std::uint8_t kKilopascal = 12;
 constexpr float kPointConstant = 136.0f;
+// Request bytes 3..14 of a sensor trim point, 3..9 of a single value; the
+// values sit at record bytes 3 and 8.
+constexpr std::size_t kSensorPointLength = 12;
+constexpr std::size_t kSensorValueLength = 7;
+constexpr std::size_t kSensorFirstAt = 3;
+constexpr std::size_t kSensorSecondAt = 8;
 
 // One entry of the table.  `points` 0: a plain record of `length` bytes
 // taken from request byte 3; otherwise an indexed record per point (the
@@ -47,6 +54,12 @@ const std::vector<Entry>& Table() {
         {kCompSensorPressureSub, kCompTemperaturePoints, 5, 15,
          {kCompSensorPressureSub, kIndexHere, kSecondIndexHere}, false, kTableDoneRecord, kCompPressureChunks},
         {kInputKindSub, 0, 3, 1},
+        {kPressureZeroSub, 0, 3, kSensorPointLength},
+        {kPressureFullSub, 0, 3, kSensorPointLength},
+        {kTemperatureLowSub, 0, 3, kSensorPointLength},
+        {kTemperatureHighSub, 0, 3, kSensorPointLength},
+        {kCutOffSub, 0, 3, kSensorValueLength},
+        {kAtmosphereSub, 0, 3, kSensorValueLength},
     };
     return table;
 }
@@ -196,6 +209,25 @@ void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point) {
     PutFloat(record, 5, point.calibration);
 }
 
+Point ReadSensorTrimPoint(const DeviceState& state, std::uint8_t sub) {
+    const auto record = Record(state, ConfigRecordName(sub));
+    return Point{GetFloat(record, kSensorFirstAt), GetFloat(record, kSensorSecondAt)};
+}
+
+void WriteSensorTrimPoint(DeviceState& state, std::uint8_t sub, const Point& point) {
+    Bytes& record = MutableRecord(state, ConfigRecordName(sub), kSensorPointLength);
+    PutFloat(record, kSensorFirstAt, point.collected);
+    PutFloat(record, kSensorSecondAt, point.calibration);
+}
+
+float ReadSensorValue(const DeviceState& state, std::uint8_t sub) {
+    return GetFloat(Record(state, ConfigRecordName(sub)), kSensorFirstAt);
+}
+
+void WriteSensorValue(DeviceState& state, std::uint8_t sub, float value) {
+    PutFloat(MutableRecord(state, ConfigRecordName(sub), kSensorValueLength), kSensorFirstAt, value);
+}
+
 void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points) {
     const std::vector<std::uint8_t> mine(subs.begin(), subs.end());
     auto answers = [mine, points](std::span<const std::uint8_t> r) -> std::optional<Entry> {
@@ -221,10 +253,24 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
                                                      kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     static constexpr std::uint8_t kTwoPointSubs[] = {kTwoPointSub};
     static constexpr std::uint8_t kVortexUserTrimSubs[] = {kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
+    static constexpr std::uint8_t kSensorTrimSubs[] = {kPressureZeroSub,    kPressureFullSub, kTemperatureLowSub,
+                                                       kTemperatureHighSub, kCutOffSub,       kAtmosphereSub};
     for (DeviceProfile& p : profiles) {
         if (p.name == "b711" || p.name.rfind("b711r", 0) == 0 || p.name == "density") AddTableCommands(p, kLineTrimSubs);
         else if (p.name == "temp") AddTableCommands(p, kTwoPointSubs);
         else if (p.name == "vortex") AddTableCommands(p, kVortexUserTrimSubs);
+        else if (p.name == multivar::kProfileName || p.name == multivar::kDrynessName) {
+            AddTableCommands(p, kSensorTrimSubs);
+            DeviceState s;
+            s.records = p.records;
+            WriteSensorTrimPoint(s, kPressureZeroSub, {1.25f, 0.0f});
+            WriteSensorTrimPoint(s, kPressureFullSub, {48.5f, 1000.0f});
+            WriteSensorTrimPoint(s, kTemperatureLowSub, {100.02f, 100.0f});
+            WriteSensorTrimPoint(s, kTemperatureHighSub, {175.86f, 175.84f});
+            WriteSensorValue(s, kCutOffSub, 0.5f);
+            WriteSensorValue(s, kAtmosphereSub, 101.325f);
+            p.records = s.records;
+        }
     }
 }
 

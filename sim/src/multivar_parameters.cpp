@@ -91,6 +91,9 @@ void InitialRecords(DeviceState& s) {
     prm::SetParameterIndex(s, kTemperatureCountSelector, 0, 0);
     for (std::uint8_t row = 0; row < 10; ++row) prm::SetParameterIndex(s, kTemperatureRowSelector, row, row);
     ApplyWorkMode(s);
+    Bytes& block = MutableRecord(s, kSensorBlockRecord, kSensorBlockSize);
+    block[16] = 1;
+    block[kCollectionModesAt] = 0x10;   // pressure collected, temperature typed in
 }
 
 // Command 1: the primary variable's unit and value in the work mode.
@@ -138,6 +141,15 @@ void AddParameterCommands(std::vector<DeviceProfile>& profiles) {
             return Read(sensor, state);
         };
         p.commands[143].handler = ResetTotaliser;
+        const std::vector<SubCodeWrite> writes{
+            {kCollectionModesSubCode, 14, {{3, std::string(kSensorBlockRecord), kCollectionModesAt, 1}}}};
+        p.commands[149].handler = [writes](DeviceState& state, std::span<const std::uint8_t> request) {
+            return SubCodeWriteCommand(writes, state, request);
+        };
+        const ReadRule block{150, std::string(kSensorBlockRecord)};
+        p.commands[150].handler = [block](DeviceState& state, std::span<const std::uint8_t>) {
+            return Read(block, state);
+        };
         p.commands[169].handler = Protection;
     }
 }

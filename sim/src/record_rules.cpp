@@ -167,6 +167,22 @@ CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& stat
     return Echo(request);   // the reply repeats the whole request
 }
 
+CommandReply SubCodeWriteCommand(const std::vector<SubCodeWrite>& writes, DeviceState& s,
+                                 std::span<const std::uint8_t> request) {
+    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    const auto it = std::find_if(writes.begin(), writes.end(),
+                                 [&](const SubCodeWrite& w) { return w.subCode == request[2]; });
+    if (it == writes.end()) return CommandReply{kInvalidSelection, {}};
+    if (request.size() < it->requestSize) return CommandReply{kTooFewDataBytes, {}};
+    if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+    if (it->needsMark && request[3] != korvane::GetImplementationSettings().channelBlockMark)
+        return CommandReply{kInvalidSelection, {}};
+    if (it->highestCode && request[3] > *it->highestCode) return CommandReply{kInvalidSelection, {}};
+    ApplyCopies(s, it->copies, request);
+    return Echo(request.first(it->requestSize));
+}
+
 CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request) {
     if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
     if (request[0] > 1) return CommandReply{kInvalidSelection, {}};

@@ -134,6 +134,20 @@ CommandReply ConfigRead(const std::vector<ConfigRule>& rules, const DeviceState&
                         std::span<const std::uint8_t> request);
 CommandReply ConfigWrite(const std::vector<ConfigRule>& rules, DeviceState& state,
                          std::span<const std::uint8_t> request);
+// A guarded sub-code write of the maker's command 149 (after the guard
+// prefix, request byte 2 the sub-code): its request size and where its
+// operands land.  The reply echoes the request up to that size.
+struct SubCodeWrite {
+    std::uint8_t subCode;
+    std::size_t requestSize;
+    std::vector<Copy> copies;
+    std::optional<std::uint8_t> highestCode{};   // request byte 3 may not exceed it
+    bool needsMark = false;                      // request byte 3 carries the channel block mark
+};
+// Checks in this order: guard, known sub-code, length, write protection,
+// mark, highest code.
+CommandReply SubCodeWriteCommand(const std::vector<SubCodeWrite>& writes, DeviceState& state,
+                                 std::span<const std::uint8_t> request);
 // Command 169: write protection on (1) or off (0).
 CommandReply WriteProtect(DeviceState& state, std::span<const std::uint8_t> request);
 

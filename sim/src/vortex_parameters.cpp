@@ -19,20 +19,11 @@ using namespace sim::rules;
 
 constexpr std::uint8_t kCaliberCustom = 19;
 
-// One 149 sub-code: its request size and where its operands land.
-struct BlockWrite {
-    std::uint8_t subCode;
-    std::size_t requestSize;
-    std::vector<Copy> copies;
-    std::optional<std::uint8_t> highestCode{};   // request byte 3 may not exceed it
-    bool needsMark = false;                      // request byte 3 carries the channel block mark
-};
-
-std::vector<BlockWrite> BlockWrites(bool firstFirmware) {
+std::vector<SubCodeWrite> BlockWrites(bool firstFirmware) {
     const std::string block(kBlockRecord);
     const std::string values0(kFlowValuesRecord0);
     const std::string values1(kFlowValuesRecord1);
-    std::vector<BlockWrite> writes{
+    std::vector<SubCodeWrite> writes{
         {6, 14, {{3, values0, 1, 1}, {3, values1, 1, 1}}, 7},
         {8, 14, {{4, values0, 3, 4}}},
         {11, 14, {{4, values1, 3, 4}}},
@@ -46,7 +37,7 @@ std::vector<BlockWrite> BlockWrites(bool firstFirmware) {
     };
     // The amplifier block: channels, maximum gain, work mode; the full
     // instrument also takes start suppression and automatic gain.
-    BlockWrite amplifier{17, 16, {{5, block, 2, 1}, {10, block, 7, 2}, {14, block, 11, 1}}, {}, true};
+    SubCodeWrite amplifier{17, 16, {{5, block, 2, 1}, {10, block, 7, 2}, {14, block, 11, 1}}, {}, true};
     if (!firstFirmware) {
         amplifier.copies.push_back({13, block, 10, 1});
         amplifier.copies.push_back({15, block, 12, 1});
@@ -54,22 +45,6 @@ std::vector<BlockWrite> BlockWrites(bool firstFirmware) {
     }
     writes.push_back(amplifier);
     return writes;
-}
-
-CommandReply BlockWriteCommand(const std::vector<BlockWrite>& writes, DeviceState& s,
-                               std::span<const std::uint8_t> request) {
-    if (request.size() < 3) return CommandReply{kTooFewDataBytes, {}};
-    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
-    const auto it = std::find_if(writes.begin(), writes.end(),
-                                 [&](const BlockWrite& w) { return w.subCode == request[2]; });
-    if (it == writes.end()) return CommandReply{kInvalidSelection, {}};
-    if (request.size() < it->requestSize) return CommandReply{kTooFewDataBytes, {}};
-    if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
-    if (it->needsMark && request[3] != korvane::GetImplementationSettings().channelBlockMark)
-        return CommandReply{kInvalidSelection, {}};
-    if (it->highestCode && request[3] > *it->highestCode) return CommandReply{kInvalidSelection, {}};
-    ApplyCopies(s, it->copies, request);
-    return Echo(request.first(it->requestSize));
 }
 
 CommandReply FlowValues(const DeviceState& s, std::span<const std::uint8_t> request) {
@@ -161,7 +136,7 @@ void AddParameterCommands(DeviceProfile& p, bool firstFirmware) {
     };
     p.commands[149].handler = [writes = BlockWrites(firstFirmware)](DeviceState& s,
                                                                     std::span<const std::uint8_t> request) {
-        return BlockWriteCommand(writes, s, request);
+        return SubCodeWriteCommand(writes, s, request);
     };
     p.commands[150].handler = [](DeviceState& s, std::span<const std::uint8_t>) {
         return Read(ReadRule{150, std::string(kBlockRecord)}, s);

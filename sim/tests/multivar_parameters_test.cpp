@@ -2,6 +2,7 @@
 // reads back, the refusals, and what the work mode changes.
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
+#include "sim/linetrim_table.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,44 @@ TEST_P(MultivarParameters, WorkModeSetsThePrimaryVariable) {
     EXPECT_EQ(Send(143, Guard()).responseCode, 2);
     EXPECT_EQ(prm::ParameterIndex(device_.State(), 31), 3);
     EXPECT_EQ(Record(device_.State(), multivar::kTotaliserResetRecord)[0], 1);
+}
+
+// The sensor trim page's commands: the collection modes written by 149
+// read back by 150, the trim points and single values written by 201 read
+// back by 202, the raw signals on command 33, and the write protection.
+TEST_P(MultivarParameters, SensorTrimRecordsReadBack) {
+    EXPECT_EQ(Send(150, {}).data.at(multivar::kCollectionModesAt), 0x10);
+    const Bytes modes = Cat(Cat(Guard(), {24, 0x01}), Bytes(10, 0xAA));
+    const FrameReply m = Send(149, modes);
+    ASSERT_EQ(m.responseCode, 0);
+    EXPECT_EQ(m.data, modes);
+    EXPECT_EQ(Send(150, {}).data.at(multivar::kCollectionModesAt), 0x01);
+
+    Bytes point = Cat(Cat(Cat(Guard(), {27, 0, 0, 0}), Float(40.5f)), Bytes{0});
+    point = Cat(Cat(Cat(point, Float(900.0f)), Bytes{0}), Float(0.0f));
+    ASSERT_EQ(Send(201, point).responseCode, 0);
+    const FrameReply p = Send(202, Cat(Guard(), {27, 0, 0}));
+    ASSERT_EQ(p.responseCode, 0);
+    EXPECT_EQ(p.data.at(0), 27);
+    EXPECT_EQ(Bytes(p.data.begin() + 4, p.data.begin() + 8), Float(40.5f));
+    EXPECT_EQ(Bytes(p.data.begin() + 9, p.data.begin() + 13), Float(900.0f));
+    EXPECT_EQ(linetrim::ReadSensorTrimPoint(device_.State(), linetrim::kPressureFullSub).calibration, 900.0f);
+
+    const Bytes value = Cat(Cat(Cat(Guard(), {53, 0, 0, 0}), Float(99.5f)), Bytes(10, 0x55));
+    ASSERT_EQ(Send(201, value).responseCode, 0);
+    const FrameReply v = Send(202, Cat(Guard(), {53, 0, 0}));
+    EXPECT_EQ(Bytes(v.data.begin() + 4, v.data.begin() + 8), Float(99.5f));
+    // The identification stays sub-code 255's.
+    EXPECT_EQ(Send(202, Cat(Guard(), {255, 0, 0})).responseCode, 0);
+
+    const FrameReply raw = Send(33, {16, 17, 16, 17});
+    ASSERT_EQ(raw.responseCode, 0);
+    EXPECT_EQ(raw.data.at(1), 36);   // mV
+    EXPECT_EQ(raw.data.at(7), 37);   // ohm
+
+    ASSERT_EQ(Send(169, {1}).responseCode, 0);
+    EXPECT_EQ(Send(149, modes).responseCode, 7);
+    EXPECT_EQ(Send(201, point).responseCode, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MultivarParameters,

@@ -207,23 +207,7 @@ int RunGPTempTask(GPTempData& data, page::HostLink& link, int task, const GPTemp
 }
 
 page::CollectPoll ResistancePoll(GPTempData& data) {
-    return [&data](page::HostLink& link) {
-        page::CollectReading r;
-        {
-            const auto lock = data.Lock();
-            data.Resistance.MarkNotRead();
-        }
-        r.ok = link.Send(33, page::Request(4)
-                                 .Byte(0, kResistanceCode)
-                                 .Byte(1, kResistanceCode)
-                                 .Byte(2, kResistanceCode)
-                                 .Byte(3, kResistanceCode)) == 1;
-        const auto lock = data.Lock();
-        // A reply without the resistance slot is no reading.
-        r.ok = r.ok && data.Resistance.IsValid();
-        r.value = data.Resistance.GetFloat();
-        return r;
-    };
+    return DeviceVariablePoll(data, data.Resistance, kResistanceCode);
 }
 
 }  // namespace trim

@@ -103,7 +103,7 @@ END_MESSAGE_MAP()
 CHGPTempTrimDlg::CHGPTempTrimDlg()
     : CTrimPageDlg(GPTempTrimTemplate(), TrimPageIds{kGPTitle, kGPTopLine, kGPNote, kGPReEnter}, "GPTempTrimPage01") {}
 
-CHGPTempTrimDlg::~CHGPTempTrimDlg() { *alive_ = false; }
+CHGPTempTrimDlg::~CHGPTempTrimDlg() = default;
 
 GPTempData& CHGPTempTrimDlg::PageData() { return static_cast<GPTempData&>(Data()); }
 
@@ -130,12 +130,6 @@ BOOL CHGPTempTrimDlg::OnInitDialog() {
                      {kGPReEnter, "resend", false}});
     if (auto* lower = dynamic_cast<CEdit*>(GetDlgItem(kGPLowerCollected))) lower->SetLimitText(8);
     return TRUE;
-}
-
-BOOL CHGPTempTrimDlg::DestroyWindow() {
-    // A collection still open goes first: its loop is joined before the page goes.
-    if (collecting_ != nullptr) collecting_->Abort();
-    return CTrimPageDlg::DestroyWindow();
 }
 
 // The edits are read on the user-interface thread when the task starts;
@@ -188,17 +182,10 @@ void CHGPTempTrimDlg::OnJobDone(int taskId, LPARAM result) {
 }
 
 void CHGPTempTrimDlg::Collect(int collectedEdit) {
-    // No collection while a job talks to the instrument.
-    if (Job().IsBusy() || collecting_ != nullptr) return;
-    page::CCollectDialog dialog(ReadTemperatureDialogSpec(), Link(), ResistancePoll(PageData()), this);
-    const std::shared_ptr<bool> alive = alive_;
-    collecting_ = &dialog;
-    const std::intptr_t answer = dialog.DoModal();
-    if (!*alive) return;   // the page went away while the dialog was open
-    collecting_ = nullptr;
-    if (answer != IDOK || !dialog.Value()) return;
+    const std::optional<float> value = RunCollection(ReadTemperatureDialogSpec(), ResistancePoll(PageData()));
+    if (!value) return;
     if (page::CDDLEdit* edit = Edit(collectedEdit))
-        edit->SetChangedText(page::StrPrintf("%f", static_cast<double>(*dialog.Value())));
+        edit->SetChangedText(page::StrPrintf("%f", static_cast<double>(*value)));
 }
 
 void CHGPTempTrimDlg::OnButton(UINT id) {

@@ -98,4 +98,20 @@ bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page:
 
 std::optional<float> TypedValue(std::string_view text) { return page::ParseFloat(text).value; }
 
+page::CollectPoll DeviceVariablePoll(page::CDeviceData& data, page::CHartItem& item, std::uint8_t code) {
+    return [&data, &item, code](page::HostLink& link) {
+        page::CollectReading r;
+        {
+            const auto lock = data.Lock();
+            item.MarkNotRead();
+        }
+        r.ok = link.Send(33, page::Request(4).Byte(0, code).Byte(1, code).Byte(2, code).Byte(3, code)) == 1;
+        const auto lock = data.Lock();
+        // A reply without the variable's slot is no reading.
+        r.ok = r.ok && item.IsValid();
+        r.value = item.GetFloat();
+        return r;
+    };
+}
+
 }  // namespace trim

@@ -47,7 +47,24 @@ CTrimPageDlg::CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageI
     SetPageIdBox(pageId);
 }
 
-CTrimPageDlg::~CTrimPageDlg() = default;
+CTrimPageDlg::~CTrimPageDlg() { *alive_ = false; }
+
+BOOL CTrimPageDlg::DestroyWindow() {
+    if (collecting_ != nullptr) collecting_->Abort();
+    return CPageDlg::DestroyWindow();
+}
+
+std::optional<float> CTrimPageDlg::RunCollection(const page::CollectDialogSpec& spec, page::CollectPoll poll) {
+    if (Job().IsBusy() || collecting_ != nullptr) return std::nullopt;
+    page::CCollectDialog dialog(spec, Link(), std::move(poll), this);
+    const std::shared_ptr<bool> alive = alive_;
+    collecting_ = &dialog;
+    const std::intptr_t answer = dialog.DoModal();
+    if (!*alive) return std::nullopt;   // the page went away while the dialog was open
+    collecting_ = nullptr;
+    if (answer != IDOK) return std::nullopt;
+    return dialog.Value();
+}
 
 page::CDDLEdit* CTrimPageDlg::Edit(int id) {
     const auto it = edits_.find(id);

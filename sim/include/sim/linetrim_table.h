@@ -23,7 +23,14 @@
 //        request byte 3, the chunk at 4, request bytes 5..19 read back after
 //        the sub-code, the point and the chunk;
 // and of the 15-point line:
-//   66   its input kind, 1 byte.
+//   66   its input kind, 1 byte;
+// and the sensor trims of the multi-parameter transmitter:
+//   26, 27  the pressure sensor's zero and full point, 28, 29 the temperature
+//        sensor's low and high point: request bytes 3..14 (three bytes, the
+//        collected value, a byte, the calibration value), read back after the
+//        sub-code (the collected value at reply byte 4, the calibration at 9);
+//   33   the small-pressure cut-off, 53 the atmospheric pressure: request
+//        bytes 3..9 (three bytes, the value), read back with the value at 4.
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -60,6 +67,13 @@ inline constexpr std::size_t kUserTrimPoints = 15;
 inline constexpr std::string_view kUserTrimDoneRecord = "config_user_trim_done";
 // What the input of the 15-point line is (1, 2: a resistance), 1 byte.
 inline constexpr std::uint8_t kInputKindSub = 66;
+
+inline constexpr std::uint8_t kPressureZeroSub = 26;
+inline constexpr std::uint8_t kPressureFullSub = 27;
+inline constexpr std::uint8_t kTemperatureLowSub = 28;
+inline constexpr std::uint8_t kTemperatureHighSub = 29;
+inline constexpr std::uint8_t kCutOffSub = 33;
+inline constexpr std::uint8_t kAtmosphereSub = 53;
 
 inline constexpr std::size_t kLineTrimPoints = 21;
 inline constexpr std::size_t kTwoPoints = 2;
@@ -105,6 +119,13 @@ void WriteUserTrim(DeviceState& state, const LineTrim& table);
 Point ReadTwoPoint(const DeviceState& state, std::size_t index);
 void WriteTwoPoint(DeviceState& state, std::size_t index, const Point& point);
 
+// A sensor trim point (sub-codes 26..29) and a single value (33, 53) as
+// the instrument keeps them.
+Point ReadSensorTrimPoint(const DeviceState& state, std::uint8_t sub);
+void WriteSensorTrimPoint(DeviceState& state, std::uint8_t sub, const Point& point);
+float ReadSensorValue(const DeviceState& state, std::uint8_t sub);
+void WriteSensorValue(DeviceState& state, std::uint8_t sub, float value);
+
 // Adds the sub-codes `subs` of the table to the profile's 201 and 202;
 // `points` (0: the table's own) is how many points an indexed sub-code
 // holds on this instrument.
@@ -120,7 +141,8 @@ void WriteFlowLineTrim(DeviceState& state, const LineTrim& table);
 // The built-in profiles' tables: the B711 line and the density meter get the
 // line trim and user trim tables, the temperature transmitter the two-point
 // table, the vortex flowmeter the user trim count, points and closing
-// sub-code.  (The float flow meter's profile adds its own table.)
+// sub-code, the multi-parameter transmitters the sensor trims.  (The float
+// flow meter's profile adds its own table.)
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
 
 }  // namespace sim::linetrim

@@ -27,7 +27,8 @@ DeviceProfile MakeDrynessProfile();
 // The parameter records (commands 203 and 204, parameter_records.h) with the
 // selectors of the flow computation, the work mode and the pressure and
 // temperature correction tables, and the commands the parameter pages send
-// beside them (1, 14, 15, 143 totaliser reset, 169 write protection), for both
+// beside them (1, 14, 15, 143 totaliser reset, 169 write protection, the
+// sensor block of 150 and its 149 write), for both
 // multi-parameter profiles.  The work mode (selector 31) sets what the
 // primary variable, its unit, range and sensor limits are.
 void AddParameterCommands(std::vector<DeviceProfile>& profiles);
@@ -39,5 +40,16 @@ inline constexpr std::uint8_t kCorrectionRowSelector = 0x47;
 inline constexpr std::uint8_t kTemperatureCountSelector = 0x26;
 inline constexpr std::uint8_t kTemperatureRowSelector = 0x27;
 inline constexpr std::string_view kTotaliserResetRecord = "totaliser_resets";
+// The sensor block command 150 reads (from its first byte on): byte 16 a
+// marker, byte 23 the collection modes of the two sensors (pressure in bits
+// 4..7, temperature in bits 0..3, 0 typed in, 1 collected), which 149
+// sub-code 24 writes.
+inline constexpr std::string_view kSensorBlockRecord = "multivar/150";
+inline constexpr std::size_t kSensorBlockSize = 25;
+inline constexpr std::size_t kCollectionModesAt = 23;
+inline constexpr std::uint8_t kCollectionModesSubCode = 24;
+// The raw sensor signals command 33 answers: pressure in mV, temperature in ohm.
+inline constexpr std::uint8_t kRawPressureVariable = 16;
+inline constexpr std::uint8_t kRawTemperatureVariable = 17;
 
 }  // namespace sim::multivar

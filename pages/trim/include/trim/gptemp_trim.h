@@ -108,7 +108,6 @@ public:
     static const char* GetRuntimeClassName() { return "CHGPTempTrimDlg"; }
 
     BOOL OnInitDialog() override;
-    BOOL DestroyWindow() override;
     int RunPageTask(int taskId) override;
 
 protected:
@@ -125,8 +124,6 @@ private:
     std::mutex mutex_;
     GPTempInputs inputs_;
     std::map<int, float> entered_;
-    page::CCollectDialog* collecting_ = nullptr;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The plug-in's registration (one static object).

@@ -6,6 +6,7 @@
 // hands to the dialog, which shows them on the user-interface thread.
 #pragma once
 
+#include "common/collect_dialog.h"
 #include "common/host_link.h"
 #include "trim/trim_data.h"
 
@@ -109,5 +110,10 @@ bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page:
 
 // Typed text as a value: refused when empty, not a number or not finite.
 std::optional<float> TypedValue(std::string_view text);
+
+// A collection poll of one device variable: command 33 asks for `code` in
+// all four slots; the reading is good only when the reply brought the
+// variable into `item` (the page's decoder stores it by code).
+page::CollectPoll DeviceVariablePoll(page::CDeviceData& data, page::CHartItem& item, std::uint8_t code);
 
 }  // namespace trim

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     ~CTrimPageDlg() override;
 
     page::CDDLEdit* Edit(int id);
+    // A collection still open goes first: its loop is joined before the page goes.
+    BOOL DestroyWindow() override;
     // Shows the working controls (or only the enter-failure note and the
     // re-enter button under the top line).
     void ShowPageControls(bool show);
@@ -62,10 +65,15 @@ protected:
     void KeepView(const ViewUpdate& view);
     // Starts `task` on the worker unless a job runs.
     void StartTask(int task);
+    // Runs a collection dialog modally and gives the reading OK took;
+    // nothing while a job talks to the instrument or another dialog is open,
+    // nor when the page went away meanwhile.
+    std::optional<float> RunCollection(const page::CollectDialogSpec& spec, page::CollectPoll poll);
 
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     DECLARE_MESSAGE_MAP()
 
+protected:
     const DialogTemplate& Template() const { return template_; }
     const TrimPageIds& Ids() const { return ids_; }
 
@@ -80,6 +88,8 @@ private:
     CBrush pageBrush_;
     std::mutex viewMutex_;
     ViewUpdate pending_;
+    page::CCollectDialog* collecting_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace trim

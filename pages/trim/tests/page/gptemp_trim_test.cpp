@@ -4,6 +4,7 @@
 // boxes, write protection, the enter-failure layout, and the read-temperature
 // dialog (a silent instrument, OK while a reading is in flight, a failed
 // reading after good ones).
+#include "dialog_script.h"
 #include "page_fixture.h"
 
 #include "platform/ui/test_tools.h"
@@ -20,6 +21,7 @@ namespace {
 
 using namespace basicset_test;
 using namespace trim;
+using trim_test::DialogScript;
 namespace prm = sim::parameters;
 
 constexpr int kOkButton = 15002;
@@ -235,38 +237,6 @@ TEST_F(GPTempTest, IdentificationBox) {
 
 // ------------------------------------------------- the read-temperature dialog
 
-// Drives the modal dialog from a thread of its own while the page's click
-// waits inside it.
-class DialogScript {
-public:
-    explicit DialogScript(std::function<void(DialogScript&)> script) : thread_([this, script] { script(*this); }) {}
-    ~DialogScript() { thread_.join(); }
-    // The dialog: the holder of a unit label that is not the page's own
-    // (the dialog shares its control ids with the page).
-    CWnd* Dialog(CWnd* view, CWnd* page) {
-        CWnd* dialog = nullptr;
-        Until([&] {
-            for (CWnd* unit : uitest::FindControls(view, 15019))
-                if (unit->GetParent() != page) dialog = unit->GetParent();
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-    void Until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the dialog never reached the state waited for";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    std::thread thread_;
-};
-
 class ReadTemperatureDialog : public GPTempTest {
 protected:
     std::size_t Polls() {
@@ -284,7 +254,7 @@ TEST_F(ReadTemperatureDialog, OkTakesTheReadingAndTheWriteSendsItAsShown) {
     {
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, page);
+            CWnd* dialog = d.Dialog(&view_, page, 15019);
             okAtFirst = uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)) &&
                         uitest::ReadText(uitest::FindControl(dialog, kReading)).empty();
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
@@ -323,7 +293,7 @@ TEST_F(ReadTemperatureDialog, SilentInstrumentKeepsOkOffAndCancelLeavesTheField)
     {
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, page);
+            CWnd* dialog = d.Dialog(&view_, page, 15019);
             d.Until([&] { return Polls() > before + 1; });
             okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, kOkButton));
             shown = uitest::ReadText(uitest::FindControl(dialog, kReading));
@@ -344,7 +314,7 @@ TEST_F(ReadTemperatureDialog, OkDuringAReadingTakesThatReading) {
     {
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, page);
+            CWnd* dialog = d.Dialog(&view_, page, 15019);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
             // The resistance moves and every answer comes late: OK lands
             // while the reading of the new value is in flight.
@@ -377,7 +347,7 @@ TEST_F(ReadTemperatureDialog, FailedReadingAfterGoodOnesEmptiesTheFieldAndDisabl
     {
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, page);
+            CWnd* dialog = d.Dialog(&view_, page, 15019);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
             d.Until([&] { return !uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });

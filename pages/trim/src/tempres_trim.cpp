@@ -1,0 +1,286 @@
+#include "trim/tempres_trim.h"
+
+#include "platform/implementation_settings.h"
+
+namespace trim {
+
+namespace {
+
+constexpr std::uint8_t kCmdRange = 15;
+constexpr std::uint8_t kCmdModesWrite = 149;
+constexpr std::uint8_t kCmdSensorBlock = 150;
+constexpr std::uint8_t kCmdWrite = 201;
+constexpr std::uint8_t kCmdRead = 202;
+constexpr std::size_t kSlotSize = 6;
+constexpr std::size_t kMarkerAt = 16;
+constexpr std::size_t kModesAt = 23;
+constexpr float kAtmosphereHighest = 200.0f;
+
+constexpr const char* kErrorCaption = "错误";
+constexpr const char* kSendFailed = "错误: 命令发送失败!";
+constexpr const char* kNotANumber = "错误: 请输入有效的数值!";
+
+// A trim point: its sub-command and the edits of its collected and
+// calibration values.
+struct PointRow {
+    std::uint8_t sub;
+    int collected;
+    int calibration;
+};
+constexpr PointRow kRows[] = {
+    {kTPPressureZero, kTPZeroCollected, kTPZeroCalibration},
+    {kTPPressureFull, kTPFullCollected, kTPFullCalibration},
+    {kTPTemperatureLow, kTPLowCollected, kTPLowCalibration},
+    {kTPTemperatureHigh, kTPHighCollected, kTPHighCalibration},
+};
+
+std::size_t RowIndex(std::uint8_t sub) { return static_cast<std::size_t>(sub - kTPPressureZero); }
+bool IsPoint(std::optional<std::uint8_t> sub) { return sub && *sub >= kTPPressureZero && *sub <= kTPTemperatureHigh; }
+
+// 202 answers the sub-command at 0 and its values from 4 (and 9); 201
+// echoes the request, the sub-command at 2 and the values from 6 (and 11).
+void DecodeConfig(TempPresData& data, const page::ReplyData& d, std::size_t subAt, std::size_t valuesAt) {
+    const auto sub = d.Byte(subAt);
+    if (IsPoint(sub)) {
+        d.Float(data.Collected[RowIndex(*sub)], valuesAt);
+        d.Float(data.Calibration[RowIndex(*sub)], valuesAt + 5);
+    } else if (sub == kTPCutOff) {
+        d.Float(data.CutOff, valuesAt);
+    } else if (sub == kTPAtmosphere) {
+        d.Float(data.Atmosphere, valuesAt);
+    }
+}
+
+void InstallDecoders(TempPresData& data) {
+    data.SetDecoder(33, [&data](const page::ReplyData& d) {
+        data.DecodeCmd33(d);
+        for (std::size_t at = 0; d.Has(at, kSlotSize); at += kSlotSize) {
+            if (d.Byte(at) == kTPRawPressureCode) d.Float(data.RawPressure, at + 2);
+            else if (d.Byte(at) == kTPRawTemperatureCode) d.Float(data.RawTemperature, at + 2);
+        }
+    });
+    data.SetDecoder(169, [&data](const page::ReplyData& d) { d.Integer(data.WriteProtect, 0); });
+    data.SetDecoder(kCmdSensorBlock, [&data](const page::ReplyData& d) {
+        d.Integer(data.Marker, kMarkerAt);
+        d.Integer(data.CollectionModes, kModesAt);
+    });
+    data.SetDecoder(kCmdModesWrite, [&data](const page::ReplyData& d) {
+        const auto sub = d.Byte(2);
+        if (sub == kTPModesSub) d.Integer(data.CollectionModes, 3);
+        else if (sub == kTPMarkerSub) d.Integer(data.Marker, 3);
+    });
+    data.SetDecoder(kCmdWrite, [&data](const page::ReplyData& d) { DecodeConfig(data, d, 2, 6); });
+    data.SetDecoder(kCmdRead, [&data](const page::ReplyData& d) { DecodeConfig(data, d, 0, 4); });
+}
+
+// Finishes the frame; any result other than 1 raises the page's failure box.
+int CloseWithBox(BusyFrame& frame, const TrimUi& ui) {
+    const int result = frame.CloseQuietly();
+    if (result != 1 && ui.fixedBox) ui.fixedBox(kSendFailed, kErrorCaption, kMbIconError);
+    return result;
+}
+
+void Refuse(const TrimUi& ui, const char* text) {
+    if (ui.fixedBox) ui.fixedBox(text, kErrorCaption, kMbIconError);
+}
+
+TPEditInput EditOf(const TempPresInputs& in, int id) {
+    const auto it = in.edits.find(id);
+    return it == in.edits.end() ? TPEditInput{} : it->second;
+}
+
+std::uint8_t Modes(TempPresData& data) {
+    const auto lock = data.Lock();
+    return static_cast<std::uint8_t>(data.CollectionModes.GetInteger());
+}
+
+void ShowPoint(TempPresData& data, const PointRow& row, TempPresOutcome& out) {
+    const auto lock = data.Lock();
+    out.values[row.collected] = data.Collected[RowIndex(row.sub)].GetFloat();
+    out.values[row.calibration] = data.Calibration[RowIndex(row.sub)].GetFloat();
+}
+
+void ShowPressureSettings(TempPresData& data, TempPresOutcome& out) {
+    const auto lock = data.Lock();
+    out.modes[kTPPressureMode] = (Modes(data) >> 4) & 0x0F;
+    out.values[kTPAtmosphereEdit] = data.Atmosphere.GetFloat();
+    out.values[kTPCutOffEdit] = data.CutOff.GetFloat();
+}
+
+Request ModesWrite(std::uint8_t modes) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    return Request(14).Bytes(0, guard).Byte(2, kTPModesSub).Byte(3, modes);
+}
+
+Request PointWrite(std::uint8_t sub, float collected, float calibration) {
+    return ConfigWrite(sub).Zeros(3, 3).Float(6, collected).Byte(10, 0).Float(11, calibration).Byte(15, 0).Float(16, 0.0f);
+}
+
+// Bytes 10..19 are not the page's: they go as the host's buffer holds them.
+Request ValueWrite(std::uint8_t sub, float value) { return ConfigWrite(sub).Zeros(3, 3).Float(6, value); }
+
+int EnterPage(TempPresData& data, page::HostLink& link, const TrimUi& ui, TempPresOutcome& out) {
+    BusyFrame frame(link, 8);
+    if (AnyNotRead(data, {&data.WriteProtect})) frame.Send(kCmdRange, Empty());
+    // Each read goes out only while one of its items is not read, so a
+    // second entry reads only what is missing.
+    struct Step {
+        Request request;
+        std::vector<const page::CHartItem*> items;
+    };
+    std::vector<Step> reads{{ConfigRead(kTPCutOff), {&data.CutOff}}, {ConfigRead(kTPAtmosphere), {&data.Atmosphere}}};
+    for (const PointRow& row : kRows)
+        reads.push_back({ConfigRead(row.sub), {&data.Collected[RowIndex(row.sub)], &data.Calibration[RowIndex(row.sub)]}});
+    if (AnyNotRead(data, {&data.Marker})) frame.SendStep(kCmdSensorBlock, Empty());
+    for (const Step& step : reads) {
+        bool needed = false;
+        {
+            const auto lock = data.Lock();
+            for (const page::CHartItem* item : step.items) needed = needed || item->IsNotRead();
+        }
+        if (needed) frame.SendStep(kCmdRead, step.request);
+    }
+    const int result = CloseWithBox(frame, ui);
+    out.view.showPage = result == 1;
+    if (result != 1) return result;
+    ShowPressureSettings(data, out);
+    out.modes[kTPTemperatureMode] = Modes(data) & 0x0F;
+    for (const PointRow& row : kRows) ShowPoint(data, row, out);
+    bool writable;
+    {
+        const auto lock = data.Lock();
+        writable = data.WriteProtect.IsValid() && data.WriteProtect.GetInteger() == 0;
+    }
+    for (const int id : {kTPWriteSettings, kTPPressureMode, kTPTemperatureMode, kTPCutOffEdit, kTPZeroCollected,
+                         kTPZeroCalibration, kTPFullCollected, kTPAtmosphereEdit, kTPFullCalibration, kTPLowCollected,
+                         kTPLowCalibration, kTPHighCollected, kTPHighCalibration, kTPWriteTempMode, kTPCollectZero,
+                         kTPCollectFull, kTPWritePressurePoints, kTPCollectLow, kTPCollectHigh, kTPWriteTemperaturePoints})
+        out.view.enabled[id] = writable;
+    return result;
+}
+
+int ReadPressureSettings(TempPresData& data, page::HostLink& link, const TrimUi& ui, TempPresOutcome& out) {
+    BusyFrame frame(link, 3);
+    frame.SendStep(kCmdSensorBlock, Empty());
+    frame.SendStep(kCmdRead, ConfigRead(kTPAtmosphere));
+    frame.SendStep(kCmdRead, ConfigRead(kTPCutOff));
+    const int result = CloseWithBox(frame, ui);
+    if (result == 1) ShowPressureSettings(data, out);
+    return result;
+}
+
+// Only what the user changed is written; every write goes out whatever the
+// one before it brought, and the first failure is the result.
+int WritePressureSettings(TempPresData& data, page::HostLink& link, const TempPresInputs& in, const TrimUi& ui) {
+    const TPEditInput atmosphere = EditOf(in, kTPAtmosphereEdit);
+    const TPEditInput cutOff = EditOf(in, kTPCutOffEdit);
+    if (atmosphere.changed &&
+        (!atmosphere.value || *atmosphere.value < 0.0f || *atmosphere.value > kAtmosphereHighest)) {
+        Refuse(ui, "错误: \"大气压力\"范围超限! (范围: 0.0~200.0 kPa).");
+        return 0;
+    }
+    if (cutOff.changed && !cutOff.value) {
+        Refuse(ui, kNotANumber);
+        return 0;
+    }
+    BusyFrame frame(link, 3);
+    int result = 1;
+    const auto send = [&](std::uint8_t command, const Request& request) {
+        const int r = link.Send(command, request);
+        if (r == 1) frame.Step();
+        else if (result == 1) result = r;
+        return r;
+    };
+    if (atmosphere.changed) send(kCmdWrite, ValueWrite(kTPAtmosphere, *atmosphere.value));
+    if (in.pressureMode.changed) send(kCmdModesWrite, ModesWrite(PressureModeByte(Modes(data), in.pressureMode.code)));
+    if (cutOff.changed) send(kCmdWrite, ValueWrite(kTPCutOff, *cutOff.value));
+    frame.Record(result);
+    return CloseWithBox(frame, ui);
+}
+
+int ReadTemperatureMode(TempPresData& data, page::HostLink& link, const TrimUi& ui, TempPresOutcome& out) {
+    BusyFrame frame(link, 1);
+    frame.SendStep(kCmdSensorBlock, Empty());
+    const int result = CloseWithBox(frame, ui);
+    if (result == 1) out.modes[kTPTemperatureMode] = Modes(data) & 0x0F;
+    return result;
+}
+
+int WriteTemperatureMode(TempPresData& data, page::HostLink& link, const TempPresInputs& in, const TrimUi& ui) {
+    if (!in.temperatureMode.changed) return 1;
+    const std::uint8_t modes = TemperatureModeByte(Modes(data), in.temperatureMode.code);
+    BusyFrame frame(link, 1);
+    frame.SendStep(kCmdModesWrite, ModesWrite(modes));
+    return CloseWithBox(frame, ui);
+}
+
+int ReadPoints(TempPresData& data, page::HostLink& link, const PointRow& first, const PointRow& second,
+               const TrimUi& ui, TempPresOutcome& out) {
+    BusyFrame frame(link, 2);
+    for (const PointRow* row : {&first, &second})
+        if (frame.SendStep(kCmdRead, ConfigRead(row->sub))) ShowPoint(data, *row, out);
+    return CloseWithBox(frame, ui);
+}
+
+int WritePoints(page::HostLink& link, const PointRow& first, const PointRow& second, const TempPresInputs& in,
+                const TrimUi& ui, const char* emptyText, const char* confirmText) {
+    const int ids[4] = {first.collected, second.collected, first.calibration, second.calibration};
+    for (const int id : ids)
+        if (EditOf(in, id).empty) {
+            Refuse(ui, emptyText);
+            return 0;
+        }
+    for (const int id : ids)
+        if (!EditOf(in, id).value) {
+            Refuse(ui, kNotANumber);
+            return 0;
+        }
+    // The question carries the error caption, as this page always had it.
+    if (!ui.fixedBox || ui.fixedBox(confirmText, kErrorCaption, kMbYesNo | kMbIconWarning) != kIdYes) return 0;
+    BusyFrame frame(link, 2);
+    for (const PointRow* row : {&first, &second})
+        frame.SendStep(kCmdWrite, PointWrite(row->sub, *EditOf(in, row->collected).value,
+                                             *EditOf(in, row->calibration).value));
+    return CloseWithBox(frame, ui);
+}
+
+}  // namespace
+
+TempPresData::TempPresData() {
+    for (page::CHartItem* item : {&RawPressure, &RawTemperature, static_cast<page::CHartItem*>(&CollectionModes),
+                                  static_cast<page::CHartItem*>(&Marker), &CutOff, &Atmosphere})
+        Register(*item);
+    Register(Collected);
+    Register(Calibration);
+    InstallDecoders(*this);
+}
+
+std::uint8_t PressureModeByte(std::uint8_t last, std::optional<int> code) {
+    return code && *code != 0 ? static_cast<std::uint8_t>(last | 0x10) : static_cast<std::uint8_t>(last & 0x0F);
+}
+
+std::uint8_t TemperatureModeByte(std::uint8_t last, std::optional<int> code) {
+    return code && *code != 0 ? static_cast<std::uint8_t>(last | 0x01) : static_cast<std::uint8_t>(last & 0xF0);
+}
+
+int RunTempPresTask(TempPresData& data, page::HostLink& link, int task, const TempPresInputs& in, const TrimUi& ui,
+                    TempPresOutcome& out) {
+    switch (task) {
+    case kTaskTPEnter: return EnterPage(data, link, ui, out);
+    case kTaskReadPressureSettings: return ReadPressureSettings(data, link, ui, out);
+    case kTaskWritePressureSettings: return WritePressureSettings(data, link, in, ui);
+    case kTaskReadTemperatureMode: return ReadTemperatureMode(data, link, ui, out);
+    case kTaskWriteTemperatureMode: return WriteTemperatureMode(data, link, in, ui);
+    case kTaskReadPressurePoints: return ReadPoints(data, link, kRows[0], kRows[1], ui, out);
+    case kTaskReadTemperaturePoints: return ReadPoints(data, link, kRows[2], kRows[3], ui, out);
+    case kTaskWritePressurePoints:
+        return WritePoints(link, kRows[0], kRows[1], in, ui, "错误: 压力传感器校准数据不能为空!",
+                           "提示: 确定要写入压力传感器校准值吗?");
+    case kTaskWriteTemperaturePoints:
+        return WritePoints(link, kRows[2], kRows[3], in, ui, "错误: 温度传感器校准数据不能为空!",
+                           "提示: 确定要写入温度传感器校准值吗?");
+    default: return 0;
+    }
+}
+
+}  // namespace trim
