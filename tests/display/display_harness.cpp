@@ -119,6 +119,11 @@ private:
 class XScreen {
 public:
     explicit XScreen(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+        // A window of the program can go between listing the windows and
+        // asking about one of them (a box closing): that request then fails,
+        // and the failure is taken as "not shown", not as the end of the
+        // test process (Xlib's default handler exits).
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         int event = 0, error = 0, major = 0, minor = 0;
         if (display_ && !XTestQueryExtension(display_, &event, &error, &major, &minor)) {
             XCloseDisplay(display_);

@@ -166,6 +166,10 @@ HostFixture::HostFixture()
     sim_.SetDoneListener([this, grace = sim::ReplyGraceMs()](bool replied) { comm_.NoteFarEndDone(replied ? grace : 0); });
     korvane::RegisterExeFuncHost(&exe_);
     korvane::RegisterBusyFunctions(&busy_);
+    // What the pages keep beside the program (config.ini, point files, data
+    // bases) goes into this test's own folder, not the test program's, which
+    // the tests running beside this one share.
+    SetProgramFolderForTesting(folder_.Path());
     ProbeLog::Instance().Clear();
     LoadTestDictionary();
 }
@@ -173,6 +177,7 @@ HostFixture::HostFixture()
 HostFixture::~HostFixture() {
     pages_.UnloadDriver();
     pages_.FreeDriver();
+    SetProgramFolderForTesting("");
     comm_.ClosePort();
     sim_.Stop();
     korvane::RegisterBusyFunctions(nullptr);

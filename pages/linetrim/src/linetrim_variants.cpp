@@ -3,6 +3,9 @@
 // messages.
 #include "linetrim/linetrim.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 
 namespace linetrim {
@@ -58,6 +61,32 @@ ControlTemplate Button(int id, int x, int y, int cx, int cy, const char* text, D
     return {id, ControlKind::Button, x, y, cx, cy, style, text};
 }
 
+// Where a template puts its point rows: the x of the collected edit, the
+// calibration edit and the collect button, and the y of row r's edits and
+// of its button.
+struct RowPlaces {
+    int collectedX, calibrationX, collectX;
+    std::function<int(int)> editY, buttonY;
+};
+
+// Each row's two edits and its collect button ("采集1" ...), all disabled
+// until a point count is chosen.
+void AppendRows(std::vector<ControlTemplate>& c, int rows, const RowPlaces& p) {
+    static const std::array<std::string, kRows> kCollectTexts = [] {
+        std::array<std::string, kRows> t;
+        for (int r = 0; r < kRows; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
+        return t;
+    }();
+    constexpr DWORD kRowEdit = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED;
+    for (int r = 0; r < std::min(rows, kRows); ++r) {
+        const RowIds ids = Row(r);
+        c.push_back(Edit(ids.collected, p.collectedX, p.editY(r), 76, 14, kRowEdit));
+        c.push_back(Edit(ids.calibration, p.calibrationX, p.editY(r), 76, 14, kRowEdit));
+        c.push_back(Button(ids.collect, p.collectX, p.buttonY(r), 62, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
+                           WS_TABSTOP | WS_DISABLED));
+    }
+}
+
 // What both variants have: title, rule, point columns, Read and Write, and
 // the enter-failure pair.
 std::vector<ControlTemplate> Common(const char* collectedCaption, const char* calibrationCaption) {
@@ -68,19 +97,7 @@ std::vector<ControlTemplate> Common(const char* collectedCaption, const char* ca
         Group(kCalibrationGroup, 252, 39, 95, 375, calibrationCaption),
         Group(kCollectGroup, 353, 39, 78, 375, "采集操作:"),
     };
-    static const std::array<std::string, kRows> kCollectTexts = [] {
-        std::array<std::string, kRows> t;
-        for (int r = 0; r < kRows; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
-        return t;
-    }();
-    for (int r = 0; r < kRows; ++r) {
-        const RowIds ids = Row(r);
-        const int y = 53 + 17 * r;
-        c.push_back(Edit(ids.collected, 164, y, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Edit(ids.calibration, 264, y, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Button(ids.collect, 361, y, 62, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
-                           WS_TABSTOP | WS_DISABLED));
-    }
+    AppendRows(c, kRows, {164, 264, 361, [](int r) { return 53 + 17 * r; }, [](int r) { return 53 + 17 * r; }});
     c.push_back(Button(kReadButton, 200, 426, 60, 18, "读取"));
     c.push_back(Button(kWriteButton, 300, 426, 60, 18, "写入"));
     c.push_back(Label(kEnterFailedNote, 23, 258, 348, 24, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.",
@@ -220,18 +237,7 @@ DialogTemplate Page15Template(Form15 form) {
         Button(kReEnterButton15, 390, 395, 78, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
     };
     if (!narrow) c.push_back(Label(kSecondLine, 27, 191, 109, 1, "", SS_ETCHEDHORZ));
-    static const std::array<std::string, kRows15> kCollectTexts = [] {
-        std::array<std::string, kRows15> t;
-        for (int r = 0; r < kRows15; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
-        return t;
-    }();
-    for (int r = 0; r < kRows15; ++r) {
-        const RowIds ids = Row(r);
-        c.push_back(Edit(ids.collected, 164, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Edit(ids.calibration, 265, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Button(ids.collect, narrow ? 368 : 367, kCollectButtonY15[r], 62, 15,
-                           kCollectTexts[static_cast<std::size_t>(r)].c_str(), WS_TABSTOP | WS_DISABLED));
-    }
+    AppendRows(c, kRows15, {164, 265, narrow ? 368 : 367, [](int r) { return 57 + 20 * r; }, [](int r) { return kCollectButtonY15[r]; }});
     const int legendX = narrow ? 465 : 462;
     c.push_back(Label(kLegendTitle, narrow ? 454 : 451, 41, 85, 11, "Abbreviation:"));
     int y = 56;
@@ -624,19 +630,7 @@ DialogTemplate Page03Template() {
         Label(kEnterFailedNote, 0, 382, 318, 16, "", CTL_HIDDEN),
         Button(kReEnterButton, 348, 376, 78, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
     };
-    static const std::array<std::string, kRows16> kCollectTexts = [] {
-        std::array<std::string, kRows16> t;
-        for (int r = 0; r < kRows16; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
-        return t;
-    }();
-    for (int r = 0; r < kRows16; ++r) {
-        const RowIds ids = Row(r);
-        const int y = 53 + 18 * r;
-        c.push_back(Edit(ids.collected, 166, y, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Edit(ids.calibration, 268, y, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Button(ids.collect, 367, y, 62, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
-                           WS_TABSTOP | WS_DISABLED));
-    }
+    AppendRows(c, kRows16, {166, 268, 367, [](int r) { return 53 + 18 * r; }, [](int r) { return 53 + 18 * r; }});
     DialogTemplate t;
     t.id = 19000;
     t.cx = 476;
@@ -734,18 +728,7 @@ DialogTemplate PageFixedTemplate() {
         Label(kEnterFailedNoteFixed, 0, 402, 360, 18, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.", CTL_HIDDEN),
         Button(kReEnterButtonFixed, 372, 396, 72, 25, "重新进入", WS_TABSTOP | CTL_HIDDEN),
     };
-    static const std::array<std::string, kRows15> kCollectTexts = [] {
-        std::array<std::string, kRows15> t;
-        for (int r = 0; r < kRows15; ++r) t[static_cast<std::size_t>(r)] = "采集" + std::to_string(r + 1);
-        return t;
-    }();
-    for (int r = 0; r < kRows15; ++r) {
-        const RowIds ids = Row(r);
-        c.push_back(Edit(ids.collected, 161, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Edit(ids.calibration, 263, 57 + 20 * r, 76, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED));
-        c.push_back(Button(ids.collect, 366, kCollectButtonY15[r], 62, 15, kCollectTexts[static_cast<std::size_t>(r)].c_str(),
-                           WS_TABSTOP | WS_DISABLED));
-    }
+    AppendRows(c, kRows15, {161, 263, 366, [](int r) { return 57 + 20 * r; }, [](int r) { return kCollectButtonY15[r]; }});
     DialogTemplate t;
     t.id = 19000;
     t.cx = 476;

@@ -400,8 +400,8 @@ TEST_F(LineTrim09Test, PointFileDialogsOpenInFileConfigAndTheIdBoxSaysNote) {
     Press(kSaveButton);
     SetFileDialogHook(previous);
     ASSERT_EQ(asked.size(), 2u);
-    // The program folder is the running program's.
-    const std::filesystem::path expected = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "FileConfig";
+    // Below the program folder (the test's own).
+    const std::filesystem::path expected = std::filesystem::path(folder_.Path()) / "FileConfig";
     for (const FileDialogRequest& r : asked) EXPECT_EQ(std::filesystem::path(r.initialFolder), expected);
     ClearBoxes();
     for (int i = 0; i < 3; ++i) Page()->SendMessage(WM_RBUTTONDBLCLK, 0, 0);
