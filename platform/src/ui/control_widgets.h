@@ -55,19 +55,15 @@ public:
 // Check boxes and radio buttons take a click anywhere on the control, as
 // their users expect, not only on the mark and the caption: a template often
 // makes the control wider than its caption.
-class KCheckBox : public QCheckBox {
+template <class Button>
+class KWholeRectButton : public Button {
 public:
-    using QCheckBox::QCheckBox;
+    using Button::Button;
 protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
-
-class KRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
+using KCheckBox = KWholeRectButton<QCheckBox>;
+using KRadioButton = KWholeRectButton<QRadioButton>;
 
 // Upper-case and digits-only edits.
 class KEditValidator : public QValidator {
