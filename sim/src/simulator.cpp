@@ -199,16 +199,16 @@ void Simulator::SetObserver(std::function<void(const RecordedRequest&)> observer
     observer_ = std::move(observer);
 }
 
-void Simulator::SetDoneListener(std::function<void(bool)> listener) {
+void Simulator::SetDoneListener(DoneListener listener) {
     std::lock_guard lock(listenerMutex_);
     doneListener_ = std::move(listener);
 }
 
 // Under its own lock, so that once SetDoneListener has returned the old
 // listener is not running any more and what it calls may go away.
-void Simulator::TellDone(bool replied) {
+void Simulator::TellDone(bool replied, std::int64_t requestFirstByteNs) {
     std::lock_guard lock(listenerMutex_);
-    if (doneListener_) doneListener_(replied);
+    if (doneListener_) doneListener_(replied, requestFirstByteNs);
 }
 
 int Simulator::PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const {
@@ -289,7 +289,7 @@ void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t l
         requests_.push_back(std::move(record));
         if (reply) {
             const std::int64_t due = firstNs + MsToNs(lineMs + timing_.turnaroundMs + reply->extraDelayMs);
-            pending_ = Pending{std::move(*reply), due, requests_.size() - 1};
+            pending_ = Pending{std::move(*reply), due, requests_.size() - 1, firstNs};
         } else {
             observer = observer_;
             copy = requests_.back();
@@ -298,7 +298,7 @@ void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t l
     }
     changed_.notify_all();
     if (observer) observer(copy);
-    if (silent) TellDone(false);
+    if (silent) TellDone(false, firstNs);
 }
 
 void Simulator::SendReply(const Pending& pending) {
@@ -332,7 +332,7 @@ void Simulator::SendReply(const Pending& pending) {
     }
     changed_.notify_all();
     if (observer) observer(copy);
-    TellDone(true);
+    TellDone(true, pending.requestFirstByteNs);
 }
 
 }  // namespace sim

@@ -177,6 +177,7 @@ bool CMyHartComm::RunTransaction(const hart::ReplyExpectation& expect) {
         replyStarted_ = false;
         replyComplete_ = false;
         farEndDeadline_.reset();
+        transactionStart_ = std::chrono::steady_clock::now();
         receiving_ = true;
     }
     const hart::Timing& timing = GetTiming();
@@ -209,10 +210,10 @@ bool CMyHartComm::WaitForReply() {
     return waitFor(timing.replyStartTimeoutMs, replyStarted_) && waitFor(timing.replyCompleteTimeoutMs, replyComplete_);
 }
 
-void CMyHartComm::NoteFarEndDone(int graceMs) {
+void CMyHartComm::NoteFarEndDone(int graceMs, std::chrono::steady_clock::time_point requestSeenAt) {
     {
         std::lock_guard lock(rxMutex_);
-        if (!receiving_ || farEndDeadline_) return;
+        if (!receiving_ || farEndDeadline_ || requestSeenAt < transactionStart_) return;
         farEndDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
     }
     rxChanged_.notify_all();

@@ -83,8 +83,10 @@ public:
     // its reply, whole or not).  The wait for the reply then ends `graceMs`
     // later at the latest, so that tests can give replies long windows (a
     // slow machine never makes a late reply into a retry) and still learn
-    // of silence at once.  Ignored outside a transaction.
-    void NoteFarEndDone(int graceMs);
+    // of silence at once.  `requestSeenAt` is when the far end began to read
+    // the request it speaks of: news of one from before this transaction
+    // began (late news of the last) is ignored, as it is outside one.
+    void NoteFarEndDone(int graceMs, std::chrono::steady_clock::time_point requestSeenAt);
 
     void SetReplyBroadcast(ReplyBroadcast broadcast);
     void SetOwnReplyDecoder(OwnReplyDecoder decoder);
@@ -137,6 +139,8 @@ private:
     bool replyComplete_ = false;
     // Set by NoteFarEndDone: when the wait for this reply ends at the latest.
     std::optional<std::chrono::steady_clock::time_point> farEndDeadline_;
+    // When the transaction under way began, before its request was written.
+    std::chrono::steady_clock::time_point transactionStart_{};
 
     ReplyBroadcast broadcast_;
     OwnReplyDecoder ownDecoder_;

@@ -136,8 +136,7 @@ void HostApp::StartHost(const std::vector<std::pair<std::uint8_t, std::string>>&
     app_ = std::make_unique<korvane::CKorvaneApp>(options);
     ASSERT_TRUE(app_->InitInstance());
     ASSERT_TRUE(app_->Comm().IsOpen());
-    sim_->SetDoneListener(
-        [comm = &app_->Comm(), grace = sim::ReplyGraceMs()](bool replied) { comm->NoteFarEndDone(replied ? grace : 0); });
+    sim_->SetDoneListener(sim::TellLinkWhenDone(app_->Comm()));
 }
 
 void HostApp::TearDown() {

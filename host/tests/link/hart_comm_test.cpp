@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -274,6 +275,31 @@ TEST_F(Link, OneRetryMeansOneAttemptWithoutARetryPause) {
     EXPECT_LT(ms, timing_.retryPauseMs);
     EXPECT_GE(ms, timing_.replyStartTimeoutMs + timing_.postTransactionPauseMs);
     EXPECT_EQ(RequestsAfter(1).size(), 1u);
+}
+
+// A host in the simulator's own process learns from it that nothing will
+// answer.  News that comes late for an earlier request must not cut short the
+// wait for the one under way: its reply may still be on its way.
+TEST_F(Link, FarEndNewsEndsOnlyTheWaitForTheRequestUnderWay) {
+    using Clock = std::chrono::steady_clock;
+    timing_.replyStartTimeoutMs = 1500;
+    AddDefaultDeviceAndStart();
+    link_.SetRetries(1);
+    sim_.SetFault(0, 0, Fault{FaultKind::NoAnswer});
+    for (const bool late : {true, false}) {
+        SCOPED_TRACE(late ? "news of an earlier request" : "news of this request");
+        const std::size_t seen = sim_.Requests().size();
+        const Clock::time_point earlier = Clock::now() - std::chrono::milliseconds(1);
+        std::thread farEnd([&] {
+            ASSERT_TRUE(sim_.WaitForRequests(seen + 1, 3000));
+            link_.NoteFarEndDone(0, late ? earlier : Clock::now());
+        });
+        const double ms = Timed([&] { EXPECT_EQ(link_.SendCommand0Short(0), 0); });
+        farEnd.join();
+        EXPECT_EQ(link_.LastError(), 8);
+        if (late) EXPECT_GE(ms, timing_.replyStartTimeoutMs);
+        else EXPECT_LT(ms, timing_.replyStartTimeoutMs);
+    }
 }
 
 TEST_F(Link, ZeroRetriesStillMakeOneAttempt) {

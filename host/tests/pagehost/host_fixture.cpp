@@ -161,9 +161,7 @@ HostFixture::HostFixture()
       exe_(comm_, shell_, busy_, pages_),
       connector_(comm_, shell_, busy_, identity_, pages_, folder_.Path()) {
     comm_.SetTiming(FastTiming());
-    // A silent instrument ends the wait at once; after a reply, whatever of
-    // it is still in the terminal gets the grace.
-    sim_.SetDoneListener([this, grace = sim::ReplyGraceMs()](bool replied) { comm_.NoteFarEndDone(replied ? grace : 0); });
+    sim_.SetDoneListener(sim::TellLinkWhenDone(comm_));
     korvane::RegisterExeFuncHost(&exe_);
     korvane::RegisterBusyFunctions(&busy_);
     // What the pages keep beside the program (config.ini, point files, data

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,20 +95,25 @@ public:
     // Called on the simulator's thread once it has done all it will for a
     // request: at once with false when nothing answers it, else with true
     // when its reply has gone out.  Lets a host in the same process stop
-    // waiting for silence.  Once it returns, the listener it replaced is
-    // not running any more.
-    void SetDoneListener(std::function<void(bool replied)> listener);
+    // waiting for silence.  `requestFirstByteNs` says which request it was
+    // (when its first byte was read, on the records' clock): a host that has
+    // already sent its next request tells this one's news from a late one
+    // for the last.  Once it returns, the listener it replaced is not
+    // running any more.
+    using DoneListener = std::function<void(bool replied, std::int64_t requestFirstByteNs)>;
+    void SetDoneListener(DoneListener listener);
 
 private:
     struct Pending {
         Outgoing reply;
         std::int64_t dueNs = 0;
         std::size_t record = 0;
+        std::int64_t requestFirstByteNs = 0;
     };
     void Run();
     void OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t lastNs);
     void SendReply(const Pending& pending);
-    void TellDone(bool replied);
+    void TellDone(bool replied, std::int64_t requestFirstByteNs);
     int PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const;
 
     const SimTiming timing_;
@@ -127,9 +133,22 @@ private:
     bool sending_ = false;   // a reply is going out and its record is not yet complete
     std::function<void(const RecordedRequest&)> observer_;
     std::mutex listenerMutex_;
-    std::function<void(bool)> doneListener_;
+    DoneListener doneListener_;
     RequestAssembler assembler_;
     std::int64_t frameStartNs_ = 0;
 };
+
+// The done listener for a link in the same process (anything with
+// `NoteFarEndDone(int graceMs, std::chrono::steady_clock::time_point)`):
+// silence ends its wait at once; after a reply, whatever of it is still in
+// the terminal gets `ReplyGraceMs()`.
+template <class Link>
+Simulator::DoneListener TellLinkWhenDone(Link& link) {
+    return [&link, grace = ReplyGraceMs()](bool replied, std::int64_t requestFirstByteNs) {
+        link.NoteFarEndDone(replied ? grace : 0,
+                            std::chrono::steady_clock::time_point(std::chrono::nanoseconds(requestFirstByteNs)));
+    };
+}
+
 
 }  // namespace sim
