@@ -1,5 +1,7 @@
 #include "page_fixture.h"
 
+#include "common/page_dlg.h"
+
 #include "dictionary/dictionary_files.h"
 #include "platform/implementation_settings.h"
 #include "platform/ui/app.h"
@@ -79,12 +81,19 @@ bool PageFixture::WaitFor(const std::function<bool()>& done, int milliseconds) {
     return WaitWithEvents(done, milliseconds);
 }
 
+// A job the page has started counts before its worker has taken the host
+// busy: a loaded machine may not run that worker for a while.
+bool PageFixture::Working() {
+    auto* page = dynamic_cast<page::CPageDlg*>(Page());
+    return busy_.IsBusy() || (page != nullptr && !page->Job().IsDone());
+}
+
 void PageFixture::Settle() {
     std::size_t seen = sim_.Requests().size();
     for (int quiet = 0; quiet < 3;) {
         WaitWithEvents([] { return false; }, 60);
         const std::size_t now = sim_.Requests().size();
-        if (now == seen && !busy_.IsBusy()) ++quiet;
+        if (now == seen && !Working()) ++quiet;
         else quiet = 0;
         seen = now;
     }

@@ -64,7 +64,8 @@ protected:
 
     // Serves the UI until `done` holds (false after the time-out).
     bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000);
-    // Serves the UI until the host is idle and the line quiet.
+    // Serves the UI until the host is idle, the page runs no job and the
+    // line is quiet.
     void Settle();
     // The frames the instrument received since the last call (or Open).
     std::vector<Frame> Frames();
@@ -80,6 +81,8 @@ protected:
     int titleId_ = 12019;
 
 private:
+    bool Working();
+
     std::vector<Box> boxes_;
     std::size_t mark_ = 0;
     int titleControl_ = 12019;

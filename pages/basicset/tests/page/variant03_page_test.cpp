@@ -74,17 +74,11 @@ protected:
         ADD_FAILURE() << "the page stays busy";
     }
 
-    // Commands the instrument got from request `from` on; a frame equal to
-    // the one before it is the link's retry under load and counts once.
+    // Commands the instrument got from request `from` on.
     std::vector<int> CommandsSince(std::size_t from) const {
         std::vector<int> commands;
         const auto requests = sim_.Requests();
-        for (std::size_t i = from; i < requests.size(); ++i) {
-            if (i > from && requests[i].frame.command == requests[i - 1].frame.command &&
-                requests[i].frame.data == requests[i - 1].frame.data)
-                continue;
-            commands.push_back(requests[i].frame.command);
-        }
+        for (std::size_t i = from; i < requests.size(); ++i) commands.push_back(requests[i].frame.command);
         return commands;
     }
 
