@@ -16,6 +16,12 @@ set(KORVANE_TEST_COMPILE_OPTIONS -g1 -fPIC)
 if(CMAKE_BUILD_TYPE MATCHES "^Rel")
   list(APPEND KORVANE_TEST_COMPILE_OPTIONS -O1)
 endif()
+# UndefinedBehaviorSanitizer checks the program's code, not the tests' own:
+# its checks, inlined at every step of every assertion, doubled the test
+# programs' compile time.  AddressSanitizer stays on in them.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+  list(APPEND KORVANE_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
+endif()
 
 function(korvane_test_flags target)
   korvane_warnings(${target})
@@ -96,6 +102,43 @@ function(korvane_test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
+# The standard library headers the program's own libraries use most, parsed
+# once per build into a precompiled header that the libraries with the
+# plug-ins' flags (position-independent, hidden visibility) reuse.
+set(KORVANE_STD_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <optional> <span> <sstream> <string> <string_view>
+  <thread> <vector>)
+add_library(korvane_std_pch STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/pch_owner.cpp)
+korvane_warnings(korvane_std_pch)
+target_precompile_headers(korvane_std_pch PRIVATE ${KORVANE_STD_PCH_HEADERS})
+
+function(korvane_use_std_pch target)
+  target_precompile_headers(${target} REUSE_FROM korvane_std_pch)
+endfunction()
+
+# korvane_page_pch(): the precompiled header of the page code (frames and
+# plug-ins): the standard library and the page framework's most used
+# headers, parsed once per build.  A thin plug-in compiles in a third of the
+# time without it, a frame's file in two thirds.  Every user has the same
+# flags (position-independent, hidden visibility, the warnings), so one
+# header serves them all.
+function(korvane_page_pch)
+  add_library(korvane_page_pch STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_owner.cpp)
+  korvane_warnings(korvane_page_pch)
+  target_link_libraries(korvane_page_pch PRIVATE korvane_common)
+  target_precompile_headers(korvane_page_pch PRIVATE ${KORVANE_STD_PCH_HEADERS}
+    <common/page_dlg.h> <common/host_link.h> <common/device_data.h> <common/page_module.h>
+    <common/page_ui.h> <common/shared_decoders.h> <platform/ui/msgbox.h> <platform/ui/gdi.h>
+    <platform/ui/dialog.h> <platform/ui/controls.h>)
+endfunction()
+
+function(korvane_use_page_pch target)
+  if(TARGET korvane_page_pch)
+    target_precompile_headers(${target} REUSE_FROM korvane_page_pch)
+  endif()
+endfunction()
+
 # korvane_export_only(target SYMBOLS ...)
 # A loadable module exports exactly the named C entry points and nothing else.
 # Hidden visibility alone is not enough: the standard library's headers give
@@ -138,6 +181,7 @@ function(korvane_driver_module name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})
   korvane_warnings(${name})
+  korvane_use_page_pch(${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   korvane_export_only(${name} SYMBOLS ${P_EXPORTS})
   set_target_properties(${name} PROPERTIES
@@ -196,6 +240,7 @@ function(korvane_page_kind)
   set_target_properties(${frame} PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   korvane_warnings(${frame})
+  korvane_use_page_pch(${frame})
   set(libs ${frame})
   if(K_RESOURCES)
     korvane_module_resources(${K_NAME}_resources BASE ${CMAKE_CURRENT_SOURCE_DIR}/resources FILES ${K_RESOURCES})

@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace basicset_test {
@@ -90,7 +91,12 @@ bool PageFixture::Working() {
 
 void PageFixture::Settle() {
     std::size_t seen = sim_.Requests().size();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int quiet = 0; quiet < 3;) {
+        if (std::chrono::steady_clock::now() > limit) {
+            ADD_FAILURE() << "the page stays busy";
+            return;
+        }
         WaitWithEvents([] { return false; }, 60);
         const std::size_t now = sim_.Requests().size();
         if (now == seen && !Working()) ++quiet;
