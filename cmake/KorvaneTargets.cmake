@@ -119,8 +119,8 @@ endfunction()
 
 # korvane_page_pch(): the precompiled header of the page code (frames and
 # plug-ins): the standard library and the page framework's most used
-# headers, parsed once per build.  A thin plug-in compiles in a third of the
-# time without it, a frame's file in two thirds.  Every user has the same
+# headers, parsed once per build.  With it a thin plug-in compiles in a
+# third of the time, a frame's file in two thirds.  Every user has the same
 # flags (position-independent, hidden visibility, the warnings), so one
 # header serves them all.
 function(korvane_page_pch)
