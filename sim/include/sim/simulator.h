@@ -3,8 +3,8 @@
 // instruments on the line answering after the request's line time.
 #pragma once
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -149,6 +149,5 @@ Simulator::DoneListener TellLinkWhenDone(Link& link) {
                             std::chrono::steady_clock::time_point(std::chrono::nanoseconds(requestFirstByteNs)));
     };
 }
-
 
 }  // namespace sim
