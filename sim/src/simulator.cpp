@@ -5,11 +5,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace sim {
 
@@ -119,7 +121,7 @@ bool Simulator::Start() {
         ::tcsetattr(masterFd_, TCSANOW, &tio);
     }
     slaveFd_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slaveFd_ < 0 || ::pipe(wakeFds_) != 0) {
+    if (slaveFd_ < 0 || ::pipe2(wakeFds_, O_NONBLOCK | O_CLOEXEC) != 0) {
         error_ = std::string("cannot prepare the pseudo-terminal: ") + std::strerror(errno);
         Stop();
         return false;
@@ -211,9 +213,37 @@ void Simulator::TellDone(bool replied, std::int64_t requestFirstByteNs) {
     if (doneListener_) doneListener_(replied, requestFirstByteNs);
 }
 
+void Simulator::HoldRepliesForHost(bool hold) {
+    {
+        std::lock_guard lock(mutex_);
+        holdForHost_ = hold;
+    }
+    WakeRun();
+}
+
+void Simulator::HostListening(std::int64_t writeStartNs) {
+    {
+        std::lock_guard lock(mutex_);
+        hostListeningNs_ = std::max(hostListeningNs_, writeStartNs);
+    }
+    WakeRun();
+}
+
+bool Simulator::MayReply(const Pending& pending) const {
+    return !holdForHost_ || hostListeningNs_ > pending.previousRequestNs;
+}
+
+void Simulator::WakeRun() {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || wakeFds_[1] < 0) return;
+    const std::uint8_t b = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &b, 1);
+}
+
 int Simulator::PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const {
     std::int64_t waitNs = -1;
-    if (pending_) waitNs = std::max<std::int64_t>(0, pending_->dueNs - nowNs);
+    // A reply held for the host waits for its word, which wakes the poll.
+    if (pending_ && MayReply(*pending_)) waitNs = std::max<std::int64_t>(0, pending_->dueNs - nowNs);
     if (assembler_.InFrame()) {
         const std::int64_t stall = std::max<std::int64_t>(0, lastByteNs + kStallNs - nowNs);
         waitNs = waitNs < 0 ? stall : std::min(waitNs, stall);
@@ -235,6 +265,10 @@ void Simulator::Run() {
         pollfd fds[2] = {{masterFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            std::uint8_t drain[64];
+            [[maybe_unused]] const ssize_t n = ::read(wakeFds_[0], drain, sizeof drain);
+        }
         const std::int64_t now = SteadyNowNs();
         if (ready > 0 && (fds[0].revents & POLLIN)) {
             const ssize_t n = ::read(masterFd_, buffer, sizeof buffer);
@@ -253,7 +287,7 @@ void Simulator::Run() {
         std::optional<Pending> due;
         {
             std::lock_guard lock(mutex_);
-            if (pending_ && SteadyNowNs() >= pending_->dueNs) {
+            if (pending_ && MayReply(*pending_) && SteadyNowNs() >= pending_->dueNs) {
                 due = std::move(pending_);
                 pending_.reset();
                 sending_ = true;
@@ -287,9 +321,10 @@ void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t l
         // The reply follows the request's own time on the line.
         const double lineMs = static_cast<double>(request.raw.size()) * timing_.byteTimeMs;
         requests_.push_back(std::move(record));
+        const std::int64_t previousRequestNs = std::exchange(lastRequestNs_, firstNs);
         if (reply) {
             const std::int64_t due = firstNs + MsToNs(lineMs + timing_.turnaroundMs + reply->extraDelayMs);
-            pending_ = Pending{std::move(*reply), due, requests_.size() - 1, firstNs};
+            pending_ = Pending{std::move(*reply), due, requests_.size() - 1, firstNs, previousRequestNs};
         } else {
             observer = observer_;
             copy = requests_.back();

@@ -136,13 +136,13 @@ void HostApp::StartHost(const std::vector<std::pair<std::uint8_t, std::string>>&
     app_ = std::make_unique<korvane::CKorvaneApp>(options);
     ASSERT_TRUE(app_->InitInstance());
     ASSERT_TRUE(app_->Comm().IsOpen());
-    sim_->SetDoneListener(sim::TellLinkWhenDone(app_->Comm()));
+    sim::PairWithHost(*sim_, app_->Comm());
 }
 
 void HostApp::TearDown() {
-    // The listener goes before the link does (frames sent while closing wait
+    // The pairing goes before the link does (frames sent while closing wait
     // out their windows).
-    if (sim_) sim_->SetDoneListener(nullptr);
+    if (sim_ && app_) sim::UnpairHost(*sim_, app_->Comm());
     app_.reset();
     if (sim_) sim_->Stop();
     sim_.reset();

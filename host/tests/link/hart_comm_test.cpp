@@ -302,6 +302,35 @@ TEST_F(Link, FarEndNewsEndsOnlyTheWaitForTheRequestUnderWay) {
     }
 }
 
+// An instrument that answers the moment the request has left is heard while
+// the host still holds RTS, and its reply is dropped with the echo.  Paired
+// with the host in the same process, the simulated one waits until the host
+// listens, however late the host's thread wakes.
+class PairedLink : public LinkFixture {
+protected:
+    static Timing RealByteTime() {
+        Timing t = LinkTestTiming();
+        t.byteTimeMs = 9.167;
+        return t;
+    }
+    static sim::SimTiming NoTurnaround() {
+        sim::SimTiming t = sim::SimTiming::From(RealByteTime());
+        t.turnaroundMs = 0;
+        t.paceReply = false;
+        return t;
+    }
+    PairedLink() : LinkFixture(RealByteTime(), NoTurnaround()) {}
+};
+
+TEST_F(PairedLink, AReplyWaitsUntilTheHostListens) {
+    sim::PairWithHost(sim_, link_);
+    AddDefaultDeviceAndStart();
+    link_.SetRetries(1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(link_.SendCommand0Short(0), 1) << "attempt " << i;
+    for (const sim::RecordedRequest& r : RequestsAfter(3)) EXPECT_TRUE(r.answered);
+    sim::UnpairHost(sim_, link_);
+}
+
 TEST_F(Link, ZeroRetriesStillMakeOneAttempt) {
     AddDefaultDeviceAndStart();
     link_.SetRetries(0);

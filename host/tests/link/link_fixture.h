@@ -44,6 +44,7 @@ protected:
     // drops its echo before the reply arrives.
     explicit LinkFixture(Timing timing = LinkTestTiming(), double turnaroundMarginMs = 60.0)
         : timing_(timing), sim_(sim::SimTiming::From(timing, turnaroundMarginMs)) {}
+    LinkFixture(Timing timing, sim::SimTiming simTiming) : timing_(timing), sim_(simTiming) {}
 
     // Instruments first, then the line.
     void StartLine() {

@@ -161,7 +161,7 @@ HostFixture::HostFixture()
       exe_(comm_, shell_, busy_, pages_),
       connector_(comm_, shell_, busy_, identity_, pages_, folder_.Path()) {
     comm_.SetTiming(FastTiming());
-    sim_.SetDoneListener(sim::TellLinkWhenDone(comm_));
+    sim::PairWithHost(sim_, comm_);
     korvane::RegisterExeFuncHost(&exe_);
     korvane::RegisterBusyFunctions(&busy_);
     // What the pages keep beside the program (config.ini, point files, data
@@ -177,6 +177,7 @@ HostFixture::~HostFixture() {
     pages_.FreeDriver();
     SetProgramFolderForTesting("");
     comm_.ClosePort();
+    sim::UnpairHost(sim_, comm_);
     sim_.Stop();
     korvane::RegisterBusyFunctions(nullptr);
     ProbeLog::Instance().Clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -166,6 +167,15 @@ public:
     // Set while no write runs (normally before opening).
     void SetTiming(const hart::Timing& timing);
     const hart::Timing& GetTiming() const;
+
+    // Told after each write, once the echo is dropped and RTS is low: from
+    // then on what arrives is the reply.  `writeStartNs` is when the write
+    // began, on the monotonic clock.  A simulated instrument in the same
+    // process answers only after this, as a real one answers only after the
+    // host's carrier has dropped; a reply sent before it would be dropped as
+    // echo when this thread is woken late.
+    using ListeningListener = std::function<void(std::int64_t writeStartNs)>;
+    void SetListeningListener(ListeningListener listener);
 
 protected:
     // Runs on the reader thread, one byte at a time (count 1), outside the

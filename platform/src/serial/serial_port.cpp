@@ -32,6 +32,9 @@ struct CMySerialPort::Impl {
     std::mutex stopLock;
     std::condition_variable stopSignal;
     bool stop = false;                  // guarded by stopLock
+
+    std::mutex listenerLock;
+    ListeningListener listening;
 };
 
 CMySerialPort::CMySerialPort() : CMySerialPort(MakeTermiosLine()) {}
@@ -113,28 +116,41 @@ void CMySerialPort::ClosePort() {
 int CMySerialPort::WritePort(const std::uint8_t* data, int count) {
     Impl& d = *impl_;
     if (!d.open || count < 0 || (count > 0 && data == nullptr)) return 0;
-    std::lock_guard lock(d.portLock);
-    if (!d.open) return 0;
-    SerialLine& line = *d.line;
-    line.PurgeTx();
-    line.PurgeRx();
-    line.SetRts(true);
+    std::int64_t startNs = 0;
+    bool sent = false;
+    {
+        std::lock_guard lock(d.portLock);
+        if (!d.open) return 0;
+        SerialLine& line = *d.line;
+        line.PurgeTx();
+        line.PurgeRx();
+        line.SetRts(true);
 
-    const std::int64_t startNs = MonotonicNanoseconds();
-    const int written = line.Write(std::span<const std::uint8_t>(data, static_cast<std::size_t>(count)));
-    const bool sent = written == count;
-    if (sent) {
-        // Keep the transmitter keyed until the last stop bit has left,
-        // measured from the write start; sleep to the deadline, never spin.
-        const double elapsedMs = static_cast<double>(MonotonicNanoseconds() - startNs) / 1e6;
-        const double targetMs = RtsHoldTargetMs(count, d.timing.byteTimeMs, elapsedMs);
-        SleepUntil(startNs + static_cast<std::int64_t>(std::llround(targetMs * 1e6)));
+        startNs = MonotonicNanoseconds();
+        const int written = line.Write(std::span<const std::uint8_t>(data, static_cast<std::size_t>(count)));
+        sent = written == count;
+        if (sent) {
+            // Keep the transmitter keyed until the last stop bit has left,
+            // measured from the write start; sleep to the deadline, never spin.
+            const double elapsedMs = static_cast<double>(MonotonicNanoseconds() - startNs) / 1e6;
+            const double targetMs = RtsHoldTargetMs(count, d.timing.byteTimeMs, elapsedMs);
+            SleepUntil(startNs + static_cast<std::int64_t>(std::llround(targetMs * 1e6)));
+        }
+        // What arrived while we were sending is our own echo (the modem hears
+        // itself) or noise: drop it before the reply can start.
+        line.PurgeRx();
+        line.SetRts(false);
     }
-    // What arrived while we were sending is our own echo (the modem hears
-    // itself) or noise: drop it before the reply can start.
-    line.PurgeRx();
-    line.SetRts(false);
+    if (sent) {
+        std::lock_guard lock(d.listenerLock);
+        if (d.listening) d.listening(startNs);
+    }
     return sent ? 1 : 0;
+}
+
+void CMySerialPort::SetListeningListener(ListeningListener listener) {
+    std::lock_guard lock(impl_->listenerLock);
+    impl_->listening = std::move(listener);
 }
 
 bool CMySerialPort::IsOpen() const { return impl_->open; }

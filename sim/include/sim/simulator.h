@@ -25,7 +25,8 @@ struct SimTiming {
     double byteTimeMs = 9.167;   // one character on the line
     // Silence between the end of a request and the reply.  The host holds
     // RTS two byte times past its last byte and then drops what has arrived,
-    // so a reply must start later than that; the margin absorbs scheduling.
+    // so a reply must start later than that; the margin absorbs scheduling
+    // (a host paired in the same process is waited for instead).
     double turnaroundMs = 2 * 9.167 + 20.0;
     bool paceReply = true;       // send the reply byte by byte at the line rate
 
@@ -103,17 +104,31 @@ public:
     using DoneListener = std::function<void(bool replied, std::int64_t requestFirstByteNs)>;
     void SetDoneListener(DoneListener listener);
 
+    // With `hold` set, a reply waits, besides its turnaround, until the host
+    // has said it listens after writing the request it answers
+    // (HostListening).  A host in the same process on a loaded machine may
+    // drop its echo late; a reply sent before that would be dropped with it.
+    void HoldRepliesForHost(bool hold);
+    // The host has dropped its echo and listens; `writeStartNs` is when it
+    // began writing its request, on the records' clock.
+    void HostListening(std::int64_t writeStartNs);
+
 private:
     struct Pending {
         Outgoing reply;
         std::int64_t dueNs = 0;
         std::size_t record = 0;
         std::int64_t requestFirstByteNs = 0;
+        // The previous request's first byte: the host's word that it listens
+        // counts for this request when it began writing after that.
+        std::int64_t previousRequestNs = 0;
     };
+    bool MayReply(const Pending& pending) const;
     void Run();
     void OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t lastNs);
     void SendReply(const Pending& pending);
     void TellDone(bool replied, std::int64_t requestFirstByteNs);
+    void WakeRun();
     int PollTimeoutMs(std::int64_t nowNs, std::int64_t lastByteNs) const;
 
     const SimTiming timing_;
@@ -131,6 +146,9 @@ private:
     std::vector<RecordedRequest> requests_;
     std::optional<Pending> pending_;
     bool sending_ = false;   // a reply is going out and its record is not yet complete
+    bool holdForHost_ = false;
+    std::int64_t hostListeningNs_ = 0;   // write start of the host's last request it listens after
+    std::int64_t lastRequestNs_ = 0;     // first byte of the last request read
     std::function<void(const RecordedRequest&)> observer_;
     std::mutex listenerMutex_;
     DoneListener doneListener_;
@@ -148,6 +166,23 @@ Simulator::DoneListener TellLinkWhenDone(Link& link) {
         link.NoteFarEndDone(replied ? grace : 0,
                             std::chrono::steady_clock::time_point(std::chrono::nanoseconds(requestFirstByteNs)));
     };
+}
+
+// Pairs a host link in the same process with the simulator both ways: the
+// link learns when the simulator is done with a request, and the simulator
+// answers only once the link listens.  Unpair before either goes away.
+template <class Link>
+void PairWithHost(Simulator& simulator, Link& link) {
+    link.SetListeningListener([&simulator](std::int64_t writeStartNs) { simulator.HostListening(writeStartNs); });
+    simulator.HoldRepliesForHost(true);
+    simulator.SetDoneListener(TellLinkWhenDone(link));
+}
+
+template <class Link>
+void UnpairHost(Simulator& simulator, Link& link) {
+    simulator.SetDoneListener(nullptr);
+    simulator.HoldRepliesForHost(false);
+    link.SetListeningListener(nullptr);
 }
 
 }  // namespace sim
