@@ -6,15 +6,15 @@ function(korvane_warnings target)
 endfunction()
 
 # Test programs are built for a short build more than for a fast run: their
-# own code gets line tables only (enough for a stack trace) and, where the
-# build optimises, light optimisation; the code under test keeps the build's
-# flags.  Their common headers (GoogleTest, the standard library) are parsed
+# own code gets line tables only (enough for a stack trace) and no
+# optimisation (they wait on the simulated line, not on their own code); the
+# code under test keeps the build's flags.  Their common headers (GoogleTest, the standard library) are parsed
 # once per build into one precompiled header that every test program reuses,
 # so all of them share exactly these flags (position-independent code as
 # Qt's users need it, whether a test links Qt or not).
 set(KORVANE_TEST_COMPILE_OPTIONS -g1 -fPIC)
 if(CMAKE_BUILD_TYPE MATCHES "^Rel")
-  list(APPEND KORVANE_TEST_COMPILE_OPTIONS -O1)
+  list(APPEND KORVANE_TEST_COMPILE_OPTIONS -O0)
 endif()
 # UndefinedBehaviorSanitizer checks the program's code, not the tests' own:
 # its checks, inlined at every step of every assertion, doubled the test
@@ -88,11 +88,12 @@ function(korvane_test)
     set_property(GLOBAL APPEND PROPERTY KORVANE_THREADS_TESTS ${T_NAME})
   endif()
   # Most tests wait on the simulated line far more than they compute, so
-  # the test command runs several per processor; a walk on the X display
-  # (a program, its X server and the harness) counts for three.
+  # the test command runs several per processor.  A walk on the X display
+  # (a program, its X server and the harness) waits on a line at its real
+  # speed too, using a seventh of a processor; it counts for two.
   set(processors 1)
   if("display" IN_LIST T_LABELS)
-    set(processors 3)
+    set(processors 2)
   endif()
   set(props ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
   file(WRITE ${props}

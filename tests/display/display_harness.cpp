@@ -47,6 +47,12 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(60);
 // Between two looks at a condition that has no event of its own to wait on.
 constexpr auto kLookAgain = std::chrono::milliseconds(40);
+// The program, in its own process, drops what arrives during its RTS hold
+// as its own echo; the simulated instrument there cannot wait for it as it
+// does for a host in its own process.  It answers this long after the hold,
+// as a slow instrument would, so that a program thread woken late on a
+// loaded machine still hears the whole reply.
+constexpr double kTurnaroundMarginMs = 60.0;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
@@ -357,7 +363,7 @@ void ProgramOnDisplay::Start(const Options& options) {
 
     const sim::DeviceProfile* profile = sim::FindProfile(options.profile);
     ASSERT_NE(profile, nullptr) << options.profile;
-    sim_ = std::make_unique<sim::Simulator>();
+    sim_ = std::make_unique<sim::Simulator>(sim::SimTiming::From(hart::Timing::Real(), kTurnaroundMarginMs));
     const std::size_t device = sim_->AddDevice(*profile, options.address);
     sim_->ModifyState(device, [&](sim::DeviceState& s) { s.tag = options.tag; });
     ASSERT_TRUE(sim_->Start()) << sim_->Error();
