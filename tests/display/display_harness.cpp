@@ -47,6 +47,8 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(60);
 // Between two looks at a condition that has no event of its own to wait on.
 constexpr auto kLookAgain = std::chrono::milliseconds(40);
+// How long typed text may take to show before the walk types it again.
+constexpr auto kRetypePatience = std::chrono::seconds(5);
 // The program, in its own process, drops what arrives during its RTS hold
 // as its own echo; the simulated instrument there cannot wait for it as it
 // does for a host in its own process.  It answers this long after the hold,
@@ -552,26 +554,49 @@ void ProgramOnDisplay::ChooseComboEntry(int id, const std::string& entry) {
 }
 
 void ProgramOnDisplay::Retype(int id, const std::string& text) {
-    ClickControl(id);
-    screen_->Key(XK_a, false, true);   // select all
-    screen_->Key(XK_BackSpace);
-    screen_->Type(text);
+    // Keys go where the X input focus is: after a box has closed, the window
+    // below takes it back only when the program gets to it, and a loaded
+    // display may still lose a key.  A user who does not see the text types
+    // it again; so does the walk, twice at most.
+    const auto shows = [&](const WindowMap& m) {
+        const auto c = m.Find(id, Stacking());
+        return c && c->text == text;
+    };
+    for (int attempt = 1; attempt <= 3 && !lost_; ++attempt) {
+        const Control c = WaitForControl(id);
+        ClickControl(id);
+        if (!WaitForFocus(c.window)) return;
+        screen_->Key(XK_a, false, true);   // select all
+        screen_->Key(XK_BackSpace);
+        screen_->Type(text);
+        if (attempt == 3) break;
+        const auto deadline = Clock::now() + kRetypePatience;
+        while (Clock::now() < deadline && program_ > 0) {
+            if (shows(Map())) return;
+            std::this_thread::sleep_for(kLookAgain);
+        }
+    }
     WaitForText(id, text);
+}
+
+bool ProgramOnDisplay::WaitForFocus(unsigned long window) {
+    if (lost_) return false;
+    const auto deadline = Clock::now() + kPatience;
+    while (screen_->FocusedTopLevel() != window) {
+        if (Clock::now() >= deadline) {
+            const WindowMap map = Map();
+            Fail("the window never took the keyboard focus", &map);
+            return false;
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    return true;
 }
 
 void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }
 
 void ProgramOnDisplay::PressKeyInto(unsigned long window, const char* keysymName) {
-    if (lost_) return;
-    const auto deadline = Clock::now() + kPatience;
-    while (screen_->FocusedTopLevel() != window) {
-        if (Clock::now() >= deadline) {
-            const WindowMap map = Map();
-            return Fail("the window never took the keyboard focus", &map);
-        }
-        std::this_thread::sleep_for(kLookAgain);
-    }
-    PressKey(keysymName);
+    if (WaitForFocus(window)) PressKey(keysymName);
 }
 
 void ProgramOnDisplay::AnswerBoxWithKey(const std::string& button, const char* keysymName) {

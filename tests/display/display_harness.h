@@ -144,6 +144,9 @@ protected:
     // Presses the key once `window` (a top-level window) holds the keyboard
     // focus: a box just mapped may not have it yet.
     void PressKeyInto(unsigned long window, const char* keysymName);
+    // Waits until `window` (a top-level) holds the X input focus; false, with
+    // the test failed, when it never does.
+    bool WaitForFocus(unsigned long window);
     // Waits for a box showing the button `button` (its text as shown, with
     // its mnemonic mark), presses the key into it (Return: its default
     // button) and waits for that box to close.
