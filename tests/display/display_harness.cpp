@@ -467,13 +467,14 @@ void ProgramOnDisplay::WaitUntilIdle(std::optional<std::size_t> requestsBefore) 
     WaitForMap([](const WindowMap& m) { return m.cursor != kWaitCursor; }, "the wait cursor to go");
 }
 
+bool ProgramOnDisplay::Shows(const WindowMap& map, int id, const std::string& text) {
+    const auto c = map.Find(id, Stacking());
+    return c && c->text == text;
+}
+
 void ProgramOnDisplay::WaitForText(int id, const std::string& text) {
-    WaitForMap(
-        [&](const WindowMap& m) {
-            const auto c = m.Find(id, Stacking());
-            return c && c->text == text;
-        },
-        "control " + std::to_string(id) + " to show \"" + text + "\"");
+    WaitForMap([&](const WindowMap& m) { return Shows(m, id, text); },
+               "control " + std::to_string(id) + " to show \"" + text + "\"");
 }
 
 std::string ProgramOnDisplay::DictionaryText(const std::string& key) const {
@@ -558,10 +559,6 @@ void ProgramOnDisplay::Retype(int id, const std::string& text) {
     // below takes it back only when the program gets to it, and a loaded
     // display may still lose a key.  A user who does not see the text types
     // it again; so does the walk, twice at most.
-    const auto shows = [&](const WindowMap& m) {
-        const auto c = m.Find(id, Stacking());
-        return c && c->text == text;
-    };
     for (int attempt = 1; attempt <= 3 && !lost_; ++attempt) {
         const Control c = WaitForControl(id);
         ClickControl(id);
@@ -572,7 +569,7 @@ void ProgramOnDisplay::Retype(int id, const std::string& text) {
         if (attempt == 3) break;
         const auto deadline = Clock::now() + kRetypePatience;
         while (Clock::now() < deadline && program_ > 0) {
-            if (shows(Map())) return;
+            if (Shows(Map(), id, text)) return;
             std::this_thread::sleep_for(kLookAgain);
         }
     }

@@ -124,6 +124,8 @@ protected:
     // more requests than that (the work has begun).
     void WaitUntilIdle(std::optional<std::size_t> requestsBefore = std::nullopt);
     void WaitForText(int id, const std::string& text);
+    // Whether the map shows control `id` with exactly `text`.
+    bool Shows(const WindowMap& map, int id, const std::string& text);
     // The dictionary text of a key in the program's language.
     std::string DictionaryText(const std::string& key) const;
 
