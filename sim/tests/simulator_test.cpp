@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "sim/device_profile.h"
@@ -31,12 +33,12 @@ public:
     }
     bool ok() const { return fd_ >= 0; }
     void Write(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-    // Reads until `idleMs` pass without a byte.
-    Bytes Read(int idleMs) {
+    // Everything the far end has written so far, without waiting.
+    Bytes Drain() {
         Bytes got;
         for (;;) {
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, idleMs) <= 0) return got;
+            if (::poll(&p, 1, 0) <= 0) return got;
             std::uint8_t buf[256];
             const ssize_t n = ::read(fd_, buf, sizeof buf);
             if (n <= 0) return got;
@@ -46,6 +48,35 @@ public:
 
 private:
     int fd_;
+};
+
+// Counts the simulator's word that it has done all it will for a request, so
+// a test reads a reply (or its absence) once it is decided, however late a
+// loaded machine lets the simulator run.
+class DoneNews {
+public:
+    explicit DoneNews(Simulator& simulator) : simulator_(simulator) {
+        simulator_.SetDoneListener([this](bool replied, std::int64_t) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            replied_.push_back(replied);
+            changed_.notify_all();
+        });
+    }
+    ~DoneNews() { simulator_.SetDoneListener(nullptr); }
+    // Whether the `n`th request (from 1) was answered; fails the test when
+    // the simulator says nothing of it within ten seconds.
+    bool Replied(std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const bool told = changed_.wait_for(lock, std::chrono::seconds(10), [&] { return replied_.size() >= n; });
+        EXPECT_TRUE(told) << "the simulator never finished request " << n;
+        return told && replied_[n - 1];
+    }
+
+private:
+    Simulator& simulator_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<bool> replied_;
 };
 
 Bytes ShortRequest(std::uint8_t polling) {
@@ -69,10 +100,12 @@ TEST(Simulator, AnswersAfterTheRequestsLineTimeAndRecordsIt) {
     ASSERT_TRUE(simulator.Start()) << simulator.Error();
     Line line(simulator.SlavePath());
     ASSERT_TRUE(line.ok());
+    DoneNews done(simulator);
 
     const Bytes request = ShortRequest(0);
     line.Write(request);
-    const Bytes reply = line.Read(200);
+    EXPECT_TRUE(done.Replied(1));
+    const Bytes reply = line.Drain();
     ASSERT_TRUE(simulator.WaitForRequests(1, 1000));
     const std::vector<RecordedRequest> records = simulator.Requests();
     ASSERT_EQ(records.size(), 1u);
@@ -96,11 +129,14 @@ TEST(Simulator, SeveralInstrumentsShareTheLine) {
     ASSERT_TRUE(simulator.Start()) << simulator.Error();
     Line line(simulator.SlavePath());
     ASSERT_TRUE(line.ok());
+    DoneNews done(simulator);
 
     std::vector<int> answering;
     for (std::uint8_t address = 0; address < 8; ++address) {
         line.Write(ShortRequest(address));
-        if (!line.Read(60).empty()) answering.push_back(address);
+        const bool replied = done.Replied(address + 1u);
+        EXPECT_EQ(replied, !line.Drain().empty()) << "address " << int(address);
+        if (replied) answering.push_back(address);
     }
     EXPECT_EQ(answering, (std::vector<int>{1, 6}));
     ASSERT_TRUE(simulator.WaitForRequests(8, 1000));
@@ -112,10 +148,12 @@ TEST(Simulator, KeepsFramesWithAWrongCheckByteButDoesNotAnswerThem) {
     simulator.AddDevice(*FindProfile("generic"), 0);
     ASSERT_TRUE(simulator.Start()) << simulator.Error();
     Line line(simulator.SlavePath());
+    DoneNews done(simulator);
     Bytes request = ShortRequest(0);
     request.back() ^= 0x01;
     line.Write(request);
-    EXPECT_TRUE(line.Read(80).empty());
+    EXPECT_FALSE(done.Replied(1));
+    EXPECT_TRUE(line.Drain().empty());
     ASSERT_TRUE(simulator.WaitForRequests(1, 1000));
     const RecordedRequest r = simulator.Requests().at(0);
     EXPECT_FALSE(r.frame.checkOk);
@@ -128,8 +166,10 @@ TEST(Simulator, ALateFaultDelaysTheReply) {
     simulator.SetFault(0, 0, Fault{FaultKind::Late, 0, 120}, 1);
     ASSERT_TRUE(simulator.Start()) << simulator.Error();
     Line line(simulator.SlavePath());
+    DoneNews done(simulator);
     line.Write(ShortRequest(0));
-    EXPECT_FALSE(line.Read(300).empty());
+    EXPECT_TRUE(done.Replied(1));
+    EXPECT_FALSE(line.Drain().empty());
     ASSERT_TRUE(simulator.WaitForRequests(1, 1000));
     const RecordedRequest r = simulator.Requests().at(0);
     EXPECT_GE(r.replyStartNs - r.firstByteNs, 120'000'000);
