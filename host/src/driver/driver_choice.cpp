@@ -1,6 +1,8 @@
 #include "driver/driver_choice.h"
 
 #include "driver/menu_file_format.h"
+#include "platform/core.h"
+#include "platform/fault_log.h"
 
 namespace korvane {
 
@@ -9,6 +11,8 @@ namespace {
 constexpr const char* kGenericDeviceKey = "000000000000";
 constexpr const char* kMenuLibraryFolder = "Driver/00000000/";
 constexpr const char* kDataExchangeFolder = "Driver/00000001/";
+// The longest file name the system takes is 255 bytes.
+constexpr std::size_t kMaxLinkedLibraryName = 256;
 
 std::string Folder(const std::string& programFolder) {
     if (programFolder.empty() || programFolder.back() == '/' || programFolder.back() == '\\') return programFolder;
@@ -39,8 +43,16 @@ std::string DataExchangeLibraryPath(const std::string& programFolder, const std:
 
 std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& programFolder,
                               const std::string& deviceKey) {
-    std::string library = files.ReadProfileString(deviceKey, "LIBRARY", DeviceLinkPath(programFolder));
+    const std::string linkPath = DeviceLinkPath(programFolder);
+    std::string library = files.ReadProfileString(deviceKey, "LIBRARY", linkPath);
     if (!IsBareFileName(library)) return {};
+    // A name as long as a file name can be was most likely cut by the read,
+    // perhaps inside a character; either way it names no file here.
+    if (library.size() >= kMaxLinkedLibraryName || !IsValidUtf8(library)) {
+        LogFault("device link", linkPath + ": the library named for " + deviceKey +
+                                    " is not a file name that can be read; the menu library is not used");
+        return {};
+    }
     return library;
 }
 

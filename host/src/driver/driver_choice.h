@@ -36,7 +36,9 @@ std::string DataExchangeLibraryPath(const std::string& programFolder, const std:
 
 // The menu library named for `deviceKey` in the link file, or empty when the
 // link file, the section or the key is missing or the name is not a bare file
-// name (a name with folder parts is never used as a path).
+// name (a name with folder parts is never used as a path).  A name that is
+// not whole UTF-8 or is longer than a file name can be (cut by the read) is
+// refused too, with a line naming the link file in the fault log.
 std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& programFolder,
                               const std::string& deviceKey);
 

@@ -55,6 +55,17 @@ TEST_F(DiskDriverFilesTest, LinkFileAndModuleSuffix) {
                                             {DriverKind::MenuFile, folder_ + "DeviceConfig/000000000000B.men"}}));
 }
 
+// A name longer than the read takes comes back cut, here inside a GBK
+// character that is three bytes in UTF-8: it is refused, never tried.
+TEST_F(DiskDriverFilesTest, LinkedNamesCutByTheReadAreRefused) {
+    Write("Driver/00000000/device.link", "[5C3DB7200001]\nLIBRARY=H7" + std::string(400, '\x80') +
+                                             ".dll\n[5C3DB7200002]\nLIBRARY=" + std::string(600, 'A') + ".dll\n");
+    EXPECT_EQ(LinkedMenuLibrary(files_, folder_, "5C3DB7200001"), "");
+    EXPECT_EQ(LinkedMenuLibrary(files_, folder_, "5C3DB7200002"), "");
+    EXPECT_EQ(PlanDriverSearch(files_, folder_, "5C3DB7200001", "EN"),
+              (std::vector<DriverCandidate>{{DriverKind::MenuFile, folder_ + "DeviceConfig/000000000000B.men"}}));
+}
+
 TEST_F(DiskDriverFilesTest, MenuFilesAreReadUpToTheLimit) {
     const MenuScrambleTable& table = GetImplementationSettings().menuScrambleTable;
     const std::vector<std::uint8_t> menu = EncodeMenuFile({3, {{"g", {{"t", "P.dll"}}}}}, table).bytes;

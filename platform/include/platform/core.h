@@ -176,6 +176,10 @@ BOOL WritePrivateProfileChanges(const char* fileName, const std::vector<ProfileC
 // be converted becomes '?' and conversion goes on.
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// Every text inside the program is UTF-8: true when `text` holds no
+// malformed sequence, no overlong form and no surrogate (a text cut inside a
+// character is malformed).
+bool IsValidUtf8(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // A named single-instance lock, held until the handle is closed or the

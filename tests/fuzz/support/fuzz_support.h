@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core.h"
+
 // A property of the reader that must hold for every input.  A failure prints
 // what broke and aborts, so libFuzzer keeps the input as a crash.
 #define FUZZ_CHECK(condition, what) \
@@ -40,9 +42,8 @@ const std::string& ScratchFolder();
 // Replaces the file at `path` with `bytes`; aborts when it cannot.
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Every text inside the program is UTF-8: no malformed sequence, no
-// overlong form, no surrogate.
-bool IsValidUtf8(std::string_view text);
+// Every text inside the program is UTF-8 (the platform's own check).
+using ::IsValidUtf8;
 
 inline std::string_view AsText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
