@@ -342,7 +342,7 @@ void AddNormalTrimCommands(DeviceProfile& p) {
     addRead(15, std::string(kPvRecord));
     // 36 and 37: the range value becomes the present PV.
     for (const auto& [command, at] : {std::pair<std::uint8_t, std::size_t>{36, 3}, {37, 7}}) {
-        p.commands[command].handler = [at](DeviceState& s, std::span<const std::uint8_t>) {
+        p.commands[command].handler = [at = at](DeviceState& s, std::span<const std::uint8_t>) {
             if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
             PutFloat(MutableRecord(s, kPvRecord, kPvRecordSize), at, ReadPrimary(s).value);
             return CommandReply{kOk, {}};
@@ -386,7 +386,7 @@ void AddLoopCurrentCommands(DeviceProfile& p, const LoopCommandNumbers& n) {
     };
     for (const auto& [command, point, at] : {std::tuple<std::uint8_t, float, std::size_t>{n.trimAt4, 4.0f, 0},
                                             {n.trimAt20, 20.0f, 4}}) {
-        p.commands[command].handler = [point, at](DeviceState& s, std::span<const std::uint8_t> r) {
+        p.commands[command].handler = [point = point, at = at](DeviceState& s, std::span<const std::uint8_t> r) {
             if (r.size() < 4) return CommandReply{kTooFewDataBytes, {}};
             if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
             if (GetFloat(Record(s, kLoopFixedRecord), 0) != point) return CommandReply{kNotInFixedCurrentMode, {}};
