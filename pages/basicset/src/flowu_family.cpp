@@ -1,5 +1,6 @@
 // Shared code of the B712 flow pages with the user unit factor.
 #include "basicset/flowu_family.h"
+#include "flowu_records.h"
 
 #include "platform/implementation_settings.h"
 
@@ -12,11 +13,6 @@ constexpr std::uint8_t kCmdDisplay = 165;
 constexpr std::uint8_t kCmdConfigWrite = 201;
 constexpr std::uint8_t kCmdConfigRead = 202;
 constexpr std::uint8_t kCmdCustomUnit = 238;
-
-constexpr std::uint8_t kSubFlags = 0;
-constexpr std::uint8_t kSubCutOff = 10;
-constexpr std::uint8_t kSubAlarmMode = 64;
-constexpr std::uint8_t kSubTakeOver = 255;
 
 constexpr std::uint8_t kPercentUnit = 57;
 constexpr std::uint8_t kCutOffBit = 0x10;

@@ -2,6 +2,7 @@
 // BasicSetPage03's table with the rows their instruments lack taken out.
 #include "basicset/flowu_family.h"
 #include "basicset/variant03.h"
+#include "flowu_records.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,6 @@ using page::CodeText;
 // These instruments name the currents they drive on a fault.
 constexpr std::array<CodeText, 2> kFaultEn{{{0, "Low: 3.8mA"}, {1, "High: 22.0mA"}}};
 constexpr std::array<CodeText, 2> kFaultCn{{{0, "输出最小值(3.8mA)"}, {1, "输出最大值(22.0mA)"}}};
-
-constexpr std::uint8_t kSubAlarmMode = 64;
 
 bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 

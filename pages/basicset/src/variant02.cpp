@@ -4,6 +4,7 @@
 #include "basicset/variant02.h"
 
 namespace basicset {
+namespace v02 {
 namespace {
 
 using namespace level;
@@ -119,9 +120,10 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v02
 
 const Variant& Variant02() {
-    static const Variant v = Make();
+    static const Variant v = v02::Make();
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 namespace basicset {
+namespace v03 {
 namespace {
 
 using page::CodeText;
@@ -174,9 +175,10 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v03
 
 const Variant& Variant03() {
-    static const Variant v = Make();
+    static const Variant v = v03::Make();
     return v;
 }
 

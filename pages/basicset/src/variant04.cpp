@@ -6,10 +6,10 @@
 #include <array>
 
 namespace basicset {
+namespace v04 {
 namespace {
 
 using page::CodeText;
-using namespace v04;
 
 constexpr std::array<CodeText, 2> kOnOffEn{{{1, "On"}, {0, "Off"}}};
 constexpr std::array<CodeText, 2> kOnOffCn{{{1, "开启"}, {0, "关闭"}}};
@@ -205,9 +205,10 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v04
 
 const Variant& Variant04() {
-    static const Variant v = Make();
+    static const Variant v = v04::Make();
     return v;
 }
 

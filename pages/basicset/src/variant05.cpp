@@ -10,6 +10,7 @@
 #include <array>
 
 namespace basicset {
+namespace v05 {
 namespace {
 
 using page::CodeText;
@@ -86,9 +87,10 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v05
 
 const Variant& Variant05() {
-    static const Variant v = Make();
+    static const Variant v = v05::Make();
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include "basicset/press_family.h"
 
 namespace basicset {
+namespace v07 {
 namespace {
 
 Variant Make() {
@@ -14,9 +15,10 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v07
 
 const Variant& Variant07() {
-    static const Variant v = Make();
+    static const Variant v = v07::Make();
     return v;
 }
 

@@ -9,10 +9,10 @@
 #include <array>
 
 namespace basicset {
+namespace v08 {
 namespace {
 
 using page::CodeText;
-using namespace v08;
 
 constexpr std::array<CodeText, 2> kOnOff{{{1, "开启"}, {0, "关闭"}}};
 constexpr std::array<CodeText, 5> kDisplayVariables{
@@ -364,6 +364,7 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v08
 
 DensityData::DensityData() {
     Register(ConcentrationKind);
@@ -374,22 +375,23 @@ DensityData::DensityData() {
     Register(SensorTemperature);
 }
 
-std::span<const CodeText> DensityRangeUnits(int measuredQuantity, int concentrationKind) {
-    if (measuredQuantity == 0 || measuredQuantity == 2) return kDensityUnits;
+std::span<const page::CodeText> DensityRangeUnits(int measuredQuantity, int concentrationKind) {
+    if (measuredQuantity == 0 || measuredQuantity == 2) return v08::kDensityUnits;
     switch (concentrationKind) {
-    case 2: return kBaumeUnits;
-    case 4: return kPercent106;
-    case 5: return kPercent105;
-    case 6: return kProof;
+    case 2: return v08::kBaumeUnits;
+    case 4: return v08::kPercent106;
+    case 5: return v08::kPercent105;
+    case 6: return v08::kProof;
     default: break;
     }
-    if (concentrationKind >= 1 && concentrationKind <= 18) return kPercent105;
-    return kAllUnits;
+    if (concentrationKind >= 1 && concentrationKind <= 18) return v08::kPercent105;
+    return v08::kAllUnits;
 }
 
-std::string_view TransferFunctionText(int code) { return page::CodeTextOf(kTransferFunctions, code); }
+std::string_view TransferFunctionText(int code) { return page::CodeTextOf(v08::kTransferFunctions, code); }
 
 int DensityWriteProgress(const ControlSnapshot& s) {
+    using namespace v08;
     const auto any = [&s](std::initializer_list<int> ids) {
         for (const int id : ids)
             if (Changed(s, id)) return true;
@@ -420,7 +422,7 @@ int RestoreDensityBackup(page::HostLink& link, const PageUi& ui, bool jobRunning
 }
 
 const Variant& Variant08() {
-    static const Variant v = Make();
+    static const Variant v = v08::Make();
     return v;
 }
 

@@ -9,10 +9,10 @@
 #include <array>
 
 namespace basicset {
+namespace v11 {
 namespace {
 
 using page::CodeText;
-using namespace v11;
 
 constexpr std::array<CodeText, 25> kPressureUnits{{
     {1, "inH20"},   {2, "inHg"},    {3, "ftH20"},  {4, "mmH20"}, {5, "mmHg"}, {6, "psi"},   {7, "bar"},
@@ -56,6 +56,7 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v11
 
 const std::map<std::string, std::string>& BuiltInTexts11() {
     static const std::map<std::string, std::string> texts = press::SharedBuiltInTexts();
@@ -63,7 +64,7 @@ const std::map<std::string, std::string>& BuiltInTexts11() {
 }
 
 const Variant& Variant11() {
-    static const Variant v = Make();
+    static const Variant v = v11::Make();
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include "basicset/variant12.h"
 
 namespace basicset {
+namespace v12 {
 namespace {
 
 using namespace flowu;
@@ -29,9 +30,10 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v12
 
 const Variant& Variant12() {
-    static const Variant v = Make();
+    static const Variant v = v12::Make();
     return v;
 }
 

@@ -9,10 +9,10 @@
 #include <array>
 
 namespace basicset {
+namespace v13 {
 namespace {
 
 using page::CodeText;
-using namespace v13;
 
 constexpr std::array<CodeText, 27> kPressureUnits{{
     {1, "inH20"},  {2, "inHg"},    {3, "ftH20"},   {4, "mmH20"}, {5, "mmHg"},  {6, "psi"},    {7, "bar"},
@@ -100,16 +100,17 @@ Variant Make() {
 }
 
 }  // namespace
+}  // namespace v13
 
 const std::map<std::string, std::string>& BuiltInTexts13() {
     static const std::map<std::string, std::string> texts = [] {
         std::map<std::string, std::string> t = press::SharedBuiltInTexts();
         t.insert({
-            {kError, "错误"},
-            {kNote, "提示"},
-            {kCutOffOutOfRange, "错误: 小信号切除值范围超限!"},
+            {v13::kError, "错误"},
+            {v13::kNote, "提示"},
+            {v13::kCutOffOutOfRange, "错误: 小信号切除值范围超限!"},
             {"b711_unit_failed", "错误: 命令发送失败"},
-            {kProtectFailed, "错误: \"写保护设置\"写入失败!"},
+            {v13::kProtectFailed, "错误: \"写保护设置\"写入失败!"},
             {"b711_range_failed", "错误: \"量程上下限\"写入失败!"},
             {"b711_transfer_failed", "错误: \"电流输出特性\"写入失败!"},
             {"b711_sqrt_mode_failed", "错误: \"电流输出特性关联变量\"写入失败!"},
@@ -134,7 +135,7 @@ const std::map<std::string, std::string>& BuiltInTexts13() {
 }
 
 const Variant& Variant13() {
-    static const Variant v = Make();
+    static const Variant v = v13::Make();
     return v;
 }
 

@@ -5,12 +5,14 @@
 #include "basicset/flow_page.h"
 
 namespace basicset {
+namespace v15 {
 namespace {
 std::span<const page::CodeText> AlwaysWithVelocity(int) { return flow::ThirdLineWithVelocity(); }
 }  // namespace
+}  // namespace v15
 
 const Variant& Variant15() {
-    static const Variant v = flow::MakeFlowVariant(AlwaysWithVelocity, flow::ThirdLineWithVelocity());
+    static const Variant v = flow::MakeFlowVariant(v15::AlwaysWithVelocity, flow::ThirdLineWithVelocity());
     return v;
 }
 

@@ -64,6 +64,16 @@ inline Bytes Guarded(Bytes rest) {
     return b;
 }
 
+// Whether `f` is a request of the page's own, not one of the handshake's
+// (its identity read and challenge).
+inline bool IsReadFrame(const Frame& f) { return f.command != 253 && f.command != 0; }
+
+// `frames` without the handshake's.
+inline std::vector<Frame> WithoutHandshake(std::vector<Frame> frames) {
+    std::erase_if(frames, [](const Frame& f) { return !IsReadFrame(f); });
+    return frames;
+}
+
 // The frames `sim` received from request `from` on; `from` moves past them.
 inline std::vector<Frame> FramesSince(const sim::Simulator& sim, std::size_t& from) {
     const auto all = sim.Requests();

@@ -141,11 +141,6 @@ void PageFixture::ExpectReEnterLayout(int rule, int note, int button) {
 
 std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }
 
-std::vector<Frame> PageFixture::ReadFrames() {
-    std::vector<Frame> out;
-    for (const Frame& f : Frames())
-        if (f.command != 253 && f.command != 0) out.push_back(f);
-    return out;
-}
+std::vector<Frame> PageFixture::ReadFrames() { return WithoutHandshake(Frames()); }
 
 }  // namespace basicset_test

@@ -8,7 +8,7 @@
 #include "platform/ui/test_tools.h"
 #include "sim/level73k5_profile.h"
 
-namespace {
+namespace page01_test {
 
 using namespace basicset_test;
 
@@ -175,4 +175,4 @@ TEST_P(Page01LanguageTest, PageWithDataInEachLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, Page01LanguageTest, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace page01_test

@@ -7,7 +7,7 @@
 #include "platform/ui/test_tools.h"
 #include "sim/b713_profile.h"
 
-namespace {
+namespace page02_test {
 
 using namespace basicset_test;
 
@@ -189,4 +189,4 @@ TEST_F(Page02Test, WriteProtectedInstrumentLeavesOnlyProtectionReadAndWrite) {
     EXPECT_EQ(Text(kProtect), "On");
 }
 
-}  // namespace
+}  // namespace page02_test

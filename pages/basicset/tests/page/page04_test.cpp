@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace page04_test {
 
 using namespace basicset_test;
 
@@ -269,4 +269,4 @@ TEST_F(Page04Test, ThirdRightDoubleClickShowsTheBuildAndNumericEditsHaveTheirCur
     EXPECT_EQ(uitest::HoverCursor(Control(kLower), CPoint(3, 3)), 12001u);
 }
 
-}  // namespace
+}  // namespace page04_test

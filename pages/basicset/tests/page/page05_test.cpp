@@ -7,7 +7,7 @@
 #include "platform/ui/test_tools.h"
 #include "sim/b713_profile.h"
 
-namespace {
+namespace page05_test {
 
 using namespace basicset_test;
 
@@ -120,4 +120,4 @@ TEST_F(Page05Test, LevelFaultCurrentsAndTheCutOffControlsFollowTheirState) {
     EXPECT_TRUE(Enabled(kTransfer)) << "nothing depends on the output characteristic here";
 }
 
-}  // namespace
+}  // namespace page05_test

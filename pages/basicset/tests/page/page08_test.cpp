@@ -9,7 +9,7 @@
 #include "platform/ui/test_tools.h"
 #include "sim/density_profile.h"
 
-namespace {
+namespace page08_test {
 
 using namespace basicset_test;
 
@@ -333,4 +333,4 @@ TEST_F(Page08Test, BuildIdentifierAndCursors) {
         EXPECT_EQ(uitest::HoverCursor(Control(id), CPoint(3, 3)), 2005u) << id;
 }
 
-}  // namespace
+}  // namespace page08_test

@@ -9,8 +9,7 @@
 #include "platform/ui/test_tools.h"
 #include "sim/b712t_profile.h"
 
-
-namespace {
+namespace page09_test {
 
 using namespace basicset_test;
 
@@ -231,4 +230,4 @@ TEST_F(TotalsPageTest, FailedEnterShowsOnlyTheNoteAndReEnterReadsAgain) {
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{204, Guarded({31, 0, 0})}})) << "what was read before stays valid";
 }
 
-}  // namespace
+}  // namespace page09_test

@@ -9,8 +9,7 @@
 #include "platform/ui/test_tools.h"
 #include "sim/b712_profile.h"
 
-
-namespace {
+namespace page14_test {
 
 using namespace basicset_test;
 
@@ -251,4 +250,4 @@ TEST_F(FlowPageTest, BackupAndRestoreAskInTheirOwnWords) {
     EXPECT_EQ(Boxes()[2].text, "提示: 数据恢复成功!");
 }
 
-}  // namespace
+}  // namespace page14_test

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace press_pages_test {
 
 using namespace basicset_test;
 
@@ -153,4 +153,4 @@ TEST_F(PressPageTest, Page13FailedDisplayWriteShowsOnlyItsBox) {
     EXPECT_EQ(frames[0].command, 165);
 }
 
-}  // namespace
+}  // namespace press_pages_test

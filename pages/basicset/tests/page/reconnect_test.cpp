@@ -7,7 +7,7 @@
 
 #include "sim/b711_profile.h"
 
-namespace {
+namespace reconnect_test {
 
 using namespace basicset_test;
 
@@ -62,4 +62,4 @@ TEST_F(ReconnectTest, TheNextInstrumentOfTheSameKeyShowsItsOwnValues) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-}  // namespace
+}  // namespace reconnect_test

@@ -10,7 +10,7 @@
 #include "platform/ui/wnd.h"
 #include "sim/b712u_profile.h"
 
-namespace {
+namespace variant03_page_test {
 
 using namespace pagehost_test;
 
@@ -185,4 +185,4 @@ TEST_F(FlowUserPageTest, Page12ShowsThreeDecimalsHasNoSpecialUnitAndItsOwnRange)
     uitest::RenderToPng(&view_, uitest::OutputPath("basicset/BasicSetPage12_cn.png"));
 }
 
-}  // namespace
+}  // namespace variant03_page_test

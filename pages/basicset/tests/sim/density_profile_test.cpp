@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace density_profile_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace sim;
@@ -136,4 +136,4 @@ TEST_F(DensityDevice, BackupAndRestore) {
     EXPECT_EQ(Settings().alarmCurrent, 1);
 }
 
-}  // namespace
+}  // namespace density_profile_test

@@ -10,21 +10,13 @@
 #include "sim/b711_firmware_profiles.h"
 #include "sim/b711_profile.h"
 
+namespace press_variants_sim_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-
-namespace {
-
 using namespace basicset_test;
 
 using Boxes = std::vector<std::string>;
-
-// Frames other than the handshake's (its identity read and challenge).
-std::vector<Frame> WithoutHandshake(std::vector<Frame> frames) {
-    std::erase_if(frames, [](const Frame& f) { return f.command == 253 || f.command == 0; });
-    return frames;
-}
 
 // The text an enumeration item's table gives its value.
 std::string TextOf(const page::CHartEnumItem& item) {
@@ -397,4 +389,4 @@ TEST_F(PressVariantSim, Page13ShowsChineseTablesInEitherLanguageAndLeavesSquareR
     EXPECT_FALSE(EnabledControls(variant_, *data_, false).at(kCutOffValue)) << "cut-off off in the instrument";
 }
 
-}  // namespace
+}  // namespace press_variants_sim_test

@@ -8,12 +8,10 @@
 #include "platform/implementation_settings.h"
 #include "sim/level73k5_profile.h"
 
+namespace variant01_sim_test {
 
 using namespace basicset;
 using namespace basicset::v01;
-
-namespace {
-
 using namespace basicset_test;
 
 std::uint8_t Accepted() { return korvane::GetImplementationSettings().servicePinAcceptedState; }
@@ -244,4 +242,4 @@ TEST_F(BasicSet01SimTest, SaveAndLoadSettings) {
     EXPECT_FLOAT_EQ(State().damping, 2.0f);
 }
 
-}  // namespace
+}  // namespace variant01_sim_test

@@ -7,12 +7,10 @@
 #include "sim_fixture.h"
 #include "sim/b713_profile.h"
 
+namespace variant02_sim_test {
 
 using namespace basicset;
 using namespace basicset::level;
-
-namespace {
-
 using namespace basicset_test;
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
@@ -304,4 +302,4 @@ TEST_F(Page02SimTest, WriteProtectedInstrumentRefusesAndThePageDisablesItsContro
     EXPECT_EQ(State().customUnit[0], 12) << "kept";
 }
 
-}  // namespace
+}  // namespace variant02_sim_test

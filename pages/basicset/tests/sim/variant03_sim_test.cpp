@@ -4,11 +4,11 @@
 #include "basicset/variant03.h"
 #include "flowu_sim_fixture.h"
 
+namespace variant03_sim_test {
+
 using namespace basicset;
 using namespace basicset::flowu;
 using namespace flowu_test;
-
-namespace {
 
 class Page03SimTest : public FlowUserSimTest {
 protected:
@@ -266,4 +266,4 @@ TEST(Page03Notes, AlarmModeNotes) {
     EXPECT_STREQ(NotesForAlarmMode(1).alarm, "note_alarm_curr_namur43");
 }
 
-}  // namespace
+}  // namespace variant03_sim_test

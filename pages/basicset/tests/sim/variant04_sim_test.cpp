@@ -6,12 +6,10 @@
 #include "sim_fixture.h"
 #include "sim/b711_profile.h"
 
+namespace variant04_sim_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-
-namespace {
-
 using namespace basicset_test;
 
 class BasicSetSimTest : public pagehost_test::HostFixture {
@@ -41,9 +39,6 @@ protected:
     std::vector<std::string> boxes_;
     std::size_t mark_ = 0;
 };
-
-// Frames other than the handshake's (its identity read and challenge).
-bool IsReadFrame(const Frame& f) { return f.command != 253 && f.command != 0; }
 
 TEST_F(BasicSetSimTest, EnterReadTwiceAndAfterInvalidation) {
     ASSERT_EQ(ReadDeviceData(variant_, data_, link_, ReadMode::Enter, ui_), 1) << boxes_.size();
@@ -234,4 +229,4 @@ TEST_F(BasicSetSimTest, RestoreRefusedByTheInstrumentIsAFailureWithItsReason) {
     }
 }
 
-}  // namespace
+}  // namespace variant04_sim_test

@@ -8,19 +8,11 @@
 #include "sim_fixture.h"
 #include "sim/b713_profile.h"
 
+namespace variant05_sim_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-
-namespace {
-
 using namespace basicset_test;
-
-// The handshake's frames (identity read and challenge) are not the page's reads.
-std::vector<Frame> WithoutHandshake(std::vector<Frame> frames) {
-    std::erase_if(frames, [](const Frame& f) { return f.command == 253 || f.command == 0; });
-    return frames;
-}
 
 class Page05SimTest : public pagehost_test::HostFixture {
 protected:
@@ -145,4 +137,4 @@ TEST_F(Page05SimTest, BackupAndRestoreAnswered) {
                                                  "note/note_restore_backup_ok"}));
 }
 
-}  // namespace
+}  // namespace variant05_sim_test

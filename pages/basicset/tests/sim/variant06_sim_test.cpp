@@ -2,11 +2,11 @@
 #include "basicset/variant06.h"
 #include "flowu_sim_fixture.h"
 
+namespace variant06_sim_test {
+
 using namespace basicset;
 using namespace basicset::flowu;
 using namespace flowu_test;
-
-namespace {
 
 class Page06SimTest : public FlowUserSimTest {
 protected:
@@ -90,4 +90,4 @@ TEST_F(Page06WithForeignRepliesTest, SubCommand64RepliesChangeNothing) {
     EXPECT_TRUE(Data().AlarmMode.IsNotRead());
 }
 
-}  // namespace
+}  // namespace variant06_sim_test

@@ -6,12 +6,10 @@
 #include "sim_fixture.h"
 #include "sim/density_profile.h"
 
+namespace variant08_sim_test {
 
 using namespace basicset;
 using namespace basicset::v08;
-
-namespace {
-
 using namespace basicset_test;
 
 class Page08SimTest : public pagehost_test::HostFixture {
@@ -379,4 +377,4 @@ TEST(Page08Decoders, ShortAndForeignRepliesChangeNothing) {
     EXPECT_EQ(d.ConcentrationKind.GetInteger(), 7);
 }
 
-}  // namespace
+}  // namespace variant08_sim_test

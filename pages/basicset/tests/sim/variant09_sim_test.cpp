@@ -11,20 +11,16 @@
 
 #include <limits>
 
+namespace variant09_sim_test {
+
 using namespace basicset;
 using namespace basicset::totals;
-
-namespace {
-
 using namespace basicset_test;
 
 using basicset_test::Bytes;
 using basicset_test::Frame;
 using basicset_test::FloatBytes;
 using basicset_test::Guarded;
-
-// Frames other than the handshake's (its identity read and challenge).
-bool IsReadFrame(const Frame& f) { return f.command != 253 && f.command != 0; }
 
 class TotalsSim : public pagehost_test::HostFixture {
 protected:
@@ -306,4 +302,4 @@ TEST_F(TotalsDrynessSim, DrynessOnTheSecondLineIsOfferedAndWritten) {
     EXPECT_EQ(Data().DisplayLines[1].GetInteger(), sim::b712t::kDryness);
 }
 
-}  // namespace
+}  // namespace variant09_sim_test

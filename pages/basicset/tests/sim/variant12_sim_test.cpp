@@ -4,11 +4,11 @@
 #include "basicset/variant12.h"
 #include "flowu_sim_fixture.h"
 
+namespace variant12_sim_test {
+
 using namespace basicset;
 using namespace basicset::flowu;
 using namespace flowu_test;
-
-namespace {
 
 class Page12SimTest : public FlowUserSimTest {
 protected:
@@ -72,4 +72,4 @@ TEST(Page12Table, NoSpecialUnitNoDisplayRows) {
     EXPECT_EQ(v.combos.size(), 4u);
 }
 
-}  // namespace
+}  // namespace variant12_sim_test

@@ -11,11 +11,10 @@
 
 #include <cmath>
 
+namespace variant14_sim_test {
+
 using namespace basicset;
 using namespace basicset::v14;
-
-namespace {
-
 using namespace basicset_test;
 
 class FlowPageSimTest : public pagehost_test::HostFixture {
@@ -419,4 +418,4 @@ TEST_F(FlowPageSimTest, ProfilesDifferInRevisionAndThirdLine) {
     EXPECT_EQ(sim::FindProfile("b712d3")->identity.deviceType, 0xB712);
 }
 
-}  // namespace
+}  // namespace variant14_sim_test

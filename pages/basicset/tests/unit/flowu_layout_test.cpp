@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <set>
 
-namespace {
+namespace flowu_layout_test {
 
 using namespace basicset;
 using namespace basicset::flowu;
@@ -108,4 +108,4 @@ TEST(FlowUserLayout, FormsDifferInTheirRowsTextsAndHandlers) {
     EXPECT_TRUE(Variant12().autoFormatEdits.empty()) << "every value with three decimals";
 }
 
-}  // namespace
+}  // namespace flowu_layout_test

@@ -6,6 +6,7 @@
 #include "basicset/variant02.h"
 #include "common/value_format.h"
 #include "fake_host.h"
+#include "long_reply.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace level_family_test {
+
 using namespace basicset;
 using namespace basicset::level;
-
-namespace {
+using basicset_test::LongReply;
 
 std::vector<std::string> Texts(const std::vector<page::CodeText>& table) {
     std::vector<std::string> t;
@@ -116,16 +118,6 @@ TEST(LevelFamily, InputCheckPlansTheProgressSteps) {
     EXPECT_TRUE(CheckInput({{kWriteProtect, Changed(std::nullopt)}}, InputRules{false, 2}).refusal.empty());
 }
 
-std::vector<std::uint8_t> LongReply(int command, const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> f{0x86, 0x3E, 0x11, 0x22, 0x33, 0x44, std::uint8_t(command),
-                                std::uint8_t(data.size() + 2), 0, 0};
-    f.insert(f.end(), data.begin(), data.end());
-    std::uint8_t x = 0;
-    for (auto b : f) x ^= b;
-    f.push_back(x);
-    return f;
-}
-
 TEST(Page02Progress, TheRangeIsThePlannedStepsAndTheCustomUnitTakesNone) {
     testing_support::FakeHost host;
     const Variant& variant = Variant02();
@@ -160,4 +152,4 @@ TEST(Page02Progress, TheRangeIsThePlannedStepsAndTheCustomUnitTakesNone) {
     EXPECT_EQ(steps, 5);
 }
 
-}  // namespace
+}  // namespace level_family_test

@@ -3,6 +3,7 @@
 #include "basicset/frame.h"
 #include "basicset/variant04.h"
 #include "fake_host.h"
+#include "long_reply.h"
 #include "platform/implementation_settings.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace sequences_test {
+
 using namespace basicset;
 using namespace basicset::v04;
-
-namespace {
+using basicset_test::LongReply;
 
 struct Sent {
     int command;
@@ -32,16 +34,6 @@ std::vector<std::uint8_t> Cat(std::initializer_list<std::vector<std::uint8_t>> p
     std::vector<std::uint8_t> all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
-}
-
-std::vector<std::uint8_t> LongReply(int command, const std::vector<std::uint8_t>& data, std::uint8_t rc = 0) {
-    std::vector<std::uint8_t> f{0x86, 0x3E, 0x11, 0x22, 0x33, 0x44, std::uint8_t(command),
-                                std::uint8_t(data.size() + 2), rc, 0};
-    f.insert(f.end(), data.begin(), data.end());
-    std::uint8_t x = 0;
-    for (auto b : f) x ^= b;
-    f.push_back(x);
-    return f;
 }
 
 struct BasicSetSequences : ::testing::Test {
@@ -422,4 +414,4 @@ TEST_F(BasicSetSequences, EnterActsAsWriteInNumericEditsWhileWriteIsEnabled) {
     EXPECT_FALSE(EnterActsAsWrite(variant, kRangeUnit, true));
 }
 
-}  // namespace
+}  // namespace sequences_test

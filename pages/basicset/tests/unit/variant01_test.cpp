@@ -3,6 +3,7 @@
 #include "basicset/frame.h"
 #include "basicset/variant01.h"
 #include "fake_host.h"
+#include "long_reply.h"
 #include "platform/implementation_settings.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace variant01_test {
+
 using namespace basicset;
 using namespace basicset::v01;
-
-namespace {
-
-std::vector<std::uint8_t> LongReply(int command, const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> f{0x86, 0x3E, 0x11, 0x22, 0x33, 0x44, std::uint8_t(command),
-                                std::uint8_t(data.size() + 2), 0, 0};
-    for (const std::uint8_t b : data) f.push_back(b);
-    std::uint8_t x = 0;
-    for (auto b : f) x ^= b;
-    f.push_back(x);
-    return f;
-}
+using basicset_test::LongReply;
 
 std::uint8_t Accepted() { return korvane::GetImplementationSettings().servicePinAcceptedState; }
 
@@ -148,4 +140,4 @@ TEST_F(Page01, DisplayChoicesFollowTheConfigurationFlags) {
     EXPECT_STREQ(table[2].text, "Level (1st-2nd Float)");
 }
 
-}  // namespace
+}  // namespace variant01_test
