@@ -1,12 +1,11 @@
 #include "additional/frame.h"
 
+#include "additional/requests.h"
 #include "common/shared_decoders.h"
 
 namespace additional {
 
 namespace {
-
-constexpr std::uint8_t kTemperatureSelector = 4;
 
 void InstallConfigRead(AdditionalData& t, Form form) {
     t.SetDecoder(202, [&t, form](const page::ReplyData& d) {

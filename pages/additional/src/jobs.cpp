@@ -24,7 +24,6 @@ constexpr std::uint8_t kSubCorrection = 8;
 constexpr std::uint8_t kSubDirection = 192;
 constexpr std::uint8_t kSubCommit = 254;
 constexpr std::uint8_t kSubTakeOver = 255;
-constexpr std::uint8_t kTemperatureSelector = 4;
 constexpr std::uint8_t kLcdTemperatureBit = 0x80;   // configuration byte 2
 constexpr std::uint8_t kCorrectedBit = 0x40;        // configuration byte 1
 constexpr double kFactorySlope = -0.024208655;

@@ -14,7 +14,9 @@
 
 namespace float73k5 {
 
-namespace {
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace float_dlg {
 
 constexpr page::EnterFailureControls kFailure{.topRule = kFlRule, .note = kFlNote, .reEnterButton = kFlReEnter};
 
@@ -75,7 +77,7 @@ std::vector<int> Labels() {
     return ids;
 }
 
-}  // namespace
+}  // namespace float_dlg
 
 BEGIN_MESSAGE_MAP(CFloatDlg, page::CPageDlg)
     ON_BN_CLICKED(kFlRead, &CFloatDlg::OnRead)
@@ -84,32 +86,32 @@ BEGIN_MESSAGE_MAP(CFloatDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CFloatDlg::CFloatDlg(FloatData& data) : CPageDlg(Template()), data_(data) {
+CFloatDlg::CFloatDlg(FloatData& data) : CPageDlg(float_dlg::Template()), data_(data) {
     brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox("FloatPage01");
     std::vector<int> edits;
-    for (int k = 0; k < kFloatValues; ++k) edits.push_back(Edit(k));
+    for (int k = 0; k < kFloatValues; ++k) edits.push_back(float_dlg::Edit(k));
     SetValueEditCursor(kFlCursor, std::move(edits));
 }
 
 void CFloatDlg::DoDataExchange(CDataExchange* dx) {
     CPageDlg::DoDataExchange(dx);
-    for (int k = 0; k < kFloatValues; ++k) DDX_Control(dx, Edit(k), edits_[k]);
+    for (int k = 0; k < kFloatValues; ++k) DDX_Control(dx, float_dlg::Edit(k), edits_[k]);
 }
 
 BOOL CFloatDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
     CFont* font = page::GetLangFontSet(link);
-    std::vector<int> ids = Labels();
-    for (int k = 0; k < kFloatValues; ++k) ids.push_back(Edit(k));
+    std::vector<int> ids = float_dlg::Labels();
+    for (int k = 0; k < kFloatValues; ++k) ids.push_back(float_dlg::Edit(k));
     ids.insert(ids.end(), {kFlRead, kFlWrite, kFlReEnter});
     for (const int id : ids)
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     page::SetDlgItemLangText(link, *this, kFlGroup, "2_float_setting", page::LookupMode::AppendColon);
     for (int k = 0; k < kFloatValues; ++k)
-        page::SetDlgItemLangText(link, *this, kFlLabels[k], kRows[k].key, page::LookupMode::AppendColon);
+        page::SetDlgItemLangText(link, *this, kFlLabels[k], float_dlg::kRows[k].key, page::LookupMode::AppendColon);
     page::SetDlgItemLangText(link, *this, kFlRead, "read");
     page::SetDlgItemLangText(link, *this, kFlWrite, "write");
     page::SetDlgItemLangText(link, *this, kFlNote, "enter_failed");
@@ -159,7 +161,8 @@ int CFloatDlg::RunPageTask(int taskId) {
 
 void CFloatDlg::OnJobDone(int taskId, LPARAM result) {
     if (result == page::kJobNotStarted) return;
-    if (taskId == page::kTaskEnter) page::ShowPageControls(*this, Working(), kFailure, result == 1);
+    if (taskId == page::kTaskEnter)
+        page::ShowPageControls(*this, float_dlg::Working(), float_dlg::kFailure, result == 1);
     if (result == 1) ShowValues();
     else page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
     Invalidate(TRUE);
@@ -182,7 +185,7 @@ void CFloatDlg::ShowValues() {
 }
 
 HBRUSH CFloatDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    return page::PaintPageLabels(dc, wnd, Labels(), kFlNote, brush_);
+    return page::PaintPageLabels(dc, wnd, float_dlg::Labels(), kFlNote, brush_);
 }
 
 FloatPage::FloatPage() {

@@ -15,7 +15,9 @@
 
 namespace float73k5 {
 
-namespace {
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace range_dlg {
 
 constexpr page::EnterFailureControls kFailure{.topRule = kRgRule, .note = kRgNote, .reEnterButton = kRgReEnter};
 enum : int {
@@ -94,7 +96,7 @@ constexpr std::array<int, 14> kLabels{kRgTitle, kRgSensorGroup, kLabelSerial, kR
                                       kLabelLsl, kLabelUsl, kRgRangeGroup, kLabelUnit, kLabelLrv, kLabelUrv,
                                       kLrvCurrent, kUrvCurrent, kRgNote};
 
-}  // namespace
+}  // namespace range_dlg
 
 BEGIN_MESSAGE_MAP(CRangeDlg, page::CPageDlg)
     ON_BN_CLICKED(kRgRead, &CRangeDlg::OnRead)
@@ -104,7 +106,7 @@ BEGIN_MESSAGE_MAP(CRangeDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CRangeDlg::CRangeDlg(RangeData& data) : CPageDlg(Template()), data_(data) {
+CRangeDlg::CRangeDlg(RangeData& data) : CPageDlg(range_dlg::Template()), data_(data) {
     brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox("RerangePage01");
@@ -126,12 +128,12 @@ BOOL CRangeDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
     CFont* font = page::GetLangFontSet(link);
-    for (const int id : kLabels)
+    for (const int id : range_dlg::kLabels)
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
     for (const int id : {kRgSerial, kRgSensorUnit, kRgLsl, kRgUsl, kRgLrv, kRgUrv, kRgUnit, kRgRead, kRgWrite,
                          kRgReEnter})
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
-    for (const Text& t : kTexts)
+    for (const range_dlg::Text& t : range_dlg::kTexts)
         if (t.key != nullptr) page::SetDlgItemLangText(link, *this, t.id, t.key, t.mode);
     serial_.SetLimitText(8);
     const page::CodeTextTable units = LevelUnitTable();
@@ -210,7 +212,8 @@ int CRangeDlg::RunPageTask(int taskId) {
 void CRangeDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == page::kTaskReadAfterUnitChange) EnableButtons(true);
     if (result == page::kJobNotStarted) return;
-    if (taskId == page::kTaskEnter) page::ShowPageControls(*this, kWorking, kFailure, result == 1);
+    if (taskId == page::kTaskEnter)
+        page::ShowPageControls(*this, range_dlg::kWorking, range_dlg::kFailure, result == 1);
     if (result == 1) {
         ShowValues();
     } else {
@@ -247,7 +250,7 @@ void CRangeDlg::ShowValues() {
 }
 
 HBRUSH CRangeDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    return page::PaintPageLabels(dc, wnd, kLabels, kRgNote, brush_);
+    return page::PaintPageLabels(dc, wnd, range_dlg::kLabels, kRgNote, brush_);
 }
 
 RangePage::RangePage() {

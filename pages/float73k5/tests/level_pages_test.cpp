@@ -5,7 +5,7 @@
 
 #include "sim/level73k5_profile.h"
 
-namespace {
+namespace level_pages_test {
 
 using namespace record_test;
 namespace lv = sim::level73k5;
@@ -221,4 +221,4 @@ INSTANTIATE_TEST_SUITE_P(Pages, LevelShots,
                                            Shot{"RerangePage01", 15011, kRgWrite, "CN"},
                                            Shot{"RerangePage01", 15011, kRgWrite, "EN"}));
 
-}  // namespace
+}  // namespace level_pages_test

@@ -7,7 +7,7 @@
 #include "sim/floatflow_profile.h"
 #include "sim/simulator.h"
 
-namespace {
+namespace properties_page_test {
 
 using namespace record_test;
 namespace ff = sim::floatflow;
@@ -127,4 +127,4 @@ TEST_P(PropertiesShots, Screenshot) {
 }
 INSTANTIATE_TEST_SUITE_P(Languages, PropertiesShots, ::testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace properties_page_test

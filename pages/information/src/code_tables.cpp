@@ -122,6 +122,8 @@ INFORMATION_TABLE(PollingAddresses, {{0, "0", nullptr}, {1, "1", nullptr}, {2, "
 
 INFORMATION_TABLE(TransferFunctions, {{0, "线性", "Linear"}, {1, "开方", "Square Root"}})
 
+#undef INFORMATION_TABLE
+
 const CodeTables& RangeUnits() {
     static const page::CodeTextTable table = page::UnitTable(page::UnitTableForm::WithoutMicroseconds);
     static const CodeTables tables{table, table};

@@ -12,9 +12,11 @@
 
 namespace information {
 
-using layout::Grid;
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace information_pages {
 
-namespace {
+using layout::Grid;
 
 // Ids of the shared controls.
 enum : int {
@@ -311,26 +313,26 @@ PageSpec MakePage05() {
     return Finish(g, v, UniversalTexts(TEXT_KEY("descriptor")));
 }
 
-}  // namespace
+}  // namespace information_pages
 
 const PageSpec& InformationPage03() {
-    static const PageSpec spec = MakePage03();
+    static const PageSpec spec = information_pages::MakePage03();
     return spec;
 }
 const PageSpec& InformationPage02() {
-    static const PageSpec spec = MakePage02();
+    static const PageSpec spec = information_pages::MakePage02();
     return spec;
 }
 const PageSpec& InformationPage04() {
-    static const PageSpec spec = MakePage04();
+    static const PageSpec spec = information_pages::MakePage04();
     return spec;
 }
 const PageSpec& InformationPage05() {
-    static const PageSpec spec = MakePage05();
+    static const PageSpec spec = information_pages::MakePage05();
     return spec;
 }
 const PageSpec& InformationPage01() {
-    static const PageSpec spec = MakePage01();
+    static const PageSpec spec = information_pages::MakePage01();
     return spec;
 }
 

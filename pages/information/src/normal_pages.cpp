@@ -10,9 +10,11 @@
 
 namespace information {
 
-using layout::Grid;
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace normal_pages {
 
-namespace {
+using layout::Grid;
 
 // The sensor limits unit and the range unit show as unit texts.
 void AttachUnitTables(page::CDeviceData& d) {
@@ -163,15 +165,15 @@ PageSpec MakeNormalInformation() {
     return spec;
 }
 
-}  // namespace
+}  // namespace normal_pages
 
 const PageSpec& NormalSettingPage01() {
-    static const PageSpec spec = MakeNormalSetting();
+    static const PageSpec spec = normal_pages::MakeNormalSetting();
     return spec;
 }
 
 const PageSpec& NormalInformationPage01() {
-    static const PageSpec spec = MakeNormalInformation();
+    static const PageSpec spec = normal_pages::MakeNormalInformation();
     return spec;
 }
 

@@ -6,6 +6,7 @@
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
+#include "page_constants.h"
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
@@ -17,10 +18,10 @@
 
 namespace parameters {
 
-namespace {
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace correction_dlg {
 
-constexpr COLORREF kBlue = 0xFF0000;   // RGB(0, 0, 255)
-constexpr const char* kErrorCaption = "错误";
 constexpr const char* kCalibrated = "已校准";
 constexpr const char* kNotCalibrated = "未校准";
 constexpr page::EnterFailureControls kFailure{.topRule = kCfRule, .note = kCfNote, .reEnterButton = kCfReEnter};
@@ -117,7 +118,7 @@ EditValue ValueOf(const page::CDDLEdit& edit) {
     return EditValue{edit.IsTextEmpty() != FALSE, edit.GetFloat()};
 }
 
-}  // namespace
+}  // namespace correction_dlg
 
 BEGIN_MESSAGE_MAP(CCorrectionDlg, page::CPageDlg)
     ON_CBN_SELCHANGE(kCfCount, &CCorrectionDlg::OnPointsChange)
@@ -131,11 +132,11 @@ BEGIN_MESSAGE_MAP(CCorrectionDlg, page::CPageDlg)
 END_MESSAGE_MAP()
 
 CCorrectionDlg::CCorrectionDlg(const CorrectionKind& kind, CorrectionData& data)
-    : CPageDlg(TemplateOf(kind)), kind_(kind), data_(data) {
+    : CPageDlg(correction_dlg::TemplateOf(kind)), kind_(kind), data_(data) {
     brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox(kind_.pageId);
-    std::vector<int> cursorEdits = RowEdits();
+    std::vector<int> cursorEdits = correction_dlg::RowEdits();
     cursorEdits.push_back(kCfState);
     cursorEdits.push_back(kCfPoints);
     SetValueEditCursor(kCfCursor, std::move(cursorEdits));
@@ -145,8 +146,8 @@ void CCorrectionDlg::DoDataExchange(CDataExchange* dx) {
     CPageDlg::DoDataExchange(dx);
     DDX_Control(dx, kCfCount, count_);
     for (int row = 0; row < kCorrectionRows; ++row) {
-        DDX_Control(dx, FirstRow(row), first_[row]);
-        DDX_Control(dx, SecondRow(row), second_[row]);
+        DDX_Control(dx, correction_dlg::FirstRow(row), first_[row]);
+        DDX_Control(dx, correction_dlg::SecondRow(row), second_[row]);
     }
 }
 
@@ -156,11 +157,11 @@ BOOL CCorrectionDlg::OnInitDialog() {
     std::vector<int> ids{kCfTitle, kCfOperations, kCfCountLabel, kCfLoad, kCfSave, kCfStateGroup, kCfStateLabel,
                          kCfPointsLabel, kCfFirstGroup, kCfSecondGroup, kCfApplicability, kCfState, kCfPoints,
                          kCfCount, kCfRead, kCfWrite, kCfCancel, kCfFileNote, kCfReEnter};
-    const std::vector<int> rows = RowEdits();
+    const std::vector<int> rows = correction_dlg::RowEdits();
     ids.insert(ids.end(), rows.begin(), rows.end());
     for (const int id : ids)
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
-    count_.FillFromTable(kPointTable, static_cast<int>(std::size(kPointTable)));
+    count_.FillFromTable(correction_dlg::kPointTable, static_cast<int>(std::size(correction_dlg::kPointTable)));
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kCfCursor, 15, 16);
     return TRUE;
 }
@@ -225,8 +226,8 @@ void CCorrectionDlg::OnWrite() {
     std::array<EditValue, kCorrectionRows> first{};
     std::array<EditValue, kCorrectionRows> second{};
     for (int row = 0; row < kCorrectionRows; ++row) {
-        first[row] = ValueOf(first_[row]);
-        second[row] = ValueOf(second_[row]);
+        first[row] = correction_dlg::ValueOf(first_[row]);
+        second[row] = correction_dlg::ValueOf(second_[row]);
     }
     TableCheck check = CheckTable(count, first, second);
     if (check.refusal != TableRefusal::None) {
@@ -256,7 +257,7 @@ void CCorrectionDlg::OnReEnter() { StartPageJob(page::kTaskEnter); }
 
 void CCorrectionDlg::ShowCalibration(bool calibrated, std::int32_t count, bool dictionaryTexts) {
     if (dictionaryTexts) SetDlgItemText(kCfState, Link().GetLangText(calibrated ? "calibrated" : "not_calibrated"));
-    else SetDlgItemText(kCfState, calibrated ? kCalibrated : kNotCalibrated);
+    else SetDlgItemText(kCfState, calibrated ? correction_dlg::kCalibrated : correction_dlg::kNotCalibrated);
     SetDlgItemText(kCfPoints, calibrated ? std::to_string(count) : std::string());
 }
 
@@ -274,7 +275,7 @@ void CCorrectionDlg::ShowRowsFromItems(int rows) {
 }
 
 void CCorrectionDlg::ShowEnterResult(int result) {
-    page::ShowPageControls(*this, WorkingControls(), kFailure, result == 1);
+    page::ShowPageControls(*this, correction_dlg::WorkingControls(), correction_dlg::kFailure, result == 1);
     if (result != 1) return;
     std::int32_t count;
     {
@@ -335,7 +336,7 @@ void CCorrectionDlg::OnJobDone(int taskId, LPARAM result) {
 // leaves no count chosen, so Write then asks for one.  Loaded texts count as
 // typed and are checked at Write.
 void CCorrectionDlg::OnLoadTable() {
-    const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), true));
+    const auto path = ShowFileDialog(correction_dlg::TableFileRequest(kind_, GetSafeHwnd(), true));
     if (!path) return;
     const TableFileLoad load = LoadTableFile(kind_, *path);
     if (load.points < kFewestPoints) return;
@@ -349,7 +350,7 @@ void CCorrectionDlg::OnLoadTable() {
 }
 
 void CCorrectionDlg::OnSaveTable() {
-    const auto path = ShowFileDialog(TableFileRequest(kind_, GetSafeHwnd(), false));
+    const auto path = ShowFileDialog(correction_dlg::TableFileRequest(kind_, GetSafeHwnd(), false));
     if (!path) return;
     if (count_.GetCurSel() < 0) {
         ShowBox(kind_.texts.saveNoCount);
@@ -363,7 +364,7 @@ void CCorrectionDlg::OnSaveTable() {
 
 HBRUSH CCorrectionDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
     if (wnd != nullptr && dc != nullptr && wnd->GetDlgCtrlID() == kCfApplicability) dc->SetTextColor(kBlue);
-    return page::PaintPageLabels(dc, wnd, Labels(), kCfNote, brush_);
+    return page::PaintPageLabels(dc, wnd, correction_dlg::Labels(), kCfNote, brush_);
 }
 
 CorrectionPage::CorrectionPage(const CorrectionKind& kind) {

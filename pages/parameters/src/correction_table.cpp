@@ -4,6 +4,7 @@
 #include "common/page_settings.h"
 #include "common/shared_decoders.h"
 #include "parameters/parameter_record.h"
+#include "page_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@
 namespace parameters {
 
 namespace {
-
-constexpr int kStepAboveMs = 50;
 
 std::string Key(const char* prefix, int row) { return prefix + std::to_string(row); }
 

@@ -9,6 +9,7 @@
 #include "common/shared_decoders.h"
 #include "common/write_protect.h"
 #include "parameters/parameter_record.h"
+#include "page_constants.h"
 
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -18,11 +19,11 @@
 
 namespace parameters {
 
-namespace {
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace dryness_dlg {
 
-constexpr COLORREF kBlue = 0xFF0000;   // RGB(0, 0, 255)
 constexpr UINT kDcCursor = 19002;
-constexpr int kStepAboveMs = 50;
 constexpr double kHighestLiquefaction = 40.0;
 constexpr const char* kRangeMessage = "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)";
 constexpr page::EnterFailureControls kFailure{.topRule = kDcRule, .note = kDcNote, .reEnterButton = kDcReEnter};
@@ -63,7 +64,7 @@ const DialogTemplate& Template() {
     return t;
 }
 
-}  // namespace
+}  // namespace dryness_dlg
 
 DrynessData::DrynessData() {
     Register(Switch);
@@ -79,7 +80,7 @@ DrynessData::DrynessData() {
 }
 
 bool LiquefactionInRange(std::optional<double> t) {
-    return t && std::isfinite(*t) && *t > 0.0 && *t <= kHighestLiquefaction;
+    return t && std::isfinite(*t) && *t > 0.0 && *t <= dryness_dlg::kHighestLiquefaction;
 }
 
 int ReadDryness(DrynessData& data, page::HostLink& link, bool force) {
@@ -133,11 +134,11 @@ BEGIN_MESSAGE_MAP(CDrynessDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CDrynessDlg::CDrynessDlg(DrynessData& data) : CPageDlg(Template()), data_(data) {
+CDrynessDlg::CDrynessDlg(DrynessData& data) : CPageDlg(dryness_dlg::Template()), data_(data) {
     brush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetPageIdBox("DrynessCompensatePage01");
-    SetValueEditCursor(kDcCursor, {kDcTemperature});
+    SetValueEditCursor(dryness_dlg::kDcCursor, {kDcTemperature});
 }
 
 void CDrynessDlg::DoDataExchange(CDataExchange* dx) {
@@ -152,8 +153,8 @@ BOOL CDrynessDlg::OnInitDialog() {
     for (const int id : {kDcTitle, kDcSwitchLabel, kDcTemperatureLabel, kDcTemperatureUnit, kDcApplicability, kDcGroup,
                          kDcTemperature, kDcSwitch, kDcRead, kDcWrite, kDcNote, kDcReEnter})
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
-    switch_.FillFromTable(kSwitchTable, static_cast<int>(std::size(kSwitchTable)));
-    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kDcCursor, 15, 16);
+    switch_.FillFromTable(dryness_dlg::kSwitchTable, static_cast<int>(std::size(dryness_dlg::kSwitchTable)));
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, dryness_dlg::kDcCursor, 15, 16);
     return TRUE;
 }
 
@@ -174,7 +175,7 @@ void CDrynessDlg::OnWrite() {
     if (temperature_.UserChanged.load() != 0) {
         const std::optional<double> t = temperature_.GetFloat();
         if (!LiquefactionInRange(t)) {
-            ::MessageBox(GetSafeHwnd(), kRangeMessage, "错误", MB_ICONHAND);
+            ::MessageBox(GetSafeHwnd(), dryness_dlg::kRangeMessage, "错误", MB_ICONHAND);
             return;
         }
         write.temperature = static_cast<float>(*t);
@@ -201,10 +202,11 @@ int CDrynessDlg::RunPageTask(int taskId) {
 void CDrynessDlg::OnJobDone(int taskId, LPARAM result) {
     if (result == page::kJobNotStarted) return;
     if (result == 1) {
-        page::ShowPageControls(*this, kWorking, kFailure, true);
+        page::ShowPageControls(*this, dryness_dlg::kWorking, dryness_dlg::kFailure, true);
         ShowData();
     } else {
-        if (taskId == page::kTaskEnter) page::ShowPageControls(*this, kWorking, kFailure, false);
+        if (taskId == page::kTaskEnter)
+            page::ShowPageControls(*this, dryness_dlg::kWorking, dryness_dlg::kFailure, false);
         page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
     }
     Invalidate(TRUE);
@@ -227,7 +229,7 @@ void CDrynessDlg::ShowData() {
 
 HBRUSH CDrynessDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
     if (wnd != nullptr && dc != nullptr && wnd->GetDlgCtrlID() == kDcApplicability) dc->SetTextColor(kBlue);
-    return page::PaintPageLabels(dc, wnd, kLabels, kDcNote, brush_);
+    return page::PaintPageLabels(dc, wnd, dryness_dlg::kLabels, kDcNote, brush_);
 }
 
 DrynessPage::DrynessPage() {

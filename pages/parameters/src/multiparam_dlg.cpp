@@ -5,6 +5,7 @@
 #include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
+#include "page_constants.h"
 
 #include "platform/hart_timing.h"
 #include "platform/ui/msgbox.h"
@@ -16,7 +17,9 @@
 
 namespace parameters {
 
-namespace {
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace multiparam_dlg {
 
 constexpr page::EnterFailureControls kFailure{.topRule = kMpRule, .note = kMpNote, .reEnterButton = kMpReEnter};
 
@@ -25,7 +28,6 @@ constexpr const char* kResetRefused = "错误: 只有工作模式为流量的情
 constexpr const char* kResetQuestion = "提示: 确定要进行累积流量清零吗?";
 constexpr const char* kResetDone = "提示: 累积流量清零成功!";
 constexpr const char* kResetFailed = "提示: 累积流量清零失败!";
-constexpr const char* kErrorCaption = "错误";
 constexpr const char* kNoteCaption = "提示";
 
 // A keyed control: the dictionary key and whether a colon follows.
@@ -209,7 +211,7 @@ int DecimalsOf(int editId) {
     return page::kAutoDecimals;
 }
 
-}  // namespace
+}  // namespace multiparam_dlg
 
 BEGIN_MESSAGE_MAP(CMultiParametersDlg, page::CPageDlg)
     ON_BN_CLICKED(kMpRead, &CMultiParametersDlg::OnRead)
@@ -227,11 +229,12 @@ BEGIN_MESSAGE_MAP(CMultiParametersDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CMultiParametersDlg::CMultiParametersDlg(MultiParameterData& data) : CPageDlg(PageLayout().dialog), data_(data) {
+CMultiParametersDlg::CMultiParametersDlg(MultiParameterData& data)
+    : CPageDlg(multiparam_dlg::PageLayout().dialog), data_(data) {
     brush_.CreateSolidBrush(page::kPageColor);
     SetPageIdBox("MultiParametersPage01");
-    for (const int id : AllEdits()) edits_[id] = std::make_unique<page::CDDLEdit>();
-    SetValueEditCursor(kMpCursor, AllEdits());
+    for (const int id : multiparam_dlg::AllEdits()) edits_[id] = std::make_unique<page::CDDLEdit>();
+    SetValueEditCursor(kMpCursor, multiparam_dlg::AllEdits());
 }
 
 CMultiParametersDlg::~CMultiParametersDlg() = default;
@@ -253,10 +256,10 @@ BOOL CMultiParametersDlg::OnInitDialog() {
     densityCount_.FillFromTable(counts.data(), static_cast<int>(counts.size()));
     dischargeCount_.FillFromTable(counts.data(), static_cast<int>(counts.size()));
     CFont* font = page::GetLangFontSet(link);
-    for (const ControlTemplate& c : PageLayout().dialog.controls)
+    for (const ControlTemplate& c : multiparam_dlg::PageLayout().dialog.controls)
         if (c.id != kMpRule && c.id != 19127 && c.id != 15029 && c.id != 15030)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    for (const KeyedText& k : PageLayout().keys)
+    for (const multiparam_dlg::KeyedText& k : multiparam_dlg::PageLayout().keys)
         page::SetDlgItemLangText(link, *this, k.id, k.key,
                                  k.colon ? page::LookupMode::AppendColon : page::LookupMode::Plain);
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kMpCursor, 15, 16);
@@ -399,10 +402,12 @@ void CMultiParametersDlg::OnResetTotal() {
         mode = data_.WorkMode.GetInteger();
     }
     if (mode != kModeFlow) {
-        ::MessageBox(GetSafeHwnd(), kResetRefused, kErrorCaption, MB_ICONHAND);
+        ::MessageBox(GetSafeHwnd(), multiparam_dlg::kResetRefused, kErrorCaption, MB_ICONHAND);
         return;
     }
-    if (::MessageBox(GetSafeHwnd(), kResetQuestion, kNoteCaption, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (::MessageBox(GetSafeHwnd(), multiparam_dlg::kResetQuestion, multiparam_dlg::kNoteCaption,
+                     MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
     StartPageJob(kTaskResetTotaliser);
 }
 
@@ -419,12 +424,14 @@ int CMultiParametersDlg::RunPageTask(int taskId) {
 void CMultiParametersDlg::OnJobDone(int taskId, LPARAM result) {
     if (result == page::kJobNotStarted) return;
     if (taskId == kTaskResetTotaliser) {
-        if (result == 1) ::MessageBox(GetSafeHwnd(), kResetDone, kNoteCaption, MB_ICONWARNING);
-        else ::MessageBox(GetSafeHwnd(), kResetFailed, kNoteCaption, MB_ICONHAND);
+        if (result == 1)
+            ::MessageBox(GetSafeHwnd(), multiparam_dlg::kResetDone, multiparam_dlg::kNoteCaption, MB_ICONWARNING);
+        else
+            ::MessageBox(GetSafeHwnd(), multiparam_dlg::kResetFailed, multiparam_dlg::kNoteCaption, MB_ICONHAND);
         return;
     }
     if (taskId == page::kTaskEnter)
-        page::ShowPageControls(*this, PageLayout().working, kFailure, result == 1);
+        page::ShowPageControls(*this, multiparam_dlg::PageLayout().working, multiparam_dlg::kFailure, result == 1);
     if (result == 1) ShowParameters();
     else page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
     Invalidate(TRUE);
@@ -472,7 +479,8 @@ void CMultiParametersDlg::ShowParameters() {
     shownTemperatureSource_ = (temperature & 0x0F) == kTemperatureMeasuredBits ? kTemperatureMeasuredBits : 0;
     CheckDlgButton(kTemperatureMeasured, shownTemperatureSource_ != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kTemperatureManual, shownTemperatureSource_ != 0 ? BST_UNCHECKED : BST_CHECKED);
-    for (int k = 0; k < kValueEdits; ++k) Edit(kValueEditIds[k]).SetFloat(FALSE, DecimalsOf(kValueEditIds[k]), values[k]);
+    for (int k = 0; k < kValueEdits; ++k)
+        Edit(kValueEditIds[k]).SetFloat(FALSE, multiparam_dlg::DecimalsOf(kValueEditIds[k]), values[k]);
     flowUnit_.SelectByCode(unit);
     densityCount_.SelectByCode(density);
     const bool densityOn = medium == kMediumLiquid && density != 0;
@@ -489,7 +497,7 @@ void CMultiParametersDlg::ShowParameters() {
 }
 
 HBRUSH CMultiParametersDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    return page::PaintPageLabels(dc, wnd, PageLayout().labels, kMpNote, brush_);
+    return page::PaintPageLabels(dc, wnd, multiparam_dlg::PageLayout().labels, kMpNote, brush_);
 }
 
 MultiParametersPage::MultiParametersPage() {

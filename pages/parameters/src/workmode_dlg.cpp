@@ -14,7 +14,9 @@
 
 namespace parameters {
 
-namespace {
+// This file's own names, apart from the other files' (a unity build compiles
+// several of them as one unit).
+namespace workmode_dlg {
 
 constexpr page::EnterFailureControls kFailure{.topRule = kWmRule, .note = kWmNote, .reEnterButton = kWmReEnter};
 constexpr std::array<int, 7> kWorking{kWmRead, kWmWrite, kWmGroup, 19097, 19102, 19103, 19104};
@@ -49,7 +51,7 @@ const DialogTemplate& Template() {
     return t;
 }
 
-}  // namespace
+}  // namespace workmode_dlg
 
 WorkModeData::WorkModeData() {
     Register(WorkMode);
@@ -66,7 +68,7 @@ BEGIN_MESSAGE_MAP(CWorkModeDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CWorkModeDlg::CWorkModeDlg(WorkModeData& data) : CPageDlg(Template()), data_(data) {
+CWorkModeDlg::CWorkModeDlg(WorkModeData& data) : CPageDlg(workmode_dlg::Template()), data_(data) {
     brush_.CreateSolidBrush(page::kPageColor);
     SetPageIdBox("WorkModePage01");
 }
@@ -133,7 +135,8 @@ int CWorkModeDlg::RunPageTask(int taskId) {
 
 void CWorkModeDlg::OnJobDone(int taskId, LPARAM result) {
     if (result == page::kJobNotStarted) return;
-    if (taskId == page::kTaskEnter) page::ShowPageControls(*this, kWorking, kFailure, result == 1);
+    if (taskId == page::kTaskEnter)
+        page::ShowPageControls(*this, workmode_dlg::kWorking, workmode_dlg::kFailure, result == 1);
     if (result == 1) ShowWorkMode();
     else page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
     Invalidate(TRUE);
@@ -153,7 +156,7 @@ void CWorkModeDlg::ShowWorkMode() {
 }
 
 HBRUSH CWorkModeDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    return page::PaintPageLabels(dc, wnd, kLabels, kWmNote, brush_);
+    return page::PaintPageLabels(dc, wnd, workmode_dlg::kLabels, kWmNote, brush_);
 }
 
 WorkModePage::WorkModePage() {

@@ -8,9 +8,6 @@ namespace rerange {
 
 namespace {
 
-// Record 31 of the maker's configuration commands holds the kind of the
-// primary variable.
-constexpr std::uint8_t kPvKindRecord = 31;
 // Command 149's selector that carries the flow kind.
 constexpr std::uint8_t kFlowKindSelector = 6;
 

@@ -21,7 +21,6 @@ constexpr std::uint8_t kCmdLimits = 132;
 constexpr std::uint8_t kCmdFlowKind = 144;
 constexpr std::uint8_t kCmdConfigRecord = 204;
 constexpr std::uint8_t kCmdCustomUnit = 239;
-constexpr std::uint8_t kPvKindRecord = 31;
 constexpr std::uint8_t kUnitKiloPascal = 12;
 constexpr std::uint8_t kUnitMillimetre = 49;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace current_search_test {
 
 using namespace sensorcfg;
 
@@ -67,4 +67,4 @@ TEST(CurrentSearch, PairJudgedByThePassesBands) {
     EXPECT_EQ(ExcitationCodeForCurrent(static_cast<float>(0.8 * 0.826 * 1500 / 1000)), 35);
 }
 
-}  // namespace
+}  // namespace current_search_test

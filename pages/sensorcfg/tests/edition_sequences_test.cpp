@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace edition_sequences_test {
 
 using namespace sensorcfg;
 
@@ -197,4 +197,4 @@ TEST(StepClassGains, BridgeLowersTheGainOnceWhenTheSignalLeavesTheWindow) {
     }
 }
 
-}  // namespace
+}  // namespace edition_sequences_test

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace sensor_config_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace sensorcfg;
@@ -226,9 +226,9 @@ TEST(SensorDecoders, IdentificationReadFillsTheTablesCodes) {
     EXPECT_EQ(data.ConfigCodes[1].GetInteger(), 0x33);
 }
 
-}  // namespace
+}  // namespace sensor_config_test
 
-namespace {
+namespace sensor_config_test {
 
 using namespace sensorcfg;
 
@@ -278,9 +278,9 @@ TEST(Sensor4917, CodesToCurrentsAndAmplificationTexts) {
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
-}  // namespace
+}  // namespace sensor_config_test
 
-namespace {
+namespace sensor_config_test {
 
 TEST(SensorStepClass, AmplificationTextsByFrontEnd) {
     struct Case {
@@ -307,4 +307,4 @@ TEST(SensorStepClass, AmplificationTextsByFrontEnd) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.text);
 }
 
-}  // namespace
+}  // namespace sensor_config_test

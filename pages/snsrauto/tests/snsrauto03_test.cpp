@@ -5,7 +5,7 @@
 // the boxes and what the instrument and the page hold afterwards.
 #include "snsrauto_fixture.h"
 
-namespace {
+namespace snsrauto03_test {
 
 using namespace snsrauto_test;
 
@@ -204,4 +204,4 @@ TEST_P(SnsrAuto03Shots, Screenshot) {
 }
 INSTANTIATE_TEST_SUITE_P(Languages, SnsrAuto03Shots, ::testing::Values("EN", "CN"));
 
-}  // namespace
+}  // namespace snsrauto03_test

@@ -5,7 +5,7 @@
 // their literal boxes.
 #include "snsrauto_fixture.h"
 
-namespace {
+namespace snsrauto07_test {
 
 using namespace snsrauto_test;
 
@@ -182,4 +182,4 @@ TEST_P(SnsrAuto07Shots, Screenshot) {
 }
 INSTANTIATE_TEST_SUITE_P(Languages, SnsrAuto07Shots, ::testing::Values("EN", "CN"));
 
-}  // namespace
+}  // namespace snsrauto07_test

@@ -6,7 +6,7 @@
 // instrument holds afterwards.
 #include "snsrauto_fixture.h"
 
-namespace {
+namespace snsrauto_fourkind_test {
 
 using namespace snsrauto_test;
 
@@ -316,4 +316,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, FourKindShots,
                          ::testing::Values(ShotCase{kT4, "EN"}, ShotCase{kT4, "CN"}, ShotCase{kTr, "EN"}, ShotCase{kTr, "CN"}, ShotCase{kGc, "EN"},
                                            ShotCase{kGc, "CN"}));
 
-}  // namespace
+}  // namespace snsrauto_fourkind_test

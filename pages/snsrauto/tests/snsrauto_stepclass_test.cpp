@@ -5,7 +5,7 @@
 // by the frames on the line, the boxes and what the instrument then holds.
 #include "snsrauto_fixture.h"
 
-namespace {
+namespace snsrauto_stepclass_test {
 
 using namespace snsrauto_test;
 
@@ -339,4 +339,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, StepClassShots,
                          ::testing::Values(ShotCase{kFirst, "EN"}, ShotCase{kFirst, "CN"}, ShotCase{kSecond, "EN"},
                                            ShotCase{kSecond, "CN"}));
 
-}  // namespace
+}  // namespace snsrauto_stepclass_test

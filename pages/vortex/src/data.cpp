@@ -66,7 +66,7 @@ void InstallBlockRead(VortexData& t, Form form) {
 
 // The float sub-codes of 201 (at byte 6 of the repeated request) and 202
 // (at byte 4 after the sub-code).
-page::CHartItem* ConfigFloat(VortexData& t, Form form, std::uint8_t sub) {
+page::CHartItem* ConfigFloatItem(VortexData& t, Form form, std::uint8_t sub) {
     switch (sub) {
     case 11: return &t.MeterFactor;
     case 36: return &t.LowerFlow;
@@ -84,7 +84,7 @@ void InstallConfig(VortexData& t, Form form) {
         if (*sub == 0) {
             d.Integer(t.ConfigFlags[0], 3);
             d.Integer(t.ConfigFlags[1], 4);
-        } else if (page::CHartItem* item = ConfigFloat(t, form, *sub)) {
+        } else if (page::CHartItem* item = ConfigFloatItem(t, form, *sub)) {
             d.Float(*item, 6);
         }
     });
@@ -97,7 +97,7 @@ void InstallConfig(VortexData& t, Form form) {
         } else if (*sub == 255) {
             d.Integer(t.ConfigCodes[0], 1);
             d.Integer(t.ConfigCodes[1], 3);
-        } else if (page::CHartItem* item = ConfigFloat(t, form, *sub)) {
+        } else if (page::CHartItem* item = ConfigFloatItem(t, form, *sub)) {
             d.Float(*item, 4);
         }
     });

@@ -35,7 +35,7 @@ void FillHalf(CGridCtrl& grid, int row, int first, const SetHalf& half) {
     grid.SetCellText(row, first + 5, page::StrPrintf("%.03f", static_cast<double>(half.k)));
 }
 
-SetHalf ReadHalf(CGridCtrl& grid, int row, int first) {
+SetHalf ReadGridHalf(CGridCtrl& grid, int row, int first) {
     SetHalf half;
     for (int c = 0; c < 3; ++c) half.channels[c] = (grid.GetCellState(row, first + c) & kGridCheckMark) != 0 ? 1 : 0;
     half.lowerFlow = static_cast<float>(std::atof(grid.GetCellText(row, first + 3).c_str()));
@@ -108,8 +108,8 @@ VortexSets CVortexSettings::ReadGrid() {
     for (int r = 1; r < kRows; ++r) {
         VortexSet& set = sets[r - 1];
         set.caliber = std::atoi(grid_.GetCellText(r, 0).c_str());
-        set.gas = ReadHalf(grid_, r, kGasChannelColumn);
-        set.liquid = ReadHalf(grid_, r, kLiquidChannelColumn);
+        set.gas = ReadGridHalf(grid_, r, kGasChannelColumn);
+        set.liquid = ReadGridHalf(grid_, r, kLiquidChannelColumn);
     }
     return sets;
 }

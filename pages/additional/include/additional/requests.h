@@ -9,6 +9,10 @@
 
 namespace additional {
 
+// The raw temperature's selector (command 200): sent in the request and
+// repeated first in the reply.
+inline constexpr std::uint8_t kTemperatureSelector = 4;
+
 // `count` zero bytes.
 page::Request Zeroed(std::uint8_t count);
 // `count` bytes: the guard prefix, then zeros.

@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace {
+namespace additional_page_test {
 
 using basicset_test::Bytes;
 using basicset_test::Cat;
@@ -304,4 +304,4 @@ INSTANTIATE_TEST_SUITE_P(Variants, AdditionalScreens,
                                          kPage03, Setup("AdditionalFuncPage03", "b713", "5C3DB7130601B.men", "EN"),
                                          kPage04));
 
-}  // namespace
+}  // namespace additional_page_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace lcd_code_test {
 
 using namespace additional;
 
@@ -71,4 +71,4 @@ TEST(CheckInput, TheSensitivityPageChecksTheShownSensitivityWhenOnlyTheTextChang
     EXPECT_FALSE(CheckInput(Variant04(), lcdOnly)) << "the display alone checks nothing";
 }
 
-}  // namespace
+}  // namespace lcd_code_test

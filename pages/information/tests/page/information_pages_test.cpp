@@ -13,7 +13,7 @@
 
 #include <ctime>
 
-namespace {
+namespace information_pages_test {
 
 using namespace basicset_test;
 
@@ -294,4 +294,4 @@ TEST_P(InformationLanguageTest, TablesAndTextsFollowTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, InformationLanguageTest, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace information_pages_test

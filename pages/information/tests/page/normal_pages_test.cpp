@@ -9,7 +9,7 @@
 #include "sim/information_records.h"
 
 
-namespace {
+namespace normal_pages_test {
 
 using namespace basicset_test;
 
@@ -139,4 +139,4 @@ TEST_F(NormalPageTest, InformationPageShowsTheMakersLongIdentification) {
     EXPECT_EQ(Text(kIdentification), "5C3D-B6A0-010106-0B6A01");
 }
 
-}  // namespace
+}  // namespace normal_pages_test

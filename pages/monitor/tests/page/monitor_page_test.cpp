@@ -4,7 +4,7 @@
 // pseudo-terminal through ExeFunc and the HART link.
 #include "monitor_fixture.h"
 
-namespace {
+namespace monitor_page_test {
 
 using namespace monitor_test;
 using pagehost_test::Bytes;
@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PageSetup{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}),
     [](const testing::TestParamInfo<PageSetup>& info) { return std::string(info.param.plugin); });
 
-}  // namespace
+}  // namespace monitor_page_test
 
-namespace {
+namespace monitor_page_test {
 
 using namespace monitor_test;
 
@@ -134,4 +134,4 @@ TEST_F(MonitorFixture, AFailedEntryShowsTheBoxTheNoteAndTheButton) {
     }));
 }
 
-}  // namespace
+}  // namespace monitor_page_test

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace period_test {
 
 using namespace monitor;
 using Ms = std::chrono::milliseconds;
@@ -90,4 +90,4 @@ TEST(MonitorPeriod, AStopDuringThePacingWaitEndsTheLoopAtOnce) {
     EXPECT_EQ(host.retries, 3);
 }
 
-}  // namespace
+}  // namespace period_test

@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace {
+namespace worker_test {
 
 using namespace monitor;
 using testing_support::Concat;
@@ -336,9 +336,9 @@ TEST(MonitorDecoders, AnotherPagesReplyUpdatesFlagsSensorTypeAndRangeUnit) {
     EXPECT_EQ(page::FormatEnumValue(single.RangeUnit), "MPa");
 }
 
-}  // namespace
+}  // namespace worker_test
 
-namespace {
+namespace worker_test {
 
 // The direct design's trend against the graph's histories: one pair a cycle
 // until the first line holds 101 values; from then on both at once, the PV
@@ -371,4 +371,4 @@ TEST(MonitorTrend, PairsFormAsTheDirectDesignFeedsThem) {
     EXPECT_EQ(fresh.CycleEnd().kind, monitor::TrendStep::Kind::None);
 }
 
-}  // namespace
+}  // namespace worker_test

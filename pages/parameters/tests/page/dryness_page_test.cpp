@@ -6,7 +6,7 @@
 #include "sim/b712t_profile.h"
 #include "sim/simulator.h"
 
-namespace {
+namespace dryness_page_test {
 
 using namespace record_test;
 namespace b712t = sim::b712t;
@@ -126,4 +126,4 @@ TEST_P(DrynessShots, Screenshot) {
 }
 INSTANTIATE_TEST_SUITE_P(Languages, DrynessShots, ::testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace dryness_page_test

@@ -7,7 +7,7 @@
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
 
-namespace {
+namespace multi_parameters_page_test {
 
 using namespace record_test;
 namespace prm = sim::parameters;
@@ -139,4 +139,4 @@ TEST_P(MultiShots, Screenshot) {
 }
 INSTANTIATE_TEST_SUITE_P(Languages, MultiShots, ::testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace multi_parameters_page_test

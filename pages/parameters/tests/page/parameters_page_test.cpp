@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace parameters_page_test {
 
 using namespace record_test;
 namespace prm = sim::parameters;
@@ -404,4 +404,4 @@ TEST_P(TemperatureShots, Screenshot) {
 }
 INSTANTIATE_TEST_SUITE_P(Languages, TemperatureShots, ::testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace parameters_page_test

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <limits>
 
-namespace {
+namespace parameter_record_test {
 
 using namespace parameters;
 using Bytes = std::vector<std::uint8_t>;
@@ -196,4 +196,4 @@ TEST_F(TableFile, AnUnwritableFolderIsReported) {
     EXPECT_FALSE(SaveTableFile(PressureCorrection(), (dir_ / "no" / "such" / "t.pfd").string(), rows));
 }
 
-}  // namespace
+}  // namespace parameter_record_test

@@ -39,6 +39,10 @@ enum TaskId : int { kTaskReadLine04 = 1, kTaskRead = 2, kTaskWrite = 3, kTaskUni
 // The highest sensor serial number (24 bits).
 constexpr std::uint32_t kHighestSerial = 16777215;
 
+// Record 31 of the maker's configuration commands (read by 204) holds the
+// kind of the primary variable.
+constexpr std::uint8_t kPvKindRecord = 31;
+
 // How the variant's dialog is drawn and where its controls sit.
 enum class Layout { Base, Base07, Tall, Tall11, Mid, Line06 };
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace rerange_page_test {
 
 using basicset_test::Bytes;
 using basicset_test::Cat;
@@ -402,9 +402,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, RerangeScreens, testing::ValuesIn(ScreenCases
                              return std::string(info.param.c.plugin) + "_" + info.param.language;
                          });
 
-}  // namespace
+}  // namespace rerange_page_test
 
-namespace {
+namespace rerange_page_test {
 
 const Case& CaseOf(std::string_view plugin) {
     for (const Case& c : Cases())
@@ -519,9 +519,9 @@ INSTANTIATE_TEST_SUITE_P(ModePages, RerangeModeLists,
                          testing::Values(CaseOf("RerangePage06"), CaseOf("RerangePage10")),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.plugin); });
 
-}  // namespace
+}  // namespace rerange_page_test
 
-namespace {
+namespace rerange_page_test {
 
 // --- the sensor limits in kPa (the pressure variants) -------------------------
 
@@ -595,4 +595,4 @@ INSTANTIATE_TEST_SUITE_P(PressurePages, RerangeLimitsInKiloPascal,
                              return std::string(info.param.c.plugin);
                          });
 
-}  // namespace
+}  // namespace rerange_page_test

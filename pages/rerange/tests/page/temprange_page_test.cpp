@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace temprange_page_test {
 
 using basicset_test::Bytes;
 using basicset_test::Cat;
@@ -177,4 +177,4 @@ TEST_P(TempRangeScreens, Screenshot) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TempRangeScreens, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace temprange_page_test

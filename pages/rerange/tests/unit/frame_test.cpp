@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace frame_test {
 
 using namespace rerange;
 
@@ -190,9 +190,9 @@ TEST(SensorLimits, LengthsGoInMillimetres) {
     EXPECT_FALSE(LimitsToInstrument(v, data, link, 45, 1e300, 0, nullptr)) << "no infinity is sent";
 }
 
-}  // namespace
+}  // namespace frame_test
 
-namespace {
+namespace frame_test {
 
 // An item as a reply stores it (big-endian single float).
 void Store(page::CHartItem& item, float value) {
@@ -272,4 +272,4 @@ TEST(SensorLimits, AnUnreadDivisorIsReadFirstAndAFailedReadIsAFailedCommand) {
     EXPECT_FALSE(readFailed);
 }
 
-}  // namespace
+}  // namespace frame_test

@@ -15,7 +15,7 @@
 #include <array>
 #include <string>
 
-namespace {
+namespace selftest_page_test {
 
 using basicset_test::Commands;
 using basicset_test::Frame;
@@ -292,4 +292,4 @@ INSTANTIATE_TEST_SUITE_P(Variants, SelfTestScreens,
                          testing::Values(kPage01, Setup("SelfTestPage01", "b711", "5C3DB7110403B.men", "EN"), kPage04,
                                          Setup("SelfTestPage04", "b711r07", "5C3DB7110407B.men", "EN"), kPage05));
 
-}  // namespace
+}  // namespace selftest_page_test

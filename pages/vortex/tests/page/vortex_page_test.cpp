@@ -18,7 +18,7 @@
 
 #include <string>
 
-namespace {
+namespace vortex_page_test {
 
 using basicset_test::Bytes;
 using basicset_test::Cat;
@@ -345,4 +345,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, VortexScreens,
                                          Setup("VortexParameterPage01", "vortex", "5C3DB7140101B.men", "EN"),
                                          Setup("VortexParameterPage02", "vortex-v1", "5C3DB7140103B.men", "EN")));
 
-}  // namespace
+}  // namespace vortex_page_test

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace vortex_sets_test {
 
 using namespace vortex;
 namespace fs = std::filesystem;
@@ -234,4 +234,4 @@ TEST_F(SettingsDialog, RestoreWritesOnlyTheFlag) {
     EXPECT_NE(ReadRaw().find(Utf8ToGbk("[H257_V10配置19]")), std::string::npos);
 }
 
-}  // namespace
+}  // namespace vortex_sets_test
