@@ -9,12 +9,14 @@
 
 #include <algorithm>
 
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace genuineness_test {
+
 using namespace page;
 using testing_support::FakeHost;
 using testing_support::LongReply;
 using Bytes = std::vector<std::uint8_t>;
-
-namespace {
 
 struct GenuinenessTest : ::testing::Test {
     FakeHost host;
@@ -141,4 +143,4 @@ TEST_F(GenuinenessTest, NoIdentityMeansNoHandshake) {
     EXPECT_EQ(challenges, 0);
 }
 
-}  // namespace
+}  // namespace genuineness_test

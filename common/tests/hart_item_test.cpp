@@ -8,10 +8,12 @@
 #include <array>
 #include <cstring>
 
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace hart_item_test {
+
 using namespace page;
 using ::testing::ElementsAre;
-
-namespace {
 
 TEST(HartItem, ConstructorsSetTheDefaultsOfEachKind) {
     CHartItem f;
@@ -141,9 +143,9 @@ TEST(DeviceDataTable, InvalidateAllReachesUniversalSharedAndPageItems) {
     EXPECT_EQ(d.ResponseCode, 7);
 }
 
-}  // namespace
+}  // namespace hart_item_test
 
-namespace {
+namespace hart_item_test {
 
 TEST(DeviceIdentity, DeviceInfoFillsIdentityAndTheMakersCodes) {
     CDeviceData d;
@@ -198,4 +200,4 @@ TEST(DeviceIdentity, Hart5AndHart7Records) {
     EXPECT_TRUE(cut.ManufacturerId.IsNotRead());
 }
 
-}  // namespace
+}  // namespace hart_item_test

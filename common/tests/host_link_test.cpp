@@ -6,14 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace host_link_test {
+
 using namespace page;
 using testing_support::FakeHost;
 using testing_support::FloatBytes;
 using testing_support::LongReply;
 using testing_support::ShortReply;
 using ::testing::ElementsAre;
-
-namespace {
 
 struct HostLinkTest : ::testing::Test {
     FakeHost host;
@@ -344,4 +346,4 @@ TEST_F(HostLinkTest, CommandDoneAsksTheLinkOnlyAfterAFailure) {
     EXPECT_EQ(host.calls.size(), calls);
 }
 
-}  // namespace
+}  // namespace host_link_test

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace page;
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace page_settings_test {
 
-namespace {
+using namespace page;
 
 struct PageSettingsTest : ::testing::Test {
     std::filesystem::path dir;
@@ -81,4 +83,4 @@ TEST(ProgramDir, EndsWithASeparator) {
     EXPECT_EQ(dir.back(), '/');
 }
 
-}  // namespace
+}  // namespace page_settings_test

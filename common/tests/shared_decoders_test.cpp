@@ -1,10 +1,15 @@
 #include "common/device_data.h"
 #include "common/shared_decoders.h"
+#include "decoder_checks.h"
 #include "fake_host.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace shared_decoders_test {
 
 using namespace page;
 using testing_support::Concat;
@@ -12,9 +17,8 @@ using testing_support::FloatBytes;
 using testing_support::LongReply;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
-
-using ItemList = std::vector<const CHartItem*>;
+using testing_support::ExpectAll;
+using testing_support::ItemList;
 
 korvane::ImplementationSettings Settings() {
     korvane::ImplementationSettings s;
@@ -305,10 +309,6 @@ std::vector<SharedCase> Cases() {
     };
 }
 
-void ExpectAll(const ItemList& items, bool valid, const char* name) {
-    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->IsValid(), valid) << name << " item " << i;
-}
-
 TEST(SharedDecoders, AWholeReplyFillsItsItems) {
     for (const SharedCase& c : Cases()) {
         CDeviceData d;
@@ -418,4 +418,4 @@ TEST(SharedDecoders, TheGuardFollowsTheSettings) {
     EXPECT_TRUE(d.CustomUnitText.IsValid());
 }
 
-}  // namespace
+}  // namespace shared_decoders_test

@@ -9,9 +9,11 @@
 #include <limits>
 #include <set>
 
-using namespace page;
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace units_test {
 
-namespace {
+using namespace page;
 
 TEST(UnitTable, TheThreeFormsHoldTheirEntriesInOrder) {
     const CodeTextTable standard = UnitTable();
@@ -420,12 +422,12 @@ TEST(ConvertFlow, TheMediumComesFromTheValueSets) {
     EXPECT_EQ(m.gasTemperature, 20.0f);
 }
 
-}  // namespace
+}  // namespace units_test
 
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
 
-namespace {
+namespace units_test {
 
 TEST(PressureUnitFactor, TheDensityIsReadThroughTheHost) {
     testing_support::FakeHost host;
@@ -450,9 +452,9 @@ TEST(PressureUnitFactor, TheDensityIsReadThroughTheHost) {
     EXPECT_DOUBLE_EQ(s.factor, 0.10197162129779283 / 0.5);
 }
 
-}  // namespace
+}  // namespace units_test
 
-namespace {
+namespace units_test {
 namespace more {
 
 void StoreFloat(CHartItem& item, float value) {
@@ -609,4 +611,4 @@ TEST(LengthAndTemperature, MillimetresOnlyForTheFourLengthCodes) {
 
 }  // namespace more
 
-}  // namespace
+}  // namespace units_test

@@ -1,12 +1,17 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/write_protect.h"
+#include "decoder_checks.h"
 #include "fake_host.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace universal_decoders_test {
 
 using namespace page;
 using testing_support::Concat;
@@ -16,9 +21,8 @@ using testing_support::LongReply;
 using testing_support::ShortReply;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
-
-using ItemList = std::vector<const CHartItem*>;
+using testing_support::ExpectAll;
+using testing_support::ItemList;
 
 struct DecodeCase {
     const char* name;
@@ -177,10 +181,6 @@ std::vector<DecodeCase> Cases() {
         {"cmd49", 49, {0, 1, 0}, {}, [](const CDeviceData& d) { return ItemList{&d.SensorSerial}; },
          [](const CDeviceData& d) { EXPECT_EQ(d.SensorSerial.GetInteger(), 256); }},
     };
-}
-
-void ExpectAll(const ItemList& items, bool valid, const char* name) {
-    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->IsValid(), valid) << name << " item " << i;
 }
 
 TEST(UniversalDecoders, AWholeReplyFillsEveryItemOfItsCommand) {
@@ -388,4 +388,4 @@ TEST_F(WriteProtectTest, AFailedOrShortReadCountsAsProtected) {
     EXPECT_TRUE(data.WriteProtect.IsNotRead());
 }
 
-}  // namespace
+}  // namespace universal_decoders_test

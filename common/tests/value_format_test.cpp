@@ -7,10 +7,12 @@
 #include <cmath>
 #include <limits>
 
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace value_format_test {
+
 using namespace page;
 using ::testing::ElementsAre;
-
-namespace {
 
 struct AutoCase {
     double value;
@@ -230,4 +232,4 @@ TEST(ParseRules, NumbersAreTakenAndEverythingElseRefused) {
     EXPECT_EQ(ParseInteger("99999999999999999999", 0, 255).error, ParseError::OutOfRange);
 }
 
-}  // namespace
+}  // namespace value_format_test

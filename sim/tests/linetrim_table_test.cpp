@@ -14,11 +14,6 @@ namespace {
 
 using namespace test_bytes;
 
-Bytes Write20(Bytes head) {
-    head.resize(20, 0);
-    return head;
-}
-
 // A line trim point as the page writes it.
 Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
     return Cat(Cat(Cat(Cat(Cat(Guard(), {4, index, 0, 12}), Float(collected)), Cat({12}, Float(calibration))), {12}),

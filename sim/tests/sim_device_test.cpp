@@ -7,6 +7,7 @@
 #include "protocol/packed_ascii.h"
 #include "sim/device_profile.h"
 #include "sim/sim_frame.h"
+#include "test_bytes.h"
 
 namespace sim {
 namespace {
@@ -22,13 +23,7 @@ RequestFrame Assemble(const Bytes& bytes) {
     return frame.value_or(RequestFrame{});
 }
 
-Bytes ShortRequest(std::uint8_t polling, std::uint8_t command = 0) {
-    Bytes body{0x02, static_cast<std::uint8_t>(0x80 | polling), command, 0x00};
-    body.push_back(XorCheck(body));
-    Bytes frame(5, 0xFF);
-    frame.insert(frame.end(), body.begin(), body.end());
-    return frame;
-}
+using test_bytes::ShortRequest;
 
 Bytes LongRequest(std::array<std::uint8_t, 5> address, std::uint8_t command, Bytes data = {}) {
     Bytes body{0x82, static_cast<std::uint8_t>(address[0] & 0xBF), address[1], address[2], address[3], address[4],

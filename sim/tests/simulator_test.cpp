@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/device_profile.h"
+#include "test_bytes.h"
 
 namespace sim {
 namespace {
@@ -79,11 +80,7 @@ private:
     std::vector<bool> replied_;
 };
 
-Bytes ShortRequest(std::uint8_t polling) {
-    const std::uint8_t address = static_cast<std::uint8_t>(0x80 | polling);
-    const std::uint8_t check = static_cast<std::uint8_t>(0x02 ^ address);
-    return Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, address, 0x00, 0x00, check};
-}
+using test_bytes::ShortRequest;
 
 SimTiming FastTiming() {
     SimTiming t;

@@ -13,11 +13,6 @@ namespace {
 
 using namespace test_bytes;
 
-Bytes Write20(Bytes head) {
-    head.resize(20, 0);
-    return head;
-}
-
 Bytes Chunk(std::initializer_list<float> values) {
     Bytes out;
     for (const float v : values) out = Cat(Cat(out, {12}), Float(v));

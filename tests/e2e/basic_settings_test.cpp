@@ -6,7 +6,9 @@
 
 #include "sim/b711_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace basic_settings_test {
 
 using namespace app_test;
 
@@ -58,4 +60,4 @@ TEST_F(BasicSettingsInTheProgram, ConnectChooseTheBasicSettingsPageReadAndWrite)
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
-}  // namespace
+}  // namespace basic_settings_test

@@ -6,7 +6,9 @@
 
 #include "sim/density_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace density_basic_settings_test {
 
 using namespace app_test;
 
@@ -42,4 +44,4 @@ TEST_F(DensityInTheProgram, ConnectChooseTheBasicSettingsPageReadAndWrite) {
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
-}  // namespace
+}  // namespace density_basic_settings_test

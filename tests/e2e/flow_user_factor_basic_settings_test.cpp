@@ -6,7 +6,9 @@
 
 #include "sim/b712u_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace flow_user_factor_basic_settings_test {
 
 using namespace app_test;
 
@@ -46,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(B712, FlowUserFactorBasicSettingsInTheProgram,
                          testing::Values(Firmware{"b712u", 12063, 0}, Firmware{"b712u6", 12006, 12063},
                                          Firmware{"b712u12", 12014, 12006}));
 
-}  // namespace
+}  // namespace flow_user_factor_basic_settings_test

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace general_pages_test {
 
 using namespace app_test;
 
@@ -87,4 +89,4 @@ TEST_F(GeneralPagesInTheProgram, FlowSelfTestWithItsCompiledTexts) {
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
-}  // namespace
+}  // namespace general_pages_test

@@ -3,7 +3,9 @@
 // written reaches the instrument, and Read shows it back.
 #include "program_fixture.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace information_pages_test {
 
 using namespace app_test;
 
@@ -45,4 +47,4 @@ INSTANTIATE_TEST_SUITE_P(
                     Family{"generic", "GENERIC", "General settings", 8031, 15002, 15003}),
     [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.profile); });
 
-}  // namespace
+}  // namespace information_pages_test

@@ -5,7 +5,9 @@
 
 #include "sim/level73k5_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace level73k5_basic_settings_test {
 
 using namespace app_test;
 
@@ -31,4 +33,4 @@ TEST_F(Level73K5BasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
 }
 
-}  // namespace
+}  // namespace level73k5_basic_settings_test

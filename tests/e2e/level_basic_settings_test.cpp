@@ -5,7 +5,9 @@
 
 #include "sim/b713_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace level_basic_settings_test {
 
 using namespace app_test;
 
@@ -39,4 +41,4 @@ TEST_P(LevelBasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings) {
 INSTANTIATE_TEST_SUITE_P(B713, LevelBasicSettingsInTheProgram,
                          testing::Values(Firmware{"b713", 12015}, Firmware{"b713-cutoff", 12004}));
 
-}  // namespace
+}  // namespace level_basic_settings_test

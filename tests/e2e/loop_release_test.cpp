@@ -7,7 +7,9 @@
 #include "platform/ui/wnd.h"
 #include "sim/trim_commands.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace loop_release_test {
 
 using namespace app_test;
 
@@ -54,4 +56,4 @@ INSTANTIATE_TEST_SUITE_P(CloseAndExit, LoopReleasedWhenClosing,
                              return i.param == korvane::kCmdExit ? std::string("Exit") : std::string("CloseDevice");
                          });
 
-}  // namespace
+}  // namespace loop_release_test

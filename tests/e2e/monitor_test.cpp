@@ -6,7 +6,9 @@
 
 #include <string>
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace monitor_test {
 
 using namespace app_test;
 
@@ -61,4 +63,4 @@ INSTANTIATE_TEST_SUITE_P(Families, MonitorInTheProgram,
                              return name;
                          });
 
-}  // namespace
+}  // namespace monitor_test

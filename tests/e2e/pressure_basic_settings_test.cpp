@@ -5,7 +5,9 @@
 
 #include "sim/b711_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace pressure_basic_settings_test {
 
 using namespace app_test;
 
@@ -46,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(B711, PressureBasicSettingsInTheProgram,
                                          Firmware{"b711r11", 4008, 12006, "Low: 3.8mA"},
                                          Firmware{"b711r13", 12059, 3015, "输出最小值(3.8mA)"}));
 
-}  // namespace
+}  // namespace pressure_basic_settings_test

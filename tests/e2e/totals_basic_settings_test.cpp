@@ -6,7 +6,9 @@
 
 #include "sim/b712t_profile.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace totals_basic_settings_test {
 
 using namespace app_test;
 
@@ -39,4 +41,4 @@ TEST_P(TotalsBasicSettingsInTheProgram, ConnectChooseThePageAndSeeTheSettings) {
 INSTANTIATE_TEST_SUITE_P(B712t, TotalsBasicSettingsInTheProgram,
                          testing::Values(Firmware{"b712t", 4}, Firmware{"b712t10", 5}));
 
-}  // namespace
+}  // namespace totals_basic_settings_test

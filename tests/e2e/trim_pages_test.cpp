@@ -13,7 +13,9 @@
 #include <cmath>
 #include <filesystem>
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace trim_pages_test {
 
 using namespace app_test;
 namespace fs = std::filesystem;
@@ -169,4 +171,4 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-}  // namespace
+}  // namespace trim_pages_test

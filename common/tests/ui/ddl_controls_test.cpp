@@ -9,7 +9,9 @@
 #include "ui_fixture.h"
 
 namespace page {
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace ddl_controls_test {
 
 constexpr int kEdit = 1001, kReadOnly = 1002, kCombo = 1003, kText = 1004, kCheck = 1005, kFixedCombo = 1006;
 
@@ -376,5 +378,5 @@ TEST_F(DdlControlsTest, StaticTextAndCheckBox) {
     EXPECT_EQ(dlg.check.GetCheck(), BST_CHECKED);
 }
 
-}  // namespace
+}  // namespace ddl_controls_test
 }  // namespace page

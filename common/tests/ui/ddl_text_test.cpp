@@ -9,7 +9,9 @@
 #include "common/ddl_text.h"
 
 namespace page {
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace ddl_text_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -160,5 +162,5 @@ TEST(DdlTextTest, CodeTextOrNull) {
     EXPECT_EQ(CodeTextOrNull(kUnits, 2, 12), "NULL");   // only the first `count` entries
 }
 
-}  // namespace
+}  // namespace ddl_text_test
 }  // namespace page

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "platform/implementation_settings.h"
+#include "scramble_table.h"
 
 namespace korvane {
 namespace {
 
-const MenuScrambleTable& Table() { return GetImplementationSettings().menuScrambleTable; }
+using test::Table;
 
 // Stores hand-made plain content (byte 0 is the seed position) the way the
 // writer would, so that tests can build files the writer refuses to make.

@@ -6,13 +6,14 @@
 
 #include "fake_driver_files.h"
 #include "platform/implementation_settings.h"
+#include "scramble_table.h"
 
 namespace korvane {
 namespace {
 
 using test::FakeDriverFiles;
 
-const MenuScrambleTable& Table() { return GetImplementationSettings().menuScrambleTable; }
+using test::Table;
 
 const std::string kPath = "/p/DeviceConfig/000000000000B.men";
 

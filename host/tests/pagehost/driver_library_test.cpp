@@ -39,8 +39,6 @@ extern "C" __attribute__((visibility("default"))) int ExchangeHook(int code, con
 namespace pagehost_test {
 namespace {
 
-constexpr const char* kGenericKey = "0026000B0002";
-
 std::vector<std::string> LibraryEvents() {
     std::lock_guard hold(libraryMutex);
     return libraryEvents;

@@ -36,6 +36,9 @@ namespace pagehost_test {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
+// The device key of the simulator's "generic" profile.
+constexpr const char* kGenericKey = "0026000B0002";
+
 // --- what the frame, the view and the pane were sent -------------------------
 
 struct ShellMessage {

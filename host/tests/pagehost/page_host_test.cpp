@@ -13,8 +13,6 @@ namespace {
 using korvane::MakeSelection;
 using Groups = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-constexpr const char* kGenericKey = "0026000B0002";  // the simulator's "generic" profile
-
 const Groups kThreeGroups = {{"GroupA", {"P00.dll", "P01.dll"}},
                              {"GroupB", {"P10.dll", "P11.dll"}},
                              {"GroupC", {"P20.dll", "P21.dll"}}};

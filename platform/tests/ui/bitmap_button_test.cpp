@@ -6,7 +6,9 @@
 
 #include "ui_test_support.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace bitmap_button_test {
 
 enum : int { kPicture = 4400, kPlain, kOther };
 
@@ -78,4 +80,4 @@ TEST_F(BitmapButtonTest, MissingPicturesAreReported) {
     dialog.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace bitmap_button_test

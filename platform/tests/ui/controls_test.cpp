@@ -8,7 +8,9 @@
 #include "platform/ui/treectrl.h"
 #include "ui_test_support.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace controls_test {
 
 enum : int {
     kCombo = 3001, kSorted, kUpper, kLimited, kReadOnly, kMulti, kList, kReport, kTree, kTab, kProgress,
@@ -334,4 +336,4 @@ TEST_F(ControlsTest, TabsProgressSpinRadiosAndStaticClicks) {
     EXPECT_EQ(dlg.Count(STN_CLICKED, kNotify), 1);
 }
 
-}  // namespace
+}  // namespace controls_test

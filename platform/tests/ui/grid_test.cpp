@@ -5,7 +5,9 @@
 #include "platform/ui/gridctrl.h"
 #include "ui_test_support.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace grid_test {
 
 constexpr int kGrid = 4001;
 
@@ -112,4 +114,4 @@ TEST_F(GridTest, MadeInCode) {
     EXPECT_EQ(dlg_.GetDlgItem(4002), &made);
 }
 
-}  // namespace
+}  // namespace grid_test

@@ -7,7 +7,9 @@
 #include "platform/ui/resources.h"
 #include "ui_test_support.h"
 
-namespace {
+// Named for this file, not anonymous: in a unity build several test files
+// share one translation unit, and with it one anonymous namespace.
+namespace window_test {
 
 constexpr int kButton = 1001, kRangeFirst = 1010, kRangeLast = 1012, kCombo = 1020, kEdit = 1030,
               kCheck = 1040, kLabel = 1050, kOther = 1060;
@@ -360,4 +362,4 @@ TEST_F(WindowTest, RightDoubleClickOnALabelReachesTheDialog) {
     EXPECT_EQ(dlg.rightDoubleClicks, 2);
 }
 
-}  // namespace
+}  // namespace window_test
