@@ -1,4 +1,5 @@
 #include "linetrim/linetrim.h"
+#include "linetrim_codes.h"
 
 #include <algorithm>
 
@@ -6,10 +7,7 @@ namespace linetrim {
 
 namespace {
 
-constexpr std::uint8_t kFlagsSub = 0;
 constexpr std::uint8_t kIdentificationSub = 255;
-constexpr std::uint8_t kInputKindSub = 66;
-constexpr std::uint8_t kWorkModeRecord = 31;
 
 // The table fields of a reply whose sub-code stands at `at` (202: 0; 201:
 // 2, behind the guard prefix): everything after the sub-code moves with it.

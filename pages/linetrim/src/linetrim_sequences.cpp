@@ -7,6 +7,7 @@
 #include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
 #include "trim/trim_kit.h"
+#include "linetrim_codes.h"
 
 #include <cmath>
 #include <limits>
@@ -17,15 +18,12 @@ namespace {
 
 using page::Request;
 
-constexpr std::uint8_t kFlagsSub = 0;
 constexpr std::uint8_t kTakeOverSub = 255;
 constexpr std::uint8_t kSpecialUnit = 253;
 constexpr std::uint8_t kKilopascal = 12;
 constexpr std::uint8_t kGasRecord = 1;
 constexpr std::uint8_t kLiquidRecord = 0;
 constexpr std::uint8_t kKeptControlBits = 0xC0;   // the additional-functions bits outlive a table write
-constexpr std::uint8_t kInputKindSub = 66;
-constexpr std::uint8_t kWorkModeRecord = 31;
 constexpr int kWriteRequestSize = 20;
 
 const std::array<std::uint8_t, 2>& Guard() { return korvane::GetImplementationSettings().guardPrefix; }

@@ -2,20 +2,19 @@
 
 #include "common/page_module.h"
 #include "common/str_printf.h"
+#include "trim_constants.h"
 
 namespace trim {
 
-namespace {
+// The general-purpose temperature trim's own steps.
+namespace gptemp_steps {
 
-constexpr std::uint8_t kCmdSensor = 14;
-constexpr std::uint8_t kCmdRange = 15;
-constexpr std::uint8_t kCmdWrite = 203;
-constexpr std::uint8_t kCmdRead = 204;
+// Its trim record's write and read.
+constexpr std::uint8_t kCmdGPWrite = 203;
+constexpr std::uint8_t kCmdGPRead = 204;
 constexpr std::uint8_t kResistanceCode = 33;
-constexpr std::size_t kSlotSize = 6;
 
 constexpr const char* kNoteCaption = "提示";
-constexpr const char* kErrorCaption = "错误";
 
 // The point's collected and calibration items (0 lower, 1 upper).
 std::pair<page::CHartItem*, page::CHartItem*> PointItems(GPTempData& data, std::uint8_t point) {
@@ -42,12 +41,12 @@ void InstallDecoders(GPTempData& data) {
             if (d.Byte(at) == kResistanceCode) d.Float(data.Resistance, at + 2);
     });
     data.SetDecoder(169, [&data](const page::ReplyData& d) { d.Integer(data.WriteProtect, 0); });
-    data.SetDecoder(kCmdWrite, [&data](const page::ReplyData& d) {
+    data.SetDecoder(kCmdGPWrite, [&data](const page::ReplyData& d) {
         const auto sub = d.Byte(2);
         if (sub == kGPTrimPoint) DecodePoint(data, d, 3, 6);
         else if (sub == kGPOffset) d.Float(data.Offset, 6);
     });
-    data.SetDecoder(kCmdRead, [&data](const page::ReplyData& d) {
+    data.SetDecoder(kCmdGPRead, [&data](const page::ReplyData& d) {
         const auto sub = d.Byte(0);
         if (sub == kGPTrimPoint) DecodePoint(data, d, 1, 4);
         else if (sub == kGPOffset) d.Float(data.Offset, 4);
@@ -82,8 +81,8 @@ int EnterPage(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempOu
 
 int ReadTrimPoints(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempOutcome& out) {
     BusyFrame frame(link, 2);
-    frame.SendStep(kCmdRead, ConfigRead(kGPTrimPoint, 0));
-    frame.SendStep(kCmdRead, ConfigRead(kGPTrimPoint, 1));
+    frame.SendStep(kCmdGPRead, ConfigRead(kGPTrimPoint, 0));
+    frame.SendStep(kCmdGPRead, ConfigRead(kGPTrimPoint, 1));
     const int result = frame.Close(ui);
     if (result == 1) {
         const auto lock = data.Lock();
@@ -117,15 +116,15 @@ int WriteTrimPoints(page::HostLink& link, const GPTempInputs& in, const TrimUi& 
     }
     if (!Confirmed(ui, "提示: 确定要进行温度校准吗?")) return 0;
     BusyFrame frame(link, 2);
-    frame.SendStep(kCmdWrite, WriteFloats(kGPTrimPoint, 0, *v[0], *v[1]));
-    frame.SendStep(kCmdWrite, WriteFloats(kGPTrimPoint, 1, *v[2], *v[3]));
+    frame.SendStep(kCmdGPWrite, WriteFloats(kGPTrimPoint, 0, *v[0], *v[1]));
+    frame.SendStep(kCmdGPWrite, WriteFloats(kGPTrimPoint, 1, *v[2], *v[3]));
     return frame.Close(ui);
 }
 
 // After a write of the shift or the offset: the flags read, the flags
 // written with the shift flag set or cleared, and the closing request.
 void WriteShiftFlag(GPTempData& data, BusyFrame& frame, bool set) {
-    frame.SendStep(kCmdRead, ConfigRead(kGPTrimFlags, 0));
+    frame.SendStep(kCmdGPRead, ConfigRead(kGPTrimFlags, 0));
     if (!frame.Ok()) return;
     std::uint8_t flags;
     {
@@ -133,14 +132,14 @@ void WriteShiftFlag(GPTempData& data, BusyFrame& frame, bool set) {
         flags = static_cast<std::uint8_t>(data.TrimFlags.GetInteger());
     }
     flags = set ? static_cast<std::uint8_t>(flags | kGPShiftedFlag) : static_cast<std::uint8_t>(flags & ~kGPShiftedFlag);
-    frame.SendStep(kCmdWrite, ConfigWrite(kGPTrimFlags).Byte(3, flags));
-    frame.SendStep(kCmdWrite, ConfigWrite(kGPFlagsClose).Byte(3, 0));
+    frame.SendStep(kCmdGPWrite, ConfigWrite(kGPTrimFlags).Byte(3, flags));
+    frame.SendStep(kCmdGPWrite, ConfigWrite(kGPFlagsClose).Byte(3, 0));
 }
 
 int ClearShift(GPTempData& data, page::HostLink& link, const TrimUi& ui) {
     if (!Confirmed(ui, "提示: 确定要取消当前温度迁移吗?")) return 0;
     BusyFrame frame(link, 2);
-    frame.SendStep(kCmdWrite, WriteFloats(kGPOffset, 0, 0.0f));
+    frame.SendStep(kCmdGPWrite, WriteFloats(kGPOffset, 0, 0.0f));
     WriteShiftFlag(data, frame, false);
     return frame.Close(ui);
 }
@@ -154,14 +153,14 @@ int WriteShift(GPTempData& data, page::HostLink& link, const GPTempInputs& in, c
     }
     if (!Confirmed(ui, "提示: 确定要写入当前温度吗?")) return 0;
     BusyFrame frame(link, 4);
-    frame.SendStep(kCmdWrite, WriteFloats(kGPShift, 0, *present));
+    frame.SendStep(kCmdGPWrite, WriteFloats(kGPShift, 0, *present));
     WriteShiftFlag(data, frame, true);
     return frame.Close(ui);
 }
 
 int ReadOffset(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempOutcome& out) {
     BusyFrame frame(link, 1);
-    frame.SendStep(kCmdRead, ConfigRead(kGPOffset, 0));
+    frame.SendStep(kCmdGPRead, ConfigRead(kGPOffset, 0));
     const int result = frame.Close(ui);
     if (result == 1) {
         const auto lock = data.Lock();
@@ -177,37 +176,38 @@ int WriteOffset(GPTempData& data, page::HostLink& link, const GPTempInputs& in, 
     }
     if (!Confirmed(ui, "提示: 确定要写入当前偏移量吗?")) return 0;
     BusyFrame frame(link, 4);
-    frame.SendStep(kCmdWrite, WriteFloats(kGPOffset, 0, *in.offset));
+    frame.SendStep(kCmdGPWrite, WriteFloats(kGPOffset, 0, *in.offset));
     WriteShiftFlag(data, frame, true);
     return frame.Close(ui);
 }
 
-}  // namespace
+}  // namespace gptemp_steps
 
 GPTempData::GPTempData() {
     for (page::CHartItem* item :
          {&Resistance, &LowerCollected, &LowerCalibration, &UpperCollected, &UpperCalibration, &Offset,
           static_cast<page::CHartItem*>(&TrimFlags)})
         Register(*item);
-    InstallDecoders(*this);
+    gptemp_steps::InstallDecoders(*this);
 }
 
 int RunGPTempTask(GPTempData& data, page::HostLink& link, int task, const GPTempInputs& in, const TrimUi& ui,
                   GPTempOutcome& out) {
+    using namespace gptemp_steps;
     switch (task) {
     case kTaskGPEnter: return EnterPage(data, link, ui, out);
     case kTaskReadPoints: return ReadTrimPoints(data, link, ui, out);
     case kTaskWritePoints: return WriteTrimPoints(link, in, ui);
     case kTaskClearShift: return ClearShift(data, link, ui);
     case kTaskWriteShift: return WriteShift(data, link, in, ui);
-    case kTaskReadOffset: return ReadOffset(data, link, ui, out);
-    case kTaskWriteOffset: return WriteOffset(data, link, in, ui);
+    case kTaskGPReadOffset: return ReadOffset(data, link, ui, out);
+    case kTaskGPWriteOffset: return WriteOffset(data, link, in, ui);
     default: return 0;
     }
 }
 
 page::CollectPoll ResistancePoll(GPTempData& data) {
-    return DeviceVariablePoll(data, data.Resistance, kResistanceCode);
+    return DeviceVariablePoll(data, data.Resistance, gptemp_steps::kResistanceCode);
 }
 
 }  // namespace trim

@@ -4,14 +4,13 @@
 #include "common/str_printf.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
+#include "trim_controls.h"
 
 namespace trim {
 
-namespace {
+// The general-purpose temperature trim dialogs' own controls.
+namespace gptemp_dialog {
 
-ControlTemplate Label(int id, int x, int y, int cx, const char* text, DWORD style = 0) {
-    return {id, ControlKind::Static, x, y, cx, 12, style, text};
-}
 ControlTemplate Line(int id, int y) { return {id, ControlKind::Static, 20, y, 430, 1, SS_ETCHEDHORZ, ""}; }
 ControlTemplate ValueEdit(int id, int x, int y) {
     return {id, ControlKind::Edit, x, y, 80, 14, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, ""};
@@ -20,9 +19,10 @@ ControlTemplate PushButton(int id, int x, int y, const char* text) {
     return {id, ControlKind::Button, x, y, 66, 18, WS_TABSTOP, text};
 }
 
-}  // namespace
+}  // namespace gptemp_dialog
 
 const DialogTemplate& GPTempTrimTemplate() {
+    using namespace gptemp_dialog;
     static const DialogTemplate t = [] {
         DialogTemplate t;
         t.id = 15001;
@@ -67,6 +67,7 @@ const DialogTemplate& GPTempTrimTemplate() {
 }
 
 const page::CollectDialogSpec& ReadTemperatureDialogSpec() {
+    using namespace gptemp_dialog;
     static const page::CollectDialogSpec spec = [] {
         page::CollectDialogSpec s;
         s.dialog.id = 15004;
@@ -194,8 +195,8 @@ void CHGPTempTrimDlg::OnButton(UINT id) {
     case kGPWritePoints: Start(kTaskWritePoints); break;
     case kGPClearShift: Start(kTaskClearShift); break;
     case kGPWriteShift: Start(kTaskWriteShift); break;
-    case kGPReadOffset: Start(kTaskReadOffset); break;
-    case kGPSetOffset: Start(kTaskWriteOffset); break;
+    case kGPReadOffset: Start(kTaskGPReadOffset); break;
+    case kGPSetOffset: Start(kTaskGPWriteOffset); break;
     case kGPReEnter: Start(kTaskGPEnter); break;
     case kGPCollectLower: Collect(kGPLowerCollected); break;
     case kGPCollectUpper: Collect(kGPUpperCollected); break;

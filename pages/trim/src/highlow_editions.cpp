@@ -7,7 +7,8 @@
 
 namespace trim {
 
-namespace {
+// The editions' building blocks: unit tables, control helpers, templates.
+namespace highlow_layout {
 
 using page::CodeText;
 
@@ -286,14 +287,15 @@ Edition FullEdition(const char* pageId) {
     return e;
 }
 
-}  // namespace
+}  // namespace highlow_layout
 
-page::CodeTextTable PressureUnits28() { return kUnits28; }
-page::CodeTextTable PressureUnits25() { return kUnits25; }
-page::CodeTextTable LengthUnits6() { return kUnits6; }
-page::CodeTextTable ConcentrationUnits9() { return kUnits9; }
+page::CodeTextTable PressureUnits28() { return highlow_layout::kUnits28; }
+page::CodeTextTable PressureUnits25() { return highlow_layout::kUnits25; }
+page::CodeTextTable LengthUnits6() { return highlow_layout::kUnits6; }
+page::CodeTextTable ConcentrationUnits9() { return highlow_layout::kUnits9; }
 
 const Edition& HighLowTrimPage01() {
+    using namespace highlow_layout;
     static const Edition e = [] {
         Edition e = FullEdition("HighLowTrimPage01");
         e.display = Display::PressureWithDivisor;
@@ -305,6 +307,7 @@ const Edition& HighLowTrimPage01() {
 }
 
 const Edition& HighLowTrimPage02() {
+    using namespace highlow_layout;
     static const Edition e = [] {
         Edition e = FullEdition("HighLowTrimPage02");
         e.dialog = WideTemplate(false);
@@ -321,6 +324,7 @@ const Edition& HighLowTrimPage02() {
 }
 
 const Edition& HighLowTrimPage03() {
+    using namespace highlow_layout;
     static const Edition e = [] {
         // Its identification text names the second edition, as its build does.
         Edition e = FullEdition("HighLowTrimPage02");
@@ -339,6 +343,7 @@ const Edition& HighLowTrimPage03() {
 }
 
 const Edition& HighLowTrimPage04() {
+    using namespace highlow_layout;
     static const Edition e = [] {
         // The level edition identifies itself as the first, as its build does.
         Edition e = FullEdition("HighLowTrimPage01");
@@ -356,6 +361,7 @@ const Edition& HighLowTrimPage04() {
 }
 
 const Edition& HighLowTrimPage05() {
+    using namespace highlow_layout;
     static const Edition e = [] {
         Edition e;
         e.pageId = "HighLowTrimPage05";
@@ -386,6 +392,7 @@ const Edition& HighLowTrimPage05() {
 }
 
 const Edition& ZeroTrimPage01() {
+    using namespace highlow_layout;
     static const Edition e = [] {
         Edition e;
         e.pageId = "HighLowTrimPage01";

@@ -5,6 +5,7 @@
 #include "common/genuineness.h"
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
+#include "trim_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,16 +13,12 @@
 
 namespace trim {
 
-namespace {
+// The high/low trim's own commands, sub-commands and steps.
+namespace highlow_steps {
 
-constexpr std::uint8_t kCmdSensor = 14;
-constexpr std::uint8_t kCmdRange = 15;
-constexpr std::uint8_t kCmdZero = 43;
 constexpr std::uint8_t kCmdUpperTrim = 130;
 constexpr std::uint8_t kCmdLowerTrim = 131;
 constexpr std::uint8_t kCmdLive = 200;
-constexpr std::uint8_t kCmdWrite = 201;
-constexpr std::uint8_t kCmdRead = 202;
 constexpr std::uint8_t kCmdUnitRecord = 239;
 
 constexpr std::uint8_t kSubFlags = 0;
@@ -36,7 +33,6 @@ constexpr std::uint8_t kSubTakeOver = 255;
 constexpr std::uint8_t kSelectorMeasured = 3;
 constexpr std::uint8_t kSelectorRaw = 5;
 constexpr std::uint8_t kSelectorChannelMeasured = 6;
-constexpr std::uint8_t kValuesChannel = 1;
 constexpr int kSpecialUnit = 253;
 constexpr int kUpperTrimPauseMs = 500;
 constexpr std::uint8_t kNormalRetries = 3;
@@ -412,7 +408,7 @@ int CancelTrims(const Edition& e, TrimData& data, page::HostLink& link, const Pa
     return result;
 }
 
-}  // namespace
+}  // namespace highlow_steps
 
 std::string UnitText(const page::CHartEnumItem& item) {
     const int code = item.GetInteger();
@@ -427,6 +423,7 @@ std::string UnitText(const page::CHartEnumItem& item) {
 }
 
 double ShownValue(const Edition& e, TrimData& data, double base) {
+    using namespace highlow_steps;
     const int code = RangeUnitCode(data);
     switch (e.display) {
     case Display::PressureWithDivisor:
@@ -446,6 +443,7 @@ double ShownValue(const Edition& e, TrimData& data, double base) {
 }
 
 double BaseValue(const Edition& e, TrimData& data, double typed) {
+    using namespace highlow_steps;
     const int code = RangeUnitCode(data);
     switch (e.display) {
     case Display::PressureWithDivisor:
@@ -465,6 +463,7 @@ double BaseValue(const Edition& e, TrimData& data, double typed) {
 }
 
 ViewUpdate RefreshTrimDisplay(const Edition& e, TrimData& data, page::HostLink& link) {
+    using namespace highlow_steps;
     ViewUpdate view;
     if (e.shape == PageShape::Concentration) {
         std::string unit;
@@ -514,6 +513,7 @@ ViewUpdate RefreshTrimDisplay(const Edition& e, TrimData& data, page::HostLink& 
 
 int RunHighLowTask(const Edition& e, TrimData& data, page::HostLink& link, int task, const PageInputs& in,
                    const TrimUi& ui, ViewUpdate& view) {
+    using namespace highlow_steps;
     const bool concentration = e.shape == PageShape::Concentration;
     const bool zeroPage = e.shape == PageShape::ZeroTrim;
     switch (task) {

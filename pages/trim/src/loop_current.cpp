@@ -9,7 +9,8 @@
 
 namespace trim {
 
-namespace {
+// The loop current trim's and loop test's own steps.
+namespace loop_steps {
 
 constexpr int kPoint4 = 4;
 constexpr int kPoint20 = 20;
@@ -201,7 +202,7 @@ void TestRadios(ViewUpdate& v, bool on) {
     v.enabled[kLoopManual] = on;
 }
 
-}  // namespace
+}  // namespace loop_steps
 
 const LoopCommandSet& MakerLoopCommands() {
     static const LoopCommandSet set{140, 145, 146, "CurrentTrimPage02"};
@@ -214,6 +215,7 @@ const LoopCommandSet& UniversalLoopCommands() {
 }
 
 std::string MeterReading(Meter meter, std::string_view resistance, int point) {
+    using namespace loop_steps;
     const double at = point == kPoint20 ? 20.0 : 4.0;
     switch (meter) {
     case Meter::Ammeter: return page::StrPrintf("%.03f", at);
@@ -239,6 +241,7 @@ MeasuredOutcome MeasuredCurrent(Meter meter, std::string_view resistance, std::s
 }
 
 ViewUpdate IdleControls() {
+    using namespace loop_steps;
     ViewUpdate v = Enabling({kLoopAmmeter, kLoop250Ohm, kLoopResistor, kLoopOhmUnit, kLoopEnterTrim, kLoopEnterTest},
                             {kLoopPoint, kLoopMeasured, kLoopSendMeasured, kLoopExitTrim, kLoopResistance,
                              kLoopSendTest, kLoopExitTest});
@@ -247,6 +250,7 @@ ViewUpdate IdleControls() {
 }
 
 ViewUpdate TrimControls(bool resistorChecked) {
+    using namespace loop_steps;
     ViewUpdate v = Enabling({kLoopAmmeter, kLoop250Ohm, kLoopResistor, kLoopPoint, kLoopMeasured, kLoopSendMeasured,
                              kLoopExitTrim, kLoopOhmUnit},
                             {kLoopEnterTrim, kLoopEnterTest, kLoopSendTest, kLoopExitTest});
@@ -256,6 +260,7 @@ ViewUpdate TrimControls(bool resistorChecked) {
 }
 
 ViewUpdate LoopTestControls() {
+    using namespace loop_steps;
     ViewUpdate v = Enabling({kLoopSendTest, kLoopExitTest},
                             {kLoopEnterTest, kLoopAmmeter, kLoop250Ohm, kLoopResistor, kLoopResistance, kLoopOhmUnit,
                              kLoopPoint, kLoopMeasured, kLoopEnterTrim, kLoopSendMeasured, kLoopExitTrim});
@@ -264,6 +269,7 @@ ViewUpdate LoopTestControls() {
 }
 
 bool RefusedForPollingAddress(page::CDeviceData& data, const TrimUi& ui) {
+    using namespace loop_steps;
     if (PollingAddressIsZero(data)) return false;
     if (ui.box) ui.box("err_curr_trim", "error", kMbIconError);
     return true;
@@ -271,6 +277,7 @@ bool RefusedForPollingAddress(page::CDeviceData& data, const TrimUi& ui) {
 
 int RunLoopTask(const LoopCommandSet& commands, page::CDeviceData& data, page::HostLink& link, std::intptr_t owner,
                 int task, const LoopInputs& in, const TrimUi& ui, LoopOutcome& out) {
+    using namespace loop_steps;
     switch (task) {
     case kTaskLoopEnter: return EnterPage(data, link, owner, out);
     case kTaskEnterTrim: return EnterCurrentTrim(commands, data, link, owner, in, ui, out);

@@ -4,10 +4,12 @@
 #include "platform/hart_timing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
+#include "trim_controls.h"
 
 namespace trim {
 
-namespace {
+// The loop current dialog's own controls and timing.
+namespace loop_dialog {
 
 constexpr int kPointsLabel = 25027;
 constexpr int kMeasuredLabel = 25028;
@@ -16,9 +18,6 @@ constexpr int kTestHeading = 25024;
 constexpr int kManualUnit = 25026;
 constexpr int kLoopTestEntryPauseMs = 300;
 
-ControlTemplate Label(int id, int x, int y, int cx, const char* text, DWORD style = 0) {
-    return {id, ControlKind::Static, x, y, cx, 12, style, text};
-}
 ControlTemplate Radio(int id, int x, int y, int cx, const char* text, DWORD extra = 0) {
     return {id, ControlKind::Button, x, y, cx, 14, BS_AUTORADIOBUTTON | WS_TABSTOP | extra, text};
 }
@@ -30,9 +29,10 @@ ControlTemplate ValueEdit(int id, int x, int y, int cx, DWORD extra = WS_DISABLE
     return {id, ControlKind::Edit, x, y, cx, 14, WS_TABSTOP | WS_BORDER | extra, ""};
 }
 
-}  // namespace
+}  // namespace loop_dialog
 
 const DialogTemplate& LoopCurrentTemplate() {
+    using namespace loop_dialog;
     static const DialogTemplate t = [] {
         DialogTemplate t;
         t.id = 25000;
@@ -93,6 +93,7 @@ CCurrentTrimDlg::CCurrentTrimDlg(const LoopCommandSet& commands)
 CCurrentTrimDlg::~CCurrentTrimDlg() = default;
 
 BOOL CCurrentTrimDlg::OnInitDialog() {
+    using namespace loop_dialog;
     CTrimPageDlg::OnInitDialog();
     SetControlFonts();
     SetControlTexts({{kTrimHeading, "loop_cur_trim", true},
@@ -228,6 +229,7 @@ void CCurrentTrimDlg::ChooseTestCurrent(int id) {
 // On the user-interface thread; no request: the output changes with the
 // first send.
 void CCurrentTrimDlg::EnterLoopTest() {
+    using namespace loop_dialog;
     if (RefusedForPollingAddress(Data(), MakeUi())) return;
     Link().BeginBusy();
     hart::PagePause(kLoopTestEntryPauseMs);

@@ -1,17 +1,16 @@
 #include "trim/normal_trim.h"
 
 #include "common/page_module.h"
+#include "trim_constants.h"
 
 namespace trim {
 
-namespace {
+// The normal trim's own commands and steps.
+namespace normal_steps {
 
 constexpr std::uint8_t kCmdPv = 1;
-constexpr std::uint8_t kCmdSensor = 14;
-constexpr std::uint8_t kCmdRange = 15;
 constexpr std::uint8_t kCmdUpperFromPv = 36;
 constexpr std::uint8_t kCmdLowerFromPv = 37;
-constexpr std::uint8_t kCmdZero = 43;
 
 bool NeedsPv(const page::CDeviceData& d) { return d.PvUnit.IsNotRead(); }
 bool NeedsSensor(const page::CDeviceData& d) {
@@ -58,10 +57,11 @@ int ZeroPv(page::HostLink& link, const TrimUi& ui) {
     return frame.Close(ui);
 }
 
-}  // namespace
+}  // namespace normal_steps
 
 int RunNormalTrimTask(page::CDeviceData& data, page::HostLink& link, std::intptr_t owner, int task,
                       const TrimUi& ui, ViewUpdate& view) {
+    using namespace normal_steps;
     switch (task) {
     case kTaskNormalEnter: return EnterRead(data, link, owner, view);
     case kTaskApplyLower: return ApplyRangeValue(link, owner, ui, true);

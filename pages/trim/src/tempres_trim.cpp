@@ -1,22 +1,19 @@
 #include "trim/tempres_trim.h"
 
 #include "platform/implementation_settings.h"
+#include "trim_constants.h"
 
 namespace trim {
 
-namespace {
+// The temperature and pressure sensor trims' own commands, texts and steps.
+namespace tempres_steps {
 
-constexpr std::uint8_t kCmdRange = 15;
 constexpr std::uint8_t kCmdModesWrite = 149;
 constexpr std::uint8_t kCmdSensorBlock = 150;
-constexpr std::uint8_t kCmdWrite = 201;
-constexpr std::uint8_t kCmdRead = 202;
-constexpr std::size_t kSlotSize = 6;
 constexpr std::size_t kMarkerAt = 16;
 constexpr std::size_t kModesAt = 23;
 constexpr float kAtmosphereHighest = 200.0f;
 
-constexpr const char* kErrorCaption = "错误";
 constexpr const char* kSendFailed = "错误: 命令发送失败!";
 constexpr const char* kNotANumber = "错误: 请输入有效的数值!";
 
@@ -244,7 +241,7 @@ int WritePoints(page::HostLink& link, const PointRow& first, const PointRow& sec
     return CloseWithBox(frame, ui);
 }
 
-}  // namespace
+}  // namespace tempres_steps
 
 TempPresData::TempPresData() {
     for (page::CHartItem* item : {&RawPressure, &RawTemperature, static_cast<page::CHartItem*>(&CollectionModes),
@@ -252,7 +249,7 @@ TempPresData::TempPresData() {
         Register(*item);
     Register(Collected);
     Register(Calibration);
-    InstallDecoders(*this);
+    tempres_steps::InstallDecoders(*this);
 }
 
 std::uint8_t PressureModeByte(std::uint8_t last, std::optional<int> code) {
@@ -265,6 +262,7 @@ std::uint8_t TemperatureModeByte(std::uint8_t last, std::optional<int> code) {
 
 int RunTempPresTask(TempPresData& data, page::HostLink& link, int task, const TempPresInputs& in, const TrimUi& ui,
                     TempPresOutcome& out) {
+    using namespace tempres_steps;
     switch (task) {
     case kTaskTPEnter: return EnterPage(data, link, ui, out);
     case kTaskReadPressureSettings: return ReadPressureSettings(data, link, ui, out);

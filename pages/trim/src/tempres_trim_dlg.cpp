@@ -5,12 +5,14 @@
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/msgbox.h"
+#include "trim_controls.h"
 
 #include <cmath>
 
 namespace trim {
 
-namespace {
+// The temperature and pressure sensor trim dialogs' own controls.
+namespace tempres_dialog {
 
 constexpr int kCollectOk = 15002;
 constexpr int kCollectCancel = 15003;
@@ -20,9 +22,6 @@ constexpr int kCollectValue = 15042;
 
 const page::CodeText kModeTable[] = {{0, "手动输入"}, {1, "自动采集"}};
 
-ControlTemplate Label(int id, int x, int y, int cx, const char* text, DWORD style = 0) {
-    return {id, ControlKind::Static, x, y, cx, 12, style, text};
-}
 ControlTemplate Line(int id, int y) { return {id, ControlKind::Static, 10, y, 500, 1, SS_ETCHEDHORZ, ""}; }
 ControlTemplate Group(int id, int x, int y, const char* text) {
     return {id, ControlKind::Button, x, y, 246, 130, BS_GROUPBOX, text};
@@ -87,9 +86,10 @@ page::CollectDialogSpec CollectSpec(int id, const char* caption, const char* uni
     return s;
 }
 
-}  // namespace
+}  // namespace tempres_dialog
 
 const DialogTemplate& TempPresTrimTemplate() {
+    using namespace tempres_dialog;
     static const DialogTemplate t = [] {
         DialogTemplate t;
         t.id = 15004;
@@ -138,11 +138,13 @@ const DialogTemplate& TempPresTrimTemplate() {
 }
 
 const page::CollectDialogSpec& PressureCollectSpec() {
+    using namespace tempres_dialog;
     static const page::CollectDialogSpec spec = CollectSpec(15005, "压力传感器采集值", "mV");
     return spec;
 }
 
 const page::CollectDialogSpec& TemperatureCollectSpec() {
+    using namespace tempres_dialog;
     static const page::CollectDialogSpec spec = CollectSpec(15006, "温度传感器采集值", "ohm");
     return spec;
 }
@@ -176,8 +178,8 @@ BOOL CTempPresTrimDlg::OnInitDialog() {
         for (const ControlTemplate& c : Template().controls)
             if (c.id > 0 && !(c.kind == ControlKind::Static && c.style == SS_ETCHEDHORZ))
                 if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    pressureMode_.FillFromTable(kModeTable, 2);
-    temperatureMode_.FillFromTable(kModeTable, 2);
+    pressureMode_.FillFromTable(tempres_dialog::kModeTable, 2);
+    temperatureMode_.FillFromTable(tempres_dialog::kModeTable, 2);
     return TRUE;
 }
 

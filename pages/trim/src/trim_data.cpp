@@ -1,12 +1,11 @@
 #include "trim/trim_data.h"
+#include "trim_constants.h"
 
 #include <algorithm>
 
 namespace trim {
 
 namespace {
-
-constexpr std::uint8_t kValuesChannel = 1;
 
 bool IsFloat(TrimItem item) {
     using enum TrimItem;

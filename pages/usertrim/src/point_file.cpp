@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kSection = "UTRIM_DATA";
 constexpr const char* kCountKey = "POINTS";
-constexpr int kFewestPoints = 2;
 
 std::string ValueKey(int i) { return page::StrPrintf("PRESVAL%d", i); }
 

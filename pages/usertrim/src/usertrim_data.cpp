@@ -1,12 +1,10 @@
 #include "usertrim/usertrim.h"
+#include "usertrim_codes.h"
 
 namespace usertrim {
 
 namespace {
 
-constexpr std::uint8_t kFlagsSub = 0;
-constexpr std::uint8_t kCountSub = 3;
-constexpr std::uint8_t kPointSub = 5;
 constexpr std::uint8_t kIdentificationSub = 255;
 constexpr std::uint8_t kLiveValueSelector = 1;
 

@@ -18,7 +18,6 @@ namespace usertrim {
 namespace {
 
 constexpr const char* kPointFileFilter = "*.utf|*.utf|*.utf|*.utf||";
-constexpr int kFewestPoints = 2;
 constexpr int kRowFontSize = 16;
 
 // The point-count combo: 2 .. rows.

@@ -7,6 +7,7 @@
 #include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
 #include "trim/trim_kit.h"
+#include "usertrim_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,6 @@ namespace {
 
 using page::Request;
 
-constexpr std::uint8_t kFlagsSub = 0;
-constexpr std::uint8_t kCountSub = 3;
-constexpr std::uint8_t kPointSub = 5;
 constexpr std::uint8_t kTableDoneSub = 251;
 constexpr std::uint8_t kTakeOverSub = 255;
 constexpr std::uint8_t kSpecialUnit = 253;
@@ -31,7 +29,6 @@ constexpr std::uint8_t kFallingBit = 0x02;
 constexpr std::uint8_t kKeptControlBits = 0xC3;   // bits 2 to 5 go while the table changes
 constexpr int kHandshakeStepAfterMs = 50;
 constexpr int kWriteRequestSize = 20;
-constexpr int kFewestPoints = 2;
 
 const std::array<std::uint8_t, 2>& Guard() { return korvane::GetImplementationSettings().guardPrefix; }
 

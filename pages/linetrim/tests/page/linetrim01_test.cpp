@@ -4,6 +4,7 @@
 // file through the file dialogs, the extension on the page, the collection
 // dialog (live value, OK, Cancel, a silent instrument, OK during a poll) and
 // screenshots in both languages.
+#include "linetrim_frames.h"
 #include "page_fixture.h"
 
 #include "linetrim/linetrim.h"
@@ -21,30 +22,12 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace linetrim_test::linetrim01 {
 
 using namespace basicset_test;
 using namespace linetrim;
 
 const PageSetup kPage01{"LineTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};
-
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-
-// A table write request: twenty bytes, zeros where nothing is named.
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
-
-Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
-    Bytes b = Guarded({4, index, 0, 12});
-    b = Cat(b, FloatBytes(collected));
-    b.push_back(12);
-    b = Cat(b, FloatBytes(calibration));
-    b.push_back(12);
-    return Cat(b, FloatBytes(136.0f));
-}
 
 sim::linetrim::LineTrim InEffect(std::vector<sim::linetrim::Point> points) {
     sim::linetrim::LineTrim t;
@@ -530,4 +513,4 @@ TEST_P(LineTrim01Languages, Screenshot) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LineTrim01Languages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace linetrim_test::linetrim01

@@ -6,6 +6,7 @@
 // refusals before any table frame where the medium's data give no
 // conversion, failures, the collection of device variable 4 and
 // screenshots in both languages.
+#include "linetrim_frames.h"
 #include "page_fixture.h"
 
 #include "linetrim/linetrim.h"
@@ -22,7 +23,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace linetrim_test::linetrim03 {
 
 using namespace basicset_test;
 using namespace linetrim;
@@ -30,15 +31,9 @@ namespace ff = sim::floatflow;
 
 const PageSetup kPage03{"LineTrimPage03", "floatflow", "5C3DB7160701B.men", "CN", kTitle};
 
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
 // A point of the flow table: kPa unit bytes as the instrument has always
 // been sent them, and four zero bytes at the end.
-Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
+Bytes FlowPointWrite(std::uint8_t index, float collected, float calibration) {
     Bytes b = Cat(Guarded({5, index, 0, 12}), FloatBytes(collected));
     b.push_back(12);
     b = Cat(b, FloatBytes(calibration));
@@ -46,13 +41,9 @@ Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
     return Cat(b, Bytes{0, 0, 0, 0});
 }
 
-const Frame kLimits{14, {}};
-const Frame kRange{15, {}};
-const Frame kSensor{33, {4, 4, 4, 4}};
 const Frame kGas{144, {1}};
 const Frame kLiquid{144, {0}};
-const Frame kFlags{202, Read(0)};
-const Frame kCount{202, Read(3)};
+const Frame kFlowCount{202, Read(3)};
 
 // The medium as the instrument holds it.
 struct Medium {
@@ -74,10 +65,8 @@ void SetMedium(sim::Simulator& sim, const Medium& m) {
         ff::SetMediumPair(s, ff::kGas, 2, {4, m.gasTemperature});
     });
 }
-void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
-}
-void SetTable(sim::Simulator& sim, std::uint8_t control, std::uint8_t count, std::vector<sim::linetrim::Point> points) {
+void SetFlowTable(sim::Simulator& sim, std::uint8_t control, std::uint8_t count,
+                  std::vector<sim::linetrim::Point> points) {
     sim::linetrim::LineTrim t;
     t.control = control;
     t.count = count;
@@ -118,7 +107,7 @@ protected:
 TEST_F(LineTrim03Test, EnterReadsTheMediumWithoutHandshakeOrUnitRecord) {
     OpenAndEnter();
     // Only the identity read of the connect precedes the page's own frames.
-    EXPECT_EQ(enterFrames_, (std::vector<Frame>{kLimits, kRange, kSensor, kGas, kLiquid, kFlags, kCount}));
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{kLimits, kRange, kSensor, kGas, kLiquid, kFlags, kFlowCount}));
     EXPECT_EQ(Count(kPointCountCombo), 14) << "3 to 16 points";
     EXPECT_EQ(Text(kMediumEdit), "液体");
     EXPECT_EQ(Text(kMediumLabel), "介质类型:");
@@ -162,7 +151,7 @@ TEST_P(LineTrim03Shown, ByTheControlBitsAndTheStoredCount) {
         SetRangeUnit(s, c.medium == ff::kGas ? 121 : 19);
         std::vector<sim::linetrim::Point> points;
         for (int i = 0; i < 16; ++i) points.push_back({float(i), float(2 * i)});
-        SetTable(s, c.control, c.count, points);
+        SetFlowTable(s, c.control, c.count, points);
     });
     EXPECT_EQ(Text(kCalibratedEdit), c.calibrated) << c.name;
     EXPECT_EQ(Text(kMediumEdit), c.mediumText) << c.name;
@@ -228,9 +217,9 @@ TEST_P(LineTrim03Write, SendsTheFlowTableInOrderAndReadsItBackAsTyped) {
         {202, Read(0)},
         {201, Write({0, 0xC0, 0x01})},
         {201, Write({3, 3})},
-        {201, PointWrite(0, std::stof(c.collected[0]), c.stored[0])},
-        {201, PointWrite(1, std::stof(c.collected[1]), c.stored[1])},
-        {201, PointWrite(2, std::stof(c.collected[2]), c.stored[2])},
+        {201, FlowPointWrite(0, std::stof(c.collected[0]), c.stored[0])},
+        {201, FlowPointWrite(1, std::stof(c.collected[1]), c.stored[1])},
+        {201, FlowPointWrite(2, std::stof(c.collected[2]), c.stored[2])},
         {202, Read(0)},
         {201, Write({0, 0xC4, static_cast<std::uint8_t>(0x01 | c.direction)})},
         {201, Write({251})},
@@ -250,7 +239,7 @@ TEST_P(LineTrim03Write, SendsTheFlowTableInOrderAndReadsItBackAsTyped) {
     // Read back: the medium first, then the table under its own sub-codes.
     ASSERT_TRUE(Type(Row(2).calibration, "7"));
     Press(kReadButton);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{kGas, kLiquid, kFlags, kCount, {202, Read(5, 0)}, {202, Read(5, 1)},
+    EXPECT_EQ(Frames(), (std::vector<Frame>{kGas, kLiquid, kFlags, kFlowCount, {202, Read(5, 0)}, {202, Read(5, 1)},
                                             {202, Read(5, 2)}}));
     EXPECT_EQ(Text(Row(2).calibration), c.lastShown) << c.name;
     EXPECT_EQ(Text(kPointCountCombo), "3");
@@ -328,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Units, LineTrim03Gas,
 TEST_F(LineTrim03Test, WritingTheShownTableAgainChangesNothing) {
     OpenAndEnter([](sim::Simulator& s) {
         SetMedium(s, Liquid(0.8f, 7.9f));
-        SetTable(s, 0x04, 3, {{10.0f, 1.0f}, {20.0f, 7.25f}, {30.0f, 13.5f}});
+        SetFlowTable(s, 0x04, 3, {{10.0f, 1.0f}, {20.0f, 7.25f}, {30.0f, 13.5f}});
     });
     Press(kReadButton);
     const sim::linetrim::LineTrim before = Device();
@@ -354,7 +343,7 @@ TEST_P(LineTrim03Refusals, NoTableFrameWhereTheMediumGivesNoConversion) {
     OpenAndEnter([&](sim::Simulator& s) {
         SetMedium(s, c.medium);
         SetRangeUnit(s, c.unit);
-        SetTable(s, 0x04, 3, {{10.0f, 0.0f}, {20.0f, 5.0f}, {30.0f, 9.0f}});
+        SetFlowTable(s, 0x04, 3, {{10.0f, 0.0f}, {20.0f, 5.0f}, {30.0f, 9.0f}});
     });
     // The stored table reads with no number to show for its flows.
     Press(kReadButton);
@@ -439,7 +428,7 @@ TEST_F(LineTrim03Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
 }
 
 TEST_F(LineTrim03Test, AFailingReadSaysSoAndLeavesTheRestEmpty) {
-    OpenAndEnter([](sim::Simulator& s) { SetTable(s, 0x04, 3, {{10.0f, 1.0f}, {20.0f, 2.0f}, {30.0f, 3.0f}}); });
+    OpenAndEnter([](sim::Simulator& s) { SetFlowTable(s, 0x04, 3, {{10.0f, 1.0f}, {20.0f, 2.0f}, {30.0f, 3.0f}}); });
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     Press(kReadButton);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -543,7 +532,7 @@ TEST_P(LineTrim03Languages, Screenshot) {
     OpenAndEnter(
         [](sim::Simulator& s) {
             SetMedium(s, Liquid(1.0f, 7.9f));
-            SetTable(s, 0x04, 3, {{10.0f, 0.0f}, {20.0f, 20.0f}, {30.0f, 40.0f}});
+            SetFlowTable(s, 0x04, 3, {{10.0f, 0.0f}, {20.0f, 20.0f}, {30.0f, 40.0f}});
         },
         language);
     Press(kReadButton);
@@ -555,4 +544,4 @@ TEST_P(LineTrim03Languages, Screenshot) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LineTrim03Languages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace linetrim_test::linetrim03

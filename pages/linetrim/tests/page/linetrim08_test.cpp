@@ -4,6 +4,7 @@
 // order with the values as typed (nothing converted), the built-in refusals
 // before any frame, the collection dialog with its value edit, and
 // screenshots in both languages (the texts stay the built-in ones).
+#include "linetrim_frames.h"
 #include "page_fixture.h"
 
 #include "linetrim/linetrim.h"
@@ -15,26 +16,12 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace linetrim_test::linetrim08 {
 
 using namespace basicset_test;
 using namespace linetrim;
 
 const PageSetup kPage08{"LineTrimPage08", "density", "009E004B0002B.men", "CN", kTitle};
-
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
-Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
-    Bytes b = Cat(Guarded({4, index, 0, 12}), FloatBytes(collected));
-    b.push_back(12);
-    b = Cat(b, FloatBytes(calibration));
-    b.push_back(12);
-    return Cat(b, FloatBytes(136.0f));
-}
 
 class LineTrim08Test : public PageFixture {
 protected:
@@ -206,4 +193,4 @@ TEST_P(LineTrim08Languages, ScreenshotWithTheBuiltInTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LineTrim08Languages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace linetrim_test::linetrim08

@@ -7,6 +7,7 @@
 // input kind read after a collection when it is unread, the point-file
 // folder, the page-id box, and screenshots in both languages (the texts and
 // the font stay the same).
+#include "linetrim_frames.h"
 #include "page_fixture.h"
 
 #include "collect_driver.h"
@@ -21,56 +22,21 @@
 
 #include <filesystem>
 
-namespace {
+namespace linetrim_test::linetrim09 {
 
 using namespace basicset_test;
 using namespace linetrim;
-using linetrim_test::Until;
-using linetrim_test::WithCollectDialog;
 
 const PageSetup kPage09{"LineTrimPage09", "b711r69", "5C3DB7110469B.men", "CN", kTitle};
 
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
-Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
-    Bytes b = Cat(Guarded({4, index, 0, 12}), FloatBytes(collected));
-    b.push_back(12);
-    b = Cat(b, FloatBytes(calibration));
-    b.push_back(12);
-    return Cat(b, FloatBytes(136.0f));
-}
-
-const Frame kLimits{14, {}};
-const Frame kRange{15, {}};
-const Frame kFlags{202, Read(0)};
-const Frame kCount{202, Read(2)};
-const Frame kSensor{33, {4, 4, 4, 4}};
-const Frame kInputKind{202, Read(66)};
 const Frame kUnitRecord{239, {}};
 const std::vector<Frame> kEnterFrames{kLimits, kRange, kFlags, kCount, kSensor, kInputKind, kUnitRecord};
 
 constexpr unsigned kIconError = 0x10;
 const char* const kSendFailed = "错误: 命令发送失败!";
 
-void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
-}
-void SetInputKind(sim::Simulator& sim, std::uint8_t kind) {
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "config/66", 1)[0] = kind; });
-}
 void SetWriteProtect(sim::Simulator& sim) {
     sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; });
-}
-void SetTable(sim::Simulator& sim, std::vector<sim::linetrim::Point> points) {
-    sim::linetrim::LineTrim t;
-    t.control = 0x01;
-    t.count = static_cast<std::uint8_t>(points.size());
-    t.points = std::move(points);
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteLineTrim(s, t); });
 }
 
 class LineTrim09Test : public PageFixture {
@@ -433,4 +399,4 @@ TEST_P(LineTrim09Languages, ScreenshotWithTheSameTextsAndOneFont) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LineTrim09Languages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace linetrim_test::linetrim09

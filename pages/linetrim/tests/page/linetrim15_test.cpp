@@ -6,6 +6,7 @@
 // collection of LineTrimPage02 from the simulator's request log, the focus
 // of LineTrimPage06's collection, and screenshots in both languages with the
 // abbreviation legend only in English.
+#include "linetrim_frames.h"
 #include "page_fixture.h"
 
 #include "collect_driver.h"
@@ -22,12 +23,10 @@
 #include <cmath>
 #include <thread>
 
-namespace {
+namespace linetrim_test::linetrim15 {
 
 using namespace basicset_test;
 using namespace linetrim;
-using linetrim_test::Until;
-using linetrim_test::WithCollectDialog;
 
 const PageSetup kPage02{"LineTrimPage02", "b711r62", "5C3DB7110462B.men", "CN", kTitle};
 const PageSetup kPage04{"LineTrimPage04", "b711r64", "5C3DB7110464B.men", "CN", kTitle};
@@ -35,40 +34,13 @@ const PageSetup kPage05{"LineTrimPage05", "b713r65", "5C3DB7130665B.men", "CN", 
 const PageSetup kPage06{"LineTrimPage06", "b711r66", "5C3DB7110466B.men", "CN", kTitle};
 const PageSetup kPage07{"LineTrimPage07", "b712t", "5C3DB7120509B.men", "CN", kTitle};
 
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
-Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
-    Bytes b = Cat(Guarded({4, index, 0, 12}), FloatBytes(collected));
-    b.push_back(12);
-    b = Cat(b, FloatBytes(calibration));
-    b.push_back(12);
-    return Cat(b, FloatBytes(136.0f));
-}
-
 const Frame kUnitRecordGuarded{239, Guarded({})};
 const Frame kUnitRecordPlain{239, {}};
 
-void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
-}
-void SetInputKind(sim::Simulator& sim, std::uint8_t kind) {
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "config/66", 1)[0] = kind; });
-}
 void SetWorkMode(sim::Simulator& sim, std::uint8_t mode) {
     sim.ModifyState(0, [&](sim::DeviceState& s) {
         sim::MutableRecord(s, sim::b712t::KindRecord(sim::b712t::kPvKindSubCommand), 1)[0] = mode;
     });
-}
-void SetTable(sim::Simulator& sim, std::vector<sim::linetrim::Point> points) {
-    sim::linetrim::LineTrim t;
-    t.control = 0x01;
-    t.count = static_cast<std::uint8_t>(points.size());
-    t.points = std::move(points);
-    sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteLineTrim(s, t); });
 }
 
 class LineTrim15Test : public PageFixture {
@@ -132,13 +104,6 @@ TEST_P(LineTrim15Enter, ReadsInItsOrderAndOffersTwoToFifteenPoints) {
     Settle();
     EXPECT_TRUE(ReadFrames().empty()) << c.page.plugin;
 }
-
-const Frame kLimits{14, {}};
-const Frame kRange{15, {}};
-const Frame kFlags{202, Read(0)};
-const Frame kCount{202, Read(2)};
-const Frame kSensor{33, {4, 4, 4, 4}};
-const Frame kInputKind{202, Read(66)};
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, LineTrim15Enter,
@@ -434,4 +399,4 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.page.plugin) + "_" + info.param.language;
     });
 
-}  // namespace
+}  // namespace linetrim_test::linetrim15

@@ -53,8 +53,8 @@ enum GPTempTask : int {
     kTaskWritePoints = 31,
     kTaskClearShift = 32,
     kTaskWriteShift = 33,
-    kTaskReadOffset = 34,
-    kTaskWriteOffset = 35,
+    kTaskGPReadOffset = 34,
+    kTaskGPWriteOffset = 35,
 };
 
 enum GPTempControl : int {

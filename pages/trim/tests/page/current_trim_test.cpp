@@ -11,7 +11,7 @@
 #include "sim/trim_commands.h"
 #include "trim/loop_current.h"
 
-namespace {
+namespace trim_test::current_trim {
 
 using namespace basicset_test;
 using namespace trim;
@@ -351,4 +351,4 @@ TEST_P(CurrentTrimLanguages, PageInEachLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CurrentTrimLanguages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace trim_test::current_trim

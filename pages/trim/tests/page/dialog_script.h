@@ -12,6 +12,10 @@
 
 namespace trim_test {
 
+// The collection dialogs' OK and Cancel buttons.
+inline constexpr int kCollectOkButton = 15002;
+inline constexpr int kCollectCancelButton = 15003;
+
 class DialogScript {
 public:
     explicit DialogScript(std::function<void(DialogScript&)> script) : thread_([this, script] { script(*this); }) {}

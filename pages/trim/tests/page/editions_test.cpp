@@ -1,6 +1,7 @@
 // The other trim plug-ins against their families' simulated instruments:
 // only what their data or code changes from HighLowTrimPage01, as rows of
 // tables, and the concentration, zero and normal trim pages' own tasks.
+#include "config_read.h"
 #include "page_fixture.h"
 
 #include "platform/ui/test_tools.h"
@@ -10,12 +11,10 @@
 
 #include <cstring>
 
-namespace {
+namespace trim_test::editions {
 
 using namespace basicset_test;
 using namespace trim;
-
-Bytes Read(std::uint8_t sub, std::uint8_t channel = 0) { return Guarded({sub, channel, 0}); }
 
 void SetTrim(sim::Simulator& sim, const sim::trim::TrimState& t) {
     sim.ModifyState(0, [&](sim::DeviceState& s) { sim::trim::WriteTrim(s, t); });
@@ -293,9 +292,9 @@ TEST_F(TrimPageTest, NormalPageStopsAtARefusedCommand) {
     EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
 }
 
-}  // namespace
+}  // namespace trim_test::editions
 
-namespace {
+namespace trim_test::editions {
 
 // --- every page kind in both languages ---------------------------------------------
 
@@ -324,4 +323,4 @@ INSTANTIATE_TEST_SUITE_P(
                                      Shot{kNormalPage, kApplyLowerButton, "trim-normal01"}),
                      testing::Values("CN", "EN")));
 
-}  // namespace
+}  // namespace trim_test::editions

@@ -17,15 +17,12 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
+namespace trim_test::gptemp_trim {
 
 using namespace basicset_test;
 using namespace trim;
-using trim_test::DialogScript;
 namespace prm = sim::parameters;
 
-constexpr int kOkButton = 15002;
-constexpr int kCancelButton = 15003;
 constexpr int kReading = 15004;
 
 Frame Read204(std::uint8_t sub, std::uint8_t operand = 0) { return {204, Guarded({sub, operand, 0})}; }
@@ -255,12 +252,12 @@ TEST_F(ReadTemperatureDialog, OkTakesTheReadingAndTheWriteSendsItAsShown) {
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
             CWnd* dialog = d.Dialog(&view_, page, 15019);
-            okAtFirst = uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)) &&
+            okAtFirst = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)) &&
                         uitest::ReadText(uitest::FindControl(dialog, kReading)).empty();
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
             shown = uitest::ReadText(uitest::FindControl(dialog, kReading));
             uitest::RenderToPng(dialog, uitest::OutputPath("trim-gptemp-collect-CN.png"));
-            uitest::Click(uitest::FindControl(dialog, kOkButton));
+            uitest::Click(uitest::FindControl(dialog, kCollectOkButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kGPCollectLower)));
     }
@@ -295,9 +292,9 @@ TEST_F(ReadTemperatureDialog, SilentInstrumentKeepsOkOffAndCancelLeavesTheField)
         DialogScript script([&, page](DialogScript& d) {
             CWnd* dialog = d.Dialog(&view_, page, 15019);
             d.Until([&] { return Polls() > before + 1; });
-            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, kOkButton));
+            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton));
             shown = uitest::ReadText(uitest::FindControl(dialog, kReading));
-            uitest::Click(uitest::FindControl(dialog, kCancelButton));
+            uitest::Click(uitest::FindControl(dialog, kCollectCancelButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kGPCollectUpper)));
     }
@@ -315,14 +312,14 @@ TEST_F(ReadTemperatureDialog, OkDuringAReadingTakesThatReading) {
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
             CWnd* dialog = d.Dialog(&view_, page, 15019);
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
             // The resistance moves and every answer comes late: OK lands
             // while the reading of the new value is in flight.
             sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["monitor/step"] = {3}; });
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
             const std::size_t seen = Polls();
             d.Until([&] { return Polls() > seen; });
-            uitest::Click(uitest::FindControl(dialog, kOkButton));
+            uitest::Click(uitest::FindControl(dialog, kCollectOkButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kGPCollectUpper)));
     }
@@ -348,15 +345,15 @@ TEST_F(ReadTemperatureDialog, FailedReadingAfterGoodOnesEmptiesTheFieldAndDisabl
         CWnd* page = Page();
         DialogScript script([&, page](DialogScript& d) {
             CWnd* dialog = d.Dialog(&view_, page, 15019);
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
-            d.Until([&] { return !uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
+            d.Until([&] { return !uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
             okAfterFailure = false;
             shownAfterFailure = uitest::ReadText(uitest::FindControl(dialog, kReading));
             // Readings come back: OK again, and it takes the new reading.
             sim_.ClearFaults();
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); });
-            uitest::Click(uitest::FindControl(dialog, kOkButton));
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
+            uitest::Click(uitest::FindControl(dialog, kCollectOkButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kGPCollectUpper)));
     }
@@ -378,4 +375,4 @@ TEST_P(GPTempLanguages, PageInEachLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, GPTempLanguages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace trim_test::gptemp_trim

@@ -2,13 +2,14 @@
 // enter read (first entry, again, after the host invalidated the page), each
 // task's frames in order with the bytes the page sets, what the page shows,
 // the refusals that send nothing, a silent instrument and write protection.
+#include "config_read.h"
 #include "page_fixture.h"
 
 #include "platform/ui/test_tools.h"
 #include "sim/trim_commands.h"
 #include "trim/highlow.h"
 
-namespace {
+namespace trim_test::highlow01 {
 
 using namespace basicset_test;
 using namespace trim;
@@ -28,8 +29,6 @@ sim::trim::TrimState Trimmed() {
     t.unitDivisor = 1.0f;
     return t;
 }
-
-Bytes Read(std::uint8_t sub) { return Guarded({sub, 0, 0}); }
 
 class HighLow01Test : public PageFixture {
 protected:
@@ -284,4 +283,4 @@ TEST_P(HighLow01Languages, PageInEachLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, HighLow01Languages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace trim_test::highlow01

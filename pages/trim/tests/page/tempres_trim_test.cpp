@@ -16,15 +16,12 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace trim_test::tempres_trim {
 
 using namespace basicset_test;
 using namespace trim;
-using trim_test::DialogScript;
 namespace lt = sim::linetrim;
 
-constexpr int kOkButton = 15002;
-constexpr int kCancelButton = 15003;
 constexpr int kReading = 15042;
 constexpr int kUnit = 15039;
 
@@ -302,7 +299,7 @@ protected:
             if (r.frame.command == 33) ++n;
         return n;
     }
-    bool OkEnabled(CWnd* dialog) { return uitest::IsEnabled(uitest::FindControl(dialog, kOkButton)); }
+    bool OkEnabled(CWnd* dialog) { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); }
     std::string Reading(CWnd* dialog) { return uitest::ReadText(uitest::FindControl(dialog, kReading)); }
 };
 
@@ -334,7 +331,7 @@ TEST_F(TempPresCollect, OkTakesTheReadingOfEachSensorAndTheWriteSendsIt) {
                 shown = Reading(dialog);
                 unit = uitest::ReadText(uitest::FindControl(dialog, kUnit));
                 uitest::RenderToPng(dialog, uitest::OutputPath(c.png));
-                uitest::Click(uitest::FindControl(dialog, kOkButton));
+                uitest::Click(uitest::FindControl(dialog, kCollectOkButton));
             });
             ASSERT_TRUE(uitest::Click(Control(c.button)));
         }
@@ -369,7 +366,7 @@ TEST_F(TempPresCollect, SilentInstrumentKeepsOkOffAndCancelLeavesTheField) {
             d.Until([&] { return Polls() > before + 1; });
             okEnabled = OkEnabled(dialog);
             shown = Reading(dialog);
-            uitest::Click(uitest::FindControl(dialog, kCancelButton));
+            uitest::Click(uitest::FindControl(dialog, kCollectCancelButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kTPCollectZero)));
     }
@@ -394,7 +391,7 @@ TEST_F(TempPresCollect, OkDuringAReadingTakesThatReading) {
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
             const std::size_t seen = Polls();
             d.Until([&] { return Polls() > seen; });
-            uitest::Click(uitest::FindControl(dialog, kOkButton));
+            uitest::Click(uitest::FindControl(dialog, kCollectOkButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kTPCollectHigh)));
     }
@@ -425,7 +422,7 @@ TEST_F(TempPresCollect, FailedReadingAfterGoodOnesEmptiesTheFieldAndDisablesOk) 
             // Readings come back: OK again, and it takes the new reading.
             sim_.ClearFaults();
             d.Until([&] { return OkEnabled(dialog); });
-            uitest::Click(uitest::FindControl(dialog, kOkButton));
+            uitest::Click(uitest::FindControl(dialog, kCollectOkButton));
         });
         ASSERT_TRUE(uitest::Click(Control(kTPCollectZero)));
     }
@@ -460,4 +457,4 @@ TEST_P(TempPresLanguages, PageInEachLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TempPresLanguages, testing::Values("CN", "EN"));
 
-}  // namespace
+}  // namespace trim_test::tempres_trim

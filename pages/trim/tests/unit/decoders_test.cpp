@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace trim_test::decoders {
 
 using Bytes = std::vector<std::uint8_t>;
 using trim::TrimData;
@@ -148,4 +148,4 @@ TEST(Conversions, ShownValuesAndTypedTargets) {
     EXPECT_EQ(trim::ShownValue(trim::HighLowTrimPage05(), data, 12.5), 12.5);
 }
 
-}  // namespace
+}  // namespace trim_test::decoders

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace trim_test::tempres_modes {
 
 using namespace trim;
 
@@ -22,4 +22,4 @@ TEST(TempPresModeByte, EachNibbleFromItsCombo) {
     }
 }
 
-}  // namespace
+}  // namespace trim_test::tempres_modes

@@ -28,6 +28,8 @@
 namespace usertrim {
 
 inline constexpr int kMostRows = 15;
+// The fewest points a table, a point file and the count combo hold.
+inline constexpr int kFewestPoints = 2;
 
 enum Task : int {
     kTaskEnter = 7,

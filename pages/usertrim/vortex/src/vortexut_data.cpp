@@ -1,6 +1,7 @@
 // The page's table and decoders, the paired columns' arithmetic, the
 // built-in texts and the two templates.
 #include "vortexut/vortexut.h"
+#include "vortexut_codes.h"
 
 #include "common/str_printf.h"
 #include "platform/checked_format.h"
@@ -12,11 +13,6 @@ namespace vortexut {
 
 namespace {
 
-constexpr std::uint8_t kFlagsSub = 0;
-constexpr std::uint8_t kCountSub = 3;
-constexpr std::uint8_t kPointSub = 5;
-constexpr std::uint8_t kMeterFactorSub = 11;
-constexpr std::uint8_t kMultipleSub = 48;
 constexpr std::uint8_t kMediumSub = 22;
 constexpr double kSecondsPerHour = 3600.0;
 

@@ -8,6 +8,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
+#include "typed_number.h"
 
 #include <cmath>
 #include <limits>
@@ -17,16 +18,10 @@ namespace vortexut {
 namespace {
 
 constexpr const char* kPointFileFilter = "*.utf|*.utf|*.utf|*.utf||";
-constexpr int kTyped = 0;
+constexpr int kTypedMode = 0;   // the value typed, not collected
 
 // The point-count combo: 2 .. 5.
 const page::CodeText kPointCounts[] = {{2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}};
-
-std::optional<double> Number(const std::string& text) {
-    const page::FloatParse p = page::ParseFloat(text);
-    if (!p.value || !std::isfinite(*p.value)) return std::nullopt;
-    return *p.value;
-}
 
 // The row whose control `id` is in column `column` (-1: none).
 int RowOf(int id, int RowIds::*column) {
@@ -165,7 +160,7 @@ Modes CVortexTrimDlg::CheckedModes() const {
 void CVortexTrimDlg::SetMode(bool collectPair, int mode) {
     const int first = collectPair ? kFrequencyRadio : kFactorRadio;
     const int second = collectPair ? kFlowRadio : kKFactorRadio;
-    CheckRadioButton(first, second, mode == kTyped ? first : second);
+    CheckRadioButton(first, second, mode == kTypedMode ? first : second);
     const int n = combo_.GetSelectedCode();
     const bool counted = n >= kFewestPoints && n <= kRows;
     for (const int id : {first, second})
@@ -175,8 +170,8 @@ void CVortexTrimDlg::SetMode(bool collectPair, int mode) {
         const RowIds ids = Row(r);
         const int typed = collectPair ? ids.frequency : ids.factor;
         const int computed = collectPair ? ids.flow : ids.kFactor;
-        SetReadOnly(typed, r >= n || mode != kTyped);
-        SetReadOnly(computed, r >= n || mode == kTyped);
+        SetReadOnly(typed, r >= n || mode != kTypedMode);
+        SetReadOnly(computed, r >= n || mode == kTypedMode);
     }
     if (!SaveMode(iniPath_, collectPair ? kCollectModeKey : kTrimModeKey, mode)) Box(Message::SaveFailed, 0, iniPath_);
 }
@@ -297,12 +292,12 @@ void CVortexTrimDlg::OnPointCountChange() {
         }
         if (used) {
             if (modes.collect >= 0) {
-                SetReadOnly(ids.frequency, modes.collect != kTyped);
-                SetReadOnly(ids.flow, modes.collect == kTyped);
+                SetReadOnly(ids.frequency, modes.collect != kTypedMode);
+                SetReadOnly(ids.flow, modes.collect == kTypedMode);
             }
             if (modes.trim >= 0) {
-                SetReadOnly(ids.factor, modes.trim != kTyped);
-                SetReadOnly(ids.kFactor, modes.trim == kTyped);
+                SetReadOnly(ids.factor, modes.trim != kTypedMode);
+                SetReadOnly(ids.kFactor, modes.trim == kTypedMode);
             }
         }
         if (CWnd* w = GetDlgItem(ids.collect)) w->EnableWindow(used ? TRUE : FALSE);
@@ -446,8 +441,8 @@ void CVortexTrimDlg::LoadPoints() {
         if (mode < 0) return;
         if (page::CDDLEdit* e = Edit(typed)) e->SetChangedText(typedText);
         if (page::CDDLEdit* e = Edit(computed)) e->SetChangedText(computedText);
-        SetReadOnly(typed, mode != kTyped);
-        SetReadOnly(computed, mode == kTyped);
+        SetReadOnly(typed, mode != kTypedMode);
+        SetReadOnly(computed, mode == kTypedMode);
     };
     for (int r = 0; r < kRows; ++r) {
         const RowIds ids = Row(r);

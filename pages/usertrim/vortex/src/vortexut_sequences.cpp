@@ -8,6 +8,8 @@
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
 #include "trim/trim_kit.h"
+#include "typed_number.h"
+#include "vortexut_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +21,6 @@ namespace {
 
 using page::Request;
 
-constexpr std::uint8_t kFlagsSub = 0;
-constexpr std::uint8_t kCountSub = 3;
-constexpr std::uint8_t kPointSub = 5;
-constexpr std::uint8_t kMeterFactorSub = 11;
-constexpr std::uint8_t kMultipleSub = 48;
 constexpr std::uint8_t kTableDoneSub = 251;
 constexpr std::uint8_t kTakeOverSub = 255;
 constexpr std::uint8_t kSpecialUnit = 253;
@@ -74,12 +71,6 @@ void TypedColumns(View& view, int r, const Modes& modes) {
         view.readOnly[ids.factor] = modes.trim != 0;
         view.readOnly[ids.kFactor] = modes.trim == 0;
     }
-}
-
-std::optional<double> Number(const std::string& text) {
-    const page::FloatParse p = page::ParseFloat(text);
-    if (!p.value || !std::isfinite(*p.value)) return std::nullopt;
-    return *p.value;
 }
 
 }  // namespace
