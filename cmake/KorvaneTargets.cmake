@@ -22,9 +22,24 @@ endif()
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
   list(APPEND KORVANE_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
+# Nor do they need the fuzzers' coverage instrumentation: only the readers
+# the fuzz targets drive are fuzzed.
+if(CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
+  list(APPEND KORVANE_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
+
+# Page kinds' frames and test programs compile as unity builds: a handful of
+# files at a time in one translation unit, so the framework's and Qt's
+# headers are parsed once per batch instead of once per file.  Names at file
+# scope must therefore be unique within a target (or live in a header).
+option(KORVANE_UNITY "Compile page frames and test programs as unity builds" ON)
+function(korvane_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KORVANE_UNITY})
+endfunction()
 
 function(korvane_test_flags target)
   korvane_warnings(${target})
+  korvane_unity(${target})
   target_compile_options(${target} PRIVATE ${KORVANE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
 endfunction()
@@ -43,49 +58,97 @@ target_precompile_headers(korvane_test_pch PRIVATE
 # include path.
 function(korvane_test_support)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_library(${T_NAME} STATIC ${T_SOURCES})
+  add_library(${T_NAME} STATIC EXCLUDE_FROM_ALL ${T_SOURCES})
   korvane_test_flags(${T_NAME})
   target_precompile_headers(${T_NAME} REUSE_FROM korvane_test_pch)
   target_link_libraries(${T_NAME} PUBLIC ${T_LIBS})
   target_include_directories(${T_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# korvane_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [QT])
+# Which tests a build registers and makes (KORVANE_TESTS): each test runs in
+# the build where it finds the most, once.
+#   all        every test (a developer's own build)
+#   release    the walks on the X display and the tests that measure real
+#              time: both need the program at its real speed
+#   sanitizer  every other test, under AddressSanitizer + UBSan, which finds
+#              in them all the release build would and more
+#   threads    the tests labelled `threads` (ThreadSanitizer)
+set(KORVANE_TESTS all CACHE STRING "Tests this build makes and runs: all, release, sanitizer or threads")
+set_property(CACHE KORVANE_TESTS PROPERTY STRINGS all release sanitizer threads)
+
+# korvane_test_runs_here(LABELS var): var is TRUE when a test with these
+# labels belongs to this build's set.
+function(korvane_test_runs_here labels var)
+  set(timed FALSE)
+  if("display" IN_LIST labels OR "slow" IN_LIST labels)
+    set(timed TRUE)
+  endif()
+  if(KORVANE_TESTS STREQUAL "release")
+    set(here ${timed})
+  elseif(KORVANE_TESTS STREQUAL "sanitizer")
+    set(here TRUE)
+    if(timed)
+      set(here FALSE)
+    endif()
+  elseif(KORVANE_TESTS STREQUAL "threads")
+    set(here FALSE)
+    if("threads" IN_LIST labels)
+      set(here TRUE)
+    endif()
+  else()
+    set(here TRUE)
+  endif()
+  set(${var} ${here} PARENT_SCOPE)
+endfunction()
+
+# Every test program this build runs, and what else the test command needs
+# built (target korvane_tests); the program alone is target all.
+add_custom_target(korvane_tests)
+function(korvane_add_to_tests)
+  add_dependencies(korvane_tests ${ARGN})
+endfunction()
+
+# korvane_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [QT] [THREADS_FILTER filter])
 # One GoogleTest executable; each test case becomes a ctest test carrying LABELS.
 # Label `slow` marks tests that measure real time: they run alone.
 # QT sets the offscreen platform so the tests need no display.
+# THREADS_FILTER (a gtest filter) picks the cases the ThreadSanitizer build runs.
+# A test program is made only when the test command asks for it (target
+# korvane_tests), never by the program's own build.
 function(korvane_test)
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  cmake_parse_arguments(T "QT" "NAME;THREADS_FILTER" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
   korvane_test_flags(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   target_precompile_headers(${T_NAME} REUSE_FROM korvane_test_pch)
-  # The fuzz build defines the tests (their folders refer to them) but
-  # neither builds nor runs them: it runs the fuzz targets alone.
-  if(KORVANE_FUZZ)
+  if(NOT T_LABELS)
+    set(T_LABELS fast)
+  endif()
+  # A test of another build's set is defined, as its folder refers to it,
+  # and left unmade.
+  korvane_test_runs_here("${T_LABELS}" here)
+  if(NOT here)
     return()
   endif()
+  korvane_add_to_tests(${T_NAME})
   # The fault log goes under the build, not into the user's folder.
   set(env "KORVANE_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-output/state")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  if(NOT T_LABELS)
-    set(T_LABELS fast)
-  endif()
   # gtest_discover_tests cannot carry list-valued properties (a second label
   # or environment entry would be read as a property name), so the labels and
   # environment are set by a script that ctest runs after the discovered list.
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_LIST ${T_NAME}_TESTS PROPERTIES TIMEOUT 300)
+  set(filter "")
+  if(T_THREADS_FILTER AND KORVANE_TESTS STREQUAL "threads")
+    set(filter TEST_FILTER ${T_THREADS_FILTER})
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_LIST ${T_NAME}_TESTS PROPERTIES TIMEOUT 300 ${filter})
   # Tests that measure real time run alone, so other tests' load does not
   # stretch what they measure.
   set(serial FALSE)
   if("slow" IN_LIST T_LABELS)
     set(serial TRUE)
-  endif()
-  # The ThreadSanitizer build makes only these (target threads_tests).
-  if("threads" IN_LIST T_LABELS)
-    set_property(GLOBAL APPEND PROPERTY KORVANE_THREADS_TESTS ${T_NAME})
   endif()
   # Most tests wait on the simulated line far more than they compute, so
   # the test command runs several per processor.  A walk on the X display
@@ -241,6 +304,7 @@ function(korvane_page_kind)
   set_target_properties(${frame} PROPERTIES POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   korvane_warnings(${frame})
+  korvane_unity(${frame})
   korvane_use_page_pch(${frame})
   set(libs ${frame})
   if(K_RESOURCES)
