@@ -4,7 +4,7 @@
 // boxes, write protection, the enter-failure layout, and the read-temperature
 // dialog (a silent instrument, OK while a reading is in flight, a failed
 // reading after good ones).
-#include "dialog_script.h"
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "platform/ui/test_tools.h"
