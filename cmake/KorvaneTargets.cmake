@@ -166,6 +166,42 @@ function(korvane_test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
+# korvane_page_test(NAME name SOURCES ... PLUGINS ... [FIXTURE target] [LIBS ...]
+#                   [INCLUDES ...] [DEFINITIONS ...] [LABELS ...] [NO_EXPORTS])
+# A page kind's page tests (called from <kind>/tests/): the kind's built
+# plug-ins (PLUGINS, made before the tests) loaded by the real page host,
+# their dialogs on real windows, against simulated instruments on
+# pseudo-terminals, through the page fixture of tests/support (FIXTURE names
+# another, such as pagehost_fixture).  The kind's include/ is on the include
+# path, with INCLUDES; the tests are told the built Driver/
+# (BASICSET_DRIVER_DIR), the shipped runtime files (KORVANE_RUNTIME_DIR) and
+# where their screenshots go (TEST_OUTPUT_DIR), with DEFINITIONS; they build
+# no probe page (PAGEHOST_PROBE_PAGE empty).  The test program exports its
+# symbols to the plug-ins it loads unless NO_EXPORTS: a program that exports
+# nothing, as the real one, shows a plug-in that could not unload.
+# LABELS as korvane_test's (fast by default); the tests run offscreen.
+function(korvane_page_test)
+  cmake_parse_arguments(T "NO_EXPORTS" "NAME;FIXTURE" "SOURCES;PLUGINS;LIBS;INCLUDES;DEFINITIONS;LABELS" ${ARGN})
+  if(NOT T_FIXTURE)
+    set(T_FIXTURE page_fixture)
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS fast)
+  endif()
+  korvane_test(NAME ${T_NAME}
+    SOURCES ${T_SOURCES}
+    LIBS ${T_FIXTURE} korvane_host korvane_sim korvane_ui ${T_LIBS} ${CMAKE_DL_LIBS}
+    LABELS ${T_LABELS} QT)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../include ${T_INCLUDES})
+  if(NOT T_NO_EXPORTS)
+    set_target_properties(${T_NAME} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+  add_dependencies(${T_NAME} ${T_PLUGINS})
+  target_compile_definitions(${T_NAME} PRIVATE
+    BASICSET_DRIVER_DIR="${KORVANE_DRIVER_DIR}" KORVANE_RUNTIME_DIR="${CMAKE_SOURCE_DIR}/runtime"
+    PAGEHOST_PROBE_PAGE="" TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output" ${T_DEFINITIONS})
+endfunction()
+
 # The standard library headers the program's own libraries use most, parsed
 # once per build into a precompiled header that the libraries with the
 # plug-ins' flags (position-independent, hidden visibility) reuse.

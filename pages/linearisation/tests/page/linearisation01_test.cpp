@@ -2,6 +2,7 @@
 // temperature transmitter: the enter and Read requests, the write with its
 // bytes, the refusals before any frame, write protection, the collection of
 // the resistance (OK and Cancel) and screenshots in both languages.
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "linearisation/linearisation.h"
@@ -124,33 +125,29 @@ class CollectResistance : public Linearisation01Test {
 protected:
     template <typename Script>
     void Collect(int button, Script script) {
-        std::thread driver([&] {
-            CWnd* page = Page();
-            Until([] {
-                for (const std::string& title : uitest::ShownTopLevelTitles())
-                    if (title == "采集数据") return true;
-                return false;
-            });
-            page->ShowWindow(SW_HIDE);
-            CWnd* value = uitest::FindControlOnShownChild(&view_, 2049);
-            ASSERT_NE(value, nullptr);
-            script(value->GetParent());
-            page->ShowWindow(SW_SHOW);
-        });
-        EXPECT_TRUE(uitest::Click(Control(button)));
-        driver.join();
+        {
+            dialog_driver::DialogScript driver(
+                [&](dialog_driver::DialogScript& d) {
+                    CWnd* page = Page();
+                    d.Until([] {
+                        for (const std::string& title : uitest::ShownTopLevelTitles())
+                            if (title == "采集数据") return true;
+                        return false;
+                    });
+                    page->ShowWindow(SW_HIDE);
+                    CWnd* value = uitest::FindControlOnShownChild(&view_, 2049);
+                    ASSERT_NE(value, nullptr);
+                    script(value->GetParent());
+                    page->ShowWindow(SW_SHOW);
+                },
+                dialog_driver::kDialogNeverCame);
+            EXPECT_TRUE(uitest::Click(Control(button)));
+        }
         Settle();
     }
     // Waits for `done`; a dialog that never comes fails the test instead of hanging it.
     static void Until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the collection dialog did not come";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        dialog_driver::ExpectUntil(done, dialog_driver::kDialogNeverCame);
     }
 };
 

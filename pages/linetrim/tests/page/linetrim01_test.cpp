@@ -5,6 +5,7 @@
 // dialog (live value, OK, Cancel, a silent instrument, OK during a poll) and
 // screenshots in both languages.
 #include "linetrim_frames.h"
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "linetrim/linetrim.h"
@@ -23,6 +24,9 @@
 #include <unistd.h>
 
 namespace linetrim_test::linetrim01 {
+
+using dialog_driver::DialogScript;
+using dialog_driver::kDialogNeverCame;
 
 using namespace basicset_test;
 using namespace linetrim;
@@ -341,39 +345,6 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
 
 // ------------------------------------------------------- the collection dialog
 
-// Drives the modal collection dialog from a thread of its own while the
-// page's click waits inside the dialog.
-class CollectDriver {
-public:
-    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
-    ~CollectDriver() { thread_.join(); }
-    // The collection dialog once it is shown (found by its value control
-    // below the top-level window that holds the page).
-    CWnd* Dialog(CWnd* page) {
-        CWnd* dialog = nullptr;
-        Until([&] {
-            CWnd* value = uitest::FindControl(page, 19090);
-            dialog = value != nullptr ? value->GetParent() : nullptr;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-    // Waits until `done` holds; what never comes fails the test instead of hanging it.
-    void Until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the collection dialog did not come";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    std::thread thread_;
-};
-
 class CollectOnThePage : public LineTrim01Test {
 protected:
     void PrepareRow() {
@@ -395,15 +366,15 @@ TEST_F(CollectOnThePage, OkTakesTheLiveValueIntoTheRow) {
     std::string shown, unit;
     bool okBefore = true;
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
             shown = uitest::ReadText(uitest::FindControl(dialog, 19090));
             unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
             okBefore = false;
             uitest::RenderToPng(dialog, uitest::OutputPath("linetrim/LineTrimPage01_collect_CN.png"));
             uitest::Click(uitest::FindControl(dialog, 19042));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
@@ -423,13 +394,13 @@ TEST_F(CollectOnThePage, CancelLeavesTheRowAndASilentInstrumentShowsTheError) {
     sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     bool errorShown = false, okEnabled = true;
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
             d.Until([&] { return uitest::IsShown(uitest::FindControl(dialog, 19088)); });
             errorShown = true;
             okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
             uitest::Click(uitest::FindControl(dialog, 19043));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
@@ -442,15 +413,15 @@ TEST_F(CollectOnThePage, OkDuringAPollWaitsForItWithoutBlocking) {
     PrepareRow();
     const std::size_t before = Polls();
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
             // Every further answer comes late: OK lands while a poll is in flight.
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
             const std::size_t seen = Polls();
             d.Until([&] { return Polls() > seen; });
             uitest::Click(uitest::FindControl(dialog, 19042));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
@@ -469,15 +440,15 @@ TEST_F(CollectOnThePage, OkDuringAPollWaitsForItWithoutBlocking) {
 TEST_F(CollectOnThePage, ClosingThePageDuringACollectionJoinsTheLoop) {
     PrepareRow();
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
             // Late answers: the page goes while a poll is on the line.
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::Late, 0, 60}, sim::kAlways);
             const std::size_t seen = Polls();
             d.Until([&] { return Polls() > seen; });
             PostToUiThread([this] { pages_.UnloadDriver(); });
-        });
+        }, kDialogNeverCame);
         uitest::Click(Control(Row(0).collect));   // returns once the dialog has ended
     }
     Settle();

@@ -10,7 +10,7 @@
 #include "linetrim_frames.h"
 #include "page_fixture.h"
 
-#include "collect_driver.h"
+#include "dialog_driver.h"
 
 #include "linetrim/linetrim.h"
 #include "platform/ui/app.h"
@@ -24,6 +24,8 @@
 
 namespace linetrim_test::linetrim09 {
 
+using dialog_driver::Until;
+using dialog_driver::WithCollectDialog;
 using namespace basicset_test;
 using namespace linetrim;
 
@@ -88,7 +90,7 @@ protected:
     // Collects row `row`, taking the first good reading with OK.
     void CollectWithOk(int row, const std::function<void(CWnd* dialog)>& look = {}) {
         WithCollectDialog(
-            &view_,
+            &view_, 19090,
             [&](CWnd* dialog) {
                 CWnd* ok = uitest::FindControl(dialog, 19042);
                 EXPECT_TRUE(Until([&] { return uitest::IsEnabled(ok); }));

@@ -9,7 +9,7 @@
 #include "linetrim_frames.h"
 #include "page_fixture.h"
 
-#include "collect_driver.h"
+#include "dialog_driver.h"
 
 #include "linetrim/linetrim.h"
 #include "platform/hart_timing.h"
@@ -25,6 +25,8 @@
 
 namespace linetrim_test::linetrim15 {
 
+using dialog_driver::Until;
+using dialog_driver::WithCollectDialog;
 using namespace basicset_test;
 using namespace linetrim;
 
@@ -300,7 +302,7 @@ TEST_F(LineTrim15Test, ThePagedCollectionReadsAtMostOnceEach600Ms) {
     const std::size_t before = Polls();
     std::string shown;
     WithCollectDialog(
-        &view_,
+        &view_, 19090,
         [&](CWnd* dialog) {
             EXPECT_TRUE(Until([&] { return Polls() >= before + 4; }));
             EXPECT_TRUE(Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); }));
@@ -332,7 +334,7 @@ TEST_F(LineTrim15Test, TheNarrowCollectionPutsTheFocusOnCancelAfterEachPoll) {
     ASSERT_TRUE(Type(Row(0).calibration, "0"));
     bool focused = false, errorLine = false;
     WithCollectDialog(
-        &view_,
+        &view_, 19090,
         [&](CWnd* dialog) {
             CWnd* ok = uitest::FindControl(dialog, 19042);
             CWnd* cancel = uitest::FindControl(dialog, 19043);
@@ -355,7 +357,7 @@ TEST_F(LineTrim15Test, AResistanceFarFromItsCalibrationValueIsKeptWithAWarning) 
     ChooseCount(2);
     ASSERT_TRUE(Type(Row(0).calibration, "100"));   // the simulated reading is 50.2
     WithCollectDialog(
-        &view_,
+        &view_, 19090,
         [&](CWnd* dialog) {
             EXPECT_TRUE(Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); }));
             uitest::Click(uitest::FindControl(dialog, 19042));

@@ -5,6 +5,7 @@
 // unit, another kind), the collection dialog, the point file through the
 // file dialogs, the database the page keeps, and screenshots in both
 // languages.
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "common/sqlite3_wrapper.h"
@@ -25,6 +26,9 @@
 #include <unistd.h>
 
 namespace {
+
+using dialog_driver::DialogScript;
+using dialog_driver::kDialogNeverCame;
 
 using namespace basicset_test;
 using namespace temptrim;
@@ -432,36 +436,6 @@ TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
 
 // ------------------------------------------------------- the collection dialog
 
-// Drives the modal collection dialog from a thread of its own while the
-// page's click waits inside the dialog.
-class CollectDriver {
-public:
-    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
-    ~CollectDriver() { thread_.join(); }
-    CWnd* Dialog(CWnd* page) {
-        CWnd* dialog = nullptr;
-        Until([&] {
-            CWnd* value = uitest::FindControl(page, 18203);
-            dialog = value != nullptr ? value->GetParent() : nullptr;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-    void Until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the collection dialog did not come";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    std::thread thread_;
-};
-
 TEST_F(TempTrim01Test, CollectTakesBothLiveValuesStoresThemAndAdvances) {
     OpenAndEnter([](sim::Simulator& sim) {
         sim.ModifyState(0, [](sim::DeviceState& s) { sim::tempcomp::SetLive(s, -19.625f, 50.25f); });
@@ -475,15 +449,15 @@ TEST_F(TempTrim01Test, CollectTakesBothLiveValuesStoresThemAndAdvances) {
     Frames();
     std::string pressure, temperature, unit;
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 18203);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
             pressure = uitest::ReadText(uitest::FindControl(dialog, kCollectPresValue));
             temperature = uitest::ReadText(uitest::FindControl(dialog, kCollectTempValue));
             unit = uitest::ReadText(uitest::FindControl(dialog, kCollectPresUnit));
             uitest::RenderToPng(dialog, uitest::OutputPath("temptrim/TempTrimPage01_collect_CN.png"));
             uitest::Click(uitest::FindControl(dialog, kCollectOk));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(CollectButton(0, 1))));
     }
     Settle();

@@ -4,7 +4,8 @@
 // boxes, write protection, the enter-failure layout, and the read-temperature
 // dialog (a silent instrument, OK while a reading is in flight, a failed
 // reading after good ones).
-#include "dialog_script.h"
+#include "collect_buttons.h"
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "platform/ui/test_tools.h"
@@ -19,6 +20,7 @@
 
 namespace trim_test::gptemp_trim {
 
+using dialog_driver::DialogScript;
 using namespace basicset_test;
 using namespace trim;
 namespace prm = sim::parameters;

@@ -4,7 +4,8 @@
 // nothing, the failure boxes, write protection, the enter-failure layout,
 // and the two collection dialogs (a silent instrument, OK while a reading
 // is in flight, a failed reading after good ones).
-#include "dialog_script.h"
+#include "collect_buttons.h"
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "platform/ui/test_tools.h"
@@ -18,6 +19,7 @@
 
 namespace trim_test::tempres_trim {
 
+using dialog_driver::DialogScript;
 using namespace basicset_test;
 using namespace trim;
 namespace lt = sim::linetrim;

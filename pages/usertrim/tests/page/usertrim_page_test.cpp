@@ -5,6 +5,7 @@
 // dialogs, the collection dialog (converted live value, OK, Cancel, a silent
 // instrument, OK during the pause after a reading), every variant's own
 // sequence, and screenshots in both languages.
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "platform/ui/app.h"
@@ -23,6 +24,9 @@
 #include <unistd.h>
 
 namespace {
+
+using dialog_driver::DialogScript;
+using dialog_driver::kDialogNeverCame;
 
 using namespace basicset_test;
 using namespace usertrim;
@@ -374,36 +378,6 @@ TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
 
 // ------------------------------------------------------- the collection dialog
 
-// Drives the modal collection dialog from a thread of its own while the
-// page's click waits inside the dialog.
-class CollectDriver {
-public:
-    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
-    ~CollectDriver() { thread_.join(); }
-    CWnd* Dialog(CWnd* page) {
-        CWnd* dialog = nullptr;
-        Until([&] {
-            CWnd* value = uitest::FindControl(page, kCollectValue);
-            dialog = value != nullptr ? value->GetParent() : nullptr;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-    void Until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the collection dialog did not come";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    std::thread thread_;
-};
-
 class CollectOnThePage : public UserTrimTest {
 protected:
     void PrepareRow(std::uint8_t unit) {
@@ -427,14 +401,14 @@ TEST_F(CollectOnThePage, OkTakesTheConvertedLiveValueIntoTheRow) {
     PrepareRow(6);   // psi
     std::string shown, unit;
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, kCollectValue);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
             shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
             unit = uitest::ReadText(uitest::FindControl(dialog, kCollectUnit));
             uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage01_collect_CN.png"));
             uitest::Click(uitest::FindControl(dialog, kCollectOk));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
@@ -455,14 +429,14 @@ TEST_F(CollectOnThePage, DegFAndASilentInstrumentThenCancelLeavesTheRow) {
     bool okEnabled = true;
     std::string silent = "x";
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, kCollectValue);
             const std::size_t seen = Polls();
             d.Until([&] { return Polls() > seen + 1; });
             okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk));
             silent = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
             uitest::Click(uitest::FindControl(dialog, kCollectCancel));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
@@ -474,12 +448,12 @@ TEST_F(CollectOnThePage, DegFAndASilentInstrumentThenCancelLeavesTheRow) {
     // The instrument answers again: 100 degC shows as 212 degF.
     std::string shown;
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, kCollectValue);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
             shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
             uitest::Click(uitest::FindControl(dialog, kCollectOk));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();
@@ -491,8 +465,8 @@ TEST_F(CollectOnThePage, OkDuringAPollOrThePauseEndsTheLoop) {
     PrepareRow(12);
     for (const bool late : {false, true}) {
         {
-            CollectDriver driver([&](CollectDriver& d) {
-                CWnd* dialog = d.Dialog(&view_);
+            DialogScript driver([&](DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, kCollectValue);
                 d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
                 if (late) {
                     // Every further answer comes late: OK lands while a poll is in flight.
@@ -501,7 +475,7 @@ TEST_F(CollectOnThePage, OkDuringAPollOrThePauseEndsTheLoop) {
                     d.Until([&] { return Polls() > seen; });
                 }
                 uitest::Click(uitest::FindControl(dialog, kCollectOk));
-            });
+            }, kDialogNeverCame);
             ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
         }
         Settle();

@@ -3,7 +3,7 @@
 // bytes every writer puts on the line and what each reply form stores.
 #include "sensorcfg/sensor_config.h"
 
-#include "../../../common/tests/fake_host.h"
+#include "fake_host.h"
 #include "platform/implementation_settings.h"
 
 #include <gtest/gtest.h>

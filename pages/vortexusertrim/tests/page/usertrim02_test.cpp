@@ -3,6 +3,7 @@
 // request byte in order, the checks that refuse before any frame, the paired
 // columns in both modes, the frequency multiple, the point file through the
 // file dialogs, the collection dialog and screenshots in both languages.
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
 #include "common/page_settings.h"
@@ -21,6 +22,9 @@
 #include <unistd.h>
 
 namespace {
+
+using dialog_driver::DialogScript;
+using dialog_driver::kDialogNeverCame;
 
 using namespace basicset_test;
 using namespace vortexut;
@@ -480,37 +484,6 @@ TEST_F(UserTrim02Test, PointFileRoundTripAndItsRefusals) {
 
 // ------------------------------------------------------- the collection dialog
 
-// Drives the modal collection dialog from a thread of its own while the
-// page's click waits inside the dialog.
-class CollectDriver {
-public:
-    explicit CollectDriver(std::function<void(CollectDriver&)> script) : thread_([this, script] { script(*this); }) {}
-    ~CollectDriver() { thread_.join(); }
-    // The collection dialog once it is shown (found by its frequency unit label).
-    CWnd* Dialog(CWnd* page) {
-        CWnd* dialog = nullptr;
-        Until([&] {
-            CWnd* unit = uitest::FindControl(page, kCollectFrequencyUnit);
-            dialog = unit != nullptr ? unit->GetParent() : nullptr;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
-    void Until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the collection dialog did not come";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    std::thread thread_;
-};
-
 TEST_F(UserTrim02Test, CollectTakesTheSensorFrequencyAndItsFlow) {
     OpenAndEnter();
     ChooseCount(2);
@@ -522,8 +495,8 @@ TEST_F(UserTrim02Test, CollectTakesTheSensorFrequencyAndItsFlow) {
     Frames();
     std::string frequency, flow;
     {
-        CollectDriver driver([&](CollectDriver& d) {
-            CWnd* dialog = d.Dialog(&view_);
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, kCollectFrequencyUnit);
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
             // The live value moves with every poll: a pair read between two polls.
             d.Until([&] {
@@ -533,7 +506,7 @@ TEST_F(UserTrim02Test, CollectTakesTheSensorFrequencyAndItsFlow) {
             });
             uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage02_collect_CN.png"));
             uitest::Click(uitest::FindControl(dialog, kCollectOk));
-        });
+        }, kDialogNeverCame);
         ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
     }
     Settle();

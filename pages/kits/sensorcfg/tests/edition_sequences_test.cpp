@@ -5,7 +5,7 @@
 // instruments are the page tests'; this is where the waits are seen.
 #include "sensorcfg/sequences.h"
 
-#include "../../../common/tests/fake_host.h"
+#include "fake_host.h"
 
 #include <gtest/gtest.h>
 
