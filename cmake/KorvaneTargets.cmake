@@ -12,10 +12,7 @@ endfunction()
 # once per build into one precompiled header that every test program reuses,
 # so all of them share exactly these flags (position-independent code as
 # Qt's users need it, whether a test links Qt or not).
-set(KORVANE_TEST_COMPILE_OPTIONS -g1 -fPIC)
-if(CMAKE_BUILD_TYPE MATCHES "^Rel")
-  list(APPEND KORVANE_TEST_COMPILE_OPTIONS -O0)
-endif()
+set(KORVANE_TEST_COMPILE_OPTIONS -g1 -fPIC -O0)
 # UndefinedBehaviorSanitizer checks the program's code, not the tests' own:
 # its checks, inlined at every step of every assertion, doubled the test
 # programs' compile time.  AddressSanitizer stays on in them.
