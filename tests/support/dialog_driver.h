@@ -30,6 +30,13 @@ inline bool Until(const std::function<bool()>& done) {
     return true;
 }
 
+// The window holding the control `marker` found first under `view`, or
+// nullptr while there is none.
+inline CWnd* HolderOf(CWnd* view, int marker) {
+    CWnd* control = uitest::FindControl(view, marker);
+    return control != nullptr ? control->GetParent() : nullptr;
+}
+
 // As Until, and a failure saying `what` when `done` never held.
 inline void ExpectUntil(const std::function<bool()>& done, const char* what) {
     if (!Until(done)) ADD_FAILURE() << what;
@@ -61,11 +68,7 @@ public:
     // `view` (an id the page has none of).
     CWnd* Dialog(CWnd* view, int marker) {
         CWnd* dialog = nullptr;
-        Until([&] {
-            CWnd* control = uitest::FindControl(view, marker);
-            dialog = control != nullptr ? control->GetParent() : nullptr;
-            return dialog != nullptr;
-        });
+        Until([&] { return (dialog = HolderOf(view, marker)) != nullptr; });
         return dialog;
     }
     void Until(const std::function<bool()>& done) { ExpectUntil(done, timeout_); }
@@ -83,11 +86,7 @@ inline void WithCollectDialog(CWnd* view, int marker, const std::function<void(C
                               const std::function<void()>& click) {
     std::thread driver([&] {
         CWnd* dialog = nullptr;
-        const bool found = Until([&] {
-            CWnd* control = uitest::FindControl(view, marker);
-            dialog = control != nullptr ? control->GetParent() : nullptr;
-            return dialog != nullptr;
-        });
+        const bool found = Until([&] { return (dialog = HolderOf(view, marker)) != nullptr; });
         if (!found) {
             ADD_FAILURE() << "no collection dialog";
             return;
