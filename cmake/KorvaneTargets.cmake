@@ -253,6 +253,39 @@ function(korvane_export_only target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
+# korvane_ship(target FOLDER folder): the target belongs to the program folder
+# as it ships: it is built into `folder` (relative to the program folder; "."
+# for the folder itself) and installed there, and it finds the shared
+# libraries of the folder's lib/ through a run path relative to itself
+# ($ORIGIN), never through the build tree: a copied or installed folder runs
+# the libraries it carries, and runs at all once the build tree is gone.
+# Built with that run path already (nothing is rewritten at install), so the
+# built folder is the one that ships.  Tests keep their build-tree run paths.
+set(KORVANE_LIBRARY_FOLDER lib)
+function(korvane_ship target)
+  cmake_parse_arguments(S "" "FOLDER" "" ${ARGN})
+  set(dir ${KORVANE_PROGRAM_DIR})
+  if(NOT S_FOLDER STREQUAL ".")
+    string(APPEND dir "/${S_FOLDER}")
+  endif()
+  file(RELATIVE_PATH to_libraries ${dir} ${KORVANE_PROGRAM_DIR}/${KORVANE_LIBRARY_FOLDER})
+  set(run_path "$ORIGIN")
+  if(to_libraries)
+    string(APPEND run_path "/${to_libraries}")
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(output RUNTIME_OUTPUT_DIRECTORY)
+    set(kind RUNTIME)
+  else()
+    set(output LIBRARY_OUTPUT_DIRECTORY)
+    set(kind LIBRARY)
+  endif()
+  set_target_properties(${target} PROPERTIES ${output} ${dir}
+    BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${run_path}")
+  install(TARGETS ${target} ${kind} DESTINATION ${S_FOLDER})
+endfunction()
+
 # The entry points of a page plug-in and of a device menu library.
 set(KORVANE_PAGE_EXPORTS DLLFuncControl SetExeFuncPointer)
 set(KORVANE_MENU_LIBRARY_EXPORTS GetHartHandle GetMainDlgPoint GetLanguage GetListButtonNumber GetBtnName
@@ -281,8 +314,8 @@ function(korvane_driver_module name)
   korvane_use_page_pch(${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   korvane_export_only(${name} SYMBOLS ${P_EXPORTS})
-  set_target_properties(${name} PROPERTIES
-    PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${KORVANE_DRIVER_DIR})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  korvane_ship(${name} FOLDER Driver)
   set_property(GLOBAL APPEND PROPERTY KORVANE_DRIVER_MODULES ${name})
 endfunction()
 

@@ -21,11 +21,13 @@ CDeviceConnector::CDeviceConnector(CMyHartComm& comm, HostShell& shell, HostBusy
     : comm_(comm), shell_(shell), busy_(busy), identity_(identity), pages_(pages),
       programFolder_(std::move(programFolder)) {
     comm_.SetOwnReplyDecoder([this](std::uint8_t command, std::span<const std::uint8_t> reply) {
+        bool taken = false;
         identity_.Update([&](HartIdentity& id) {
-            DecodeIdentityReply(id, command, reply);
+            taken = TakeIdentityReply(id, command, reply);
             // Every later long frame goes to the instrument that answered.
-            if (command == 0) comm_.SetUniqueAddress(id.uniqueId);
+            if (taken && command == 0) comm_.SetUniqueAddress(id.uniqueId);
         });
+        return taken;
     });
     comm_.SetReplyBroadcast([this](std::span<const std::uint8_t> reply, int command,
                                    std::span<const std::uint8_t> requestFrame) {

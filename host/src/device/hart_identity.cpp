@@ -13,6 +13,13 @@ namespace {
 constexpr std::uint16_t kMakerCode = 0x5C3D;
 constexpr std::uint16_t kMakerCodeHart5 = 0x6D;
 constexpr std::uint8_t kIdentificationSubCommand = 0xFF;
+// d0..d11: expansion code, the unique identifier's first two bytes, the
+// revisions and flags, the device number.
+constexpr std::size_t kHart5Command0Size = 12;
+// Then d12..d21: preambles and variables, the change counter, the extended
+// status, the maker, the distributor, the profile.
+constexpr std::size_t kHart7Command0Size = 22;
+constexpr std::size_t kRevisionByte = 4;
 
 // The reply's data bytes with every byte past its end reading as 0.
 class ReplyBytes {
@@ -102,6 +109,22 @@ void DecodeIdentityReply(HartIdentity& id, int command, std::span<const std::uin
     case 202: DecodeCommand202(id, ReplyData(frame)); break;
     default: break;
     }
+}
+
+std::size_t Command0LayoutSize(std::uint8_t hartRevision) {
+    return hartRevision == 7 ? kHart7Command0Size : kHart5Command0Size;
+}
+
+bool HoldsIdentityLayout(int command, std::span<const std::uint8_t> frame) {
+    if (command != 0) return true;
+    const std::span<const std::uint8_t> data = ReplyData(frame);
+    return data.size() > kRevisionByte && data.size() >= Command0LayoutSize(data[kRevisionByte]);
+}
+
+bool TakeIdentityReply(HartIdentity& id, int command, std::span<const std::uint8_t> frame) {
+    if (!HoldsIdentityLayout(command, frame)) return false;
+    DecodeIdentityReply(id, command, frame);
+    return true;
 }
 
 bool IsMakersInstrument(const HartIdentity& id) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -33,6 +34,8 @@ struct HartIdentity {
     std::array<std::uint8_t, 12> descriptor{};    // packed ASCII, as received
     std::array<std::uint8_t, 3> date{};           // day, month, year - 1900
     std::array<std::uint8_t, 5> longAddress{};    // address of every later long frame
+
+    bool operator==(const HartIdentity&) const = default;
 };
 
 // Forgets the identity before a new connect.  Device type and unique
@@ -60,6 +63,23 @@ void DecodeCommand202(HartIdentity& id, std::span<const std::uint8_t> data);
 // Runs the decoder of `command` (0, 13 or 202) on a good reply frame that
 // starts at its delimiter; replies of other commands change nothing.
 void DecodeIdentityReply(HartIdentity& id, int command, std::span<const std::uint8_t> frame);
+
+// The data bytes (d0 onward) of the command-0 layout that a HART revision
+// names: 22 for HART 7, 12 for the HART 5 layout every other revision is
+// read with.
+std::size_t Command0LayoutSize(std::uint8_t hartRevision);
+
+// Whether a reply frame holds every byte its command's layout needs to be
+// taken as an identity: a command-0 reply its revision byte (d4) and the
+// whole layout that revision names.  A shorter one is a broken reply, not
+// an identity: its missing bytes would read as zeros and make up a maker,
+// a device number and a driver that belong to no instrument.
+bool HoldsIdentityLayout(int command, std::span<const std::uint8_t> frame);
+
+// The host's taking of an identity reply: DecodeIdentityReply when the reply
+// holds its layout (true); otherwise nothing changes (false), and the
+// command must fail as a reply that did not come whole.
+bool TakeIdentityReply(HartIdentity& id, int command, std::span<const std::uint8_t> frame);
 
 // The maker's own instruments, which are asked for their identification
 // record: manufacturer 0x5C3D speaking HART 7, or its HART 5 code 0x6D

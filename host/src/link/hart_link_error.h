@@ -14,7 +14,8 @@ enum class HartLinkError : std::uint8_t {
     FrameLimit = 3,           // reply delimiter not one of the six known
     FrameAddress = 4,         // long-reply address differs from ours
     CommandNumber = 5,        // reply carries another command
-    DataLength = 6,           // reply byte count above 128 (or a frame that cannot fit)
+    DataLength = 6,           // reply byte count above 128 (or a frame that cannot fit, or an
+                              // identity reply shorter than its layout)
     Checksum = 7,             // reply check byte wrong
     NoResponse = 8,           // no complete reply in time
     ReplyStatus = 9,          // communication-error flag alone (0x80)

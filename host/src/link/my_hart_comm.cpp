@@ -125,7 +125,10 @@ int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& 
     if (!success) return 0;
 
     const std::span<const std::uint8_t> reply = ReceiveBuffer();
-    if (IsOwnReply(command) && ownDecoder_) ownDecoder_(command, reply);
+    if (IsOwnReply(command) && ownDecoder_ && !ownDecoder_(command, reply)) {
+        lastError_ = HartLinkError::DataLength;
+        return 0;
+    }
     exchange.replyLength = std::min(reply.size(), exchange.reply.size());
     std::copy_n(reply.begin(), exchange.replyLength, exchange.reply.begin());
     exchange.requestLength = frameLength_;

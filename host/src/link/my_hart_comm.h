@@ -34,8 +34,10 @@ public:
     using ReplyBroadcast = std::function<void(std::span<const std::uint8_t> reply, int command,
                                               std::span<const std::uint8_t> requestFrame)>;
     // The host's own decoding of the replies it keeps (commands 0, 13, 202),
-    // run before the broadcast while the link is still held.
-    using OwnReplyDecoder = std::function<void(std::uint8_t command, std::span<const std::uint8_t> reply)>;
+    // run before the broadcast while the link is still held.  False refuses
+    // the reply (it lacks bytes the host must read): the command then fails
+    // with DataLength and no page sees the reply.
+    using OwnReplyDecoder = std::function<bool(std::uint8_t command, std::span<const std::uint8_t> reply)>;
 
     // Whether a good reply goes to the pages.  The poll dialog asks other
     // addresses than the instrument the pages talk to: their replies are the

@@ -151,7 +151,10 @@ TEST_F(Link, GoodRepliesSucceedAndReachTheHooks) {
     link_.SetReplyBroadcast([&](std::span<const std::uint8_t> reply, int command, std::span<const std::uint8_t> req) {
         broadcasts.push_back({Bytes(reply.begin(), reply.end()), command, Bytes(req.begin(), req.end())});
     });
-    link_.SetOwnReplyDecoder([&](std::uint8_t command, std::span<const std::uint8_t>) { decoded.push_back(command); });
+    link_.SetOwnReplyDecoder([&](std::uint8_t command, std::span<const std::uint8_t>) {
+        decoded.push_back(command);
+        return true;
+    });
 
     link_.SetRequestCount(0);
     ASSERT_EQ(link_.SendCommand0Short(3), 1) << int(link_.LastError());
@@ -185,6 +188,17 @@ TEST_F(Link, GoodRepliesSucceedAndReachTheHooks) {
     EXPECT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 13), 0);
     EXPECT_EQ(broadcasts.size(), 2u);
     EXPECT_EQ(decoded.size(), 2u);
+
+    // A reply the host's decoder refuses fails the command with DataLength
+    // and reaches no page.
+    link_.SetOwnReplyDecoder([&](std::uint8_t command, std::span<const std::uint8_t>) {
+        decoded.push_back(command);
+        return false;
+    });
+    EXPECT_EQ(link_.SendCommand0Short(3), 0);
+    EXPECT_EQ(link_.LastError(), static_cast<std::uint8_t>(hart::HartLinkError::DataLength));
+    EXPECT_EQ(decoded.size(), 3u);
+    EXPECT_EQ(broadcasts.size(), 2u);
 }
 
 TEST_F(Link, LongFramesReachAHart7Device) {

@@ -139,5 +139,69 @@ TEST_F(ConnectTest, AFailedReconnectDoesNotKeepTheConnectedMark) {
     EXPECT_EQ(pages_.Table().groupCount, 0);
 }
 
+// A command-0 reply is an identity only when it holds the whole layout its
+// revision byte names (HART 5: 12 data bytes, HART 7: 22); a shorter one is
+// refused as a broken reply, never filled up with zeros into an instrument
+// of no maker.  Each case is an instrument at its own polling address whose
+// command-0 reply is cut to, or lengthened with zero bytes to, `size`.
+TEST_F(ConnectTest, ACommandZeroReplyShorterThanItsLayoutIsRefused) {
+    struct Case {
+        const char* profile;
+        std::size_t size;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"generic", 4, false},   // not even the revision byte
+        {"generic", 11, false},  // HART 5 without the device number's last byte
+        {"generic", 12, true},   {"generic", 13, true},
+        {"maker7", 12, false},   // HART 7 cut to the HART 5 layout
+        {"maker7", 21, false},   // HART 7 without the profile byte
+        {"maker7", 22, true},    {"maker7", 24, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        sim::DeviceProfile profile = *sim::FindProfile(cases[i].profile);
+        Bytes data = sim::Command0Data(profile.identity);
+        data.resize(cases[i].size, 0);
+        profile.commands[0] = sim::CommandEntry{data, {}};
+        sim_.AddDevice(profile, static_cast<std::uint8_t>(i));
+    }
+    ASSERT_TRUE(sim_.Start()) << sim_.Error();
+    ASSERT_TRUE(comm_.OpenDevice(sim_.SlavePath(), "COM1"));
+    folder_.WriteMenu("000000000000B.men", {{"G", {"Probe.dll"}}});
+    folder_.WriteMenu("5C3DE2010505B.men", {{"G", {"Probe.dll"}}});
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.size) + " data bytes");
+        shell_.Clear();
+        ProbeLog::Instance().Clear();
+        sim_.ClearRequests();
+        const int address = static_cast<int>(i);
+        EXPECT_EQ(connector_.ConnectDevice(address), c.connects ? 1 : 0);
+        EXPECT_EQ(connector_.IsConnected(), c.connects);
+        const korvane::HartIdentity id = identity_.Snapshot();
+        if (c.connects) {
+            EXPECT_TRUE(shell_.Boxes().empty());
+            EXPECT_EQ(korvane::MakeDeviceKey(id),
+                      std::string(c.profile) == "maker7" ? "5C3DE2010505" : "0026000B0002");
+            EXPECT_EQ(EventsOf(plugin::DFC_DEVICE_IDENTITY).size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_connect_transmitter"});
+        EXPECT_EQ(comm_.LastError(), static_cast<std::uint8_t>(hart::HartLinkError::DataLength));
+        // Nothing of the broken reply is taken: no maker, no revision, no
+        // identification asked for, no driver, no identity at any page.
+        EXPECT_EQ(id.manufacturer, 0);
+        EXPECT_EQ(id.hartRevision, 0);
+        EXPECT_EQ(id.uniqueId[4], 0);
+        const auto requests = SimRequests(1);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].frame.command, 0);
+        EXPECT_EQ(pages_.Table().groupCount, 0);
+        EXPECT_TRUE(EventsOf(plugin::DFC_DEVICE_IDENTITY).empty());
+        EXPECT_EQ(shell_.Only('V').back(), (ShellMessage{'V', korvane::kMsgViewCommand, korvane::kViewShowHome}));
+    }
+}
+
 }  // namespace
 }  // namespace pagehost_test

@@ -9,13 +9,19 @@
 // accepts is one whole frame from its delimiter to its check byte, for the
 // device and command asked, whose check byte is the XOR of the bytes before
 // it and whose length is what its byte count says; a bad check byte is
-// reported as such with the frame still whole; and what it accepts decodes
-// inside its byte count.
+// reported as such with the frame still whole; what it accepts decodes
+// inside its byte count; and the host takes a command-0 reply as an
+// identity only when it holds its whole layout: what it takes is decoded
+// from the reply's own bytes (the same reply with more bytes after them
+// gives the same identity), and a reply it refuses changes nothing.
+#include "device/hart_identity.h"
 #include "fuzz_support.h"
 #include "link/reply_receiver.h"
 #include "reply_tables.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +58,38 @@ void CheckWholeFrame(const ReplyReceiver& rx, const hart::ReplyExpectation& expe
     FUZZ_CHECK(checkMatches == (rx.Result() == ReplyResult::Good), "the check byte was judged wrongly");
 }
 
+// An identity that no reply gives as a whole, so a change shows.
+korvane::HartIdentity PreviousIdentity() {
+    korvane::HartIdentity id;
+    id.manufacturer = 0x9999;
+    id.hartRevision = 0x99;
+    id.uniqueId.fill(0x99);
+    id.hart7Tail.fill(0x99);
+    id.longAddress.fill(0x99);
+    return id;
+}
+
+// The host's taking of a command-0 reply the receiver accepted.
+void CheckIdentityTaken(int command, std::span<const std::uint8_t> reply) {
+    if (command != 0) return;
+    korvane::HartIdentity id = PreviousIdentity();
+    if (!korvane::TakeIdentityReply(id, command, reply)) {
+        FUZZ_CHECK(id == PreviousIdentity(), "a refused identity reply changed the identity");
+        return;
+    }
+    // The same reply with more data bytes after its own (count raised, the
+    // check byte left as it is: the decoders do not judge it).
+    const std::size_t countAt = (reply[0] & 0x80) != 0 ? 7 : 3;
+    const std::size_t more = std::min<std::size_t>(16, 255 - reply[countAt]);
+    std::vector<std::uint8_t> longer(reply.begin(), reply.end() - 1);
+    longer[countAt] = static_cast<std::uint8_t>(reply[countAt] + more);
+    longer.insert(longer.end(), more, 0xA5);
+    longer.push_back(reply.back());
+    korvane::HartIdentity fromLonger = PreviousIdentity();
+    FUZZ_CHECK(korvane::TakeIdentityReply(fromLonger, command, longer), "a longer identity reply was refused");
+    FUZZ_CHECK(id == fromLonger, "an identity was taken with bytes the reply does not hold");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(rx.Error() == hart::HartLinkError::Checksum, "a bad check byte reported as another fault");
     if (rx.Result() != ReplyResult::Pending) CheckWholeFrame(rx, expect);
     FUZZ_CHECK(completed == (rx.Result() == ReplyResult::Good), "a good reply without its completion signal");
-    if (rx.Result() == ReplyResult::Good) fuzz::CheckReplyDecoders(table, expect.command, rx.Reply());
+    if (rx.Result() == ReplyResult::Good) {
+        fuzz::CheckReplyDecoders(table, expect.command, rx.Reply());
+        CheckIdentityTaken(expect.command, rx.Reply());
+    }
     return 0;
 }
