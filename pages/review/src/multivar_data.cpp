@@ -82,10 +82,6 @@ page::CHartEnumItem& MultivarData::Byte(std::uint8_t selector, int at) {
     return bytes_.at(selector)[static_cast<std::size_t>(at)];
 }
 Row& MultivarData::TableRow(std::uint8_t selector, std::size_t row) { return rows_.at(selector).at(row); }
-std::size_t MultivarData::Rows(std::uint8_t selector) const {
-    const auto it = rows_.find(selector);
-    return it == rows_.end() ? 0 : it->second.size();
-}
 
 void MultivarData::Decode202(const page::ReplyData& d, int shift) {
     const auto at = [shift](int n) { return static_cast<std::size_t>(n + shift); };

@@ -56,7 +56,6 @@ public:
     page::CHartItem& Float(std::uint8_t selector, int at);
     page::CHartEnumItem& Byte(std::uint8_t selector, int at);
     Row& TableRow(std::uint8_t selector, std::size_t row);
-    std::size_t Rows(std::uint8_t selector) const;
     page::CHartEnumItem WorkType{1};
     page::CHartEnumItem FlowUnit{1};
     page::CHartEnumItem TemperatureMode = page::CHartEnumItem::Unsigned(1);

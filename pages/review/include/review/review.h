@@ -98,10 +98,13 @@ struct Deliverable {
 int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink& link, int mode,
                    const std::function<void(FailureDisplay)>& showFailure);
 
-// The texts the multi-parameter flow pages show (identity, revisions, texts,
-// ranges, damping, write protection and trim states); `revisionRows` adds
-// 21047 and 21049.  Unit tables are given to the sensor-limit and range unit
-// items by the work type first.
+// The rows most review pages share: identity, revisions, texts, ranges
+// (with the unit tables the family has given the unit items), damping and
+// write protection; `revisionRows` adds 21047 and 21049.
+DisplayTexts IdentityAndRangeTexts(const page::CDeviceData& data, const DisplayContext& ctx, bool revisionRows);
+// The five trim-state rows from the trim state flags (bit 0 linearisation,
+// 1 temperature compensation, 2 user calibration, 3 high, 4 low, 5 zero
+// trim) and the table sizes.
 struct TrimStateItems {
     const page::CHartEnumItem* flags;
     const page::CHartEnumItem* linePoints;
@@ -109,7 +112,6 @@ struct TrimStateItems {
     const page::CHartEnumItem* pressurePoints;
     const page::CHartEnumItem* userPoints;
 };
-DisplayTexts IdentityAndRangeTexts(const page::CDeviceData& data, const DisplayContext& ctx, bool revisionRows);
 DisplayTexts TrimStateTexts(const TrimStateItems& items, const DisplayContext& ctx);
 
 // The device name of config.ini: the long key, else the short one, else

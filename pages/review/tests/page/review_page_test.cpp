@@ -181,7 +181,9 @@ TEST_P(ReviewDisplay, ShowsTheItemsAsTheirTextsAndUnits) {
     for (const auto& [id, text] : c.shown) EXPECT_EQ(Text(id), text) << id;
     const bool revisionRows = std::string(c.plugin) == "ReviewPage02";
     EXPECT_EQ(Control(kValueEmbeddedRevision) != nullptr, revisionRows);
-    if (revisionRows) EXPECT_EQ(Text(kLabelEmbeddedRevision), "嵌入式软件版本号:") << "the template's text stays";
+    if (revisionRows) {
+        EXPECT_EQ(Text(kLabelEmbeddedRevision), "嵌入式软件版本号:") << "the template's text stays";
+    }
 }
 
 const std::string kLongKey = "[DEVICE]\n5C3DB7150101=多参量 MV1\n5C3DB71501=短键\n";
