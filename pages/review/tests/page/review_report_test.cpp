@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,6 +132,38 @@ TEST_F(ReviewReport, ARequestFailingMidReportKeepsWhatWasWrittenAndSaysSo) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
+}
+
+TEST_F(ReviewReport, APageClosedMidReportStopsAtTheNextRequestAndKeepsTheFile) {
+    OpenAndEnter("ReviewPage03");
+    const std::string path = Path("closed.inf");
+    fs::remove(path);
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    const std::size_t before = sim_.Requests().size();
+    ASSERT_TRUE(uitest::Click(Control(kSaveToPc)));
+    ASSERT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + 10; }));
+    // The page told to go (control code 135) while its report runs: the host
+    // itself waits for an idle page before it unloads, so the code goes to
+    // the plug-in straight.
+    const std::string library = folder_.Path() + "/Driver/ReviewPage03.so";
+    void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    auto control = reinterpret_cast<plugin::DllFuncControl>(dlsym(module, "DLLFuncControl"));
+    ASSERT_NE(control, nullptr);
+    int result = 0;
+    control(0, plugin::DFC_DESTROY_PAGE, nullptr, 0, nullptr, 0, &result);
+    dlclose(module);
+    const std::size_t sent = sim_.Requests().size() - before;
+    EXPECT_LT(sent, 58u) << "the report stopped";
+    Settle();
+    EXPECT_EQ(sim_.Requests().size() - before, sent) << "nothing after the page went";
+    EXPECT_TRUE(Boxes().empty()) << "a report stopped by its page closing tells nothing";
+    const std::string written = WithoutTime(ReadBytes(path));
+    const std::string whole = Expected("ReviewPage03_CN.inf");
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), whole.size());
+    EXPECT_EQ(whole.substr(0, written.size()), written) << "what was written before stays, closed";
 }
 
 TEST_F(ReviewReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
