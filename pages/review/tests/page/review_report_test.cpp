@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,6 +191,26 @@ TEST_F(ReviewReport, AnUnreadTableIsReadBeforeTheProgressTotal) {
     const std::vector<basicset_test::Frame> preReads(sent.begin(), sent.begin() + 4);
     EXPECT_EQ(preReads, (std::vector<basicset_test::Frame>{{202, Guarded({0, 0, 0})}, {202, Guarded({2, 0, 0})},
                                                             {202, Guarded({1, 0, 0})}, {202, Guarded({3, 0, 0})}}));
+}
+
+TEST_F(ReviewReport, AFailedPreReadLeavesAnEmptyFileAndSaysSo) {
+    OpenAndEnter("ReviewPage02");
+    pages_.BroadcastInvalidate();
+    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
+    const std::string path = Path("pre_read_failed.inf");
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "an older report";
+    }
+    uitest::FileDialogRecorder files;
+    Save(files, path);
+    std::vector<basicset_test::Frame> sent = Frames();
+    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
+    EXPECT_EQ(sent, (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
 }
 
 struct TotalCase {
