@@ -90,6 +90,12 @@ bool CDeviceData::HasDecoder(int command) const {
     return static_cast<bool>(decoders_[static_cast<std::size_t>(command)]);
 }
 
+Decoder CDeviceData::DecoderOf(int command) const {
+    if (command < 0 || command >= static_cast<int>(decoders_.size())) return {};
+    auto lock = Lock();
+    return decoders_[static_cast<std::size_t>(command)];
+}
+
 void CDeviceData::InstallUniversalDecoders() {
     auto bind = [this](void (CDeviceData::*fn)(const ReplyData&)) {
         return [this, fn](const ReplyData& d) { (this->*fn)(d); };

@@ -111,6 +111,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // linearisation tables of the families whose line trim pages exist.
     profiles.push_back(temp::MakeProfile());
     linetrim::AddToBuiltinProfiles(profiles);
+    multivar::AddReviewCommands(profiles);
     // Range pages: the sensor writes, and the firmware forms only they serve.
     range::AddToBuiltinProfiles(profiles);
     for (const snsrcfg::Variant& v : {snsrcfg::kT4, snsrcfg::kTr4917, snsrcfg::kGc4917, snsrcfg::kChineseText}) profiles.push_back(snsrcfg::MakeProfile(v));

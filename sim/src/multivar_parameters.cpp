@@ -59,6 +59,16 @@ std::vector<prm::Selector> Selectors() {
     s.push_back({kCorrectionRowSelector, 10});
     s.push_back({kTemperatureCountSelector, 0, 10});
     s.push_back({kTemperatureRowSelector, 10});
+    // The pressure sensor's linearisation and temperature compensation, the
+    // temperature sensor's calibration and the dryness compensation.
+    for (std::uint8_t k = 40; k <= 43; ++k) s.push_back({k});
+    s.push_back({44, 5});
+    s.push_back({45, 5});
+    s.push_back({46});
+    s.push_back({47, 5});
+    s.push_back({48, 2});
+    s.push_back({60});
+    s.push_back({61});
     return s;
 }
 
@@ -90,6 +100,27 @@ void InitialRecords(DeviceState& s) {
     for (std::uint8_t row = 0; row < 10; ++row) prm::SetParameterIndex(s, kCorrectionRowSelector, row, row);
     prm::SetParameterIndex(s, kTemperatureCountSelector, 0, 0);
     for (std::uint8_t row = 0; row < 10; ++row) prm::SetParameterIndex(s, kTemperatureRowSelector, row, row);
+    // Pressure linearisation (bit 0) and temperature compensation (bit 1)
+    // stored: two points, two rows of two pressures.
+    prm::SetParameterIndex(s, 40, 0, 0x03);
+    prm::SetParameterIndex(s, 41, 0, 2);
+    MutableRecord(s, prm::ParameterRecordName(42), prm::kRecordSize)[4] = 2;
+    prm::SetParameterIndex(s, 42, 0, 2);
+    for (std::uint8_t row = 0; row < 5; ++row) {
+        prm::SetParameterIndex(s, 44, row, row);
+        prm::SetParameterFloats(s, 44, row, 1.5f * row, 100.0f * row);
+        prm::SetParameterIndex(s, 45, row, row);
+        prm::SetParameterFloats(s, 45, row, -20.0f + 40.0f * row, 0.0f);
+        prm::SetParameterIndex(s, 47, row, row);
+        prm::SetParameterFloats(s, 47, row, 0.25f * row, 1000.0f - row);
+    }
+    prm::SetParameterFloats(s, 46, 0, 0.0f, 1000.0f);
+    for (std::uint8_t row = 0; row < 2; ++row) {
+        prm::SetParameterIndex(s, 48, row, row);
+        prm::SetParameterFloats(s, 48, row, 100.0f + 38.5f * row, 100.0f + 38.5f * row);
+    }
+    prm::SetParameterIndex(s, 60, 0, 1);
+    prm::SetParameterFloats(s, 61, 0, 95.5f, 0.0f);
     ApplyWorkMode(s);
     Bytes& block = MutableRecord(s, kSensorBlockRecord, kSensorBlockSize);
     block[16] = 1;

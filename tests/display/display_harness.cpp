@@ -596,6 +596,13 @@ void ProgramOnDisplay::PressKeyInto(unsigned long window, const char* keysymName
     if (WaitForFocus(window)) PressKey(keysymName);
 }
 
+void ProgramOnDisplay::TypeInto(unsigned long window, const std::string& text) {
+    if (!screen_ || !WaitForFocus(window)) return;
+    screen_->Key(XK_a, false, true);   // select all
+    screen_->Key(XK_BackSpace);
+    screen_->Type(text);
+}
+
 void ProgramOnDisplay::AnswerBoxWithKey(const std::string& button, const char* keysymName) {
     std::optional<Control> shown;
     WaitForMap([&](const WindowMap& m) { return (shown = m.FindText(button, "button")).has_value(); },

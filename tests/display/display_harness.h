@@ -146,6 +146,9 @@ protected:
     // Presses the key once `window` (a top-level window) holds the keyboard
     // focus: a box just mapped may not have it yet.
     void PressKeyInto(unsigned long window, const char* keysymName);
+    // Types `text` into `window` (a top-level, a file dialog say) once it
+    // holds the keyboard focus, replacing what its focused field holds.
+    void TypeInto(unsigned long window, const std::string& text);
     // Waits until `window` (a top-level) holds the X input focus; false, with
     // the test failed, when it never does.
     bool WaitForFocus(unsigned long window);

@@ -93,6 +93,9 @@ public:
     // and may replace a framework decoder (an empty decoder clears the slot).
     void SetDecoder(int command, Decoder decoder);
     bool HasDecoder(int command) const;
+    // The decoder in a command's slot (empty when none), so that a page can
+    // run a shared decoder and then its own over the same reply.
+    Decoder DecoderOf(int command) const;
     // Every item InvalidateAll reaches: the framework's and those a page registered.
     const std::vector<CHartItem*>& Items() const { return items_; }
 

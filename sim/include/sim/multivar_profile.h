@@ -32,6 +32,16 @@ DeviceProfile MakeDrynessProfile();
 // multi-parameter profiles.  The work mode (selector 31) sets what the
 // primary variable, its unit, range and sensor limits are.
 void AddParameterCommands(std::vector<DeviceProfile>& profiles);
+// What the review pages read beside the parameter records, for both
+// profiles: the message (12) and final assembly number (16), the display
+// lines (164) and the alarm setting (162), and the configuration tables of
+// command 202: the trim states (0), the temperature compensation (1, 11,
+// 12, 13), the linearisation (2, 4), the user trim (3, 5), the small-signal
+// value (10) and the sensor front end (64 amplification, 65 excitation mode,
+// 68 excitation current).  202 table 255 stays the identification read.
+void AddReviewCommands(std::vector<DeviceProfile>& profiles);
+// The trim state flags of table 0 (bits 0..5) the profiles start with.
+inline constexpr std::uint8_t kTrimStates = 0x2F;
 // Selectors and the record the totaliser resets are counted in.
 inline constexpr std::uint8_t kWorkModeSelector = 31;
 inline constexpr std::uint8_t kCorrectionCountSelector = 0x46;

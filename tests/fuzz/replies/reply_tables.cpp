@@ -20,6 +20,7 @@
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
+#include "review/multivar.h"
 
 #include <algorithm>
 #include <functional>
@@ -71,6 +72,11 @@ const std::vector<TableFactory>& Factories() {
         };
         for (const basicset::Variant* v : variants)
             list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return basicset::MakePageData(*v); });
+        // The review pages' configuration tables and parameter records.
+        for (const auto firmware : {review::multivar::Firmware::First, review::multivar::Firmware::Second})
+            list.push_back([firmware]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<review::multivar::MultivarData>(firmware);
+            });
         return list;
     }();
     return factories;

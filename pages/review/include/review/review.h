@@ -1,0 +1,121 @@
+// The review page kind without windows: what a review deliverable is (its
+// read rows, failure display, frame layout, display and report as data), the
+// read sequence of the enter job and the texts of the page's value controls.
+// A family adds its data table, its tables and the few steps its Parts
+// compute; the dialog (review_dlg.h) and the report writer (report.h) are
+// the same for every deliverable.
+#pragma once
+
+#include "common/device_data.h"
+#include "common/host_link.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace review {
+
+// Controls of template 21000: a label and its value per row.
+enum ControlId : int {
+    kSaveToPc = 21001,
+    kValueIdentification = 21003, kValueDeviceName = 21004, kValueUniversalRevision = 21005,
+    kValueDeviceRevision = 21006, kValueHardwareRevision = 21007, kValueMessage = 21008, kValueTag = 21009,
+    kValueDescriptor = 21010, kValueFinalAssembly = 21011, kValueDate = 21012, kValueSensorSerial = 21013,
+    kValueSensorRange = 21014, kValuePvRange = 21015, kValueDamping = 21016, kValueWriteProtect = 21017,
+    kValueLinearisation = 21018, kValueTempCompensation = 21019, kValueUserTrim = 21020,
+    kValueHighLowTrim = 21021, kValueZeroTrim = 21022,
+    kLabelFirst = 21023, kLabelLast = 21042,
+    kTitle = 21043, kRuleTop = 21044, kRuleMiddle = 21045,
+    kLabelEmbeddedRevision = 21046, kValueEmbeddedRevision = 21047,
+    kLabelSoftwareRevision = 21048, kValueSoftwareRevision = 21049,
+    kReEnter = 3015, kEnterFailedNote = 3016,
+};
+// A label's value control: 20 below it (21023 -> 21003), 21046 -> 21047.
+int ValueOf(int label);
+
+enum TaskId : int { kTaskFullRead = 2, kTaskEnter = 7, kTaskSaveReport = 26 };
+// Read modes: only the rows with an unread item, or every row.
+enum ReadMode : int { kReadUnread = 1, kReadAll = 2 };
+
+// How a failed read or report request is told.
+enum class FailureDisplay {
+    DictionaryBox,   // "send_failed", caption "error", error icon
+    ChineseBox,      // a fixed Chinese text, caption "错误"
+    None,
+};
+inline constexpr std::string_view kChineseSendFailed = "错误: 命令发送失败!";
+inline constexpr std::string_view kChineseError = "错误";
+
+// One read of the enter job: sent when the read is a full one, or when one
+// of its gate items is still not read.
+struct ReadRow {
+    std::uint8_t command;
+    page::Request request;
+    std::vector<const page::CHartItem*> gate;
+};
+
+// Where the frame's controls sit; the rows are listed top to bottom, each a
+// label id, 18 dialog units apart from y 44.
+struct FrameLayout {
+    int height;                    // dialog units, the width is 535
+    std::vector<int> rowLabels;    // includes 21046/21048 where the page has them
+    int ruleMiddleHeight;
+    int noteY;
+    int reEnterX, reEnterY;
+};
+
+// What the display needs beside the items: the dictionary, and the device
+// names of config.ini ("0.000" for a missing key).
+struct DisplayContext {
+    std::function<std::string(std::string_view key)> text;
+    std::function<std::string(const std::string& key)> deviceName;
+};
+using DisplayTexts = std::vector<std::pair<int, std::string>>;
+
+struct ReportFamily;
+
+struct Deliverable {
+    const char* pageId;            // "ReviewPage02", shown by the page-id box
+    FrameLayout layout;
+    FailureDisplay failure = FailureDisplay::DictionaryBox;
+    int progressTotal = 12;
+    int handshakeStepAboveMs = 50;
+    // The rows of the enter job over the page's data table.
+    std::function<std::vector<ReadRow>(page::CDeviceData&)> rows;
+    // The value texts; runs with the table locked.
+    std::function<DisplayTexts(page::CDeviceData&, const DisplayContext&)> display;
+    // The family's report (report.h).
+    const ReportFamily* report = nullptr;
+};
+
+// The enter job (mode 1: only rows with an unread gate item; 2: every row):
+// busy, progress, the genuineness handshake, the rows; a failure ends the
+// job and is told through `showFailure` once the host is idle again.
+// Returns 1 when every row was answered, else 0.
+int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink& link, int mode,
+                   const std::function<void(FailureDisplay)>& showFailure);
+
+// The rows most review pages share: identity, revisions, texts, ranges
+// (with the unit tables the family has given the unit items), damping and
+// write protection; `revisionRows` adds 21047 and 21049.
+DisplayTexts IdentityAndRangeTexts(const page::CDeviceData& data, const DisplayContext& ctx, bool revisionRows);
+// The five trim-state rows from the trim state flags (bit 0 linearisation,
+// 1 temperature compensation, 2 user calibration, 3 high, 4 low, 5 zero
+// trim) and the table sizes.
+struct TrimStateItems {
+    const page::CHartEnumItem* flags;
+    const page::CHartEnumItem* linePoints;
+    const page::CHartEnumItem* tempPoints;
+    const page::CHartEnumItem* pressurePoints;
+    const page::CHartEnumItem* userPoints;
+};
+DisplayTexts TrimStateTexts(const TrimStateItems& items, const DisplayContext& ctx);
+
+// The device name of config.ini: the long key, else the short one, else
+// the text of "unknown".
+std::string DeviceName(const page::CDeviceData& data, const DisplayContext& ctx);
+
+}  // namespace review

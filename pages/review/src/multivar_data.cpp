@@ -1,0 +1,251 @@
+// The data table, read rows and display of the multi-parameter flow review
+// pages.
+#include "review/multivar.h"
+
+#include "common/shared_decoders.h"
+#include "parameters/parameter_record.h"
+#include "rerange/frame.h"
+
+#include "platform/implementation_settings.h"
+
+namespace review::multivar {
+
+namespace multivar_data {
+
+using parameters::FieldKind;
+
+// Data byte n of a 204 reply is record byte n + 2.
+constexpr std::uint8_t Record(int dataByte) { return static_cast<std::uint8_t>(dataByte + 2); }
+constexpr int FloatSlot(int dataByte) { return dataByte == 4 ? 0 : dataByte == 9 ? 1 : 2; }
+
+// What each selector of command 204 carries: floats at data bytes 4, 9,
+// 14, single bytes, and for a table its row count (the row's two values at
+// 4 and 9).  `first` false: only the first firmware keeps it.
+struct SelectorSpec {
+    std::uint8_t selector;
+    std::vector<int> floatsAt;
+    std::vector<int> bytesAt;
+    std::size_t rows = 0;
+    bool second = true;
+};
+
+const std::vector<SelectorSpec>& Selectors() {
+    static const std::vector<SelectorSpec> specs{
+        {0, {4, 9}, {}},      {1, {4, 9}, {}},      {2, {4, 9, 14}, {}},  {3, {9, 14}, {}},
+        {4, {4, 9, 14}, {}},  {5, {4, 9}, {}},      {6, {}, {}, 5},       {7, {}, {}, 5},
+        {31, {}, {1}},        {32, {}, {1}},        {33, {}, {1}},
+        {34, {}, {1, 2, 4, 5, 6, 7, 8, 9, 10}},     {35, {4, 9}, {}},     {36, {4, 9}, {}},
+        {37, {4, 9}, {}},     {38, {}, {1}, 0, false}, {39, {}, {}, 10, false},
+        {40, {}, {1}},        {41, {}, {1}},        {42, {}, {1, 2}},     {43, {4}, {}},
+        {44, {}, {}, 5},      {45, {}, {}, 5},      {46, {4, 9}, {}},     {47, {}, {}, 5},
+        {48, {}, {}, 2, false}, {60, {}, {1}, 0, false}, {61, {4}, {}, 0, false},
+        {70, {}, {1}, 0, false}, {71, {}, {}, 10, false},
+    };
+    return specs;
+}
+
+}  // namespace multivar_data
+
+MultivarData::MultivarData(Firmware fw) : firmware(fw) {
+    using multivar_data::Selectors;
+    for (const auto& spec : Selectors()) {
+        if (!spec.second && firmware == Firmware::Second) continue;
+        if (!spec.floatsAt.empty()) floats_[spec.selector];
+        if (!spec.bytesAt.empty()) bytes_.emplace(spec.selector, std::array<page::CHartEnumItem, 11>{});
+        if (spec.rows != 0) rows_[spec.selector].resize(spec.rows);
+    }
+    for (auto& [selector, items] : floats_) Register(items);
+    for (auto& [selector, items] : bytes_) Register(items);
+    for (auto& [selector, rows] : rows_)
+        for (Row& r : rows) {
+            Register(r.a);
+            Register(r.b);
+        }
+    for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
+             &TempPoints, &PressurePoints, &LinePoints, &UserPoints, &SmallSignalCode, &SmallSignalValue,
+             &Amplification, &ExcitationMode, &ExcitationCode, &WorkType, &FlowUnit, &TemperatureMode, &PressureMode})
+        Register(*item);
+    for (const std::span<Row> rows : {std::span<Row>(Line), std::span<Row>(User), std::span<Row>(CompTemperature)})
+        for (Row& r : rows) {
+            Register(r.a);
+            Register(r.b);
+        }
+    Register(CompPressure);
+    for (auto& row : CompCell) Register(row);
+    InstallDecoders();
+}
+
+page::CHartItem& MultivarData::Float(std::uint8_t selector, int at) {
+    return floats_.at(selector)[static_cast<std::size_t>(multivar_data::FloatSlot(at))];
+}
+page::CHartEnumItem& MultivarData::Byte(std::uint8_t selector, int at) {
+    return bytes_.at(selector)[static_cast<std::size_t>(at)];
+}
+Row& MultivarData::TableRow(std::uint8_t selector, std::size_t row) { return rows_.at(selector).at(row); }
+
+void MultivarData::Decode202(const page::ReplyData& d, int shift) {
+    const auto at = [shift](int n) { return static_cast<std::size_t>(n + shift); };
+    const std::optional<std::uint8_t> table = d.Byte(at(0));
+    if (!table) return;
+    const std::size_t index = d.Byte(at(1)).value_or(0xFF);
+    const auto row = [&](auto& rows) {
+        if (index >= rows.size()) return;
+        d.Float(rows[index].a, at(4));
+        d.Float(rows[index].b, at(9));
+    };
+    switch (*table) {
+    case 0:
+        if (shift == 0) break;   // the shared decoder's
+        d.Integer(ConfigFlags[0], at(1));
+        d.Integer(ConfigFlags[1], at(2));
+        break;
+    case 255:
+        if (shift == 0) break;
+        d.Integer(ConfigCodes[0], at(1));
+        d.Integer(ConfigCodes[1], at(3));
+        break;
+    case 1:
+        d.Integer(TempPoints, at(1));
+        d.Integer(PressurePoints, at(2));
+        break;
+    case 2: d.Integer(LinePoints, at(1)); break;
+    case 3: d.Integer(UserPoints, at(1)); break;
+    case 4: row(Line); break;
+    case 5: row(User); break;
+    case 10:
+        if (firmware == Firmware::Second) d.Integer(SmallSignalCode, at(1));
+        d.Float(SmallSignalValue, at(4));
+        break;
+    case 11: row(CompTemperature); break;
+    case 12:
+        for (std::size_t k = 0; k < 3 && index < 2 && 3 * index + k < kCompPressures; ++k)
+            d.Float(CompPressure[3 * index + k], at(static_cast<int>(4 + 5 * k)));
+        break;
+    case 13: {
+        const std::size_t part = d.Byte(at(2)).value_or(0xFF);
+        if (index >= kCompTemperatures || part > 1) break;
+        for (std::size_t k = 0; k < 3 && 3 * part + k < kCompPressures; ++k)
+            d.Float(CompCell[index][3 * part + k], at(static_cast<int>(4 + 5 * k)));
+        break;
+    }
+    case 64: d.Integer(Amplification, at(1)); break;
+    case 65: d.Integer(ExcitationMode, at(1)); break;
+    case 68: d.Integer(ExcitationCode, at(1)); break;
+    default: break;
+    }
+}
+
+void MultivarData::InstallDecoders() {
+    page::SharedDecoderSet set;
+    set.cmd128 = page::ConstructionLayout::Base;
+    set.cmd162And163 = set.cmd164And165 = set.cmd202 = set.cmd253 = true;
+    page::InstallSharedDecoders(*this, set);
+    const page::Decoder shared202 = DecoderOf(202);
+    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
+        if (shared202) shared202(d);
+        Decode202(d, 0);
+    });
+    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+
+    using multivar_data::Record;
+    parameters::RecordLayout layout;
+    for (const auto& spec : multivar_data::Selectors()) {
+        if (!spec.second && firmware == Firmware::Second) continue;
+        for (const int at : spec.floatsAt)
+            layout.fields.push_back({spec.selector, Record(at), parameters::FieldKind::Float, &Float(spec.selector, at)});
+        for (const int at : spec.bytesAt)
+            layout.fields.push_back({spec.selector, Record(at), parameters::FieldKind::Byte, &Byte(spec.selector, at)});
+        if (spec.rows != 0) {
+            parameters::RowField a{spec.selector, Record(4), {}}, b{spec.selector, Record(9), {}};
+            for (Row& r : rows_.at(spec.selector)) {
+                a.items.push_back(&r.a);
+                b.items.push_back(&r.b);
+            }
+            layout.rows.push_back(std::move(a));
+            layout.rows.push_back(std::move(b));
+        }
+    }
+    layout.fields.push_back({31, Record(1), parameters::FieldKind::Byte, &WorkType});
+    layout.fields.push_back({34, Record(1), parameters::FieldKind::Byte, &FlowUnit});
+    layout.fields.push_back({34, Record(3), parameters::FieldKind::LowNibble, &TemperatureMode});
+    layout.fields.push_back({34, Record(3), parameters::FieldKind::HighNibble, &PressureMode});
+    parameters::InstallRecordDecoders(*this, std::move(layout));
+}
+
+namespace multivar_data {
+
+std::vector<ReadRow> Rows(page::CDeviceData& table) {
+    auto& d = static_cast<MultivarData&>(table);
+    const auto& g = korvane::GetImplementationSettings().guardPrefix;
+    const auto config = [&g](std::uint8_t t) {
+        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
+    };
+    const auto& id = d.IdentityBytes;
+    return {
+        {0, page::Request(0),
+         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
+          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
+        {12, page::Request(0), {&d.Message}},
+        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
+        {15, page::Request(0),
+         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
+          &d.WriteProtect}},
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+        {202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, config(1), {&d.TempPoints, &d.PressurePoints}},
+        {202, config(2), {&d.LinePoints}},
+        {202, config(3), {&d.UserPoints}},
+        {204, page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, 31).Byte(3, 4).Byte(4, 0), {&d.WorkType}},
+    };
+}
+
+DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx, bool revisionRows) {
+    auto& d = static_cast<MultivarData&>(table);
+    const int workType = d.WorkType.GetInteger();
+    const page::CodeTextTable units = rerange::ListByPvKind(workType == 0 ? 0 : workType == 3 ? 3 : 1);
+    d.FlowUnit.SetTable(rerange::ListByPvKind(0));
+    d.SensorLimitUnit.SetTable(units);
+    d.RangeUnit.SetTable(units);
+    DisplayTexts texts = IdentityAndRangeTexts(d, ctx, revisionRows);
+    const DisplayTexts trims =
+        TrimStateTexts({&d.ConfigFlags[0], &d.LinePoints, &d.TempPoints, &d.PressurePoints, &d.UserPoints}, ctx);
+    texts.insert(texts.end(), trims.begin(), trims.end());
+    return texts;
+}
+
+}  // namespace multivar_data
+
+const Deliverable& ReviewPage02() {
+    static const Deliverable d = [] {
+        Deliverable v;
+        v.pageId = "ReviewPage02";
+        v.layout = {470,
+                    {21023, 21024, kLabelEmbeddedRevision, kLabelSoftwareRevision, 21027, 21025, 21026, 21028, 21029,
+                     21030, 21031, 21032, 21033, 21034, 21035, 21036, 21037, 21038, 21039, 21040, 21041, 21042},
+                    402, 448, 354, 444};
+        v.rows = multivar_data::Rows;
+        v.display = [](page::CDeviceData& t, const DisplayContext& c) { return multivar_data::Display(t, c, true); };
+        v.report = &Report(Firmware::First);
+        return v;
+    }();
+    return d;
+}
+
+const Deliverable& ReviewPage03() {
+    static const Deliverable d = [] {
+        Deliverable v;
+        v.pageId = "ReviewPage03";
+        v.layout = {440,
+                    {21023, 21024, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032, 21033, 21034, 21035, 21036,
+                     21037, 21038, 21039, 21040, 21041, 21042},
+                    376, 420, 378, 414};
+        v.rows = multivar_data::Rows;
+        v.display = [](page::CDeviceData& t, const DisplayContext& c) { return multivar_data::Display(t, c, false); };
+        v.report = &Report(Firmware::Second);
+        return v;
+    }();
+    return d;
+}
+
+}  // namespace review::multivar

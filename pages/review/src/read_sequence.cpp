@@ -1,0 +1,51 @@
+#include "review/review.h"
+
+#include "common/genuineness.h"
+#include "common/link_errors.h"
+
+#include <algorithm>
+
+namespace review {
+
+int ValueOf(int label) {
+    if (label == kLabelEmbeddedRevision) return kValueEmbeddedRevision;
+    if (label == kLabelSoftwareRevision) return kValueSoftwareRevision;
+    return label - 20;
+}
+
+namespace read_sequence {
+
+bool AnyNotRead(const page::CDeviceData& data, const ReadRow& row) {
+    const auto lock = data.Lock();
+    return std::any_of(row.gate.begin(), row.gate.end(), [](const page::CHartItem* item) { return item->IsNotRead(); });
+}
+
+}  // namespace read_sequence
+
+int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink& link, int mode,
+                   const std::function<void(FailureDisplay)>& showFailure) {
+    link.BeginBusy();
+    link.SetProgressRange(d.progressTotal);
+    int elapsedMs = 0;
+    bool done = page::RunDeviceAuthenticity(data, link, &elapsedMs) == 1;
+    if (done && elapsedMs > d.handshakeStepAboveMs) link.StepProgress();
+    if (done) {
+        for (const ReadRow& row : d.rows(data)) {
+            if (mode != kReadAll && !read_sequence::AnyNotRead(data, row)) continue;
+            const int result = link.Send(row.command, row.request);
+            // Any result but a good reply fails the row (no command of the
+            // read counts silence as done).
+            if (!page::CommandDone(link, result)) {
+                done = false;
+                break;
+            }
+            link.StepProgress();
+        }
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    if (!done && showFailure) showFailure(d.failure);
+    return done ? 1 : 0;
+}
+
+}  // namespace review

@@ -1,0 +1,212 @@
+#include "review/review_dlg.h"
+
+#include "common/enter_failure.h"
+#include "common/host_link.h"
+#include "common/page_module.h"
+#include "common/page_settings.h"
+#include "common/page_ui.h"
+#include "review/report.h"
+
+#include "platform/text_key.h"
+#include "platform/ui/app.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/msgbox.h"
+
+#include <algorithm>
+#include <map>
+
+namespace review {
+
+namespace review_dlg {
+
+constexpr COLORREF kPageColor = 0xF0F0F0;
+constexpr page::EnterFailureControls kEnterFailure{.topRule = kRuleTop, .note = kEnterFailedNote,
+                                                   .reEnterButton = kReEnter};
+
+// The dictionary key of each label.
+const char* LabelKey(int label) {
+    static const std::map<int, const char*> keys{
+        {21023, TEXT_KEY("identification")},     {21024, TEXT_KEY("device_type")},
+        {21025, TEXT_KEY("universal_revision")}, {21026, TEXT_KEY("transmitter_revision")},
+        {21027, TEXT_KEY("hardware_revision")},  {21028, TEXT_KEY("message")},
+        {21029, TEXT_KEY("tag")},                {21030, TEXT_KEY("descriptor")},
+        {21031, TEXT_KEY("final_assembly_number")}, {21032, TEXT_KEY("date")},
+        {21033, TEXT_KEY("sensor_serial_number")}, {21034, TEXT_KEY("snsr_range")},
+        {21035, TEXT_KEY("pv_range")},           {21036, TEXT_KEY("pv_damp")},
+        {21037, TEXT_KEY("write_protected_state")}, {21038, TEXT_KEY("linearization_state")},
+        {21039, TEXT_KEY("temp_cali_state")},    {21040, TEXT_KEY("user_trim_state")},
+        {21041, TEXT_KEY("hig_low_trim_state")}, {21042, TEXT_KEY("zero_trim_state")},
+    };
+    const auto it = keys.find(label);
+    return it == keys.end() ? nullptr : it->second;
+}
+
+}  // namespace review_dlg
+
+BEGIN_MESSAGE_MAP(CReviewDialog, page::CPageDlg)
+    ON_BN_CLICKED(kSaveToPc, &CReviewDialog::OnSaveToPc)
+    ON_BN_CLICKED(kReEnter, &CReviewDialog::OnReEnter)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CReviewDialog::CReviewDialog(const Deliverable& deliverable)
+    : CPageDlg(TemplateOf(deliverable), page::WM_JOB_DONE_SECOND), deliverable_(deliverable) {
+    pageBrush_.CreateSolidBrush(review_dlg::kPageColor);
+    SetPageIdBox(deliverable_.pageId, "提示");
+}
+
+CReviewDialog::~CReviewDialog() = default;
+
+std::vector<int> CReviewDialog::PageList() const {
+    std::vector<int> ids;
+    for (const int label : deliverable_.layout.rowLabels) {
+        ids.push_back(label);
+        ids.push_back(ValueOf(label));
+    }
+    ids.push_back(kRuleMiddle);
+    ids.push_back(kSaveToPc);
+    return ids;
+}
+
+std::vector<int> CReviewDialog::FontList() const {
+    std::vector<int> ids{kTitle};
+    for (const int label : deliverable_.layout.rowLabels) {
+        ids.push_back(ValueOf(label));
+        ids.push_back(label);
+    }
+    ids.insert(ids.end(), {kSaveToPc, kEnterFailedNote, kReEnter});
+    return ids;
+}
+
+std::vector<int> CReviewDialog::ColouredList() const {
+    std::vector<int> ids{kTitle, kEnterFailedNote};
+    for (const int label : deliverable_.layout.rowLabels) {
+        ids.push_back(ValueOf(label));
+        ids.push_back(label);
+    }
+    return ids;
+}
+
+BOOL CReviewDialog::OnInitDialog() {
+    CPageDlg::OnInitDialog();
+    page::HostLink& link = Link();
+    CFont* font = page::GetLangFontSet(link);
+    for (const int id : FontList())
+        if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
+    for (const int label : deliverable_.layout.rowLabels)
+        if (const char* key = review_dlg::LabelKey(label))
+            page::SetDlgItemLangText(link, *this, label, key, page::LookupMode::AppendColon);
+    page::SetDlgItemLangText(link, *this, kSaveToPc, "save_to_pc");
+    page::SetDlgItemLangText(link, *this, kEnterFailedNote, "enter_failed");
+    page::SetDlgItemLangText(link, *this, kReEnter, "resend");
+    return TRUE;
+}
+
+void CReviewDialog::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitle, title); }
+
+void CReviewDialog::OnSaveToPc() { StartPageJob(kTaskSaveReport); }
+
+void CReviewDialog::OnReEnter() { StartPageJob(kTaskEnter); }
+
+void CReviewDialog::ShowFailure(FailureDisplay display) {
+    switch (display) {
+    case FailureDisplay::DictionaryBox:
+        page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONERROR);
+        break;
+    case FailureDisplay::ChineseBox:
+        ::MessageBox(GetSafeHwnd(), std::string(kChineseSendFailed), std::string(kChineseError), MB_ICONERROR);
+        break;
+    case FailureDisplay::None: break;
+    }
+}
+
+int CReviewDialog::RunPageTask(int taskId) {
+    int result = 1;
+    switch (taskId) {
+    case kTaskEnter:
+    case kTaskFullRead:
+        result = ReadDeviceData(deliverable_, Data(), Link(), taskId == kTaskFullRead ? kReadAll : kReadUnread,
+                                [this](FailureDisplay display) { ShowFailure(display); });
+        break;
+    case kTaskSaveReport: SaveReport(); break;
+    default: break;
+    }
+    // The display runs now, on the UI thread, while the page is still busy;
+    // a page that is closing shows nothing more.
+    if (Job().IsBusy()) RunOnUiThread([this, taskId, result] { ShowResult(taskId, result); });
+    return result;
+}
+
+int CReviewDialog::SaveReport() {
+    if (deliverable_.report == nullptr) return 1;
+    ReportHooks hooks;
+    hooks.chooseFile = [this](const std::string& defaultName) -> std::optional<std::string> {
+        std::optional<std::string> chosen;
+        RunOnUiThread([&] {
+            CFileDialog dialog(FALSE, "inf", defaultName.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                               "(*.inf)|*.inf|", this);
+            dialog.m_ofn.lpstrTitle = "Save";
+            if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
+        });
+        return chosen;
+    };
+    hooks.showFailure = [this](const std::string& text, const std::string& caption) {
+        ::MessageBox(GetSafeHwnd(), text, caption, MB_ICONERROR);
+    };
+    hooks.keepGoing = [this] { return Job().IsBusy(); };
+    return review::SaveReport(*deliverable_.report, deliverable_.failure, Data(), Link(), hooks);
+}
+
+void CReviewDialog::ShowResult(int taskId, int result) {
+    if (taskId == kTaskEnter) {
+        ShowPageControls(result == 1);
+        if (result == 1) ShowDeviceData();
+    } else if (taskId == kTaskFullRead && result == 1) {
+        ShowDeviceData();
+    }
+    RepaintControls();
+}
+
+void CReviewDialog::ShowDeviceData() {
+    DisplayContext ctx;
+    page::HostLink& link = Link();
+    ctx.text = [&link](std::string_view key) { return link.GetLangText(key); };
+    const std::string ini = page::GetProgramDir() + "config.ini";
+    ctx.deviceName = [&ini](const std::string& key) { return page::ReadIniString("DEVICE", key, ini); };
+    DisplayTexts texts;
+    {
+        const auto lock = Data().Lock();
+        texts = deliverable_.display(Data(), ctx);
+    }
+    for (const auto& [id, text] : texts) SetDlgItemText(id, text);
+}
+
+void CReviewDialog::ShowPageControls(bool show) {
+    const std::vector<int> working = PageList();
+    page::ShowPageControls(*this, working, review_dlg::kEnterFailure, show);
+}
+
+void CReviewDialog::RepaintControls() {
+    for (const int id : PageList())
+        if (CWnd* w = GetDlgItem(id)) w->Invalidate(TRUE);
+}
+
+HBRUSH CReviewDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
+    if (wnd == nullptr || dc == nullptr) return nullptr;
+    const int id = wnd->GetDlgCtrlID();
+    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    const std::vector<int> coloured = ColouredList();
+    if (std::find(coloured.begin(), coloured.end(), id) == coloured.end()) return nullptr;
+    dc->SetBkColor(review_dlg::kPageColor);
+    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+}
+
+ReviewPage::ReviewPage(const Deliverable& deliverable, page::CDeviceData& data) {
+    page::PageRegistration registration;
+    registration.createDialog = [&deliverable] { return std::make_unique<CReviewDialog>(deliverable); };
+    registration.data = &data;
+    registration.onLeave = [](page::CPageDlg& dlg) { dlg.Job().WaitUntilDone(PumpMessages); };
+    page::PageRegistrar registrar{std::move(registration)};
+}
+
+}  // namespace review
