@@ -224,6 +224,9 @@ function(korvane_page_pch)
   add_library(korvane_page_pch STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_owner.cpp)
   korvane_warnings(korvane_page_pch)
   target_link_libraries(korvane_page_pch PRIVATE korvane_common)
+  if(KORVANE_TREE_PCH_LAUNCHER)
+    set_target_properties(korvane_page_pch PROPERTIES CXX_COMPILER_LAUNCHER "${KORVANE_TREE_PCH_LAUNCHER}")
+  endif()
   target_precompile_headers(korvane_page_pch PRIVATE ${KORVANE_STD_PCH_HEADERS}
     <common/page_dlg.h> <common/host_link.h> <common/device_data.h> <common/page_module.h>
     <common/page_ui.h> <common/shared_decoders.h> <platform/ui/msgbox.h> <platform/ui/gdi.h>
