@@ -78,7 +78,8 @@ protected:
 
 TEST_P(StandardTextsWalk, PointFileSavedWithEnterAndReplacedAfterTheQuestion) {
     const Texts& t = GetParam();
-    const std::string folder = "/tmp/korvane-walk-" + std::to_string(::getpid()) + "-" + t.language;
+    // Typed key by key: lower case letters, digits and "/-." only.
+    const std::string folder = "/tmp/korvane-walk-" + std::to_string(::getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string typed = folder + "/points";
