@@ -139,11 +139,34 @@ int Ink(CWnd* control) {
     return dark;
 }
 
+// A window that paints its text itself, as the trend graph paints its units.
+class CTextView : public CWnd {
+public:
+    std::string text;
+    CFont* font = nullptr;
+protected:
+    void OnPaint() {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(client, RGB(255, 255, 255));
+        dc.SelectObject(font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.TextOut(2, 2, text);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTextView, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 struct FallbackCase {
     const char* name;
     ControlKind kind;
     const char* face;
     DWORD style;
+    bool painted = false;   // drawn by the window itself through a device context
 };
 
 class GlyphFallback : public StandardTexts, public testing::WithParamInterface<FallbackCase> {};
@@ -160,8 +183,19 @@ TEST_P(GlyphFallback, DegreeCelsiusIsDrawn) {
     CFont font;
     ASSERT_TRUE(font.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face));
     const char* const texts[] = {"80～120", "80～120℃"};
+    CTextView views[2];
     for (int i = 0; i < 2; ++i) {
         CWnd* control = host.GetDlgItem(10 + i);
+        if (c.painted) {
+            CRect r;
+            control->GetWindowRect(&r);
+            host.ScreenToClient(&r);
+            control->DestroyWindow();
+            views[i].text = texts[i];
+            views[i].font = &font;
+            ASSERT_TRUE(views[i].CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, r, &host, 10 + i));
+            continue;
+        }
         control->SetFont(&font);
         if (c.kind == ControlKind::ComboBox) {
             auto* combo = static_cast<CComboBox*>(control);
@@ -183,7 +217,8 @@ TEST_P(GlyphFallback, DegreeCelsiusIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Faces, GlyphFallback,
                          testing::Values(FallbackCase{"ChineseLabel", ControlKind::Static, "宋体", SS_LEFT},
                                          FallbackCase{"EnglishLabel", ControlKind::Static, "Times New Roman", SS_LEFT},
-                                         FallbackCase{"ChineseCombo", ControlKind::ComboBox, "宋体", CBS_DROPDOWNLIST}),
+                                         FallbackCase{"ChineseCombo", ControlKind::ComboBox, "宋体", CBS_DROPDOWNLIST},
+                                         FallbackCase{"PaintedText", ControlKind::Static, "宋体", SS_LEFT, true}),
                          [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 }  // namespace standard_texts_test
