@@ -1,8 +1,11 @@
 #include "common/page_ui.h"
 
 #include <array>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <tuple>
 
 #include "platform/ui/app.h"
 #include "platform/ui/gdi.h"
@@ -74,5 +77,17 @@ CFont* GetLangFont(const HostLink& link, int height) {
 }
 
 CFont* GetChineseFont(int height) { return FontOf(Fonts().chinese, height, kChineseDefaultHeight); }
+
+CFont* GetNamedFont(const char* face, int height, int weight) {
+    static std::mutex lock;
+    static std::map<std::tuple<std::string, int, int>, std::unique_ptr<CFont>> fonts;
+    std::lock_guard guard(lock);
+    std::unique_ptr<CFont>& font = fonts[{face != nullptr ? face : "", height, weight}];
+    if (!font) {
+        font = std::make_unique<CFont>();
+        font->CreateFont(height, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, face != nullptr ? face : kChineseFace);
+    }
+    return font.get();
+}
 
 }  // namespace page

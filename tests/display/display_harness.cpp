@@ -603,7 +603,24 @@ void ProgramOnDisplay::TypeInto(unsigned long window, const std::string& text) {
     screen_->Type(text);
 }
 
-void ProgramOnDisplay::AnswerBoxWithKey(const std::string& button, const char* keysymName) {
+std::string ProgramOnDisplay::ButtonText(const std::string& english) const {
+    // A box's standard buttons speak the program's language (Qt's own
+    // translations of them).
+    static const std::pair<const char*, const char*> kChinese[] = {
+        {"&Yes", "是(&Y)"}, {"&No", "否(&N)"}, {"OK", "确定"}, {"Cancel", "取消"}, {"Retry", "重试"}};
+    if (options_.language == "EN") return english;
+    for (const auto& [en, cn] : kChinese) {
+        std::string plainEnglish = en, plainChinese = cn;
+        std::erase(plainEnglish, '&');
+        std::erase(plainChinese, '&');
+        if (english == en) return cn;
+        if (english == plainEnglish) return plainChinese;
+    }
+    return english;
+}
+
+void ProgramOnDisplay::AnswerBoxWithKey(const std::string& english, const char* keysymName) {
+    const std::string button = ButtonText(english);
     std::optional<Control> shown;
     WaitForMap([&](const WindowMap& m) { return (shown = m.FindText(button, "button")).has_value(); },
                "a box with the button " + button);
@@ -628,7 +645,8 @@ void ProgramOnDisplay::AnswerUntilClosed(unsigned long box, const std::function<
     }, "the box to close");
 }
 
-std::string ProgramOnDisplay::AnswerMessageBox(const std::string& button) {
+std::string ProgramOnDisplay::AnswerMessageBox(const std::string& english) {
+    const std::string button = ButtonText(english);
     const WindowMap map = WaitForMap([](const WindowMap& m) { return m.windows.size() >= 2; }, "a message box");
     const std::vector<TopLevel> mapped = MappedWindows();
     if (mapped.size() < 2) return {};

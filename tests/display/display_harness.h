@@ -152,17 +152,20 @@ protected:
     // Waits until `window` (a top-level) holds the X input focus; false, with
     // the test failed, when it never does.
     bool WaitForFocus(unsigned long window);
-    // Waits for a box showing the button `button` (its text as shown, with
-    // its mnemonic mark), presses the key into it (Return: its default
-    // button) and waits for that box to close.
+    // The text a box's standard button (named in English: "Yes", "&Yes",
+    // "OK", ...) shows in the program's language.
+    std::string ButtonText(const std::string& english) const;
+    // Waits for a box showing the button `button` (its English text, with
+    // its mnemonic mark where it has one), presses the key into it (Return:
+    // its default button) and waits for that box to close.
     void AnswerBoxWithKey(const std::string& button, const char* keysymName = "Return");
     // Gives `answer` (a click or key on the box) until the box `box` has
     // closed, at most three times: a display under load can lose an input
     // that comes as the box appears.
     void AnswerUntilClosed(unsigned long box, const std::function<void()>& answer);
     // Waits for a message box (or any dialog) above the frame, checks that
-    // it belongs to the frame, clicks its button of that text and returns
-    // the texts it showed.
+    // it belongs to the frame, clicks its button of that (English) text and
+    // returns the texts it showed.
     std::string AnswerMessageBox(const std::string& button);
     // The home page's connect button, then waits for the connected state.
     void ConnectByClicking();

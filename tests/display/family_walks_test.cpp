@@ -88,10 +88,7 @@ public:
     }
     // What a user checks on every page: nothing cut, and the picture kept.
     void Look(const std::string& name) {
-        // Known and left: the first B712 information page keeps its built-in
-        // Chinese labels, which in an English session are drawn in the
-        // English font's Chinese fallback, a pixel taller than their labels.
-        if (!(English() && name == "InformationPage04")) ExpectNoTextCut();
+        ExpectNoTextCut();
         Screenshot(name);
     }
     // Clicks a control, then answers every question the page asks with its

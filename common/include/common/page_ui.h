@@ -37,5 +37,9 @@ CFont* GetLangFont(const HostLink& link, int height);
 // The Chinese face of `height` whatever the host's language: the one font of
 // a page whose texts are fixed in Chinese.
 CFont* GetChineseFont(int height);
+// A font a page names itself (face, height, weight), made once per plug-in
+// through the windows layer's face mapping and kept while the plug-in is
+// loaded.
+CFont* GetNamedFont(const char* face, int height, int weight);
 
 }  // namespace page

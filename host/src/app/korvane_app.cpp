@@ -5,6 +5,7 @@
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
 #include "platform/serial.h"
+#include "platform/ui/standard_texts.h"
 #include "settings/settings_files.h"
 #include "settings/startup_settings.h"
 
@@ -58,6 +59,8 @@ bool CKorvaneApp::ClaimInstance() {
 
 bool CKorvaneApp::InitInstance() {
     InitSettings();
+    // Qt's own texts (box buttons, file dialogs) in the dictionary's language.
+    SetStandardTextLanguage(GetLanguage());
 
     frame_ = std::make_unique<CMainFrame>();
     busy_ = std::make_unique<HostBusyState>(*frame_);

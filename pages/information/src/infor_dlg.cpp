@@ -68,7 +68,8 @@ BOOL CInforDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
     const Variant& v = PageVariant();
-    CFont* font = page::GetLangFontSet(link);
+    CFont* font = v.ownFontFace != nullptr ? page::GetNamedFont(v.ownFontFace, v.ownFontHeight, FW_NORMAL)
+                                           : page::GetLangFontSet(link);
     for (const ControlTemplate& c : spec_.dialog.controls)
         if (!IsRule(c))
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);

@@ -294,6 +294,9 @@ PageSpec MakePage04() {
                      {8057, nullptr, "测量管材质:", TubeMaterial}},
                     {8045, 8053, 8047, 8055, 8049, 8057, 8051}, nullptr);
     v.chineseTablesOnly = true;
+    // Its texts are Chinese in both languages, in its own SimSun font.
+    v.ownFontFace = "宋体";
+    v.ownFontHeight = 14;
     AddInspection(g, v, {8077, 0, 8079, 8080, "检验员:", "出厂日期:", "安装日期:", {8087, 8088, 8090},
                          {8093, 8094, 8096}, ES_UPPERCASE | ES_CENTER, 0});
     PageSpec spec = Finish(g, v, {});

@@ -63,9 +63,14 @@ BOOL CMonitorDlg::OnInitDialog() {
     graph_.CreateFromStatic(kGraph, this);
     graph_.ModifyStyle(0, WS_THICKFRAME);
     graph_.Redraw();
-    CFont* font = page::GetLangFontSet(link);
-    for (const ControlTemplate& c : spec_.dialog.controls)
-        if (CWnd* w = GetDlgItem(c.id); w != nullptr && c.id != kGraph) w->SetFont(font, TRUE);
+    const std::vector<PageFont> languageFont{{nullptr, -1, FW_NORMAL, {}}};
+    for (const PageFont& f : spec_.fonts.empty() ? languageFont : spec_.fonts) {
+        CFont* font = f.face != nullptr ? page::GetNamedFont(f.face, f.height, f.weight)
+                                        : page::GetLangFont(link, f.height);
+        for (const ControlTemplate& c : spec_.dialog.controls)
+            if (f.controls.empty() || Contains(f.controls, c.id))
+                if (CWnd* w = GetDlgItem(c.id); w != nullptr && c.id != kGraph) w->SetFont(font, TRUE);
+    }
     for (const ControlText& t : spec_.texts) SetDlgItemText(t.id, Text(t.key, t.colon));
     for (std::size_t k = 0; k < combos_.size(); ++k) {
         const Chooser& c = spec_.variant->choosers[k];

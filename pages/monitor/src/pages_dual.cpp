@@ -187,12 +187,19 @@ const PageSpec& Page06() {
 const PageSpec& Page07() {
     static const Variant v = Variant07();
     // The temperature-output, density and concentration rows stay visible.
-    static const PageSpec spec = MakeSpec(
-        v, Layout07(),
-        {{24015, "pv"}, {24025, "pv_lrv"}, {24028, "pv_urv"}, {24022, "pv_damp"}, {24016, "current"},
-         {24017, "percent"}, {24018, "sensor"}, {24019, "temperature"}, {3016, "enter_failed", false},
-         {3015, "resend", false}},
-        {24032, 24033, 24034, 24035, 24036, 24037, 24038, 24039, 24040, 24041, 24042, 24043});
+    static const PageSpec spec = [] {
+        PageSpec s = MakeSpec(
+            v, Layout07(),
+            {{24015, "pv"}, {24025, "pv_lrv"}, {24028, "pv_urv"}, {24022, "pv_damp"}, {24016, "current"},
+             {24017, "percent"}, {24018, "sensor"}, {24019, "temperature"}, {3016, "enter_failed", false},
+             {3015, "resend", false}},
+            {24032, 24033, 24034, 24035, 24036, 24037, 24038, 24039, 24040, 24041, 24042, 24043});
+        // The language font, then the language's 16-high font on the twelve value fields.
+        s.fonts = {{nullptr, -1, FW_NORMAL, {}},
+                   {nullptr, 16, FW_NORMAL,
+                    {24007, 24008, 24026, 24009, 24029, 24020, 24023, 24010, 24038, 24032, 24041, 24035}}};
+        return s;
+    }();
     return spec;
 }
 

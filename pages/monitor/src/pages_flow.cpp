@@ -5,6 +5,8 @@
 #include "monitor/layout.h"
 #include "monitor/pages.h"
 
+#include <string_view>
+
 namespace monitor {
 
 namespace {
@@ -191,6 +193,12 @@ PageSpec FlowSensorSpec(const Variant& v) {
     PageSpec s = MakeSpec(v, FlowSensorLayout(), {});
     s.ownTexts = true;
     s.pageIdCaption = "提示";
+    // Chinese-only pages with their own SimSun fonts: 14 high everywhere,
+    // MonitorPage08's value fields 16 high at weight 500.
+    s.fonts = {{kPageFace, 14, FW_NORMAL, {}}};
+    if (v.name == std::string_view("MonitorPage08"))
+        s.fonts.push_back({kPageFace, 16, kValueWeight,
+                           {24007, 24019, 24026, 24029, 24023, 24008, 24009, 24010, 24035, 24032}});
     return s;
 }
 

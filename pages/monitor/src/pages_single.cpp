@@ -76,7 +76,18 @@ PageSpec SingleSpec(const Variant& v, bool withTemperature) {
         texts.push_back({24032, "pv_damp"});
         texts.push_back({24019, "temperature"});
     }
-    return MakeSpec(v, SingleLayout(withTemperature), texts);
+    PageSpec s = MakeSpec(v, SingleLayout(withTemperature), texts);
+    // Their own SimSun fonts: labels 14 high, values 16 high at weight 500
+    // (MonitorPage03 gives its two range labels the value font as well).
+    if (withTemperature)
+        s.fonts = {{kPageFace, 14, FW_NORMAL, {24006, 24011, 24012, 24013, 24014, 24021, 24027, 24030, 24015, 24016,
+                                               24024, 24017, 24018, 24019, 24032, 15028, 15027}},
+                   {kPageFace, 16, kValueWeight, {24007, 24008, 24009, 24010, 24020, 24023, 24025, 24026, 24028, 24029}}};
+    else
+        s.fonts = {{kPageFace, 14, FW_NORMAL, {24006, 24011, 24012, 24013, 24021, 24027, 24030, 24015, 24016, 24025,
+                                               24028, 24017, 24018, 15028, 15027}},
+                   {kPageFace, 16, kValueWeight, {24007, 24008, 24009, 24020, 24026, 24029}}};
+    return s;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "gdi_impl.h"
 #include "ui_thread.h"
 #include "wnd_impl.h"
 
@@ -68,6 +69,7 @@ namespace ui_detail {
 QApplication* NewApplication(int& argc, char** argv) {
     auto* app = new KorvaneApplication(argc, argv);
     InstallUiThreadQueue();
+    InstallGlyphFallback();
     return app;
 }
 }  // namespace ui_detail
@@ -75,6 +77,7 @@ QApplication* NewApplication(int& argc, char** argv) {
 UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     d_->app = std::make_unique<KorvaneApplication>(argc, argv);
     InstallUiThreadQueue();
+    InstallGlyphFallback();
     InstallWindowMapHook();
 }
 

@@ -318,7 +318,14 @@ void SetKeyReceiver(QObject* receiver) { g_keyReceiver = receiver; }
 QObject* KeyReceiver() { return g_keyReceiver; }
 
 bool PreTranslate(QWidget* target, MSG* msg) {
-    CWnd* wnd = NearestWnd(target);
+    // Qt's own windows (the file dialog, a message box) keep their keys and
+    // clicks: their owner's pre-translation would take them (a page's Enter
+    // is its Write, never the file dialog's accept).
+    CWnd* wnd = nullptr;
+    for (const QWidget* w = target; w != nullptr && wnd == nullptr; w = w->parentWidget()) {
+        wnd = WndOfWidget(w);
+        if (wnd == nullptr && w->isWindow()) return false;
+    }
     if (!wnd) return false;
     msg->hwnd = wnd->m_hWnd.load();
     msg->pt = POINT{g_messagePos.x(), g_messagePos.y()};

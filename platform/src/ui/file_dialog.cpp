@@ -2,11 +2,13 @@
 // through, answered by a test hook when one is set, else by the user.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <mutex>
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/standard_texts.h"
 #include "ui_thread.h"
 #include "wnd_impl.h"
 
@@ -35,16 +37,23 @@ QString QtFilter(const std::string& filter) {
 std::optional<std::string> RunQtDialog(const FileDialogRequest& r) {
     QWidget* owner = ui_detail::WidgetOfHandle(r.owner);
     QString start = QString::fromStdString(r.initialFolder);
-    if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName)
-                                                     : start + '/' + QString::fromStdString(r.fileName);
-    const QString title = QString::fromStdString(r.title);
+    // A proposed name that is a pattern ("*.ltf") only says what the list
+    // shows, which the filter does: as the name it would stand in the name
+    // field and be taken as a pattern, not a file, on Enter.
+    const bool pattern = r.fileName.find_first_of("*?") != std::string::npos;
+    if (!r.fileName.empty() && !pattern)
+        start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + '/' + QString::fromStdString(r.fileName);
+    QFileDialog dialog(owner, QString::fromStdString(r.title), start, QtFilter(r.filter));
+    dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(r.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The overwrite question is asked by CFileDialog through ShowMessageBox.
-    const QString chosen = r.open
-        ? QFileDialog::getOpenFileName(owner, title, start, QtFilter(r.filter))
-        : QFileDialog::getSaveFileName(owner, title, start, QtFilter(r.filter), nullptr,
-                                       QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toUtf8().toStdString();
+    if (!r.open) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The name field's completion list takes the first Enter and the first
+    // click outside it for itself, only to close: a typed name then needs
+    // Enter twice, and Open two clicks.  The name field goes without it.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setCompleter(nullptr);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst().toUtf8().toStdString();
 }
 
 }  // namespace
@@ -68,7 +77,9 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) {
 }
 
 std::string OverwritePromptText(const std::string& path) {
-    return path + " already exists.\nDo you want to replace it?";
+    const std::string text = StandardText("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    const std::size_t at = text.find("%1");
+    return at == std::string::npos ? path + "\n" + text : text.substr(0, at) + path + text.substr(at + 2);
 }
 
 CFileDialog::CFileDialog(BOOL open, const char* defaultExt, const char* fileName, DWORD flags, const char* filter,
@@ -83,7 +94,7 @@ std::intptr_t CFileDialog::DoModal() {
     FileDialogRequest request;
     request.open = open_;
     request.owner = parent_ ? parent_->m_hWnd.load() : nullptr;
-    request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (open_ ? "Open" : "Save As");
+    request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : StandardText("QFileDialog", open_ ? "Open" : "Save As");
     request.filter = filter_;
     request.defaultExt = defaultExt_;
     request.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";

@@ -378,7 +378,9 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     else if (d_->textAlign & TA_BOTTOM) top = y - fm.height();
     if (d_->bkMode == OPAQUE) d_->painter->fillRect(QRect(left, top, width, fm.height()), ToQColor(d_->bkColor));
     d_->painter->setPen(ToQColor(d_->textColor));
-    d_->painter->drawText(QPoint(left, top + fm.ascent()), t);
+    if (!ui_detail::DrawTextWithFallback(d_->painter, QRect(left, top, width, fm.height()),
+                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t, ToQColor(d_->textColor)))
+        d_->painter->drawText(QPoint(left, top + fm.ascent()), t);
     return TRUE;
 }
 
@@ -412,7 +414,8 @@ int CDC::DrawText(std::string_view text, RECT* rect, UINT format) {
         d_->painter->setPen(ToQColor(d_->textColor));
         d_->painter->save();
         if (!(format & DT_NOCLIP)) d_->painter->setClipRect(box, Qt::IntersectClip);
-        d_->painter->drawText(box, flags, t);
+        if (!ui_detail::DrawTextWithFallback(d_->painter, box, flags | Qt::TextDontClip, t, ToQColor(d_->textColor)))
+            d_->painter->drawText(box, flags, t);
         d_->painter->restore();
     }
     return bounds.height();

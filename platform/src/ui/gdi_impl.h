@@ -66,3 +66,12 @@ struct CDC::Impl {
 QColor ToQColor(COLORREF c);
 COLORREF ToColorRef(const QColor& c);
 QFont MakeQFont(const LOGFONT& lf);
+
+namespace ui_detail {
+// Draws text as the style would (alignment, word wrap), each character that
+// the painter's font draws blank in a face that has it; false (nothing
+// drawn) when no character needs that or the text has a mnemonic mark.
+bool DrawTextWithFallback(QPainter* painter, const QRect& rect, int flags, const QString& text, const QColor& colour);
+// The application style that draws the standard controls' texts so.
+void InstallGlyphFallback();
+}  // namespace ui_detail

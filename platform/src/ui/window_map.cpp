@@ -129,6 +129,17 @@ bool TextRoom(const QWidget* w, QSize* need, QSize* room) {
     return false;
 }
 
+// A line edit of Qt's own windows (a file dialog's name field), not one
+// inside a control of the layer (an editable combo box's).
+bool ForeignLineEdit(const QWidget* w) {
+    if (!qobject_cast<const QLineEdit*>(w)) return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (WndOfWidget(p)) return false;
+        if (p->isWindow()) break;
+    }
+    return true;
+}
+
 QJsonObject Entry(const QWidget* w, const char* kind, int id, const QString& text) {
     QJsonObject o;
     o["kind"] = kind;
@@ -193,10 +204,12 @@ QByteArray MapOf(int serial) {
             QJsonObject o;
             if (wnd && wnd->Impl()) {
                 o = Entry(w, KindName(wnd->Impl()->kind), wnd->Impl()->id, ShownText(w));
-            } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) {
+            } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || ForeignLineEdit(w)) {
                 // Parts that are not windows of the layer: a message box's
-                // text and buttons, the frame's status bar.
-                o = Entry(w, qobject_cast<QLabel*>(w) ? "static" : "button", 0, ShownText(w));
+                // text and buttons, the frame's status bar, a file dialog's
+                // name field.
+                o = Entry(w, qobject_cast<QLabel*>(w) ? "static" : qobject_cast<QLineEdit*>(w) ? "edit" : "button", 0,
+                          ShownText(w));
             } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && top->windowType() == Qt::Popup) {
                 AddItems(controls, view, 0);   // an open combo box's list
                 continue;

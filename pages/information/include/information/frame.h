@@ -187,6 +187,10 @@ struct Variant {
     std::vector<ComboSpec> combos;
     // The combos list the Chinese tables whatever the language.
     bool chineseTablesOnly = false;
+    // The page's own font on every control in place of the language font
+    // (null: the language font).
+    const char* ownFontFace = nullptr;
+    int ownFontHeight = 0;
     std::map<int, int> textLimits;
     std::vector<int> pageControls;      // shown by a good enter, hidden by a failed one
     std::vector<int> editable;          // enabled unless write-protected

@@ -6,6 +6,7 @@
 #include "page_fixture.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/test_tools.h"
 #include "protocol/packed_ascii.h"
 #include "sim/information_records.h"
@@ -290,6 +291,22 @@ TEST_P(InformationLanguageTest, TablesAndTextsFollowTheLanguage) {
     EXPECT_EQ(uitest::IsShown(Control(kEnglishNote)), language == "EN");
     EXPECT_EQ(Text(8045), language == "EN" ? "Vertical" : "垂直");
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("information-page02-" + language + ".png")));
+}
+
+// The first B712 firmware's page is Chinese in both languages, in its own
+// SimSun font 14 high on every control (a label, an edit, a combo, a button).
+TEST_P(InformationLanguageTest, FirstFirmwarePageKeepsItsOwnFont) {
+    PageSetup page = kFirstFirmware;
+    page.language = GetParam();
+    OpenAndEnter(page);
+    for (const int id : {8044, int{kTag}, 8055, int{kRead}}) {
+        CWnd* control = Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        LOGFONT lf;
+        ASSERT_NE(control->GetFont()->GetLogFont(&lf), 0) << id;
+        EXPECT_STREQ(lf.lfFaceName, "宋体") << id;
+        EXPECT_EQ(lf.lfHeight, 14) << id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InformationLanguageTest, testing::Values("CN", "EN"));

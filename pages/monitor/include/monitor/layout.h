@@ -51,6 +51,11 @@ std::vector<int> Labels(const Layout& layout);
 PageSpec MakeSpec(const Variant& v, const Layout& l, std::vector<ControlText> texts,
                   std::vector<int> except = {});
 
+// The face of the pages that make their own fonts (SimSun), and the weight
+// of their value font.
+inline constexpr const char* kPageFace = "宋体";
+inline constexpr int kValueWeight = 500;
+
 inline constexpr const char* kEnterFailedText = "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.";
 
 }  // namespace monitor

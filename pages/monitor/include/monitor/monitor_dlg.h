@@ -36,6 +36,16 @@ struct ControlText {
     bool colon = true;
 };
 
+// A font the page gives some of its controls: `face` through the windows
+// layer's face mapping, or the language's face (the page font set) when it
+// is null; no controls means every control but the trend graph.
+struct PageFont {
+    const char* face;
+    int height;
+    int weight;
+    std::vector<int> controls;
+};
+
 struct PageSpec {
     const Variant* variant;
     DialogTemplate dialog;
@@ -46,6 +56,8 @@ struct PageSpec {
     int reEnter;
     std::vector<int> pageControls;  // shown after a good entry read, hidden after a failed one
     std::vector<int> labels;        // painted on the page colour
+    // Given in order (a later one wins); none: the language font everywhere.
+    std::vector<PageFont> fonts{};
 };
 
 class CMonitorDlg : public page::CPageDlg {

@@ -61,5 +61,6 @@ private:
     CWnd* parent_;
 };
 
-// "Save As" style question used by the overwrite prompt.
+// The question before a file is replaced, in the language of Qt's own
+// texts (standard_texts.h).
 std::string OverwritePromptText(const std::string& path);

@@ -1,0 +1,188 @@
+// Glyph fallback: a character that the face chosen for it would draw as
+// nothing is drawn from a face that has it.
+//
+// Qt falls back to another family only for a character the face does not
+// map at all.  Some faces map characters to empty outlines: the CJK face
+// installed here maps "℃" (and a few more) to a blank glyph, so "80～120℃"
+// came out as "80～120" in every page font.  Texts drawn by the standard
+// controls (labels, buttons, the shown entry of a combo box, the entries of
+// its list) go through the application style; this style draws such a text
+// run by run, each blank character in a face that draws it.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QRawFont>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
+
+#include <map>
+#include <optional>
+#include <mutex>
+#include <utility>
+
+#include "gdi_impl.h"
+#include "wnd_impl.h"
+
+namespace {
+
+// Faces that draw the symbols the CJK face leaves blank, in order of preference.
+const char* const kSymbolFaces[] = {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "FreeSans", "Noto Sans"};
+
+std::mutex g_cacheMutex;
+
+// Whether the face maps `c`, and whether its outline for it is empty.
+struct GlyphOfFace {
+    bool mapped = false;
+    bool blank = false;
+};
+
+GlyphOfFace LookUp(const QString& family, char32_t c) {
+    static std::map<std::pair<QString, char32_t>, GlyphOfFace> cache;
+    std::lock_guard lock(g_cacheMutex);
+    const auto key = std::make_pair(family, c);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    QFont font(family);
+    font.setPixelSize(16);
+    const QRawFont raw = QRawFont::fromFont(font);
+    GlyphOfFace glyph;
+    if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0) {
+        const QString text = QString::fromUcs4(&c, 1);
+        int count = 2;
+        quint32 indexes[2] = {0, 0};
+        if (raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), indexes, &count) && count == 1 &&
+            indexes[0] != 0) {
+            glyph.mapped = true;
+            glyph.blank = raw.pathForGlyph(indexes[0]).isEmpty();
+        }
+    }
+    cache.emplace(key, glyph);
+    return glyph;
+}
+
+bool Drawable(char32_t c) {
+    // Blanks, controls and format characters draw nothing in any face.
+    return c > 0x7F && !QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format &&
+           QChar::category(c) != QChar::Other_Control && c != 0x3164;   // the Hangul filler is blank by design
+}
+
+QStringList FamiliesOf(const QFont& font) {
+    QStringList families = font.families();
+    if (families.isEmpty()) families << font.family();
+    return families;
+}
+
+// The face that draws `c` in place of the font's blank glyph, or nothing
+// when the font draws it (or no face here has it).
+std::optional<QString> SubstituteFace(const QFont& font, char32_t c) {
+    if (!Drawable(c)) return std::nullopt;
+    for (const QString& family : FamiliesOf(font)) {
+        const GlyphOfFace glyph = LookUp(family, c);
+        if (!glyph.mapped) continue;
+        if (!glyph.blank) return std::nullopt;
+        break;   // the face Qt would choose draws it blank
+    }
+    for (const char* candidate : kSymbolFaces) {
+        const QString face = QString::fromLatin1(candidate);
+        const GlyphOfFace glyph = LookUp(face, c);
+        if (glyph.mapped && !glyph.blank) return face;
+    }
+    return std::nullopt;
+}
+
+// The stretches of the text that another face draws, as text formats;
+// empty when the font draws every character.
+QList<QTextLayout::FormatRange> SubstitutesOf(const QFont& font, const QString& text) {
+    QList<QTextLayout::FormatRange> ranges;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const char32_t c = length == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        if (const std::optional<QString> face = SubstituteFace(font, c)) {
+            if (!ranges.isEmpty() && ranges.back().start + ranges.back().length == i &&
+                ranges.back().format.fontFamilies().toStringList() == QStringList{*face}) {
+                ranges.back().length += static_cast<int>(length);
+            } else {
+                QTextLayout::FormatRange range;
+                range.start = static_cast<int>(i);
+                range.length = static_cast<int>(length);
+                range.format.setFontFamilies({*face});
+                ranges.push_back(range);
+            }
+        }
+        i += length;
+    }
+    return ranges;
+}
+
+class GlyphFallbackStyle : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override {
+        if (!ui_detail::DrawTextWithFallback(painter, rect, flags, text, textRole == QPalette::NoRole
+                                                                              ? painter->pen().color()
+                                                                              : palette.color(textRole)))
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        if (element != CE_ItemViewItem || item == nullptr || item->text.isEmpty() ||
+            SubstitutesOf(item->font, item->text).isEmpty()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The item without its text, then the text with its substitutes.
+        QStyleOptionViewItem bare(*item);
+        bare.text.clear();
+        QProxyStyle::drawControl(element, &bare, painter, widget);
+        const QRect textRect = subElementRect(SE_ItemViewItemText, item, widget).adjusted(3, 0, -3, 0);
+        const QPalette::ColorGroup group = item->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        const QColor colour = item->palette.color(group, item->state & State_Selected ? QPalette::HighlightedText
+                                                                                       : QPalette::Text);
+        painter->save();
+        painter->setFont(item->font);
+        ui_detail::DrawTextWithFallback(painter, textRect, static_cast<int>(item->displayAlignment), item->text, colour);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+namespace ui_detail {
+
+bool DrawTextWithFallback(QPainter* painter, const QRect& rect, int flags, const QString& text, const QColor& colour) {
+    // Texts with a mnemonic mark are left to Qt.
+    if (text.isEmpty() || text.contains(QChar('&'))) return false;
+    const QList<QTextLayout::FormatRange> substitutes = SubstitutesOf(painter->font(), text);
+    if (substitutes.isEmpty()) return false;
+    QString lines = text;
+    lines.replace(QChar('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, painter->font());
+    layout.setFormats(substitutes);
+    QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(flags & Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal top = rect.top();
+    if (flags & Qt::AlignBottom) top = rect.bottom() + 1 - height;
+    else if (flags & Qt::AlignVCenter) top = rect.top() + (rect.height() - height) / 2;
+    painter->save();
+    if (!(flags & Qt::TextDontClip)) painter->setClipRect(rect, Qt::IntersectClip);
+    painter->setPen(colour);
+    layout.draw(painter, QPointF(rect.left(), top));
+    painter->restore();
+    return true;
+}
+
+void InstallGlyphFallback() { QApplication::setStyle(new GlyphFallbackStyle); }
+
+}  // namespace ui_detail
