@@ -45,7 +45,7 @@ TEST_P(ReviewWalk, ReviewPage02ReadsAndSavesItsReport) {
     const std::vector<display_test::TopLevel> mapped = MappedWindows();
     ASSERT_GE(mapped.size(), 2u);
     TypeInto(mapped.back().window, path);
-    AnswerMessageBox("Save");
+    PressKeyInto(mapped.back().window, "Return");   // the dialog takes the typed name
     // The last request of the report is the multi-parameter settings' last read.
     WaitUntilIdle(before);
     WaitForMap([](const display_test::WindowMap& m) { return m.windows.size() == 1; }, "the dialog closed");
