@@ -27,8 +27,8 @@ ControlTemplate Combo(int id, int x, int y, int cx) { return {id, ControlKind::C
 // The 602 x 415 page: a margin of 15 units on the left, rules to 587.
 constexpr int kLeft = 15;
 constexpr int kRuleWidth = 572;
-constexpr int kColumnX = 150;
-constexpr int kColumnStep = 87;
+constexpr int kColumnX = 168;
+constexpr int kColumnStep = 84;
 constexpr int kRowY = 148;
 constexpr int kRowStep = 24;
 
@@ -60,25 +60,25 @@ const DialogTemplate& PageTemplate() {
             Edit(kStateEdit, 392, 61, 195, 16, kReadOnly),
             Line(18200, kLeft, 114, kRuleWidth),
             Label(kStdTempHead, kLeft, 119, 65, 12, " 标定温度值"),
-            Label(kSnsrTempHead, 82, 119, 66, 12, " 温度传感器"),
+            Label(kSnsrTempHead, 81, 119, 84, 12, " 温度传感器"),
             Label(kStdTempUnit, kLeft, 131, 65, 12, "degC"),
             // The transmitter reports its sensor temperatures in degC.
-            Label(kSnsrTempUnit, 82, 131, 66, 12, "degC"),
+            Label(kSnsrTempUnit, 81, 131, 84, 12, "degC"),
         };
         for (int j = 0; j < kPresPoints; ++j) {
             const int x = kColumnX + j * kColumnStep;
-            c.push_back(Label(StdPresHead(j), x, 80, 80, 12, kStdPresHeads[j]));
-            c.push_back(Edit(StdPresEdit(j), x, 93, 62, 16));
-            c.push_back(Label(PresColumnHead(j), x, 127, 80, 12, kColumnHeads[j]));
+            c.push_back(Label(StdPresHead(j), x, 80, 78, 12, kStdPresHeads[j]));
+            c.push_back(Edit(StdPresEdit(j), x, 93, 60, 16));
+            c.push_back(Label(PresColumnHead(j), x, 127, 78, 12, kColumnHeads[j]));
         }
         for (int i = 0; i < kTempPoints; ++i) {
             const int y = kRowY + i * kRowStep;
             c.push_back(Edit(StdTempEdit(i), kLeft, y, 60, 16));
-            c.push_back(Edit(SnsrTempEdit(i), 82, y, 60, 16));
+            c.push_back(Edit(SnsrTempEdit(i), 81, y, 60, 16));
             for (int j = 0; j < kPresPoints; ++j) {
                 const int x = kColumnX + j * kColumnStep;
-                c.push_back(Edit(GridEdit(i, j), x, y, 62, 16));
-                c.push_back(Button(CollectButton(i, j), x + 64, y, 11, 16, "采", WS_TABSTOP | WS_DISABLED));
+                c.push_back(Edit(GridEdit(i, j), x, y, 60, 16));
+                c.push_back(Button(CollectButton(i, j), x + 62, y, 11, 16, "采", WS_TABSTOP | WS_DISABLED));
             }
         }
         const std::vector<ControlTemplate> bottom = {
