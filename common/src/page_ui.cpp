@@ -1,12 +1,14 @@
 #include "common/page_ui.h"
 
 #include <array>
+#include <cassert>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
 
+#include "platform/fault_log.h"
 #include "platform/ui/app.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/msgbox.h"
@@ -61,6 +63,14 @@ void InstallWindowHooks(HostLink& link) {
 
 int LangMessageBox(HostLink& link, HWND owner, std::string_view textKey, std::string_view captionKey, UINT type) {
     return ShowMessageBox(MessageBoxRequest{owner, link.GetLangText(textKey), link.GetLangText(captionKey), type});
+}
+
+int MissingMessageBox(HostLink& link, HWND owner, std::string_view page, std::string_view message) {
+    std::string what = std::string(page) + " asked for a message its table does not hold: ";
+    what += message;
+    korvane::LogFault("page message table", what);
+    assert(!"a page asked for a message its table does not hold");
+    return LangMessageBox(link, owner, "err_missing_message", "error", MB_ICONERROR);
 }
 
 void SetDlgItemLangText(HostLink& link, CWnd& dialog, int id, std::string_view key, LookupMode mode) {

@@ -109,10 +109,10 @@ std::string FormatVariableText(const CHartTextItem& item) {
 
 std::string FormatEnumValue(const CHartEnumItem& item) {
     const std::uint32_t value = static_cast<std::uint32_t>(item.GetInteger());
-    if (item.Table() != nullptr) {
-        if (item.Count() <= 0) return {};
-        return std::string(CodeTextOf(CodeTextTable(item.Table(), static_cast<std::size_t>(item.Count())),
-                                      static_cast<int>(value)));
+    // A code the table lacks shows as the code the instrument sent, never as a blank.
+    if (item.Table() != nullptr && item.Count() > 0) {
+        const CodeTextTable table(item.Table(), static_cast<std::size_t>(item.Count()));
+        if (FindCode(table, static_cast<int>(value)) != nullptr) return std::string(CodeTextOf(table, static_cast<int>(value)));
     }
     switch (item.Length()) {
     case 1: return StrPrintf("0x%02X", value);

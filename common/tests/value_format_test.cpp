@@ -108,11 +108,16 @@ TEST(ItemTexts, EnumTextsAndTheHexFallback) {
     item.SetInteger(1);
     item.SetTable(table);
     EXPECT_EQ(FormatEnumValue(item), "one");
-    item.SetInteger(3);
-    EXPECT_EQ(FormatEnumValue(item), "");
+    // A code the table lacks shows as the code, as does any code of an empty table.
+    item.SetInteger(0x0C);
+    EXPECT_EQ(FormatEnumValue(item), "0x0C");
     item.SetTable(table, 0);
     item.SetInteger(1);
-    EXPECT_EQ(FormatEnumValue(item), "");
+    EXPECT_EQ(FormatEnumValue(item), "0x01");
+    CHartEnumItem wide(2);
+    wide.SetTable(table);
+    wide.SetInteger(0x1234);
+    EXPECT_EQ(FormatEnumValue(wide), "0x1234");
 
     struct HexCase {
         int length;

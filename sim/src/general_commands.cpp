@@ -29,7 +29,8 @@ CommandReply ReadWithStatusByte(const DeviceState& state, std::string_view recor
 CommandReply RawTemperature(DeviceState& state, std::span<const std::uint8_t> request) {
     if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
     if (request[0] != kTemperatureSelector) return CommandReply{kInvalidSelection, {}};
-    Bytes reply{kTemperatureSelector};
+    const auto echo = Record(state, kTemperatureEchoRecord);
+    Bytes reply{echo.empty() ? kTemperatureSelector : echo[0]};
     const auto record = Record(state, kTemperatureRecord);
     reply.insert(reply.end(), record.begin(), record.end());
     reply.resize(1 + kTemperatureSize, 0);

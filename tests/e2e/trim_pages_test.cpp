@@ -68,11 +68,11 @@ TEST_P(TrimPagesInTheProgram, OpenReadWriteAndReadBack) {
     const Walk& w = GetParam();
     RecordMessageBoxes();
     StartHost({{0, w.tag}}, "EN", w.profile);
-    // The host refuses a menu that names a page it cannot load: the generic
-    // menu's other pages are built by their own page kinds.
+    // The host refuses a menu that names a page it cannot load: every page
+    // the family's menu names must have been built.
     for (const char* page : w.menuNeeds)
-        if (!fs::exists(copy_->Path() / "Driver" / (std::string(page) + ".so")))
-            GTEST_SKIP() << page << " is not built yet; the generic menu names it";
+        ASSERT_TRUE(fs::exists(copy_->Path() / "Driver" / (std::string(page) + ".so")))
+            << page << " is named by the family's menu but was not built";
     sim_->ModifyState(0, [](sim::DeviceState& s) {
         sim::trim::TrimState t = sim::trim::ReadTrim(s);
         t.measured = 50.0f;

@@ -21,6 +21,12 @@ void InstallWindowHooks(HostLink& link);
 // Text and caption by key; returns the button pressed.
 int LangMessageBox(HostLink& link, HWND owner, std::string_view textKey, std::string_view captionKey,
                    UINT type = MB_OK);
+// A message a page asks for and its message table does not hold: a fault in
+// the page's build, never silence.  Debug builds stop at it (an assertion,
+// after the fault is written out); release builds write it to the fault log
+// and show the generic "err_missing_message" box.  `page` and `message` name
+// what was missing.  Returns the box's answer (IDOK: never a Yes).
+int MissingMessageBox(HostLink& link, HWND owner, std::string_view page, std::string_view message);
 // A control's text by key, decorated as `mode` says.
 void SetDlgItemLangText(HostLink& link, CWnd& dialog, int id, std::string_view key,
                         LookupMode mode = LookupMode::Plain);

@@ -43,9 +43,9 @@ std::string FormatFloatField(double value, AutoFormStyle style = AutoFormStyle::
 std::string GetVariableString(const CHartTextItem& item);
 // A packed text item unpacked: `length` packed bytes.
 std::string FormatVariableText(const CHartTextItem& item);
-// The text of the item's code in its table ("" when no entry matches or the
-// count is not positive); without a table the value in hexadecimal, as many
-// digits as the item's length (two per byte, eight for other lengths).
+// The text of the item's code in its table; a code the table lacks (or an
+// item without a table) as the value in hexadecimal, as many digits as the
+// item's length (two per byte, eight for other lengths): "0x0C".
 std::string FormatEnumValue(const CHartEnumItem& item);
 // Among the first eight entries only (the report pages' fixed tables).
 std::string GetCodeText(CodeTextTable table, int code);

@@ -1,11 +1,21 @@
 // The bound controls on a real dialog built from a template: what they show,
-// what they read back, and when they say the user changed them.
+// what they read back, and when they say the user changed them; and the box
+// of a message a page asks for but does not hold.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/ddl_controls.h"
 #include "common/device_data.h"
+#include "common/page_ui.h"
+#include "platform/ui/msgbox.h"
+#include "../fake_host.h"
 #include "ui_fixture.h"
 
 namespace page {
@@ -380,3 +390,40 @@ TEST_F(DdlControlsTest, StaticTextAndCheckBox) {
 
 }  // namespace ddl_controls_test
 }  // namespace page
+
+
+namespace page::missing_message_test {
+
+// A message a page asks for and its table does not hold is a fault a test
+// sees: a debug build stops at it, naming it; a release build writes it to
+// the fault log and shows the generic box, never nothing.
+TEST(MissingMessage, IsAFaultNeverSilence) {
+    const std::string state = testing::TempDir() + "korvane_missing_message_" + std::to_string(::getpid());
+    std::filesystem::remove_all(state);
+    ASSERT_EQ(::setenv("XDG_STATE_HOME", state.c_str(), 1), 0);
+    testing_support::FakeHost host;
+    host.dictionary = {{"err_missing_message", "Internal fault"}, {"error", "Error"}};
+    HostLink link;
+    link.SetExeFunc(&testing_support::FakeHost::Entry);
+    std::vector<MessageBoxRequest> shown;
+    const MessageBoxHook before = SetMessageBoxHook([&](const MessageBoxRequest& r) {
+        shown.push_back(r);
+        return IDOK;
+    });
+    EXPECT_DEBUG_DEATH(MissingMessageBox(link, nullptr, "LineTrimPage08", "message 10"), "LineTrimPage08.*message 10");
+    SetMessageBoxHook(before);
+#ifdef NDEBUG
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Internal fault");
+    EXPECT_EQ(shown[0].caption, "Error");
+    EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ICONERROR));
+    std::ifstream log(state + "/korvane/korvane.log");
+    const std::string logText{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logText.find("LineTrimPage08 asked for a message its table does not hold: message 10"), std::string::npos)
+        << logText;
+#endif
+    ::unsetenv("XDG_STATE_HOME");
+    std::filesystem::remove_all(state);
+}
+
+}  // namespace page::missing_message_test

@@ -13,6 +13,7 @@
 #include "platform/ui/resources.h"
 
 #include <cmath>
+#include <memory>
 
 namespace linetrim {
 
@@ -37,6 +38,29 @@ std::vector<page::CodeText> PointCounts(const Variant& v) {
     }
     return t;
 }
+
+// The 15-point pages' collection dialog: its value line moved to pixel
+// places by the user interface's language, the English label being longer.
+class CPlacedCollectDialog : public page::CCollectDialog {
+public:
+    CPlacedCollectDialog(const page::CollectDialogSpec& spec, page::HostLink& link, page::CollectPoll poll, CWnd* parent)
+        : CCollectDialog(spec, link, std::move(poll), parent), english_(link.GetLanguageCode() == "EN") {}
+
+    BOOL OnInitDialog() override {
+        const BOOL result = CCollectDialog::OnInitDialog();
+        struct Place {
+            int id, x, y, width, height;
+        };
+        static constexpr Place kEnglish[] = {{19089, 52, 49, 105, 26}, {19090, 168, 49, 101, 26}, {19087, 276, 49, 74, 26}};
+        static constexpr Place kChinese[] = {{19089, 27, 49, 105, 26}, {19090, 143, 49, 101, 26}, {19087, 251, 49, 74, 26}};
+        for (const Place& p : english_ ? kEnglish : kChinese)
+            if (CWnd* w = GetDlgItem(p.id)) w->MoveWindow(p.x, p.y, p.width, p.height);
+        return result;
+    }
+
+private:
+    bool english_;
+};
 
 }  // namespace
 
@@ -128,7 +152,8 @@ BOOL CLineTrimDlg::DestroyWindow() {
 
 int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
     const auto it = variant_.messages.find(m);
-    if (it == variant_.messages.end()) return IDOK;
+    if (it == variant_.messages.end())
+        return page::MissingMessageBox(Link(), GetSafeHwnd(), variant_.pageId, "message " + std::to_string(static_cast<int>(m)));
     std::string text = MessageTextOf(variant_, m, Link(), point);
     if (!argument.empty()) text = korvane::CheckedFormat(text, {std::string_view(argument)});
     return ::MessageBox(GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
@@ -339,7 +364,11 @@ void CLineTrimDlg::CollectPoint(int row) {
         Box(Message::CollectNeedsCalibration);
         return;
     }
-    page::CCollectDialog dialog(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this);
+    std::unique_ptr<page::CCollectDialog> owned =
+        variant_.collectPlacedByLanguage
+            ? std::make_unique<CPlacedCollectDialog>(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this)
+            : std::make_unique<page::CCollectDialog>(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this);
+    page::CCollectDialog& dialog = *owned;
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();
@@ -390,6 +419,10 @@ void CLineTrimDlg::EqualDistribute() {
     {
         const auto lock = PageData().Lock();
         resistance = ResistanceInput(variant_, PageData());
+        if (variant_.resistanceInput && variant_.distributionByInputKindValue) {
+            const auto kind = PageData().TrimInputKind.GetInteger();
+            resistance = kind == 1 || kind == 2;
+        }
     }
     if (resistance) {
         Box(Message::ResistanceDistribute);

@@ -1,5 +1,6 @@
 #include "linetrim/linetrim.h"
 
+#include "common/ddl_text.h"
 #include "common/genuineness.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
@@ -55,6 +56,18 @@ const page::CHartItem& UnitRecordItemOf(const Variant& v, LineTrimData& data) {
 }
 
 std::string UnitTextOf(const page::CHartEnumItem& item) { return page::FormatEnumValue(item); }
+
+// The unit the instrument reported with its sensor value (command 33); none
+// before it has answered.
+std::string SensorUnitText(LineTrimData& data) {
+    return data.SensorValueUnit().IsNotRead() ? std::string() : UnitTextOf(data.SensorValueUnit());
+}
+
+// The range unit in the unit edit as a bound edit shows an enumeration:
+// "NULL" for a code the page's table lacks.
+std::string RangeUnitEditText(LineTrimData& data) {
+    return page::CodeTextOrNull(data.RangeUnit.Table(), data.RangeUnit.Count(), static_cast<int>(data.RangeUnit.GetInteger()));
+}
 
 std::string CalibratedText(const Variant& v, const page::HostLink& link, bool inEffect) {
     if (v.builtInTexts) return inEffect ? v.calibratedText : v.notCalibratedText;
@@ -174,14 +187,33 @@ std::string MessageCaptionOf(const Variant& v, Message m, const page::HostLink& 
 
 bool WriteAllowed(LineTrimData& data, page::HostLink& link) { return page::QueryWriteProtect(data, link) == 0; }
 
+namespace {
+
+bool WriteAllowedBy(const Variant& v, LineTrimData& data, page::HostLink& link) {
+    if (!v.writeProtectFromItem) return WriteAllowed(data, link);
+    const auto lock = data.Lock();
+    return data.WriteProtect.GetInteger() == 0;
+}
+
+// One command of a table read or write with its progress step: after a
+// success, or after every answer where the variant steps whatever came.
+bool SendStepOf(const Variant& v, trim::BusyFrame& frame, std::uint8_t command, const Request& request) {
+    if (!frame.Ok()) return false;
+    const bool ok = frame.Send(command, request);
+    if (ok || v.stepAfterFailure) frame.Step();
+    return ok;
+}
+
+}  // namespace
+
 RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link) {
     RowView view;
-    const bool allowed = WriteAllowed(data, link);   // may send 15: before the table is locked
+    const bool allowed = WriteAllowedBy(v, data, link);   // may send 15: before the table is locked
     const auto lock = data.Lock();
     const std::string unitText = CalibrationUnitText(v, data);
     const bool resistance = ResistanceInput(v, data);
     if (v.builtInTexts) {
-        view.texts[kCollectedGroup] = korvane::CheckedFormat("传感器值(%s):", {std::string_view(UnitTextOf(data.SensorValueUnit()))});
+        view.texts[kCollectedGroup] = korvane::CheckedFormat("传感器值(%s):", {std::string_view(SensorUnitText(data))});
         if (v.fixedChinese) {
             // The range box keeps its tick here, also for a resistance.
             view.texts[kUnitEdit] = unitText;
@@ -189,7 +221,8 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
                 resistance ? std::string("标定值(ohm):") : korvane::CheckedFormat("标定值(%s):", {std::string_view(unitText)});
         }
     } else {
-        view.texts[kUnitEdit] = unitText;
+        view.texts[kUnitEdit] =
+            v.calibrationCaption == CalibrationCaption::WorkModeUnit ? unitText : RangeUnitEditText(data);
         const std::string captionUnit = v.calibrationCaption == CalibrationCaption::NoUnit ? std::string() : unitText;
         view.texts[kCalibrationGroup] =
             korvane::CheckedFormat(link.GetLangText("format_cali_val", page::LookupMode::AppendColon), {captionUnit});
@@ -197,10 +230,8 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
             view.texts[kCalibrationGroup] = link.GetLangText("cali_val_ohm", page::LookupMode::AppendColon);
             view.uncheckRange = true;
         }
-        const std::string collectedUnit =
-            v.collectedCaptionFromSensorUnit ? UnitTextOf(data.SensorValueUnit()) : std::string("Special");
         view.texts[kCollectedGroup] = korvane::CheckedFormat(
-            link.GetLangText("format_collected_data", page::LookupMode::AppendColon), {collectedUnit});
+            link.GetLangText("format_collected_data", page::LookupMode::AppendColon), {SensorUnitText(data)});
     }
     if (v.flowMedium)
         view.texts[kMediumEdit] = link.GetLangText(data.ValueSetSelector.GetInteger() == page::kFlowGas ? "gas" : "liquid");
@@ -268,6 +299,7 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
         switch (e) {
         case EnterStep::Limits: return {14, Request(0), {&data.SensorLimitUnit, &data.UpperSensorLimit, &data.LowerSensorLimit}};
         case EnterStep::Range:
+            if (v.writeProtectFromItem) return {15, Request(0), {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue}};
             return {15, Request(0), {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue, &data.WriteProtect}};
         case EnterStep::UnitRecord: return {239, UnitRecordRead(v), {&UnitRecordItemOf(v, data)}};
         case EnterStep::Flags: return {202, trim::ConfigRead(kFlagsSub), {&data.TrimControlByte, &data.TrimDirectionByte}};
@@ -318,14 +350,14 @@ int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
     }
     for (int r = 0; r < v.rows; ++r) EmptyRow(view, r, false);
     trim::BusyFrame frame(link, progress);
-    if (v.unitRecordInRead) frame.SendStep(239, UnitRecordRead(v));
+    if (v.unitRecordInRead) SendStepOf(v, frame, 239, UnitRecordRead(v));
     if (v.flowMedium) {
         // The medium as it stands now, without a step of their own.
         frame.Send(144, MediumRead(kGasRecord));
         frame.Send(144, MediumRead(kLiquidRecord));
     }
-    frame.SendStep(202, trim::ConfigRead(kFlagsSub));
-    frame.SendStep(202, trim::ConfigRead(v.table.countSub));
+    SendStepOf(v, frame, 202, trim::ConfigRead(kFlagsSub));
+    SendStepOf(v, frame, 202, trim::ConfigRead(v.table.countSub));
     if (frame.Ok()) {
         int n = v.rows;
         bool inEffect;
@@ -338,7 +370,7 @@ int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
         view.comboCode = inEffect ? n : 0;
         if (inEffect) view.storedCountText = page::StrPrintf("%d", n);
         for (int r = 0; r < n && frame.Ok(); ++r) {
-            if (!frame.SendStep(202, trim::ConfigRead(v.table.pointSub, static_cast<std::uint8_t>(r)))) break;
+            if (!SendStepOf(v, frame, 202, trim::ConfigRead(v.table.pointSub, static_cast<std::uint8_t>(r)))) break;
             const auto lock = data.Lock();
             ShowPoint(view, data, ConversionOf(v, data), r);
             if (inEffect) {
@@ -421,11 +453,11 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
                                                       static_cast<std::uint8_t>(data.TrimDirectionByte.GetInteger())};
     };
     // The linearisation out of effect while the table changes.
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    if (SendStepOf(v, frame, 202, trim::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = flags();
-        frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
+        SendStepOf(v, frame, 201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
-    frame.SendStep(201, TableWrite(v.table.countSub).Byte(3, static_cast<std::uint8_t>(n)));
+    SendStepOf(v, frame, 201, TableWrite(v.table.countSub).Byte(3, static_cast<std::uint8_t>(n)));
     for (int i = 0; i < n && frame.Ok(); ++i) {
         const Request point = TableWrite(v.table.pointSub)
                                   .Byte(3, static_cast<std::uint8_t>(i))
@@ -435,20 +467,20 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
                                   .Float(11, t.calibrationKPa[i])
                                   .Byte(15, kKilopascal)
                                   .Float(16, v.table.pointConstant);
-        if (!frame.SendStep(201, point)) break;
+        if (!SendStepOf(v, frame, 201, point)) break;
         const auto lock = data.Lock();
         ShowPoint(view, data, ConversionOf(v, data), i);
     }
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    if (SendStepOf(v, frame, 202, trim::ConfigRead(kFlagsSub))) {
         auto [control, direction] = flags();
         const std::uint8_t falling = v.table.fallingBit;
         direction = static_cast<std::uint8_t>(t.direction == 2 ? (direction | falling) : (direction & ~falling));
-        frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control | v.table.inEffectBit).Byte(4, direction));
+        SendStepOf(v, frame, 201, TableWrite(kFlagsSub).Byte(3, control | v.table.inEffectBit).Byte(4, direction));
     }
-    frame.SendStep(201, TableWrite(v.table.doneSub));
-    frame.SendStep(201, TableWrite(kTakeOverSub));
+    SendStepOf(v, frame, 201, TableWrite(v.table.doneSub));
+    SendStepOf(v, frame, 201, TableWrite(kTakeOverSub));
     if (v.rangeCheck && t.writeRange && t.upper != t.lower)
-        frame.SendStep(35, Request(9).Byte(0, t.unit).Float(1, t.upper).Float(5, t.lower));
+        SendStepOf(v, frame, 35, Request(9).Byte(0, t.unit).Float(1, t.upper).Float(5, t.lower));
     const int result = frame.CloseQuietly();
     if (result == 1) {
         view.calibratedText = v.writtenKey != nullptr       ? link.GetLangText(v.writtenKey)

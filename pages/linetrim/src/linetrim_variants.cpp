@@ -387,6 +387,7 @@ std::map<Message, MessageText> Page08Messages() {
         {Message::WriteFailed, Fixed("错误: 线性化数据写入失败!")},
         {Message::CollectNeedsCalibration, Fixed("错误: 请输入压力\"标定值\"!")},
         {Message::SaveFailed, Fixed("错误: 标定值文件保存失败!")},
+        {Message::RangeNotNumber, Fixed("错误: 量程上下限不是有效数字!")},
     };
 }
 
@@ -439,13 +440,13 @@ Variant Page15(const char* pageId, Form15 form, Collect15 collect) {
     x.enterProgress = 8;
     x.enterSteps = {EnterStep::Limits, EnterStep::Range, EnterStep::UnitRecord, EnterStep::Flags,
                     EnterStep::Count,  EnterStep::SensorValue, EnterStep::InputKind};
-    x.collectedCaptionFromSensorUnit = true;
     x.resistanceInput = true;
     x.calibratedKeyAfterWrite = true;
     x.extension = false;
     x.gatesRangeEdits = true;
     x.legend = LegendIds(form);
     x.collectErrorLine = collect != Collect15::Paced;
+    x.collectPlacedByLanguage = collect != Collect15::Narrow;
     return x;
 }
 
@@ -667,7 +668,6 @@ const Variant& LineTrimPage03() {
         x.unitRecordInRead = false;
         x.unitRecordInWrite = false;
         x.conversion = Conversion::FlowBase;
-        x.collectedCaptionFromSensorUnit = true;
         x.rangeCheck = false;
         x.extension = false;
         x.readProgress = 20;
@@ -768,9 +768,8 @@ std::map<Message, MessageText> PageFixedMessages() {
     m[Message::ResistanceDifference] =
         Fixed("提示: 输入的\"标定值\"应该是电阻值(单位: ohm), 不能输入温度值!", "提示", kExclamation);
     m[Message::ResistanceDistribute] = Fixed("注意: 温度变送器线性化\"标定值\"为\"电阻值\", 不能使用该功能!");
-    // Refusals of values that cannot be sent, in the page's own words.
+    // A refusal of values that cannot be sent, in the page's own words.
     m[Message::UnitFactor] = Fixed("错误: 量程单位无法换算, 请将量程单位更改为kPa!");
-    m[Message::RangeNotNumber] = Fixed("错误: 量程上下限不是有效数字!");
     return m;
 }
 
@@ -804,6 +803,11 @@ const Variant& LineTrimPage09() {
         x.gatesRangeEdits = false;
         x.readGatedRangeFree = true;
         x.inputKindOnCollect = true;
+        x.writeProtectFromItem = true;
+        x.stepAfterFailure = true;
+        x.distributionByInputKindValue = true;
+        // Its own collection dialog keeps its controls where the template has them.
+        x.collectPlacedByLanguage = false;
         x.collectFocusCancel = true;
         x.pointFileFolder = "FileConfig";
         x.pageIdCaption = "提示";

@@ -13,6 +13,8 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace temptrim {
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kPointFileFilter = "*.ttf|*.ttf|*.ttf|*.ttf||";
 constexpr COLORREF kYellow = 0x00FFFF;
+// The collection dialog ends this long after its last command.
+constexpr int kCollectClosingPauseMs = 350;
 
 // Combo entries "from".."to" with item data from..to.
 page::CodeTextTable Counts(int from, int to) {
@@ -144,21 +148,13 @@ int CTempTrimDlg::RunPageTask(int taskId) {
             const DbResult db = CheckOrCreateDatabase(databasePath_);
             Link().EndBusy();
             if (!db.Ok()) {
+                databaseFailed_ = true;
                 c.ui.fixedBox(korvane::CheckedFormat(c.ui.text("format_cannot_find_db"), {std::string_view(databasePath_)}) +
                                   "\n" + db.error,
                               c.ui.text("error"), trim::kMbIconError);
-                view.update.enabled[kContinueButton] = false;
-                view.writeControls = std::nullopt;
             }
         }
-        {
-            PageView entered;
-            result = EnterRead(c, entered);
-            const auto continueOff = view.update.enabled.find(kContinueButton);
-            const bool dbFailed = continueOff != view.update.enabled.end();
-            view = std::move(entered);
-            if (dbFailed) view.update.enabled[kContinueButton] = false;
-        }
+        result = EnterRead(c, view);
         break;
     case kTaskRead: result = ReadTable(c, view); break;
     case kTaskWrite: result = WriteTable(c, writeTable_, tempOrder_, presOrder_, view); break;
@@ -215,6 +211,10 @@ void CTempTrimDlg::ApplyPageView(const PageView& v) {
                              kCollectTempCombo, kCollectPresCombo, kPresCountCombo, kTempCountCombo})
             if (CWnd* w = GetDlgItem(id)) w->EnableWindow(*v.writeControls ? TRUE : FALSE);
     if (v.refillCollectCombos) RefillCollectCombos();
+    // Without its database the continue has nothing to load: whatever the
+    // write protection allows, it stays off for the page's life.
+    if (databaseFailed_)
+        if (CWnd* w = GetDlgItem(kContinueButton)) w->EnableWindow(FALSE);
 }
 
 // The unit label and the controls the write protection decides on.
@@ -282,7 +282,9 @@ void CTempTrimDlg::OnButton(UINT id) {
     case kReadButton: StartPageJob(kTaskRead); break;
     case kWriteButton: StartWrite(); break;
     case kCancelButton: StartPageJob(kTaskCancel); break;
-    case kContinueButton: StartPageJob(kTaskContinue); break;
+    case kContinueButton:
+        if (!databaseFailed_) StartPageJob(kTaskContinue);
+        break;
     case kReEnterButton: StartPageTask(); break;
     case kLoadButton: LoadPoints(); break;
     case kSaveButton: SavePoints(); break;
@@ -365,18 +367,38 @@ page::CollectDialogSpec CTempTrimDlg::CollectSpec() {
     spec.texts = {{18200, "cur_col_val", true}, {18201, "temp_snsr_val", true}, {18202, "pres_val", true},
                   {kCollectOk, "ok", false},    {kCollectCancel, "cancel", false}};
     spec.labels = {18200, 18201, 18202, kCollectPresUnit};
+    spec.closingPauseMs = kCollectClosingPauseMs;
     return spec;
 }
 
 page::CollectPoll CTempTrimDlg::LivePoll(TempTrimData& data) {
-    return [&data](page::HostLink& link) {
+    // Only a reply of the asked selector that holds both values is a
+    // reading: the items are marked unread before each command and must come
+    // back from its reply.  An answer that is no reading leaves what the
+    // dialog shows as it was (the last reading again); before the first
+    // reading it is none, so OK never takes values nobody read.
+    auto last = std::make_shared<std::optional<page::CollectReading>>();
+    return [&data, last](page::HostLink& link) {
+        {
+            const auto lock = data.Lock();
+            data.LiveSensorTemp.MarkNotRead();
+            data.LiveSensorPres.MarkNotRead();
+        }
+        const bool answered = link.Send(kCmdLive, page::Request(1).Byte(0, kLiveSelector)) == 1;
         page::CollectReading r;
-        r.ok = link.Send(kCmdLive, page::Request(1).Byte(0, kLiveSelector)) == 1;
-        const auto lock = data.Lock();
-        const int unit = data.RangeUnit.GetInteger();
-        r.value = page::ConvertPressure(unit, data.LiveSensorPres.GetFloat());
-        r.second = data.LiveSensorTemp.GetFloat();
-        r.unit = PressureUnitText(unit);
+        {
+            const auto lock = data.Lock();
+            if (answered && data.LiveSensorTemp.IsValid() && data.LiveSensorPres.IsValid()) {
+                const int unit = data.RangeUnit.GetInteger();
+                r.ok = true;
+                r.value = page::ConvertPressure(unit, data.LiveSensorPres.GetFloat());
+                r.second = data.LiveSensorTemp.GetFloat();
+                r.unit = PressureUnitText(unit);
+                *last = r;
+                return r;
+            }
+        }
+        if (answered && *last) return **last;
         return r;
     };
 }

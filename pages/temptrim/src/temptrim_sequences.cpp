@@ -355,9 +355,12 @@ int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, Pa
         return std::make_pair(static_cast<std::uint8_t>(d.CompensationFlags.GetInteger()),
                               static_cast<std::uint8_t>(d.CompensationOrder.GetInteger()));
     };
+    // Once the flags are cleared the transmitter holds no table in effect
+    // until the write completes: a write stopped in between says so.
+    bool cleared = false;
     if (frame.Ok()) {
         const auto [f, o] = flags();
-        frame.SendStep(kCmdWrite, ConfigWrite(kSubFlags).Byte(3, f & kClearedFlags).Byte(4, o));
+        cleared = frame.SendStep(kCmdWrite, ConfigWrite(kSubFlags).Byte(3, f & kClearedFlags).Byte(4, o));
     }
     frame.SendStep(kCmdWrite, ConfigWrite(kSubCounts).Byte(3, static_cast<std::uint8_t>(temps)).Byte(4, static_cast<std::uint8_t>(pres)));
     for (int k = 0; k < temps && frame.Ok(); ++k)
@@ -401,6 +404,12 @@ int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, Pa
     if (frame.Ok() && c.ui.sleep) c.ui.sleep(kCommitPauseMs);
     frame.SendStep(kCmdWrite, Request(20).Byte(2, kSubIdentification));
     if (frame.Ok()) StateText(c, view, true, temps, pres);
+    else if (cleared) {
+        // The flags as the transmitter echoed them last: cleared, or set
+        // again when only the closing steps failed.
+        const auto lock = d.Lock();
+        StateText(c, view, Compensated(d), d.CompTempPointCount.GetInteger(), d.CompPresPointCount.GetInteger());
+    }
     return frame.Close(c.ui);
 }
 

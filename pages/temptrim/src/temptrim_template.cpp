@@ -24,10 +24,13 @@ ControlTemplate Button(int id, int x, int y, int cx, int cy, const char* text, D
 }
 ControlTemplate Combo(int id, int x, int y, int cx) { return {id, ControlKind::ComboBox, x, y, cx, 150, kDropList, ""}; }
 
-constexpr int kColumnX = 200;
-constexpr int kColumnStep = 95;
-constexpr int kRowY = 165;
-constexpr int kRowStep = 26;
+// The 602 x 415 page: a margin of 15 units on the left, rules to 587.
+constexpr int kLeft = 15;
+constexpr int kRuleWidth = 572;
+constexpr int kColumnX = 168;
+constexpr int kColumnStep = 84;
+constexpr int kRowY = 148;
+constexpr int kRowStep = 24;
 
 const char* const kStdPresHeads[kPresPoints] = {"标定值1", "标定值2", "标定值3", "标定值4", "标定值5"};
 const char* const kColumnHeads[kPresPoints] = {"压力点1", "压力点2", "压力点3", "压力点4", "压力点5"};
@@ -38,62 +41,63 @@ const DialogTemplate& PageTemplate() {
     static const DialogTemplate t = [] {
         DialogTemplate d;
         d.id = 18000;
-        d.cx = 790;
-        d.cy = 470;
+        d.cx = 602;
+        d.cy = 415;
         d.style = WS_CHILD;
         auto& c = d.controls;
         c = {
-            Label(kTitle, 23, 10, 200, 12, "温度补偿"),
-            Line(kTopLine, 23, 26, 755),
-            Label(kTempCountLabel, 23, 41, 95, 14, "温度点数:"),
-            Combo(kTempCountCombo, 120, 38, 45),
-            Label(kPresCountLabel, 175, 41, 95, 14, "压力点数:"),
-            Combo(kPresCountCombo, 272, 38, 45),
-            Button(kLoadButton, 330, 36, 85, 22, "读取设置值"),
-            Button(kSaveButton, 420, 36, 85, 22, "保存设置值"),
-            Label(kStateLabel, 515, 41, 100, 14, "温度补偿信息:"),
-            Edit(kStateEdit, 618, 38, 160, 18, kReadOnly),
-            Line(18199, 23, 64, 755),
-            Label(kUnitLabel, 23, 74, 170, 14, "标定值单位: kPa."),
-            Line(18200, 23, 128, 755),
-            Label(kStdTempHead, 23, 134, 80, 14, " 标定温度值"),
-            Label(kSnsrTempHead, 110, 134, 80, 14, " 温度传感器"),
-            Label(kStdTempUnit, 23, 149, 80, 14, "degC"),
-            Label(kSnsrTempUnit, 110, 149, 80, 14, "Special"),
+            Label(kTitle, kLeft, 8, 200, 12, "温度补偿"),
+            Line(kTopLine, kLeft, 24, kRuleWidth),
+            Label(kTempCountLabel, kLeft, 35, 90, 12, "温度点数:"),
+            Combo(kTempCountCombo, 107, 32, 40),
+            Label(kPresCountLabel, 155, 35, 90, 12, "压力点数:"),
+            Combo(kPresCountCombo, 247, 32, 40),
+            Button(kLoadButton, 300, 30, 85, 20, "读取设置值"),
+            Button(kSaveButton, 392, 30, 85, 20, "保存设置值"),
+            Line(18199, kLeft, 56, kRuleWidth),
+            Label(kUnitLabel, kLeft, 64, 250, 12, "标定值单位: kPa."),
+            Label(kStateLabel, 300, 64, 90, 12, "温度补偿信息:"),
+            Edit(kStateEdit, 392, 61, 195, 16, kReadOnly),
+            Line(18200, kLeft, 114, kRuleWidth),
+            Label(kStdTempHead, kLeft, 119, 65, 12, " 标定温度值"),
+            Label(kSnsrTempHead, 81, 119, 84, 12, " 温度传感器"),
+            Label(kStdTempUnit, kLeft, 131, 65, 12, "degC"),
+            // The transmitter reports its sensor temperatures in degC.
+            Label(kSnsrTempUnit, 81, 131, 84, 12, "degC"),
         };
         for (int j = 0; j < kPresPoints; ++j) {
             const int x = kColumnX + j * kColumnStep;
-            c.push_back(Label(StdPresHead(j), x, 88, 80, 14, kStdPresHeads[j]));
-            c.push_back(Edit(StdPresEdit(j), x, 104, 66, 18));
-            c.push_back(Label(PresColumnHead(j), x, 142, 80, 14, kColumnHeads[j]));
+            c.push_back(Label(StdPresHead(j), x, 80, 78, 12, kStdPresHeads[j]));
+            c.push_back(Edit(StdPresEdit(j), x, 93, 60, 16));
+            c.push_back(Label(PresColumnHead(j), x, 127, 78, 12, kColumnHeads[j]));
         }
         for (int i = 0; i < kTempPoints; ++i) {
             const int y = kRowY + i * kRowStep;
-            c.push_back(Edit(StdTempEdit(i), 23, y, 70, 18));
-            c.push_back(Edit(SnsrTempEdit(i), 110, y, 70, 18));
+            c.push_back(Edit(StdTempEdit(i), kLeft, y, 60, 16));
+            c.push_back(Edit(SnsrTempEdit(i), 81, y, 60, 16));
             for (int j = 0; j < kPresPoints; ++j) {
                 const int x = kColumnX + j * kColumnStep;
-                c.push_back(Edit(GridEdit(i, j), x, y, 66, 18));
-                c.push_back(Button(CollectButton(i, j), x + 68, y - 3, 16, 24, "采", WS_TABSTOP | WS_DISABLED));
+                c.push_back(Edit(GridEdit(i, j), x, y, 60, 16));
+                c.push_back(Button(CollectButton(i, j), x + 62, y, 11, 16, "采", WS_TABSTOP | WS_DISABLED));
             }
         }
         const std::vector<ControlTemplate> bottom = {
-            Line(18201, 23, 352, 755),
-            Label(kHintBitmap, 23, 358, 16, 24, "", SS_BITMAP),
-            Label(kHint, 45, 363, 300, 14, ": 点击按钮完成对应点的数据采集."),
-            Label(kCollectHead, 23, 392, 90, 14, "当前采集设定:"),
-            Label(kCollectTempLabel, 118, 392, 62, 14, "温度点:"),
-            Combo(kCollectTempCombo, 182, 389, 45),
-            Label(kCollectPresLabel, 237, 392, 62, 14, "压力点:"),
-            Combo(kCollectPresCombo, 301, 389, 45),
-            Button(kOrderCollectButton, 360, 387, 85, 22, "顺序采集", WS_TABSTOP | WS_DISABLED),
-            Line(18202, 23, 418, 755),
-            Button(kContinueButton, 23, 428, 110, 24, "继续未完校准"),
-            Button(kReadButton, 250, 428, 80, 24, "读取"),
-            Button(kWriteButton, 345, 428, 80, 24, "写入"),
-            Button(kCancelButton, 450, 428, 110, 24, "取消温度补偿"),
-            Label(kEnterFailedNote, 23, 56, 420, 24, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.", CTL_HIDDEN),
-            Button(kReEnterButton, 23, 96, 80, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
+            Line(18201, kLeft, 316, kRuleWidth),
+            Label(kHintBitmap, kLeft, 321, 11, 15, "", SS_BITMAP),
+            Label(kHint, 30, 326, 400, 12, ": 点击按钮完成对应点的数据采集."),
+            Label(kCollectHead, kLeft, 350, 85, 12, "当前采集设定:"),
+            Label(kCollectTempLabel, 105, 350, 60, 12, "温度点:"),
+            Combo(kCollectTempCombo, 167, 347, 40),
+            Label(kCollectPresLabel, 215, 350, 60, 12, "压力点:"),
+            Combo(kCollectPresCombo, 277, 347, 40),
+            Button(kOrderCollectButton, 330, 345, 85, 20, "顺序采集", WS_TABSTOP | WS_DISABLED),
+            Line(18202, kLeft, 373, kRuleWidth),
+            Button(kContinueButton, kLeft, 382, 110, 22, "继续未完校准"),
+            Button(kReadButton, 230, 382, 75, 22, "读取"),
+            Button(kWriteButton, 315, 382, 75, 22, "写入"),
+            Button(kCancelButton, 477, 382, 110, 22, "取消温度补偿"),
+            Label(kEnterFailedNote, kLeft, 54, 420, 24, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮.", CTL_HIDDEN),
+            Button(kReEnterButton, kLeft, 94, 80, 24, "重新进入", WS_TABSTOP | CTL_HIDDEN),
         };
         c.insert(c.end(), bottom.begin(), bottom.end());
         return d;
@@ -105,12 +109,12 @@ const DialogTemplate& CollectTemplate() {
     static const DialogTemplate t = [] {
         DialogTemplate d;
         d.id = 18005;
-        d.cx = 300;
+        d.cx = 297;
         d.cy = 135;
         d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         d.caption = "温度补偿---当前采集值";
         d.controls = {
-            {18200, ControlKind::Button, 10, 7, 280, 75, BS_GROUPBOX, "当前采集值:"},
+            {18200, ControlKind::Button, 10, 7, 277, 75, BS_GROUPBOX, "当前采集值:"},
             Label(18201, 20, 28, 90, 14, "温度传感器值:", SS_RIGHT),
             Edit(kCollectTempValue, 115, 25, 90, 18, kReadOnly),
             Label(18202, 20, 54, 90, 14, "压力值:", SS_RIGHT),

@@ -96,7 +96,10 @@ BOOL CUserTrimDlg::DestroyWindow() {
 }
 
 int CUserTrimDlg::Box(Message m, int point, const std::string& argument) {
-    const MessageText& text = MessageOf(m);
+    const MessageText* found = MessageOf(m);
+    if (found == nullptr)
+        return page::MissingMessageBox(Link(), GetSafeHwnd(), variant_.pageId, "message " + std::to_string(static_cast<int>(m)));
+    const MessageText& text = *found;
     std::string shown = Link().GetLangText(text.key);
     // Dictionary texts are formats only where the message names a point or a path.
     if (point > 0 && shown.find('%') != std::string::npos) shown = korvane::CheckedFormat(shown, {point});
@@ -251,7 +254,7 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
             unit = static_cast<int>(data.RangeUnit.GetInteger());
             kPa = data.CollectionValue.GetFloat();
             if (variant.fixedUnitText == nullptr && !data.RangeUnit.IsNotRead())
-                r.unit = UnitText(data.RangeUnit);
+                r.unit = page::FormatEnumValue(data.RangeUnit);
         }
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);

@@ -54,17 +54,6 @@ std::string UnitEditText(const Variant& v, const page::CHartEnumItem& unit) {
     return "NULL";   // a unit the page's table does not know
 }
 
-}  // namespace
-
-std::string UnitText(const page::CHartEnumItem& unit) {
-    const std::string text = page::FormatEnumValue(unit);
-    // A unit the table does not know shows as its code, as the instrument sent it.
-    if (!text.empty()) return text;
-    return page::StrPrintf("0x%02X", static_cast<unsigned>(unit.GetInteger() & 0xFF));
-}
-
-namespace {
-
 std::string CalibratedText(page::HostLink& link, bool inEffect) {
     return link.GetLangText(inEffect ? "calibrated" : "not_calibrated");
 }
@@ -131,7 +120,7 @@ RowView PageDataView(const Variant& v, UserTrimData& data, page::HostLink& link)
         view.texts[kCollectedGroup] = v.fixedCollectedCaption;
         view.texts[kCalibrationGroup] = v.fixedCalibrationCaption;
     } else {
-        const std::string unitText = UnitText(data.RangeUnit);
+        const std::string unitText = page::FormatEnumValue(data.RangeUnit);
         view.texts[kCollectedGroup] =
             korvane::CheckedFormat(link.GetLangText("format_col_val", page::LookupMode::AppendColon), {unitText});
         view.texts[kCalibrationGroup] =

@@ -199,7 +199,7 @@ Variant FivePoint(const char* pageId, const Shape& s = k5) {
 
 }  // namespace
 
-const MessageText& MessageOf(Message m) {
+const MessageText* MessageOf(Message m) {
     constexpr unsigned kYesNoExclamation = 0x04 | 0x30;
     static const std::map<Message, MessageText> messages{
         {Message::SendFailed, {"send_failed"}},
@@ -220,7 +220,8 @@ const MessageText& MessageOf(Message m) {
         {Message::PointCountOutOfRange, {"err_user_pres_pt_num"}},
         {Message::SaveFailed, {"err_file_save"}},
     };
-    return messages.at(m);
+    const auto it = messages.find(m);
+    return it == messages.end() ? nullptr : &it->second;
 }
 
 const Variant& UserTrimPage01() {

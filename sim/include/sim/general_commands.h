@@ -21,6 +21,9 @@ inline constexpr std::string_view kSelfTestRecord = "self_test";
 // Command 200's reply after its echoed selector 4: flags, raw sensor
 // temperature (float), flags, a further float.
 inline constexpr std::string_view kTemperatureRecord = "temperature";
+// When a test sets it: the selector command 200 echoes in place of 4 (an
+// instrument answering with another record), its one byte.
+inline constexpr std::string_view kTemperatureEchoRecord = "temperature/echo";
 // The six-character custom unit of the pressure line: text (6), factor to
 // kPa (float); and the medium density (float).
 inline constexpr std::string_view kCustomUnitTextRecord = "custom_unit_text";

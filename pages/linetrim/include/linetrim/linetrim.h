@@ -232,7 +232,6 @@ struct Variant {
     bool unitRecordInWrite = true;
     Conversion conversion = Conversion::PressureBuild;
     CalibrationCaption calibrationCaption = CalibrationCaption::RangeUnit;
-    bool collectedCaptionFromSensorUnit = false;  // else formatted with "Special"
     bool resistanceInput = false;     // sub-code 66: ohm captions, no distribution, a difference warning
     bool calibratedKeyAfterWrite = false;  // "calibrated" by key after a write, else the compiled "是"
     bool rangeCheck = true;           // the check box 19073 and the command 35 after a write
@@ -277,6 +276,18 @@ struct Variant {
     // A collection taken while the input kind is unread reads it (as a page
     // job) before the resistance check.
     bool inputKindOnCollect = false;
+    // The write-protect gate takes the code as its item holds it and sends
+    // nothing of its own; the enter's command 15 is not sent for it alone.
+    bool writeProtectFromItem = false;
+    // Read and write step the progress after every command, whatever its
+    // result (a failed one still ends the sequence).
+    bool stepAfterFailure = false;
+    // Equal distribution tests the input kind's value whether or not the
+    // item is read (a value kept from before it was marked unread).
+    bool distributionByInputKindValue = false;
+    // The collection dialog's value line placed by the user interface's
+    // language (the longer English label).
+    bool collectPlacedByLanguage = false;
     const char* pointFileFolder = nullptr;   // the point-file dialogs open here, below the program folder
     const char* pageIdCaption = "Note";      // the caption of the page-id box
 };

@@ -89,6 +89,8 @@ TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
     EXPECT_EQ(Text(kPointCountCombo), "");   // the points themselves are not read yet
     EXPECT_EQ(Text(kUnitEdit), "kPa");
     EXPECT_EQ(Text(kCalibrationGroup), "标定值(kPa):");
+    // The sensor values in the unit the instrument reported with them.
+    EXPECT_EQ(Text(kCollectedGroup), "传感器值(kPa):");
     // The points themselves are not read on entering: the rows stay empty.
     EXPECT_EQ(Text(Row(0).collected), "");
     EXPECT_FALSE(Enabled(Row(0).collect));
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"no count", 0, {}, {}, 12, IDYES, "错误: 请选择线性化点数!", false},
         Refusal{"special unit", 3, {"1", "2", "3"}, {"0", "1", "2"}, 253, IDYES,
-                "量程单位为特殊单位时不能调零。", true},
+                "量程单位为特殊单位(Special)时不能校准, 也不能写入校准表。请先将量程单位改为kPa等单位。", true},
         Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
                 "错误: 原始采集值不完整, 请采集每个线性化点!", true},
         Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,

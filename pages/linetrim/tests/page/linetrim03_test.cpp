@@ -407,7 +407,7 @@ TEST_F(LineTrim03Test, SpecialUnitAndMissingCountRefuseBeforeTheTable) {
     Press(kWriteButton);
     EXPECT_EQ(Frames(), (std::vector<Frame>{kRange, kGas, kLiquid}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "量程单位为特殊单位时不能调零。");
+    EXPECT_EQ(Boxes()[0].text, "量程单位为特殊单位(Special)时不能校准, 也不能写入校准表。请先将量程单位改为kPa等单位。");
 }
 
 // ------------------------------------------------------------- failures

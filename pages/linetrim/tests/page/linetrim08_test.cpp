@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal08{3, {"1", "2", "3"}, {"0", "", "2"}, "错误: 线性化2点, 标定值不能为空!", true},
                     Refusal08{3, {"1", "2", "3"}, {"0", "2", "1"}, "错误: 标定值升降序错误!", true}));
 
+// Equal distribution over a range that is no number: refused in the page's
+// own words, the rows left as they were, nothing sent.
+TEST_F(LineTrim08Test, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
+    OpenAndEnter();
+    ChooseCount(3);
+    ASSERT_TRUE(Type(kLowerRangeEdit, "abc"));
+    ASSERT_TRUE(Type(Row(1).calibration, "7"));
+    Frames();
+    Press(kEqualDistributeButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 量程上下限不是有效数字!");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Text(Row(0).calibration), "");
+    EXPECT_EQ(Text(Row(1).calibration), "7");
+    EXPECT_TRUE(Frames().empty());
+}
+
 TEST_F(LineTrim08Test, AFailingWriteShowsTheBuiltInFailure) {
     OpenAndEnter();
     ChooseCount(3);

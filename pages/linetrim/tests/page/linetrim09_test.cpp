@@ -306,6 +306,67 @@ TEST_F(LineTrim09Test, WriteProtectionGatesReadButLeavesRangeAndSpreadingOpen) {
     EXPECT_EQ(Boxes()[0].text, "错误: 请先选择校准点数!");
 }
 
+// The write-protect gate takes the code as its item holds it: a command-15
+// reply without the code leaves it unread, and neither the gate nor a
+// second enter asks again for it alone.
+TEST_F(LineTrim09Test, TheWriteProtectGateSendsNothingOfItsOwn) {
+    OpenAndEnter([](sim::Simulator& s) {
+        SetInputKind(s, 0);
+        s.ModifyState(0, [](sim::DeviceState& st) { st.records["pv"].resize(15); });
+    });
+    EXPECT_EQ(enterFrames_, kEnterFrames);
+    for (const int id : {kPointCountCombo, kReadButton, kWriteButton, kEqualDistributeButton}) EXPECT_TRUE(Enabled(id)) << id;
+    ReEnter();
+    EXPECT_TRUE(ReadFrames().empty());
+}
+
+// A failed command of the read or the write still steps the progress
+// before it ends the sequence.
+TEST_F(LineTrim09Test, AFailedCommandStillStepsTheProgress) {
+    OpenAndEnter([](sim::Simulator& s) { SetInputKind(s, 0); });
+    const auto steps = [this] {
+        int n = 0;
+        for (const pagehost_test::ShellMessage& m : shell_.Only('F')) n += m.message == korvane::kMsgStepProgress ? 1 : 0;
+        return n;
+    };
+    // The read: 239, then the flags' 202 falls silent.
+    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    shell_.Clear();
+    Press(kReadButton);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{239, 202, 202, 202})) << "the host's three tries";
+    EXPECT_EQ(steps(), 2);
+    sim_.ClearFaults();
+
+    // The write: the second point's 201 falls silent.
+    ChooseCount(3);
+    TypeRows({"1", "2", "3"}, {"0", "1", "2"});
+    Frames();
+    sim_.SetObserver([this](const sim::RecordedRequest& r) {
+        if (r.frame.command == 201 && r.frame.data.size() > 3 && r.frame.data[2] == 4 && r.frame.data[3] == 0)
+            sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    });
+    shell_.Clear();
+    Press(kWriteButton);
+    sim_.SetObserver({});
+    // 15 before the checks; then flags read and write, count, point 1, point 2 (three tries).
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 202, 201, 201, 201, 201, 201, 201}));
+    EXPECT_EQ(steps(), 5);
+}
+
+// Equal distribution tests the input kind's value also while the item is
+// unread: a resistance kept from before still refuses it.
+TEST_F(LineTrim09Test, EqualDistributionRefusesAResistanceNotReadAgain) {
+    OpenAndEnter([](sim::Simulator& s) { SetInputKind(s, 2); });
+    ChooseCount(3);
+    pages_.BroadcastInvalidate();
+    Frames();
+    Command(kEqualDistributeButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "注意: 温度变送器线性化\"标定值\"为\"电阻值\", 不能使用该功能!");
+    EXPECT_EQ(Text(Row(0).calibration), "");
+    EXPECT_TRUE(Frames().empty());
+}
+
 // ------------------------------------------------------- collection
 
 // A collection while the input kind is unread reads it as a page job, then

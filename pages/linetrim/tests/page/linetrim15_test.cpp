@@ -19,6 +19,7 @@
 #include "sim/b712t_profile.h"
 #include "sim/linetrim_table.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -211,6 +212,20 @@ TEST_F(LineTrim15Test, TheTemperatureWorkModeShowsKilopascal) {
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{202, 202, 202, 202})) << "no 239 on this page";
 }
 
+// A range unit the length page's table lacks: the unit edit shows "NULL"
+// as a bound edit does, the caption the code the instrument sent, and the
+// values pass unchanged.
+TEST_F(LineTrim15Test, AnUnknownRangeUnitShowsAsItsCode) {
+    OpenAndEnter(kPage05, [](sim::Simulator& s) {
+        SetRangeUnit(s, 12);
+        SetTable(s, {{1.0f, 10.0f}, {2.0f, 20.0f}});
+    });
+    EXPECT_EQ(Text(kUnitEdit), "NULL");
+    EXPECT_EQ(Text(kCalibrationGroup), "标定值(0x0C):");
+    Press(kReadButton);
+    EXPECT_EQ(Text(Row(1).calibration), "20.00000");
+}
+
 // ------------------------------------------------------ resistance input
 
 TEST_F(LineTrim15Test, AResistanceInputChangesCaptionRangeAndChecks) {
@@ -270,7 +285,7 @@ TEST_F(LineTrim15Test, SpecialUnitAndMissingCountRefuseBeforeTheTable) {
     Press(kWriteButton);
     EXPECT_EQ(Frames(), (std::vector<Frame>{kRange, kUnitRecordGuarded}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "量程单位为特殊单位时不能调零。");
+    EXPECT_EQ(Boxes()[0].text, "量程单位为特殊单位(Special)时不能校准, 也不能写入校准表。请先将量程单位改为kPa等单位。");
 }
 
 TEST_F(LineTrim15Test, AFailedEnterShowsTheFifteenPointNoteAndButton) {
@@ -327,6 +342,36 @@ TEST_F(LineTrim15Test, ThePagedCollectionReadsAtMostOnceEach600Ms) {
     Press(kReadButton);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{239, 202, 202, 202}));
 }
+
+// LineTrimPage02's collection dialog places its value line by the user
+// interface's language, at the pixel places its design gives.
+class LineTrim15Placement : public LineTrim15Test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LineTrim15Placement, TheValueLineSitsWhereTheLanguageWantsIt) {
+    const std::string language = GetParam();
+    OpenAndEnter(kPage02, {}, language);
+    ChooseCount(2);
+    ASSERT_TRUE(Type(Row(0).calibration, "0"));
+    std::vector<std::array<int, 4>> placed;
+    WithCollectDialog(
+        &view_, 19090,
+        [&](CWnd* dialog) {
+            for (const int id : {19089, 19090, 19087}) {
+                CRect r;
+                uitest::FindControl(dialog, id)->GetWindowRect(&r);
+                dialog->ScreenToClient(&r);
+                placed.push_back({r.left, r.top, r.Width(), r.Height()});
+            }
+            uitest::Click(uitest::FindControl(dialog, 19043));
+        },
+        [&] { uitest::Click(Control(Row(0).collect)); });
+    Settle();
+    const int right = language == "EN" ? 25 : 0;
+    EXPECT_EQ(placed, (std::vector<std::array<int, 4>>{
+                          {27 + right, 49, 105, 26}, {143 + right, 49, 101, 26}, {251 + right, 49, 74, 26}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LineTrim15Placement, testing::Values("CN", "EN"));
 
 TEST_F(LineTrim15Test, TheNarrowCollectionPutsTheFocusOnCancelAfterEachPoll) {
     OpenAndEnter(kPage06);

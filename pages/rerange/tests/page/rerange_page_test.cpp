@@ -6,7 +6,6 @@
 // and the re-enter, write protection, Enter and the page-id box, and
 // screenshots in both languages.
 #include "page_fixture.h"
-#include "sent.h"
 
 #include "dictionary/dictionary_files.h"
 #include "platform/ui/controls.h"
@@ -153,7 +152,7 @@ protected:
 TEST_P(RerangePage, EnterReadsWhatIsNotReadYetAndShowsIt) {
     Open(SetupOf(C()));
     EnterPage();
-    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), C().enter);
+    EXPECT_EQ(ReadFrames(), C().enter);
     EXPECT_TRUE(Boxes().empty());
     const auto sensor = SimRecord("sensor");
     const auto pv = SimRecord("pv");
@@ -170,11 +169,11 @@ TEST_P(RerangePage, EnterReadsWhatIsNotReadYetAndShowsIt) {
 
     // Entered again with every item read: nothing is sent.
     EnterAgain(0);
-    EXPECT_TRUE(rerange_test::WithoutRetries(ReadFrames()).empty());
+    EXPECT_TRUE(ReadFrames().empty());
     // After the host invalidated the data the enter reads again.
     pages_.BroadcastInvalidate();
     EnterAgain(C().enter.size());
-    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), C().enter);
+    EXPECT_EQ(ReadFrames(), C().enter);
 }
 
 TEST_P(RerangePage, ReadForcesTheReadsOfTheVariant) {
@@ -182,7 +181,7 @@ TEST_P(RerangePage, ReadForcesTheReadsOfTheVariant) {
     EnterPage();
     Frames();
     ClickAndSettle(kRead);
-    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), C().read);
+    EXPECT_EQ(Commands(Frames()), C().read);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -199,7 +198,7 @@ TEST_P(RerangePage, WriteSendsSerialThenRangeAndShowsWhatTheInstrumentKept) {
                                 {35, Cat(Cat({static_cast<std::uint8_t>(unit)}, FloatBytes(90)), FloatBytes(-5))}};
     if (std::string(C().plugin) == "RerangePage06") expected.push_back(k14);
     expected.push_back(k15);
-    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), expected);
+    EXPECT_EQ(Frames(), expected);
     EXPECT_TRUE(Boxes().empty());
     const auto sensor = SimRecord("sensor");
     EXPECT_EQ(Bytes(sensor.begin(), sensor.begin() + 3), (Bytes{0xFF, 0xFF, 0xFF}));
@@ -210,7 +209,7 @@ TEST_P(RerangePage, WriteSendsSerialThenRangeAndShowsWhatTheInstrumentKept) {
 
     // Nothing changed: nothing is sent, and the write succeeds.
     ClickAndSettle(kWrite);
-    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    EXPECT_TRUE(Frames().empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -234,7 +233,7 @@ TEST_P(RerangePage, UnitChangeSendsTheUnitAndReadsBack) {
     ChooseUnit(C().otherUnit);
     std::vector<Frame> expected{{44, {static_cast<std::uint8_t>(C().otherUnitCode)}}, k14, k15};
     if (C().sends128) expected.push_back({128, {}});
-    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), expected);
+    EXPECT_EQ(Frames(), expected);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(SimRecord("pv")[2], C().otherUnitCode);
     EXPECT_EQ(SelectedUnit(), C().otherUnitCode);
@@ -250,7 +249,7 @@ TEST_P(RerangePage, AFailedUnitChangeSaysSoAndClearsOrKeepsTheChoice) {
     const int own = SelectedUnit();
     Frames();
     ChooseUnit(C().otherUnit);
-    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), (std::vector<int>{44}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{44}));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, BoxText("send_failed", "错误: 命令发送失败"));
     EXPECT_EQ(SelectedUnit(), C().clearsOnFailedUnit ? -1 : C().otherUnitCode);
@@ -284,7 +283,7 @@ TEST_P(RerangePage, AUnitChosenWhileAJobRunsIsRefusedAndTheInstrumentsUnitShows)
     SetMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
     EXPECT_EQ(shownInTheBox, own);
     EXPECT_EQ(SelectedUnit(), own);
-    const std::vector<int> sent = Commands(rerange_test::WithoutRetries(Frames()));
+    const std::vector<int> sent = Commands(Frames());
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 44), 0) << "no unit was sent";
 }
 
@@ -294,7 +293,7 @@ TEST_P(RerangePage, ChecksRefuseBeforeAnyFrame) {
     Frames();
     ASSERT_TRUE(Type(kSerial, "16777216"));
     ClickAndSettle(kWrite);
-    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, CheckText("err_snsr_sn_out_range", "错误: 传感器序列号超限!范围(0 ~ 16777215)"));
     EXPECT_EQ(Text(kSerial), "16777216");
@@ -303,7 +302,7 @@ TEST_P(RerangePage, ChecksRefuseBeforeAnyFrame) {
     ASSERT_TRUE(Type(kSerial, "12"));
     ASSERT_TRUE(Type(kUpperRange, "abc"));
     ClickAndSettle(kWrite);
-    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, CheckText("err_not_a_number", "错误: 请输入有效的数值!"));
 }
@@ -330,7 +329,7 @@ TEST_P(RerangePage, AFailedEnterLeavesTheNoteAndTheReEnterButton) {
     EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
     // Command 14 was read by the failed enter already.
     std::vector<Frame> expected(C().enter.begin() + 1, C().enter.end());
-    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), expected);
+    EXPECT_EQ(ReadFrames(), expected);
 }
 
 TEST_P(RerangePage, WriteProtectionDisablesTheWriteControls) {
@@ -358,7 +357,7 @@ TEST_P(RerangePage, EnterInAValueEditWritesAndThePageIdBoxComesEveryThirdDoubleC
     ASSERT_TRUE(Type(kUpperRange, "60"));
     ASSERT_TRUE(uitest::PressKey(Control(kUpperRange), VK_RETURN));
     Settle();
-    ASSERT_FALSE(rerange_test::WithoutRetries(Frames()).empty());
+    ASSERT_FALSE(Frames().empty());
     ASSERT_TRUE(uitest::PressKey(Control(kUpperRange), VK_ESCAPE));
     EXPECT_TRUE(uitest::IsShown(Page()));
 
@@ -432,7 +431,7 @@ TEST_P(RerangeLimitsInMillimetres, ALimitShownInMetresGoesInMillimetresThenTheSe
     const float upper = FloatAt(SimRecord("sensor"), 4);
     ASSERT_TRUE(Type(kLowerLimit, "1.5"));
     ClickAndSettle(kWrite);
-    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), (std::vector<Frame>{
+    EXPECT_EQ(Frames(), (std::vector<Frame>{
                             {132, Guarded(Cat(Cat({0, 0, 49}, FloatBytes(upper * 1000.0f)), FloatBytes(1500.0f)))},
                             k14}));
     const auto sensor = SimRecord("sensor");
@@ -457,7 +456,7 @@ TEST_P(RerangeLimitsInMillimetres, AFailedLimitsWriteSkipsTheRange) {
     ASSERT_TRUE(Type(kLowerLimit, "10"));
     ASSERT_TRUE(Type(kUpperRange, "1500"));
     ClickAndSettle(kWrite);
-    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), (std::vector<int>{132}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{132}));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, Lookup("send_failed"));
     // The typed values stay for another try.
@@ -557,7 +556,7 @@ TEST_P(RerangeLimitsInKiloPascal, LimitsShownInPsiGoInKiloPascalThenTheSensorIsR
     ClickAndSettle(kWrite);
     const float upper = static_cast<float>(100 / f);
     const float lower = static_cast<float>(-100 / f);
-    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), (std::vector<Frame>{{132, Guarded(Cat(Cat({0, 0, 12}, FloatBytes(upper)), FloatBytes(lower)))},
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{132, Guarded(Cat(Cat({0, 0, 12}, FloatBytes(upper)), FloatBytes(lower)))},
                                            k14}));
     EXPECT_TRUE(Boxes().empty());
     const sim::DeviceState state = sim_.StateOf(0);
@@ -579,7 +578,7 @@ TEST_P(RerangeLimitsInKiloPascal, AnUnusableSpecialFactorIsRefusedAndNothingIsWr
     ASSERT_TRUE(Type(kLowerLimit, "1"));
     ASSERT_TRUE(Type(kUpperRange, "50"));
     ClickAndSettle(kWrite);
-    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty()) << "neither 132 nor the range after it";
+    EXPECT_TRUE(Frames().empty()) << "neither 132 nor the range after it";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, GetParam().c.compiledTexts ? std::string("错误: 单位换算系数无效, 传感器量程上下限未写入!")
                                                           : Lookup("err_unit_factor_invalid"));

@@ -3,7 +3,6 @@
 // command 142 with their exact bytes, the checks, the failed unit change,
 // write protection, the failed enter, and screenshots in both languages.
 #include "page_fixture.h"
-#include "sent.h"
 
 #include "dictionary/dictionary_files.h"
 #include "platform/ui/controls.h"
@@ -57,14 +56,14 @@ protected:
 TEST_F(TempRangePage, EnterReadsProtectionAndRangeAndShowsThreeDecimals) {
     Open(TempSetup());
     EnterPage();
-    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), (std::vector<Frame>{{15, {}}, {141, {0}}}));
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{15, {}}, {141, {0}}}));
     EXPECT_EQ(SelectedUnit(), 32);
     EXPECT_EQ(Text(kUpper), "150.000");
     EXPECT_EQ(Text(kLower), "-50.000");
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_TRUE(Boxes().empty());
     ClickAndSettle(kRead);
-    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), (std::vector<int>{15, 141}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 141}));
 }
 
 TEST_F(TempRangePage, WriteSendsBothValuesInTheChosenUnit) {
@@ -73,18 +72,18 @@ TEST_F(TempRangePage, WriteSendsBothValuesInTheChosenUnit) {
     Frames();
     ASSERT_TRUE(Type(kUpper, "120.5"));
     ClickAndSettle(kWrite);
-    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), (std::vector<Frame>{{142, Guarded(Cat(Cat({1, 32}, FloatBytes(120.5f)), FloatBytes(-50.0f)))}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{142, Guarded(Cat(Cat({1, 32}, FloatBytes(120.5f)), FloatBytes(-50.0f)))}}));
     EXPECT_EQ(Range(), Cat(Cat({32}, FloatBytes(120.5f)), FloatBytes(-50.0f)));
     EXPECT_EQ(Text(kUpper), "120.500");
     // Nothing typed: nothing sent, and the write succeeds.
     ClickAndSettle(kWrite);
-    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    EXPECT_TRUE(Frames().empty());
     EXPECT_TRUE(Boxes().empty());
     // Enter does not write on this page.
     ASSERT_TRUE(Type(kUpper, "99"));
     ASSERT_TRUE(uitest::PressKey(Control(kUpper), VK_RETURN));
     Settle();
-    EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty());
+    EXPECT_TRUE(Frames().empty());
 }
 
 TEST_F(TempRangePage, UnitChangeSendsZerosForTheValuesAndReadsBack) {
@@ -93,7 +92,7 @@ TEST_F(TempRangePage, UnitChangeSendsZerosForTheValuesAndReadsBack) {
     Frames();
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kUnit), "degF"));
     Settle();
-    EXPECT_EQ(rerange_test::WithoutRetries(Frames()), (std::vector<Frame>{{142, Guarded(Cat({0, 33}, Bytes(8, 0)))}, {141, {0}}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{142, Guarded(Cat({0, 33}, Bytes(8, 0)))}, {141, {0}}}));
     EXPECT_EQ(SelectedUnit(), 33);
     EXPECT_EQ(Text(kUpper), "302.000");
     EXPECT_TRUE(Enabled(kRead));
@@ -106,7 +105,7 @@ TEST_F(TempRangePage, AFailedUnitChangeClearsTheChoiceAndSaysSo) {
     Frames();
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kUnit), "degF"));
     Settle();
-    EXPECT_EQ(Commands(rerange_test::WithoutRetries(Frames())), (std::vector<int>{142}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{142}));
     EXPECT_EQ(SelectedUnit(), -1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败");
@@ -138,7 +137,7 @@ TEST_F(TempRangePage, ChecksRefuseBeforeAnyFrame) {
         ASSERT_TRUE(Type(kLower, r.lower));
         ASSERT_TRUE(Type(kUpper, r.upper));
         ClickAndSettle(kWrite);
-        EXPECT_TRUE(rerange_test::WithoutRetries(Frames()).empty()) << r.text;
+        EXPECT_TRUE(Frames().empty()) << r.text;
         ASSERT_EQ(Boxes().size(), 1u) << r.text;
         EXPECT_EQ(Boxes()[0].text, r.text);
     }
@@ -159,7 +158,7 @@ TEST_F(TempRangePage, WriteProtectionAndAFailedEnter) {
     EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("send_failed"));
     Frames();
     ClickAndSettle(kReEnter);
-    EXPECT_EQ(rerange_test::WithoutRetries(ReadFrames()), (std::vector<Frame>{{141, {0}}}));
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{141, {0}}}));
     EXPECT_TRUE(uitest::IsShown(Control(kRead)));
     EXPECT_FALSE(Enabled(kWrite));
     EXPECT_FALSE(Enabled(kUnit));

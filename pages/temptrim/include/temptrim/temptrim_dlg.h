@@ -11,6 +11,7 @@
 #include "temptrim/temptrim.h"
 #include "trim/trim_page_dlg.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -81,6 +82,7 @@ private:
     page::CDDLComboBox tempCount_, presCount_, collectTemp_, collectPres_;
     std::string databasePath_;
     bool databaseChecked_ = false;
+    std::atomic<bool> databaseFailed_{false};   // the database check failed: no continue
     std::mutex viewMutex_;
     PageView pending_;
     PointTable writeTable_;   // the checked table the write's job sends

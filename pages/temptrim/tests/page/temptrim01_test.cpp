@@ -10,10 +10,12 @@
 
 #include "common/sqlite3_wrapper.h"
 #include "platform/core.h"
+#include "platform/hart_timing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/test_tools.h"
+#include "sim/general_commands.h"
 #include "sim/tempcomp_profile.h"
 #include "temptrim/temptrim.h"
 #include "temptrim/temptrim_dlg.h"
@@ -80,14 +82,12 @@ public:
         sim.ModifyState(0, [&](sim::DeviceState& s) { sim::tempcomp::WriteTable(s, t); });
     }
     sim::tempcomp::Table Device() { return sim::tempcomp::ReadTable(sim_.StateOf(0)); }
-    // The page's frames without the link's retries: a frame equal to the one
-    // before it is a request sent again after a late reply under load (no
-    // sequence of this page sends one twice in a row but the polls).
-    std::vector<Frame> Frames() {
-        std::vector<Frame> out;
-        for (const Frame& f : PageFixture::Frames())
-            if (out.empty() || !(out.back() == f)) out.push_back(f);
-        return out;
+    // The live-value polls the instrument has seen.
+    std::size_t Polls() const {
+        std::size_t n = 0;
+        for (const auto& r : sim_.Requests())
+            if (r.frame.command == 200) ++n;
+        return n;
     }
     void Press(int id, int answer = IDYES) {
         answer_ = answer;
@@ -126,6 +126,18 @@ TEST_F(TempTrim01Test, EnterReadsWhatIsMissingAndShowsTheTrimState) {
     EXPECT_TRUE(Enabled(kContinueButton)) << "the database was made";
     EXPECT_TRUE(std::filesystem::exists(DatabaseFile()));
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The page as the template gives it: 602 x 415 dialog units, and the sensor
+// temperature column headed by the unit the transmitter reports it in.
+TEST_F(TempTrim01Test, PageSizeAndColumnUnits) {
+    OpenAndEnter();
+    CRect client;
+    Page()->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 602 * 6 / 4);
+    EXPECT_EQ(client.Height(), 415 * 13 / 8);
+    EXPECT_EQ(Text(kStdTempUnit), "degC");
+    EXPECT_EQ(Text(kSnsrTempUnit), "degC");
 }
 
 TEST_F(TempTrim01Test, ReadFillsTheGridByTheCounts) {
@@ -309,6 +321,65 @@ TEST_F(TempTrim01Test, CancelClearsTheCompensationBits) {
     EXPECT_EQ(Text(kStateEdit), "未校准");
 }
 
+// A write stopped after the compensation flags were cleared: the
+// transmitter holds no table in effect, and the state field says so.
+TEST_F(TempTrim01Test, AWriteStoppedHalfWayShowsNotCalibrated) {
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, Compensated(3, 2)); });
+    EXPECT_EQ(Text(kStateEdit), "已补偿: 温度点 3, 压力点 2");
+    ChooseCounts(2, 1);
+    TypeTable({"-20", "60"}, {"-19.5", "59.5"}, {"100"}, {{"99.5"}, {"101.5"}});
+    Frames();
+    // The instrument falls silent for 201 right after it has cleared the flags.
+    sim_.SetObserver([this](const sim::RecordedRequest& r) {
+        if (r.frame.command == 201 && r.answered)
+            sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    });
+    Press(kWriteButton);
+    sim_.SetObserver({});
+    const std::vector<Frame> frames = Frames();
+    ASSERT_GE(frames.size(), 5u);
+    EXPECT_EQ(Head(frames[3], 5), Guarded({0, 0x40, 0x00})) << "the flags cleared";
+    EXPECT_EQ(frames.back().command, 201);
+    EXPECT_EQ(Device().flags, 0x40);
+    ASSERT_EQ(Boxes().size(), 2u) << "the question, then the failure";
+    EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Text(kStateEdit), "未校准");
+}
+
+// A failed database check at the first enter: the continue stays off for
+// the page's life, whatever shows the trim state again.
+TEST_F(TempTrim01Test, AFailedDatabaseCheckKeepsContinueOff) {
+    std::filesystem::create_directories(std::filesystem::path(DatabaseFile()).parent_path());
+    {
+        CppSQLite3DB db;
+        db.Open(DatabaseFile());
+        db.Execute("create table TempTrim001 (DeviceID integer);");
+    }
+    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, Compensated(3, 2)); });
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_FALSE(Enabled(kContinueButton));
+    EXPECT_TRUE(Enabled(kWriteButton));
+    // The cancel shows the trim state again; so does a second enter.
+    Press(kCancelButton);
+    EXPECT_EQ(Text(kStateEdit), "未校准");
+    EXPECT_FALSE(Enabled(kContinueButton));
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    ClearBoxes();
+    Enter();
+    Settle();
+    EXPECT_TRUE(Boxes().empty()) << "the check runs once";
+    EXPECT_TRUE(Enabled(kWriteButton));
+    EXPECT_FALSE(Enabled(kContinueButton));
+    // Even the command itself, as a keyboard or a stale click could send it, starts nothing.
+    Frames();
+    ClearBoxes();
+    Page()->SendMessage(WM_COMMAND, MAKEWPARAM(kContinueButton, BN_CLICKED), 0);
+    Settle();
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // ----------------------------------------------------------------- continue
 
 class ContinueTest : public TempTrim01Test {
@@ -484,6 +555,66 @@ TEST_F(TempTrim01Test, CollectTakesBothLiveValuesStoresThemAndAdvances) {
     EXPECT_DOUBLE_EQ(q.GetDoubleField("PresCJZ0_1", 0), 50.25);
     EXPECT_DOUBLE_EQ(q.GetDoubleField("TempCJZ0", 0), -19.625);
     EXPECT_TRUE(q.FieldIsNull("PresCJZ0_0"));
+}
+
+// Only a reply of the asked selector is a reading: answers of another one
+// never enable OK nor put values nobody read into the grid; after readings
+// they leave what the dialog shows as it was.  The dialog ends 350 ms after
+// its last command.
+TEST_F(TempTrim01Test, OkTakesOnlyReadingsOfTheAskedSelector) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) {
+            sim::tempcomp::SetLive(s, -19.625f, 50.25f);
+            s.records[std::string(sim::general::kTemperatureEchoRecord)] = {3};
+        });
+    });
+    ChooseCounts(2, 2);
+    TypeTable({"-20", "60"}, {}, {"50", "100"}, {});
+    Frames();
+    // The pages' pauses at their real length, to see the closing pause.
+    hart::Timing real = hart::Timing::Fast();
+    real.pagePausePercent = 100;
+    hart::UsePageTiming(real);
+    bool okOnOtherSelector = true, okKept = false;
+    std::string shownOnOther = "x", shownKept;
+    std::int64_t closedNs = 0;
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 18203);
+            CWnd* ok = uitest::FindControl(dialog, kCollectOk);
+            const std::size_t before = Polls();
+            d.Until([&] { return Polls() >= before + 3; });
+            okOnOtherSelector = uitest::IsEnabled(ok);
+            shownOnOther = uitest::ReadText(uitest::FindControl(dialog, kCollectPresValue));
+            // Readings come.
+            sim_.ModifyState(0, [](sim::DeviceState& s) { s.records.erase(std::string(sim::general::kTemperatureEchoRecord)); });
+            d.Until([&] { return uitest::IsEnabled(ok); });
+            // Then answers of another selector again, with other values behind them.
+            sim_.ModifyState(0, [](sim::DeviceState& s) {
+                sim::tempcomp::SetLive(s, 1.0f, 2.0f);
+                s.records[std::string(sim::general::kTemperatureEchoRecord)] = {3};
+            });
+            const std::size_t seen = Polls();
+            d.Until([&] { return Polls() >= seen + 3; });
+            okKept = uitest::IsEnabled(ok);
+            shownKept = uitest::ReadText(uitest::FindControl(dialog, kCollectPresValue));
+            uitest::Click(ok);
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(CollectButton(0, 1))));
+        closedNs = sim::SteadyNowNs();   // the click comes back when the dialog has ended
+    }
+    hart::UsePageTiming(hart::Timing::Fast());
+    Settle();
+    EXPECT_FALSE(okOnOtherSelector);
+    EXPECT_EQ(shownOnOther, "");
+    EXPECT_TRUE(okKept);
+    EXPECT_EQ(shownKept, "50.250");
+    EXPECT_EQ(Text(SnsrTempEdit(0)), "-19.625");
+    EXPECT_EQ(Text(GridEdit(0, 1)), "50.25000");
+    std::int64_t lastReplyNs = 0;
+    for (const auto& r : sim_.Requests())
+        if (r.frame.command == 200) lastReplyNs = std::max(lastReplyNs, r.replyEndNs);
+    EXPECT_GE(closedNs - lastReplyNs, 350'000'000) << "the closing pause";
 }
 
 // --------------------------------------------------------------- screenshots

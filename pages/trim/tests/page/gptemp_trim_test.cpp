@@ -350,7 +350,7 @@ TEST_F(ReadTemperatureDialog, FailedReadingAfterGoodOnesEmptiesTheFieldAndDisabl
             d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
             sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
             d.Until([&] { return !uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton)); });
-            okAfterFailure = false;
+            okAfterFailure = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOkButton));
             shownAfterFailure = uitest::ReadText(uitest::FindControl(dialog, kReading));
             // Readings come back: OK again, and it takes the new reading.
             sim_.ClearFaults();

@@ -132,7 +132,8 @@ struct MessageText {
     const char* caption = "error";
     unsigned type = 0x10;   // MB_ICONERROR
 };
-const MessageText& MessageOf(Message m);
+// Nothing for a message the table lacks (a fault the page reports).
+const MessageText* MessageOf(Message m);
 
 struct ControlText {
     int id;
@@ -201,10 +202,6 @@ page::UnitScale ScaleOf(const Variant& v, UserTrimData& data, int unit);
 // the result would not be a finite float.
 float Shown(const Variant& v, const page::UnitScale& scale, int unit, double kPa);
 std::optional<float> ToKPa(const Variant& v, const page::UnitScale& scale, int unit, double shown);
-
-// The range unit's text for captions and the collection dialog: the
-// table's text, else the code in hexadecimal ("0x21").
-std::string UnitText(const page::CHartEnumItem& unit);
 
 // ----------------------------------------------------------------- views
 

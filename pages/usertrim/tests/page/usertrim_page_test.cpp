@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UserTrimRefusals,
     testing::Values(
         Refusal{"no count", 0, {}, {}, 12, IDYES, "错误: 请选择线性化点数!", false},
-        Refusal{"special unit", 3, {"1", "2", "3"}, {"0", "1", "2"}, 253, IDYES, "量程单位为特殊单位时不能调零。", true},
+        Refusal{"special unit", 3, {"1", "2", "3"}, {"0", "1", "2"}, 253, IDYES, "量程单位为特殊单位(Special)时不能校准, 也不能写入校准表。请先将量程单位改为kPa等单位。", true},
         Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
                 "错误: 采集值不能为空, 请采集每个校准点!", true},
         Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,
