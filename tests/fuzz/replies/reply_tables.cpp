@@ -20,6 +20,7 @@
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
+#include "page_tables.h"
 
 #include <algorithm>
 #include <functional>
@@ -30,10 +31,9 @@
 namespace fuzz {
 namespace {
 
-using TableFactory = std::function<std::unique_ptr<page::CDeviceData>()>;
-
 // The framework's table in each command-0 and command-33 form, with every
-// shared decoder in each of its family forms.
+// shared decoder in each of its family forms; then the basic settings
+// variants' tables and those of every other page kind.
 std::unique_ptr<page::CDeviceData> FrameworkTable(page::DecoderOptions options, page::PairUnits pairs,
                                                   page::ValueSetForm sets, page::CustomUnitFamily units) {
     auto table = std::make_unique<page::CDeviceData>(options);
@@ -71,6 +71,7 @@ const std::vector<TableFactory>& Factories() {
         };
         for (const basicset::Variant* v : variants)
             list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return basicset::MakePageData(*v); });
+        for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;
     }();
     return factories;
