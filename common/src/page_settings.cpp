@@ -3,6 +3,7 @@
 #include "platform/core.h"
 
 #include <array>
+#include <cstring>
 
 namespace page {
 
@@ -33,7 +34,12 @@ std::string ReadIniString(const std::string& section, const std::string& key, co
     const std::string fallback(defaultValue);
     const DWORD n = GetPrivateProfileString(section.c_str(), key.c_str(), fallback.c_str(), buffer.data(),
                                             static_cast<DWORD>(buffer.size()), path.c_str());
-    std::string value(buffer.data(), std::min<std::size_t>(n, buffer.size() - 1));
+    // The text ends at its first NUL, as a save writes it back: a NUL byte
+    // in the file ends the value there, and blanks before it are trimmed as
+    // at the end of any value.
+    const std::size_t length = std::min<std::size_t>(n, buffer.size() - 1);
+    std::string value(buffer.data(), ::strnlen(buffer.data(), length));
+    if (value.size() < length) value.erase(value.find_last_not_of(" \t") + 1);
     ReplaceEscapedNewlines(value);
     return value;
 }

@@ -39,6 +39,21 @@ TEST_F(PageSettingsTest, ValuesRoundTripWithEscapedLineFeeds) {
     EXPECT_EQ(ReadIniString("page", "text", ini), "压力");
 }
 
+// A text ends at its first NUL, as the profile functions hand it over and
+// as a save writes it back: a value with a NUL byte in the file reads up to
+// it, so a point file loaded and saved again reads back the same.
+TEST_F(PageSettingsTest, AValueEndsAtANulByteInTheFile) {
+    {
+        std::ofstream file(ini, std::ios::binary);
+        file << std::string("[LTRIM_DATA]\nPRESVAL0=1.5 \0\0junk\nPRESVAL1=2\n", 44);
+    }
+    const std::string value = ReadIniString("LTRIM_DATA", "PRESVAL0", ini);
+    EXPECT_EQ(value, "1.5");
+    ASSERT_TRUE(IniFileSave(ini).Set("LTRIM_DATA", "PRESVAL0", value).Commit());
+    EXPECT_EQ(ReadIniString("LTRIM_DATA", "PRESVAL0", ini), value);
+    EXPECT_EQ(ReadIniString("LTRIM_DATA", "PRESVAL1", ini), "2");
+}
+
 TEST_F(PageSettingsTest, IniFileSaveWritesEveryChangeAtOnceAndKeepsTheRest) {
     // A user's file: GBK text, another section, a key the save does not name,
     // names in other case.

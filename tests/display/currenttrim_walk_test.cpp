@@ -15,12 +15,15 @@ class CurrentTrimWalk : public ProgramOnDisplay {
 protected:
     // A click while the page's job still runs is ignored, as a user sees
     // when clicking too early: click again now and then until the
-    // instrument shows the effect.
+    // instrument shows the effect.  Each click given again is logged.
     void ClickUntil(int id, const std::function<bool(const sim::DeviceState&)>& done, const std::string& what) {
-        int looks = 0;
+        int looks = 0, clicks = 0;
         WaitForSim([&](const sim::DeviceState& s) {
             if (done(s)) return true;
-            if (looks++ % 10 == 0) ClickControl(id);
+            if (looks++ % 10 == 0) {
+                if (clicks++ > 0) LogRepeat("clicked " + std::to_string(id) + " again for " + what);
+                ClickControl(id);
+            }
             return false;
         }, what);
     }

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -481,7 +482,11 @@ std::string ProgramOnDisplay::DictionaryText(const std::string& key) const {
     char text[1024] = {};
     GetPrivateProfileString(key.c_str(), options_.language == "EN" ? "EN" : "CN", "", text, sizeof text,
                             (folder_ + "standard.dict").c_str());
-    return text;
+    // As the program shows it: a backslash and "n" stand for a line break.
+    std::string shown = text;
+    for (std::size_t at = shown.find("\\n"); at != std::string::npos; at = shown.find("\\n", at + 1))
+        shown.replace(at, 2, "\n");
+    return shown;
 }
 
 std::vector<unsigned long> ProgramOnDisplay::Stacking() { return screen_ ? screen_->Stacking() : std::vector<unsigned long>{}; }
@@ -566,6 +571,8 @@ void ProgramOnDisplay::Retype(int id, const std::string& text) {
         screen_->Key(XK_a, false, true);   // select all
         screen_->Key(XK_BackSpace);
         screen_->Type(text);
+        if (attempt > 1) LogRepeat("typed \"" + text + "\" into " + std::to_string(id) + " again (attempt " +
+                                   std::to_string(attempt) + ")");
         if (attempt == 3) break;
         const auto deadline = Clock::now() + kRetypePatience;
         while (Clock::now() < deadline && program_ > 0) {
@@ -619,13 +626,41 @@ std::string ProgramOnDisplay::ButtonText(const std::string& english) const {
     return english;
 }
 
-void ProgramOnDisplay::AnswerBoxWithKey(const std::string& english, const char* keysymName) {
+std::string ProgramOnDisplay::AnswerBoxWithKey(const std::string& english, const char* keysymName) {
     const std::string button = ButtonText(english);
     std::optional<Control> shown;
     WaitForMap([&](const WindowMap& m) { return (shown = m.FindText(button, "button")).has_value(); },
                "a box with the button " + button);
-    if (!shown) return;
+    if (!shown) return {};
+    const std::string texts = ReadBox(shown->window);
     AnswerUntilClosed(shown->window, [&] { PressKeyInto(shown->window, keysymName); });
+    return texts;
+}
+
+namespace {
+
+// The labels of a top-level window as the map lists them, one a line.
+std::string LabelsOf(const WindowMap& map, unsigned long window) {
+    std::string texts;
+    for (const Control& c : map.controls)
+        if (c.window == window && c.kind == "static" && !c.text.empty() && texts.find(c.text) == std::string::npos)
+            texts += (texts.empty() ? "" : "\n") + c.text;
+    return texts;
+}
+
+}  // namespace
+
+std::string ProgramOnDisplay::ReadBox(unsigned long box) {
+    std::string texts;
+    WaitForMap([&](const WindowMap& m) { return !(texts = LabelsOf(m, box)).empty(); }, "the box's text");
+    return texts;
+}
+
+void ProgramOnDisplay::LogRepeat(const std::string& what) {
+    const std::string line = "[ repeat   ] " + what;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    ::testing::Test::RecordProperty("repeat", line);
 }
 
 void ProgramOnDisplay::AnswerUntilClosed(unsigned long box, const std::function<void()>& answer) {
@@ -636,6 +671,7 @@ void ProgramOnDisplay::AnswerUntilClosed(unsigned long box, const std::function<
     // A display under load can lose an input that comes as the box appears:
     // the answer is given again while that same box still stands.
     for (int attempt = 0; attempt < 3 && !lost_ && boxShown(); ++attempt) {
+        if (attempt > 0) LogRepeat("answered box " + std::to_string(box) + " again (attempt " + std::to_string(attempt + 1) + ")");
         answer();
         const auto spell = Clock::now() + std::chrono::seconds(5);
         while (Clock::now() < spell && boxShown()) std::this_thread::sleep_for(kLookAgain);
@@ -652,12 +688,10 @@ std::string ProgramOnDisplay::AnswerMessageBox(const std::string& english) {
     if (mapped.size() < 2) return {};
     const TopLevel& box = mapped.back();
     EXPECT_EQ(box.transientFor, frame_) << "the box \"" << box.title << "\" belongs to the frame";
-    std::string texts;
+    const std::string texts = ReadBox(box.window);
     std::optional<Control> target;
     for (const Control& c : map.controls) {
         if (c.window != box.window) continue;
-        if (c.kind == "static" && !c.text.empty() && texts.find(c.text) == std::string::npos)
-            texts += (texts.empty() ? "" : "\n") + c.text;
         std::string label = c.text;
         std::erase(label, '&');   // the mnemonic mark
         if (c.kind == "button" && label == button) target = c;

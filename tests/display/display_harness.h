@@ -126,7 +126,8 @@ protected:
     void WaitForText(int id, const std::string& text);
     // Whether the map shows control `id` with exactly `text`.
     bool Shows(const WindowMap& map, int id, const std::string& text);
-    // The dictionary text of a key in the program's language.
+    // The dictionary text of a key in the program's language, as the
+    // program shows it (its escaped line breaks as line breaks).
     std::string DictionaryText(const std::string& key) const;
 
     // --- user actions: X pointer and key events --------------------------------
@@ -140,7 +141,8 @@ protected:
     // returned).
     void ChooseComboEntry(int id, const std::string& entry);
     std::string ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted);
-    // Clicks into the edit, selects what it holds and types `text`.
+    // Clicks into the edit, selects what it holds and types `text`; types
+    // it again (logged) when the edit does not show it.
     void Retype(int id, const std::string& text);
     void PressKey(const char* keysymName);
     // Presses the key once `window` (a top-level window) holds the keyboard
@@ -155,18 +157,27 @@ protected:
     // The text a box's standard button (named in English: "Yes", "&Yes",
     // "OK", ...) shows in the program's language.
     std::string ButtonText(const std::string& english) const;
+    // Every box a walk answers is read first: these return the texts the box
+    // showed (its labels, one a line), for the walk to check.
+    //
     // Waits for a box showing the button `button` (its English text, with
-    // its mnemonic mark where it has one), presses the key into it (Return:
-    // its default button) and waits for that box to close.
-    void AnswerBoxWithKey(const std::string& button, const char* keysymName = "Return");
+    // its mnemonic mark where it has one), reads it, presses the key into it (Return: its
+    // default button) and waits for that box to close.
+    [[nodiscard]] std::string AnswerBoxWithKey(const std::string& button, const char* keysymName = "Return");
     // Gives `answer` (a click or key on the box) until the box `box` has
     // closed, at most three times: a display under load can lose an input
-    // that comes as the box appears.
+    // that comes as the box appears.  An answer given again is logged.
     void AnswerUntilClosed(unsigned long box, const std::function<void()>& answer);
     // Waits for a message box (or any dialog) above the frame, checks that
     // it belongs to the frame, clicks its button of that (English) text and
     // returns the texts it showed.
-    std::string AnswerMessageBox(const std::string& button);
+    [[nodiscard]] std::string AnswerMessageBox(const std::string& button);
+    // The texts of the labels of top-level window `box` (one a line), once
+    // the program's window map lists them.
+    std::string ReadBox(unsigned long box);
+    // Notes in the test's output that the walk gave an input again (a key,
+    // a click or typed text the program did not show it had taken).
+    void LogRepeat(const std::string& what);
     // The home page's connect button, then waits for the connected state.
     void ConnectByClicking();
     // The close request a window manager sends when the close box is

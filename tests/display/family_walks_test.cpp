@@ -17,6 +17,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,19 +93,38 @@ public:
         ExpectNoTextCut();
         Screenshot(name);
     }
-    // Clicks a control, then answers every question the page asks with its
-    // default button until the instrument holds what `done` wants.
-    void ClickUntil(int id, const std::function<bool(const sim::DeviceState&)>& done, const std::string& what) {
+    // Clicks a control, then answers the boxes the page shows, each read
+    // first and answered with its default button, until the instrument
+    // holds what `done` wants.  `boxes` are the dictionary keys of the texts
+    // the boxes must show, in their order: a box not among them, or one of
+    // them not shown, fails the walk.
+    void ClickUntil(int id, const std::function<bool(const sim::DeviceState&)>& done, const std::string& what,
+                    const std::vector<const char*>& boxes) {
         const std::size_t before = Sim().Requests().size();
         ClickControl(id);
-        for (int answered = 0; answered < 4; ++answered) {
+        const auto topBox = [&]() -> std::optional<unsigned long> {
+            const auto mapped = MappedWindows();
+            if (mapped.size() < 2) return std::nullopt;
+            return mapped.back().window;
+        };
+        for (std::size_t answered = 0; answered < boxes.size(); ++answered) {
+            const std::string expected = DictionaryText(boxes[answered]);
+            WaitForMap([&](const WindowMap& m) { return m.windows.size() >= 2; }, what + ": the box \"" + expected + "\"");
+            const std::optional<unsigned long> box = topBox();
+            if (!box) break;
+            EXPECT_EQ(ReadBox(*box), expected) << what << ": box " << answered + 1;
+            AnswerUntilClosed(*box, [&] { PressKeyInto(*box, "Return"); });
+        }
+        // No box past those expected: the work goes on to its end unasked.
+        // One that comes fails the walk, and is answered so that the walk
+        // goes on and shows whatever else is wrong.
+        for (int unexpected = 0; unexpected < 4; ++unexpected) {
             const WindowMap map = WaitForMap(
                 [&](const WindowMap& m) { return done(Sim().StateOf(0)) || m.windows.size() >= 2; }, what);
-            if (done(Sim().StateOf(0)) || map.windows.size() < 2) break;
-            const auto mapped = MappedWindows();
-            if (mapped.size() < 2) continue;
-            const unsigned long box = mapped.back().window;
-            AnswerUntilClosed(box, [&] { PressKeyInto(box, "Return"); });
+            const std::optional<unsigned long> box = map.windows.size() >= 2 ? topBox() : std::nullopt;
+            if (!box) break;
+            ADD_FAILURE() << what << ": a box the walk does not expect: \"" << ReadBox(*box) << "\"";
+            AnswerUntilClosed(*box, [&] { PressKeyInto(*box, "Return"); });
         }
         WaitForSim(done, what);
         if (!done(Sim().StateOf(0))) {
@@ -178,7 +199,7 @@ void InformationWalk(FamilyWalks& w, const char* menuKey, int read, int write) {
     w.WaitForText(kTag, w.options_.tag);
     w.Look(w.page_);
     w.Retype(kTag, "WALKED");
-    w.ClickUntil(write, [](const sim::DeviceState& s) { return s.tag == "WALKED"; }, "the new tag");
+    w.ClickUntil(write, [](const sim::DeviceState& s) { return s.tag == "WALKED"; }, "the new tag", {});
     w.Retype(kTag, "OTHER");
     w.ClickControl(read);
     w.WaitForText(kTag, "WALKED");
@@ -244,7 +265,7 @@ void Additional(FamilyWalks& w, std::vector<std::pair<int, const char*>> typed,
     }, "the custom unit read");
     w.Look(w.page_);
     for (const auto& [id, text] : typed) w.Retype(id, text);
-    w.ClickUntil(kAdditionalWrite, written, "the custom unit written");
+    w.ClickUntil(kAdditionalWrite, written, "the custom unit written", {});
     w.Retype(kUnitText, "KG");
     w.ClickControl(kAdditionalRead);
     w.WaitForText(kUnitText, shownBack);
@@ -298,7 +319,7 @@ void LowerTrim(FamilyWalks& w, const char* menuKey, int readMark, const char* st
     w.Look(w.page_);
     w.Retype(kLowerValue, standard);
     w.ClickUntil(kLowerTrim, [&](const sim::DeviceState& s) { return written(sim::trim::ReadTrim(s)); },
-                 "the lower trim point");
+                 "the lower trim point", {"note_apply_lower_limit_val"});
 }
 
 void HighLowTrimStep01(FamilyWalks& w) {
@@ -315,7 +336,8 @@ void ConcentrationTrimStep(FamilyWalks& w) {
     });
 }
 
-// The PV offset: the typed target less the measured value.
+// The PV offset: the measured value (50) less the typed target, so a
+// target below the measured value stores a positive offset.
 template <const char* Name, int Target>
 void OffsetTrimStep(FamilyWalks& w) {
     w.page_ = Name;
@@ -324,8 +346,8 @@ void OffsetTrimStep(FamilyWalks& w) {
     w.Look(w.page_);
     w.Retype(kOffsetTarget, std::to_string(Target));
     w.ClickUntil(kWriteOffset, [](const sim::DeviceState& s) {
-        return Near(sim::trim::ReadTrim(s).offset, std::fabs(Target - 50.0f));
-    }, "the PV offset");
+        return Near(sim::trim::ReadTrim(s).offset, 50.0f - Target);
+    }, "the PV offset", {"note_do_pv_offset"});
 }
 
 void ZeroTrimStep(FamilyWalks& w) {
@@ -335,7 +357,7 @@ void ZeroTrimStep(FamilyWalks& w) {
     w.Look(w.page_);
     w.ClickUntil(kZeroTrim, [](const sim::DeviceState& s) {
         return (sim::trim::ReadTrim(s).flags & sim::trim::kZeroTrimmed) != 0;
-    }, "the zero trim");
+    }, "the zero trim", {"note_zero_trim"});
 }
 
 // Another maker's instrument: the lower range value taken from the PV.
@@ -349,7 +371,7 @@ void NormalTrimStep(FamilyWalks& w) {
         const std::uint32_t bits =
             std::uint32_t(pv[7]) << 24 | std::uint32_t(pv[8]) << 16 | std::uint32_t(pv[9]) << 8 | pv[10];
         return bits == std::bit_cast<std::uint32_t>(42.5f);
-    }, "the lower range value");
+    }, "the lower range value", {"note_apply_4ma_press"});
 }
 
 constexpr char kMon01[] = "MonitorPage01", kMon02[] = "MonitorPage02", kMon03[] = "MonitorPage03",

@@ -30,7 +30,7 @@ TEST_F(ProgramOnDisplay, TemperatureCorrectionOpenWriteReadBack) {
     Retype(19002, "50");
     Retype(19023, "0.8");
     ClickControl(19068);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
     WaitForSim([](const sim::DeviceState& s) { return sim::parameters::ParameterIndex(s, 0x26) == 3; },
                "the temperature table written");
     WaitUntilIdle();

@@ -26,14 +26,14 @@ TEST_F(GPTempTrimWalk, ReadAndWriteTheTrimPointsAndTheOffset) {
     WaitForText(15007, "175.860");
     Retype(15007, "176.5");
     ClickControl(15032);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "提示: 确定要进行温度校准吗?");
     WaitForSim([](const sim::DeviceState& s) { return prm::ParameterFloat(s, sim::temp::kTrimPointSub, 1, 11) == 176.5f; },
                "the upper point written");
     WaitUntilIdle();
 
     Retype(15009, "0.5");
     ClickControl(15034);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "提示: 确定要写入当前偏移量吗?");
     WaitForSim([](const sim::DeviceState& s) {
         return prm::ParameterFloat(s, sim::temp::kOffsetSub, 0, 6) == 0.5f &&
                prm::ParameterIndex(s, sim::temp::kTrimFlagsSub) == sim::temp::kShiftedFlag;

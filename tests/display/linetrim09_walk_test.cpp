@@ -30,7 +30,7 @@ TEST_F(LineTrim09Walk, FixedTextTableWrittenAndReadBack) {
     Retype(19021, "0");
     Retype(19022, "100");
     ClickControl(19068);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "   提示: 将把新的线性化标定数据写入到仪表中!\n原有的线性化标定数据将取消!请确认是否需要继续?");
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::linetrim::ReadLineTrim(s);
         return t.count == 2 && (t.control & 1) != 0 && t.points.size() >= 2 && t.points[1].calibration == 100.0f;

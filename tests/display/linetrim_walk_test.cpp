@@ -41,7 +41,7 @@ protected:
     // holds them, spoils row 2's calibration value and reads it back.
     void WriteTwoAndReadBack(float stored1, const std::string& shown1, const std::string& shot) {
         ClickControl(19068);
-        AnswerMessageBox("Yes");
+        EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
         WaitForSim([stored1](const sim::DeviceState& s) {
             const auto t = sim::linetrim::ReadLineTrim(s);
             return t.count == 2 && (t.control & 1) != 0 && t.points.size() >= 2 && t.points[1].calibration == stored1;
@@ -63,7 +63,7 @@ TEST_F(LineTrimWalk, PressureTransmitterTableWrittenAndReadBack) {
     WaitForText(19083, "kPa");
     TypeThreePoints("0.1", "50.2", "99.7", "0", "50", "100");
     ClickControl(19068);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::linetrim::ReadLineTrim(s);
         return t.count == 3 && (t.control & 1) != 0 && t.points.size() == 3 && t.points[2].calibration == 100.0f;
@@ -85,7 +85,7 @@ TEST_F(LineTrimWalk, DensityMeterTableAsTyped) {
     WaitForText(19083, "g/cm3");
     TypeThreePoints("1000", "1500", "2000", "0.5", "0.998", "1.2");
     ClickControl(19068);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "   提示: 将把新的线性化标定数据写入到仪表中!\n原有的线性化标定数据将取消!请确认是否需要继续");
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::linetrim::ReadLineTrim(s);
         return t.count == 3 && t.points.size() == 3 && t.points[1].calibration == 0.998f;
@@ -142,7 +142,7 @@ TEST_F(LineTrimWalk, TemperatureTransmitterTwoPoints) {
     Retype(2050, "138.5");
     Retype(2052, "138.51");
     ClickControl(2046);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "提示: 原有数据将会被清除, 是否要写入温度两点线性化数据?");
     WaitForSim([](const sim::DeviceState& s) { return sim::linetrim::ReadTwoPoint(s, 1).calibration == 138.51f; },
                "both points written");
     Retype(2052, "7");
@@ -168,7 +168,7 @@ TEST_F(LineTrimWalk, FloatFlowMeterTableInItsRangeUnit) {
     WaitForText(19073, DictionaryText("liquid"));
     TypeThreePoints("10", "20", "30", "0", "12.5", "25");
     ClickControl(19068);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::linetrim::ReadFlowLineTrim(s);
         return t.count == 3 && (t.control & 0x04) != 0 && t.points.size() == 3 && t.points[1].calibration == 12.5f;

@@ -24,9 +24,9 @@ TEST_F(SnsrAuto4917Walk, OpenReadConfigureConstantVoltage) {
 
     ClickControl(2004);   // the constant-voltage view
     ClickControl(2015);
-    AnswerBoxWithKey("&Yes");
-    AnswerBoxWithKey("OK");      // apply the pressure
-    AnswerBoxWithKey("OK");      // configured
+    EXPECT_EQ(AnswerBoxWithKey("&Yes"), DictionaryText("note_auto_config_const_volt"));
+    EXPECT_EQ(AnswerBoxWithKey("OK"), DictionaryText("note_apply_high_pres"));      // apply the pressure
+    EXPECT_EQ(AnswerBoxWithKey("OK"), DictionaryText("note_snsr_config_succeed"));      // configured
     WaitForSim([](const sim::DeviceState& s) {
         const auto now = sim::snsrcfg::Settings(s);
         return now.excitationMode == 0 && now.amplification == 3;

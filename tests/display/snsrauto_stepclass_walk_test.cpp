@@ -50,8 +50,8 @@ TEST_F(ProgramOnDisplay, SnsrAuto02OpenReadConfigureLowBridge) {
     ExpectNoTextCut();
 
     ClickControl(2015);
-    AnswerMessageBox("Yes");
-    AnswerMessageBox("OK");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_auto_config_const_curr"));
+    EXPECT_EQ(AnswerMessageBox("OK"), DictionaryText("note_apply_high_pres"));
     EXPECT_NE(AnswerMessageBox("OK").find("1mA"), std::string::npos);
     WaitForSim([](const sim::DeviceState& s) {
         const auto now = sim::snsrcfg::Settings(s);

@@ -23,8 +23,8 @@ TEST_F(SnsrAutoWalk, OpenReadConfigurePt100) {
 
     ClickControl(2001);   // temperature: the Pt100 view
     ClickControl(2015);
-    AnswerBoxWithKey("&Yes");
-    AnswerBoxWithKey("OK");
+    EXPECT_EQ(AnswerBoxWithKey("&Yes"), DictionaryText("note_auto_config_pt100_4"));
+    EXPECT_EQ(AnswerBoxWithKey("OK"), DictionaryText("note_snsr_config_succeed"));
     WaitForSim([](const sim::DeviceState& s) { return sim::snsrcfg::Settings(s).workMode == 1; }, "Pt100 configured");
     WaitForText(2016, "4 (±410mV)");   // table C for the RTD, code 2 unchanged
     Screenshot("snsrauto_configured");

@@ -25,7 +25,7 @@ TEST_F(TempPresTrimWalk, ReadAndWriteAPressurePointAndTheCollectionMode) {
 
     Retype(15009, "990.5");
     ClickControl(15022);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "提示: 确定要写入压力传感器校准值吗?");
     WaitForSim([](const sim::DeviceState& s) {
         return lt::ReadSensorTrimPoint(s, lt::kPressureFullSub).calibration == 990.5f;
     }, "the full point written");

@@ -30,7 +30,7 @@ TEST_F(ProgramOnDisplay, TempTrimTableWrittenAndReadBack) {
     Retype(18376, "99.5");
     Retype(18541, "101.5");
     ClickControl(18031);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::tempcomp::ReadTable(s);
         return (t.flags & 0x42) == 0x42 && t.temperaturePoints == 2 && t.pressurePoints == 1 &&

@@ -33,7 +33,7 @@ TEST_F(UserTrimWalk, PressureTransmitterTableWrittenAndReadBack) {
     WaitForText(17056, "kPa");
     TypeTwoPoints("0.1", "99.7", "0", "50");
     ClickControl(17047);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::linetrim::ReadUserTrim(s);
         return t.count == 2 && (t.control & 0x04) != 0 && t.points.size() == 2 && t.points[1].calibration == 50.0f;
@@ -54,7 +54,7 @@ TEST_F(UserTrimWalk, DensityMeterTableAsTyped) {
     WaitForText(17056, "g/cm3");
     TypeTwoPoints("0.81", "1.19", "0.8", "0.998");
     ClickControl(17047);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), DictionaryText("note_trim_data_overwrite"));
     WaitForSim([](const sim::DeviceState& s) {
         const auto t = sim::linetrim::ReadUserTrim(s);
         return t.count == 2 && t.points.size() == 2 && t.points[1].calibration == 0.998f;

@@ -32,7 +32,7 @@ TEST_F(VortexUserTrimWalk, TwoPointsWrittenAndReadBack) {
     Screenshot("usertrim02_typed");
     ExpectNoTextCut();
     ClickControl(17047);
-    AnswerMessageBox("Yes");
+    EXPECT_EQ(AnswerMessageBox("Yes"), "   提示: 将把新的用户标定数据写入到仪表中!\n原有的用户标定数据将取消!请确认是否需要继续?");
     WaitForSim([](const sim::DeviceState& s) {
         const auto flags = sim::Record(s, "config/0");
         const auto count = sim::Record(s, "config/3");

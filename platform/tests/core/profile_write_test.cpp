@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LineEndsOfTheFileAreKept", "PORT", "COM", "4", "[PORT]\nCOM=3\n", "[PORT]\nCOM=4\n"}),
     [](const auto& info) { return info.param.name; });
 
+// Names match without regard to case, and the first section of a name is
+// the one read and written: a later one spelled otherwise is never reached.
+TEST_F(ProfileWrite, ASectionRepeatedInOtherLettersIsTheFirstOne) {
+    WriteBytes(file_, "[LANGUAGE]\r\nTYPE=CN\r\n[Language]\r\nTYPE=EN\r\n");
+    ASSERT_EQ(WritePrivateProfileString("Language", "TYPE", "DE", file_.c_str()), TRUE);
+    EXPECT_EQ(ReadBytes(file_), "[LANGUAGE]\r\nTYPE=DE\r\n[Language]\r\nTYPE=EN\r\n");
+    EXPECT_EQ(ReadValue(file_, "LANGUAGE", "TYPE"), "DE");
+    EXPECT_EQ(ReadValue(file_, "language", "type"), "DE");
+}
+
 TEST_F(ProfileWrite, NewSectionGoesAtTheEndInGbk) {
     WriteBytes(file_, "[PORT]\r\nCOM=3\r\n");
     ASSERT_EQ(WritePrivateProfileString("中文节", "名称", "压力变送器", file_.c_str()), TRUE);

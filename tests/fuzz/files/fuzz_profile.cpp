@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -58,6 +59,13 @@ std::vector<std::string> Lines(const std::string& path) {
         start = end + 1;
     }
     return lines;
+}
+
+// Names compare as the profile functions compare them: ASCII letters
+// without regard to case, every other byte as it is.
+bool SameName(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 // `after` is `before` with one line rewritten in place, or with one line
@@ -119,7 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a write to a readable file failed");
     FUZZ_CHECK(Read(section, key, path, kLargeBuffer) == "new = value", "the written value does not read back");
     for (const auto& [where, value] : values) {
-        const bool written = where.first == section && strcasecmp(where.second.c_str(), key.c_str()) == 0;
+        // Section names and keys match without regard to ASCII case: the key
+        // of a section spelled otherwise ("[Language]" beside "[LANGUAGE]")
+        // is the one written, as both are the first section of that name.
+        const bool written = SameName(where.first, section) && SameName(where.second, key);
         if (written) continue;
         // A later section of the same name is not the one read.
         FUZZ_CHECK(Read(where.first, where.second, path, kLargeBuffer) == value,

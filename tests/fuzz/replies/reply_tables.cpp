@@ -21,6 +21,7 @@
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
 #include "review/multivar.h"
+#include "page_tables.h"
 
 #include <algorithm>
 #include <functional>
@@ -31,10 +32,9 @@
 namespace fuzz {
 namespace {
 
-using TableFactory = std::function<std::unique_ptr<page::CDeviceData>()>;
-
 // The framework's table in each command-0 and command-33 form, with every
-// shared decoder in each of its family forms.
+// shared decoder in each of its family forms; then the basic settings
+// variants' tables and those of every other page kind.
 std::unique_ptr<page::CDeviceData> FrameworkTable(page::DecoderOptions options, page::PairUnits pairs,
                                                   page::ValueSetForm sets, page::CustomUnitFamily units) {
     auto table = std::make_unique<page::CDeviceData>(options);
@@ -77,6 +77,7 @@ const std::vector<TableFactory>& Factories() {
             list.push_back([firmware]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<review::multivar::MultivarData>(firmware);
             });
+        for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;
     }();
     return factories;

@@ -1,5 +1,6 @@
 // The page data tables that decode replies: the framework's own with each
-// form of the shared decoders, and the table of every page variant.  A reply
+// form of the shared decoders, and the table of every page variant of every
+// page kind.  A reply
 // handed to them must be decoded from the bytes inside its byte count alone.
 #pragma once
 

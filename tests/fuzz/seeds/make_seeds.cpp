@@ -47,16 +47,19 @@ int main(int argc, char** argv) {
                     sim::BuildReplyFrame(longFrame, longFrame ? std::span<const std::uint8_t>(address) : shortAddress,
                                          command, reply.responseCode, 0, reply.data, 5);
                 // From the delimiter on, as the host hands a reply to a page.
-                std::vector<std::uint8_t> fromDelimiter(frame.begin() + 5, frame.end());
-                fromDelimiter.insert(fromDelimiter.begin(), {0, command});
                 if (!written.emplace(command, longFrame, reply.data.size(), reply.responseCode).second) continue;
+                // Each seed decodes into another table (the nth seed into table n, modulo
+                // their number), so the seeds alone reach the tables of every page kind.
+                const auto table = static_cast<std::uint8_t>(written.size() - 1);
+                std::vector<std::uint8_t> fromDelimiter(frame.begin() + 5, frame.end());
+                fromDelimiter.insert(fromDelimiter.begin(), {table, static_cast<std::uint8_t>(command)});
                 const std::string name = profile.name + "-" + std::to_string(command) + (longFrame ? "" : "-short");
                 Write(corpus / "page_decoders" / name, fromDelimiter);
                 // The receiver's input: table, command, polling address, long address, the line.
                 std::vector<std::uint8_t> line;
                 line.reserve(8 + frame.size());
-                line.push_back(0);
-                line.push_back(command);
+                line.push_back(table);
+                line.push_back(static_cast<std::uint8_t>(command));
                 line.push_back(0);
                 line.insert(line.end(), address.begin(), address.end());
                 line.insert(line.end(), frame.begin(), frame.end());
