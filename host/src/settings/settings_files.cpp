@@ -27,9 +27,9 @@ namespace {
 template <class Read>
 std::string ReadValue(Read&& read)
 {
-    std::vector<char> buffer(kReadBufferBytes, '\0');
-    const DWORD length = read(buffer.data(), kReadBufferBytes);
-    std::string value = CutToFileBytes(std::string_view(buffer.data(), std::min<DWORD>(length, kReadBufferBytes - 1)),
+    char buffer[kReadBufferBytes];   // filled up to the length read and a NUL
+    const DWORD length = read(buffer, kReadBufferBytes);
+    std::string value = CutToFileBytes(std::string_view(buffer, std::min<DWORD>(length, kReadBufferBytes - 1)),
                                        kIniValueFileBytes);
     ReplaceEscapedNewlines(value);
     return value;
