@@ -107,7 +107,7 @@ void MeasureOverhead(benchmark::State& state, Send&& send) {
     }
     const hart::Timing& t = hart::Timing::Real();
     std::vector<double> overheads, bareOverheads, toFirstByte, afterLastByte, calls, lines;
-    int failures = 0;
+    int failures = 0, bareFailures = 0;
     for (auto _ : state) {
         line.simulator.ClearRequests();
         const std::int64_t startNs = sim::SteadyNowNs();
@@ -132,7 +132,7 @@ void MeasureOverhead(benchmark::State& state, Send&& send) {
         state.SetIterationTime(overhead / 1000.0);
 
         const double bareOverhead = bare.Exchange(line.link.LastRequestFrame(), r.reply.size());
-        if (bareOverhead < 0) ++failures;
+        if (bareOverhead < 0) ++bareFailures;
         else bareOverheads.push_back(bareOverhead);
     }
     if (!overheads.empty()) {
@@ -149,6 +149,7 @@ void MeasureOverhead(benchmark::State& state, Send&& send) {
         state.counters["ratio"] = Median(overheads) / Median(bareOverheads);
     }
     state.counters["failures"] = failures;
+    state.counters["bare_failures"] = bareFailures;
 }
 
 void BM_Command0Short(benchmark::State& state) {
