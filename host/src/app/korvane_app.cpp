@@ -17,6 +17,10 @@ CKorvaneApp::CKorvaneApp(StartupOptions options)
 }
 
 CKorvaneApp::~CKorvaneApp() {
+    // The window goes first, as on the frame's own exit: the waits below
+    // serve the UI thread's queue, and nothing is to repaint a window that is
+    // on its way out.
+    if (frame_ && frame_->GetSafeHwnd()) frame_->ShowWindow(SW_HIDE);
     // Pages go first, while the link and the entry point still serve them: a
     // page's last job ends normally instead of failing on a closed port.
     if (pages_) {
@@ -37,21 +41,34 @@ CKorvaneApp::~CKorvaneApp() {
 void CKorvaneApp::InitSettings() {
     const MessageBoxFn show = WindowMessageBox(nullptr);
     if (options_.programFolder.empty()) {
-        settings::InitStartupSettings(show);
+        settings::InitStartupPaths();
     } else {
         SetProgramFolderForTesting(options_.programFolder);
         settings::SetStartupPaths(settings::MakeStartupPaths(options_.programFolder));
-        LoadImplementationOverrides(settings::GetConfigIniPath());
-        InitDictionary(show);
     }
     // Port numbers the user gave to devices in com.ini ([DEVICES]).
     SerialPortMap::Instance().LoadOverrides(settings::GetComIniPath());
+    LoadImplementationOverrides(settings::GetConfigIniPath());
+    OpenPortAhead();
+    InitDictionary(show);
+}
+
+// The home page opens the configured port before the window shows, and the
+// open begins with the modem's settle pause.  The one running instance
+// starts that open now, so the pause passes while the dictionary is loaded
+// and the windows are made; the home page then takes its result.  A second
+// instance never touches the port: it only learns of the first here, and
+// says so where it always has, when the view is first updated.
+void CKorvaneApp::OpenPortAhead() {
+    bool exists = false;
+    instanceLock_ = CreateSingleInstanceLock(options_.instanceName.c_str(), &exists);
+    claimed_ = !exists;
+    if (!claimed_) return;
+    if (const std::optional<int> port = settings::ReadComPort(settings::GetComIniPath())) comm_->OpenPortAhead(*port);
 }
 
 bool CKorvaneApp::ClaimInstance() {
-    bool exists = false;
-    instanceLock_ = CreateSingleInstanceLock(options_.instanceName.c_str(), &exists);
-    if (exists) return false;
+    if (!claimed_) return false;
     // Only the one running instance writes the compiled dictionary.
     WriteCompiledDictionary(WindowMessageBox(nullptr));
     return true;

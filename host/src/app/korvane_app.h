@@ -52,6 +52,7 @@ public:
 private:
     bool ClaimInstance();
     void InitSettings();
+    void OpenPortAhead();
 
     StartupOptions options_;
     std::unique_ptr<CMyHartComm> comm_;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<CExeFuncHost> exeFunc_;
     std::unique_ptr<CDeviceConnector> connector_;
     HANDLE instanceLock_ = nullptr;
+    bool claimed_ = false;   // this is the one running instance
 };
 
 }  // namespace korvane

@@ -32,11 +32,10 @@ std::optional<std::vector<std::uint8_t>>& PendingCompiled()
     return pending;
 }
 
-std::vector<std::string> SectionNames(const std::string& sourcePath)
+std::vector<std::string> SectionNames(const ProfileSnapshot& source)
 {
     std::vector<char> buffer(kSectionNamesBuffer, '\0');
-    const DWORD length = GetPrivateProfileString(nullptr, nullptr, "", buffer.data(), kSectionNamesBuffer - 1,
-                                                 sourcePath.c_str());
+    const DWORD length = source.GetString(nullptr, nullptr, "", buffer.data(), kSectionNamesBuffer - 1);
     std::vector<std::string> names;
     std::size_t pos = 0;
     const std::size_t end = std::min<std::size_t>(length, kSectionNamesBuffer - 2);
@@ -60,18 +59,22 @@ void Show(const MessageBoxFn& show, DictStatus status, const std::string& path =
 std::vector<std::uint8_t> CompileDictionarySource(const std::string& sourcePath, std::uint8_t shift)
 {
     std::vector<std::uint8_t> out;
-    auto record = [&](const std::string& utf8) { dct::AppendRecord(out, Utf8ToGbk(utf8), shift); };
-    for (const std::string& name : SectionNames(sourcePath)) {
+    auto record = [&](std::string_view gbk) { dct::AppendRecord(out, gbk, shift); };
+    // The whole source is read once: its thousands of values come from that
+    // one reading.
+    const ProfileSnapshot source(sourcePath.c_str());
+    for (const std::string& name : SectionNames(source)) {
         // A key longer than a record holds would end the reading of the
         // compiled form there, losing every key after it; no text is looked
         // up by such a key, so its section is left out.
-        if (Utf8ToGbk(name).size() > dct::kMaxRecordBytes) continue;
-        record(name);
+        const std::string gbkName = Utf8ToGbk(name);
+        if (gbkName.size() > dct::kMaxRecordBytes) continue;
+        record(gbkName);
         if (name == kHeaderSection) {
-            record(settings::ReadIniString(name.c_str(), kHeaderKey, sourcePath));
+            record(Utf8ToGbk(settings::ReadIniString(name.c_str(), kHeaderKey, source)));
         } else {
-            record(settings::ReadIniString(name.c_str(), kChineseKey, sourcePath));
-            record(settings::ReadIniString(name.c_str(), kEnglishKey, sourcePath));
+            record(Utf8ToGbk(settings::ReadIniString(name.c_str(), kChineseKey, source)));
+            record(Utf8ToGbk(settings::ReadIniString(name.c_str(), kEnglishKey, source)));
         }
     }
     return out;

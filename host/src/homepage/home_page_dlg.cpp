@@ -79,9 +79,12 @@ BOOL CHomePageDlg::OnInitDialog() {
     OpenConfiguredPort();
 
     banner_.SubclassDlgItem(kBanner, this);
-    bannerChinese_.LoadBitmap(kBannerChinese);
-    bannerEnglish_.LoadBitmap(kBannerEnglish);
-    banner_.SetBitmap(GetLanguage() == "EN" ? bannerEnglish_ : bannerChinese_);
+    // The language is fixed for the run: the other language's banner would
+    // never be drawn, so it is not loaded.
+    const bool english = GetLanguage() == "EN";
+    CBitmap& banner = english ? bannerEnglish_ : bannerChinese_;
+    banner.LoadBitmap(english ? kBannerEnglish : kBannerChinese);
+    banner_.SetBitmap(banner);
 
     SetLangFontOn(this,
                   {kTypeCaption, kStateCaption, kAddrCaption, kVersionCaption, kType, kAddr, kState, kVersion,

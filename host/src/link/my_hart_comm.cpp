@@ -105,19 +105,25 @@ int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& 
     // nothing sent and no error.
     const int attempts = std::max(1, static_cast<int>(retries_));
     bool success = false;
+    // The pause after the command is silence on the line after the reply:
+    // when the command ends on a reply, it runs from the reply's last byte,
+    // not from whenever this thread got round to noticing it.
+    std::optional<std::chrono::steady_clock::time_point> quietFrom;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (RunTransaction(expect)) {
-            if (CheckResponse()) {
-                success = true;
+            success = CheckResponse();
+            if (success || lastError_ != HartLinkError::Busy) {
+                std::lock_guard lock(rxMutex_);
+                quietFrom = replyCompletedAt_;
                 break;
             }
-            if (lastError_ != HartLinkError::Busy) break;
             Pause(timing.busyPauseMs);
         } else if (attempt < attempts) {
             Pause(timing.retryPauseMs);
         }
     }
-    Pause(timing.postTransactionPauseMs);
+    PauseUntil(quietFrom.value_or(std::chrono::steady_clock::now()) +
+               std::chrono::milliseconds(timing.postTransactionPauseMs));
     {
         std::lock_guard lock(rxMutex_);
         receiver_.Reset();
@@ -255,6 +261,7 @@ void CMyHartComm::OnReceive(const std::uint8_t* data, int count) {
             }
             if (s.completed) {
                 replyComplete_ = true;
+                replyCompletedAt_ = std::chrono::steady_clock::now();
                 wake = true;
             }
         }
@@ -263,5 +270,11 @@ void CMyHartComm::OnReceive(const std::uint8_t* data, int count) {
 }
 
 void CMyHartComm::Pause(int milliseconds) const {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    PauseUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
+void CMyHartComm::PauseUntil(std::chrono::steady_clock::time_point end) const {
+    // To the deadline (the steady clock is the monotonic one SleepUntil uses).
+    if (end > std::chrono::steady_clock::now())
+        SleepUntil(std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count());
 }

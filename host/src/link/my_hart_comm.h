@@ -112,6 +112,7 @@ private:
     bool WaitForReply();
     bool CheckResponse();
     void Pause(int milliseconds) const;
+    void PauseUntil(std::chrono::steady_clock::time_point end) const;
     hart::ReplyExpectation Expectation(std::uint8_t command) const;
 
     // One transaction at a time on the link, whichever thread asks.  The
@@ -139,6 +140,7 @@ private:
     bool receiving_ = false;
     bool replyStarted_ = false;    // a preamble came since the transaction began
     bool replyComplete_ = false;
+    std::chrono::steady_clock::time_point replyCompletedAt_{};   // when replyComplete_ was set
     // Set by NoteFarEndDone: when the wait for this reply ends at the latest.
     std::optional<std::chrono::steady_clock::time_point> farEndDeadline_;
     // When the transaction under way began, before its request was written.

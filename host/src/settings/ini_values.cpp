@@ -4,6 +4,7 @@ namespace korvane::settings {
 
 std::size_t ReplaceEscapedNewlines(std::string& text)
 {
+    if (text.find("\\n") == std::string::npos) return 0;
     std::size_t count = 0;
     std::string out;
     out.reserve(text.size());

@@ -21,14 +21,32 @@ void InitStartupPaths()
     SetStartupPaths(MakeStartupPaths(GetProgramFolder()));
 }
 
-std::string ReadIniString(const char* section, const char* key, const std::string& file)
+namespace {
+
+// `read` fills a buffer as GetPrivateProfileString does and returns its result.
+template <class Read>
+std::string ReadValue(Read&& read)
 {
-    std::vector<char> buffer(kReadBufferBytes, '\0');
-    const DWORD length = GetPrivateProfileString(section, key, "", buffer.data(), kReadBufferBytes, file.c_str());
-    std::string value = CutToFileBytes(std::string_view(buffer.data(), std::min<DWORD>(length, kReadBufferBytes - 1)),
+    char buffer[kReadBufferBytes];   // filled up to the length read and a NUL
+    const DWORD length = read(buffer, kReadBufferBytes);
+    std::string value = CutToFileBytes(std::string_view(buffer, std::min<DWORD>(length, kReadBufferBytes - 1)),
                                        kIniValueFileBytes);
     ReplaceEscapedNewlines(value);
     return value;
+}
+
+}  // namespace
+
+std::string ReadIniString(const char* section, const char* key, const std::string& file)
+{
+    return ReadValue([&](char* out, DWORD size) {
+        return GetPrivateProfileString(section, key, "", out, size, file.c_str());
+    });
+}
+
+std::string ReadIniString(const char* section, const char* key, const ProfileSnapshot& file)
+{
+    return ReadValue([&](char* out, DWORD size) { return file.GetString(section, key, "", out, size); });
 }
 
 bool WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text)

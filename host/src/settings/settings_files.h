@@ -4,6 +4,8 @@
 
 #include "settings/startup_paths.h"
 
+#include "platform/profile_snapshot.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@ void InitStartupPaths();
 // The value (empty when missing), cut to what a 512-byte buffer holds, with
 // each backslash + "n" turned into a line feed.
 std::string ReadIniString(const char* section, const char* key, const std::string& file);
+// The same from a file read once (see ProfileSnapshot).
+std::string ReadIniString(const char* section, const char* key, const ProfileSnapshot& file);
 // True when the value was written.
 bool WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text);
 

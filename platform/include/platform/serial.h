@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core.h"
@@ -150,6 +152,12 @@ public:
     // An open port is closed first.  False, and closed, when the port is
     // unknown or its device cannot be opened or configured.
     bool OpenPort(int portNumber);
+    // Starts OpenPort(portNumber) on a thread of its own, so that the open's
+    // settle pause passes while the caller goes on with other work.  The
+    // next OpenPort of the same number waits for that open and returns its
+    // result instead of opening again; any other open or close waits for it
+    // first.
+    void OpenPortAhead(int portNumber);
     // Opens a device path directly (pseudo-terminals in tests); portName is
     // what PortName() reports.
     bool OpenDevice(const std::string& devicePath, const std::string& portName);
@@ -190,4 +198,10 @@ private:
     std::unique_ptr<Impl> impl_;
     void ReaderLoop();
     bool ReadAvailable();   // false when the line failed
+    // The open started by OpenPortAhead, when one is under way or unclaimed:
+    // its port number and result.
+    std::optional<std::pair<int, bool>> TakeOpenAhead();
+    bool OpenPortNow(int portNumber);
+    bool OpenDeviceNow(const std::string& devicePath, const std::string& portName);
+    void ClosePortNow();
 };

@@ -75,6 +75,10 @@ std::size_t SkipUtf8(std::string_view rest) {
 std::string Convert(const Converter& converter, std::string_view in, SkipRule skip) {
     std::string out;
     if (in.empty()) return out;
+    // ASCII is the same in both encodings, and most texts (keys, numbers,
+    // English) are nothing else: they need no converter.
+    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(in);
     if (!converter.Usable()) {
         // Without a converter only ASCII is certain to survive.
         for (char c : in) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';

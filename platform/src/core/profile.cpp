@@ -20,6 +20,7 @@
 
 #include "core/profile_document.h"
 #include "platform/core.h"
+#include "platform/profile_snapshot.h"
 
 using korvane::core::ProfileDocument;
 using korvane::core::TrimBlanks;
@@ -255,17 +256,19 @@ int ParseInt(std::string_view text) {
 
 }  // namespace
 
-DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* out,
-                              DWORD size, const char* fileName) {
-    if (out == nullptr || size == 0) return 0;
-    if (fileName == nullptr) return section && key ? CopyText(DefaultText(defaultValue), out, size)
-                                                   : CopyList({}, out, size);
+namespace {
+
+Document LoadDocument(const char* fileName) {
     const std::string path = ProfilePath(fileName);
     ProfileStore& store = Store();
-    std::unique_lock lock(store.mutex);
-    const Document document = store.Load(path);
-    lock.unlock();
+    const std::lock_guard lock(store.mutex);
+    return store.Load(path);
+}
 
+// GetPrivateProfileString's answer from the file's document (null: the file
+// is missing or unreadable); out is not null and size not 0.
+DWORD Answer(const ProfileDocument* document, const char* section, const char* key, const char* defaultValue,
+             char* out, DWORD size) {
     if (section == nullptr) return CopyList(document ? document->SectionNames() : std::vector<std::string>{}, out, size);
     if (key == nullptr) {
         auto keys = document ? document->KeyNames(TrimBlanks(section)) : std::nullopt;
@@ -273,6 +276,37 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
     }
     const auto value = document ? document->Value(TrimBlanks(section), TrimBlanks(key)) : std::nullopt;
     return CopyText(value ? std::string_view(*value) : DefaultText(defaultValue), out, size);
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* out,
+                              DWORD size, const char* fileName) {
+    if (out == nullptr || size == 0) return 0;
+    if (fileName == nullptr) return section && key ? CopyText(DefaultText(defaultValue), out, size)
+                                                   : CopyList({}, out, size);
+    const Document document = LoadDocument(fileName);
+    return Answer(document.get(), section, key, defaultValue, out, size);
+}
+
+struct ProfileSnapshot::Impl {
+    bool named = false;
+    Document document;
+};
+
+ProfileSnapshot::ProfileSnapshot(const char* fileName) : impl_(std::make_unique<Impl>()) {
+    impl_->named = fileName != nullptr;
+    if (fileName != nullptr) impl_->document = LoadDocument(fileName);
+}
+
+ProfileSnapshot::~ProfileSnapshot() = default;
+
+DWORD ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultValue, char* out,
+                                 DWORD size) const {
+    if (out == nullptr || size == 0) return 0;
+    if (!impl_->named) return section && key ? CopyText(DefaultText(defaultValue), out, size)
+                                             : CopyList({}, out, size);
+    return Answer(impl_->document.get(), section, key, defaultValue, out, size);
 }
 
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName) {

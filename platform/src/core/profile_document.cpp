@@ -11,6 +11,12 @@ char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - '
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAscii);
+    return folded;
+}
+
 // Line breaks in a name or value written by a caller would split the entry
 // and could forge other entries or sections: they are written as blanks.
 std::string SingleLine(std::string_view text) {
@@ -80,6 +86,7 @@ ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
         doc.newline_ = "\n";
     // '\n' and '\r' never occur inside a GBK character, so splitting the raw
     // bytes is exact.
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
         auto end = bytes.find('\n', start);
@@ -94,7 +101,14 @@ ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
         doc.lines_.back().ending = std::move(ending);
         start = end + 1;
     }
+    doc.Reindex();
     return doc;
+}
+
+void ProfileDocument::Reindex() {
+    firstSection_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == ProfileLine::Kind::Section) firstSection_.emplace(FoldName(lines_[i].name), i);
 }
 
 std::string ProfileDocument::Serialise() const {
@@ -114,10 +128,8 @@ std::string ProfileDocument::Serialise() const {
 }
 
 std::size_t ProfileDocument::FindSection(std::string_view section) const {
-    const auto it = std::find_if(lines_.begin(), lines_.end(), [&](const ProfileLine& l) {
-        return l.kind == ProfileLine::Kind::Section && ProfileNamesEqual(l.name, section);
-    });
-    return static_cast<std::size_t>(it - lines_.begin());
+    const auto it = firstSection_.find(FoldName(section));
+    return it == firstSection_.end() ? lines_.size() : it->second;
 }
 
 std::size_t ProfileDocument::SectionEnd(std::size_t header) const {
@@ -162,6 +174,7 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key, s
         lines_.back().ending = newline_;
         lines_.push_back(MakeEntry(Utf8ToGbk(cleanKey), cleanKey, value));
         lines_.back().ending = newline_;
+        Reindex();
         return;
     }
     const std::size_t end = SectionEnd(header);
@@ -182,6 +195,7 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key, s
     ProfileLine added = MakeEntry(Utf8ToGbk(cleanKey), cleanKey, value);
     added.ending = newline_;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(added));
+    Reindex();
 }
 
 bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key) {
@@ -198,6 +212,7 @@ bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key) 
         kept.push_back(std::move(line));
     }
     lines_ = std::move(kept);
+    Reindex();
     return removed;
 }
 
@@ -215,6 +230,7 @@ bool ProfileDocument::DeleteSection(std::string_view section) {
         kept.push_back(std::move(line));
     }
     lines_ = std::move(kept);
+    Reindex();
     return removed;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvane::core {
@@ -50,8 +51,13 @@ private:
     std::size_t FindSection(std::string_view section) const;
     // One past the last line belonging to the section starting at `header`.
     std::size_t SectionEnd(std::size_t header) const;
+    // Rebuilds firstSection_ after the lines changed.
+    void Reindex();
 
     Lines lines_;
+    // The first header of each section name (ASCII case folded): large files
+    // such as the dictionary source are asked for thousands of sections.
+    std::unordered_map<std::string, std::size_t> firstSection_;
     std::string newline_ = "\r\n";
 };
 

@@ -1,4 +1,5 @@
 #include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <cerrno>
@@ -15,6 +16,11 @@ std::int64_t MonotonicNanoseconds() {
 }
 
 void SleepUntil(std::int64_t deadlineNs) {
+    // A sleep ends at its deadline, not up to the timer slack (50 us for an
+    // ordinary thread) after it: the HART pauses and the RTS hold are timed
+    // to the line.  The thread's slack is set to the least once.
+    thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)precise;
     if (deadlineNs < 0) deadlineNs = 0;
     timespec deadline{};
     deadline.tv_sec = static_cast<time_t>(deadlineNs / 1'000'000'000);

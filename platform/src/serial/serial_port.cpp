@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -35,6 +36,10 @@ struct CMySerialPort::Impl {
 
     std::mutex listenerLock;
     ListeningListener listening;
+
+    std::mutex aheadLock;               // the open started ahead
+    int aheadPort = 0;
+    std::future<bool> ahead;
 };
 
 CMySerialPort::CMySerialPort() : CMySerialPort(MakeTermiosLine()) {}
@@ -45,17 +50,45 @@ CMySerialPort::CMySerialPort(std::unique_ptr<SerialLine> line) : impl_(std::make
 
 CMySerialPort::~CMySerialPort() { ClosePort(); }
 
+std::optional<std::pair<int, bool>> CMySerialPort::TakeOpenAhead() {
+    std::lock_guard lock(impl_->aheadLock);
+    if (!impl_->ahead.valid()) return std::nullopt;
+    return std::pair(impl_->aheadPort, impl_->ahead.get());
+}
+
+void CMySerialPort::OpenPortAhead(int portNumber) {
+    TakeOpenAhead();
+    std::lock_guard lock(impl_->aheadLock);
+    impl_->aheadPort = portNumber;
+    try {
+        impl_->ahead = std::async(std::launch::async, [this, portNumber] { return OpenPortNow(portNumber); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the port is opened when it is asked for.
+        impl_->ahead = {};
+    }
+}
+
 bool CMySerialPort::OpenPort(int portNumber) {
+    if (const auto ahead = TakeOpenAhead(); ahead && ahead->first == portNumber) return ahead->second;
+    return OpenPortNow(portNumber);
+}
+
+bool CMySerialPort::OpenPortNow(int portNumber) {
     const std::string device = SerialPortMap::Instance().DeviceFor(portNumber);
     if (device.empty()) {
-        ClosePort();
+        ClosePortNow();
         return false;
     }
-    return OpenDevice(device, "COM" + std::to_string(portNumber));
+    return OpenDeviceNow(device, "COM" + std::to_string(portNumber));
 }
 
 bool CMySerialPort::OpenDevice(const std::string& devicePath, const std::string& portName) {
-    if (IsOpen()) ClosePort();
+    TakeOpenAhead();
+    return OpenDeviceNow(devicePath, portName);
+}
+
+bool CMySerialPort::OpenDeviceNow(const std::string& devicePath, const std::string& portName) {
+    if (IsOpen()) ClosePortNow();
     Impl& d = *impl_;
     {
         std::lock_guard lock(d.portLock);
@@ -86,13 +119,18 @@ bool CMySerialPort::OpenDevice(const std::string& devicePath, const std::string&
     } catch (const std::system_error&) {
         // A port without its reader would swallow every reply: report the
         // failure and leave the port closed rather than half open.
-        ClosePort();
+        ClosePortNow();
         return false;
     }
     return true;
 }
 
 void CMySerialPort::ClosePort() {
+    TakeOpenAhead();
+    ClosePortNow();
+}
+
+void CMySerialPort::ClosePortNow() {
     Impl& d = *impl_;
     {
         std::lock_guard lock(d.stopLock);

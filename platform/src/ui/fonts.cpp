@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "gdi_impl.h"
 #include "wnd_impl.h"
@@ -37,9 +39,7 @@ const FaceRule kRules[] = {
 
 bool Installed(const QString& family) { return QFontDatabase::hasFamily(family); }
 
-}  // namespace
-
-std::string ResolveFontFamily(std::string_view faceName) {
+std::string FindInstalledFamily(std::string_view faceName) {
     const QString asked = QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()));
     for (const FaceRule& rule : kRules) {
         if (asked.compare(QString::fromUtf8(rule.asked), Qt::CaseInsensitive) != 0) continue;
@@ -50,6 +50,27 @@ std::string ResolveFontFamily(std::string_view faceName) {
     if (!asked.isEmpty() && Installed(asked)) return asked.toUtf8().toStdString();
     if (Installed(QString::fromUtf8(kCjkFamily))) return kCjkFamily;
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toUtf8().toStdString();
+}
+
+}  // namespace
+
+// Asking the font database whether a family is installed goes through the
+// system's font configuration each time, and every window and every paint
+// makes fonts: each face name is resolved once.  The program adds no fonts
+// while it runs, so an answer never goes stale.
+std::string ResolveFontFamily(std::string_view faceName) {
+    struct Resolved {
+        std::mutex lock;
+        std::map<std::string, std::string, std::less<>> families;
+    };
+    static Resolved* resolved = new Resolved;   // fonts may still be made during exit
+    {
+        std::lock_guard hold(resolved->lock);
+        if (const auto it = resolved->families.find(faceName); it != resolved->families.end()) return it->second;
+    }
+    std::string family = FindInstalledFamily(faceName);
+    std::lock_guard hold(resolved->lock);
+    return resolved->families.emplace(std::string(faceName), std::move(family)).first->second;
 }
 
 QFont MakeQFont(const LOGFONT& lf) {

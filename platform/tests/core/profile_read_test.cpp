@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/profile_snapshot.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -71,12 +72,21 @@ protected:
         scratch_.reset();
     }
 
+    // The file read once answers every question as the file read each time.
+    static void ExpectSnapshotAgrees(const char* section, const char* key, const char* def, DWORD size,
+                                     const std::vector<char>& answer, DWORD n) {
+        std::vector<char> out(answer.size(), 'X');
+        const ProfileSnapshot snapshot(file_.c_str());
+        EXPECT_EQ(snapshot.GetString(section, key, def, out.data(), size), n);
+        EXPECT_EQ(out, answer);
+    }
     static std::string Read(const char* section, const char* key, const char* def = "<default>",
                             DWORD size = 256) {
         std::vector<char> out(size + 1, 'X');
         const DWORD n = GetPrivateProfileString(section, key, def, out.data(), size, file_.c_str());
         EXPECT_LT(n, size);
         EXPECT_EQ(out[n], '\0');
+        ExpectSnapshotAgrees(section, key, def, size, out, n);
         return std::string(out.data(), n);
     }
     // A NUL-separated list with its final NUL checked.
@@ -84,6 +94,7 @@ protected:
         std::vector<char> out(size, 'X');
         const DWORD n = GetPrivateProfileString(section, nullptr, "<default>", out.data(), size, file_.c_str());
         EXPECT_EQ(out[n], '\0');
+        ExpectSnapshotAgrees(section, nullptr, "<default>", size, out, n);
         std::vector<std::string> names;
         for (DWORD i = 0; i < n;) {
             const std::string name(out.data() + i);
@@ -211,6 +222,14 @@ TEST_F(ProfileRead, MissingFileGivesDefaultsAndEmptyLists) {
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "none", out, sizeof out, missing.c_str()), 0u);
     EXPECT_EQ(std::string(out, 2), std::string("\0\0", 2));
     EXPECT_EQ(GetPrivateProfileInt("PORT", "COM", 7, missing.c_str()), 7u);
+
+    const ProfileSnapshot snapshot(missing.c_str());
+    std::memset(out, 'X', sizeof out);
+    EXPECT_EQ(snapshot.GetString("PORT", "COM", "none", out, sizeof out), 4u);
+    EXPECT_STREQ(out, "none");
+    std::memset(out, 'X', sizeof out);
+    EXPECT_EQ(snapshot.GetString(nullptr, nullptr, "none", out, sizeof out), 0u);
+    EXPECT_EQ(std::string(out, 2), std::string("\0\0", 2));
 }
 
 struct IntCase {

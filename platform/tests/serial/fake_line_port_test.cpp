@@ -166,4 +166,61 @@ TEST_F(FakeLinePortTest, UnknownPortNumberFails) {
     EXPECT_EQ(line_->OpenCount(), 0);
 }
 
+// An open started ahead stands for the next open of the same port; any other
+// open waits for it and then opens as always.
+TEST_F(FakeLinePortTest, OpenAheadServesTheNextOpenOfThatPort) {
+    constexpr int kAhead = 241, kOther = 242, kUnknown = 987653;
+    SerialPortMap::Instance().Set(kAhead, "/dev/fake0");
+    SerialPortMap::Instance().Set(kOther, "/dev/fake1");
+    struct Case {
+        int ahead, asked;
+        bool opened;
+        int opens;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kAhead, kAhead, true, 1, "COM241"},
+        {kAhead, kOther, true, 2, "COM242"},
+        {kUnknown, kUnknown, false, 0, ""},
+        {kUnknown, kAhead, true, 1, "COM241"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ahead) + " then " + std::to_string(c.asked));
+        auto line = std::make_unique<FakeSerialLine>();
+        FakeSerialLine* fake = line.get();
+        RecordingPort port(std::move(line));
+        port.SetTiming(hart::Timing::Fast(true));
+        port.OpenPortAhead(c.ahead);
+        EXPECT_EQ(port.OpenPort(c.asked), c.opened);
+        EXPECT_EQ(port.IsOpen(), c.opened);
+        EXPECT_EQ(fake->OpenCount(), c.opens);
+        EXPECT_EQ(port.PortName(), c.name);
+        if (c.opened) {
+            // The reader runs: what the line brings arrives.
+            const Bytes reply = {0x06, 0x80};
+            fake->Inject(reply);
+            EXPECT_EQ(port.WaitForBytes(reply.size()), reply);
+        }
+    }
+    SerialPortMap::Instance().Set(kAhead, "");
+    SerialPortMap::Instance().Set(kOther, "");
+}
+
+TEST_F(FakeLinePortTest, CloseAfterAnOpenAheadLeavesThePortClosed) {
+    constexpr int kAhead = 243;
+    SerialPortMap::Instance().Set(kAhead, "/dev/fake0");
+    port_->OpenPortAhead(kAhead);
+    port_->ClosePort();
+    EXPECT_FALSE(port_->IsOpen());
+    EXPECT_EQ(port_->PortName(), "");
+    EXPECT_EQ(line_->OpenCount(), 1);
+    const auto dtr = ChangesOf(Change::Dtr);
+    ASSERT_FALSE(dtr.empty());
+    EXPECT_FALSE(dtr.back().high);
+    // The open was used up by the close: the next open opens again.
+    EXPECT_TRUE(port_->OpenPort(kAhead));
+    EXPECT_EQ(line_->OpenCount(), 2);
+    SerialPortMap::Instance().Set(kAhead, "");
+}
+
 }  // namespace
