@@ -122,6 +122,14 @@ std::string FormatEnumValue(const CHartEnumItem& item) {
     }
 }
 
+std::string FormatEnumValueOrBlank(const CHartEnumItem& item) {
+    if (item.Table() != nullptr && item.Count() > 0) {
+        const CodeTextTable table(item.Table(), static_cast<std::size_t>(item.Count()));
+        if (FindCode(table, item.GetInteger()) == nullptr) return {};
+    }
+    return FormatEnumValue(item);
+}
+
 std::string GetCodeText(CodeTextTable table, int code) {
     return std::string(CodeTextOf(table.first(std::min<std::size_t>(table.size(), 8)), code));
 }

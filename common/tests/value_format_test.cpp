@@ -118,6 +118,12 @@ TEST(ItemTexts, EnumTextsAndTheHexFallback) {
     wide.SetTable(table);
     wide.SetInteger(0x1234);
     EXPECT_EQ(FormatEnumValue(wide), "0x1234");
+    // The review pages' form: a code its table lacks is left blank; without a table, still the code.
+    EXPECT_EQ(FormatEnumValueOrBlank(wide), "");
+    wide.SetInteger(2);
+    EXPECT_EQ(FormatEnumValueOrBlank(wide), "two");
+    item.SetInteger(0x0C);
+    EXPECT_EQ(FormatEnumValueOrBlank(item), "0x0C");
 
     struct HexCase {
         int length;

@@ -14,10 +14,11 @@ namespace {
 using display_test::ProgramOnDisplay;
 namespace fs = std::filesystem;
 
-// A dictionary text as the report writes it: GBK, each "\n" as CR LF.
+// A dictionary text (as the program shows it) as the report writes it: GBK,
+// each line break as CR LF.
 std::string InFile(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2))
-        text.replace(at, 2, "\r\n");
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\r\n");
     return Utf8ToGbk(text);
 }
 

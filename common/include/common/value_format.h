@@ -47,6 +47,9 @@ std::string FormatVariableText(const CHartTextItem& item);
 // item without a table) as the value in hexadecimal, as many digits as the
 // item's length (two per byte, eight for other lengths): "0x0C".
 std::string FormatEnumValue(const CHartEnumItem& item);
+// As FormatEnumValue, but a code its attached table lacks gives an empty text
+// (the review pages and their reports show no unit rather than a code there).
+std::string FormatEnumValueOrBlank(const CHartEnumItem& item);
 // Among the first eight entries only (the report pages' fixed tables).
 std::string GetCodeText(CodeTextTable table, int code);
 // `text` padded with blanks or cut to `width` characters (seven for the

@@ -22,7 +22,7 @@ std::string Nibbles(const page::CHartItem& item) {
 }
 
 std::string Range(double lower, double upper, const page::CHartEnumItem& unit) {
-    return StrPrintf("%.03f ~ %.03f ", lower, upper) + page::FormatEnumValue(unit);
+    return StrPrintf("%.03f ~ %.03f ", lower, upper) + page::FormatEnumValueOrBlank(unit);
 }
 
 bool Bit(unsigned flags, int bit) { return ((flags >> bit) & 1u) != 0; }

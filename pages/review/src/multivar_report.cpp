@@ -36,7 +36,7 @@ double Flt(ReportRun& run, const page::CHartItem& item) {
 }
 std::string EnumText(ReportRun& run, const page::CHartEnumItem& item) {
     const auto lock = run.Data().Lock();
-    return page::FormatEnumValue(item);
+    return page::FormatEnumValueOrBlank(item);
 }
 std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
     const auto lock = run.Data().Lock();
