@@ -590,6 +590,10 @@ bool ProgramOnDisplay::WaitForFocus(unsigned long window) {
     return true;
 }
 
+void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {
+    for (int i = 0; i < notches; ++i) screen_->Button(x, y, button);
+}
+
 void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }
 
 void ProgramOnDisplay::PressKeyInto(unsigned long window, const char* keysymName) {

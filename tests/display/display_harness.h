@@ -142,6 +142,9 @@ protected:
     std::string ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted);
     // Clicks into the edit, selects what it holds and types `text`.
     void Retype(int id, const std::string& text);
+    // Turns the mouse wheel `notches` steps with the pointer at a screen
+    // point: X wheel buttons 4 up, 5 down, 6 left, 7 right.
+    void WheelAt(int x, int y, unsigned button, int notches = 1);
     void PressKey(const char* keysymName);
     // Presses the key once `window` (a top-level window) holds the keyboard
     // focus: a box just mapped may not have it yet.
