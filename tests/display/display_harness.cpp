@@ -305,6 +305,7 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
         c.id = o["id"].toInt();
         c.text = o["text"].toString().toStdString();
         c.enabled = o["enabled"].toBool(true);
+        c.selected = o["selected"].toBool(false);
         c.window = static_cast<unsigned long>(o["window"].toInteger());
         c.rect = RectOf(o, "");
         c.visible = RectOf(o, "v");
@@ -589,6 +590,8 @@ bool ProgramOnDisplay::WaitForFocus(unsigned long window) {
     }
     return true;
 }
+
+void ProgramOnDisplay::ClickAt(int x, int y) { screen_->Button(x, y, 1); }
 
 void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {
     for (int i = 0; i < notches; ++i) screen_->Button(x, y, button);

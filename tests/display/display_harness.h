@@ -65,6 +65,7 @@ struct Control {
     int id = 0;
     std::string text;
     bool enabled = true;
+    bool selected = false;      // an item: highlighted
     unsigned long window = 0;   // the X window of its top-level window
     Rect rect;                  // on the screen
     Rect visible;               // the part its parents leave on the screen
@@ -142,6 +143,8 @@ protected:
     std::string ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted);
     // Clicks into the edit, selects what it holds and types `text`.
     void Retype(int id, const std::string& text);
+    // A left click at a screen point.
+    void ClickAt(int x, int y);
     // Turns the mouse wheel `notches` steps with the pointer at a screen
     // point: X wheel buttons 4 up, 5 down, 6 left, 7 right.
     void WheelAt(int x, int y, unsigned button, int notches = 1);
