@@ -520,6 +520,9 @@ void ProgramOnDisplay::ClickControl(int id) {
 }
 
 void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
+    // The tree takes no click while the program works (a page's read or
+    // write): a user waits for the wait cursor to go, and so does the walk.
+    WaitUntilIdle();
     std::optional<Control> item;
     WaitForMap(
         [&](const WindowMap& m) {
@@ -531,7 +534,8 @@ void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
             return item.has_value();
         },
         "the tree item \"" + label + "\"");
-    if (item) screen_->Button(item->visible.x + std::min(item->visible.w / 2, 40), item->visible.CentreY(), 1);
+    // On the label: a tree item is chosen by its text, not beside it.
+    if (item) screen_->Button(item->visible.x + std::min(item->visible.w / 2, 12), item->visible.CentreY(), 1);
 }
 
 std::string ProgramOnDisplay::ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted) {

@@ -134,7 +134,8 @@ protected:
     // Clicks the middle of the control, scrolling the view with the wheel
     // first when the control lies outside it.
     void ClickControl(int id);
-    // The tree item whose label starts with `label` (leading blanks aside).
+    // The tree item whose label starts with `label` (leading blanks aside),
+    // once the program is idle (the tree takes no click while it works).
     void ClickTreeItem(const std::string& label);
     // Opens the combo box with a click and clicks the entry in its list:
     // the one of that text, or the first that `wanted` accepts (its text

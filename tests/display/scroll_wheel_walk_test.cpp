@@ -178,7 +178,7 @@ TEST_F(ScrollWheelWalk, TreeClicksDuringAReadAndBesideATextChangeNothing) {
     std::optional<Control> target = Item(Map(), other);
     ASSERT_TRUE(target);
     const std::size_t clickedAt = Sim().Requests().size();
-    ClickTreeItem(other);
+    ClickAt(target->visible.x + 12, target->visible.CentreY());   // on its label
     WaitUntilIdle();
     EXPECT_GT(Sim().Requests().size(), clickedAt) << "the click came while the read went on";
     WindowMap map = Map();
