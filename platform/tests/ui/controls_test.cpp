@@ -1,14 +1,10 @@
 // The controls' own behaviour: item data, selection notifications, edit
 // styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <QEvent>
-#include <QObject>
-#include <QWidget>
-
 #include "platform/ui/listctrl.h"
-#include "platform/ui/qt_adapter.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"
 #include "ui_test_support.h"
@@ -333,59 +329,39 @@ TEST_F(ControlsTest, TreeHighlightsOnALabelOnlyAndASwallowedPressClicksNothing) 
     EXPECT_EQ(tree.GetSelectedItem(), page0);
 }
 
-// Counts the wheel turns that reach a window.
-class WheelCounter : public QObject {
-public:
-    int turns = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Wheel) ++turns;
-        return false;
-    }
-};
-
-// A control that chooses or scrolls with the wheel takes it only while it
-// holds the keyboard focus; otherwise the wheel goes on to its dialog, and
-// no value changes that the user did not choose.
-TEST_F(ControlsTest, TheWheelGoesToAControlOnlyWhileItHoldsTheFocus) {
+// A control that chooses with the wheel takes it only while it holds the
+// keyboard focus (and the wheel gives it none); otherwise no choice changes
+// that the user did not make.  Where the wheel goes instead (the view, which
+// scrolls) the frame's tests show.
+TEST_F(ControlsTest, TheWheelChangesAChoiceOnlyWhileTheControlHoldsTheFocus) {
     CRecordingDlg dlg;
     ShowModeless(dlg, kTemplate);
     CComboBox combo;
-    CListBox list;
-    CEdit multi;
     CTabCtrl tab;
     CDataExchange dx(&dlg, FALSE);
     DDX_Control(&dx, kCombo, combo);
-    DDX_Control(&dx, kList, list);
-    DDX_Control(&dx, kMulti, multi);
     DDX_Control(&dx, kTab, tab);
     for (const char* text : {"0", "1", "2", "3", "4"}) combo.AddString(text);
     combo.SetCurSel(2);
-    for (int i = 0; i < 40; ++i) list.AddString(std::to_string(i));
-    std::string lines;
-    for (int i = 0; i < 40; ++i) lines += std::to_string(i) + "\r\n";
-    multi.SetWindowText(lines);
     for (const char* text : {"a", "b", "c"}) tab.InsertItem(tab.GetItemCount(), text);
     tab.SetCurSel(1);
     dlg.GetDlgItem(kLimited)->SetFocus();   // the dialog gave it to its first control, the combo box
     PumpMessages();
-    WheelCounter atDialog;
-    uiqt::WidgetOf(&dlg)->installEventFilter(&atDialog);
-    const auto state = [&] { return std::vector<int>{combo.GetCurSel(), tab.GetCurSel()}; };
-    const std::vector<int> before = state();
 
     struct Case {
         const char* what;
         CWnd* control;
+        std::function<int()> choice;
     };
-    for (const Case& c : {Case{"combo box", &combo}, Case{"list box", &list}, Case{"multi-line edit", &multi},
-                          Case{"tab control", &tab}}) {
+    for (const Case& c : {Case{"combo box", &combo, [&] { return combo.GetCurSel(); }},
+                          Case{"tab control", &tab, [&] { return tab.GetCurSel(); }}}) {
         CRect r;
         c.control->GetClientRect(&r);
-        const int reached = atDialog.turns;
+        const int before = c.choice();
         uitest::WheelAt(c.control, r.CenterPoint(), -2);
         uitest::WheelAt(c.control, r.CenterPoint(), 1);
-        EXPECT_EQ(atDialog.turns, reached + 3) << c.what << " without the focus passes the wheel on";
-        EXPECT_EQ(state(), before) << c.what;
+        EXPECT_EQ(c.choice(), before) << c.what << " without the focus";
+        EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kLimited)) << c.what << ": the wheel moved the focus";
     }
     EXPECT_EQ(dlg.Count(CBN_SELCHANGE, kCombo), 0);
 
@@ -393,11 +369,8 @@ TEST_F(ControlsTest, TheWheelGoesToAControlOnlyWhileItHoldsTheFocus) {
     PumpMessages();
     CRect r;
     combo.GetClientRect(&r);
-    const int reached = atDialog.turns;
     uitest::WheelAt(&combo, r.CenterPoint(), -1);
-    EXPECT_EQ(atDialog.turns, reached) << "the focused combo box takes the wheel";
-    EXPECT_EQ(combo.GetCurSel(), 3);
-    uiqt::WidgetOf(&dlg)->removeEventFilter(&atDialog);
+    EXPECT_EQ(combo.GetCurSel(), 3) << "the focused combo box takes the wheel";
 }
 
 TEST_F(ControlsTest, TabsProgressSpinRadiosAndStaticClicks) {
