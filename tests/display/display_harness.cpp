@@ -306,6 +306,7 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
         c.id = o["id"].toInt();
         c.text = o["text"].toString().toStdString();
         c.enabled = o["enabled"].toBool(true);
+        c.selected = o["selected"].toBool(false);
         c.window = static_cast<unsigned long>(o["window"].toInteger());
         c.rect = RectOf(o, "");
         c.visible = RectOf(o, "v");
@@ -524,6 +525,9 @@ void ProgramOnDisplay::ClickControl(int id) {
 }
 
 void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
+    // The tree takes no click while the program works (a page's read or
+    // write): a user waits for the wait cursor to go, and so does the walk.
+    WaitUntilIdle();
     std::optional<Control> item;
     WaitForMap(
         [&](const WindowMap& m) {
@@ -535,7 +539,8 @@ void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
             return item.has_value();
         },
         "the tree item \"" + label + "\"");
-    if (item) screen_->Button(item->visible.x + std::min(item->visible.w / 2, 40), item->visible.CentreY(), 1);
+    // On the label: a tree item is chosen by its text, not beside it.
+    if (item) screen_->Button(item->visible.x + std::min(item->visible.w / 2, 12), item->visible.CentreY(), 1);
 }
 
 std::string ProgramOnDisplay::ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted) {
@@ -595,6 +600,12 @@ bool ProgramOnDisplay::WaitForFocus(unsigned long window) {
         std::this_thread::sleep_for(kLookAgain);
     }
     return true;
+}
+
+void ProgramOnDisplay::ClickAt(int x, int y) { screen_->Button(x, y, 1); }
+
+void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {
+    for (int i = 0; i < notches; ++i) screen_->Button(x, y, button);
 }
 
 void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }

@@ -65,6 +65,7 @@ struct Control {
     int id = 0;
     std::string text;
     bool enabled = true;
+    bool selected = false;      // an item: highlighted
     unsigned long window = 0;   // the X window of its top-level window
     Rect rect;                  // on the screen
     Rect visible;               // the part its parents leave on the screen
@@ -134,7 +135,8 @@ protected:
     // Clicks the middle of the control, scrolling the view with the wheel
     // first when the control lies outside it.
     void ClickControl(int id);
-    // The tree item whose label starts with `label` (leading blanks aside).
+    // The tree item whose label starts with `label` (leading blanks aside),
+    // once the program is idle (the tree takes no click while it works).
     void ClickTreeItem(const std::string& label);
     // Opens the combo box with a click and clicks the entry in its list:
     // the one of that text, or the first that `wanted` accepts (its text
@@ -144,6 +146,11 @@ protected:
     // Clicks into the edit, selects what it holds and types `text`; types
     // it again (logged) when the edit does not show it.
     void Retype(int id, const std::string& text);
+    // A left click at a screen point.
+    void ClickAt(int x, int y);
+    // Turns the mouse wheel `notches` steps with the pointer at a screen
+    // point: X wheel buttons 4 up, 5 down, 6 left, 7 right.
+    void WheelAt(int x, int y, unsigned button, int notches = 1);
     void PressKey(const char* keysymName);
     // Presses the key once `window` (a top-level window) holds the keyboard
     // focus: a box just mapped may not have it yet.

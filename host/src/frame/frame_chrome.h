@@ -49,10 +49,12 @@ public:
     // Resizes the outer window to fit a client area of this size.
     virtual void FitClient(int width, int height) = 0;
     // The view scrolls what it shows when that is larger than its room (as a
-    // form view does); these scroll it to the top and give the horizontal and
-    // vertical scroll ranges in pixels (0: nothing to scroll).
+    // form view does); these scroll it to its top left corner, give the
+    // horizontal and vertical scroll ranges in pixels (0: nothing to scroll)
+    // and where the scroll bars stand.
     virtual void ScrollViewToTop() = 0;
     virtual CSize ViewScrollRange() const = 0;
+    virtual CPoint ViewScrollPosition() const = 0;
 };
 
 }  // namespace korvane

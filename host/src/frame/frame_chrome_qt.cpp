@@ -2,6 +2,7 @@
 // main-window parts inside the frame's window.
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QIcon>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QPointer>
 
+#include <cstdlib>
 #include <map>
 
 #include "frame/frame_chrome.h"
@@ -55,8 +58,12 @@ private:
 
 // The view scrolls what it shows when that is larger than the room beside
 // the tree, as a form view does: its size is the room it is given, grown to
-// hold every shown child (the home page or a page) with the margin it keeps
-// at its left edge also at its right and bottom edges.
+// hold the controls of every shown child (the home page or a page) with the
+// margin it keeps at its left edge also at its right and bottom edges.  A
+// page's own rectangle may reach past its last control; that blank does not
+// count, so a page that fits shows no scroll bar and scrolling never shows
+// an empty band.  The wheel over the view scrolls it (vertically, or
+// sideways when only that way is left to scroll).
 class ScrollingView : public QObject {
 public:
     ScrollingView(QScrollArea* area, QWidget* view) : area_(area), view_(view) {
@@ -76,26 +83,35 @@ public:
         for (QObject* object : view_->children()) {
             auto* child = qobject_cast<QWidget*>(object);
             if (!child || child->isWindow() || child->isHidden()) continue;
-            const QRect at = child->geometry();
-            width = std::max(width, at.right() + 1 + std::max(at.left(), kMinMargin));
-            height = std::max(height, at.bottom() + 1 + std::max(at.left(), kMinMargin));
+            const QRect at = ContentOf(child);
+            if (at.isEmpty()) continue;
+            const int margin = std::max(child->x(), kMinMargin);
+            width = std::max(width, at.right() + 1 + margin);
+            height = std::max(height, at.bottom() + 1 + margin);
         }
         if (view_->size() != QSize(width, height)) view_->resize(width, height);
     }
 
+    // A newly shown page starts at its top left corner.
     void ToTop() {
-        if (area_) area_->verticalScrollBar()->setValue(0);
+        if (!area_) return;
+        area_->horizontalScrollBar()->setValue(0);
+        area_->verticalScrollBar()->setValue(0);
     }
 
     QSize Range() const {
         if (!area_) return {};
         return {area_->horizontalScrollBar()->maximum(), area_->verticalScrollBar()->maximum()};
     }
+    QPoint Position() const {
+        if (!area_) return {};
+        return {area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value()};
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override {
         switch (event->type()) {
         case QEvent::ChildAdded:
-            if (object == view_) Watch(static_cast<QChildEvent*>(event)->child());
+            Watch(static_cast<QChildEvent*>(event)->child());
             break;
         case QEvent::ChildRemoved:
         case QEvent::Show:
@@ -106,6 +122,9 @@ public:
         case QEvent::Resize:
             if (object != view_) Fit();
             break;
+        case QEvent::Wheel:
+            if (object == area_->viewport()) return WheelSideways(static_cast<QWheelEvent*>(event));
+            break;
         default: break;
         }
         return QObject::eventFilter(object, event);
@@ -114,8 +133,59 @@ public:
 private:
     static constexpr int kMinMargin = 10;
 
-    void Watch(QObject* child) {
-        if (child && child->isWidgetType()) child->installEventFilter(this);
+    // What of a control shows: a label left-aligned in a wide box ends
+    // where its text does, and a rule stretched across the page stands at
+    // its left end only (both are as wide as the page's template).
+    static QRect Drawn(const QWidget* control) {
+        QRect at = control->geometry();
+        const auto* label = qobject_cast<const QLabel*>(control);
+        if (!label) return at;
+        if (label->frameShape() == QFrame::HLine) return QRect(at.topLeft(), QSize(1, at.height()));
+        const Qt::Alignment align = label->alignment();
+        if (label->text().isEmpty() || !label->pixmap().isNull() || (align & (Qt::AlignRight | Qt::AlignHCenter)))
+            return at;
+        const QRect inside = label->contentsRect();
+        const int flags = static_cast<int>(align) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000), flags, label->text());
+        at.setWidth(std::min(at.width(), inside.left() + text.right() + 1 + (at.width() - inside.right() - 1)));
+        return at;
+    }
+
+    // The part of a child of the view that its shown controls take, in the
+    // view's coordinates: a control past the child's edge is cut off there.
+    static QRect ContentOf(const QWidget* child) {
+        QRect content;
+        for (QObject* object : child->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (!control || control->isWindow() || control->isHidden()) continue;
+            content |= Drawn(control);
+        }
+        if (content.isEmpty()) return child->geometry();
+        return content.translated(child->pos()) & child->geometry();
+    }
+
+    // Watches the view's children (the pages) and their controls, whose
+    // showing, hiding and moving change what the view must hold.
+    void Watch(QObject* object) {
+        if (!object || !object->isWidgetType()) return;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow()) return;
+        if (widget->parentWidget() == view_) {
+            widget->installEventFilter(this);
+            for (QObject* control : widget->children())
+                if (control->isWidgetType()) control->installEventFilter(this);
+        } else if (widget->parentWidget() && widget->parentWidget()->parentWidget() == view_) {
+            widget->installEventFilter(this);
+        }
+    }
+
+    // With nothing to scroll up and down, the wheel scrolls sideways.
+    bool WheelSideways(QWheelEvent* wheel) {
+        QScrollBar* across = area_->horizontalScrollBar();
+        if (area_->verticalScrollBar()->maximum() > 0 || across->maximum() == 0) return false;
+        if (std::abs(wheel->angleDelta().y()) <= std::abs(wheel->angleDelta().x())) return false;
+        QCoreApplication::sendEvent(across, wheel);
+        return true;
     }
 
     QPointer<QScrollArea> area_;
@@ -202,6 +272,10 @@ public:
         scroller_->Fit();
         const QSize range = scroller_->Range();
         return CSize(range.width(), range.height());
+    }
+    CPoint ViewScrollPosition() const override {
+        const QPoint at = scroller_->Position();
+        return CPoint(at.x(), at.y());
     }
 
     void SetPortText(std::string_view text) override {

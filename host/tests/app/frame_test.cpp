@@ -6,6 +6,8 @@
 #include "dictionary/dictionary_files.h"
 #include "frame/frame_messages.h"
 #include "frame/frame_progress.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 
 namespace app_test {
@@ -142,6 +144,55 @@ TEST_F(FrameTest, TheViewScrollsAPageLargerThanItsRoom) {
     page.ShowWindow(SW_HIDE);
     EXPECT_EQ(chrome->ViewScrollRange().cy, before.cy);
     EXPECT_EQ(before.cy, 0) << "the home page alone fits at the default size (" << room.Height() << " px)";
+    page.DestroyWindow();
+}
+
+// What the view must hold is a page's controls, not the blank its template
+// leaves right of and below them; the wheel over a page (over a combo box
+// too, which does not take it) scrolls the view and the bars follow; a
+// page chosen next starts at the top left corner.
+TEST_F(FrameTest, TheViewHoldsAPagesControlsAndTheWheelScrollsIt) {
+    StartHost({});
+    app_->Frame().ShowFrame();
+    CWnd* view = CWnd::FromHandle(reinterpret_cast<HWND>(app_->Frame().ViewWindow()));
+    ASSERT_NE(view, nullptr);
+    korvane::FrameChrome* chrome = app_->Frame().Chrome();
+    CRect room;
+    view->GetClientRect(&room);
+
+    // A page whose template is far larger than the room, its controls not.
+    const DialogTemplate wide{1, 1200, 900, WS_CHILD, "", {{3001, ControlKind::ComboBox, 10, 10, 80, 80, CBS_DROPDOWNLIST, ""}}};
+    CDialog page;
+    ASSERT_TRUE(page.Create(wide, view));
+    page.SetWindowPos(nullptr, 10, 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    page.ShowWindow(SW_SHOW);
+    PumpMessages();
+    EXPECT_EQ(chrome->ViewScrollRange(), CSize(0, 0)) << "the blank of the template needs no scrolling";
+
+    // A control far below and right of the room: the view scrolls to it.
+    CButton last;
+    ASSERT_TRUE(last.Create("Write", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(1400, 1100, 1480, 1125), &page, 3002));
+    PumpMessages();
+    const CSize range = chrome->ViewScrollRange();
+    EXPECT_GT(range.cx, 0);
+    EXPECT_GT(range.cy, 0);
+    last.SetFocus();   // the page gave it to its first control, the combo box
+    CWnd* combo = page.GetDlgItem(3001);
+    const int choice = static_cast<CComboBox*>(combo)->GetCurSel();
+    CRect inside;
+    combo->GetClientRect(&inside);
+    for (int turn = 0; turn < 40; ++turn) uitest::WheelAt(combo, inside.CenterPoint(), -1);
+    EXPECT_EQ(static_cast<CComboBox*>(combo)->GetCurSel(), choice);
+    EXPECT_EQ(chrome->ViewScrollPosition().y, range.cy) << "the wheel scrolled the view to its bottom";
+    CRect shown;
+    last.GetWindowRect(&shown);
+    view->GetParent()->ScreenToClient(&shown);
+    CRect viewport;
+    view->GetParent()->GetClientRect(&viewport);
+    EXPECT_LE(shown.bottom, viewport.bottom) << "the last control is in view";
+
+    chrome->ScrollViewToTop();
+    EXPECT_EQ(chrome->ViewScrollPosition(), CPoint(0, 0));
     page.DestroyWindow();
 }
 

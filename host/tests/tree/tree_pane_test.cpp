@@ -148,6 +148,28 @@ TEST_F(TreePaneTest, ClickingALabelChoosesItAndNothingIsChosenWhileBusy) {
     pane_.SendMessage(kMsgPaneCommand, kPaneSelectFirstItem);
     EXPECT_EQ(frame_.chosen.back(), 0);
 
+    // A real click while busy (a page's read) chooses nothing and leaves
+    // the highlight: the pane swallows the press, and its release with it.
+    HTREEITEM other = Children(Children(pane_.Tree().GetRootItem())[0])[1];
+    ASSERT_EQ(pane_.Tree().GetSelectedItem(), Children(Children(pane_.Tree().GetRootItem())[0])[0]);
+    CRect otherLabel;
+    ASSERT_TRUE(pane_.Tree().GetItemRect(other, &otherLabel, TRUE));
+    const std::size_t chosenBefore = frame_.chosen.size();
+    busy_.SetBusy();
+    uitest::LeftClickAt(&pane_.Tree(), otherLabel.CenterPoint());
+    EXPECT_EQ(frame_.chosen.size(), chosenBefore);
+    EXPECT_NE(pane_.Tree().GetSelectedItem(), other);
+    busy_.SetIdle();
+
+    // Beside an item's text (right of it, or on its indentation) a click
+    // neither chooses nor moves the highlight.
+    for (const CPoint at : {CPoint(otherLabel.right + 10, otherLabel.CenterPoint().y),
+                            CPoint(otherLabel.left - 4, otherLabel.CenterPoint().y)}) {
+        uitest::LeftClickAt(&pane_.Tree(), at);
+        EXPECT_EQ(frame_.chosen.size(), chosenBefore);
+        EXPECT_NE(pane_.Tree().GetSelectedItem(), other);
+    }
+
     busy_.SetBusy();
     MSG click{};
     click.hwnd = pane_.Tree().GetSafeHwnd();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "gdi_impl.h"
 #include "ui_thread.h"
@@ -22,14 +23,48 @@ public:
         if (!receiver || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
         MSG msg;
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) SetKeyReceiver(receiver);
+        if (EndsSwallowedPress(receiver, e)) return true;
         if (Translate(receiver, e, &msg)) {
             auto* widget = static_cast<QWidget*>(receiver);
-            if (PreTranslate(widget, &msg)) return true;
+            if (PreTranslate(widget, &msg)) {
+                NoteSwallowedPress(receiver, e);
+                return true;
+            }
         }
         return QApplication::notify(receiver, e);
     }
 
 private:
+    // A press that a window swallowed in pre-translation takes its release
+    // with it: the control under the pointer never saw the press, so it
+    // must not see half a click either (a tree would report NM_CLICK on the
+    // release and choose the item after all).
+    void NoteSwallowedPress(QObject* receiver, QEvent* e) {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return;
+        swallowedAt_ = receiver;
+        swallowedButton_ = static_cast<QMouseEvent*>(e)->button();
+    }
+    bool EndsSwallowedPress(QObject* receiver, QEvent* e) {
+        if (!swallowedAt_) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            swallowedAt_ = nullptr;   // a new press stands on its own
+            return false;
+        case QEvent::MouseMove:
+            // Moves with the swallowed button held would drag a selection.
+            return receiver == swallowedAt_ && (static_cast<QMouseEvent*>(e)->buttons() & swallowedButton_);
+        case QEvent::MouseButtonRelease:
+            if (receiver != swallowedAt_ || static_cast<QMouseEvent*>(e)->button() != swallowedButton_) return false;
+            swallowedAt_ = nullptr;
+            return true;
+        default: return false;
+        }
+    }
+
+    QPointer<QObject> swallowedAt_;
+    Qt::MouseButton swallowedButton_ = Qt::NoButton;
+
     static bool Translate(QObject* receiver, QEvent* e, MSG* msg) {
         if (!receiver->isWidgetType()) return false;
         switch (e->type()) {

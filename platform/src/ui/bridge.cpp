@@ -230,6 +230,26 @@ bool OnKey(CWnd* wnd, QWidget* widget, QKeyEvent* e) {
     return false;
 }
 
+// A control that chooses or scrolls with the wheel takes it only while it
+// holds the keyboard focus, as the native controls do; otherwise the wheel
+// goes on to what holds the control (in the end the view, which scrolls), so
+// a combo box under the pointer never changes a setting the user did not
+// choose.
+bool TakesWheel(CWnd* wnd) {
+    switch (wnd->Impl()->kind) {
+    case ControlKind::ComboBox:
+    case ControlKind::Edit:
+    case ControlKind::ListBox:
+    case ControlKind::ListCtrl:
+    case ControlKind::Grid:
+    case ControlKind::Tab: break;
+    default: return true;
+    }
+    const QWidget* control = wnd->Impl()->widget.data();
+    const QWidget* focus = QApplication::focusWidget();
+    return control && focus && (focus == control || control->isAncestorOf(focus));
+}
+
 class Bridge : public QObject {
 public:
     bool eventFilter(QObject* object, QEvent* e) override {
@@ -253,6 +273,10 @@ public:
         case QEvent::Enter:
             if (!viewport) RequestCursor(wnd, widget);
             return false;
+        case QEvent::Wheel:
+            if (TakesWheel(wnd)) return false;
+            e->ignore();   // passed on to the parent
+            return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return !viewport && OnKey(wnd, widget, static_cast<QKeyEvent*>(e));

@@ -166,7 +166,8 @@ QWidget* MakeEdit(const QString& text, DWORD style, QWidget* parent) {
 }
 
 QWidget* MakeTree(DWORD style, QWidget* parent, bool report) {
-    auto* tree = new QTreeWidget(parent);
+    auto* tree = new KTreeWidget(parent);
+    tree->selectsOnLabel = !report;
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (report) {
         tree->setRootIsDecorated(false);
@@ -187,11 +188,27 @@ QWidget* MakeTree(DWORD style, QWidget* parent, bool report) {
     return tree;
 }
 
+QWidget* MakeControlWidget(ControlKind kind, const char* text, DWORD style, QWidget* parent);
+
 }  // namespace
 
 namespace ui_detail {
 
 QWidget* CreateControlWidget(ControlKind kind, const char* text, DWORD style, QWidget* parent) {
+    QWidget* widget = MakeControlWidget(kind, text, style, parent);
+    // The wheel never moves the keyboard focus, as on the native controls:
+    // a combo box turned under the pointer would take the focus and with it
+    // the wheel, and change its choice.
+    if (widget && (widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    return widget;
+}
+
+}  // namespace ui_detail
+
+namespace {
+
+QWidget* MakeControlWidget(ControlKind kind, const char* text, DWORD style, QWidget* parent) {
     const QString t = QString::fromUtf8(text ? text : "");
     switch (kind) {
     case ControlKind::Static: return MakeStatic(t, style, parent);
@@ -235,6 +252,10 @@ QWidget* CreateControlWidget(ControlKind kind, const char* text, DWORD style, QW
     }
     return nullptr;
 }
+
+}  // namespace
+
+namespace ui_detail {
 
 std::unique_ptr<CWnd> MakeControlObject(ControlKind kind) {
     switch (kind) {

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QValidator>
 #include <QWidget>
 
@@ -104,4 +107,77 @@ private:
     // Never below the text it holds, which the edit would cut.
     void Fit() { setMaxLength(std::max(limit_, static_cast<int>(text().size()))); }
     int limit_ = kLargestLimit;
+};
+
+// Where a tree item's label ends, in the tree's viewport: the text as it is
+// drawn (the item's own font, else the tree's) and the margins around it.
+inline int TreeLabelRight(const QTreeWidget* tree, QTreeWidgetItem* item) {
+    const QRect cell = tree->visualItemRect(item);
+    const QVariant own = item->data(0, Qt::FontRole);
+    const QFontMetrics metrics(own.isValid() ? own.value<QFont>() : tree->font());
+    return cell.left() + metrics.horizontalAdvance(item->text(0)) + 6;
+}
+
+// The tree control (not the report list, which shares the widget) selects as
+// the native tree control without full-row selection does: a press chooses an
+// item on its label only; on the indentation or
+// right of the text it leaves the selection as it was (the expand button
+// still opens and closes), and dragging with the button held selects
+// nothing.  The program takes a click on a label for a choice, so the
+// highlight then always names the item chosen.
+class KTreeWidget : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    bool selectsOnLabel = false;
+
+    // Whether a press at `pos` (viewport coordinates) misses every label:
+    // on an item's row beside its text, or on its indentation.
+    bool BesideLabel(const QPoint& pos) const {
+        QTreeWidgetItem* item = itemAt(pos);
+        if (item == nullptr) return false;   // empty space: the view clears nothing either
+        const QRect cell = visualItemRect(item);
+        if (pos.x() < cell.left()) {
+            // The expand button sits in the last indentation step.
+            const bool onButton = item->childCount() > 0 && pos.x() >= cell.left() - indentation();
+            return !onButton;
+        }
+        return pos.x() >= TreeLabelRight(this, item);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (selectsOnLabel && BesideLabel(e->position().toPoint())) {
+            pressedBeside_ = true;
+            e->accept();
+            return;
+        }
+        pressedBeside_ = false;
+        QTreeWidget::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (selectsOnLabel && BesideLabel(e->position().toPoint())) {
+            pressedBeside_ = true;
+            e->accept();
+            return;
+        }
+        QTreeWidget::mouseDoubleClickEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (selectsOnLabel && (e->buttons() & Qt::LeftButton)) {
+            e->accept();
+            return;
+        }
+        QTreeWidget::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (pressedBeside_) {
+            pressedBeside_ = false;
+            e->accept();
+            return;
+        }
+        QTreeWidget::mouseReleaseEvent(e);
+    }
+
+private:
+    bool pressedBeside_ = false;
 };

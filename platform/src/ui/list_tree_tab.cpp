@@ -440,8 +440,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
     QRect r = t->visualItemRect(ItemOf(item));
     if (r.isEmpty()) return FALSE;
     if (textOnly) {
-        const QFontMetrics fm(ItemOf(item)->font(0));
-        r.setWidth(fm.horizontalAdvance(ItemOf(item)->text(0)) + 6);
+        r.setRight(TreeLabelRight(t, ItemOf(item)) - 1);
     } else {
         r.setLeft(0);
         r.setRight(t->viewport()->width() - 1);
@@ -458,8 +457,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const {
     QTreeWidgetItem* item = t->itemAt(QPoint(point.x, point.y));
     if (!item) return nullptr;
     const QRect cell = t->visualItemRect(item);
-    const QFontMetrics fm(item->font(0));
-    const int labelRight = cell.left() + fm.horizontalAdvance(item->text(0)) + 6;
+    const int labelRight = TreeLabelRight(t, item);
     if (flags) {
         if (point.x < cell.left()) {
             // Left of the label: the expand button sits in the last indentation step.

@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdlib>
 
@@ -246,6 +248,28 @@ void LeftClickAt(CWnd* window, CPoint point) {
         const QPoint p(point.x, point.y);
         Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton, p);
         if (MouseTarget(window)) Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, p);
+    });
+}
+
+void WheelAt(CWnd* window, CPoint point, int notches) {
+    OnUi([&] {
+        QWidget* w = MouseTarget(window);
+        if (!w) return;
+        QPoint p(point.x, point.y);
+        if (QWidget* inner = w->childAt(p)) {
+            p = inner->mapFrom(w, p);
+            w = inner;
+        }
+        constexpr int kNotch = 120;   // one step of a wheel, in eighths of a degree
+        const QPointF global(w->mapToGlobal(p));
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent e(QPointF(p), global, QPoint(), QPoint(0, notches > 0 ? kNotch : -kNotch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            // Only a wheel from the window system goes on to the parents
+            // (sending an event would mark it as the program's own).
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            QCoreApplication::instance()->notify(w, &e);
+        }
     });
 }
 

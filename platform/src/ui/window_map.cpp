@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -173,6 +174,7 @@ void AddItems(QJsonArray& out, const QAbstractItemView* view, int ownerId) {
             o["text"] = index.data(Qt::DisplayRole).toString();
             o["window"] = static_cast<qint64>(view->window()->effectiveWinId());
             o["enabled"] = true;
+            o["selected"] = view->selectionModel() && view->selectionModel()->isSelected(index);
             const QRect global(port->mapToGlobal(at.topLeft()), at.size());
             PutRect(o, "", global);
             PutRect(o, "v", global & portRect);

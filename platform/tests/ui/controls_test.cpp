@@ -1,5 +1,6 @@
 // The controls' own behaviour: item data, selection notifications, edit
 // styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ public:
             clickedItem = tree->HitTest(p, &clickedFlags);
         }
         return CDialog::OnNotify(w, l, result);
+    }
+    // Swallows left-button presses in pre-translation, as a pane does while
+    // the program is busy.
+    bool swallowPresses = false;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (swallowPresses && msg->message == WM_LBUTTONDOWN) return TRUE;
+        return CDialog::PreTranslateMessage(msg);
     }
     int Count(UINT code, int id) const {
         int n = 0;
@@ -267,6 +275,102 @@ TEST_F(ControlsTest, TreeItemsNavigationAndClickHitTest) {
     EXPECT_EQ(tree.GetCount(), 1u);
     tree.DeleteAllItems();
     EXPECT_EQ(tree.GetRootItem(), nullptr);
+}
+
+// As the native tree without full-row selection: a press beside an item's
+// text (right of it, or on its indentation) leaves the highlight where it
+// was, so the highlight never names an item the click did not choose; and
+// a press the window swallowed in pre-translation takes its release along
+// (no NM_CLICK from half a click).
+TEST_F(ControlsTest, TreeHighlightsOnALabelOnlyAndASwallowedPressClicksNothing) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CTreeCtrl tree;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kTree, tree);
+    HTREEITEM group = tree.InsertItem("Basic");
+    HTREEITEM page0 = tree.InsertItem("Range", group);
+    HTREEITEM page1 = tree.InsertItem("PV", group);
+    tree.Expand(group, TVE_EXPAND);
+    tree.SetItemHeight(26);
+    ASSERT_TRUE(tree.SelectItem(page0));
+    PumpMessages();
+
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(page1, &label, TRUE));
+    struct Beside {
+        const char* where;
+        CPoint at;
+        UINT flags;
+    };
+    for (const Beside& b : {Beside{"right of the text", CPoint(label.right + 8, label.CenterPoint().y), TVHT_ONITEMRIGHT},
+                            Beside{"on the indentation", CPoint(label.left - 4, label.CenterPoint().y),
+                                   TVHT_ONITEMINDENT}}) {
+        const int clicks = dlg.Count(NM_CLICK, kTree);
+        uitest::LeftClickAt(&tree, b.at);
+        EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks + 1) << b.where;
+        EXPECT_EQ(dlg.clickedItem, page1) << b.where;
+        EXPECT_EQ(dlg.clickedFlags, b.flags) << b.where;
+        EXPECT_EQ(tree.GetSelectedItem(), page0) << b.where << ": the highlight stays";
+    }
+    uitest::LeftClickAt(&tree, label.CenterPoint());
+    EXPECT_EQ(tree.GetSelectedItem(), page1);
+
+    dlg.swallowPresses = true;
+    CRect other;
+    ASSERT_TRUE(tree.GetItemRect(page0, &other, TRUE));
+    const int clicks = dlg.Count(NM_CLICK, kTree);
+    uitest::LeftClickAt(&tree, other.CenterPoint());
+    EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks) << "the release of a swallowed press";
+    EXPECT_EQ(tree.GetSelectedItem(), page1);
+    dlg.swallowPresses = false;
+    uitest::LeftClickAt(&tree, other.CenterPoint());
+    EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks + 1);
+    EXPECT_EQ(tree.GetSelectedItem(), page0);
+}
+
+// A control that chooses with the wheel takes it only while it holds the
+// keyboard focus (and the wheel gives it none); otherwise no choice changes
+// that the user did not make.  Where the wheel goes instead (the view, which
+// scrolls) the frame's tests show.
+TEST_F(ControlsTest, TheWheelChangesAChoiceOnlyWhileTheControlHoldsTheFocus) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CComboBox combo;
+    CTabCtrl tab;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kCombo, combo);
+    DDX_Control(&dx, kTab, tab);
+    for (const char* text : {"0", "1", "2", "3", "4"}) combo.AddString(text);
+    combo.SetCurSel(2);
+    for (const char* text : {"a", "b", "c"}) tab.InsertItem(tab.GetItemCount(), text);
+    tab.SetCurSel(1);
+    dlg.GetDlgItem(kLimited)->SetFocus();   // the dialog gave it to its first control, the combo box
+    PumpMessages();
+
+    struct Case {
+        const char* what;
+        CWnd* control;
+        std::function<int()> choice;
+    };
+    for (const Case& c : {Case{"combo box", &combo, [&] { return combo.GetCurSel(); }},
+                          Case{"tab control", &tab, [&] { return tab.GetCurSel(); }}}) {
+        CRect r;
+        c.control->GetClientRect(&r);
+        const int before = c.choice();
+        uitest::WheelAt(c.control, r.CenterPoint(), -2);
+        uitest::WheelAt(c.control, r.CenterPoint(), 1);
+        EXPECT_EQ(c.choice(), before) << c.what << " without the focus";
+        EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kLimited)) << c.what << ": the wheel moved the focus";
+    }
+    EXPECT_EQ(dlg.Count(CBN_SELCHANGE, kCombo), 0);
+
+    combo.SetFocus();
+    PumpMessages();
+    CRect r;
+    combo.GetClientRect(&r);
+    uitest::WheelAt(&combo, r.CenterPoint(), -1);
+    EXPECT_EQ(combo.GetCurSel(), 3) << "the focused combo box takes the wheel";
 }
 
 TEST_F(ControlsTest, TabsProgressSpinRadiosAndStaticClicks) {
