@@ -111,16 +111,27 @@ int HostLink::Send(std::uint8_t command, const Request& request) {
 
 int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request,
                             std::string_view extra) {
-    const auto lock = LockSend();
-    Fill(request);
-    return SendCommandShowError(owner, command, extra);
+    std::string text;
+    {
+        const auto lock = LockSend();
+        Fill(request);
+        if (SendHartCommand(command) == 1) return 1;
+        text = CommandErrorText(command, extra);
+    }
+    // The box waits for the user: shown with the send lock released, so the
+    // page's other senders (a collection or poll thread) go on meanwhile.
+    if (hooks_.messageBox) hooks_.messageBox(owner, text, GetLangText("error"), kIconError);
+    return 0;
 }
 
 int HostLink::SendHartCommand(std::uint8_t command) {
     const auto lock = LockSend();
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
-    if (result == 1) Decode(command, reply);
+    if (result == 1) {
+        Decode(command, reply);
+        ++goodReplies_;
+    }
     return result;
 }
 
@@ -288,8 +299,13 @@ std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view ex
 }
 
 int HostLink::SendCommandShowError(std::intptr_t owner, std::uint8_t command, std::string_view extra) {
-    if (SendHartCommand(command) == 1) return 1;
-    const std::string text = CommandErrorText(command, extra);
+    std::string text;
+    {
+        // The status read belongs to this command, not to another sender's.
+        const auto lock = LockSend();
+        if (SendHartCommand(command) == 1) return 1;
+        text = CommandErrorText(command, extra);
+    }
     if (hooks_.messageBox) hooks_.messageBox(owner, text, GetLangText("error"), kIconError);
     return 0;
 }

@@ -125,6 +125,10 @@ public:
     int SetRetryCount(std::uint8_t count);
 
     LastStatus GetLastStatus() const;
+    // How many commands have succeeded through this link (their replies
+    // decoded into the page's table): a page tells a run that read from
+    // one refused before anything came back.
+    unsigned GoodReplies() const { return goodReplies_.load(); }
 
     // Busy state and progress.
     int BeginBusy();
@@ -166,6 +170,7 @@ private:
     HostLinkHooks hooks_;
     // Held from a request's first byte to its reply.
     mutable std::recursive_mutex sendLock_;
+    std::atomic<unsigned> goodReplies_{0};
 };
 
 }  // namespace page

@@ -340,6 +340,10 @@ void CLineTrimDlg::CollectPoint(int row) {
         return;
     }
     page::CCollectDialog dialog(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this);
+    {
+        const auto lock = PageData().Lock();
+        if (!PageData().SensorValueUnit().IsNotRead()) dialog.SetUnitText(page::FormatEnumValue(PageData().SensorValueUnit()));
+    }
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();
