@@ -93,6 +93,21 @@ std::unique_lock<std::recursive_mutex> HostLink::LockSend() const {
 }
 
 void HostLink::Fill(const Request& request) {
+    // Bytes the request does not name go out as zero, never as whatever an
+    // earlier request left in the host's buffer.
+    std::array<bool, 256> named{};
+    const auto name = [&named](int from, int length) {
+        for (int i = std::max(from, 0); i < std::min(from + length, 256); ++i) named[static_cast<std::size_t>(i)] = true;
+    };
+    for (const Request::Field& field : request.fields_) {
+        switch (field.kind) {
+        case Request::Kind::Byte: name(field.index, 1); break;
+        case Request::Kind::Float: name(field.index, 4); break;
+        case Request::Kind::Packed: name(field.index, field.length * 3 / 4); break;
+        }
+    }
+    for (int i = 0; i < request.Count(); ++i)
+        if (!named[static_cast<std::size_t>(i)]) SetRequestByte(static_cast<std::uint8_t>(i), 0);
     for (const Request::Field& field : request.fields_) {
         switch (field.kind) {
         case Request::Kind::Byte: SetRequestByte(static_cast<std::uint8_t>(field.index), field.byte); break;

@@ -208,7 +208,7 @@ TEST_F(CurrentTrimTest, RefusalsSendNoFrame) {
     ASSERT_TRUE(Type(kLoopMeasured, "x"));
     Press(kLoopSendMeasured);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/请输入有效的调整值。"}));
     Press(kLoopExitTrim);
 
     // The manual test current outside 3.8 .. 22.8 mA or not a number.
