@@ -176,6 +176,9 @@ BOOL CCollectDialog::OnInitDialog() {
     }
     for (const CollectDialogSpec::Text& t : spec_.texts)
         SetDlgItemLangText(link_, *this, t.id, t.key, t.colon ? LookupMode::AppendColon : LookupMode::Plain);
+    // The unit the page knows shows from the start, also while the
+    // instrument stays silent.
+    if (!unit_.empty()) ShowText(spec_.unitId, unit_);
     if (CWnd* ok = GetDlgItem(spec_.okId)) ok->EnableWindow(FALSE);
     if (spec_.errorLineId != 0)
         if (CWnd* line = GetDlgItem(spec_.errorLineId)) line->ShowWindow(SW_HIDE);
@@ -237,8 +240,11 @@ void CCollectDialog::Stop(int result) {
 }
 
 void CCollectDialog::OnButton(UINT id) {
-    if (static_cast<int>(id) == spec_.okId) OnOK();
-    else if (static_cast<int>(id) == spec_.cancelId) OnCancel();
+    // Escape and the close box arrive as IDCANCEL, Enter as IDOK, whatever
+    // ids the dialog's own buttons carry.
+    const int button = static_cast<int>(id);
+    if (button == spec_.okId || button == IDOK) OnOK();
+    else if (button == spec_.cancelId || button == IDCANCEL) OnCancel();
 }
 
 void CCollectDialog::OnOK() {

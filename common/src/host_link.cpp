@@ -93,6 +93,21 @@ std::unique_lock<std::recursive_mutex> HostLink::LockSend() const {
 }
 
 void HostLink::Fill(const Request& request) {
+    // Bytes the request does not name go out as zero, never as whatever an
+    // earlier request left in the host's buffer.
+    std::array<bool, 256> named{};
+    const auto name = [&named](int from, int length) {
+        for (int i = std::max(from, 0); i < std::min(from + length, 256); ++i) named[static_cast<std::size_t>(i)] = true;
+    };
+    for (const Request::Field& field : request.fields_) {
+        switch (field.kind) {
+        case Request::Kind::Byte: name(field.index, 1); break;
+        case Request::Kind::Float: name(field.index, 4); break;
+        case Request::Kind::Packed: name(field.index, field.length * 3 / 4); break;
+        }
+    }
+    for (int i = 0; i < request.Count(); ++i)
+        if (!named[static_cast<std::size_t>(i)]) SetRequestByte(static_cast<std::uint8_t>(i), 0);
     for (const Request::Field& field : request.fields_) {
         switch (field.kind) {
         case Request::Kind::Byte: SetRequestByte(static_cast<std::uint8_t>(field.index), field.byte); break;
@@ -111,16 +126,27 @@ int HostLink::Send(std::uint8_t command, const Request& request) {
 
 int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request,
                             std::string_view extra) {
-    const auto lock = LockSend();
-    Fill(request);
-    return SendCommandShowError(owner, command, extra);
+    std::string text;
+    {
+        const auto lock = LockSend();
+        Fill(request);
+        if (SendHartCommand(command) == 1) return 1;
+        text = CommandErrorText(command, extra);
+    }
+    // The box waits for the user: shown with the send lock released, so the
+    // page's other senders (a collection or poll thread) go on meanwhile.
+    if (hooks_.messageBox) hooks_.messageBox(owner, text, GetLangText("error"), kIconError);
+    return 0;
 }
 
 int HostLink::SendHartCommand(std::uint8_t command) {
     const auto lock = LockSend();
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
-    if (result == 1) Decode(command, reply);
+    if (result == 1) {
+        Decode(command, reply);
+        ++goodReplies_;
+    }
     return result;
 }
 
@@ -288,8 +314,13 @@ std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view ex
 }
 
 int HostLink::SendCommandShowError(std::intptr_t owner, std::uint8_t command, std::string_view extra) {
-    if (SendHartCommand(command) == 1) return 1;
-    const std::string text = CommandErrorText(command, extra);
+    std::string text;
+    {
+        // The status read belongs to this command, not to another sender's.
+        const auto lock = LockSend();
+        if (SendHartCommand(command) == 1) return 1;
+        text = CommandErrorText(command, extra);
+    }
     if (hooks_.messageBox) hooks_.messageBox(owner, text, GetLangText("error"), kIconError);
     return 0;
 }

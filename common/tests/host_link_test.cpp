@@ -87,15 +87,16 @@ TEST_F(HostLinkTest, RequestBytesWordsAndFloatsLandInHartOrder) {
     EXPECT_THAT(host.Codes(), ElementsAre(129, 129, 129, 130, 131));
 }
 
-TEST_F(HostLinkTest, SendFillsTheNamedBytesAndCountThenSendsAndLeavesTheRestAsTheHostHeldIt) {
-    host.request[7] = 0xEE;  // left by an earlier step of the same sequence
+TEST_F(HostLinkTest, SendFillsTheNamedBytesAndCountThenSendsWithZerosInTheRest) {
+    host.request.fill(0xEE);  // left by earlier requests
     host.replies[130] = {LongReply(130, {0, 0}), 1};
     const std::uint8_t guard[2] = {0x4B, 0x56};
     const int answer =
         link.Send(130, Request(12).Bytes(0, guard).Word(2, 0x0102).Float(8, 100.0f).Zeros(4, 2).Packed(12, "ab", 4));
     EXPECT_EQ(answer, 1);
     EXPECT_THAT(std::vector<std::uint8_t>(host.request.begin(), host.request.begin() + 12),
-                ElementsAre(0x4B, 0x56, 0x01, 0x02, 0, 0, 0, 0xEE, 0x42, 0xC8, 0x00, 0x00));
+                ElementsAre(0x4B, 0x56, 0x01, 0x02, 0, 0, 0, 0, 0x42, 0xC8, 0x00, 0x00));
+    EXPECT_EQ(host.request[20], 0xEE) << "beyond the count nothing is touched";
     EXPECT_EQ(host.lastPackedText, "ab  ");
     EXPECT_EQ(host.requestCount, 12);
     // The count goes after the bytes and the command last, as one request.

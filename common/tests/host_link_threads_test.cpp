@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 using namespace page;
@@ -40,6 +42,33 @@ TEST(HostLinkThreads, RequestsOfTwoThreadsNeverMix) {
     a.join();
     b.join();
     EXPECT_EQ(mixed.load(), 0);
+}
+
+// The failure box of a refused request waits for the user; meanwhile the
+// page's other senders (a collection or poll thread) still get their
+// commands through: the box is shown with the send lock released.
+TEST(HostLinkThreads, AFailureBoxLeavesTheLinkToTheOtherSenders) {
+    FakeHost host;
+    HostLink link;
+    link.SetExeFunc(&FakeHost::Entry);
+    host.replies[131] = {{}, 0};
+    host.replies[33] = {{0x86}, 1};
+    std::promise<int> sent;
+    std::future<int> otherResult = sent.get_future();
+    std::thread other;
+    bool otherGotThrough = false;
+    HostLinkHooks hooks;
+    hooks.messageBox = [&](std::intptr_t, const std::string&, const std::string&, unsigned) {
+        other = std::thread([&] { sent.set_value(link.Send(33, Request(1).Byte(0, 4))); });
+        // Bounded only so that a held lock fails the test instead of hanging it.
+        otherGotThrough = otherResult.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        return 1;
+    };
+    link.SetHooks(hooks);
+    EXPECT_EQ(link.SendShowError(0, 131, Request(0)), 0);
+    other.join();
+    EXPECT_TRUE(otherGotThrough);
+    EXPECT_EQ(otherResult.get(), 1);
 }
 
 }  // namespace

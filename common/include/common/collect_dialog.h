@@ -155,6 +155,9 @@ public:
 
     // IDOK: Value() holds the reading to take.
     std::intptr_t DoModal() override;
+    // The unit label's text when the dialog opens (before DoModal); a
+    // reading that brings a unit replaces it.
+    void SetUnitText(std::string unit) { unit_ = std::move(unit); }
     std::optional<float> Value() const { return value_; }
     // The second value of the reading OK took.
     std::optional<float> SecondValue() const { return second_; }
@@ -189,6 +192,7 @@ private:
     bool busyHeld_ = false;
     std::optional<float> value_;
     std::optional<float> second_;
+    std::string unit_;
     CBrush pageBrush_;
 };
 

@@ -37,10 +37,10 @@ struct LastStatus {
 };
 
 // What one request sets in the host's request buffer before its command goes
-// out: bytes at their positions and the request count.  Bytes a request does
-// not name keep what the host's buffer holds (the host never clears it, and
-// some sequences rely on a step keeping what an earlier step set); a request
-// that must send zeros there says so with Zeros().
+// out: bytes at their positions and the request count.  Bytes below the
+// count that a request does not name go out as zero (the host never clears
+// its buffer, so they would otherwise carry what an earlier request left); a
+// step that keeps what an earlier step set names those bytes itself.
 class Request {
 public:
     explicit Request(std::uint8_t count) : count_(count) {}
@@ -125,6 +125,10 @@ public:
     int SetRetryCount(std::uint8_t count);
 
     LastStatus GetLastStatus() const;
+    // How many commands have succeeded through this link (their replies
+    // decoded into the page's table): a page tells a run that read from
+    // one refused before anything came back.
+    unsigned GoodReplies() const { return goodReplies_.load(); }
 
     // Busy state and progress.
     int BeginBusy();
@@ -166,6 +170,7 @@ private:
     HostLinkHooks hooks_;
     // Held from a request's first byte to its reply.
     mutable std::recursive_mutex sendLock_;
+    std::atomic<unsigned> goodReplies_{0};
 };
 
 }  // namespace page

@@ -236,6 +236,12 @@ std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s) {
     for (const auto& [field, control] : {std::pair{&s.correction, int(kCorrection)}, std::pair{&s.factor, int(kFactor)},
                                          std::pair{&s.density, int(kDensity)}})
         if (field->changed && !field->value) return refuse("err_not_a_number", "错误: 输入的不是有效数字!", control);
+    // The custom unit goes as text and factor together: a changed text with
+    // a factor that is not a number (an instrument's NaN shown as it came)
+    // is refused, never sent with a factor of 0.
+    const bool unitGroup = s.unitText.changed || s.factor.changed || (v.form == Form::Sensitivity && s.density.changed);
+    if (unitGroup && (!s.factor.value || !std::isfinite(static_cast<float>(*s.factor.value))))
+        return refuse("err_not_a_number", "错误: 输入的不是有效数字!", kFactor);
     if (UsesLcdCodes(v) && s.unitText.changed) {
         // The sensitivity page takes no blank inside the text.
         const bool blankTaken = v.form == Form::Level;

@@ -16,6 +16,9 @@ bool PvRecordNotRead(const BasicSetData& d) {
 void SetConfigWriteHead(page::HostLink& link, std::uint8_t subCommand) {
     const auto& guard = korvane::GetImplementationSettings().guardPrefix;
     link.SetRequestCount(kConfigWriteSize);
+    // The record's bytes the caller leaves go out as zero, not as what an
+    // earlier request left in the host's buffer.
+    for (std::uint8_t i = 3; i < kConfigWriteSize; ++i) link.SetRequestByte(i, 0);
     link.SetRequestByte(0, guard[0]);
     link.SetRequestByte(1, guard[1]);
     link.SetRequestByte(2, subCommand);

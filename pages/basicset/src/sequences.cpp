@@ -150,6 +150,9 @@ void SetConfigHead(WriteContext& c, std::uint8_t sub) {
     constexpr int kConfigRequestSize = 20;
     const auto& guard = korvane::GetImplementationSettings().guardPrefix;
     c.link.SetRequestCount(kConfigRequestSize);
+    // The record's bytes the caller leaves go out as zero, not as what an
+    // earlier request left in the host's buffer.
+    for (std::uint8_t i = 3; i < kConfigRequestSize; ++i) c.link.SetRequestByte(i, 0);
     c.link.SetRequestByte(0, guard[0]);
     c.link.SetRequestByte(1, guard[1]);
     c.link.SetRequestByte(2, sub);

@@ -377,6 +377,14 @@ std::string CheckSettingsInput(const Variant& v, const ControlSnapshot& s) {
     // A changed range value or damping must be a number.
     for (const int id : {kSettingsIds.lowerRange, kSettingsIds.upperRange, kSettingsIds.damping})
         if (StateOf(s, id).changed && !StateOf(s, id).number) return m.notANumber;
+    // The range goes as a pair: with one value changed, the other as shown
+    // (an instrument's NaN as it came) must be a number too, never sent as 0.
+    const int range[] = {kSettingsIds.lowerRange, kSettingsIds.upperRange};
+    if (StateOf(s, range[0]).changed || StateOf(s, range[1]).changed)
+        for (const int id : range) {
+            const std::optional<double> value = StateOf(s, id).number;
+            if (!value || !std::isfinite(static_cast<float>(*value))) return m.notANumber;
+        }
     return {};
 }
 

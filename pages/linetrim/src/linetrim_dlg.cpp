@@ -369,6 +369,10 @@ void CLineTrimDlg::CollectPoint(int row) {
             ? std::make_unique<CPlacedCollectDialog>(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this)
             : std::make_unique<page::CCollectDialog>(collectSpec_, Link(), SensorValuePoll(variant_, PageData()), this);
     page::CCollectDialog& dialog = *owned;
+    {
+        const auto lock = PageData().Lock();
+        if (!PageData().SensorValueUnit().IsNotRead()) dialog.SetUnitText(page::FormatEnumValue(PageData().SensorValueUnit()));
+    }
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();

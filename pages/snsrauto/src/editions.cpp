@@ -278,7 +278,7 @@ const PageEdition& T4Edition() {
         "SnsrAutoConfigPage04", T4Template, Edition::CurrentFloat, kFourKindViews, kT4Pictures,
         [](const Settings& s) { return Milliamps(s.excitationCurrent); },
         [](const Settings& s) { return T4AmplificationText(s.amplification); },
-        {true, 50.0, 10000.0},
+        {true, 50.0, 10000.0, "err_tot_resistance_out_range_50_10k"},
         [](Kind kind, const SequenceContext& c, float ohms) {
             ConstantCurrentRun run;
             switch (kind) {

@@ -344,13 +344,17 @@ int CSnsrAutoConfigDlg::RunConfiguration() {
         }
         const double typed = *page::ParseFloat(text).value;
         if (typed < edition_.resistance.minOhms || typed > edition_.resistance.maxOhms) {
-            c.box("err_tot_resistance_out_range", "error", kMbIconError);
+            c.box(edition_.resistance.outOfRangeKey, "error", kMbIconError);
             return 0;
         }
         ohms = static_cast<float>(typed);
     }
+    const unsigned before = Link().GoodReplies();
     edition_.run(kind, c, ohms);
-    return 1;
+    // A run refused before the instrument answered anything (a bound, a
+    // No) leaves the page as the user set it, to be corrected; what the
+    // instrument answered is shown.
+    return Link().GoodReplies() != before ? 1 : 0;
 }
 
 int CSnsrAutoConfigDlg::RunPageTask(int taskId) {

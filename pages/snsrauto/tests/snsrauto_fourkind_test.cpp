@@ -216,6 +216,15 @@ TEST_P(FourKindRuns, SequenceBySensorModel) {
 }
 INSTANTIATE_TEST_SUITE_P(Models, FourKindRuns, ::testing::ValuesIn(kRunCases), ByWhat());
 
+TEST_F(T4Test, FlapResistanceRefusalNamesTheBoundsInChineseToo) {
+    OpenAndEnter({}, {}, false, "CN");
+    ClickAndSettle(2002);
+    ASSERT_TRUE(Type(kOhmEdit, "10000.1"));
+    Press(kConfigure);
+    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"总电阻值应在50到10000欧姆之间。"});
+}
+
 TEST_F(T4Test, MagneticFlapTakesTheTypedResistance) {
     OpenAndEnter();
     ClickAndSettle(2002);
@@ -226,8 +235,8 @@ TEST_F(T4Test, MagneticFlapTakesTheTypedResistance) {
     for (const auto& [typed, text] : std::vector<std::pair<const char*, const char*>>{
              {"", "Please enter the total resistance."},
              {"abc", "Please enter the total resistance."},
-             {"49.9", "The total resistance must lie between 150 and 15000 ohm."},
-             {"10000.1", "The total resistance must lie between 150 and 15000 ohm."}}) {
+             {"49.9", "The total resistance must lie between 50 and 10000 ohm."},
+             {"10000.1", "The total resistance must lie between 50 and 10000 ohm."}}) {
         ASSERT_TRUE(Type(kOhmEdit, typed));
         Press(kConfigure);
         EXPECT_TRUE(ReadFrames().empty()) << typed;

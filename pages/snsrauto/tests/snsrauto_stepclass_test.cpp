@@ -294,6 +294,29 @@ TEST_F(StepClassTest, RefusedBridgeWriteIsAFailure) {
     EXPECT_EQ(Device().workMode, 3);
 }
 
+// A refused resistance leaves the user's choice and text on the page, to be
+// corrected: the next run configures the flap the user chose.
+TEST_F(StepClassTest, ARefusedFlapKeepsTheChoiceAndTheTypedResistance) {
+    OpenAndEnter({}, kBridge);
+    ClickAndSettle(2002);
+    ASSERT_TRUE(Type(kOhmEdit, "12000"));
+    Press(kConfigure);
+    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The total resistance must not be above 10000 ohm."});
+    EXPECT_TRUE(Checked(2002));
+    EXPECT_TRUE(Checked(2008));
+    EXPECT_FALSE(Checked(2000));
+    EXPECT_TRUE(uitest::IsShown(Control(kOhmEdit)));
+    EXPECT_EQ(Text(kOhmEdit), "12000");
+
+    ASSERT_TRUE(Type(kOhmEdit, "3000"));
+    Press(kConfigure, IDYES, 10);
+    EXPECT_EQ(Sent(), (std::vector<Frame>{W('B', 3), W('A', 2), W('@', 0), W('@', 1), D(7), {44, {49}}, E(14), E(15),
+                                          E(128), V(4)}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kFlapAsk, kDone}));
+    EXPECT_TRUE(Checked(2002));   // what the instrument now holds
+}
+
 TEST_F(StepClassTest, DecliningAnyKindSendsNothing) {
     OpenAndEnter();
     for (int radio : {2003, 2004, 2005, 2006, 2007, 2008}) {

@@ -417,6 +417,10 @@ bool CTempTrimDlg::CollectPoint(int row, int column) {
         return false;
     }
     page::CCollectDialog dialog(collectSpec_, Link(), LivePoll(PageData()), this);
+    {
+        const auto lock = PageData().Lock();
+        if (!PageData().RangeUnit.IsNotRead()) dialog.SetUnitText(PressureUnitText(PageData().RangeUnit.GetInteger()));
+    }
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();

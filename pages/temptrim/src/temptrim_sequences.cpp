@@ -397,12 +397,12 @@ int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, Pa
         o = static_cast<std::uint8_t>(tempOrder == 1 ? o & ~kTemperatureFallsBit : o | kTemperatureFallsBit);
         frame.SendStep(kCmdWrite, ConfigWrite(kSubFlags).Byte(3, f | kWrittenFlags).Byte(4, o));
     }
-    // The commit steps name only the sub-command: the rest of the request
-    // goes out as the host's buffer holds it.
-    frame.SendStep(kCmdWrite, Request(20).Byte(2, kSubStore));
-    frame.SendStep(kCmdWrite, Request(20).Byte(2, kSubCommit));
+    // The commit steps carry the guard prefix the steps before them set and
+    // their sub-command; the rest of the request goes out as zero.
+    frame.SendStep(kCmdWrite, ConfigWrite(kSubStore));
+    frame.SendStep(kCmdWrite, ConfigWrite(kSubCommit));
     if (frame.Ok() && c.ui.sleep) c.ui.sleep(kCommitPauseMs);
-    frame.SendStep(kCmdWrite, Request(20).Byte(2, kSubIdentification));
+    frame.SendStep(kCmdWrite, ConfigWrite(kSubIdentification));
     if (frame.Ok()) StateText(c, view, true, temps, pres);
     else if (cleared) {
         // The flags as the transmitter echoed them last: cleared, or set
@@ -429,7 +429,7 @@ int CancelCompensation(Context& c, PageView& view) {
         }
         frame.SendStep(kCmdWrite, ConfigWrite(kSubFlags).Byte(3, f & kClearedFlags).Byte(4, o));
     }
-    frame.SendStep(kCmdWrite, Request(20).Byte(2, kSubIdentification));
+    frame.SendStep(kCmdWrite, ConfigWrite(kSubIdentification));
     const int result = frame.Close(c.ui);
     // The question was answered Yes: the trim state is shown again whatever came of it.
     view = TrimStateView(c);

@@ -35,6 +35,7 @@ constexpr std::uint8_t kSelectorRaw = 5;
 constexpr std::uint8_t kSelectorChannelMeasured = 6;
 constexpr int kSpecialUnit = 253;
 constexpr int kUpperTrimPauseMs = 500;
+constexpr std::string_view kUnitFactorRefusal = "err_trim_unit_factor";
 constexpr std::uint8_t kNormalRetries = 3;
 constexpr float kOffsetEpsilon = std::numeric_limits<float>::epsilon();
 
@@ -268,11 +269,36 @@ int ReadPvOffset(const Edition& e, TrimData& data, page::HostLink& link, const T
     return result;
 }
 
+// The offset target as the base unit takes it: as typed where the offset
+// mode says the instrument takes it so, else taken back through the range
+// unit's scale; nothing when that scale is unusable.
+std::optional<double> TargetInBaseUnit(const Edition& e, TrimData& data, double typed) {
+    if (e.offsetModeItem) {
+        const auto lock = data.Lock();
+        if (data.OffsetMode.Equals(1) || data.OffsetMode.Equals(2)) return typed;
+    }
+    return BaseValue(e, data, typed);
+}
+
+// Before anything is sent, with the unit the page last read (not read yet:
+// the frame's own read decides).
+bool TargetConvertible(const Edition& e, TrimData& data, double typed) {
+    {
+        const auto lock = data.Lock();
+        if (data.RangeUnit.IsNotRead()) return true;
+    }
+    return TargetInBaseUnit(e, data, typed).has_value();
+}
+
 int WritePvOffset(const Edition& e, TrimData& data, page::HostLink& link, const PageInputs& in, const TrimUi& ui,
                   ViewUpdate& view) {
     const std::optional<float> typed =
         TypedValue(in.text.count(kOffsetTargetEdit) != 0 ? in.text.at(kOffsetTargetEdit) : "");
     if (!typed) return Refuse(ui, "err_offset_input");
+    // A range unit whose scale cannot take the target back into the base
+    // unit (a custom factor or a length divisor of 0) is refused before
+    // anything is sent: the typed value unconverted would be a wrong offset.
+    if (!IsConcentration(e) && !TargetConvertible(e, data, *typed)) return Refuse(ui, kUnitFactorRefusal);
     if (!Confirm(ui, "note_do_pv_offset", "note")) return 0;
 
     if (IsConcentration(e)) {
@@ -291,14 +317,13 @@ int WritePvOffset(const Edition& e, TrimData& data, page::HostLink& link, const 
     if (frame.Send(kCmdRange, Empty()) && e.stepAfterRangeRead) frame.Step();
     if (e.readsOffsetMode) frame.SendStep(kCmdRead, Read(e, kSubOffsetMode));
     if (frame.Send(kCmdLive, Live(kSelectorMeasured))) {
-        double target = *typed;
-        bool asTyped = false;
-        if (e.offsetModeItem) {
-            const auto lock = data.Lock();
-            asTyped = data.OffsetMode.Equals(1) || data.OffsetMode.Equals(2);
+        // The unit and the mode as just read.
+        const std::optional<double> target = TargetInBaseUnit(e, data, *typed);
+        if (!target) {
+            frame.CloseQuietly();
+            return Refuse(ui, kUnitFactorRefusal);
         }
-        if (!asTyped) target = BaseValue(e, data, target);
-        const float offset = static_cast<float>(ItemFloat(data, data.MeasuredValue) - target);
+        const float offset = static_cast<float>(ItemFloat(data, data.MeasuredValue) - *target);
         frame.Step();
         frame.SendStep(kCmdWrite, WriteValues(e, kSubOffset, offset));
     }
@@ -442,9 +467,10 @@ double ShownValue(const Edition& e, TrimData& data, double base) {
     return base;
 }
 
-double BaseValue(const Edition& e, TrimData& data, double typed) {
+std::optional<double> BaseValue(const Edition& e, TrimData& data, double typed) {
     using namespace highlow_steps;
     const int code = RangeUnitCode(data);
+    double base = typed;
     switch (e.display) {
     case Display::PressureWithDivisor:
     case Display::PressureRounded: {
@@ -453,13 +479,14 @@ double BaseValue(const Edition& e, TrimData& data, double typed) {
                                     e.display == Display::PressureRounded ? page::PressureFactorForm::OwnRounded
                                                                           : page::PressureFactorForm::CurrentDensity,
                                     data);
-        return scale.valid && scale.factor != 0.0 ? (typed - scale.offset) / scale.factor : typed;
+        return scale.ToBase(typed);
     }
-    case Display::ConvertPressure: return page::ConvertPressureToKPa(code, static_cast<float>(typed));
-    case Display::Length: return page::ConvertLengthToMm(code, typed);
-    case Display::AsRead: return typed;
+    case Display::ConvertPressure: base = page::ConvertPressureToKPa(code, static_cast<float>(typed)); break;
+    case Display::Length: base = page::ConvertLengthToMm(code, typed); break;
+    case Display::AsRead: break;
     }
-    return typed;
+    if (!std::isfinite(base)) return std::nullopt;
+    return base;
 }
 
 ViewUpdate RefreshTrimDisplay(const Edition& e, TrimData& data, page::HostLink& link) {

@@ -230,6 +230,8 @@ void CCurrentTrimDlg::ChooseTestCurrent(int id) {
 // first send.
 void CCurrentTrimDlg::EnterLoopTest() {
     using namespace loop_dialog;
+    // Not beside a job: its busy frame would end with the loop test's.
+    if (Job().IsBusy()) return;
     if (RefusedForPollingAddress(Data(), MakeUi())) return;
     Link().BeginBusy();
     hart::PagePause(kLoopTestEntryPauseMs);

@@ -113,7 +113,7 @@ Request PointWrite(std::uint8_t sub, float collected, float calibration) {
     return ConfigWrite(sub).Zeros(3, 3).Float(6, collected).Byte(10, 0).Float(11, calibration).Byte(15, 0).Float(16, 0.0f);
 }
 
-// Bytes 10..19 are not the page's: they go as the host's buffer holds them.
+// Bytes 10..19 are not the page's: they go as zero.
 Request ValueWrite(std::uint8_t sub, float value) { return ConfigWrite(sub).Zeros(3, 3).Float(6, value); }
 
 int EnterPage(TempPresData& data, page::HostLink& link, const TrimUi& ui, TempPresOutcome& out) {

@@ -6,6 +6,7 @@
 #include "common/page_title.h"
 #include "common/page_ui.h"
 #include "platform/core.h"
+#include "platform/hart_timing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -133,7 +134,8 @@ TrimUi CTrimPageDlg::MakeUi() {
         return ::MessageBox(GetSafeHwnd(), text, caption, type);
     };
     ui.text = [this](std::string_view key) { return Link().GetLangText(key); };
-    ui.sleep = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); };
+    // The sequences' pauses are page pauses, on the pages' timing.
+    ui.sleep = [](int ms) { hart::PagePause(ms); };
     return ui;
 }
 

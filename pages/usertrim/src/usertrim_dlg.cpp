@@ -243,6 +243,12 @@ void CUserTrimDlg::OnPointCountChange() {
     if (CWnd* read = GetDlgItem(kReadButton)) read->SetFocus();
 }
 
+std::string CUserTrimDlg::LiveUnitText(const Variant& variant, UserTrimData& data) {
+    const auto lock = data.Lock();
+    if (variant.fixedUnitText != nullptr || data.RangeUnit.IsNotRead()) return {};
+    return page::FormatEnumValue(data.RangeUnit);
+}
+
 page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimData& data) {
     return CommandPoll(200, page::Request(1).Byte(0, 1), [&variant, &data](bool ok) {
         page::CollectReading r;
@@ -253,9 +259,8 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
             const auto lock = data.Lock();
             unit = static_cast<int>(data.RangeUnit.GetInteger());
             kPa = data.CollectionValue.GetFloat();
-            if (variant.fixedUnitText == nullptr && !data.RangeUnit.IsNotRead())
-                r.unit = page::FormatEnumValue(data.RangeUnit);
         }
+        r.unit = LiveUnitText(variant, data);
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);
         r.ok = r.ok && std::isfinite(r.value);
@@ -272,6 +277,7 @@ void CUserTrimDlg::CollectPoint(int row) {
         return;
     }
     page::CCollectDialog dialog(collectSpec_, Link(), LiveValuePoll(variant_, PageData()), this);
+    dialog.SetUnitText(LiveUnitText(variant_, PageData()));
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace additional_page_test {
@@ -233,6 +235,38 @@ TEST_F(AdditionalPage, AStoredFactorOf0ShowsBlank) {
     EnterPage();
     EXPECT_EQ(Text(kFactor), "");
 }
+
+// A custom unit factor the instrument reports as NaN: changing only the unit
+// text would send the factor as 0, which nobody typed.  The write is refused
+// before any frame.
+struct NaNFactorCase {
+    PageSetup setup;
+    const char* record;   // the custom unit record and where its factor lies
+    std::size_t factorAt;
+    const char* typed;
+};
+
+class AdditionalNaNFactor : public AdditionalPage, public testing::WithParamInterface<NaNFactorCase> {};
+
+TEST_P(AdditionalNaNFactor, AChangedUnitTextIsRefused) {
+    const NaNFactorCase& c = GetParam();
+    Open(c.setup, [&](sim::Simulator& sim) {
+        sim.ModifyState(0, [&](sim::DeviceState& st) {
+            auto& unit = st.records[c.record];
+            ASSERT_GE(unit.size(), c.factorAt + 4);
+            const std::uint8_t nan[] = {0x7F, 0xC0, 0x00, 0x00};
+            std::copy(std::begin(nan), std::end(nan), unit.begin() + static_cast<long>(c.factorAt));
+        });
+    });
+    EnterPage();
+    EXPECT_TRUE(Write({{kUnitText, c.typed}}).empty()) << c.setup.plugin;
+    ASSERT_EQ(Boxes().size(), 1u) << c.setup.plugin;
+    EXPECT_EQ(Boxes()[0].text, "请输入有效的数值。") << c.setup.plugin;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AdditionalNaNFactor,
+                         testing::Values(NaNFactorCase{kPage02, "custom_unit_text", 6, "MPA"},
+                                         NaNFactorCase{kPage03, "custom_unit", 5, "M3"}));
 
 struct RefusedCase {
     PageSetup setup;

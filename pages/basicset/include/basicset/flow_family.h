@@ -33,7 +33,7 @@ bool PvRecordNotRead(const BasicSetData& data);
 
 // Starts a twenty-byte configuration write: count, guard prefix and
 // sub-command.  The caller sets the record's bytes; bytes it leaves are sent
-// as the host's request buffer holds them.
+// as zero.
 void SetConfigWriteHead(page::HostLink& link, std::uint8_t subCommand);
 
 // Writes `value` as the cut-off value in per cent (201, sub-command 10);

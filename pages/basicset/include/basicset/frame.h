@@ -279,8 +279,7 @@ std::uint8_t CodeByte(const WriteContext& c, int control);
 // Sends `command` with one byte: the code of `control`.
 int WriteCode(WriteContext& c, int control, std::uint8_t command);
 // Starts a twenty-byte configuration write: the guard prefix and sub-command
-// `sub`.  Bytes the write does not set go as the host's request buffer holds
-// them; the instrument ignores them.
+// `sub`.  Bytes the write does not set go as zero.
 void SetConfigHead(WriteContext& c, std::uint8_t sub);
 
 // The sequences; each returns the job result (1 every command succeeded,

@@ -128,6 +128,10 @@ TEST_F(Page04Test, CutOffValueBoundsAreCheckedBeforeAnyFrame) {
         if (c.accepted) {
             ASSERT_EQ(frames.size(), 1u);
             EXPECT_EQ(frames[0].command, 201);
+            // After the value the request is zero, not what the enter's
+            // genuineness challenge left in the host's buffer.
+            ASSERT_EQ(frames[0].data.size(), 20u);
+            EXPECT_EQ(Bytes(frames[0].data.begin() + 10, frames[0].data.end()), Bytes(10, 0));
             EXPECT_TRUE(Boxes().empty());
         } else {
             EXPECT_TRUE(frames.empty());

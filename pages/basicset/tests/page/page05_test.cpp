@@ -101,7 +101,8 @@ TEST_F(Page05Test, CutOffValueBoundsAreZeroToThree) {
             EXPECT_TRUE(Boxes().empty());
         } else {
             EXPECT_TRUE(frames.empty());
-            EXPECT_EQ(Boxes().size(), 1u);
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, "切除值超出范围，请输入旁边所示范围内的数值。");
         }
     }
     EXPECT_EQ(State().cutOffValue, 3.0f);

@@ -150,8 +150,13 @@ TEST_F(Page08Test, CutOffSwitchedOffDisablesModeAndValueAndWritesOnlyTheBytes) {
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0], (Frame{202, Guarded({0, 0, 0})}));
-    EXPECT_EQ(Bytes(frames[1].data.begin(), frames[1].data.begin() + 5), Guarded({0, 0x00, 0x80}));
-    EXPECT_EQ(Bytes(frames[2].data.begin(), frames[2].data.begin() + 3), Guarded({255}));
+    // Twenty bytes each, zeros where the write names nothing.
+    Bytes flags = Guarded({0, 0x00, 0x80});
+    flags.resize(20, 0);
+    Bytes takeOver = Guarded({255});
+    takeOver.resize(20, 0);
+    EXPECT_EQ(frames[1].data, flags);
+    EXPECT_EQ(frames[2].data, takeOver);
     EXPECT_EQ(State().configByte2, 0x80);
     EXPECT_FALSE(Enabled(kCutValue)) << "the show after the write keeps them off";
     EXPECT_TRUE(Boxes().empty());

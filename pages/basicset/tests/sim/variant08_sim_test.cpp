@@ -167,10 +167,15 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     EXPECT_EQ(Commands(frames), (std::vector<int>{200, 201, 202, 201, 201}));
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[0].data, (Bytes{4}));
-    ASSERT_EQ(frames[1].data.size(), 20u);
-    EXPECT_EQ(Head(frames[1], 15), Cat(Cat(Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)), {0}), FloatBytes(0.0f)));
-    EXPECT_EQ(Head(frames[3], 5), Guarded({0, 0x40, 0x00}));
-    EXPECT_EQ(Head(frames[4], 3), Guarded({255}));
+    // Twenty bytes each, zeros where the write names nothing (never the
+    // 0.5 of the offset write before them).
+    const auto twenty = [](Bytes b) {
+        b.resize(20, 0);
+        return b;
+    };
+    EXPECT_EQ(frames[1].data, twenty(Cat(Cat(Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)), {0}), FloatBytes(0.0f))));
+    EXPECT_EQ(frames[3].data, twenty(Guarded({0, 0x40, 0x00})));
+    EXPECT_EQ(frames[4].data, twenty(Guarded({255})));
     EXPECT_EQ(DensityWriteProgress(s), 5);
     EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 20.5f) << "the sensor now reads the entry";
     EXPECT_TRUE(boxes_.empty());

@@ -217,9 +217,9 @@ TEST_F(FlowPageSimTest, EveryBlockInOrderWithItsBytes) {
     const std::uint8_t byte1 = sim::b712::Settings{}.configByte1;
     const std::uint8_t byte2 = sim::b712::Settings{}.configByte2 | sim::b712::kCutOffEnableBit;
     EXPECT_EQ(Bytes(frames[7].data.begin(), frames[7].data.begin() + 5), Guarded({0, byte1, byte2}));
-    ASSERT_EQ(frames[8].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[8].data.begin(), frames[8].data.begin() + 5), Guarded({255, byte1, byte2}))
-        << "the take-over sets three bytes; the rest is what the buffer held";
+    Bytes takeOver = Guarded({255});
+    takeOver.resize(20, 0);
+    EXPECT_EQ(frames[8].data, takeOver) << "the take-over sets three bytes; the rest goes as zero";
     EXPECT_EQ(frames[9], (Frame{169, {1}}));
     EXPECT_TRUE(boxes_.empty());
 

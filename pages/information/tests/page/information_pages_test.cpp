@@ -219,7 +219,8 @@ TEST_F(InformationPageTest, FlowPageReadsAndWritesTheInspectionRecordCountedFrom
     // The record's dates are checked before the write: a month of 13 is refused.
     TypeAndWrite({{kFactoryMonth, "13"}});
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Boxes().size(), 1u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 月份数据输入不合理!");
 }
 
 // --- the first B712 firmware: day-month-year dates, compiled texts -----------

@@ -8,6 +8,9 @@
 #include "platform/ui/test_tools.h"
 #include "sim/information_records.h"
 
+#include <algorithm>
+#include <iterator>
+
 
 namespace normal_pages_test {
 
@@ -91,7 +94,7 @@ TEST_F(NormalPageTest, SettingsPageRefusesBadInputBeforeAnyFrame) {
         {kMonth, "0", "错误/错误: 月份数据输入不合理!"},
         {kDay, "32", "错误/错误: 日期数据输入不合理!"},
         {kFinalAssembly, "16777216", "错误/错误: 装配代码超限!"},
-        {kDamping, "abc", ""},
+        {kDamping, "abc", "错误/请输入有效的数值。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -102,8 +105,31 @@ TEST_F(NormalPageTest, SettingsPageRefusesBadInputBeforeAnyFrame) {
         ClickAndSettle(kWrite);
         EXPECT_TRUE(Frames().empty());
         ASSERT_EQ(Boxes().size(), 1u);
-        if (*c.box != '\0') { EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box); }
+        EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box);
     }
+}
+
+// An instrument that reports its lower range value as NaN: changing only the
+// upper value would send the lower one as 0.0, which nobody typed.  The
+// write is refused before any frame.
+TEST_F(NormalPageTest, ARangeValueReportedAsNaNRefusesTheOtherOnesWrite) {
+    titleId_ = kTitle;
+    Open(kSettings, [](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) {
+            auto& pv = s.records["pv"];
+            const std::uint8_t nan[] = {0x7F, 0xC0, 0x00, 0x00};
+            std::copy(std::begin(nan), std::end(nan), pv.begin() + 7);
+        });
+    });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && Text(kUpper) == "100.0000"; }));
+    Settle();
+    Frames();
+    ASSERT_TRUE(Type(kUpper, "250"));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(Frames().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, "错误/请输入有效的数值。");
 }
 
 TEST_F(NormalPageTest, AFailedCommandIsNamedInItsBox) {

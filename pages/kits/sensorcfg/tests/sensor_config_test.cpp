@@ -137,9 +137,9 @@ TEST_F(SensorWriters, EachWriterPutsItsFiveBytes) {
         EXPECT_EQ(sent[0].count, c.count);
         EXPECT_EQ(sent[0].first5, c.bytes);
     }
-    // Bytes the writers do not name keep what the buffer held.
-    EXPECT_EQ(host.request[5], 0xEE);
-    EXPECT_EQ(host.request[19], 0xEE);
+    // Bytes the writers do not name go out as zero, whatever the buffer held.
+    EXPECT_EQ(host.request[5], 0);
+    EXPECT_EQ(host.request[19], 0);
 }
 
 TEST_F(SensorWriters, HostFailureIsTheWritersOutcome) {

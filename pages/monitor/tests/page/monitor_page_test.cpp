@@ -79,6 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
                     PageSetup{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}),
     [](const testing::TestParamInfo<PageSetup>& info) { return std::string(info.param.plugin); });
 
+// The flow-sensor diagnostics pages: the range read, then requests A and B,
+// B naming the variables the two choosers open on (temperature, pressure).
+class FlowSensorMonitorPage : public MonitorFixture, public testing::WithParamInterface<PageSetup> {};
+
+TEST_P(FlowSensorMonitorPage, FirstFramesAreTheRangeAndTheTwoRequests) {
+    Open(GetParam());
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Count33() >= 2; }));
+    const std::vector<Frame> frames = Frames();
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames[0], (Frame{15, {}}));
+    EXPECT_EQ(frames[1], (Frame{33, {0, 1, 2, 5}}));
+    EXPECT_EQ(frames[2], (Frame{33, {4, 20, 19, 0}}));
+    Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FlowSensorMonitorPage,
+    testing::Values(PageSetup{"MonitorPage08", "vortex", "5C3DB7140101B.men", 24007},
+                    PageSetup{"MonitorPage10", "vortex-v2", "5C3DB7140102B.men", 24007}),
+    [](const testing::TestParamInfo<PageSetup>& info) { return std::string(info.param.plugin); });
+
 }  // namespace monitor_page_test
 
 namespace monitor_page_test {

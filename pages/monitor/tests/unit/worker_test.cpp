@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace worker_test {
@@ -78,6 +79,17 @@ private:
     FakeHost& host_;
 };
 
+// The variables a page's choosers name before the user picks any: the rows
+// they open on (none: no chooser, no choice in the requests).
+std::array<int, 2> InitialChoices(const Variant& v) {
+    std::array<int, 2> codes{0, 0};
+    for (std::size_t k = 0; k < std::min<std::size_t>(2, v.choosers.size()); ++k) {
+        const Chooser& c = v.choosers[k];
+        codes[k] = c.rows.at(static_cast<std::size_t>(c.initialRow)).code;
+    }
+    return codes;
+}
+
 // Runs task 25 of `v` until `requests` commands have been sent.
 struct TaskRun {
     TaskRun(const Variant& variant, std::size_t requests, Instrument* prepared) : v(variant) {
@@ -95,7 +107,7 @@ struct TaskRun {
                         Clock{[&ins] { return ins.clock; }, [&ins](int ms) { ins.clock += static_cast<std::uint32_t>(ms); }},
                         [this, &ins] { return ins.sent.size() < limit; },
                         [this](Event e) { events.push_back(std::move(e)); },
-                        [] { return std::array<int, 2>{5, 8}; }};
+                        [this] { return InitialChoices(v); }};
         result = RunMonitorTask(c);
     }
     Variant v;
@@ -136,8 +148,9 @@ std::vector<Case> Cases() {
         {"02", Page02, {r15}, {V({0, 1, 2, 0}), V({9, 10, 5, 8})}},
         {"05", Page05, {r15}, {V({0, 1, 2, 0}), V({9, 10, 5, 8})}},
         {"11", Page11, {r15}, {V({0, 1, 2, 4}), V({5, 6, 7, 7})}},
-        {"08", Page08, {r15}, {V({0, 1, 2, 5}), V({4, 5, 8, 0})}},
-        {"10", Page10, {r15}, {V({0, 1, 2, 5}), V({4, 5, 8, 0})}},
+        // Temperature and pressure, as their choosers open.
+        {"08", Page08, {r15}, {V({0, 1, 2, 5}), V({4, 20, 19, 0})}},
+        {"10", Page10, {r15}, {V({0, 1, 2, 5}), V({4, 20, 19, 0})}},
     };
 }
 
@@ -180,7 +193,7 @@ TEST(MonitorWorker, ASecondEntryReadsOnlyWhatIsNotKnown) {
         // The same table entered again: the range items and flags stay valid.
         WorkerContext again{first.v, first.data, first.link,
                             Clock{[&ins] { return ins.clock; }, [&ins](int ms) { ins.clock += static_cast<std::uint32_t>(ms); }},
-                            [] { return false; }, [](Event) {}, [] { return std::array<int, 2>{5, 8}; }};
+                            [] { return false; }, [](Event) {}, [&v] { return InitialChoices(v); }};
         EXPECT_EQ(ReadEntryData(again), 1) << c.name;
         std::vector<Sent> expected;
         if (v.entry.variables == EntryRead::Variables::Always) expected.push_back(V({4, 3, 1, 2}));

@@ -65,6 +65,8 @@ struct Settings {
 struct ResistanceInput {
     bool present;
     double minOhms, maxOhms;
+    // The refusal of a value outside the bounds: a text that names them.
+    const char* outOfRangeKey = "err_tot_resistance_out_range";
 };
 
 struct PageEdition {

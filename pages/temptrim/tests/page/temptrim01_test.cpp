@@ -229,14 +229,15 @@ TEST_F(TempTrim01Test, WriteSendsTheWholeTableAndStoresIt) {
         if (frames[k].command == 201) { EXPECT_EQ(frames[k].data.size(), 20u) << k; }
     }
     // The flags of a finished table, then the store, commit and take-over:
-    // only their sub-command is the step's own.
+    // the guard prefix and their sub-command, zeros after.
     EXPECT_EQ(Head(frames[expected.size()], 5), Guarded({0, 0x42, 0x00}));
     const std::uint8_t steps[] = {249, 254, 255};
     for (std::size_t k = 0; k < 3; ++k) {
         const Frame& f = frames[expected.size() + 1 + k];
+        Bytes step = Guarded({steps[k]});
+        step.resize(20, 0);
         EXPECT_EQ(f.command, 201);
-        EXPECT_EQ(f.data.size(), 20u);
-        EXPECT_EQ(f.data[2], steps[k]);
+        EXPECT_EQ(f.data, step) << k;
     }
     EXPECT_EQ(frames.size(), expected.size() + 4);
     EXPECT_EQ(Boxes().size(), 1u) << "no failure box";
@@ -316,7 +317,9 @@ TEST_F(TempTrim01Test, CancelClearsTheCompensationBits) {
     ASSERT_EQ(Commands(frames), (std::vector<int>{202, 201, 201}));
     EXPECT_EQ(frames[0].data, Read(0));
     EXPECT_EQ(Head(frames[1], 5), Guarded({0, 0x40, 0}));
-    EXPECT_EQ(Head(frames[2], 3), Guarded({255}));
+    Bytes takeOver = Guarded({255});
+    takeOver.resize(20, 0);
+    EXPECT_EQ(frames[2].data, takeOver);
     EXPECT_EQ(Device().flags, 0x40);
     EXPECT_EQ(Text(kStateEdit), "未校准");
 }

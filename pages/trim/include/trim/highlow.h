@@ -136,8 +136,9 @@ ViewUpdate RefreshTrimDisplay(const Edition& e, TrimData& data, page::HostLink& 
 
 // A value of the table as the page shows it (NaN where it cannot convert).
 double ShownValue(const Edition& e, TrimData& data, double base);
-// A typed target taken back into the base unit.
-double BaseValue(const Edition& e, TrimData& data, double typed);
+// A typed target taken back into the base unit; nothing when the range
+// unit's scale cannot (a custom factor or a length divisor of 0).
+std::optional<double> BaseValue(const Edition& e, TrimData& data, double typed);
 
 // The unit text of an item: its table's text, else its code in hexadecimal.
 std::string UnitText(const page::CHartEnumItem& item);

@@ -89,8 +89,7 @@ private:
 // The maker's read (202): the guard prefix, the sub-command, two operand bytes.
 Request ConfigRead(std::uint8_t sub, std::uint8_t operand = 0);
 // The maker's write (201), twenty bytes: the guard prefix and the sub-command;
-// the caller adds the operands.  Bytes it names nowhere keep what the host's
-// request buffer holds.
+// the caller adds the operands.  Bytes it names nowhere go out as zero.
 Request ConfigWrite(std::uint8_t sub);
 // A command with no request data.
 Request Empty();

@@ -6,6 +6,8 @@
 // released when the page is left or closed while it is fixed.
 #include "page_fixture.h"
 
+#include <atomic>
+
 #include "platform/implementation_settings.h"
 #include "platform/ui/test_tools.h"
 #include "sim/trim_commands.h"
@@ -206,7 +208,7 @@ TEST_F(CurrentTrimTest, RefusalsSendNoFrame) {
     ASSERT_TRUE(Type(kLoopMeasured, "x"));
     Press(kLoopSendMeasured);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/请输入有效的调整值。"}));
     Press(kLoopExitTrim);
 
     // The manual test current outside 3.8 .. 22.8 mA or not a number.
@@ -281,6 +283,32 @@ TEST_F(CurrentTrimTest, FailedStepsShowTheirBoxAndKeepTheMode) {
     sim_.ClearFaults();
     Press(kLoopExitTrim);
     EXPECT_FALSE(Enabled(kLoopExitTrim));
+}
+
+// The loop test is refused while a job runs: the job's busy frame holds to
+// its end, and the page goes into the trim the job was entering.
+TEST_F(CurrentTrimTest, LoopTestIsRefusedWhileAJobRuns) {
+    OpenAndEnter(kMaker);
+    CWnd* enterTest = Control(kLoopEnterTest);
+    ASSERT_NE(enterTest, nullptr);
+    // The first try goes unanswered, so the job is still waiting when the click lands.
+    sim_.SetFault(0, kMaker.fixed, sim::Fault{sim::FaultKind::NoAnswer}, 1);
+    ReadFrames();
+    std::atomic<bool> clicked{false};
+    std::atomic<bool> busyAfterClick{false};
+    sim_.SetObserver([&](const sim::RecordedRequest& r) {
+        if (r.frame.command != kMaker.fixed || clicked.exchange(true)) return;
+        uitest::Click(enterTest);
+        busyAfterClick = busy_.IsBusy();
+    });
+    Press(kLoopEnterTrim);
+    sim_.SetObserver(nullptr);
+    ASSERT_TRUE(clicked.load());
+    EXPECT_TRUE(busyAfterClick.load());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Enabled(kLoopExitTrim));
+    for (const int id : {kLoopSendTest, kLoopExitTest, kLoopTest38}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Frames(), (std::vector<Frame>{Fixed(kMaker, 4.0f), Fixed(kMaker, 4.0f)}));
 }
 
 TEST_F(CurrentTrimTest, FailedTrimEntryStaysIdleWithTheLinkTextAndTheKey) {

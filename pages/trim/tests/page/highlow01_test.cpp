@@ -5,9 +5,13 @@
 #include "config_read.h"
 #include "page_fixture.h"
 
+#include "platform/hart_timing.h"
 #include "platform/ui/test_tools.h"
 #include "sim/trim_commands.h"
 #include "trim/highlow.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace trim_test::highlow01 {
 
@@ -114,6 +118,27 @@ TEST_F(HighLow01Test, LowerAndUpperTrimSendTheTypedValueInTheRangeUnit) {
     EXPECT_EQ(Text(kUpperStdShown), "300.0000");
 }
 
+// The upper trim waits before its first command; the wait is a page pause
+// and follows the pages' timing (here three times its real length).
+TEST_F(HighLow01Test, UpperTrimPausesOnThePagesTiming) {
+    OpenAndEnter();
+    ASSERT_TRUE(Type(kUpperValueEdit, "300"));
+    Frames();
+    hart::Timing slow = hart::Timing::Fast();
+    slow.pagePausePercent = 300;
+    hart::UsePageTiming(slow);
+    const std::int64_t clicked =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    Press(kUpperTrimButton);
+    hart::UsePageTiming(hart::Timing::Fast());
+    std::int64_t first = 0;
+    for (const auto& r : sim_.Requests())
+        if (first == 0 && r.firstByteNs > clicked) first = r.firstByteNs;
+    ASSERT_NE(first, 0);
+    EXPECT_GE(first - clicked, 1'450'000'000);
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 130, 202, 202}));
+}
+
 TEST_F(HighLow01Test, ZeroTrimIsAJobThatReadsTheStateBack) {
     sim::trim::TrimState t = Trimmed();
     t.flags = 0;
@@ -215,6 +240,56 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"nothing ticked", 0, "", kCancelButton, IDYES, "请选择要取消的校准项。"},
                     Refusal{"No to the lower trim", kLowerValueEdit, "1", kLowerTrimButton, IDNO, ""},
                     Refusal{"No to the zero trim", 0, "", kZeroTrimButton, IDNO, ""}));
+
+// A range unit whose scale cannot take the typed target back into kPa: a
+// custom unit of factor 0, a length unit of divisor 0.  Known at the enter,
+// the write is refused before any frame; found by the write's own unit read,
+// before the offset is written.
+struct UnusableScale {
+    const char* what;
+    std::uint8_t unit;
+    bool zeroFactor;
+    float divisor;
+    bool changedAfterEnter;
+    std::vector<int> commands;
+};
+
+class HighLow01UnusableScale : public HighLow01Test, public testing::WithParamInterface<UnusableScale> {
+protected:
+    static void MakeUnusable(sim::Simulator& sim, const UnusableScale& c) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) {
+            s.records["pv"][2] = c.unit;
+            if (c.zeroFactor) std::fill_n(s.records["custom_unit_text"].begin() + 6, 4, 0);
+        });
+    }
+};
+
+TEST_P(HighLow01UnusableScale, OffsetWriteIsRefusedWithTheFactorText) {
+    const UnusableScale& c = GetParam();
+    sim::trim::TrimState t = Trimmed();
+    t.unitDivisor = c.divisor;
+    Open(kPage01, [&](sim::Simulator& sim) {
+        SetTrim(sim, t);
+        if (!c.changedAfterEnter) MakeUnusable(sim, c);
+    });
+    ASSERT_TRUE(EnterUntilShown(kLowerState, "已校准"));
+    if (c.changedAfterEnter) MakeUnusable(sim_, c);
+    Frames();
+    ASSERT_TRUE(Type(kOffsetTargetEdit, "100"));
+    Press(kWriteOffsetButton);
+    EXPECT_EQ(Commands(Frames()), c.commands) << c.what;
+    ASSERT_EQ(Boxes().size(), c.changedAfterEnter ? 2u : 1u) << c.what;   // after the question
+    EXPECT_EQ(Boxes().back().text, "错误: 量程单位没有可用的换算系数, 无法写入!") << c.what;
+    EXPECT_FLOAT_EQ(Device().offset, 1.5f) << c.what;
+    EXPECT_FALSE(busy_.IsBusy()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HighLow01UnusableScale,
+    testing::Values(UnusableScale{"custom unit of factor 0", 253, true, 1.0f, false, {}},
+                    UnusableScale{"length unit of divisor 0", 44, false, 0.0f, false, {}},
+                    UnusableScale{"length unit of divisor 0 chosen after the enter", 44, false, 0.0f, true,
+                                  {15, 202, 200}}));
 
 TEST_F(HighLow01Test, ZeroTrimRefusesTheSpecialUnit) {
     Open(kPage01, [](sim::Simulator& sim) {

@@ -136,12 +136,12 @@ TEST(Conversions, ShownValuesAndTypedTargets) {
     data.RangeUnit.SetInteger(44);   // ft
     EXPECT_NEAR(trim::ShownValue(trim::HighLowTrimPage04(), data, 304.8), 1.0, 1e-6);
     data.RangeUnit.SetInteger(48);   // cm
-    EXPECT_NEAR(trim::BaseValue(trim::HighLowTrimPage04(), data, 1.0), 10.0, 1e-6);
+    EXPECT_NEAR(*trim::BaseValue(trim::HighLowTrimPage04(), data, 1.0), 10.0, 1e-6);
     data.RangeUnit.SetInteger(12);   // kPa
-    EXPECT_EQ(trim::BaseValue(trim::HighLowTrimPage03(), data, 100.0), 100.0);
+    EXPECT_EQ(*trim::BaseValue(trim::HighLowTrimPage03(), data, 100.0), 100.0);
     data.RangeUnit.SetInteger(7);    // bar
     EXPECT_NEAR(trim::ShownValue(trim::HighLowTrimPage01(), data, 250.0), 2.5, 1e-6);
-    EXPECT_NEAR(trim::BaseValue(trim::HighLowTrimPage01(), data, 2.5), 250.0, 1e-4);
+    EXPECT_NEAR(*trim::BaseValue(trim::HighLowTrimPage01(), data, 2.5), 250.0, 1e-4);
     // A level unit divides by the unit record's divisor: none read, nothing shown.
     data.RangeUnit.SetInteger(49);
     EXPECT_TRUE(std::isnan(trim::ShownValue(trim::HighLowTrimPage01(), data, 1.0)));

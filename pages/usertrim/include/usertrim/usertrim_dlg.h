@@ -28,6 +28,9 @@ public:
 
     // The live value of command 200 in the unit the page shows.
     static page::CollectPoll LiveValuePoll(const Variant& variant, UserTrimData& data);
+    // The collection dialog's unit text as the page's items stand (empty:
+    // the template's own, or the range unit not read).  Takes the lock.
+    static std::string LiveUnitText(const Variant& variant, UserTrimData& data);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

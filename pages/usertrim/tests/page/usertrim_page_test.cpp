@@ -461,6 +461,40 @@ TEST_F(CollectOnThePage, DegFAndASilentInstrumentThenCancelLeavesTheRow) {
     EXPECT_EQ(Number(Text(Row(0).collected)), 212.0);
 }
 
+// Escape and the close box stop the collection as Cancel does; the unit
+// label shows the range unit from the start, also while nothing answers.
+TEST_F(CollectOnThePage, EscapeAndTheCloseBoxActAsCancel) {
+    PrepareRow(6);   // psi
+    sim_.SetFault(0, 200, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    for (const bool closeBox : {false, true}) {
+        std::string unit;
+        bool ended = false;
+        {
+            DialogScript driver([&](DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, kCollectValue);
+                const std::size_t seen = Polls();
+                d.Until([&] { return Polls() > seen; });
+                unit = uitest::ReadText(uitest::FindControl(dialog, kCollectUnit));
+                if (closeBox) dialog->SendMessage(WM_CLOSE);
+                else uitest::PressKey(uitest::FindControl(dialog, kCollectValue), VK_ESCAPE);
+                // Stopping holds the host busy until the dialog has ended.
+                ended = dialog_driver::Until([&] { return busy_.IsBusy(); });
+                // A dialog that went on collecting is cancelled by its button, so the test ends.
+                if (!ended) uitest::Click(uitest::FindControl(dialog, kCollectCancel));
+            }, kDialogNeverCame);
+            ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+        }
+        Settle();
+        EXPECT_TRUE(ended) << closeBox;
+        EXPECT_EQ(unit, "psi") << closeBox;
+        EXPECT_EQ(Text(Row(0).collected), "") << closeBox;
+        const std::size_t after = Polls();
+        Settle();
+        EXPECT_EQ(Polls(), after) << closeBox;   // the loop has ended with the dialog
+        EXPECT_FALSE(busy_.IsBusy()) << closeBox;
+    }
+}
+
 TEST_F(CollectOnThePage, OkDuringAPollOrThePauseEndsTheLoop) {
     PrepareRow(12);
     for (const bool late : {false, true}) {

@@ -74,7 +74,7 @@ void DecodeReadReply(page::CDeviceData& data, SensorItems& items, Edition editio
 void InstallDecoders(page::CDeviceData& data, SensorItems& items, Edition edition);
 
 // Requests.  The write is twenty bytes of which the page names five; the
-// rest goes out as the host's request buffer holds it.
+// rest goes out as zero.
 page::Request SettingWrite(std::uint8_t letter, std::uint8_t operand1, std::uint8_t operand2 = 0);
 page::Request SettingRead(std::uint8_t letter);
 // Command 33 asking for one device variable in all four slots.
