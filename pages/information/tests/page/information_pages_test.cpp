@@ -76,7 +76,7 @@ protected:
         ClickAndSettle(kWrite);
     }
     void EnterAgain(const char* plugin) {
-        information_test::SendEnter(folder_.Path(), plugin);
+        pagehost_test::SendEnter(folder_.Path(), plugin);
         Settle();
     }
     std::vector<std::string> BoxTexts() {

@@ -39,7 +39,7 @@ protected:
         enterFrames_ = ReadFrames();
     }
     void EnterAgain(const char* plugin) {
-        information_test::SendEnter(folder_.Path(), plugin);
+        pagehost_test::SendEnter(folder_.Path(), plugin);
         Settle();
     }
     std::vector<Frame> enterFrames_;

@@ -5,6 +5,7 @@
 // and its failure, the checks that refuse before any frame, the failed enter
 // and the re-enter, write protection, Enter and the page-id box, and
 // screenshots in both languages.
+#include "enter_again.h"
 #include "page_fixture.h"
 
 #include "dictionary/dictionary_files.h"
@@ -105,14 +106,7 @@ protected:
     // control code 142 to the loaded plug-in.
     void EnterAgain(std::size_t frames) {
         const std::size_t before = sim_.Requests().size();
-        const std::string path = folder_.Path() + "/Driver/" + C().plugin + ".so";
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(module, nullptr);
-        const auto control = reinterpret_cast<plugin::DllFuncControl>(dlsym(module, "DLLFuncControl"));
-        ASSERT_NE(control, nullptr);
-        int result = 0;
-        control(0, plugin::DFC_ENTER_PAGE, nullptr, 0, nullptr, 0, &result);
-        dlclose(module);
+        pagehost_test::SendEnter(folder_.Path(), C().plugin);
         ASSERT_TRUE(WaitFor([&] { return sim_.Requests().size() >= before + frames; }));
         Settle();
     }

@@ -2,6 +2,7 @@
 // multi-parameter flow transmitters: the enter read's frames (fresh, on
 // re-entry, after the host invalidated the pages' data), a failing row and
 // the re-enter that resumes it, and what the page shows.
+#include "enter_again.h"
 #include "page_fixture.h"
 
 #include "review/review.h"
@@ -65,14 +66,7 @@ protected:
     // The host's enter again (control code 142), as it sends it when the
     // page is chosen anew.
     void EnterAgain(const char* plugin) {
-        const std::string path = folder_.Path() + "/Driver/" + plugin + ".so";
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(module, nullptr) << path;
-        auto control = reinterpret_cast<plugin::DllFuncControl>(dlsym(module, "DLLFuncControl"));
-        ASSERT_NE(control, nullptr);
-        int result = 0;
-        control(0, plugin::DFC_ENTER_PAGE, nullptr, 0, nullptr, 0, &result);
-        dlclose(module);
+        pagehost_test::SendEnter(folder_.Path(), plugin);
         Settle();
     }
     void WriteConfig(const std::string& utf8) {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace information_test {
+namespace pagehost_test {
 
 // `programFolder`: where the host loaded the page's plug-in from (Driver/).
 inline void SendEnter(const std::string& programFolder, const char* plugin) {
@@ -23,4 +23,4 @@ inline void SendEnter(const std::string& programFolder, const char* plugin) {
     dlclose(module);
 }
 
-}  // namespace information_test
+}  // namespace pagehost_test
