@@ -126,17 +126,7 @@ int HostLink::Send(std::uint8_t command, const Request& request) {
 
 int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request,
                             std::string_view extra) {
-    std::string text;
-    {
-        const auto lock = LockSend();
-        Fill(request);
-        if (SendHartCommand(command) == 1) return 1;
-        text = CommandErrorText(command, extra);
-    }
-    // The box waits for the user: shown with the send lock released, so the
-    // page's other senders (a collection or poll thread) go on meanwhile.
-    if (hooks_.messageBox) hooks_.messageBox(owner, text, GetLangText("error"), kIconError);
-    return 0;
+    return SendThenShowError(owner, command, &request, extra);
 }
 
 int HostLink::SendHartCommand(std::uint8_t command) {
@@ -314,13 +304,22 @@ std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view ex
 }
 
 int HostLink::SendCommandShowError(std::intptr_t owner, std::uint8_t command, std::string_view extra) {
+    return SendThenShowError(owner, command, nullptr, extra);
+}
+
+int HostLink::SendThenShowError(std::intptr_t owner, std::uint8_t command, const Request* request,
+                                std::string_view extra) {
     std::string text;
     {
-        // The status read belongs to this command, not to another sender's.
+        // The request's bytes and the status read belong to this command,
+        // not to another sender's.
         const auto lock = LockSend();
+        if (request != nullptr) Fill(*request);
         if (SendHartCommand(command) == 1) return 1;
         text = CommandErrorText(command, extra);
     }
+    // The box waits for the user: shown with the send lock released, so the
+    // page's other senders (a collection or poll thread) go on meanwhile.
     if (hooks_.messageBox) hooks_.messageBox(owner, text, GetLangText("error"), kIconError);
     return 0;
 }

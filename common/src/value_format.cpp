@@ -107,13 +107,23 @@ std::string FormatVariableText(const CHartTextItem& item) {
     return std::string(TextView(out));
 }
 
+namespace {
+
+// The entry of the item's attached table for its code; null when the item
+// has no (or an empty) table or the table lacks the code.
+const CodeText* TableEntry(const CHartEnumItem& item) {
+    if (item.Table() == nullptr || item.Count() <= 0) return nullptr;
+    return FindCode(CodeTextTable(item.Table(), static_cast<std::size_t>(item.Count())), item.GetInteger());
+}
+
+std::string TextOf(const CodeText& entry) { return std::string(entry.text, strnlen(entry.text, sizeof entry.text)); }
+
+}  // namespace
+
 std::string FormatEnumValue(const CHartEnumItem& item) {
-    const std::uint32_t value = static_cast<std::uint32_t>(item.GetInteger());
     // A code the table lacks shows as the code the instrument sent, never as a blank.
-    if (item.Table() != nullptr && item.Count() > 0) {
-        const CodeTextTable table(item.Table(), static_cast<std::size_t>(item.Count()));
-        if (FindCode(table, static_cast<int>(value)) != nullptr) return std::string(CodeTextOf(table, static_cast<int>(value)));
-    }
+    if (const CodeText* entry = TableEntry(item)) return TextOf(*entry);
+    const std::uint32_t value = static_cast<std::uint32_t>(item.GetInteger());
     switch (item.Length()) {
     case 1: return StrPrintf("0x%02X", value);
     case 2: return StrPrintf("0x%04X", value);
@@ -123,10 +133,8 @@ std::string FormatEnumValue(const CHartEnumItem& item) {
 }
 
 std::string FormatEnumValueOrBlank(const CHartEnumItem& item) {
-    if (item.Table() != nullptr && item.Count() > 0) {
-        const CodeTextTable table(item.Table(), static_cast<std::size_t>(item.Count()));
-        if (FindCode(table, item.GetInteger()) == nullptr) return {};
-    }
+    const bool hasTable = item.Table() != nullptr && item.Count() > 0;
+    if (hasTable && TableEntry(item) == nullptr) return {};
     return FormatEnumValue(item);
 }
 

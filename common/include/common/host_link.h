@@ -163,6 +163,10 @@ private:
     void Decode(int command, std::span<const std::uint8_t> reply);
     void Sleep(int milliseconds) const;
     void Fill(const Request& request);
+    // SendShowError and SendCommandShowError: fills the request (when given)
+    // and sends under the send lock; a failure's box is shown after the lock
+    // is released.
+    int SendThenShowError(std::intptr_t owner, std::uint8_t command, const Request* request, std::string_view extra);
     std::unique_lock<std::recursive_mutex> LockSend() const;
 
     std::atomic<plugin::ExeFunc> exeFunc_{nullptr};

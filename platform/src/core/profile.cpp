@@ -265,10 +265,12 @@ Document LoadDocument(const char* fileName) {
     return store.Load(path);
 }
 
-// GetPrivateProfileString's answer from the file's document (null: the file
-// is missing or unreadable); out is not null and size not 0.
-DWORD Answer(const ProfileDocument* document, const char* section, const char* key, const char* defaultValue,
-             char* out, DWORD size) {
+// GetPrivateProfileString's answer: `named` false when no file was named;
+// `document` null when the file is missing or unreadable.
+DWORD Answer(bool named, const ProfileDocument* document, const char* section, const char* key,
+             const char* defaultValue, char* out, DWORD size) {
+    if (out == nullptr || size == 0) return 0;
+    if (!named) return section && key ? CopyText(DefaultText(defaultValue), out, size) : CopyList({}, out, size);
     if (section == nullptr) return CopyList(document ? document->SectionNames() : std::vector<std::string>{}, out, size);
     if (key == nullptr) {
         auto keys = document ? document->KeyNames(TrimBlanks(section)) : std::nullopt;
@@ -283,10 +285,8 @@ DWORD Answer(const ProfileDocument* document, const char* section, const char* k
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* out,
                               DWORD size, const char* fileName) {
     if (out == nullptr || size == 0) return 0;
-    if (fileName == nullptr) return section && key ? CopyText(DefaultText(defaultValue), out, size)
-                                                   : CopyList({}, out, size);
-    const Document document = LoadDocument(fileName);
-    return Answer(document.get(), section, key, defaultValue, out, size);
+    const Document document = fileName != nullptr ? LoadDocument(fileName) : Document{};
+    return Answer(fileName != nullptr, document.get(), section, key, defaultValue, out, size);
 }
 
 struct ProfileSnapshot::Impl {
@@ -303,10 +303,7 @@ ProfileSnapshot::~ProfileSnapshot() = default;
 
 DWORD ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultValue, char* out,
                                  DWORD size) const {
-    if (out == nullptr || size == 0) return 0;
-    if (!impl_->named) return section && key ? CopyText(DefaultText(defaultValue), out, size)
-                                             : CopyList({}, out, size);
-    return Answer(impl_->document.get(), section, key, defaultValue, out, size);
+    return Answer(impl_->named, impl_->document.get(), section, key, defaultValue, out, size);
 }
 
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName) {
