@@ -255,8 +255,15 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
     static constexpr std::uint8_t kVortexUserTrimSubs[] = {kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     static constexpr std::uint8_t kSensorTrimSubs[] = {kPressureZeroSub,    kPressureFullSub, kTemperatureLowSub,
                                                        kTemperatureHighSub, kCutOffSub,       kAtmosphereSub};
+    // The B711 keeps the temperature compensation table as well (its review
+    // report reads it back).
+    static constexpr std::uint8_t kB711Subs[] = {kPointCountSub,      kPointSub,           kTableDoneSub,
+                                                 kUserTrimCountSub,   kUserTrimPointSub,   kUserTrimDoneSub,
+                                                 kCompPointCountSub,  kCompTemperatureSub, kCompStandardPressureSub,
+                                                 kCompSensorPressureSub};
     for (DeviceProfile& p : profiles) {
-        if (p.name == "b711" || p.name.rfind("b711r", 0) == 0 || p.name == "density") AddTableCommands(p, kLineTrimSubs);
+        if (p.name == "b711" || p.name.rfind("b711r", 0) == 0) AddTableCommands(p, kB711Subs);
+        else if (p.name == "density") AddTableCommands(p, kLineTrimSubs);
         else if (p.name == "temp") AddTableCommands(p, kTwoPointSubs);
         else if (p.name == "vortex") AddTableCommands(p, kVortexUserTrimSubs);
         else if (p.name == multivar::kProfileName || p.name == multivar::kDrynessName) {

@@ -139,7 +139,8 @@ LineTrim ReadFlowLineTrim(const DeviceState& state);
 void WriteFlowLineTrim(DeviceState& state, const LineTrim& table);
 
 // The built-in profiles' tables: the B711 line and the density meter get the
-// line trim and user trim tables, the temperature transmitter the two-point
+// line trim and user trim tables (the B711 line the temperature compensation
+// table too), the temperature transmitter the two-point
 // table, the vortex flowmeter the user trim count, points and closing
 // sub-code, the multi-parameter transmitters the sensor trims.  (The float
 // flow meter's profile adds its own table.)
