@@ -108,6 +108,7 @@ Deliverable Make(Page page) {
                     {21023, 21024, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032, 21033, 21034, 21035, 21036,
                      21037, 21038, 21039, 21040, 21041, 21042},
                     376, 420, 378, 414};
+    v.revisionLabelKeys = form.revisionRows;
     v.progressTotal = form.progressTotal;
     v.handshakeStepAboveMs = form.handshakeStepAboveMs;
     v.rows = Rows;

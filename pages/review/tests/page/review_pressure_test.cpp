@@ -334,6 +334,10 @@ TEST_P(PressureScreens, Screenshot) {
     EnterPage();
     if (std::string(c.language) == "EN") {
         EXPECT_EQ(Text(21037), "Write protection:");
+        if (Control(kLabelEmbeddedRevision) != nullptr) {
+            EXPECT_EQ(Text(kLabelEmbeddedRevision), "Embedded software revision:");
+            EXPECT_EQ(Text(kLabelSoftwareRevision), "Software revision:");
+        }
     }
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/") + c.plugin + "_" + c.language + ".png")));
 }
