@@ -6,6 +6,7 @@
 // then the deliverables' excitation-current and amplification rules.
 #include "page_fixture.h"
 
+#include "common/value_format.h"
 #include "review/pressure.h"
 #include "review/review.h"
 #include "sim/linetrim_table.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -265,6 +267,32 @@ TEST_F(PressureReport, ATableRequestFailingMidSectionKeepsTheSectionAndStopsAfte
     EXPECT_EQ(table.substr(table.size() - 4), "\r\n\r\n");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+}
+
+TEST_F(PressureReport, AValueWithoutAFiniteConversionPrintsUnconvertedAndNeverInfinity) {
+    // In Pa a value near the float's largest overflows: it is printed as
+    // held; a collected value that is infinite itself prints "--".
+    Calibration c;
+    c.states = 0x01;
+    c.linePoints = 2;
+    Open(ReportSetup("ReviewPage05"), [&c](sim::Simulator& sim) {
+        sim.ModifyState(0, [&c](sim::DeviceState& s) {
+            Prepare(s, c);
+            sim::linetrim::LineTrim line = sim::linetrim::ReadLineTrim(s);
+            line.points = {{std::numeric_limits<float>::infinity(), 3.0e38f}, {1.0f, 50.0f}};
+            sim::linetrim::WriteLineTrim(s, line);
+            s.records["config/0"] = {c.states, 0};
+            s.records["pv"][2] = 11;   // Pa
+        });
+    });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kSaveToPc)); }));
+    Settle();
+    const std::string written = ReadBytes(Save("not_finite.inf"));
+    EXPECT_NE(written.find("-- | " + page::FormatFloatAuto(3.0e38f) + "\r\n"), std::string::npos)
+        << "the value as held in kPa";
+    EXPECT_NE(written.find("1.000000 | 50000.00\r\n"), std::string::npos) << "a finite one converted";
+    for (const char* word : {"inf", "nan", "INF", "NAN"}) EXPECT_EQ(written.find(word), std::string::npos) << word;
 }
 
 TEST_F(PressureReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
