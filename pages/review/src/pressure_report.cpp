@@ -25,7 +25,8 @@ constexpr std::uint8_t kConfigRead = 202;
 // scales are other files' objects).
 const ReportForm& FormRow(std::size_t index) {
     static const ReportForm forms[] = {
-    // limits, fixed, 184, 164, front end, user section, headings, point failure goes on, scale, 2.0 mA code, texts
+    // limits, fixed, 184, 164, front end, user section, headings, point failure goes on, scale, 2.0 mA code,
+    // texts, save dialog title
     {{15, 15, 11, 15}, 14, true, true, true, true, TrimHeadings::Dictionary, false, &sensorcfg::FineScale(),
      sensorcfg::kTr4917TwoMilliampCode, AmplificationTexts::Fine},
     {{15, 15, 11, 15}, 14, true, true, true, true, TrimHeadings::Dictionary, false, &sensorcfg::BaseScale(),
@@ -33,9 +34,9 @@ const ReportForm& FormRow(std::size_t index) {
     {{21, 11, 11, 11}, 13, true, true, false, true, TrimHeadings::Chinese, true, nullptr, 0,
      AmplificationTexts::BridgeByExcitation},
     {{15, 5, 7, 5}, 14, false, false, true, true, TrimHeadings::None, false, &sensorcfg::BaseScale(),
-     sensorcfg::kTwoMilliampCode, AmplificationTexts::BridgeByExcitation},
+     sensorcfg::kTwoMilliampCode, AmplificationTexts::BridgeByExcitation, "保存文件"},
     {{15, 5, 8, 3}, 14, false, false, true, true, TrimHeadings::None, false, &sensorcfg::BaseScale(),
-     sensorcfg::kTwoMilliampCode, AmplificationTexts::BridgeByExcitation},
+     sensorcfg::kTwoMilliampCode, AmplificationTexts::BridgeByExcitation, "保存文件"},
     };
     return forms[index];
 }
@@ -324,6 +325,7 @@ ReportFamily Make(Page page) {
     f.preReads = [&form](page::CDeviceData& t) { return PreReads(t, form); };
     f.progressTotal = [&form](page::CDeviceData& t) { return ReportProgressTotal(form, static_cast<PressureData&>(t)); };
     f.nameByte = [](const page::CDeviceData& t) { return t.ConfigCodes[1].GetInteger(); };
+    f.saveTitle = form.saveTitle;
     const auto with = [&form](int (*section)(ReportRun&, const ReportForm&)) {
         return [&form, section](ReportRun& run) { return section(run, form); };
     };

@@ -150,7 +150,7 @@ int CReviewDialog::SaveReport() {
         RunOnUiThread([&] {
             CFileDialog dialog(FALSE, "inf", defaultName.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                                "(*.inf)|*.inf|", this);
-            dialog.m_ofn.lpstrTitle = "Save";
+            dialog.m_ofn.lpstrTitle = deliverable_.report->saveTitle;
             if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
         });
         return chosen;

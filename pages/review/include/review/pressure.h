@@ -121,6 +121,7 @@ struct ReportForm {
     const sensorcfg::CurrentScale* currentScale;   // ExcitationCurrentFromCode
     std::uint8_t twoMilliampCode; // printed as 2.0 by its line
     AmplificationTexts amplification;
+    const char* saveTitle = "Save";   // the save dialog's title
 };
 const ReportForm& ReportFormOf(Page page);
 const ReportFamily& Report(Page page);

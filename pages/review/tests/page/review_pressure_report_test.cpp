@@ -301,6 +301,9 @@ TEST_F(PressureReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
     uitest::FileDialogRecorder files;
     files.Answer(path);
     ClickAndSettle(kSaveToPc);
+    ASSERT_EQ(files.Requests().size(), 1u);
+    EXPECT_EQ(files.Requests()[0].title, "保存文件") << "the second layout's own title";
+    EXPECT_EQ(files.Requests()[0].fileName, "5C3DB71104" "0B7110") << "manufacturer, type, variant code, device id";
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "无法打开文件: " + path);
