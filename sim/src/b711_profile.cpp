@@ -8,6 +8,7 @@
 #include "protocol/byte_order.h"
 #include "protocol/genuineness.h"
 #include "record_rules.h"
+#include "sim/b711_process_values.h"
 #include "sim/general_commands.h"
 
 namespace sim::b711 {
@@ -201,6 +202,7 @@ DeviceProfile MakeProfile() {
     };
     p.commands[hart::kGenuinenessCommand].handler = Genuineness;
     AddGeneralCommands(p);
+    AddProcessValueCommands(p);
     return p;
 }
 

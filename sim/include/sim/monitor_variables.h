@@ -25,6 +25,10 @@ inline constexpr std::string_view kStepRecord = "monitor/step";
 // 1 Pt100, 2 Pt1000, 3 magnetic flap, other codes none).
 inline constexpr std::string_view kSensorTypeRecord = "monitor/sensor_type";
 
+// The pressure transmitters' variables (code 0 the loop current, 2 the
+// pressure); the B711 reports its process values from them too.
+std::vector<Variable> PressureVariables();
+
 // The value of `v` at `step`.
 float ValueAt(const Variable& v, std::uint8_t step);
 
