@@ -2,6 +2,7 @@
 // print dialog (or the test's hook) and renderings of the page.
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPageSize>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -177,6 +179,8 @@ CPrintPreview::CPrintPreview(const std::string& title, PageDrawer draw) : d_(std
     d_->window = window;
     d_->print = print;
     d_->close = close;
+    // The whole screen where no window manager maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     print_preview::Previews().push_back(this);
 }
