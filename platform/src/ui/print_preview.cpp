@@ -1,6 +1,7 @@
 // Printing one page through CDC on Qt PrintSupport: the preview window, the
 // print dialog (or the test's hook) and renderings of the page.
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -48,6 +49,22 @@ PrintDialogHook& Hook() {
 }
 
 bool MakeFolderOf(const QString& path) { return QDir().mkpath(QFileInfo(path).absolutePath()); }
+
+// The page is drawn anew whenever its window comes to the front, so what
+// changed in its owner meanwhile shows.
+class RedrawOnActivation : public QObject {
+public:
+    RedrawOnActivation(QWidget* window, QPrintPreviewWidget* view) : QObject(window), view_(view) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && view_) view_->updatePreview();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QPrintPreviewWidget> view_;
+};
 
 std::vector<CPrintPreview*>& Previews() {
     static std::vector<CPrintPreview*> previews;
@@ -170,6 +187,7 @@ CPrintPreview::CPrintPreview(const std::string& title, PageDrawer draw) : d_(std
         print_preview::Draw(d->draw, painter);
         painter.end();
     });
+    new print_preview::RedrawOnActivation(window, view);
     // Printing ends the preview, printed or not.
     QObject::connect(print, &QPushButton::clicked, window, [d] {
         PrintPage(d->draw, d->title);
