@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +110,11 @@ TEST_F(PrintInfoPage, EnterReadsMessageSensorAndRangeAndFillsTheFields) {
     EXPECT_TRUE(ReadFrames().empty());
     EXPECT_EQ(Text(kRecordFields[kFieldCompany].edit), "ACME");
     EXPECT_EQ(Text(kRange), "0.000 ~ 100.000  kPa");
+    // Every third right double-click names the page.
+    for (int k = 0; k < 3; ++k) uitest::RightDoubleClick(Page(), CPoint(5, 5));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "PrintInfoPage01");
+    EXPECT_EQ(Boxes()[0].caption, "提示");
 }
 
 TEST_F(PrintInfoPage, ReadForcesAllThreeCommands) {
@@ -270,6 +276,27 @@ TEST_F(PrintInfoPage, RefusedCollectsSendNothingAndAFailedOneKeepsItsConversion)
     EXPECT_EQ(Boxes()[0].type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(Cell(kColActual, 1), "0.000");
     EXPECT_EQ(Cell(kColUpMa, 1), "");
+}
+
+TEST_F(PrintInfoPage, ACollectOrReadWhileTheEnterReadRunsIsRefused) {
+    Open(PageOf(), [](sim::Simulator& s) { s.SetFault(0, 15, sim::Fault{sim::FaultKind::NoAnswer}); });
+    Enter();
+    // The enter job waits on command 15, which the instrument leaves unanswered.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& r : sim_.Requests())
+            if (r.frame.command == 15) return true;
+        return false;
+    }));
+    ASSERT_TRUE(uitest::Click(Control(kCollectUp[0])));
+    ASSERT_TRUE(uitest::Click(Control(kRead)));
+    Settle();
+    const std::vector<int> sent = Commands(ReadFrames());
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), 1) == sent.end());
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), 2) == sent.end());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 12), 1);
+    // Only the failed enter's box.
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("send_failed"));
 }
 
 TEST_F(PrintInfoPage, PrintChecksThePointsThenOpensPreviewsThatPrint) {
