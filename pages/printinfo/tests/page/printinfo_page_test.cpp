@@ -5,6 +5,7 @@
 // the preview (several at once, closing one, printing one into a PDF), and
 // screenshots of the page in both languages and of the preview.
 #include "enter_again.h"
+#include "exefunc/exe_func.h"
 #include "page_fixture.h"
 
 #include "printinfo/ids.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/test_tools.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -161,6 +164,36 @@ TEST_F(PrintInfoPage, AFailedEnterShowsTheBoxAndTheReEnterStateAndKeepsTheFields
     EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Text(kRecordFields[kFieldCompany].edit), "ACME");
+}
+
+// The host's entry point as the page sees it, except that command 14 ends
+// with a result the host itself never gives: another failure than "no reply".
+constexpr int kOtherResult = 3;
+extern "C" int OtherResultAt14(int reserved, int code, const void* in, int inLen, void* out, int outLen, int* result) {
+    const int answer = HostExeFunc(reserved, code, in, inLen, out, outLen, result);
+    if (code == plugin::EFC_SEND_COMMAND && in != nullptr && *static_cast<const std::uint8_t*>(in) == 14)
+        return kOtherResult;
+    return answer;
+}
+
+TEST_F(PrintInfoPage, AReadStoppedByAnotherFailureResultShowsNoBox) {
+    Open(PageOf());
+    const std::string path = folder_.Path() + "/Driver/" + kPlugin + ".so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    auto setExe = reinterpret_cast<plugin::SetExeFuncPointerFn>(dlsym(module, "SetExeFuncPointer"));
+    ASSERT_NE(setExe, nullptr);
+    setExe(&OtherResultAt14);
+    dlclose(module);
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr; }));
+    Settle();
+    // Command 15 is not sent, no box, and the page shows neither its
+    // controls' values nor the re-enter state.
+    EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{12, 14}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
+    EXPECT_EQ(Text(kRange), "");
 }
 
 TEST_F(PrintInfoPage, RecordFieldsAreStoredAsTypedAndLineBreaksSurvive) {
