@@ -2,7 +2,6 @@
 
 #include "common/enter_failure.h"
 #include "common/genuineness.h"
-#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"

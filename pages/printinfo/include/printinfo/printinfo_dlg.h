@@ -17,7 +17,6 @@
 #include "platform/ui/print_preview.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
