@@ -121,6 +121,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(tempcomp::MakeProfile());
     // The 15-point line trim pages' instruments, made from the finished profiles above.
     linetrim::AddFifteenPointProfiles(profiles);
+    for (DeviceProfile& p : profiles)
+        if (p.name == density::kProfileName) density::AddReviewTables(p);
     return profiles;
 }
 

@@ -22,6 +22,7 @@
 #include "fuzz_support.h"
 #include "review/multivar.h"
 #include "review/pressure.h"
+#include "review/density.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -85,6 +86,10 @@ const std::vector<TableFactory>& Factories() {
             list.push_back([which]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<review::pressure::PressureData>(which);
             });
+        // The density review page's table.
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::density::DensityData>();
+        });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;
     }();
