@@ -123,6 +123,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     linetrim::AddFifteenPointProfiles(profiles);
     for (DeviceProfile& p : profiles)
         if (p.name == density::kProfileName) density::AddReviewTables(p);
+        else if (p.name == b713::kProfileName) b713::AddReviewCommands(p);
     return profiles;
 }
 

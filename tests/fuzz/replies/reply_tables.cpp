@@ -23,6 +23,7 @@
 #include "review/multivar.h"
 #include "review/pressure.h"
 #include "review/density.h"
+#include "review/levelmeter.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -89,6 +90,9 @@ const std::vector<TableFactory>& Factories() {
         // The density review page's table.
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<review::density::DensityData>();
+        });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::levelmeter::LevelMeterData>();
         });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;
