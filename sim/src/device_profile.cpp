@@ -32,6 +32,11 @@
 
 namespace sim {
 
+namespace review_firmwares {
+// The reads of the fixed-text review pages (review_firmwares.cpp).
+void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
+}  // namespace review_firmwares
+
 namespace {
 
 constexpr std::uint8_t kExpansionCode = 254;
@@ -124,6 +129,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     for (DeviceProfile& p : profiles)
         if (p.name == density::kProfileName) density::AddReviewTables(p);
         else if (p.name == b713::kProfileName) b713::AddReviewCommands(p);
+    review_firmwares::AddToBuiltinProfiles(profiles);
     return profiles;
 }
 

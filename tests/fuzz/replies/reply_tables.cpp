@@ -24,6 +24,7 @@
 #include "review/pressure.h"
 #include "review/density.h"
 #include "review/levelmeter.h"
+#include "review/fixedtext.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -93,6 +94,12 @@ const std::vector<TableFactory>& Factories() {
         });
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<review::levelmeter::LevelMeterData>();
+        });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::fixedtext::PressureTextData>();
+        });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::fixedtext::VortexTextData>();
         });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;
