@@ -101,7 +101,8 @@ Deliverable Make11() {
                 376, 420, 378, 414};
     v.layout.labelX = 28;
     v.layout.labelWidth = 90;
-    v.layout.titleWidth = 104;
+    // The title follows the host's language: the frame's width, so that an
+    // English page name fits.
     v.layout.saveX = 335;
     v.layout.saveY = 84;
     v.readButtonX = 335;
@@ -151,7 +152,6 @@ Deliverable Make14() {
     v.layout.labelWidth = 90;
     v.layout.valueX = 129;
     v.layout.valueWidth = 155;
-    v.layout.titleWidth = 104;
     v.layout.ruleMiddleX = 292;
     v.layout.saveX = 323;
     v.layout.saveY = 42;
