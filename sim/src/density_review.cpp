@@ -25,9 +25,12 @@ struct PointTable {
     std::uint8_t points;
     std::uint8_t blocks;
 };
+// Tables 6, 7 and 9 (the trims) here only for point 0, the density: the
+// trim commands keep point 1, the concentration, which the trim page writes.
 constexpr PointTable kPointTables[] = {
-    {6, 2, 1}, {7, 2, 1}, {9, 2, 1}, {11, 8, 1}, {12, 4, 1}, {13, 8, 4},
+    {6, 1, 1}, {7, 1, 1}, {9, 1, 1}, {11, 8, 1}, {12, 4, 1}, {13, 8, 4},
 };
+constexpr std::uint8_t kTrimTables[] = {6, 7, 9};
 // Tables without points (the review's counts and the sensor page's
 // characters '0' to ':'), answered when the settings do not answer them.
 constexpr std::uint8_t kPlainTables[] = {1, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 65};
@@ -63,6 +66,8 @@ std::optional<CommandReply> ReadTable(DeviceState& state, std::span<const std::u
     const PointTable* t = FindPointTable(table);
     if (t == nullptr) return std::nullopt;
     if (request.size() < 5) return CommandReply{kTooFewDataBytes, {}};
+    for (const std::uint8_t trim : kTrimTables)
+        if (table == trim && request[3] != 0) return std::nullopt;
     const std::uint8_t point = request[3], block = request[4];
     if (point >= t->points || (t->blocks > 1 && block >= t->blocks)) return CommandReply{kInvalidSelection, {}};
     const auto values = Record(state, PointRecord(table, point, t->blocks > 1 ? block : 0));
@@ -102,11 +107,8 @@ void AddReviewTables(DeviceProfile& p) {
     PutFloat(p.records[ConfigRecord(57)], 3, 2.65f);
     p.records[ConfigRecord(65)] = {1};
     p.records[PointRecord(6, 0)] = Floats({0.512f, 0.5f});
-    p.records[PointRecord(6, 1)] = Floats({5.2f, 5.0f});
     p.records[PointRecord(7, 0)] = Floats({1.985f, 2.0f});
-    p.records[PointRecord(7, 1)] = Floats({49.5f, 50.0f});
     p.records[PointRecord(9, 0)] = Floats({0.01f});
-    p.records[PointRecord(9, 1)] = Floats({0.2f});
     for (std::uint8_t r = 0; r < 8; ++r) {
         p.records[PointRecord(11, r)] = Floats({10.0f * r + 0.5f, 10.0f * r});
         for (std::uint8_t b = 0; b < 4; ++b) {

@@ -104,6 +104,7 @@ Deliverable Make() {
     v.handshake = false;
     v.rows = Rows;
     v.display = Display;
+    v.report = &Report();
     return v;
 }
 

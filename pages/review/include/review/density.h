@@ -5,11 +5,13 @@
 // the local display's variable.
 #pragma once
 
+#include "review/report.h"
 #include "review/review.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace review::density {
 
@@ -83,5 +85,12 @@ std::string GetCodeText(int code);
 // and the density and concentration unit table (9 entries).
 page::CodeTextTable RangeUnits();
 page::CodeTextTable MeasureUnits();
+
+// The report's numbers: "%f" cut to `width` characters or filled with
+// blanks to it (at most 65), and the first `count` values so, each at width
+// 7 and followed by three blanks.
+std::string FormatFixedWidth(double value, int width);
+std::string JoinFixedWidth(int count, const std::vector<double>& values);
+const ReportFamily& Report();
 
 }  // namespace review::density

@@ -88,6 +88,9 @@ struct ReportFamily {
     std::function<int(const page::CDeviceData&)> nameByte;
     // The save dialog's title.
     const char* saveTitle = "Save";
+    // A report that tells a failed request with its own fixed text (caption
+    // "错误"), and only when the request was not answered (result 0).
+    const char* readFailedText = nullptr;
 };
 
 // "%04X%04X%02X%06X": manufacturer, device type, the family's byte, device id.
