@@ -93,9 +93,12 @@ BOOL CReviewDialog::OnInitDialog() {
     CFont* font = page::GetLangFontSet(link);
     for (const int id : FontList())
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
-    for (const int label : deliverable_.layout.rowLabels)
-        if (const char* key = review_dlg::LabelKey(label))
-            page::SetDlgItemLangText(link, *this, label, key, page::LookupMode::AppendColon);
+    for (const int label : deliverable_.layout.rowLabels) {
+        const char* key = review_dlg::LabelKey(label);
+        for (const LabelOverride& o : deliverable_.labels)
+            if (o.label == label) key = o.key;
+        if (key != nullptr) page::SetDlgItemLangText(link, *this, label, key, page::LookupMode::AppendColon);
+    }
     page::SetDlgItemLangText(link, *this, kSaveToPc, "save_to_pc");
     page::SetDlgItemLangText(link, *this, kEnterFailedNote, "enter_failed");
     page::SetDlgItemLangText(link, *this, kReEnter, "resend");
