@@ -371,6 +371,14 @@ DeviceProfile MakeProfile() {
     p.commands[146].handler = ReadSensorBlock;
     p.commands[147].handler = WriteSensorBlock;
     linetrim::AddTableCommands(p, linetrim::kFlowLineTrimSubs, kUserTrimPoints);
+    // A user trim point the instrument does not hold is refused, not read
+    // as zeros.
+    Overlay(p, 202, [](DeviceState& s, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
+        if (rq.size() < 4 || rq[2] != linetrim::kUserTrimPointSub || rq[3] >= kUserTrimPoints) return std::nullopt;
+        if (Record(s, linetrim::PointRecord(linetrim::kUserTrimPointSub, rq[3])).empty())
+            return Refuse(kInvalidSelection);
+        return std::nullopt;
+    });
     return p;
 }
 
