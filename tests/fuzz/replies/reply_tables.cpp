@@ -21,6 +21,7 @@
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
 #include "review/multivar.h"
+#include "review/level.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -76,6 +77,12 @@ const std::vector<TableFactory>& Factories() {
         for (const auto firmware : {review::multivar::Firmware::First, review::multivar::Firmware::Second})
             list.push_back([firmware]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<review::multivar::MultivarData>(firmware);
+            });
+        // The level and float flow review pages' tables (points, sensor block,
+        // values by selector, inspection record).
+        for (const auto form : {review::level::Form::Level, review::level::Form::LevelDebug, review::level::Form::Flow})
+            list.push_back([form]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<review::level::LevelData>(form);
             });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;
