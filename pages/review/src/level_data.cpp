@@ -172,6 +172,9 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
         {15, page::Request(0),
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
+        // The page shows the final assembly number: read it rather than show
+        // 0 for an instrument whose number no page has read yet.
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
         {202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, config(3), {&d.UserPoints}},
         {202, config(255), {&d.ConfigCodes[0], &d.SensorVersion}},

@@ -49,7 +49,7 @@ bool IsFlow(const std::string& plugin) { return plugin == "ReviewPage12"; }
 
 // The groups of the enter read, in order.
 const std::vector<Frame> kGroups{
-    {0, {}}, {12, {}}, {13, {}}, {14, {}}, {15, {}},
+    {0, {}}, {12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}},
     {202, Guarded({0, 0, 0})}, {202, Guarded({3, 0, 0})}, {202, Guarded({255, 0, 0})},
 };
 
@@ -100,7 +100,7 @@ TEST_P(LevelEnter, ReadsTheGroupsWithoutHandshakeThenOnlyWhatIsUnread) {
     EnterPage();
     // The host gave the identity (command 0 and the identification's two
     // codes); the sensor version of table 255 is still unread.
-    EXPECT_EQ(Frames(), Groups(1, 8)) << "fresh";
+    EXPECT_EQ(Frames(), Groups(1, 9)) << "fresh";
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(uitest::IsShown(Control(kValueIdentification)));
 
@@ -148,14 +148,14 @@ TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     ASSERT_TRUE(uitest::Click(Control(kReEnter)));
     ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
     Settle();
-    EXPECT_EQ(Frames(), Groups(c.failing, 8)) << "the groups read before are not read again";
+    EXPECT_EQ(Frames(), Groups(c.failing, 9)) << "the groups read before are not read again";
     EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
     EXPECT_NE(Text(kValueIdentification), "------");
     EXPECT_TRUE(Boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, LevelFailingGroup,
-                         testing::Values(FailCase{"ReviewPage13", 14, 3}, FailCase{"ReviewPage01", 202, 5},
+                         testing::Values(FailCase{"ReviewPage13", 14, 3}, FailCase{"ReviewPage01", 202, 6},
                                          FailCase{"ReviewPage12", 15, 4}),
                          [](const testing::TestParamInfo<FailCase>& info) { return std::string(info.param.plugin); });
 
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{kValueIdentification, "5C3D-73C5-010123-073C51"}, {kValueDeviceName, "未知设备"},
                      {ValueOf(21038), "2.3"}, {ValueOf(21039), "0.1"}, {ValueOf(21041), "1.0"},
                      {kValueUniversalRevision, "0x07"}, {kValueDeviceRevision, "0x01"},
-                     {kValueHardwareRevision, "0x11"}, {kValueTag, "LT-73K5 "},
+                     {kValueHardwareRevision, "0x11"}, {kValueTag, "LT-73K5 "}, {kValueFinalAssembly, "712001"},
                      {kValueSensorRange, "0.000 ~ 6000.000 mm"}, {kValuePvRange, "0.000 ~ 2000.000 mm"},
                      {kValueDamping, "2.000 s"}, {kValueWriteProtect, "关"}, {kValueUserTrim, "已经过5点校准"}}},
         DisplayCase{"LevelPressureUnitUntrimmed", "ReviewPage01", kShortKey.c_str(), 12, {0x02, 0x00, 0x01}, false, 5,
