@@ -258,4 +258,16 @@ TEST_F(LevelReport, AnUnopenablePathIsRefusedBeforeAnyFrameEvenWhereReadsTellNot
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(LevelReport, AValueThatIsNoNumberPrintsDashesNeverInfOrNan) {
+    OpenAndEnter("ReviewPage13", "CN", [](sim::DeviceState& s) {
+        s.records["value/1"] = {0x7F, 0xC0, 0x00, 0x00};   // the bottom offset: a NaN
+        s.records["value/7"] = {0xFF, 0x80, 0x00, 0x00};   // the second float's range: minus infinity
+    });
+    const std::string written = Save("no_number.inf");
+    EXPECT_NE(written.find(Utf8ToGbk("底部偏移: --\r\n")), std::string::npos) << written;
+    EXPECT_NE(written.find(Utf8ToGbk("量程下限: -- mm\r\n")), std::string::npos);
+    EXPECT_NE(written.find(Utf8ToGbk("最低液位: 20.000\r\n")), std::string::npos) << "the other values as they are";
+    EXPECT_FALSE(std::regex_search(written, std::regex("\\b-?(inf|nan)\\b", std::regex::icase)));
+}
+
 }  // namespace review_level_report_test
