@@ -232,6 +232,7 @@ Deliverable Make(const char* pageId, Form form) {
     const bool flow = form == Form::Flow;
     Deliverable v;
     v.pageId = pageId;
+    v.pageIdCaption = "Note";
     v.layout = Layout(flow);
     // The level pages tell a failed read only by the re-enter note.
     v.failure = flow ? FailureDisplay::DictionaryBox : FailureDisplay::None;

@@ -52,7 +52,7 @@ END_MESSAGE_MAP()
 CReviewDialog::CReviewDialog(const Deliverable& deliverable)
     : CPageDlg(TemplateOf(deliverable), page::WM_JOB_DONE_SECOND), deliverable_(deliverable) {
     pageBrush_.CreateSolidBrush(review_dlg::kPageColor);
-    SetPageIdBox(deliverable_.pageId, "提示");
+    SetPageIdBox(deliverable_.pageId, deliverable_.pageIdCaption);
 }
 
 CReviewDialog::~CReviewDialog() = default;

@@ -96,6 +96,7 @@ struct ReportFamily;
 
 struct Deliverable {
     const char* pageId;            // "ReviewPage02", shown by the page-id box
+    const char* pageIdCaption = "提示";
     FrameLayout layout;
     FailureDisplay failure = FailureDisplay::DictionaryBox;
     int progressTotal = 12;

@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {kValueUserTrim, "未校准"}}}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
+TEST_F(LevelPage, ThirdRightDoubleClickShowsThePageIdUnderItsEnglishCaption) {
+    Open(LevelSetup("ReviewPage12"));
+    EnterPage();
+    for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(450, 400));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "ReviewPage12");
+    EXPECT_EQ(Boxes()[0].caption, "Note");
+}
+
 struct ScreenCase {
     const char* plugin;
     const char* language;
