@@ -245,6 +245,17 @@ TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportAfterTheFinalAss
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
 }
 
+TEST_F(LevelReport, UnreadTablesZeroAndThreeAreReadFirstAndNoOthers) {
+    OpenAndEnter("ReviewPage12", "CN");
+    pages_.BroadcastInvalidate();
+    Save("pre_read.inf");
+    const std::vector<Frame> sent = Frames();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(std::vector<Frame>(sent.begin(), sent.begin() + 3),
+              (std::vector<Frame>{{202, Guarded({0, 0, 0})}, {202, Guarded({3, 0, 0})}, {202, Guarded({255, 0, 0})}}))
+        << "the pre-reads, then the report's own first read";
+}
+
 TEST_F(LevelReport, AnUnopenablePathIsRefusedBeforeAnyFrameEvenWhereReadsTellNothing) {
     OpenAndEnter("ReviewPage13", "CN");
     const std::string path = dir_ + "/no such folder/report.inf";
