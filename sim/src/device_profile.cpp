@@ -121,6 +121,14 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(tempcomp::MakeProfile());
     // The 15-point line trim pages' instruments, made from the finished profiles above.
     linetrim::AddFifteenPointProfiles(profiles);
+    // The 73K5 firmware with its inspection record on the review page, made
+    // from the finished 73K5 profile.
+    const auto level = std::find_if(profiles.begin(), profiles.end(),
+                                    [](const DeviceProfile& p) { return p.name == level73k5::kProfileName; });
+    if (level != profiles.end()) {
+        DeviceProfile inspection = level73k5::MakeInspectionFirmwareProfile(*level);
+        profiles.push_back(std::move(inspection));
+    }
     return profiles;
 }
 

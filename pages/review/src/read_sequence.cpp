@@ -27,8 +27,11 @@ int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink
     link.BeginBusy();
     link.SetProgressRange(d.progressTotal);
     int elapsedMs = 0;
-    bool done = page::RunDeviceAuthenticity(data, link, &elapsedMs) == 1;
-    if (done && elapsedMs > d.handshakeStepAboveMs) link.StepProgress();
+    bool done = true;
+    if (d.handshake) {
+        done = page::RunDeviceAuthenticity(data, link, &elapsedMs) == 1;
+        if (done && elapsedMs > d.handshakeStepAboveMs) link.StepProgress();
+    }
     if (done) {
         for (const ReadRow& row : d.rows(data)) {
             if (mode != kReadAll && !read_sequence::AnyNotRead(data, row)) continue;

@@ -52,7 +52,7 @@ END_MESSAGE_MAP()
 CReviewDialog::CReviewDialog(const Deliverable& deliverable)
     : CPageDlg(TemplateOf(deliverable), page::WM_JOB_DONE_SECOND), deliverable_(deliverable) {
     pageBrush_.CreateSolidBrush(review_dlg::kPageColor);
-    SetPageIdBox(deliverable_.pageId, "提示");
+    SetPageIdBox(deliverable_.pageId, deliverable_.pageIdCaption);
 }
 
 CReviewDialog::~CReviewDialog() = default;
@@ -93,9 +93,12 @@ BOOL CReviewDialog::OnInitDialog() {
     CFont* font = page::GetLangFontSet(link);
     for (const int id : FontList())
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
-    for (const int label : deliverable_.layout.rowLabels)
-        if (const char* key = review_dlg::LabelKey(label))
-            page::SetDlgItemLangText(link, *this, label, key, page::LookupMode::AppendColon);
+    for (const int label : deliverable_.layout.rowLabels) {
+        const char* key = review_dlg::LabelKey(label);
+        for (const LabelOverride& o : deliverable_.labels)
+            if (o.label == label) key = o.key;
+        if (key != nullptr) page::SetDlgItemLangText(link, *this, label, key, page::LookupMode::AppendColon);
+    }
     if (deliverable_.revisionLabelKeys) {
         page::SetDlgItemLangText(link, *this, kLabelEmbeddedRevision, TEXT_KEY("embed_soft_ver"),
                                  page::LookupMode::AppendColon);

@@ -33,18 +33,21 @@ DialogTemplate Make(const Deliverable& d) {
     t.cx = 535;
     t.cy = f.height;
     t.controls = {
-        {kTitle, ControlKind::Static, 28, 12, 314, 13, 0, "详细信息"},
+        {kTitle, ControlKind::Static, 28, 12, f.titleWidth, 13, 0, "详细信息"},
         {kRuleTop, ControlKind::Static, 23, 30, 427, 1, SS_ETCHEDHORZ, ""},
     };
     int y = 44;
     for (const int label : f.rowLabels) {
-        t.controls.push_back({label, ControlKind::Static, 0, y, 118, 13, SS_RIGHT, LabelText(label)});
-        t.controls.push_back({ValueOf(label), ControlKind::Static, 133, y, 166, 13, 0, "------"});
-        y += 18;
+        const char* text = LabelText(label);
+        for (const LabelOverride& o : d.labels)
+            if (o.label == label) text = o.text;
+        t.controls.push_back({label, ControlKind::Static, f.labelX, y, f.labelWidth, 13, SS_RIGHT, text});
+        t.controls.push_back({ValueOf(label), ControlKind::Static, f.valueX, y, f.valueWidth, 13, 0, "------"});
+        y += f.rowStep;
     }
-    t.controls.push_back({kRuleMiddle, ControlKind::Static, 304, 36, 1, f.ruleMiddleHeight, SS_ETCHEDVERT, ""});
-    t.controls.push_back({kSaveToPc, ControlKind::Button, 331, 44, 99, 21, BS_PUSHBUTTON, "保存信息到PC文件"});
-    t.controls.push_back({kEnterFailedNote, ControlKind::Static, 0, f.noteY, 342, 18, CTL_HIDDEN,
+    t.controls.push_back({kRuleMiddle, ControlKind::Static, f.ruleMiddleX, 36, 1, f.ruleMiddleHeight, SS_ETCHEDVERT, ""});
+    t.controls.push_back({kSaveToPc, ControlKind::Button, f.saveX, f.saveY, 99, 21, BS_PUSHBUTTON, "保存信息到PC文件"});
+    t.controls.push_back({kEnterFailedNote, ControlKind::Static, f.noteX, f.noteY, f.noteWidth, f.noteHeight, CTL_HIDDEN,
                           "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮."});
     t.controls.push_back({kReEnter, ControlKind::Button, f.reEnterX, f.reEnterY, 72, 24, CTL_HIDDEN | BS_PUSHBUTTON,
                           "重新进入"});

@@ -22,6 +22,7 @@
 #include "fuzz_support.h"
 #include "review/multivar.h"
 #include "review/pressure.h"
+#include "review/level.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -84,6 +85,12 @@ const std::vector<TableFactory>& Factories() {
                                  review::pressure::Page::Review08})
             list.push_back([which]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<review::pressure::PressureData>(which);
+            });
+        // The level and float flow review pages' tables (points, sensor block,
+        // values by selector, inspection record).
+        for (const auto form : {review::level::Form::Level, review::level::Form::LevelDebug, review::level::Form::Flow})
+            list.push_back([form]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<review::level::LevelData>(form);
             });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         return list;

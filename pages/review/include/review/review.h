@@ -65,6 +65,23 @@ struct FrameLayout {
     int ruleMiddleHeight;
     int noteY;
     int reEnterX, reEnterY;
+    // The places the flow pages share; a family with a narrower grid gives
+    // its own.
+    int rowStep = 18;
+    int labelX = 0, labelWidth = 118;
+    int valueX = 133, valueWidth = 166;
+    int titleWidth = 314;
+    int ruleMiddleX = 304;
+    int saveX = 331, saveY = 44;
+    int noteX = 0, noteWidth = 342, noteHeight = 18;
+};
+
+// A label whose dictionary key or template text differs from the frame's
+// (the level pages put their revision rows on the trim rows' ids).
+struct LabelOverride {
+    int label;
+    const char* key;    // nullptr: the template's text stays in both languages
+    const char* text;   // the template's text
 };
 
 // What the display needs beside the items: the dictionary, and the device
@@ -79,10 +96,15 @@ struct ReportFamily;
 
 struct Deliverable {
     const char* pageId;            // "ReviewPage02", shown by the page-id box
+    const char* pageIdCaption = "提示";
     FrameLayout layout;
     FailureDisplay failure = FailureDisplay::DictionaryBox;
     int progressTotal = 12;
     int handshakeStepAboveMs = 50;
+    // Families whose instruments are not asked the genuineness question
+    // before the rows.
+    bool handshake = true;
+    std::vector<LabelOverride> labels;
     // The rows of the enter job over the page's data table.
     std::function<std::vector<ReadRow>(page::CDeviceData&)> rows;
     // The value texts; runs with the table locked.
