@@ -268,6 +268,7 @@ void CSnsrManuConfigDlg::ApplyState(Kind kind, bool byClick) {
         if (current) page::SetDlgItemLangText(Link(), *this, kUnitLabel, TEXT_KEY("note_ragne_009_07"));
         else SetDlgItemText(kUnitLabel, "mA");
         if (CWnd* w = GetDlgItem(kRangeLabel)) w->ShowWindow(current ? SW_SHOW : SW_HIDE);
+        rangeShown_ = current;
         if (current && byClick) gainList_.SelectByCode(storedGain);
         if (current) UpdateRangeText();
     }
@@ -275,7 +276,7 @@ void CSnsrManuConfigDlg::ApplyState(Kind kind, bool byClick) {
 
 void CSnsrManuConfigDlg::UpdateRangeText() {
     CWnd* label = GetDlgItem(kRangeLabel);
-    if (!variant_.rangeLabel || label == nullptr || !label->IsWindowVisible()) return;
+    if (!variant_.rangeLabel || label == nullptr || !rangeShown_) return;
     const std::optional<double> current = currentEdit_.GetFloat();
     if (!current || *current < variant_.minCurrent || *current > variant_.maxCurrent) return;
     if (gainList_.GetCurSel() < 0) return;

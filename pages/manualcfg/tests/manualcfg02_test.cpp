@@ -63,11 +63,11 @@ TEST_P(Manual02Shows, TheInstrumentsCodes) {
     EXPECT_EQ(CheckedRadios(), c.checked);
     EXPECT_EQ(Text(kCurrentField), c.current);
     EXPECT_EQ(Text(kPresetList), c.preset);
-    if (*c.gain != '\0') EXPECT_EQ(Text(kGainList), c.gain);
+    if (*c.gain != '\0') { EXPECT_EQ(Text(kGainList), c.gain); }
     EXPECT_EQ(Enabled(kCurrentField), c.currentRows);
     EXPECT_EQ(Enabled(kPresetList), c.currentRows);
     EXPECT_EQ(Enabled(kGainList), c.gainRows);
-    if (c.checked.empty()) EXPECT_FALSE(Enabled(2003));
+    if (c.checked.empty()) { EXPECT_FALSE(Enabled(2003)); }
 }
 INSTANTIATE_TEST_SUITE_P(Codes, Manual02Shows, ::testing::ValuesIn(kShowCases), ByWhat{});
 
@@ -119,9 +119,9 @@ TEST_P(Manual02Writes, SendTheSequenceOfTheCheckedKind) {
     const WriteCase& c = GetParam();
     OpenAndEnter(c.before);
     for (int id : c.clicks) ClickAndSettle(id);
-    if (c.preset >= 0) ASSERT_TRUE(Choose(kPresetList, c.preset));
-    if (c.typed != nullptr) ASSERT_TRUE(Type(kCurrentField, c.typed));
-    if (c.gain >= 0) ASSERT_TRUE(Choose(kGainList, c.gain));
+    if (c.preset >= 0) { ASSERT_TRUE(Choose(kPresetList, c.preset)); }
+    if (c.typed != nullptr) { ASSERT_TRUE(Type(kCurrentField, c.typed)); }
+    if (c.gain >= 0) { ASSERT_TRUE(Choose(kGainList, c.gain)); }
     Write(c.frames.size());
     EXPECT_EQ(Sent(), c.frames);
     EXPECT_EQ(shell_.Progress().Range(), c.range);
@@ -171,7 +171,7 @@ TEST_P(Manual02Refusals, SendNothingAndNeverSetTheHostBusy) {
     const RefusalCase& c = GetParam();
     OpenAndEnter(c.settings);
     for (int id : c.clicks) ClickAndSettle(id);
-    if (c.typed != nullptr) ASSERT_TRUE(Type(kCurrentField, c.typed));
+    if (c.typed != nullptr) { ASSERT_TRUE(Type(kCurrentField, c.typed)); }
     Write();
     EXPECT_TRUE(ReadFrames().empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});

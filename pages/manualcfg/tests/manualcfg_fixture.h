@@ -19,13 +19,14 @@ protected:
 
     // Opens with the instrument's settings and enters; the enter read's frames in enterFrames_.
     void OpenAndEnter(std::optional<sc::SensorSettings> settings = {}, std::string language = "EN",
-                      bool protect = false) {
+                      bool protect = false, std::uint8_t rate = 85) {
         PageSetup setup = page_;
         setup.language = std::move(language);
         Open(setup, [&](sim::Simulator& sim) {
             sim.ModifyState(0, [&](sim::DeviceState& s) {
                 if (settings) sc::SetSettings(s, *settings);
                 sc::SetWriteProtected(s, protect);
+                sc::SetResponseTime(s, rate);
             });
         });
         Enter();

@@ -92,6 +92,8 @@ private:
     std::mutex planLock_;
     WritePlan plan_;
     std::atomic<int> writeProtect_{1};
+    // The input-range label is shown (a current-fed bridge is chosen).
+    bool rangeShown_ = false;
 };
 
 // The plug-in of one variant.
