@@ -154,7 +154,8 @@ BOOL CSnsrManuConfigDlg::OnInitDialog() {
         rateList_.FillFromTable(rateTable_.data(), static_cast<int>(rateTable_.size()));
     }
     ShowDiagram(Diagram::ConstantCurrent);
-    if (const State* cc = StateOf(Kind::ConstantCurrent); cc != nullptr && !variant_.statesEnableRows)
+    // The output-rate page starts with its rows where a current-fed bridge has them.
+    if (const State* cc = StateOf(Kind::ConstantCurrent); cc != nullptr && variant_.outputRate)
         ApplyPlacements(*this, cc->layout);
     return TRUE;
 }

@@ -78,6 +78,9 @@ const VariantCase kCases[] = {
     {"01 one milliamp empties the gain", k01, {2, 2, 0, 18}, 90,
      {E(15), R('@'), R('A'), R('B'), R('C'), R('D')}, {2000, 2003}, {}, {},
      {Pick(2026, 1)}, {}, 0, {kNoGain}},
+    // A rate the list does not hold is not written as 0.
+    {"01 voltage bridge without a rate", k01, {2, 0, 0, 36}, 0, {E(15), R('@'), R('A'), R('B'), R('C'), R('D')},
+     {2000, 2004}, {{kGainList, "4 (±1250mV)"}}, {}, {}, {}, 0, {"Error: please choose the output rate."}},
     {"01 Pt1000 hides the rows", k01, {2, 2, 2, 36}, 85, {E(15), R('@'), R('A'), R('B'), R('C'), R('D')},
      {2001, 2007}, {}, {{2022, {}}, {2026, {}}, {2016, {}}, {2015, {194, 400, 281, 430}}, {2017, {423, 400, 510, 430}}},
      {}, {W('B', 2), W('A', 2), W('C', 85)}, 3, {}},
