@@ -128,7 +128,9 @@ int CSnsrManuConfigDlg::Stored(const page::CHartItem& item) const {
 BOOL CSnsrManuConfigDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
-    if (CFont* font = page::GetLangFontSet(link))
+    CFont* font = variant_.chineseFontHeight > 0 ? page::GetChineseFont(variant_.chineseFontHeight)
+                                                 : page::GetLangFontSet(link);
+    if (font != nullptr)
         for (const ControlTemplate& c : variant_.dialogTemplate().controls)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
     if (variant_.literals.empty()) {

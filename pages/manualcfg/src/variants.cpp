@@ -757,7 +757,11 @@ Variant ChineseVariant(const char* id, const DialogTemplate& (*tpl)(), std::span
 }  // namespace variants
 
 const Variant& ChineseSixKindVariant() {
-    static const Variant v = ChineseVariant("SnsrManuConfigPage06", Page06Template, kCnSixStates, kCnSixWrites);
+    static const Variant v = [] {
+        Variant t = ChineseVariant("SnsrManuConfigPage06", Page06Template, kCnSixStates, kCnSixWrites);
+        t.chineseFontHeight = 14;
+        return t;
+    }();
     return v;
 }
 

@@ -131,8 +131,6 @@ struct Variant {
     CodeTextTable initialGain = {};
     // Rows enabled and disabled by the states (else only shown, hidden, moved).
     bool statesEnableRows = true;
-    // A radio click selects the stored amplification in the refilled list.
-    bool clickSelectsStoredGain = false;
     // After a write that succeeded: the full display, or the write button only.
     bool showAfterWrite = true;
     // The write button follows the stored write-protect item, nothing sent.
@@ -149,6 +147,8 @@ struct Variant {
     // box and caption key (none: the dictionary).
     std::span<const Literal> literals = {};
     const char* pageIdCaption = "Note";
+    // The page's own Chinese font of this height instead of the language's (0: none).
+    int chineseFontHeight = 0;
 };
 
 // The eight pages.
