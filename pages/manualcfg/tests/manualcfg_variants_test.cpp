@@ -45,6 +45,7 @@ const PageSetup k01 = Page("SnsrManuConfigPage01", "snsrcfg02", "5C3DA5020102B.m
 const PageSetup k03 = Page("SnsrManuConfigPage03", "snsrcfg01", "5C3DA5010101B.men");
 const PageSetup k04 = Page("SnsrManuConfigPage04", "snsrcfg04", "5C3DA5040104B.men");
 const PageSetup k06 = Page("SnsrManuConfigPage06", "snsrcfg08", "5C3DA5080108B.men", "CN");
+const PageSetup k06InEnglish = Page("SnsrManuConfigPage06", "snsrcfg08", "5C3DA5080108B.men", "EN");
 const PageSetup k07 = Page("SnsrManuConfigPage07", "snsrcfg07", "5C3DA5070107B.men", "CN");
 
 const std::vector<Frame> kEnter{E(15), R('@'), R('A'), R('B'), R('D')};
@@ -104,7 +105,9 @@ const VariantCase kCases[] = {
      {}, Then({W('B', 0), W('A', 2), D(72), W('@', 2)}, kPressureRefresh), 9, {}},
     {"06 failing write", k06, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
      {}, {W('B', 0)}, 9, {"错误: 写入恒流模式失败!"}, 201},
-    {"06 empty current", k06, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
+    // Its texts stand in Chinese whatever the program's language.
+    {"06 empty current in an English program", k06InEnglish, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003},
+     {{2025, "恒流传感器接线示意图"}}, {},
      {Enter(kCurrentField, "")}, {}, 0, {"错误: 激励电流值不能为空!"}},
     {"07 Pt100 from a bridge", k07, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
      {Click(2001)},
