@@ -196,6 +196,26 @@ TEST_F(Manual02Test, AFailedRefreshKeepsTheWritesAndShowsOneBox) {
     EXPECT_EQ(CheckedRadios(), (std::vector<int>{2000, 2003}));
 }
 
+// The second write refused: the rest and the refresh are skipped, one box,
+// and the sensor type already written stays written.
+TEST_F(Manual02Test, ARefusedSecondWriteStopsTheSequence) {
+    OpenAndEnter(sc::SensorSettings{2, 0, 1, 72});   // Pt100, voltage excitation
+    ClickAndSettle(2000);
+    ASSERT_TRUE(Choose(kPresetList, 5));
+    ASSERT_TRUE(Choose(kGainList, 4));
+    sim_.SetObserver([this](const sim::RecordedRequest& r) {
+        if (r.frame.command == 201 && r.frame.data.size() > 2 && r.frame.data[2] == 'B')
+            sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, 1);
+    });
+    Write(2);
+    sim_.SetObserver(nullptr);
+    EXPECT_EQ(Sent(), (std::vector<Frame>{W('B', 0), W('A', 2)}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
+    EXPECT_EQ(Device().workMode, 0);
+    EXPECT_EQ(Device().excitationCode, 72);   // the current was never sent
+    EXPECT_EQ(shell_.Progress().Range(), 9);
+}
+
 TEST_F(Manual02Test, FailedEnterShowsTheNoteAndReEnterReadsAgain) {
     Open(kPage);
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
