@@ -8,6 +8,7 @@
 #include "protocol/byte_order.h"
 #include "protocol/genuineness.h"
 #include "record_rules.h"
+#include "sim/b711_process_values.h"
 #include "sim/general_commands.h"
 #include "sim/snsrcfg_profile.h"
 
@@ -205,6 +206,7 @@ DeviceProfile MakeProfile() {
     // The sensor front end: amplification, excitation and work mode behind
     // the letters '@' to 'D', the current code on the 2.0 mA scale (code 72).
     snsrcfg::AddSensorLetters(p, snsrcfg::CurrentScale::Base, snsrcfg::SensorSettings{});
+    AddProcessValueCommands(p);
     return p;
 }
 

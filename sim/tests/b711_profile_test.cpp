@@ -328,6 +328,27 @@ TEST(B711SensorLetters, StartOnTheTwoMilliampScaleAndRefuseAWrongComplement) {
     EXPECT_NE(SendThroughFrames(device, 202, Bytes{0, 0, '@', 0, 0}).responseCode, 0);
 }
 
+// The compensation table of the B711 line: up to 11 temperature points, the
+// sensor pressures of each in two chunks.
+TEST(B711CompensationTable, ElevenTemperaturePointsInTwoChunks) {
+    const Bytes g = Guard();
+    for (const std::string_view name : {b711::kProfileName, std::string_view("b711r11")}) {
+        SCOPED_TRACE(std::string(name));
+        SimDevice device(*FindProfile(name), 0);
+        const Bytes point = Cat(Cat(Cat(g, {11, 10, 0}), Cat({0x80}, Float(1250.0f))), Cat({0x80}, Float(80.0f)));
+        ASSERT_EQ(SendThroughFrames(device, 201, Request20(point)).responseCode, 0);
+        const FrameReply read = SendThroughFrames(device, 202, Cat(g, {11, 10, 0}));
+        ASSERT_EQ(read.responseCode, 0);
+        ASSERT_GE(read.data.size(), 13u);
+        EXPECT_EQ(Bytes(read.data.begin() + 4, read.data.begin() + 8), Float(1250.0f));
+        EXPECT_EQ(Bytes(read.data.begin() + 9, read.data.begin() + 13), Float(80.0f));
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {13, 10, 1})).responseCode, 0);
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {11, 11, 0})).responseCode, 2);
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {13, 0, 2})).responseCode, 2) << "two chunks of pressures";
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {1, 0, 0})).responseCode, 0);
+    }
+}
+
 TEST(B711Simulator, TestsSetAndReadTheStateBetweenRequests) {
     Simulator simulator;
     const std::size_t index = simulator.AddDevice(*FindProfile(b711::kProfileName), 0);

@@ -28,6 +28,10 @@ inline constexpr std::string_view kStepRecord = "monitor/step";
 // same byte on the instruments that have them.
 inline constexpr std::string_view kSensorTypeRecord = "config/66";
 
+// The pressure transmitters' variables (code 0 the loop current, 2 the
+// pressure); the B711 reports its process values from them too.
+std::vector<Variable> PressureVariables();
+
 // The value of `v` at `step`.
 float ValueAt(const Variable& v, std::uint8_t step);
 
