@@ -20,6 +20,7 @@
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
+#include "manualcfg/manualcfg_dlg.h"
 #include "review/multivar.h"
 #include "review/pressure.h"
 #include "review/level.h"
@@ -93,6 +94,13 @@ const std::vector<TableFactory>& Factories() {
                 return std::make_unique<review::level::LevelData>(form);
             });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
+        // The sensor manual configuration pages' tables, one per way their
+        // replies are read.
+        for (const auto decoding : {sensorcfg::Edition::Base, sensorcfg::Edition::ResponseTime,
+                                    sensorcfg::Edition::CurrentFloat, sensorcfg::Edition::ExtraLetter})
+            list.push_back([decoding]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<manualcfg::PageData>(decoding);
+            });
         return list;
     }();
     return factories;
