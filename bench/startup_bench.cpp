@@ -7,11 +7,15 @@
 // memory come from the system's accounting of the finished child.
 //
 // Counters (medians over the runs of each):
-//   beyond_pause_ms   the program's wall time less the settle pause the port
-//                     open makes, bare_ms the bare window's wall time,
-//                     wall_ratio their ratio (goal: at most 1.5);
-//   cpu_ratio         processor time against the bare window's (goal: 2);
-//   peak_ratio        peak memory against the bare window's (goal: 1.5).
+//   BM_StartToShownWindow (the home page, the maker's instrument that has
+//   no menu of its own on the port):
+//     beyond_pause_ms   the program's wall time less the settle pause the port
+//                       open makes, bare_ms the bare window's wall time,
+//                       wall_ratio their ratio (goal: at most 1.5);
+//     cpu_ratio         processor time against the bare window's (goal: 2);
+//   BM_StartWithPageLoaded (--open-first-page: a pressure transmitter with
+//   its whole menu, connected and its first page shown with what it read):
+//     peak_ratio        peak memory against the bare window's (goal: 1.5).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -73,67 +77,113 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void BM_StartToShownWindow(benchmark::State& state) {
-    char pattern[] = "/tmp/korvane-bench-XXXXXX";
-    const fs::path folder = ::mkdtemp(pattern);
-    fs::copy(fs::path(KORVANE_PROGRAM).parent_path(), folder / "Korvane", fs::copy_options::recursive);
+// A copy of the program folder with a simulated instrument on its port, and
+// what the runs need to find it.
+struct Bench {
+    fs::path folder;
     sim::Simulator simulator;
-    simulator.AddDevice(*sim::FindProfile("maker5"), 0);
-    if (!simulator.Start()) {
+    std::vector<std::string> envText;
+    std::vector<char*> envp;
+    bool ok = false;
+
+    explicit Bench(const char* profile) {
+        char pattern[] = "/tmp/korvane-bench-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        fs::copy(fs::path(KORVANE_PROGRAM).parent_path(), folder / "Korvane", fs::copy_options::recursive);
+        simulator.AddDevice(*sim::FindProfile(profile), 0);
+        if (!simulator.Start()) return;
+        std::ofstream(folder / "Korvane" / "com.ini") << "[PORT]\nCOM=1\n[DEVICES]\nCOM1=" << simulator.SlavePath()
+                                                      << "\n";
+        for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+        envText.push_back("QT_QPA_PLATFORM=offscreen");
+        envText.push_back("XDG_RUNTIME_DIR=" + folder.string());   // mkdtemp made it private, as Qt wants
+        // A message box is answered and written down, never waited for.
+        envText.push_back("KORVANE_MESSAGE_LOG=" + (folder / "messages.log").string());
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        ok = true;
+    }
+    ~Bench() {
+        simulator.Stop();
+        fs::remove_all(folder);
+    }
+
+    std::vector<std::string> Program(std::initializer_list<const char*> options) const {
+        std::vector<std::string> args = {(folder / "Korvane" / "Korvane").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
+    }
+
+    // The program and the bare window in turn, after one run of each that
+    // is not counted: the files they read come into the page cache, and the
+    // program writes its compiled dictionary.
+    bool Measure(benchmark::State& state, const std::vector<std::string>& program, std::vector<RunFigures>& runs,
+                 std::vector<RunFigures>& bareRuns) {
+        const std::vector<std::string> bare = {KORVANE_BARE_WINDOW};
+        RunFigures warm;
+        if (!RunOnce(program, envp, warm) || !RunOnce(bare, envp, warm)) {
+            state.SkipWithError("the program or the bare window failed");
+            return false;
+        }
+        for (auto _ : state) {
+            RunFigures a, b;
+            if (!RunOnce(program, envp, a) || !RunOnce(bare, envp, b)) {
+                state.SkipWithError("the program or the bare window failed");
+                return false;
+            }
+            runs.push_back(a);
+            bareRuns.push_back(b);
+            state.SetIterationTime(a.wallMs / 1000.0);
+        }
+        return !runs.empty();
+    }
+};
+
+double MedianOf(const std::vector<RunFigures>& runs, double RunFigures::*figure) {
+    std::vector<double> values;
+    for (const RunFigures& r : runs) values.push_back(r.*figure);
+    return Median(values);
+}
+
+void BM_StartToShownWindow(benchmark::State& state) {
+    Bench bench("maker5");
+    if (!bench.ok) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    std::ofstream(folder / "Korvane" / "com.ini") << "[PORT]\nCOM=1\n[DEVICES]\nCOM1=" << simulator.SlavePath()
-                                                  << "\n";
+    std::vector<RunFigures> runs, bareRuns;
+    if (!bench.Measure(state, bench.Program({"--exit-when-shown"}), runs, bareRuns)) return;
 
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-    envText.push_back("QT_QPA_PLATFORM=offscreen");
-    envText.push_back("XDG_RUNTIME_DIR=" + folder.string());   // mkdtemp made it private, as Qt wants
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::vector<std::string> program = {(folder / "Korvane" / "Korvane").string(), "--exit-when-shown"};
-    const std::vector<std::string> bare = {KORVANE_BARE_WINDOW};
-
-    // One run of each first, not counted: the files they read come into the
-    // page cache, and the program writes its compiled dictionary.
-    RunFigures warm;
-    if (!RunOnce(program, envp, warm) || !RunOnce(bare, envp, warm)) {
-        state.SkipWithError("the program or the bare window failed");
-    }
-    std::vector<double> wall, cpu, peak, bareWall, bareCpu, barePeak;
-    for (auto _ : state) {
-        RunFigures a, b;
-        if (!RunOnce(program, envp, a) || !RunOnce(bare, envp, b)) {
-            state.SkipWithError("the program or the bare window failed");
-            break;
-        }
-        wall.push_back(a.wallMs);
-        cpu.push_back(a.cpuMs);
-        peak.push_back(a.peakMiB);
-        bareWall.push_back(b.wallMs);
-        bareCpu.push_back(b.cpuMs);
-        barePeak.push_back(b.peakMiB);
-        state.SetIterationTime(a.wallMs / 1000.0);
-    }
-    simulator.Stop();
-    fs::remove_all(folder);
-    if (wall.empty()) return;
-
-    const double beyondPause = Median(wall) - hart::Timing::Real().openSettleMs;
-    state.counters["wall_ms"] = Median(wall);
+    const double wall = MedianOf(runs, &RunFigures::wallMs);
+    const double bareWall = MedianOf(bareRuns, &RunFigures::wallMs);
+    const double beyondPause = wall - hart::Timing::Real().openSettleMs;
+    state.counters["wall_ms"] = wall;
     state.counters["beyond_pause_ms"] = beyondPause;
-    state.counters["bare_ms"] = Median(bareWall);
-    state.counters["wall_ratio"] = beyondPause / Median(bareWall);
-    state.counters["cpu_ms"] = Median(cpu);
-    state.counters["bare_cpu_ms"] = Median(bareCpu);
-    state.counters["cpu_ratio"] = Median(cpu) / Median(bareCpu);
-    state.counters["peak_MiB"] = Median(peak);
-    state.counters["bare_peak_MiB"] = Median(barePeak);
-    state.counters["peak_ratio"] = Median(peak) / Median(barePeak);
+    state.counters["bare_ms"] = bareWall;
+    state.counters["wall_ratio"] = beyondPause / bareWall;
+    state.counters["cpu_ms"] = MedianOf(runs, &RunFigures::cpuMs);
+    state.counters["bare_cpu_ms"] = MedianOf(bareRuns, &RunFigures::cpuMs);
+    state.counters["cpu_ratio"] = MedianOf(runs, &RunFigures::cpuMs) / MedianOf(bareRuns, &RunFigures::cpuMs);
+    state.counters["home_peak_MiB"] = MedianOf(runs, &RunFigures::peakMiB);
+}
+
+void BM_StartWithPageLoaded(benchmark::State& state) {
+    Bench bench("b711");
+    if (!bench.ok) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    std::vector<RunFigures> runs, bareRuns;
+    if (!bench.Measure(state, bench.Program({"--open-first-page", "--exit-when-shown"}), runs, bareRuns)) return;
+
+    const double peak = MedianOf(runs, &RunFigures::peakMiB);
+    const double barePeak = MedianOf(bareRuns, &RunFigures::peakMiB);
+    state.counters["peak_MiB"] = peak;
+    state.counters["bare_peak_MiB"] = barePeak;
+    state.counters["peak_ratio"] = peak / barePeak;
 }
 BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_StartWithPageLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

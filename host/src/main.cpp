@@ -4,6 +4,11 @@
 // Options for scripted runs (tests, benchmarks):
 //   --exit-when-shown     end once the main window is shown
 //   --screenshot=PATH     save the main window as a PNG once it is shown
+//   --open-first-page     once the main window is shown, connect to the
+//                         instrument at polling address 0 and choose the
+//                         first page of its tree, as a click on it would;
+//                         with the two options above they act once the
+//                         page has read what it shows
 // With KORVANE_MESSAGE_LOG set, every message box is answered with OK and
 // appended to that file (caption, a tab, the text), so that a scripted run
 // never waits for a user.
@@ -14,6 +19,7 @@
 #include <string_view>
 
 #include "app/korvane_app.h"
+#include "pagehost/host_shell.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 
@@ -21,6 +27,7 @@ namespace {
 
 struct ScriptedRun {
     bool exitWhenShown = false;
+    bool openFirstPage = false;
     std::string screenshot;
 };
 
@@ -30,9 +37,22 @@ ScriptedRun ParseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--exit-when-shown") run.exitWhenShown = true;
+        else if (arg == "--open-first-page") run.openFirstPage = true;
         else if (arg.substr(0, kScreenshot.size()) == kScreenshot) run.screenshot = std::string(arg.substr(kScreenshot.size()));
     }
     return run;
+}
+
+// Connects at polling address 0, chooses the first page and waits while the
+// page reads what it shows: its job begins once the page has entered.
+void OpenFirstPage(korvane::CKorvaneApp& korvane) {
+    korvane.Frame().ConnectDevice(0);
+    korvane.Frame().SendPaneMessage(korvane::kMsgPaneCommand, korvane::kPaneSelectFirstItem);
+    korvane::HostBusyState& busy = korvane.Busy();
+    constexpr DWORD kJobStartMs = 5000;
+    constexpr DWORD kJobEndMs = 60000;
+    if (WaitWithEvents([&busy] { return busy.PageJobRunning(); }, kJobStartMs))
+        WaitWithEvents([&busy] { return !busy.PageJobRunning(); }, kJobEndMs);
 }
 
 void LogMessageBoxesTo(const std::string& path) {
@@ -59,8 +79,9 @@ int main(int argc, char** argv) {
     korvane::CKorvaneApp korvane(options);
     if (!korvane.InitInstance()) return 1;
 
-    if (run.exitWhenShown || !run.screenshot.empty()) {
+    if (run.exitWhenShown || !run.screenshot.empty() || run.openFirstPage) {
         PostToUiThread([&korvane, run] {
+            if (run.openFirstPage) OpenFirstPage(korvane);
             if (!run.screenshot.empty() && korvane.Frame().Chrome()) korvane.Frame().Chrome()->SaveImage(run.screenshot);
             if (run.exitWhenShown) UiApplication::Quit(0);
         });

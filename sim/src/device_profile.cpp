@@ -123,6 +123,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     // The float-type flowmeter and its medium properties.
     profiles.push_back(floatflow::MakeProfile());
     for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
+    profiles.push_back(snsrcfg::MakeProfile(snsrcfg::kChineseSixKinds));
     profiles.push_back(tempcomp::MakeProfile());
     // The 15-point line trim pages' instruments, made from the finished profiles above.
     linetrim::AddFifteenPointProfiles(profiles);
@@ -130,6 +131,14 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         if (p.name == density::kProfileName) density::AddReviewTables(p);
         else if (p.name == b713::kProfileName) b713::AddReviewCommands(p);
     review_firmwares::AddToBuiltinProfiles(profiles);
+    // The 73K5 firmware with its inspection record on the review page, made
+    // from the finished 73K5 profile.
+    const auto level = std::find_if(profiles.begin(), profiles.end(),
+                                    [](const DeviceProfile& p) { return p.name == level73k5::kProfileName; });
+    if (level != profiles.end()) {
+        DeviceProfile inspection = level73k5::MakeInspectionFirmwareProfile(*level);
+        profiles.push_back(std::move(inspection));
+    }
     return profiles;
 }
 

@@ -8,6 +8,7 @@
 
 #include "record_rules.h"
 #include "sim/genuineness_command.h"
+#include "sim/information_records.h"
 #include "sim/linetrim_table.h"
 #include "sim/monitor_variables.h"
 
@@ -31,6 +32,7 @@ constexpr std::uint8_t kPercent = 57;
 const std::vector<ConfigRule>& ConfigRules() {
     static const std::vector<ConfigRule> rules{
         {0, {{3, ConfigRecordName(0), 0, 2}}},
+        {kCutOffTable, {{3, ConfigRecordName(kCutOffTable), 0, 8}}},
         {kTakeOverSubCommand, {}},
     };
     return rules;
@@ -132,6 +134,20 @@ DeviceProfile MakeProfile() {
     PutFloat(sensor, 12, 1.0f);
     s.records[std::string(kSensorRecord)] = sensor;
     MutableRecord(s, ConfigRecordName(0), 2);
+    // Alarm limits 105 % and -2 %, low alarm current, the flow and the
+    // percentage on the display, "M3" as custom unit, a 1 % cut-off.
+    Bytes alarmLimits{kPercent};
+    PutFloat(alarmLimits, 1, 105.0f);
+    alarmLimits.push_back(kPercent);
+    PutFloat(alarmLimits, 6, -2.0f);
+    s.records[std::string(kAlarmLimitsRecord)] = alarmLimits;
+    s.records[std::string(kAlarmRecord)] = {0};
+    s.records[std::string(kDisplayRecord)] = {2, 1, 2, 1};
+    Bytes unit{1, 12, 33, 26, 26, 26};
+    PutFloat(unit, 6, 1000.0f);
+    unit.push_back(253);
+    s.records[std::string(kCustomUnitRecord)] = unit;
+    PutFloat(MutableRecord(s, ConfigRecordName(kCutOffTable), 8), 3, 1.0f);
     p.records = s.records;
 
     const ReadRule range{15, std::string(kPvRecord)};
@@ -146,6 +162,9 @@ DeviceProfile MakeProfile() {
     p.commands[33] = monitor::VariablesCommand({{0, 39, 12.0f, 3.0f}, {1, kPercent, 50.0f, 18.0f},
                                                 {2, kM3h, 40.0f, 15.0f}, {4, kPercent, 42.5f, 20.0f}});
     p.commands[169].handler = WriteProtect;
+    for (const ReadRule& r : {ReadRule{138, std::string(kAlarmLimitsRecord)}, ReadRule{162, std::string(kAlarmRecord)},
+                              ReadRule{164, std::string(kDisplayRecord)}, ReadRule{239, std::string(kCustomUnitRecord)}})
+        p.commands[r.command].handler = [r](DeviceState& state, std::span<const std::uint8_t>) { return Read(r, state); };
     p.commands[143].handler = ResetTotal;
     p.commands[144].handler = ReadMedium;
     p.commands[145].handler = WriteMedium;
@@ -154,11 +173,12 @@ DeviceProfile MakeProfile() {
         return ConfigWrite(ConfigRules(), state, rq);
     };
     Overlay(p, 202, [](DeviceState& state, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
-        if (rq.size() < 3 || rq[2] != 0) return std::nullopt;   // the identification stays as it was
+        if (rq.size() < 3 || (rq[2] != 0 && rq[2] != kCutOffTable)) return std::nullopt;   // the identification stays as it was
         return ConfigRead(ConfigRules(), state, rq);
     });
     linetrim::AddTableCommands(p, linetrim::kFlowLineTrimSubs, linetrim::kFlowLineTrimPoints);
     p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
+    info::AddIdentityCommands(p, {"FLOAT FLOWMETER", 716001});
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
 #include "record_rules.h"
+#include "sim/linetrim_table.h"
 
 namespace sim::level73k5 {
 
@@ -129,7 +130,13 @@ CommandReply WriteDamping(DeviceState& s, std::span<const std::uint8_t> request)
 }
 
 bool ValueSelector(std::uint8_t sel) {
-    return (sel >= kFirstValueSelector && sel <= kLastValueSelector) || sel == kOffsetSelector;
+    return (sel >= kFirstValueSelector && sel <= kLastValueSelector) || sel == kOffsetSelector ||
+           sel == kBottomOffsetSelector || sel == kMinimumLevelSelector;
+}
+
+// The values kept in millimetres whatever the range unit.
+bool MillimetreSelector(std::uint8_t sel) {
+    return sel == kOffsetSelector || sel == kBottomOffsetSelector || sel == kMinimumLevelSelector;
 }
 
 // Command 144 [selector]: selector, range unit, value.
@@ -152,7 +159,7 @@ CommandReply WriteValue(DeviceState& s, std::span<const std::uint8_t> request) {
     const std::uint8_t sel = request[2];
     if (!ValueSelector(sel)) return Refuse(kInvalidSelection);
     if (WriteProtected(s)) return Refuse(kWriteProtected);
-    if (sel == kOffsetSelector) {
+    if (MillimetreSelector(sel)) {
         PutFloat(MutableRecord(s, ValueRecord(sel), 4), 0, hart::GetFloatBE(request.subspan(4).first<4>()));
         return Echo(request.first(8));
     }
@@ -164,6 +171,22 @@ CommandReply WriteValue(DeviceState& s, std::span<const std::uint8_t> request) {
     if (from && to) value = value * *from / *to;
     PutFloat(MutableRecord(s, ValueRecord(sel), 4), 0, static_cast<float>(value));
     return Echo(request.first(8));
+}
+
+// Command 146: the sensor block as kept.
+CommandReply ReadSensorBlock(DeviceState& s, std::span<const std::uint8_t>) {
+    return {kOk, MutableRecord(s, kSensorBlockRecord, kSensorBlockSize)};
+}
+
+// Command 147 [guard, block bytes 2..15]: the block's settings; the reply
+// repeats the request.
+CommandReply WriteSensorBlock(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.size() < kSensorBlockSize) return Refuse(kTooFewDataBytes);
+    if (!GuardOk(request)) return Refuse(kInvalidSelection);
+    if (WriteProtected(s)) return Refuse(kWriteProtected);
+    Bytes& block = MutableRecord(s, kSensorBlockRecord, kSensorBlockSize);
+    std::copy(request.begin() + 2, request.begin() + kSensorBlockSize, block.begin() + 2);
+    return Echo(request.first(kSensorBlockSize));
 }
 
 // Command 49 [serial number, 3 bytes]: the sensor's serial number.
@@ -318,6 +341,12 @@ DeviceProfile MakeProfile() {
     initial.records[std::string(kSensorRecord)] = sensor;
     initial.records[ConfigRecord(kIdentificationSubCommand)] = Bytes(kIdentification.begin(), kIdentification.end());
     SetServicePin(initial, korvane::GetImplementationSettings().servicePinAcceptedState, 1, 3);
+    PutFloat(MutableRecord(initial, ValueRecord(kBottomOffsetSelector), 4), 0, 50.0f);
+    PutFloat(MutableRecord(initial, ValueRecord(kMinimumLevelSelector), 4), 0, 20.0f);
+    // Magnet pole N, amplitude 1200, dead zone 30, floats 500 apart, work
+    // mode 1, normal amplitude.
+    initial.records[std::string(kSensorBlockRecord)] = Bytes{0, 0, 0, 0, 0, 160, 0x04, 0xB0, 0x00, 0x1E,
+                                                             0x01, 0xF4, 0, 192, 1, 0};
     p.records = initial.records;
 
     for (const ReadRule& r : ReadRules())
@@ -339,6 +368,25 @@ DeviceProfile MakeProfile() {
     };
     p.commands[238].handler = WriteCustomUnit;
     p.commands[240].handler = SaveSettings;
+    p.commands[146].handler = ReadSensorBlock;
+    p.commands[147].handler = WriteSensorBlock;
+    linetrim::AddTableCommands(p, linetrim::kFlowLineTrimSubs, kUserTrimPoints);
+    // A user trim point the instrument does not hold is refused, not read
+    // as zeros.
+    Overlay(p, 202, [](DeviceState& s, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
+        if (rq.size() < 4 || rq[2] != linetrim::kUserTrimPointSub || rq[3] >= kUserTrimPoints) return std::nullopt;
+        if (Record(s, linetrim::PointRecord(linetrim::kUserTrimPointSub, rq[3])).empty())
+            return Refuse(kInvalidSelection);
+        return std::nullopt;
+    });
+    return p;
+}
+
+DeviceProfile MakeInspectionFirmwareProfile(const DeviceProfile& base) {
+    DeviceProfile p = base;
+    p.name = std::string(kInspectionProfileName);
+    p.summary = "the maker's 73K5 level transmitter, firmware with its inspection record on its review page";
+    p.identity.softwareRevision = kInspectionSoftwareRevision;
     return p;
 }
 

@@ -72,6 +72,11 @@ TEST_F(Level73K5Device, EveryWriteIsReadBack) {
         {"sensor serial number 49", 49, {0x12, 0x34, 0x56}, 14, {}, 0, {0x12, 0x34, 0x56}},
         {"float 2 additional offset 145, no unit", 145, Cat(Cat(g, {11, 0}), Float(-99.5f)), 144, {11}, 2,
          Float(-99.5f)},
+        {"bottom offset 145, in millimetres", 145, Cat(Cat(g, {1, 0}), Float(42.0f)), 144, {1}, 2, Float(42.0f)},
+        {"minimum level 145", 145, Cat(Cat(g, {2, 0}), Float(7.5f)), 144, {2}, 0, Cat({2, 49}, Float(7.5f))},
+        {"sensor block 147", 147, Cat(g, {9, 9, 9, 161, 0x02, 0x00, 0x00, 0x20, 0x01, 0x00, 7, 193, 2, 0}), 146, {},
+         2, {9, 9, 9, 161, 0x02, 0x00, 0x00, 0x20, 0x01, 0x00, 7, 193, 2, 0}},
+        {"user trim count 201/3", 201, Cat(g, {3, 4}), 202, Cat(g, {3, 0, 0}), 0, {3, 4}},
     };
     for (const ReadAfterWrite& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +93,26 @@ TEST_F(Level73K5Device, EveryWriteIsReadBack) {
                         read.data.begin() + static_cast<std::ptrdiff_t>(c.readAt + c.expected.size())),
                   c.expected);
     }
+}
+
+TEST_F(Level73K5Device, AUserTrimPointNotHeldIsRefusedAndTheInspectionFirmwareIsItsOwnInstrument) {
+    const Bytes g = Guard();
+    EXPECT_EQ(Send(202, Cat(g, {5, 0, 0})).responseCode, 2) << "no point held yet";
+    // Index 0; the two values at request bytes 6 and 11 of the 20.
+    const Bytes write = Cat(Cat(Cat(g, {5, 0, 0, 0}), Cat(Float(10.0f), {0})), Cat(Float(20.0f), {0, 0, 0, 0, 0}));
+    ASSERT_EQ(Send(201, write).responseCode, 0);
+    const Reply point = Send(202, Cat(g, {5, 0, 0}));
+    ASSERT_EQ(point.responseCode, 0);
+    ASSERT_GE(point.data.size(), 13u);
+    EXPECT_FLOAT_EQ(FloatAt(point.data, 4), 10.0f);
+    EXPECT_FLOAT_EQ(FloatAt(point.data, 9), 20.0f);
+    EXPECT_EQ(Send(202, Cat(g, {5, 11, 0})).responseCode, 2) << "11 points";
+
+    const DeviceProfile* inspection = FindProfile(l::kInspectionProfileName);
+    ASSERT_NE(inspection, nullptr);
+    EXPECT_EQ(inspection->identity.softwareRevision, l::kInspectionSoftwareRevision);
+    EXPECT_TRUE(inspection->commands.count(172) != 0 && inspection->commands.count(146) != 0)
+        << "made from the finished 73K5 profile";
 }
 
 TEST_F(Level73K5Device, OutputModeAndFlagBitFollowEachOther) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -114,6 +115,10 @@ public:
             Watch(static_cast<QChildEvent*>(event)->child());
             break;
         case QEvent::ChildRemoved:
+            // A page or a control went: what was measured of it goes too.
+            measured_.clear();
+            if (object != area_->viewport()) Fit();
+            break;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Move:
@@ -136,7 +141,7 @@ private:
     // What of a control shows: a label left-aligned in a wide box ends
     // where its text does, and a rule stretched across the page stands at
     // its left end only (both are as wide as the page's template).
-    static QRect Drawn(const QWidget* control) {
+    QRect Drawn(const QWidget* control) {
         QRect at = control->geometry();
         const auto* label = qobject_cast<const QLabel*>(control);
         if (!label) return at;
@@ -146,14 +151,30 @@ private:
             return at;
         const QRect inside = label->contentsRect();
         const int flags = static_cast<int>(align) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000), flags, label->text());
-        at.setWidth(std::min(at.width(), inside.left() + text.right() + 1 + (at.width() - inside.right() - 1)));
+        at.setWidth(std::min(at.width(), inside.left() + TextRight(label, inside.width(), flags) + 1 +
+                                             (at.width() - inside.right() - 1)));
         return at;
+    }
+
+    // Where a label's text ends.  Every control shown, hidden or moved fits
+    // the view again, and laying the text out is most of that work: each
+    // label's answer is kept while its text, font, width and flags stay.
+    int TextRight(const QLabel* label, int width, int flags) {
+        Measured& m = measured_[label];
+        if (!m.valid || m.width != width || m.flags != flags || m.text != label->text() || m.font != label->font()) {
+            m.text = label->text();
+            m.font = label->font();
+            m.width = width;
+            m.flags = flags;
+            m.right = label->fontMetrics().boundingRect(QRect(0, 0, width, 100000), flags, m.text).right();
+            m.valid = true;
+        }
+        return m.right;
     }
 
     // The part of a child of the view that its shown controls take, in the
     // view's coordinates: a control past the child's edge is cut off there.
-    static QRect ContentOf(const QWidget* child) {
+    QRect ContentOf(const QWidget* child) {
         QRect content;
         for (QObject* object : child->children()) {
             auto* control = qobject_cast<QWidget*>(object);
@@ -188,8 +209,18 @@ private:
         return true;
     }
 
+    struct Measured {
+        bool valid = false;
+        QString text;
+        QFont font;
+        int width = 0;
+        int flags = 0;
+        int right = 0;
+    };
+
     QPointer<QScrollArea> area_;
     QPointer<QWidget> view_;
+    QHash<const QLabel*, Measured> measured_;
 };
 
 class QtFrameChrome final : public FrameChrome {

@@ -274,7 +274,8 @@ void CMyHartComm::Pause(int milliseconds) const {
 }
 
 void CMyHartComm::PauseUntil(std::chrono::steady_clock::time_point end) const {
-    // To the deadline (the steady clock is the monotonic one SleepUntil uses).
+    // To the deadline, not a wake-up's latency past it (the steady clock is
+    // the monotonic one the sleep uses).
     if (end > std::chrono::steady_clock::now())
-        SleepUntil(std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count());
+        SleepUntilOnTime(std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count());
 }

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -68,6 +69,29 @@ TEST_F(ProgramRun, ASecondInstanceShowsItsMessageAndEnds) {
     EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);
     ::kill(first, SIGTERM);
     WaitProgram(first, 10000);
+}
+
+// The start-up benchmark's run with a page loaded: it connects, shows the
+// first page of the instrument's menu and ends only once that page has read
+// what it shows (the information page reads the message, command 12, which
+// connecting never sends).
+TEST_F(ProgramRun, OpensTheFirstPageAndEndsOnceItHasRead) {
+    sim_->Stop();
+    sim_ = std::make_unique<sim::Simulator>();
+    sim_->AddDevice(*sim::FindProfile("b711"), 0);
+    ASSERT_TRUE(sim_->Start()) << sim_->Error();
+    copy_.WriteComIni(1, sim_->SlavePath());
+    const pid_t pid = StartProgram(copy_, {"--open-first-page", "--exit-when-shown"}, {});
+    ASSERT_GT(pid, 0);
+    const RunResult run = WaitProgram(pid, 60000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(copy_.ReadFile("messages.log"), "");
+    std::vector<int> commands;
+    for (const sim::RecordedRequest& r : sim_->Requests()) commands.push_back(r.frame.command);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), 0);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 12), commands.end()) << ::testing::PrintToString(commands);
 }
 
 TEST_F(ProgramRun, StartsUnderXvfb) {

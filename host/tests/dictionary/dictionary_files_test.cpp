@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <unistd.h>
 
 namespace korvane {
@@ -352,6 +355,25 @@ TEST_F(DictionaryFiles, ShippedDictionaryHasEveryHostKeyInBothLanguages)
     // Texts cut to 29 characters on the status bar fit whole.
     EXPECT_LE(LookupText(keys::kNoteComSetting).size(), 29u);
     EXPECT_LE(LookupText(keys::kComPort).size(), 29u);
+}
+
+// Two page kinds that add the same key would silently shadow each other's
+// text (the first one wins), so the shipped source names each key once.
+TEST_F(DictionaryFiles, ShippedDictionaryDefinesEachKeyOnce)
+{
+    const std::string source = ReadBytes(KORVANE_SOURCE_DIR "/runtime/standard.dict");
+    std::set<std::string> seen;
+    std::size_t at = 0;
+    while (at < source.size()) {
+        std::size_t end = source.find('\n', at);
+        if (end == std::string::npos) end = source.size();
+        std::string line = source.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']')
+            EXPECT_TRUE(seen.insert(line).second) << line << " is defined twice";
+        at = end + 1;
+    }
+    EXPECT_GT(seen.size(), 100u);
 }
 
 TEST_F(DictionaryFiles, ShiftIsASettingOfTheImplementation)

@@ -83,6 +83,11 @@ int ReportRun::Send(std::uint8_t command, std::uint8_t selector, std::uint8_t i,
     return Finish(link_.Send(command, request), step);
 }
 
+int ReportRun::Send(std::uint8_t command, const page::Request& request, bool step) {
+    if (keepGoing_ && !keepGoing_()) return kReportStopped;
+    return Finish(link_.Send(command, request), step);
+}
+
 std::string DefaultReportName(const page::CDeviceData& data, int nameByte) {
     const auto lock = data.Lock();
     return page::StrPrintf("%04X%04X%02X%06X", static_cast<unsigned>(data.ManufacturerId.GetInteger()) & 0xFFFFu,
@@ -91,9 +96,11 @@ std::string DefaultReportName(const page::CDeviceData& data, int nameByte) {
                            static_cast<unsigned>(data.IdentityBytes[page::kDeviceId].GetInteger()) & 0xFFFFFFu);
 }
 
-int SaveReport(const ReportFamily& family, FailureDisplay failure, page::CDeviceData& data, page::HostLink& link,
+int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDeviceData& data, page::HostLink& link,
                const ReportHooks& hooks) {
-    const std::string defaultName = DefaultReportName(data, family.nameByte ? family.nameByte(data) : 0);
+    const FailureDisplay failure = family.failure.value_or(pageFailure);
+    const std::string defaultName =
+        family.namePrefix + DefaultReportName(data, family.nameByte ? family.nameByte(data) : 0);
     const std::optional<std::string> path = hooks.chooseFile ? hooks.chooseFile(defaultName) : std::nullopt;
     if (!path) return 0;
     const auto tell = [&](std::string_view key, std::string_view chinese, std::string_view argument) {
@@ -128,11 +135,15 @@ int SaveReport(const ReportFamily& family, FailureDisplay failure, page::CDevice
     if (result == 1) {
         link.BeginBusy();
         link.SetProgressRange(family.progressTotal ? family.progressTotal(data) : 1);
-        run.KeyPlain(TEXT_KEY("hart_transmitter"));
-        run.KeyPlain(TEXT_KEY("print_time"));
         const std::tm now = hooks.now ? hooks.now() : report_writer::LocalNow();
-        run.Key(TEXT_KEY("format_print_time"),
-                {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min});
+        if (family.head) {
+            family.head(run, now);
+        } else {
+            run.KeyPlain(TEXT_KEY("hart_transmitter"));
+            run.KeyPlain(TEXT_KEY("print_time"));
+            run.Key(TEXT_KEY("format_print_time"),
+                    {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min});
+        }
         for (const auto& section : family.sections) {
             result = section(run);
             if (result != 1) break;

@@ -27,9 +27,6 @@ constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_DISABLED;
 constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL | WS_DISABLED;
 
-constexpr std::array<int, 3> kWorkRadios{kPressureRadio, kTemperatureRadio, kFlapRadio};
-constexpr std::array<int, 6> kTypeRadios{kCurrentRadio, kVoltageRadio, kCeramicRadio,
-                                         kPt100Radio, kPt1000Radio, kResistanceRadio};
 constexpr std::array<int, 25> kWorkingControls{
     kWorkGroup, kTypeGroup, kParamGroup, kDiagramGroup, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008,
     kDiagramCaption, kPicture, kCurrentLabel, kAmplificationLabel, kMaLabel, kConfigureButton, kReadButton,
@@ -38,37 +35,6 @@ constexpr std::array<int, 14> kLabels{kTitle, kWorkGroup, kTypeGroup, 2000, 2001
                                       2007, 2008, kParamGroup, kCurrentLabel};
 constexpr std::array<int, 8> kMoreLabels{kAmplificationLabel, kResistanceLabel, kMaLabel, kOhmLabel, kDiagramCaption,
                                          kEnterFailedNote, kT4EnterFailedNote, kCnEnterFailedNote};
-
-// The view a radio click picks.
-std::optional<Kind> KindOfRadio(int id) {
-    switch (id) {
-    case kPressureRadio:
-    case kCurrentRadio: return Kind::ConstantCurrent;
-    case kTemperatureRadio:
-    case kPt100Radio: return Kind::Pt100;
-    case kFlapRadio:
-    case kResistanceRadio: return Kind::Flap;
-    case kVoltageRadio: return Kind::ConstantVoltage;
-    case kCeramicRadio: return Kind::Ceramic;
-    case kPt1000Radio: return Kind::Pt1000;
-    default: return std::nullopt;
-    }
-}
-
-// The view the instrument's codes call for; none for codes the page does not know.
-std::optional<Kind> KindOfCodes(int workMode, int excitationMode) {
-    switch (workMode) {
-    case kBridge:
-        if (excitationMode == kConstantVoltage) return Kind::ConstantVoltage;
-        if (excitationMode == kConstantCurrent) return Kind::ConstantCurrent;
-        return std::nullopt;
-    case kPt100FourWire: return Kind::Pt100;
-    case kPt1000FourWire: return Kind::Pt1000;
-    case kResistanceChain: return Kind::Flap;
-    case kCeramicCapacitance: return Kind::Ceramic;
-    default: return std::nullopt;
-    }
-}
 
 ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DWORD style = 0) {
     return {id, ControlKind::Static, x, y, cx, cy, style, text};
@@ -227,41 +193,17 @@ void CSnsrAutoConfigDlg::ShowView(Kind kind) {
     const View* view = ViewOf(kind);
     if (view == nullptr) return;
     const View& v = *view;
-    const auto check = [this](int id, bool on) {
-        if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-    };
     const auto enable = [this](int id, bool on) {
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
     };
-    for (int id : kWorkRadios) {
-        check(id, id == v.workRadio);
-        enable(id, true);
-    }
-    for (int id : kTypeRadios) {
-        check(id, id == v.typeRadio);
-        enable(id, std::find(v.typesEnabled.begin(), v.typesEnabled.end(), id) != v.typesEnabled.end());
-    }
+    SetRadios(*this, v.workRadio, v.typeRadio, v.typesEnabled);
     ShowDiagram(v.diagram);
     for (int id : {kCurrentLabel, kCurrentEdit, kMaLabel}) enable(id, v.currentRow);
     for (int id : {kAmplificationLabel, kAmplificationEdit}) enable(id, v.amplificationRow);
     for (int id : {kResistanceLabel, kResistanceEdit, kOhmLabel}) enable(id, v.resistanceRow);
     // A write-protected instrument keeps auto-configure off whatever view is picked.
     if (v.configure >= 0) enable(kConfigureButton, v.configure == 1 && writeProtect_.load() == 0);
-    for (const Placement& p : v.layout) {
-        CWnd* w = GetDlgItem(p.id);
-        if (w == nullptr) continue;
-        if (p.left == kShownInPlace) {
-            w->ShowWindow(SW_SHOW);
-            continue;
-        }
-        if (p.left < 0) {
-            w->ShowWindow(SW_HIDE);
-            continue;
-        }
-        w->MoveWindow(p.left, p.top, p.right - p.left, p.bottom - p.top, TRUE);
-        w->ShowWindow(SW_SHOW);
-        w->Invalidate();
-    }
+    ApplyPlacements(*this, v.layout);
 }
 
 void CSnsrAutoConfigDlg::ShowSensorConfig() {
@@ -275,14 +217,7 @@ void CSnsrAutoConfigDlg::ShowSensorConfig() {
         now.amplification = data.Sensor.Amplification.GetInteger();
         now.excitationCurrent = data.Sensor.ExcitationCurrent.GetFloat();
     }
-    for (int id : kWorkRadios) {
-        if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(BST_UNCHECKED);
-        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(TRUE);
-    }
-    for (int id : kTypeRadios) {
-        if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(BST_UNCHECKED);
-        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
-    }
+    ClearRadios(*this);
     if (const auto kind = KindOfCodes(now.workMode, now.excitationMode)) ShowView(*kind);
     SetDlgItemText(kCurrentEdit, edition_.currentText(now));
     SetDlgItemText(kAmplificationEdit, edition_.amplificationText(now));
@@ -297,27 +232,11 @@ void CSnsrAutoConfigDlg::ShowPageControls(bool show) {
 int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     page::HostLink& link = Link();
     PageData& data = Table();
-    link.BeginBusy();
-    link.SetProgressRange(6);
-    int elapsed = 0;
-    int outcome = page::RunDeviceAuthenticity(data, link, &elapsed);
-    if (outcome == 1 && elapsed > edition_.readProgressAfterMs) link.StepProgress();
-    const auto notRead = [&data](const page::CHartItem& item) {
-        const auto lock = data.Lock();
-        return item.IsNotRead();
-    };
-    if (outcome == 1 && edition_.readWriteProtectFirst && notRead(data.WriteProtect)) {
-        outcome = link.Send(15, page::Request(0));
-        if (outcome == 1) link.StepProgress();
-    }
-    for (const std::uint8_t letter : {kAmplificationLetter, kExcitationModeLetter, kWorkModeLetter, kExcitationCodeLetter}) {
-        if (outcome != 1) break;
-        if (mode == 1 && !notRead(*data.Sensor.ItemOf(letter, Edition::Base))) continue;
-        outcome = ReadSensorSetting(link, letter);
-        if (outcome == 1) link.StepProgress();
-    }
-    link.FinishProgress();
-    link.EndBusy();
+    SettingsRead plan;
+    plan.stepAfterCheckMs = edition_.readProgressAfterMs;
+    plan.writeProtectFirst = edition_.readWriteProtectFirst;
+    plan.letters = BaseLetters();
+    const int outcome = ReadSensorSettings(link, data, data.Sensor, edition_.decoding, plan, mode);
     if (outcome != 1) Box("send_failed", "error", kMbIconError);
     // Known now without a further command when the read went through.
     writeProtect_ = outcome == 1 ? page::QueryWriteProtect(data, link) : 1;
@@ -385,10 +304,6 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
             for (int edit : {kCurrentEdit, kAmplificationEdit, kResistanceEdit}) SetDlgItemText(edit, "");
         return;
     }
-    const auto checked = [this](int radio) {
-        auto* b = dynamic_cast<CButton*>(GetDlgItem(radio));
-        return b != nullptr && b->GetCheck() == BST_CHECKED;
-    };
     switch (control) {
     case kReadButton: StartPageJob(kTaskRead); break;
     case kReEnterButton:
@@ -397,17 +312,8 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
     case kConfigureButton: {
         if (Job().IsBusy()) return;
         // The checked radios decide the sequence, as the user left them.
-        int kind = -1;
-        if (checked(kPressureRadio)) {
-            if (checked(kCurrentRadio)) kind = static_cast<int>(Kind::ConstantCurrent);
-            else if (checked(kVoltageRadio)) kind = static_cast<int>(Kind::ConstantVoltage);
-            else if (checked(kCeramicRadio)) kind = static_cast<int>(Kind::Ceramic);
-        } else if (checked(kTemperatureRadio)) {
-            if (checked(kPt100Radio)) kind = static_cast<int>(Kind::Pt100);
-            else if (checked(kPt1000Radio)) kind = static_cast<int>(Kind::Pt1000);
-        } else if (checked(kFlapRadio) && checked(kResistanceRadio)) {
-            kind = static_cast<int>(Kind::Flap);
-        }
+        const auto checkedKind = CheckedKind(*this);
+        const int kind = checkedKind ? static_cast<int>(*checkedKind) : -1;
         runKind_ = kind;
         typedResistance_ = GetDlgItemText(kResistanceEdit);
         StartPageJob(kTaskConfigure);

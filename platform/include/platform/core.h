@@ -108,6 +108,9 @@ BOOL QueryPerformanceFrequency(LONGLONG* frequency);
 // clock as MonotonicNanoseconds); never spins.
 std::int64_t MonotonicNanoseconds();
 void SleepUntil(std::int64_t deadlineNs);
+// The same for the line's own pauses, which must end on time: it sleeps to
+// just short of the deadline and waits out the last moment awake.
+void SleepUntilOnTime(std::int64_t deadlineNs);
 
 // ---------------------------------------------------------------------------
 // Loadable modules over dlopen.  Paths may use '\' or '/'; a name ending in

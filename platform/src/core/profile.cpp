@@ -68,8 +68,9 @@ public:
     std::mutex mutex;
 
     // The file's document; nullptr when the file is missing or unreadable.
+    // A document parsed for one reading only (`keep` false) is not kept.
     // Lock held by the caller.
-    Document Load(const std::string& path) {
+    Document Load(const std::string& path, bool keep = true) {
         const auto stamp = Stamp(path);
         if (!stamp) {
             cache_.erase(path);
@@ -85,7 +86,7 @@ public:
             return it->second.document;
         }
         auto document = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(bytes));
-        Remember(path, *stamp, std::move(bytes), document);
+        if (keep) Remember(path, *stamp, std::move(bytes), document);
         return document;
     }
 
@@ -258,11 +259,11 @@ int ParseInt(std::string_view text) {
 
 namespace {
 
-Document LoadDocument(const char* fileName) {
+Document LoadDocument(const char* fileName, bool keep = true) {
     const std::string path = ProfilePath(fileName);
     ProfileStore& store = Store();
     const std::lock_guard lock(store.mutex);
-    return store.Load(path);
+    return store.Load(path, keep);
 }
 
 // GetPrivateProfileString's answer: `named` false when no file was named;
@@ -294,9 +295,13 @@ struct ProfileSnapshot::Impl {
     Document document;
 };
 
+// A snapshot holds its own document for as long as it lives; the store does
+// not keep it besides.  The one large file read this way, the dictionary
+// source, is read once at start-up, and its parsed lines (several times the
+// file's size) would otherwise stay in memory for the whole run.
 ProfileSnapshot::ProfileSnapshot(const char* fileName) : impl_(std::make_unique<Impl>()) {
     impl_->named = fileName != nullptr;
-    if (fileName != nullptr) impl_->document = LoadDocument(fileName);
+    if (fileName != nullptr) impl_->document = LoadDocument(fileName, false);
 }
 
 ProfileSnapshot::~ProfileSnapshot() = default;

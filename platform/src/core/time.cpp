@@ -29,6 +29,21 @@ void SleepUntil(std::int64_t deadlineNs) {
     }
 }
 
+// A sleeping thread is woken up to a timer interrupt's latency late: tens of
+// microseconds, more when its processor had gone idle.  Each HART command
+// waits twice on its way (the pause before the write, the pause after the
+// reply), so the link sleeps to this margin short of the deadline and stays
+// awake for the rest: at most this much processor time a pause.
+void SleepUntilOnTime(std::int64_t deadlineNs) {
+    constexpr std::int64_t kAwakeMarginNs = 100'000;
+    if (deadlineNs - MonotonicNanoseconds() > kAwakeMarginNs) SleepUntil(deadlineNs - kAwakeMarginNs);
+    while (MonotonicNanoseconds() < deadlineNs) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
 void Sleep(DWORD milliseconds) {
     if (milliseconds == 0) {
         sched_yield();

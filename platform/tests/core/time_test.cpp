@@ -61,23 +61,37 @@ TEST(Time, PerformanceCounterMeasuresASleep) {
     EXPECT_EQ(QueryPerformanceFrequency(nullptr), FALSE);
 }
 
+// Both sleeps to a deadline: the plain one and the link's, which stays
+// awake only for the last moment before its deadline.
+struct DeadlineSleep {
+    const char* name;
+    void (*sleep)(std::int64_t);
+};
+const DeadlineSleep kDeadlineSleeps[] = {{"SleepUntil", SleepUntil}, {"SleepUntilOnTime", SleepUntilOnTime}};
+
 TEST(Time, SleepUntilReachesTheDeadlineWithoutSpinning) {
-    const std::int64_t deadline = MonotonicNanoseconds() + 100 * kMs;
-    const std::int64_t cpuBefore = ThreadCpuNanoseconds();
-    SleepUntil(deadline);
-    const std::int64_t cpu = ThreadCpuNanoseconds() - cpuBefore;
-    const std::int64_t now = MonotonicNanoseconds();
-    EXPECT_GE(now, deadline);
-    EXPECT_LT(now, deadline + 1000 * kMs);
-    // A spinning wait would burn close to the whole 100 ms.
-    EXPECT_LT(cpu, 20 * kMs);
+    for (const DeadlineSleep& s : kDeadlineSleeps) {
+        SCOPED_TRACE(s.name);
+        const std::int64_t deadline = MonotonicNanoseconds() + 100 * kMs;
+        const std::int64_t cpuBefore = ThreadCpuNanoseconds();
+        s.sleep(deadline);
+        const std::int64_t cpu = ThreadCpuNanoseconds() - cpuBefore;
+        const std::int64_t now = MonotonicNanoseconds();
+        EXPECT_GE(now, deadline);
+        EXPECT_LT(now, deadline + 1000 * kMs);
+        // A spinning wait would burn close to the whole 100 ms.
+        EXPECT_LT(cpu, 20 * kMs);
+    }
 }
 
 TEST(Time, SleepUntilAPastDeadlineReturnsAtOnce) {
-    const auto start = Clock::now();
-    SleepUntil(MonotonicNanoseconds() - 500 * kMs);
-    SleepUntil(-1);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    for (const DeadlineSleep& s : kDeadlineSleeps) {
+        SCOPED_TRACE(s.name);
+        const auto start = Clock::now();
+        s.sleep(MonotonicNanoseconds() - 500 * kMs);
+        s.sleep(-1);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    }
 }
 
 }  // namespace

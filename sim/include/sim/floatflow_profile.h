@@ -36,6 +36,16 @@ inline constexpr std::string_view kMediumTypeRecord = "medium_type";   // 1 byte
 inline constexpr std::string_view kTotalRecord = "total";             // float: the totalised flow
 inline constexpr std::string_view kTotalResetRecord = "total_resets";  // 1 byte: resets counted
 std::string MediumRecordName(Medium medium);                            // the pairs of a medium
+// What its review page reads besides: the alarm limits of command 138 (unit,
+// upper limit, unit, lower limit, in percent), the alarm current (162), the
+// display settings (164), the custom unit (239: format byte, five character
+// codes, factor, unit code) and the small-signal cut-off (configuration
+// table 10, the value at record byte 3).
+inline constexpr std::string_view kAlarmLimitsRecord = "alarm_limits";
+inline constexpr std::string_view kAlarmRecord = "alarm";
+inline constexpr std::string_view kDisplayRecord = "display";
+inline constexpr std::string_view kCustomUnitRecord = "custom_unit";
+inline constexpr std::uint8_t kCutOffTable = 10;
 
 struct Pair {
     std::uint8_t unit;

@@ -49,12 +49,23 @@ std::string ValueRecord(std::uint8_t selector);
 // bytes after the sub-command: "config/0" configuration flags 0 and 1,
 // "config/92" output mode, "config/255" identification.
 std::string ConfigRecord(std::uint8_t subCommand);
+// The 16-byte sensor block of commands 146 (read) and 147 (write): five
+// bytes, the magnet pole code (160 N, 161 S), the signal amplitude, the dead
+// zone and the spacing of the floats (16 bits each), a byte, the work mode
+// code, the amplitude mode code and a byte.
+inline constexpr std::string_view kSensorBlockRecord = "sensor_block";
+inline constexpr std::size_t kSensorBlockSize = 16;
+// The user trim table (configuration sub-codes 3, 5 and 251) holds 11 points.
+inline constexpr std::size_t kUserTrimPoints = 11;
 // A saved copy of a record (command 240 makes them, a load reads them).
 std::string BackupRecord(std::string_view record);
 
 inline constexpr std::size_t kPvWriteProtectAt = 15;
-// Selectors of command 144/145: float 1 lower and upper alarm limit, then
+// Selectors of command 144/145: the bottom offset and the minimum level
+// (in millimetres, taken as sent), float 1 lower and upper alarm limit, then
 // the float 2 range, its lower and upper alarm limit and its offset.
+inline constexpr std::uint8_t kBottomOffsetSelector = 1;
+inline constexpr std::uint8_t kMinimumLevelSelector = 2;
 inline constexpr std::uint8_t kLowerAlarmLimit = 5;
 inline constexpr std::uint8_t kUpperAlarmLimit = 6;
 inline constexpr std::uint8_t kFirstValueSelector = 5;
@@ -93,5 +104,12 @@ void SetServicePin(DeviceState& state, std::uint8_t stateCode, std::uint16_t wor
 
 // The profile named "73k5"; its service PIN starts accepted.
 DeviceProfile MakeProfile();
+
+// "73k5r02": the firmware that also reports its inspection record on its
+// review page, made from the finished "73k5" profile `base` (device key
+// 5C3D73C50102, its own menu file).
+inline constexpr std::string_view kInspectionProfileName = "73k5r02";
+inline constexpr std::uint8_t kInspectionSoftwareRevision = 0x02;
+DeviceProfile MakeInspectionFirmwareProfile(const DeviceProfile& base);
 
 }  // namespace sim::level73k5

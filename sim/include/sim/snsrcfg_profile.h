@@ -95,6 +95,11 @@ inline constexpr Variant kStepClass{"snsrcfg01", 0xA501, 1, "SC-01",
 inline constexpr Variant kStepResponse{"snsrcfg02", 0xA502, 2, "SC-02",
                                        "the step-class transmitter with a response-time setting and a bridge-resistance mode",
                                        CurrentScale::Base, 0x48, false, false, true};
+// The transmitter of the manual configuration page with texts fixed in
+// Chinese and all six sensor kinds.
+inline constexpr Variant kChineseSixKinds{"snsrcfg08", 0xA508, 8, "SC-08",
+                                          "the transmitter of the Chinese-text manual page: six sensor kinds",
+                                          CurrentScale::Base, 0x48};
 DeviceProfile MakeProfile(const Variant& variant);
 // The response time ('C') where the transmitter keeps it.
 std::uint8_t ResponseTime(const DeviceState& state);

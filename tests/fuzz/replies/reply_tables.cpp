@@ -20,11 +20,13 @@
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
+#include "manualcfg/manualcfg_dlg.h"
 #include "review/multivar.h"
 #include "review/pressure.h"
 #include "review/density.h"
 #include "review/levelmeter.h"
 #include "review/fixedtext.h"
+#include "review/level.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -101,7 +103,20 @@ const std::vector<TableFactory>& Factories() {
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<review::fixedtext::VortexTextData>();
         });
+        // The level and float flow review pages' tables (points, sensor block,
+        // values by selector, inspection record).
+        for (const auto form : {review::level::Form::Level, review::level::Form::LevelDebug, review::level::Form::Flow})
+            list.push_back([form]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<review::level::LevelData>(form);
+            });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
+        // The sensor manual configuration pages' tables, one per way their
+        // replies are read.
+        for (const auto decoding : {sensorcfg::Edition::Base, sensorcfg::Edition::ResponseTime,
+                                    sensorcfg::Edition::CurrentFloat, sensorcfg::Edition::ExtraLetter})
+            list.push_back([decoding]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<manualcfg::PageData>(decoding);
+            });
         return list;
     }();
     return factories;

@@ -170,6 +170,33 @@ std::uint8_t Tr4917CodeForCurrent(float milliamps) {
     return ExcitationCode33(milliamps);
 }
 
+namespace {
+// A code by the current's whole microamps where a scale names them, else
+// trunc(I x 255 / 3.3) held to its low byte.
+std::uint8_t CodeByMicroamps(double milliamps, std::span<const std::pair<int, std::uint8_t>> named) {
+    const auto microamps = static_cast<std::int64_t>(std::trunc(milliamps * 1000.0));
+    for (const auto& [at, code] : named)
+        if (at == microamps) return code;
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(std::trunc(milliamps * 255.0 / 3.3)) & 0xFF);
+}
+}  // namespace
+
+std::uint8_t FineCodeForCurrent(double milliamps) {
+    static constexpr std::pair<int, std::uint8_t> kNamed[] = {{100, 8},   {200, 16},  {400, 31},  {600, 46},
+                                                              {800, 62},  {1000, 77}, {1200, 93}, {1400, 108},
+                                                              {1600, 124}, {1800, 139}, {2000, 154}};
+    if (!(milliamps >= 0.1 && milliamps <= 2.0)) milliamps = 2.0;
+    return CodeByMicroamps(milliamps, kNamed);
+}
+
+std::uint8_t LowCurrentCodeForCurrent(double milliamps) {
+    static constexpr std::pair<int, std::uint8_t> kNamed[] = {
+        {90, 7}, {91, 7}, {92, 7}, {93, 7}, {94, 7}, {95, 7}, {96, 7}, {97, 7}, {98, 7}, {99, 7}, {100, 7},
+        {200, 15}, {300, 23}, {400, 30}, {500, 38}, {600, 46}, {700, 54}};
+    if (!(milliamps >= kLowCurrentMin && milliamps <= kLowCurrentMax)) milliamps = kLowCurrentMax;
+    return CodeByMicroamps(milliamps, kNamed);
+}
+
 std::uint8_t Gc4917CodeForCurrent(float milliamps) {
     // Lower band edges (mA) and their codes.
     static constexpr std::array<std::pair<float, std::uint8_t>, 9> kBands{

@@ -1,5 +1,7 @@
 #include "sensorcfg/sequences.h"
 
+#include "common/genuineness.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -542,8 +544,30 @@ int ConfigureConstantVoltageAlwaysUnit(const SequenceContext& c) {
     return ConfigureVoltageSensor(kAlwaysUnitVoltageBridge, c);
 }
 
-int RunSettingChain(const SequenceContext& c, const SettingChain& chain) {
-    if (!Confirmed(c, chain.confirmKey)) return 0;
+namespace {
+int SendRefreshCommand(const SequenceContext& c, std::uint8_t command, std::uint8_t unit) {
+    switch (command) {
+    case 44: return c.link.Send(44, page::Request(1).Byte(0, unit));
+    case 165: return c.link.Send(165, page::Request(4).Byte(0, 2).Byte(1, 2).Byte(2, 1).Byte(3, 1));
+    case 33: return Measure(c, kSignalVariable);
+    default: return c.link.Send(command, page::Request(0));
+    }
+}
+
+int RunChainStep(const SequenceContext& c, const SettingChain& chain, const SettingStep& step,
+                 std::span<const std::uint8_t> values) {
+    if (step.read) return ReadSensorSetting(c.link, step.letter);
+    std::uint8_t value = step.value;
+    if (step.slot > 0) value = step.slot <= values.size() ? values[step.slot - 1u] : 0;
+    const std::uint8_t second = step.letter == kExcitationCodeLetter ? static_cast<std::uint8_t>(0xFF - value) : 0;
+    page::Request request = SettingWrite(step.letter, value, second);
+    if (chain.zeroTail) request.Zeros(5, 15);
+    return c.link.Send(201, request);
+}
+}  // namespace
+
+int RunSettingChain(const SequenceContext& c, const SettingChain& chain, std::span<const std::uint8_t> values) {
+    if (chain.confirmKey != nullptr && !Confirmed(c, chain.confirmKey)) return 0;
     const int previous = c.WorkMode();
     const bool kindChanged =
         std::find(chain.sameKinds.begin(), chain.sameKinds.end(), previous) == chain.sameKinds.end();
@@ -551,20 +575,65 @@ int RunSettingChain(const SequenceContext& c, const SettingChain& chain) {
     c.link.SetProgressRange(kindChanged ? chain.rangeChanged : chain.rangeSame);
     int last = 1;
     for (const SettingStep& step : chain.steps) {
-        last = step.read ? ReadSensorSetting(c.link, step.letter)
-                         : c.link.Send(201, SettingWrite(step.letter, step.value));
+        last = RunChainStep(c, chain, step, values);
         if (last != 1) break;
         c.link.StepProgress();
     }
-    if (kindChanged && last == 1 && chain.displaySetup) {
-        last = c.link.Send(165, page::Request(4).Byte(0, 2).Byte(1, 2).Byte(2, 1).Byte(3, 1));
-        if (last == 1) c.link.StepProgress();
+    if (kindChanged && last == 1 && !chain.refresh.empty()) {
+        for (const std::uint8_t command : chain.refresh) {
+            last = SendRefreshCommand(c, command, chain.unit);
+            if (last != 1) break;
+            c.link.StepProgress();
+        }
+    } else if (kindChanged && last == 1) {
+        if (chain.displaySetup) {
+            last = SendRefreshCommand(c, 165, chain.unit);
+            if (last == 1) c.link.StepProgress();
+        }
+        if (last == 1) last = ChangeUnit(c, chain.unit, true, true, chain.commandOne);
     }
-    if (kindChanged && last == 1) last = ChangeUnit(c, chain.unit, true, true, chain.commandOne);
     EndRun(c);
     if (last == 1 && chain.successKey) c.box(chain.successKey, "note", kMbIconWarning);
-    if (last != 1) c.box(chain.failureKey, "error", kMbIconError);
+    if (last != 1 && chain.failureKey) c.box(chain.failureKey, "error", kMbIconError);
     return last;
+}
+
+std::span<const std::uint8_t> BaseLetters() {
+    static constexpr std::uint8_t kLetters[] = {kAmplificationLetter, kExcitationModeLetter, kWorkModeLetter,
+                                                kExcitationCodeLetter};
+    return kLetters;
+}
+std::span<const std::uint8_t> LettersWithRate() {
+    static constexpr std::uint8_t kLetters[] = {kAmplificationLetter, kExcitationModeLetter, kWorkModeLetter,
+                                                kResponseTimeLetter, kExcitationCodeLetter};
+    return kLetters;
+}
+
+int ReadSensorSettings(page::HostLink& link, page::CDeviceData& data, SensorItems& items, Edition edition,
+                       const SettingsRead& plan, int mode) {
+    link.BeginBusy();
+    link.SetProgressRange(plan.progressRange);
+    int elapsed = 0;
+    int outcome = page::RunDeviceAuthenticity(data, link, &elapsed);
+    if (outcome == 1 && elapsed > plan.stepAfterCheckMs) link.StepProgress();
+    const auto notRead = [&data](const page::CHartItem& item) {
+        const auto lock = data.Lock();
+        return item.IsNotRead();
+    };
+    if (outcome == 1 && plan.writeProtectFirst && notRead(data.WriteProtect)) {
+        outcome = link.Send(15, page::Request(0));
+        if (outcome == 1) link.StepProgress();
+    }
+    for (const std::uint8_t letter : plan.letters) {
+        if (outcome != 1) break;
+        const page::CHartItem* item = items.ItemOf(letter, edition);
+        if (item == nullptr || (mode == 1 && !notRead(*item))) continue;
+        outcome = ReadSensorSetting(link, letter);
+        if (outcome == 1) link.StepProgress();
+    }
+    link.FinishProgress();
+    link.EndBusy();
+    return outcome;
 }
 
 int ConfigureFourWireRtdAlwaysUnit(const SequenceContext& c, std::uint8_t workMode) {

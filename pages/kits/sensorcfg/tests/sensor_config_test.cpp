@@ -308,3 +308,31 @@ TEST(SensorStepClass, AmplificationTextsByFrontEnd) {
 }
 
 }  // namespace sensor_config_test
+
+namespace sensor_config_test {
+
+// The manual pages' scales: the named currents first (where the plain
+// formula would give one less: 0.1 mA on the second scale is 8, not 7),
+// then the formula; outside the range the bound the scale names.
+TEST(SensorManualScales, CurrentsToCodes) {
+    struct Case {
+        std::uint8_t (*rule)(double);
+        double mA;
+        std::uint8_t code;
+    };
+    const Case cases[] = {
+        {sensorcfg::FineCodeForCurrent, 0.1, 8},      {sensorcfg::FineCodeForCurrent, 0.5, 38},
+        {sensorcfg::FineCodeForCurrent, 1.8, 139},    {sensorcfg::FineCodeForCurrent, 2.0, 154},
+        {sensorcfg::FineCodeForCurrent, 0.05, 154},   {sensorcfg::FineCodeForCurrent, 3.0, 154},
+        {sensorcfg::FineCodeForCurrent, std::nan(""), 154},
+        {sensorcfg::LowCurrentCodeForCurrent, 0.09, 7}, {sensorcfg::LowCurrentCodeForCurrent, 0.1, 7},
+        {sensorcfg::LowCurrentCodeForCurrent, 0.25, 19}, {sensorcfg::LowCurrentCodeForCurrent, 0.3, 23},
+        {sensorcfg::LowCurrentCodeForCurrent, 0.7, 54},  {sensorcfg::LowCurrentCodeForCurrent, 0.8, 54},
+        {sensorcfg::LowCurrentCodeForCurrent, 0.05, 54},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.rule(c.mA), c.code) << c.mA;
+    // The second scale's 0.1 mA point is what the older rule misses.
+    EXPECT_EQ(sensorcfg::Tr4917CodeForCurrent(0.1f), 7);
+}
+
+}  // namespace sensor_config_test

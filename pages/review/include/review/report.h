@@ -17,6 +17,7 @@
 #include "platform/checked_format.h"
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -64,6 +65,8 @@ public:
     int Send(std::uint8_t command, bool step = true);
     int Send(std::uint8_t command, std::uint8_t selector, std::uint8_t i, std::uint8_t j = 0,
              std::uint8_t count = 5, bool step = true);
+    // Any other request, as it is given.
+    int Send(std::uint8_t command, const page::Request& request, bool step = true);
 
     bool WriteFailed() const { return writeFailed_; }
 
@@ -91,6 +94,13 @@ struct ReportFamily {
     // A report that tells a failed request with its own fixed text (caption
     // "错误"), and only when the request was not answered (result 0).
     const char* readFailedText = nullptr;
+    // Written before the default name's digits ("H6137-").
+    std::string namePrefix;
+    // The head in place of the standard three lines, given the local time.
+    std::function<void(ReportRun&, const std::tm&)> head;
+    // How the report tells an unopenable file or a cut-short report, where
+    // that differs from how the page tells a failed read.
+    std::optional<FailureDisplay> failure;
 };
 
 // "%04X%04X%02X%06X": manufacturer, device type, the family's byte, device id.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/dialog.h"
+#include "sensorcfg/page_views.h"
 #include "sensorcfg/sequences.h"
 
 #include <array>
@@ -13,17 +14,12 @@
 
 namespace snsrauto {
 
-// The sensor kinds, one per sensor-type radio.
-enum class Kind { ConstantCurrent, ConstantVoltage, Ceramic, Pt100, Pt1000, Flap };
-
-// Where a view puts one of the parameter controls: a rectangle in client
-// pixels, shown where the template has it (left kShownInPlace), or hidden
-// (any other left < 0).
-struct Placement {
-    int id;
-    int left, top, right, bottom;
-};
-constexpr int kShownInPlace = -2;
+// The sensor kinds, the placements of the parameter rows and the fixed
+// texts are the sensor configuration pages' shared ones.
+using sensorcfg::Kind;
+using sensorcfg::kShownInPlace;
+using sensorcfg::Literal;
+using sensorcfg::Placement;
 
 // One view per sensor kind: radios, picture, which rows are enabled
 // (configure -1 leaves the auto-configure button as it is) and, in the
@@ -37,12 +33,6 @@ struct View {
     bool currentRow, amplificationRow, resistanceRow;
     int configure;
     std::span<const Placement> layout = {};
-};
-
-// A fixed text in place of a dictionary key (the Chinese-text edition's).
-struct Literal {
-    const char* key;
-    const char* text;
 };
 
 // A wiring picture: its bitmaps in the Chinese and the English set and the

@@ -122,6 +122,17 @@ std::uint8_t ExcitationCode33(float milliamps);
 // (code 154), then the 3.3 mA scale.
 constexpr std::uint8_t kTr4917TwoMilliampCode = 154;
 std::uint8_t Tr4917CodeForCurrent(float milliamps);
+// The second scale of the manual pages: the currents it names (0.1, 0.2,
+// 0.4 ... 2.0 mA by whole microamps) take their codes first, any other
+// current trunc(I x 255 / 3.3); outside 0.1 .. 2.0 mA the current is taken
+// as 2.0 mA (code 154), for callers that do not refuse it first.
+std::uint8_t FineCodeForCurrent(double milliamps);
+// The 0.09 .. 0.7 mA front end's: 0.09 to 0.1 mA give code 7, the named
+// tenths 0.2 .. 0.7 their codes, any other current trunc(I x 255 / 3.3);
+// outside the range the current is taken as 0.7 mA.
+constexpr double kLowCurrentMin = 0.09;
+constexpr double kLowCurrentMax = 0.7;
+std::uint8_t LowCurrentCodeForCurrent(double milliamps);
 // The 4917GC's bands of 0.1 mA from 0.6 to 1.5 mA; anything else 39 (0.5 mA).
 std::uint8_t Gc4917CodeForCurrent(float milliamps);
 

@@ -104,6 +104,9 @@ struct SettingStep {
     bool read;             // a 202 read of `letter`, else a 201 write of `value`
     std::uint8_t letter;
     std::uint8_t value;
+    // 0: `value` as it stands; n: the n-th value the caller supplies (what
+    // the user chose on the page), `value` unused.
+    std::uint8_t slot = 0;
 };
 struct SettingChain {
     const char* confirmKey;
@@ -116,8 +119,33 @@ struct SettingChain {
     // The final boxes' texts; no success key: no box on success.
     const char* successKey = "note_snsr_config_succeed";
     const char* failureKey = "note_snsr_config_failed";
+    // The commands after a change of kind, in order, in place of the unit
+    // change above when given: 44 takes `unit`, 165 the display set-up, 33
+    // the signal read; any other goes without data.
+    std::span<const std::uint8_t> refresh = {};
+    // The writes name their bytes 5 to 19 as zero.
+    bool zeroTail = false;
 };
-int RunSettingChain(const SequenceContext& c, const SettingChain& chain);
+// `confirmKey` null: no question.  A 'D' write carries the code's
+// complement.  `values`: what the steps' slots take.
+int RunSettingChain(const SequenceContext& c, const SettingChain& chain, std::span<const std::uint8_t> values = {});
+
+// The read of the sensor settings behind the enter and read buttons: host
+// busy, the device check, the write protection where the page shows it
+// before anything else, then each letter's 202 read (in mode 1 only those
+// not read yet), a progress step after each.  The last outcome; the
+// failure box is the caller's.
+struct SettingsRead {
+    int progressRange = 6;
+    int stepAfterCheckMs = 50;   // the device check takes a step when slower
+    bool writeProtectFirst = true;
+    std::span<const std::uint8_t> letters;
+};
+// '@', 'A', 'B', 'D'; and with 'C' before 'D'.
+std::span<const std::uint8_t> BaseLetters();
+std::span<const std::uint8_t> LettersWithRate();
+int ReadSensorSettings(page::HostLink& link, page::CDeviceData& data, SensorItems& items, Edition edition,
+                       const SettingsRead& plan, int mode);
 // The 4917 transmitters' Pt100 and magnetic-flap chains.
 const SettingChain& Tr4917Pt100Chain();
 const SettingChain& Tr4917FlapChain();

@@ -1,0 +1,268 @@
+// The data table, read rows and display of the level and float flow review
+// pages.
+#include "review/level.h"
+
+#include "common/code_text.h"
+#include "common/shared_decoders.h"
+#include "common/str_printf.h"
+#include "common/value_format.h"
+#include "rerange/frame.h"
+
+#include "platform/implementation_settings.h"
+#include "platform/text_key.h"
+
+#include <algorithm>
+
+namespace review::level {
+
+namespace level_data {
+
+using page::CodeText;
+
+// The magnet pole prints as its letter; the amplitude and work modes as the
+// dictionary texts of these keys.
+constexpr std::array<CodeText, 2> kMagnetPoles{{{160, "N"}, {161, "S"}}};
+constexpr std::array<CodeText, 3> kAmplitudeModes{{{0, TEXT_KEY("fixed")}, {1, TEXT_KEY("normal1")}, {2, TEXT_KEY("double")}}};
+constexpr std::array<CodeText, 2> kWorkModes{{{192, TEXT_KEY("mode1")}, {193, TEXT_KEY("mode2")}}};
+
+bool LevelSelector(std::uint8_t selector) {
+    return std::find(kLevelSelectors.begin(), kLevelSelectors.end(), selector) != kLevelSelectors.end();
+}
+
+unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
+
+std::string Nibbles(const page::CHartItem& item) {
+    const unsigned v = Value(item) & 0xFFu;
+    return page::StrPrintf("%u.%u", v >> 4, v & 0x0Fu);
+}
+
+std::string Hex(const page::CHartItem& item) { return page::StrPrintf("0x%02X", Value(item) & 0xFFu); }
+
+}  // namespace level_data
+
+std::size_t PointCapacity(Form form) { return form == Form::Flow ? 16 : 11; }
+
+LevelData::LevelData(Form f) : form(f) {
+    for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
+             &UserPoints, &SensorVersion, &CutOff, &MagnetPole, &SignalAmplitude, &DeadZone, &FloatSpacing, &Block12,
+             &WorkMode, &AmplitudeMode, &Block15})
+        Register(*item);
+    Register(PointA);
+    Register(PointB);
+    Register(BlockBytes);
+    Register(levelValues_);
+    const page::CodeTextTable units =
+        form == Form::Flow ? rerange::units::FlowWithSpecial() : rerange::units::LengthInchFirst();
+    SensorLimitUnit.SetTable(units);
+    RangeUnit.SetTable(units);
+    MagnetPole.SetTable(level_data::kMagnetPoles);
+    AmplitudeMode.SetTable(level_data::kAmplitudeModes);
+    WorkMode.SetTable(level_data::kWorkModes);
+    InstallDecoders();
+}
+
+// Command 202, or the echo of 201 (`shift` 2: the table two bytes later,
+// everything after it too).  The write never carries the identification.
+void LevelData::Decode202(const page::ReplyData& d, std::size_t shift) {
+    const std::optional<std::uint8_t> table = d.Byte(shift);
+    if (!table) return;
+    const auto at = [shift](std::size_t n) { return n + shift; };
+    switch (*table) {
+    case 0:
+        d.Integer(ConfigFlags[0], at(1));
+        d.Integer(ConfigFlags[1], at(2));
+        break;
+    case 3: d.Integer(UserPoints, at(1)); break;
+    case 5: {
+        const std::optional<std::uint8_t> index = d.Byte(at(1));
+        if (!index || *index >= PointCapacity(form)) break;
+        d.Float(PointA[*index], at(4));
+        d.Float(PointB[*index], at(9));
+        break;
+    }
+    case 10:
+        if (form == Form::Flow) d.Float(CutOff, at(4));
+        break;
+    case 255:
+        if (shift != 0) break;
+        d.Integer(ConfigCodes[0], 1);
+        d.Integer(SensorVersion, 2);
+        d.Integer(ConfigCodes[1], 3);
+        break;
+    default: break;
+    }
+}
+
+// The sensor block: the read (146) fills every byte, the echo of the write
+// (147) the settings it repeats.
+void LevelData::DecodeBlock(const page::ReplyData& d, bool whole) {
+    if (whole)
+        for (std::size_t k = 0; k < BlockBytes.size(); ++k) d.Integer(BlockBytes[k], k);
+    d.Integer(MagnetPole, 5);
+    d.Integer(SignalAmplitude, 6);
+    d.Integer(DeadZone, 8);
+    d.Integer(FloatSpacing, 10);
+    if (whole) d.Integer(Block12, 12);
+    d.Integer(WorkMode, 13);
+    d.Integer(AmplitudeMode, 14);
+    if (whole) d.Integer(Block15, 15);
+}
+
+void LevelData::InstallDecoders() {
+    page::SharedDecoderSet set;
+    set.cmd132 = true;
+    set.cmd162And163 = set.cmd164And165 = true;
+    set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCodeNoSecond;
+    if (form == Form::LevelDebug) set.cmd172And173 = page::InspectionLayout::CountedFrom2000;
+    if (form == Form::Flow) {
+        set.cmd138 = set.cmd139 = page::PairUnits::Single;
+        set.cmd144 = page::ValueSetForm::TwoSets;
+        set.cmd145 = true;
+    }
+    page::InstallSharedDecoders(*this, set);
+    SetDecoder(202, [this](const page::ReplyData& d) { Decode202(d, 0); });
+    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    if (form == Form::Flow) return;
+    SetDecoder(144, [this](const page::ReplyData& d) {
+        const std::optional<std::uint8_t> selector = d.Byte(0);
+        if (selector && level_data::LevelSelector(*selector)) d.Float(levelValues_[*selector], 2);
+    });
+    SetDecoder(145, [this](const page::ReplyData& d) {
+        const std::optional<std::uint8_t> selector = d.Byte(2);
+        if (selector && level_data::LevelSelector(*selector)) d.Float(levelValues_[*selector], 4);
+    });
+    SetDecoder(146, [this](const page::ReplyData& d) { DecodeBlock(d, true); });
+    SetDecoder(147, [this](const page::ReplyData& d) { DecodeBlock(d, false); });
+}
+
+std::string FormatCustomUnitText(const page::CHartTextItem& item) {
+    std::string text;
+    for (int k = 0; k < 5; ++k) {
+        const int code = static_cast<unsigned char>(item.GetTextChar(k));
+        char c;
+        if (code <= 25) c = static_cast<char>('A' + code);
+        else if (code == 26) c = ' ';
+        else if (code == 27) c = '/';
+        else if (code == 28) c = '-';
+        else if (code >= 30 && code <= 39) c = static_cast<char>('0' + code - 30);
+        else c = static_cast<char>(code + 65);
+        // A code past the ASCII range would make no character of the file's
+        // code page on its own.
+        text += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    }
+    return text;
+}
+
+namespace level_data {
+
+std::vector<ReadRow> Rows(page::CDeviceData& table) {
+    auto& d = static_cast<LevelData&>(table);
+    const auto& g = korvane::GetImplementationSettings().guardPrefix;
+    const auto config = [&g](std::uint8_t t) {
+        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
+    };
+    const auto& id = d.IdentityBytes;
+    return {
+        {0, page::Request(0),
+         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
+          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
+        {12, page::Request(0), {&d.Message}},
+        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
+        {15, page::Request(0),
+         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
+          &d.WriteProtect}},
+        // The page shows the final assembly number: read it rather than show
+        // 0 for an instrument whose number no page has read yet.
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+        {202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, config(3), {&d.UserPoints}},
+        {202, config(255), {&d.ConfigCodes[0], &d.SensorVersion}},
+    };
+}
+
+DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx) {
+    auto& d = static_cast<LevelData&>(table);
+    // These pages name an instrument missing from config.ini in their own
+    // words, in either language.
+    DisplayContext named = ctx;
+    named.text = [&ctx](std::string_view key) {
+        return key == "unknown" ? std::string("未知设备") : ctx.text(key);
+    };
+    DisplayTexts texts = IdentityAndRangeTexts(d, named, false);
+    const bool flow = d.form == Form::Flow;
+    const auto& id = d.IdentityBytes;
+    texts.emplace_back(ValueOf(21038), flow ? Hex(d.ConfigCodes[0]) : Nibbles(d.ConfigCodes[0]));
+    texts.emplace_back(ValueOf(21039), flow ? Hex(id[page::kSoftwareRevision]) : Nibbles(id[page::kSoftwareRevision]));
+    if (!flow) texts.emplace_back(ValueOf(21041), Nibbles(d.SensorVersion));
+    const bool trimmed = (Value(d.ConfigFlags[0]) & 0x04u) != 0;
+    texts.emplace_back(kValueUserTrim, trimmed ? korvane::CheckedFormat(ctx.text(TEXT_KEY("format_user_calibrate")),
+                                                                        {d.UserPoints.GetInteger()})
+                                               : ctx.text(TEXT_KEY("not_trimed")));
+    return texts;
+}
+
+FrameLayout Layout(bool flow) {
+    FrameLayout f{440, {21023, 21024, 21038, 21039, 21041, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032,
+                        21033, 21034, 21035, 21036, 21037, 21040},
+                  324, 405, 414, 385};
+    if (flow) {
+        f.height = 398;
+        f.rowLabels.erase(std::find(f.rowLabels.begin(), f.rowLabels.end(), 21041));
+        f.noteY = 369;
+        f.reEnterX = 419;
+        f.reEnterY = 372;
+    }
+    f.rowStep = 17;
+    f.labelX = 6;
+    f.labelWidth = 108;
+    f.valueX = 122;
+    f.valueWidth = 192;
+    f.titleWidth = 266;
+    f.ruleMiddleX = 318;
+    f.saveX = 335;
+    f.saveY = 42;
+    f.noteX = flow ? 5 : 0;
+    f.noteWidth = 408;
+    f.noteHeight = 24;
+    return f;
+}
+
+Deliverable Make(const char* pageId, Form form) {
+    const bool flow = form == Form::Flow;
+    Deliverable v;
+    v.pageId = pageId;
+    v.pageIdCaption = "Note";
+    v.layout = Layout(flow);
+    // The level pages tell a failed read only by the re-enter note.
+    v.failure = flow ? FailureDisplay::DictionaryBox : FailureDisplay::None;
+    v.progressTotal = 7;
+    v.handshake = false;
+    v.labels = {{21038, TEXT_KEY("embed_soft_ver"), "嵌入式软件版本号:"},
+                {21039, TEXT_KEY("soft_ver"), "软件版本号:"},
+                {21041, TEXT_KEY("sensor_ver"), "传感器版本号:"},
+                {21040, flow ? TEXT_KEY("flow_trim") : TEXT_KEY("user_trim_state"), "用户校准:"}};
+    v.rows = Rows;
+    v.display = Display;
+    v.report = &Report(form);
+    return v;
+}
+
+}  // namespace level_data
+
+const Deliverable& ReviewPage13() {
+    static const Deliverable d = level_data::Make("ReviewPage13", Form::Level);
+    return d;
+}
+
+const Deliverable& ReviewPage01() {
+    static const Deliverable d = level_data::Make("ReviewPage01", Form::LevelDebug);
+    return d;
+}
+
+const Deliverable& ReviewPage12() {
+    static const Deliverable d = level_data::Make("ReviewPage12", Form::Flow);
+    return d;
+}
+
+}  // namespace review::level
