@@ -121,6 +121,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(tempcomp::MakeProfile());
     // The 15-point line trim pages' instruments, made from the finished profiles above.
     linetrim::AddFifteenPointProfiles(profiles);
+    // The clone pages' B712 firmware of the multi-parameter transmitter, made from the finished multivar.
+    multivar::AddCloneProfile(profiles);
     return profiles;
 }
 
