@@ -16,6 +16,7 @@
 #include "basicset/variant13.h"
 #include "basicset/variant14.h"
 #include "basicset/variant15.h"
+#include "clone/clone_data.h"
 #include "common/device_data.h"
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
@@ -78,6 +79,10 @@ const std::vector<TableFactory>& Factories() {
                 return std::make_unique<review::multivar::MultivarData>(firmware);
             });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
+        // The clone pages' tables.
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<clonepage::CloneData>(clonepage::ClonePage03());
+        });
         return list;
     }();
     return factories;

@@ -268,6 +268,33 @@ TEST_F(ClonePage, ReadAndSaveWritesTheFileThatLoadsIntoAFreshPage) {
     EXPECT_EQ(Sum(file, 43, kBlockSize), file[1095] | file[1096] << 8 | file[1097] << 16 | file[1098] << 24);
     EXPECT_EQ(files.Requests().front().fileName, "H91CT3_" + std::to_string(mv::kCloneDeviceId));
     EXPECT_TRUE(Enabled(kWrite));
+    // The block against its layout: what the simulated instrument holds,
+    // where the layout puts it, little-endian.
+    struct Field {
+        std::size_t offset;
+        Bytes bytes;
+    };
+    auto le = [](float f) {
+        Bytes b = FloatBytes(f);
+        std::reverse(b.begin(), b.end());
+        return b;
+    };
+    const std::vector<Field> layout{
+        {0, Bytes(14, 1)},        {14, {0x3D, 0x5C, 0x12, 0xB7, 0, 0, 0x20, 0x71, 0x0B, 0, 0x07, 3, 0x01}},
+        {44, {0x2F, 0x10, 3}},    {48 + 4, le(50.0f)},   {108 + 8, le(99.75f)},  {168, {2, 4}},
+        {172 + 4, le(60.0f)},     {200, le(20.5f)},       {228 + 8, le(50.0f)},   {248 + 20 + 12, le(23.0f)},
+        {388, {2}},               {412 + 4, le(100.0f)},  {432, le(1.25f)},       {436, le(-0.5f)},
+        {440, {3, 2, 36}},        {444, le(0.8f)},        {448, {1}},             {450, {2, 4}},
+        {452, {13, 2, 10}},       {473, {188}},           {476, le(1600.0f)},     {548, {188, 1, 0x01, 0x10, 1, 1, 1, 0}},
+        {560, le(100.0f)},        {584, le(20.0f)},       {620 + 8, le(30.0f)},   {700, {0, 5, 5}},
+        {812, {3, 2, 2, 2}},      {904, le(100.0f)},      {908, le(138.5f)},      {912, le(100.0f)},
+        {920 + 4, le(1.5f)},      {940 + 4, le(100.0f)},  {960, {1}},             {964, le(95.5f)},
+    };
+    for (const Field& f : layout)
+        EXPECT_EQ(Bytes(file.begin() + 43 + static_cast<std::ptrdiff_t>(f.offset),
+                        file.begin() + 43 + static_cast<std::ptrdiff_t>(f.offset + f.bytes.size())),
+                  f.bytes)
+            << "block offset " << f.offset;
 
     // A fresh page: load the file, every group shows its tick.
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
