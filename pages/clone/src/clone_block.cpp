@@ -76,9 +76,10 @@ bool InOrder(std::span<const std::uint8_t> block, int offset, int count) {
 Block BuildBlock(const CloneData& data, const std::vector<bool>& ticked) {
     const Variant& v = data.variant;
     Block block(v.blockSize, 0);
-    for (const Group& g : v.groups)
-        if (g.index >= 0 && static_cast<std::size_t>(g.index) < ticked.size() && g.index < v.blockSize)
-            block[static_cast<std::size_t>(g.index)] = ticked[static_cast<std::size_t>(g.index)] ? 1 : 0;
+    for (std::size_t i = 0; i < v.groups.size() && i < ticked.size(); ++i) {
+        const int index = v.groups[i].index;
+        if (index >= 0 && index < v.blockSize) block[static_cast<std::size_t>(index)] = ticked[i] ? 1 : 0;
+    }
     {
         const auto lock = data.Lock();
         using clone_block::PutLe;

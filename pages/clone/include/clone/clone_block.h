@@ -17,7 +17,8 @@ namespace clonepage {
 
 using Block = std::vector<std::uint8_t>;
 
-// Cleared, the present flags of `ticked` (by group index), the identity
+// Cleared, the present flags of `ticked` (one a group, in the variant's
+// group order) at each group's index, the identity
 // head and every block row from the items as they stand.
 Block BuildBlock(const CloneData& data, const std::vector<bool>& ticked);
 

@@ -316,6 +316,10 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
     const std::string good = Dir() + "/good.cf7";
     const Bytes file = ReadAndSave(good, files);
     ASSERT_EQ(file.size(), kFileSize);
+    // Only the range group's present flag (group 0) is set.
+    Bytes flags(14, 0);
+    flags[0] = 1;
+    EXPECT_EQ(Bytes(file.begin() + 43, file.begin() + 43 + 14), flags);
 
     struct Case {
         const char* name;
