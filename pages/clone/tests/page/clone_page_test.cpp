@@ -117,6 +117,13 @@ protected:
         return t;
     }
     std::string Dict(const char* key) { return comm_Text(key); }
+    // The host's progress total the page set last.
+    std::intptr_t LastProgressTotal() {
+        std::intptr_t total = -1;
+        for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
+        return total;
+    }
     std::string comm_Text(const char* key);
     std::string Dir() {
         const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / "cf7";
@@ -188,6 +195,7 @@ TEST_F(ClonePage, ReadingOneGroupSendsItsRequestsAndBuildsTheBlockHead) {
     Press(kRead);
     EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Cfg(0x00), Identification(), E(14), E(15)}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_read_clone_parameters_ok")});
+    EXPECT_EQ(LastProgressTotal(), 4 + 2);
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_EQ(Text(kPath), "");
 }
@@ -225,6 +233,9 @@ TEST_F(ClonePage, ReadingEveryGroupSendsTheTablesByTheCountsJustRead) {
     add({E(128), E(12), E(13), E(16)});
     EXPECT_EQ(Frames(), expected);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_read_clone_parameters_ok")});
+    // The base 4 and each group's share; temperature compensation by its
+    // rows a = 2 and columns c = 4: T = a + (a + 1) * 2 = 8, share T + 1.
+    EXPECT_EQ(LastProgressTotal(), 4 + 1 + 5 + 2 + 4 + 9 + 3 + 19 + 2 + 11 + 11 + 2 + 23 + 5 + 4);
 }
 
 TEST_F(ClonePage, AFailureInsideAGroupEndsTheReadShowsItsCrossAndKeepsTheBlock) {
@@ -410,6 +421,40 @@ TEST_F(ClonePage, WritingTheInformationGroupSendsItsFramesFromTheBlock) {
     EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, range}, {35, values}, {18, tag},
                                             {19, {block[490], block[489], block[488]}}, {17, message}, {129, info}}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(LastProgressTotal(), 2 + 4);
+}
+
+// A table group's frames: the count, the points, the read-back of the
+// function bytes, the switch and the closing sub-codes; the bytes a frame
+// does not name keep what the frame before it left (the last point's).
+TEST_F(ClonePage, WritingTheLinearisationSendsItsTableAndKeepsTheFramesTail) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kLinBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/lin.cf7", files).size(), kFileSize);
+    Frames();
+    Press(kWrite);
+    auto frame = [](Bytes head, const Bytes& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return Frame{201, Guarded(head)};
+    };
+    auto point = [](float collected, float calibration) {
+        return Cat(Cat(Bytes{12}, FloatBytes(collected)), Cat(Cat(Bytes{12}, FloatBytes(calibration)), Bytes(5, 0)));
+    };
+    const Bytes lastPoint = point(100.0f, 99.75f);
+    std::vector<Frame> expected{E(0), Identification(), frame({0x02, 3, 0}, Bytes(15, 0))};
+    const float collected[] = {0.0f, 50.0f, 100.0f}, calibration[] = {0.0f, 50.5f, 99.75f};
+    for (std::uint8_t k = 0; k < 3; ++k) expected.push_back(frame({0x04, k, 0}, point(collected[k], calibration[k])));
+    expected.push_back(Cfg(0x00));
+    // The instrument's 0x2F with bits 3 to 5 cleared and bit 0 set; its
+    // second byte's bit 0 from the source's (0x10: clear).
+    expected.push_back(frame({0x00, 0x07, 0x10}, lastPoint));
+    expected.push_back(frame({0xFA, 0, 0}, lastPoint));
+    expected.push_back(frame({0xFF, 0, 0}, lastPoint));
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(LastProgressTotal(), 3 + 5);
+    EXPECT_EQ(sim_.StateOf(0).records.at("config/0")[0], 0x07);
 }
 
 TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
