@@ -518,6 +518,27 @@ TEST_F(ClonePage, AnotherKindOfTransmitterIsRefusedBeforeAnyWriteFrame) {
     EXPECT_NE(BoxTexts()[1].find("5C3D/B712/07"), std::string::npos) << BoxTexts()[1];
 }
 
+TEST_F(ClonePage, AnUnansweredPollOrIdentificationEndsTheWriteBeforeAnyWriteFrame) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/poll.cf7", files).size(), kFileSize);
+    struct Case {
+        int command;
+        const char* key;
+        std::vector<Frame> frames;   // each tried three times
+    };
+    for (const Case& c : {Case{0, "err_poll_transmitter", {E(0), E(0), E(0)}},
+                          Case{202, "send_failed", {E(0), Identification(), Identification(), Identification()}}}) {
+        sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::ResponseCode, 6});
+        Frames();
+        Press(kWrite);
+        EXPECT_EQ(Frames(), c.frames) << c.key;
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict(c.key)})) << c.key;
+        sim_.ClearFaults();
+    }
+}
+
 TEST_F(ClonePage, AGroupFailingMidRunShowsItsCrossAndSendFailedOnce) {
     uitest::FileDialogRecorder files;
     OpenPage();
