@@ -311,7 +311,7 @@ LRESULT CHCloneDlg::OnRedrawStatus(WPARAM, LPARAM) {
 }
 
 HBRUSH CHCloneDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    static const std::vector<int> labels = clone_dlg::Labels(variant_);
+    const std::vector<int> labels = clone_dlg::Labels(variant_);
     return page::PaintPageLabels(dc, wnd, labels, kNote, brush_);
 }
 
@@ -354,7 +354,7 @@ void CHCloneDlg::OnReadClicked() {
     bool any = false;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i) any = (ticked_[i] = Ticked(variant_.groups[i])) || any;
     if (!any) {
-        page::LangMessageBox(Link(), GetSafeHwnd(), "err_sel_clone_parameters", "error", MB_ICONHAND);
+        Show(variant_.texts.nothingToRead, MB_ICONHAND);
         return;
     }
     StartPageJob(kTaskReadClone);
@@ -395,8 +395,8 @@ void CHCloneDlg::OnWriteClicked() {
                                     [index](const Group& x) { return x.index == index; });
         if (g == variant_.groups.end() || !Ticked(*g)) continue;
         if (ReadState(index) != GroupState::Done) {
-            ::MessageBox(GetSafeHwnd(), (std::string("错误: \"") + g->name + "\"数据未读取!").c_str(), "错误",
-                         MB_ICONHAND);
+            if (g->notReadKey != nullptr) Show(PageText{g->notReadKey, "error"}, MB_ICONHAND);
+            else Show(PageText{(std::string("错误: \"") + g->name + "\"数据未读取!").c_str(), "错误", true}, MB_ICONHAND);
             return;
         }
     }
@@ -404,7 +404,7 @@ void CHCloneDlg::OnWriteClicked() {
     bool any = false;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i) any = (ticked_[i] = Ticked(variant_.groups[i])) || any;
     if (!any) {
-        page::LangMessageBox(link, GetSafeHwnd(), "err_sel_clone_items", "error", MB_ICONHAND);
+        Show(variant_.texts.nothingToWrite, MB_ICONHAND);
         return;
     }
     Block block = CurrentBlock();
@@ -413,8 +413,7 @@ void CHCloneDlg::OnWriteClicked() {
                      link.GetLangText("error").c_str(), MB_ICONHAND);
         return;
     }
-    if (page::LangMessageBox(link, GetSafeHwnd(), "note_write_clone", "note", MB_YESNO | MB_ICONWARNING) != IDYES)
-        return;
+    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     writeBlock_ = std::move(block);
     StartPageJob(kTaskWriteClone);
 }
@@ -480,6 +479,21 @@ void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
 
 void CHCloneDlg::QueueKey(const char* key, const char* captionKey, UINT type) {
     Queue(Link().GetLangText(key), Link().GetLangText(captionKey), type);
+}
+
+std::pair<std::string, std::string> CHCloneDlg::Say(const PageText& t) const {
+    if (t.literal) return {t.text, t.caption};
+    return {Link().GetLangText(t.text), Link().GetLangText(t.caption)};
+}
+
+void CHCloneDlg::Queue(const PageText& t, UINT type) {
+    auto [text, caption] = Say(t);
+    Queue(std::move(text), std::move(caption), type);
+}
+
+int CHCloneDlg::Show(const PageText& t, UINT type) {
+    const auto said = Say(t);
+    return ::MessageBox(GetSafeHwnd(), said.first.c_str(), said.second.c_str(), type);
 }
 
 void CHCloneDlg::MessageBoxOnce(const char* key) {

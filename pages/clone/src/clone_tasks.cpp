@@ -7,6 +7,7 @@
 #include "common/host_link.h"
 #include "common/reply_frame.h"
 
+#include "platform/checked_format.h"
 #include "platform/hart_timing.h"
 #include "platform/implementation_settings.h"
 #include "platform/ui/msgbox.h"
@@ -70,8 +71,8 @@ int CHCloneDlg::RunPageTask(int taskId) {
     case kTaskReadClone: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        if (readResult_ == 1) QueueKey("note_read_clone_parameters_ok", "note", MB_ICONWARNING);
-        else QueueKey("send_failed", "error", MB_ICONHAND);
+        if (readResult_ == 1) Queue(variant_.texts.readDone, MB_ICONWARNING);
+        else Queue(variant_.texts.failed, MB_ICONHAND);
         return 1;
     }
     case kTaskReadAndSave: {
@@ -124,7 +125,7 @@ int CHCloneDlg::EnterPage() {
         const auto lock = data_.Lock();
         writeProtect_.store(data_.WriteProtect.GetInteger());
     }
-    if (result != 1) QueueKey("send_failed", "error", MB_ICONHAND);
+    if (result != 1) Queue(variant_.texts.failed, MB_ICONHAND);
     return result;
 }
 
@@ -232,7 +233,7 @@ int CHCloneDlg::WriteAllGroups() {
     const auto data0 = std::span<const std::uint8_t>(command0).subspan(clone_tasks::kShortReplyData);
     // A reply too short to hold the manufacturer is no answer the page can use.
     if (!answered || (reply[0] & page::frame::kLongFrameBit) != 0 || reply[3] < 2 + 19) {
-        QueueKey("err_poll_transmitter", "error", MB_ICONHAND);
+        Queue(variant_.texts.noTransmitter, MB_ICONHAND);
         return 0;
     }
     if (CWnd* w = GetDlgItem(kWriteHeading)) w->ShowWindow(SW_SHOW);
@@ -249,7 +250,7 @@ int CHCloneDlg::WriteAllGroups() {
     reply.fill(0);
     if (link.SendHartFrame(std::span(preparedFrame_).first(clone_tasks::kFrameData + id.size()), reply) != 1 ||
         reply[7] < 2 + 4) {
-        QueueKey("send_failed", "error", MB_ICONHAND);
+        Queue(variant_.texts.failed, MB_ICONHAND);
         return 0;
     }
     const std::uint32_t identity = reply[clone_tasks::kReplyData + 3];
@@ -261,9 +262,12 @@ int CHCloneDlg::WriteAllGroups() {
                                     std::uint32_t{BlockByte(block, variant_.head.deviceTypeAt + 1)} << 8;
     const std::uint32_t blockIdentity = BlockByte(block, variant_.head.identityByteAt);
     if (manufacturer != blockManufacturer || type != blockType || identity != blockIdentity) {
-        Queue(FormatKey("format_device_type_not_match",
-                        {manufacturer, type, identity, blockManufacturer, blockType, blockIdentity}),
-              link.GetLangText("error"), MB_ICONHAND);
+        const PageText& t = variant_.texts.otherKind;
+        std::vector<korvane::FormatArg> args;
+        for (const std::uint32_t v : {manufacturer, type, identity, blockManufacturer, blockType, blockIdentity})
+            args.emplace_back(static_cast<unsigned>(v));
+        Queue(korvane::CheckedFormat(Say(t).first, std::span<const korvane::FormatArg>(args)), Say(t).second,
+              MB_ICONHAND);
         return 0;
     }
     const std::vector<int> counts = WriteCounts(variant_, block);
@@ -276,7 +280,7 @@ int CHCloneDlg::WriteAllGroups() {
     for (std::size_t i = 0; i < variant_.groups.size() && result == 1; ++i)
         if (ticked_[i]) result = WriteGroup(variant_.groups[i], counts);
     link.FinishProgress();
-    if (result != 1) QueueKey("send_failed", "error", MB_ICONHAND);
+    if (result != 1) Queue(variant_.texts.failed, MB_ICONHAND);
     return result;
 }
 

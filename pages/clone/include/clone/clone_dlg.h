@@ -101,6 +101,10 @@ private:
     // Messages of a job, shown when it ends (the format's value checked).
     void Queue(std::string text, std::string caption, UINT type);
     void QueueKey(const char* key, const char* captionKey, UINT type);
+    void Queue(const PageText& text, UINT type);
+    // A page text as shown: its text and caption.
+    std::pair<std::string, std::string> Say(const PageText& text) const;
+    int Show(const PageText& text, UINT type);
     void MessageBoxOnce(const char* key);
     void ShowBlockRefusal(const HeadRefusal& refusal);
     std::string FormatKey(const char* key, std::initializer_list<std::uint32_t> values) const;

@@ -205,6 +205,23 @@ struct WriteGroup {
 
 // --- the page ------------------------------------------------------------------------------
 
+// A message of the page: dictionary keys, or texts fixed in Chinese
+// (`literal`) on the pages that show no others.
+struct PageText {
+    const char* text;
+    const char* caption;
+    bool literal = false;
+};
+struct PageTexts {
+    PageText nothingToRead{"err_sel_clone_parameters", "error"};
+    PageText readDone{"note_read_clone_parameters_ok", "note"};
+    PageText nothingToWrite{"err_sel_clone_items", "error"};
+    PageText confirmWrite{"note_write_clone", "note"};
+    PageText noTransmitter{"err_poll_transmitter", "error"};
+    PageText otherKind{"format_device_type_not_match", "error"};   // formatted with six values
+    PageText failed{"send_failed", "error"};
+};
+
 struct Group {
     int index;                    // its present flag in the block, its place in the control arrays
     int box;
@@ -216,6 +233,9 @@ struct Group {
     const char* name;             // the fixed name the "not read" refusal quotes
     ReadProgram read;
     WriteGroup write;
+    // The "not read" refusal by a dictionary key (caption "error"); none:
+    // the fixed Chinese text quoting `name`.
+    const char* notReadKey = nullptr;
 };
 
 struct Variant {
@@ -244,6 +264,7 @@ struct Variant {
         std::vector<ItemId> items;
     };
     std::vector<EnterCount> enterCounts;
+    PageTexts texts;
 };
 
 const Variant& ClonePage03();
