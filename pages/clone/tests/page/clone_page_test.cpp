@@ -186,6 +186,25 @@ TEST_F(ClonePage, AFailedEnterShowsTheNoteAndReEnterRecovers) {
     EXPECT_FALSE(uitest::IsShown(Control(3015)));
 }
 
+// A box's click and select all store the ticks in config.ini; a label's
+// click ticks its box and stores nothing.
+TEST_F(ClonePage, BoxesStoreTheirTicksAndLabelsOnlyToggle) {
+    OpenPage();
+    const std::string ini = (std::filesystem::path(folder_.Path()) / "config.ini").string();
+    auto stored = [&] {
+        std::ifstream in(ini);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const bool before = BoxOf(kRangeBox)->GetCheck() == BST_CHECKED;
+    ClickAndSettle(13070);   // the range label
+    EXPECT_NE(BoxOf(kRangeBox)->GetCheck() == BST_CHECKED, before);
+    EXPECT_EQ(stored().find("CHK1="), std::string::npos);
+    ClickAndSettle(kRangeBox);
+    EXPECT_NE(stored().find(std::string("CHK1=") + (before ? "1" : "0")), std::string::npos) << stored();
+    ClickAndSettle(kSelectAll);
+    for (const char* key : {"CHK1=1", "CHK6=1", "CHK9=1", "CHK14=1"}) EXPECT_NE(stored().find(key), std::string::npos) << key;
+}
+
 // --- reading -------------------------------------------------------------------------------
 
 TEST_F(ClonePage, ReadingOneGroupSendsItsRequestsAndBuildsTheBlockHead) {
