@@ -290,14 +290,13 @@ void CHCloneDlg::ShowGroupProgress(const Group& g, int pictureId, int range) {
 
 void CHCloneDlg::StepGroupBar(const Group& g) { bars_[static_cast<std::size_t>(&g - variant_.groups.data())].StepIt(); }
 
-void CHCloneDlg::EndGroupRow(const Group& g, int pictureId, int range, bool readSide, int result) {
+void CHCloneDlg::EndGroupRow(const Group& g, int range, bool readSide, int result) {
     CProgressCtrl& bar = bars_[static_cast<std::size_t>(&g - variant_.groups.data())];
     bar.SetPos(range);
     hart::PagePause(1000);
     bar.ShowWindow(SW_HIDE);
     for (const int id : {g.readPicture, g.writePicture})
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_SHOW);
-    (void)pictureId;
     SetState(g, readSide, result == 1 ? GroupState::Done : GroupState::Failed);
 }
 

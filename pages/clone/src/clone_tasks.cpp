@@ -206,7 +206,7 @@ int CHCloneDlg::ReadGroup(const Group& g) {
             if (result != 1) break;
         }
     }
-    EndGroupRow(g, g.readPicture, range, true, result);
+    EndGroupRow(g, range, true, result);
     return result;
 }
 
@@ -300,7 +300,7 @@ int CHCloneDlg::WriteGroup(const Group& g, const std::vector<int>& counts) {
         result = RunProgram(program, g, counts);
         if (result != 1) break;
     }
-    EndGroupRow(g, g.writePicture, range, false, result);
+    EndGroupRow(g, range, false, result);
     return result;
 }
 

@@ -89,7 +89,7 @@ private:
     // --- the group rows ---
     void ShowGroupProgress(const Group& group, int pictureId, int range);
     void StepGroupBar(const Group& group);
-    void EndGroupRow(const Group& group, int pictureId, int range, bool readSide, int result);
+    void EndGroupRow(const Group& group, int range, bool readSide, int result);
     void SetState(const Group& group, bool readSide, GroupState state);
     void ShowPicture(int pictureId, GroupState state);
     void EnableControls(bool enable);
