@@ -231,8 +231,11 @@ int CHCloneDlg::WriteAllGroups() {
     const bool answered = link.SendHartFrame(poll, reply) == 1;
     const auto command0 = reply;
     const auto data0 = std::span<const std::uint8_t>(command0).subspan(clone_tasks::kShortReplyData);
-    // A reply too short to hold the manufacturer is no answer the page can use.
-    if (!answered || (reply[0] & page::frame::kLongFrameBit) != 0 || reply[3] < 2 + 19) {
+    // A HART 5 reply carries one-byte codes and ends after the device id; a
+    // reply too short for its layout is no answer the page can use.
+    const bool hart5 = reply[clone_tasks::kShortReplyData + 4] == 5;
+    const std::size_t needed = hart5 ? 12 : 19;
+    if (!answered || (reply[0] & page::frame::kLongFrameBit) != 0 || reply[3] < 2 + needed) {
         Queue(variant_.texts.noTransmitter, MB_ICONHAND);
         return 0;
     }
@@ -254,8 +257,8 @@ int CHCloneDlg::WriteAllGroups() {
         return 0;
     }
     const std::uint32_t identity = reply[clone_tasks::kReplyData + 3];
-    const std::uint32_t manufacturer = std::uint32_t{data0[17]} << 8 | data0[18];
-    const std::uint32_t type = std::uint32_t{data0[1]} << 8 | data0[2];
+    const std::uint32_t manufacturer = hart5 ? data0[1] : std::uint32_t{data0[17]} << 8 | data0[18];
+    const std::uint32_t type = hart5 ? data0[2] : std::uint32_t{data0[1]} << 8 | data0[2];
     const std::uint32_t blockManufacturer = BlockByte(block, variant_.head.manufacturerAt) |
                                             std::uint32_t{BlockByte(block, variant_.head.manufacturerAt + 1)} << 8;
     const std::uint32_t blockType = BlockByte(block, variant_.head.deviceTypeAt) |

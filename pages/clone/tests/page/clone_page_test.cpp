@@ -535,6 +535,17 @@ TEST_F(ClonePage, AnotherKindOfTransmitterIsRefusedBeforeAnyWriteFrame) {
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_NE(BoxTexts()[1].find("5C3D/B712/08"), std::string::npos) << BoxTexts()[1];
     EXPECT_NE(BoxTexts()[1].find("5C3D/B712/07"), std::string::npos) << BoxTexts()[1];
+
+    // An instrument that answers in the HART 5 layout: its one-byte codes.
+    sim_.ModifyState(0, [](sim::DeviceState& s) {
+        s.records[std::string(mv::kIdentificationRecord)][2] = 0x07;
+        s.identity.hartRevision = 5;
+    });
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_NE(BoxTexts()[1].find("003D/0012/07"), std::string::npos) << BoxTexts()[1];
 }
 
 TEST_F(ClonePage, AnUnansweredPollOrIdentificationEndsTheWriteBeforeAnyWriteFrame) {
