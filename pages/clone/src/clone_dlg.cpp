@@ -229,7 +229,7 @@ void CHCloneDlg::TickBox(const Group& g, bool on) {
 void CHCloneDlg::ShowPicture(int pictureId, GroupState state) {
     auto* picture = dynamic_cast<CStatic*>(GetDlgItem(pictureId));
     if (picture == nullptr) return;
-    const std::size_t which = state == GroupState::Done ? 0 : state == GroupState::Failed ? 1 : 2;
+    const std::size_t which = Ticks(state) ? 0 : state == GroupState::Failed ? 1 : 2;
     picture->SetBitmap(bitmaps_[which].GetSafeHandle());
     picture->Invalidate();
 }
@@ -297,7 +297,7 @@ void CHCloneDlg::EndGroupRow(const Group& g, int range, bool readSide, int resul
     bar.ShowWindow(SW_HIDE);
     for (const int id : {g.readPicture, g.writePicture})
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_SHOW);
-    SetState(g, readSide, result == 1 ? GroupState::Done : GroupState::Failed);
+    SetState(g, readSide, result != 1 ? GroupState::Failed : readSide ? GroupState::Read : GroupState::Written);
 }
 
 LRESULT CHCloneDlg::OnRedrawStatus(WPARAM, LPARAM) {
@@ -393,7 +393,8 @@ void CHCloneDlg::OnWriteClicked() {
         const auto g = std::find_if(variant_.groups.begin(), variant_.groups.end(),
                                     [index](const Group& x) { return x.index == index; });
         if (g == variant_.groups.end() || !Ticked(*g)) continue;
-        if (ReadState(index) != GroupState::Done) {
+        const GroupState read = ReadState(index);
+        if (read != GroupState::Read && read != GroupState::Loaded) {
             if (g->notReadKey != nullptr) Show(PageText{g->notReadKey, "error"}, MB_ICONHAND);
             else Show(PageText{(std::string("错误: \"") + g->name + "\"数据未读取!").c_str(), "错误", true}, MB_ICONHAND);
             return;
@@ -452,7 +453,7 @@ void CHCloneDlg::OnReadFile() {
     for (const Group& g : variant_.groups) {
         const bool present = Present(variant_, loaded, g.index);
         TickBox(g, present);
-        SetState(g, true, present ? GroupState::Done : GroupState::Idle);
+        SetState(g, true, present ? GroupState::Loaded : GroupState::Idle);
         SetState(g, false, GroupState::Idle);
     }
     if (CWnd* w = GetDlgItem(kReadHeading)) w->ShowWindow(SW_SHOW);

@@ -36,8 +36,11 @@ inline constexpr UINT kTemplateId = 13000;
 // Tasks: read, write to a new transmitter, read and save.
 enum CloneTask : int { kTaskReadClone = 2, kTaskWriteClone = 3, kTaskReadAndSave = 30 };
 
-// What a group's picture says.
-enum class GroupState : std::uint8_t { Idle, Done, Failed };
+// What is known of a group, and what its picture shows: the tick for a group
+// read, loaded from a file or written, the cross for one that failed.  The
+// write's front asks this, not the picture.
+enum class GroupState : std::uint8_t { Idle, Read, Loaded, Written, Failed };
+inline bool Ticks(GroupState s) { return s == GroupState::Read || s == GroupState::Loaded || s == GroupState::Written; }
 
 class CHCloneDlg : public page::CPageDlg {
 public:
