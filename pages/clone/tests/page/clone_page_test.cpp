@@ -605,6 +605,23 @@ TEST_F(ClonePage, AnImplausibleTableIsRefusedWithoutItsFramesAndOneMessage) {
                                                     Dict("send_failed")}));
 }
 
+// A user trim count outside 2 to 5 is refused like the other tables: no
+// frame of its group, after the groups before it were written.
+TEST_F(ClonePage, AnImplausibleUserTrimCountSendsNoFrameOfItsGroup) {
+    uitest::FileDialogRecorder files;
+    OpenPage("EN", [](sim::DeviceState& s) { s.records["config/3"] = {9}; });
+    Tick({kLinBox, 13005});
+    ASSERT_EQ(ReadAndSave(Dir() + "/user.cf7", files).size(), kFileSize);
+    Frames();
+    Press(kWrite);
+    std::vector<std::uint8_t> subs;
+    for (const Frame& f : Frames())
+        if (f.command == 201 && f.data.size() > 2) subs.push_back(f.data[2]);
+    EXPECT_EQ(subs, (std::vector<std::uint8_t>{0x02, 0x04, 0x04, 0x04, 0x00, 0xFA, 0xFF}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_user_pts_unreason"),
+                                                    Dict("send_failed")}));
+}
+
 // --- screenshots ---------------------------------------------------------------------------
 
 class CloneShots : public ClonePage, public ::testing::WithParamInterface<std::string> {};
