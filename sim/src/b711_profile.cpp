@@ -8,7 +8,9 @@
 #include "protocol/byte_order.h"
 #include "protocol/genuineness.h"
 #include "record_rules.h"
+#include "sim/b711_process_values.h"
 #include "sim/general_commands.h"
+#include "sim/snsrcfg_profile.h"
 
 namespace sim::b711 {
 
@@ -201,6 +203,10 @@ DeviceProfile MakeProfile() {
     };
     p.commands[hart::kGenuinenessCommand].handler = Genuineness;
     AddGeneralCommands(p);
+    // The sensor front end: amplification, excitation and work mode behind
+    // the letters '@' to 'D', the current code on the 2.0 mA scale (code 72).
+    snsrcfg::AddSensorLetters(p, snsrcfg::CurrentScale::Base, snsrcfg::SensorSettings{});
+    AddProcessValueCommands(p);
     return p;
 }
 

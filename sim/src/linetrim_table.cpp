@@ -235,7 +235,8 @@ void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs
         const Entry* e = Find(r[2]);
         if (e == nullptr) return std::nullopt;
         Entry entry = *e;
-        if (points != 0 && entry.points != 0 && entry.secondPoints == 0) entry.points = points;
+        // A chunked entry keeps its chunks; its points are the first index.
+        if (points != 0 && entry.points != 0) entry.points = points;
         return entry;
     };
     Overlay(profile, 202, [answers](DeviceState& s, std::span<const std::uint8_t> r) -> std::optional<CommandReply> {
@@ -255,9 +256,19 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
     static constexpr std::uint8_t kVortexUserTrimSubs[] = {kUserTrimCountSub, kUserTrimPointSub, kUserTrimDoneSub};
     static constexpr std::uint8_t kSensorTrimSubs[] = {kPressureZeroSub,    kPressureFullSub, kTemperatureLowSub,
                                                        kTemperatureHighSub, kCutOffSub,       kAtmosphereSub};
+    // The B711 keeps a temperature compensation table as well, of up to 11
+    // temperature points (its review report reads it back).
+    static constexpr std::uint8_t kB711CountSubs[] = {kCompPointCountSub};
+    static constexpr std::uint8_t kB711PointSubs[] = {kCompTemperatureSub, kCompStandardPressureSub,
+                                                      kCompSensorPressureSub};
     for (DeviceProfile& p : profiles) {
-        if (p.name == "b711" || p.name.rfind("b711r", 0) == 0 || p.name == "density") AddTableCommands(p, kLineTrimSubs);
-        else if (p.name == "temp") AddTableCommands(p, kTwoPointSubs);
+        if (p.name == "b711" || p.name.rfind("b711r", 0) == 0) {
+            AddTableCommands(p, kLineTrimSubs);
+            AddTableCommands(p, kB711CountSubs);
+            AddTableCommands(p, kB711PointSubs, kB711CompTemperaturePoints);
+        } else if (p.name == "density") {
+            AddTableCommands(p, kLineTrimSubs);
+        } else if (p.name == "temp") AddTableCommands(p, kTwoPointSubs);
         else if (p.name == "vortex") AddTableCommands(p, kVortexUserTrimSubs);
         else if (p.name == multivar::kProfileName || p.name == multivar::kDrynessName) {
             AddTableCommands(p, kSensorTrimSubs);

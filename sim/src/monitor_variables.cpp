@@ -19,11 +19,6 @@ constexpr float kStepsPerTurn = 12.0f;
 constexpr std::uint8_t mA = 39, percent = 57, kPa = 12, degC = 32, mm = 49, hz = 38, m3h = 19, m3 = 43,
                        gcm3 = 91, none = 251;
 
-std::vector<Variable> PressureVariables() {
-    return {{0, mA, 12.0f, 4.0f}, {1, percent, 50.0f, 25.0f}, {2, kPa, 50.0f, 25.0f},
-            {3, degC, 24.5f, 1.5f}, {4, kPa, 50.2f, 25.0f}, {5, degC, 25.0f, 0.5f}};
-}
-
 std::vector<Variable> LevelVariables() {
     return {{0, mA, 10.0f, 3.0f},   {1, percent, 37.5f, 18.0f}, {2, mm, 1500.0f, 700.0f},
             {4, mm, 1510.0f, 700.0f}, {7, mA, 14.0f, 2.0f},     {8, percent, 62.5f, 12.0f},
@@ -43,6 +38,11 @@ std::vector<Variable> TotalFlowVariables() {
 }
 
 }  // namespace
+
+std::vector<Variable> PressureVariables() {
+    return {{0, mA, 12.0f, 4.0f}, {1, percent, 50.0f, 25.0f}, {2, kPa, 50.0f, 25.0f},
+            {3, degC, 24.5f, 1.5f}, {4, kPa, 50.2f, 25.0f}, {5, degC, 25.0f, 0.5f}};
+}
 
 float ValueAt(const Variable& v, std::uint8_t step) {
     constexpr float kTurn = 6.2831853f;

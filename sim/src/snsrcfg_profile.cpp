@@ -24,18 +24,23 @@ constexpr std::string_view kSensorRecord = "sensor";   // command 14's reply, 16
 // CurrentScale, then 1 when the 'D' replies carry the current as a float.
 constexpr std::string_view kScaleRecord = "sensor_scale";
 
-// Where each letter's value lives in the settings record.
-int SettingIndex(std::uint8_t letter) {
-    switch (letter) {
-    case '@': return 0;
-    case 'A': return 1;
-    case 'B': return 2;
-    case 'D': return 3;
-    default: return -1;
-    }
+constexpr std::uint8_t kAmplificationLetter = '@';
+constexpr std::uint8_t kExcitationModeLetter = 'A';
+constexpr std::uint8_t kWorkModeLetter = 'B';
+constexpr std::uint8_t kCurrentLetter = 'D';
+
+bool IsSettingLetter(std::uint8_t letter) {
+    return letter == kAmplificationLetter || letter == kExcitationModeLetter || letter == kWorkModeLetter ||
+           letter == kCurrentLetter;
+}
+
+std::uint8_t SettingByte(const DeviceState& state, std::uint8_t letter) {
+    return ByteAt(Record(state, SettingRecord(letter)), 0);
 }
 
 }  // namespace
+
+std::string SettingRecord(std::uint8_t letter) { return ConfigRecordName(letter); }
 
 double ExcitationMilliamps(const DeviceState& state, std::uint8_t code) {
     if (static_cast<CurrentScale>(ByteAt(Record(state, kScaleRecord), 0)) == CurrentScale::Linear33)
@@ -78,14 +83,13 @@ CommandReply WriteSetting(DeviceState& state, std::span<const std::uint8_t> requ
         MutableRecord(state, kResponseRecord, 1)[0] = request[3];
         return Echo(request);
     }
-    const int index = SettingIndex(request[2]);
-    if (index < 0) return CommandReply{kInvalidSelection, {}};
+    if (!IsSettingLetter(request[2])) return CommandReply{kInvalidSelection, {}};
     // The current code travels with its complement; a mismatch is refused.
-    if (request[2] == 'D' && request[4] != static_cast<std::uint8_t>(0xFF - request[3]))
+    if (request[2] == kCurrentLetter && request[4] != static_cast<std::uint8_t>(0xFF - request[3]))
         return CommandReply{kInvalidSelection, {}};
     if (WriteProtected(state)) return CommandReply{kWriteProtected, {}};
-    MutableRecord(state, kSettingsRecord, 4)[static_cast<std::size_t>(index)] = request[3];
-    if (request[2] == 'D' && CurrentInReplies(state)) return WithCurrent(state, Echo(request), 6);
+    MutableRecord(state, SettingRecord(request[2]), 1)[0] = request[3];
+    if (request[2] == kCurrentLetter && CurrentInReplies(state)) return WithCurrent(state, Echo(request), 6);
     return Echo(request);
 }
 
@@ -102,10 +106,9 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
     }
     if (request[2] == 'C' && KeepsResponseTime(state))
         return CommandReply{kOk, {'C', ByteAt(Record(state, kResponseRecord), 0)}};
-    const int index = SettingIndex(request[2]);
-    if (index < 0) return CommandReply{kInvalidSelection, {}};
-    const CommandReply reply{kOk, {request[2], ByteAt(Record(state, kSettingsRecord), static_cast<std::size_t>(index))}};
-    if (request[2] == 'D' && CurrentInReplies(state)) return WithCurrent(state, reply, 4);
+    if (!IsSettingLetter(request[2])) return CommandReply{kInvalidSelection, {}};
+    const CommandReply reply{kOk, {request[2], SettingByte(state, request[2])}};
+    if (request[2] == kCurrentLetter && CurrentInReplies(state)) return WithCurrent(state, reply, 4);
     return reply;
 }
 
@@ -148,16 +151,15 @@ SensorModel Model(const DeviceState& state) {
 }
 
 SensorSettings Settings(const DeviceState& state) {
-    const auto r = Record(state, kSettingsRecord);
-    return SensorSettings{ByteAt(r, 0), ByteAt(r, 1), ByteAt(r, 2), ByteAt(r, 3)};
+    return SensorSettings{SettingByte(state, kAmplificationLetter), SettingByte(state, kExcitationModeLetter),
+                          SettingByte(state, kWorkModeLetter), SettingByte(state, kCurrentLetter)};
 }
 
 void SetSettings(DeviceState& state, const SensorSettings& s) {
-    Bytes& r = MutableRecord(state, kSettingsRecord, 4);
-    r[0] = s.amplification;
-    r[1] = s.excitationMode;
-    r[2] = s.workMode;
-    r[3] = s.excitationCode;
+    MutableRecord(state, SettingRecord(kAmplificationLetter), 1)[0] = s.amplification;
+    MutableRecord(state, SettingRecord(kExcitationModeLetter), 1)[0] = s.excitationMode;
+    MutableRecord(state, SettingRecord(kWorkModeLetter), 1)[0] = s.workMode;
+    MutableRecord(state, SettingRecord(kCurrentLetter), 1)[0] = s.excitationCode;
 }
 
 std::uint8_t ResponseTime(const DeviceState& state) { return ByteAt(Record(state, kResponseRecord), 0); }
@@ -252,6 +254,38 @@ DeviceProfile MakeProfile(const Variant& v) {
     };
     p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     return p;
+}
+
+void AddSensorLetters(DeviceProfile& p, CurrentScale scale, const SensorSettings& initial) {
+    DeviceState state;
+    state.records = p.records;
+    const SensorSettings present = Settings(state);
+    const auto held = [&](std::uint8_t letter) { return p.records.count(SettingRecord(letter)) != 0; };
+    SetSettings(state, SensorSettings{held(kAmplificationLetter) ? present.amplification : initial.amplification,
+                                      held(kExcitationModeLetter) ? present.excitationMode : initial.excitationMode,
+                                      held(kWorkModeLetter) ? present.workMode : initial.workMode,
+                                      held(kCurrentLetter) ? present.excitationCode : initial.excitationCode});
+    for (const std::uint8_t letter : {kAmplificationLetter, kExcitationModeLetter, kWorkModeLetter, kCurrentLetter})
+        p.records[SettingRecord(letter)] = state.records[SettingRecord(letter)];
+    p.records[std::string(kScaleRecord)] = Bytes{static_cast<std::uint8_t>(scale), 0, 0, 0};
+    if (p.records.count(std::string(kModelRecord)) == 0) {
+        SetModel(state, SensorModel{});
+        p.records[std::string(kModelRecord)] = state.records[std::string(kModelRecord)];
+    }
+    // The letters come after the guard prefix; anything else is the profile's own.
+    const auto letter = [](std::span<const std::uint8_t> request) {
+        return request.size() >= 3 && GuardOk(request) && IsSettingLetter(request[2]);
+    };
+    const CommandHandler write = p.commands[201].handler;
+    p.commands[201].handler = [write, letter](DeviceState& s, std::span<const std::uint8_t> request) {
+        if (letter(request) || !write) return WriteSetting(s, request);
+        return write(s, request);
+    };
+    const CommandHandler read = p.commands[202].handler;
+    p.commands[202].handler = [read, letter](DeviceState& s, std::span<const std::uint8_t> request) {
+        if (letter(request) || !read) return ReadSetting(s, request);
+        return read(s, request);
+    };
 }
 
 }  // namespace sim::snsrcfg

@@ -21,6 +21,9 @@
 #include "sim/sim_frame.h"
 #include "frame_path.h"
 #include "sim/simulator.h"
+#include "sim/linetrim_profiles.h"
+#include "sim/monitor_variables.h"
+#include "sim/snsrcfg_profile.h"
 
 namespace sim {
 namespace {
@@ -83,6 +86,11 @@ std::vector<ReadAfterWrite> ReadAfterWriteCases() {
          {0, 0x55, 0x12}},
         {"cut-off 201/10", 201, Request20(Cat(Cat(g, {10, 6, 0, 57}), Float(12.5f))), 20, 202, Cat(g, {10, 0, 0}), 0,
          Cat({10, 6, 0, 57}, Float(12.5f))},
+        {"amplification 201/'@'", 201, Request20(Cat(g, {'@', 5, 0})), 20, 202, Cat(g, {'@', 0, 0}), 0, {'@', 5}},
+        {"excitation mode 201/'A'", 201, Request20(Cat(g, {'A', 0, 0})), 20, 202, Cat(g, {'A', 0, 0}), 0, {'A', 0}},
+        {"work mode 201/'B'", 201, Request20(Cat(g, {'B', 4, 0})), 20, 202, Cat(g, {'B', 0, 0}), 0, {'B', 4}},
+        {"excitation current 201/'D'", 201, Request20(Cat(g, {'D', 36, 219})), 20, 202, Cat(g, {'D', 0, 0}), 0,
+         {'D', 36}},
     };
 }
 
@@ -280,6 +288,64 @@ TEST_F(B711Device, GenuinenessHandshake) {
         const auto answer = std::span<const std::uint8_t>(r.data).subspan<3, hart::kAnswerSize>();
         EXPECT_EQ(hart::CheckGenuinenessAnswer(challenge, answer) == 0, c.answerOk);
         EXPECT_EQ(std::equal(signature.begin(), signature.end(), r.data.begin() + 17), c.signatureOk);
+    }
+}
+
+// Sub-code 66 ('B') is one byte however it is reached: the sensor front
+// end's work mode, the sensor type the monitor pages read and, on the
+// 15-point firmware, the line's input kind.
+TEST(B711SensorLetters, WorkModeSensorTypeAndInputKindAreOneByte) {
+    const Bytes g = Guard();
+    for (const std::string_view name : {b711::kProfileName, std::string_view("b711r62")}) {
+        SCOPED_TRACE(std::string(name));
+        const DeviceProfile* profile = FindProfile(name);
+        ASSERT_NE(profile, nullptr);
+        SimDevice device(*profile, 0);
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {'B', 0, 0})).data, (Bytes{'B', 0}));
+        EXPECT_EQ(SendThroughFrames(device, 201, Request20(Cat(g, {'B', 3, 0}))).responseCode, 0);
+        EXPECT_EQ(snsrcfg::Settings(device.State()).workMode, 3);
+        const auto sensorType = Record(device.State(), monitor::kSensorTypeRecord);
+        const auto inputKind = Record(device.State(), linetrim::kInputKindRecord);
+        EXPECT_EQ(Bytes(sensorType.begin(), sensorType.end()), (Bytes{3}));
+        EXPECT_EQ(Bytes(inputKind.begin(), inputKind.end()), (Bytes{3}));
+        snsrcfg::SensorSettings settings = snsrcfg::Settings(device.State());
+        settings.workMode = 2;
+        snsrcfg::SetSettings(device.State(), settings);
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {'B', 0, 0})).data, (Bytes{'B', 2}));
+    }
+}
+
+TEST(B711SensorLetters, StartOnTheTwoMilliampScaleAndRefuseAWrongComplement) {
+    const Bytes g = Guard();
+    SimDevice device(*FindProfile(b711::kProfileName), 0);
+    EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {'D', 0, 0})).data, (Bytes{'D', 72}));
+    EXPECT_DOUBLE_EQ(snsrcfg::ExcitationMilliamps(device.State(), 72), 2.0);
+    const FrameReply refused = SendThroughFrames(device, 201, Request20(Cat(g, {'D', 36, 0})));
+    EXPECT_EQ(refused.responseCode, 2);
+    EXPECT_EQ(snsrcfg::Settings(device.State()).excitationCode, 72);
+    // A letter without the guard prefix is not the front end's: the
+    // configuration read refuses it as before.
+    EXPECT_NE(SendThroughFrames(device, 202, Bytes{0, 0, '@', 0, 0}).responseCode, 0);
+}
+
+// The compensation table of the B711 line: up to 11 temperature points, the
+// sensor pressures of each in two chunks.
+TEST(B711CompensationTable, ElevenTemperaturePointsInTwoChunks) {
+    const Bytes g = Guard();
+    for (const std::string_view name : {b711::kProfileName, std::string_view("b711r11")}) {
+        SCOPED_TRACE(std::string(name));
+        SimDevice device(*FindProfile(name), 0);
+        const Bytes point = Cat(Cat(Cat(g, {11, 10, 0}), Cat({0x80}, Float(1250.0f))), Cat({0x80}, Float(80.0f)));
+        ASSERT_EQ(SendThroughFrames(device, 201, Request20(point)).responseCode, 0);
+        const FrameReply read = SendThroughFrames(device, 202, Cat(g, {11, 10, 0}));
+        ASSERT_EQ(read.responseCode, 0);
+        ASSERT_GE(read.data.size(), 13u);
+        EXPECT_EQ(Bytes(read.data.begin() + 4, read.data.begin() + 8), Float(1250.0f));
+        EXPECT_EQ(Bytes(read.data.begin() + 9, read.data.begin() + 13), Float(80.0f));
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {13, 10, 1})).responseCode, 0);
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {11, 11, 0})).responseCode, 2);
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {13, 0, 2})).responseCode, 2) << "two chunks of pressures";
+        EXPECT_EQ(SendThroughFrames(device, 202, Cat(g, {1, 0, 0})).responseCode, 0);
     }
 }
 

@@ -96,6 +96,11 @@ BOOL CReviewDialog::OnInitDialog() {
     for (const int label : deliverable_.layout.rowLabels)
         if (const char* key = review_dlg::LabelKey(label))
             page::SetDlgItemLangText(link, *this, label, key, page::LookupMode::AppendColon);
+    if (deliverable_.revisionLabelKeys) {
+        page::SetDlgItemLangText(link, *this, kLabelEmbeddedRevision, TEXT_KEY("embed_soft_ver"),
+                                 page::LookupMode::AppendColon);
+        page::SetDlgItemLangText(link, *this, kLabelSoftwareRevision, TEXT_KEY("soft_ver"), page::LookupMode::AppendColon);
+    }
     page::SetDlgItemLangText(link, *this, kSaveToPc, "save_to_pc");
     page::SetDlgItemLangText(link, *this, kEnterFailedNote, "enter_failed");
     page::SetDlgItemLangText(link, *this, kReEnter, "resend");
@@ -145,7 +150,7 @@ int CReviewDialog::SaveReport() {
         RunOnUiThread([&] {
             CFileDialog dialog(FALSE, "inf", defaultName.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                                "(*.inf)|*.inf|", this);
-            dialog.m_ofn.lpstrTitle = "Save";
+            dialog.m_ofn.lpstrTitle = deliverable_.report->saveTitle;
             if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
         });
         return chosen;

@@ -211,6 +211,17 @@ BOOL CDC::DeleteDC() {
 
 BOOL CDC::IsDrawing() const { return d_->painter && d_->painter->isActive() ? TRUE : FALSE; }
 
+int CDC::GetDeviceCaps(int index) const {
+    const QPaintDevice* device = d_->painter != nullptr ? d_->painter->device() : nullptr;
+    switch (index) {
+    case HORZRES: return device != nullptr ? device->width() : 0;
+    case VERTRES: return device != nullptr ? device->height() : 0;
+    case LOGPIXELSX: return device != nullptr ? device->logicalDpiX() : 96;
+    case LOGPIXELSY: return device != nullptr ? device->logicalDpiY() : 96;
+    default: return 0;
+    }
+}
+
 CPen* CDC::SelectObject(CPen* pen) {
     CPen* old = d_->pen;
     d_->pen = pen;

@@ -59,6 +59,8 @@ inline constexpr std::uint8_t kCompStandardPressureSub = 12;
 inline constexpr std::uint8_t kCompSensorPressureSub = 13;
 inline constexpr std::size_t kCompTemperaturePoints = 7;
 inline constexpr std::size_t kCompPressureChunks = 2;
+// The B711's compensation table holds up to 11 temperature points.
+inline constexpr std::size_t kB711CompTemperaturePoints = 11;
 inline constexpr std::uint8_t kUserTrimCountSub = 3;
 inline constexpr std::uint8_t kUserTrimPointSub = 5;
 inline constexpr std::uint8_t kUserTrimDoneSub = 251;
@@ -128,7 +130,7 @@ void WriteSensorValue(DeviceState& state, std::uint8_t sub, float value);
 
 // Adds the sub-codes `subs` of the table to the profile's 201 and 202;
 // `points` (0: the table's own) is how many points an indexed sub-code
-// holds on this instrument.
+// holds on this instrument (for a chunked one, its first index).
 void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points = 0);
 
 // The float flow meter's line trim: the user trim table's sub-codes (3, 5,
@@ -139,7 +141,8 @@ LineTrim ReadFlowLineTrim(const DeviceState& state);
 void WriteFlowLineTrim(DeviceState& state, const LineTrim& table);
 
 // The built-in profiles' tables: the B711 line and the density meter get the
-// line trim and user trim tables, the temperature transmitter the two-point
+// line trim and user trim tables (the B711 line the temperature compensation
+// table too), the temperature transmitter the two-point
 // table, the vortex flowmeter the user trim count, points and closing
 // sub-code, the multi-parameter transmitters the sensor trims.  (The float
 // flow meter's profile adds its own table.)

@@ -22,8 +22,15 @@ struct Variable {
 // The record that counts the steps (one byte); tests may set it.
 inline constexpr std::string_view kStepRecord = "monitor/step";
 // The sensor type that sub-command 'B' of command 202 reports (one byte:
-// 1 Pt100, 2 Pt1000, 3 magnetic flap, other codes none).
-inline constexpr std::string_view kSensorTypeRecord = "monitor/sensor_type";
+// 1 Pt100, 2 Pt1000, 3 magnetic flap, other codes none).  It is the
+// configuration record of sub-code 66 ('B'), so the sensor front end's work
+// mode (sim/snsrcfg_profile.h) and the 15-point line's input kind are the
+// same byte on the instruments that have them.
+inline constexpr std::string_view kSensorTypeRecord = "config/66";
+
+// The pressure transmitters' variables (code 0 the loop current, 2 the
+// pressure); the B711 reports its process values from them too.
+std::vector<Variable> PressureVariables();
 
 // The value of `v` at `step`.
 float ValueAt(const Variable& v, std::uint8_t step);

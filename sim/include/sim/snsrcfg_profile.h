@@ -8,6 +8,7 @@
 #include "sim/device_profile.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sim::snsrcfg {
@@ -17,8 +18,12 @@ inline constexpr std::uint16_t kManufacturer = 0x5C3D;
 inline constexpr std::uint16_t kDeviceType = 0xA503;
 inline constexpr std::uint32_t kDeviceId = 0x0A5003;
 
-// Four bytes: amplification code, excitation mode, work mode, excitation-current code.
-inline constexpr std::string_view kSettingsRecord = "sensor_settings";
+// Each setting is the configuration record of its letter ("config/64" for
+// '@'), one byte: amplification code '@', excitation mode 'A', work mode
+// 'B', excitation-current code 'D'.  An instrument that keeps the same byte
+// for another purpose (the B711's sensor type and 15-point input kind, both
+// sub-code 66) so sees one value whichever command writes it.
+std::string SettingRecord(std::uint8_t letter);
 // The sensor model, four floats.
 inline constexpr std::string_view kModelRecord = "sensor_model";
 
@@ -96,5 +101,12 @@ std::uint8_t ResponseTime(const DeviceState& state);
 void SetResponseTime(DeviceState& state, std::uint8_t code);
 // The excitation current of a code on the state's scale, mA.
 double ExcitationMilliamps(const DeviceState& state, std::uint8_t code);
+
+// Gives an instrument of another family this front end: its 201 and 202
+// answer the letters '@', 'A', 'B' and 'D' (behind the guard prefix) as the
+// profiles above do, from the records above; every other request goes to
+// the handler the profile had.  The settings start as `initial` unless the
+// profile already holds a record of the letter.
+void AddSensorLetters(DeviceProfile& profile, CurrentScale scale, const SensorSettings& initial);
 
 }  // namespace sim::snsrcfg

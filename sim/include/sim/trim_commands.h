@@ -64,7 +64,11 @@ inline constexpr std::uint8_t kZeroTrimmed = 0x20;
 // record (its bytes 0 and 1), which 202/201 sub-command 0 already carry.
 inline constexpr std::string_view kPointsRecord = "trim/points";      // lower raw, standard, upper raw, standard
 inline constexpr std::string_view kOffsetRecord = "trim/offset";      // float
-inline constexpr std::string_view kOffsetModeRecord = "trim/offset_mode";
+// The offset mode is sub-code 66's configuration record: on the maker's
+// pressure instruments the same byte is the sensor front end's work mode
+// (sim/snsrcfg_profile.h), so whichever command writes it, every reader
+// sees the one value.
+inline constexpr std::string_view kOffsetModeRecord = "config/66";
 inline constexpr std::string_view kValueUnitRecord = "trim/value_unit";
 inline constexpr std::string_view kLiveRecord = "trim/live";          // measured, raw
 // The density of the custom unit record: the divisor of the displayed values.

@@ -22,6 +22,7 @@
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
 #include "review/multivar.h"
+#include "review/pressure.h"
 #include "page_tables.h"
 
 #include <algorithm>
@@ -77,6 +78,13 @@ const std::vector<TableFactory>& Factories() {
         for (const auto firmware : {review::multivar::Firmware::First, review::multivar::Firmware::Second})
             list.push_back([firmware]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<review::multivar::MultivarData>(firmware);
+            });
+        // The pressure review pages' tables, each with its deliverable's sizes.
+        for (const auto which : {review::pressure::Page::Review04, review::pressure::Page::Review05,
+                                 review::pressure::Page::Review06, review::pressure::Page::Review07,
+                                 review::pressure::Page::Review08})
+            list.push_back([which]() -> std::unique_ptr<page::CDeviceData> {
+                return std::make_unique<review::pressure::PressureData>(which);
             });
         for (TableFactory& f : PageKindTables()) list.push_back(std::move(f));
         // The clone pages' tables.

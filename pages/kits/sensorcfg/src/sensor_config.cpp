@@ -204,12 +204,23 @@ std::uint8_t AmplificationCodeFromGain(float quotient) {
     return 7;
 }
 
+namespace {
+constexpr std::array<const char*, 8> kVoltageTexts{"1 (±5000mV)", "2 (±2500mV)", "4 (±1250mV)", "8 (±625mV)",
+                                                   "16 (±310mV)", "32 (±150mV)", "64 (±75mV)", "128 (±35mV)"};
+constexpr std::array<const char*, 8> kCurrentTexts{"1 (±3300mV)", "2 (±825mV)", "4 (±410mV)", "8 (±200mV)",
+                                                   "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12mV)"};
+constexpr std::array<const char*, 8> kTr4917Texts{"1 (±1600mV)", "2 (±800mV)", "4 (±400mV)", "8 (±200mV)",
+                                                  "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12.5mV)"};
+}  // namespace
+
+std::span<const char* const> VoltageAmplificationTexts() { return kVoltageTexts; }
+std::span<const char* const> CurrentAmplificationTexts() { return kCurrentTexts; }
+std::span<const char* const> Tr4917AmplificationTexts() { return kTr4917Texts; }
+
 std::string AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code) {
-    static constexpr std::array<const char*, 8> kVoltage{"1 (±5000mV)", "2 (±2500mV)", "4 (±1250mV)", "8 (±625mV)",
-                                                         "16 (±310mV)", "32 (±150mV)", "64 (±75mV)", "128 (±35mV)"};
-    static constexpr std::array<const char*, 3> kChain{"1 (±3300mV)", "2 (±825mV)", "4 (±410mV)"};
-    static constexpr std::array<const char*, 8> kCurrent{"1 (±3300mV)", "2 (±825mV)", "4 (±410mV)", "8 (±200mV)",
-                                                         "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12mV)"};
+    const std::span<const char* const> kVoltage = kVoltageTexts;
+    const std::span<const char* const> kChain = std::span<const char* const>(kCurrentTexts).first(3);
+    const std::span<const char* const> kCurrent = kCurrentTexts;
     std::span<const char* const> table = kCurrent;
     if ((workMode == kBridge && excitationMode == kConstantVoltage) || workMode == kCeramicCapacitance)
         table = kVoltage;
@@ -232,9 +243,7 @@ std::string T4AmplificationText(int code) {
 }
 
 std::string Tr4917AmplificationText(std::uint8_t workMode, int code) {
-    static constexpr std::array<const char*, 8> kTexts{"1 (±1600mV)", "2 (±800mV)", "4 (±400mV)", "8 (±200mV)",
-                                                       "16 (±100mV)", "32 (±50mV)", "64 (±25mV)", "128 (±12.5mV)"};
-    return FromTable(std::span<const char* const>(kTexts).first(workMode == kResistanceChain ? 3 : 8), code);
+    return FromTable(std::span<const char* const>(kTr4917Texts).first(workMode == kResistanceChain ? 3 : 8), code);
 }
 
 std::string Gc4917AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code,

@@ -86,6 +86,8 @@ struct ReportFamily {
     std::vector<std::function<int(ReportRun&)>> sections;
     // The identification byte of the default file name.
     std::function<int(const page::CDeviceData&)> nameByte;
+    // The save dialog's title.
+    const char* saveTitle = "Save";
 };
 
 // "%04X%04X%02X%06X": manufacturer, device type, the family's byte, device id.

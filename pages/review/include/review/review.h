@@ -89,6 +89,9 @@ struct Deliverable {
     std::function<DisplayTexts(page::CDeviceData&, const DisplayContext&)> display;
     // The family's report (report.h).
     const ReportFamily* report = nullptr;
+    // The revision labels 21046/21048 take the texts of "embed_soft_ver" and
+    // "soft_ver" (else the template's own stay).
+    bool revisionLabelKeys = false;
 };
 
 // The enter job (mode 1: only rows with an unread gate item; 2: every row):

@@ -45,6 +45,11 @@ constexpr UINT TA_CENTER = 6;
 constexpr UINT TA_TOP = 0;
 constexpr UINT TA_BOTTOM = 8;
 constexpr UINT TA_BASELINE = 24;
+// GetDeviceCaps indices.
+constexpr int HORZRES = 8;      // width of the drawing surface in device units
+constexpr int VERTRES = 10;     // height likewise
+constexpr int LOGPIXELSX = 88;  // device units per inch, across
+constexpr int LOGPIXELSY = 90;  // device units per inch, down
 // Stock objects.
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
@@ -185,6 +190,10 @@ public:
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
     BOOL IsDrawing() const;   // FALSE for a context that only measures
+    // HORZRES, VERTRES: the size of what the context draws on (a printer's
+    // printable area, a window, a selected bitmap); LOGPIXELSX/Y its
+    // resolution (96 where the surface has none).  Other indices give 0.
+    int GetDeviceCaps(int index) const;
 
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);

@@ -13,6 +13,7 @@
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/print_preview.h"
 #include "platform/ui/wnd.h"
 
 // Creates the application (offscreen in tests) once for the process.
@@ -76,6 +77,21 @@ private:
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> requests_;
     MessageBoxHook previous_;
+};
+
+// Answers the print dialog from a queue (nothing: cancelled) and records
+// what was asked; restores the previous hook when destroyed.
+class PrintDialogRecorder {
+public:
+    PrintDialogRecorder();
+    ~PrintDialogRecorder();
+    void Answer(std::optional<PrintChoice> choice);
+    std::vector<PrintDialogRequest> Requests() const;
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::optional<PrintChoice>> answers_;
+    std::vector<PrintDialogRequest> requests_;
+    PrintDialogHook previous_;
 };
 
 // Answers file dialogs from a queue (nothing: cancelled) and records them.

@@ -141,6 +141,13 @@ std::uint8_t AmplificationCodeFromGain(float quotient);
 // sensor kind's table; a code beyond it gives "Error(<code>)".
 std::string AmplificationText(std::uint8_t workMode, std::uint8_t excitationMode, int code);
 
+// The texts the two functions above choose from, by code 0 .. 7: a
+// voltage-fed bridge's (and the ceramic sensor's) ranges, a current-fed
+// bridge's, and the 4917TR's.
+std::span<const char* const> VoltageAmplificationTexts();
+std::span<const char* const> CurrentAmplificationTexts();
+std::span<const char* const> Tr4917AmplificationTexts();
+
 // The T4's bare gain: codes 0 .. 5, any other "Error: PGA=<2^code>!".
 std::string T4AmplificationText(int code);
 // The 4917TR's amplification ranges: a resistor chain knows codes 0 .. 2.

@@ -1,0 +1,65 @@
+// The verification record's fields that the engineer types (title, company,
+// model, ambient conditions, accuracy, verifier), kept in the host's
+// config.ini, section PRINT_MSG, and the record texts printed from them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace printinfo {
+
+inline constexpr const char* kRecordSection = "PRINT_MSG";
+// What a missing key reads as (and is then stored as).
+inline constexpr std::string_view kMissingField = "NULL";
+
+struct RecordField {
+    int edit;          // the page's edit
+    const char* key;   // its key in PRINT_MSG
+};
+
+enum RecordFieldIndex : int {
+    kFieldTitle = 0,
+    kFieldCompany,
+    kFieldModel,
+    kFieldTemperature,
+    kFieldHumidity,
+    kFieldInsulation,
+    kFieldAccuracy,
+    kFieldVerifier,
+    kFieldVerifierNr,
+    kRecordFieldCount
+};
+
+inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFields{{
+    {19080, "TITLE"},
+    {19020, "COMPANY"},
+    {19035, "TRANSMITTER_MODEL"},
+    {19081, "TEMPERATURE"},
+    {19082, "HUMIDITY"},
+    {19083, "INSULATION_RESISTANCE"},
+    {19037, "ACCURACY"},
+    {19043, "VERIFIER"},
+    {19045, "VERIFIER_NR"},
+}};
+
+// config.ini beside the host program.
+std::string RecordIniPath();
+// The field's text: a stored backslash-n is a line break; a missing key reads
+// "NULL".
+std::string ReadRecordField(const std::string& iniPath, std::string_view key);
+// Stores `text` under the key at once; a line break is stored as
+// backslash-n, so the file keeps one line per key and the text reads back as
+// it was typed.  False when the file could not be written.
+bool StoreRecordField(const std::string& iniPath, std::string_view key, std::string_view text);
+
+using RecordValues = std::array<std::string, kRecordFieldCount>;
+RecordValues ReadRecordFields(const std::string& iniPath);
+
+// The record lines printed from the fields (labels of fixed width).
+struct RecordLines {
+    std::string title, company, model, accuracy, temperature, humidity, insulation, verifier, verifierNr;
+};
+RecordLines BuildRecordLines(const RecordValues& values);
+
+}  // namespace printinfo

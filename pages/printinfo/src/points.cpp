@@ -1,0 +1,218 @@
+#include "printinfo/points.h"
+
+#include "common/value_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace printinfo {
+
+namespace points {
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// "%.0f" with halves away from zero, as the record's whole numbers are shown
+// (0.5 shows 1), and never "-0".
+std::string Whole(double value) { return Format("%.0f", std::round(value) + 0.0); }
+
+PointMessage Warning(std::string text) { return PointMessage{std::move(text), "Warning", false}; }
+PointMessage Error(std::string text) { return PointMessage{std::move(text), "Error", true}; }
+
+}  // namespace points
+
+std::vector<std::string> DefaultPercentages(int n) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < n && n >= 2; ++k) texts.push_back(points::Whole(k * 100.0 / (n - 1)));
+    return texts;
+}
+
+std::vector<std::string> DefaultPressures(int n, float lrv, float urv) {
+    std::vector<std::string> texts;
+    if (n < 2) return texts;
+    const double step = (static_cast<double>(urv) - lrv) / (n - 1);
+    for (int k = 0; k < n; ++k) texts.push_back(points::Whole(lrv + k * step));
+    return texts;
+}
+
+CollectButtons EnabledCollectButtons(int n, int travel) {
+    CollectButtons b;
+    for (int k = 0; k < kMaxPoints; ++k) {
+        b.up[k] = k < n && travel != kTravelDown;
+        b.down[k] = k < n && travel != kTravelUp;
+    }
+    return b;
+}
+
+CellNumber ReadCell(std::string_view text) {
+    if (points::Trimmed(text).empty()) return CellNumber{0.0, true};
+    const page::FloatParse parsed = page::ParseFloat(text);
+    if (!parsed.value) return CellNumber{std::nullopt, false};
+    return CellNumber{static_cast<double>(*parsed.value), false};
+}
+
+double CellValue(std::string_view text) {
+    const std::string copy(text);
+    return static_cast<float>(std::atof(copy.c_str()));
+}
+
+CollectPlan PlanCollect(bool down, int dataType, std::string_view percentText, std::string_view pressureText,
+                        float lrv, float urv) {
+    CollectPlan plan;
+    const double span = static_cast<double>(urv) - lrv;
+    if (dataType == kDataPressure) {
+        const CellNumber pressure = ReadCell(pressureText);
+        if (pressure.empty) {
+            plan.refusal = points::Warning(down ? "Actual Pressure Value can't be null" : "Actual Pressure data can't be null!");
+        } else if (!pressure.value) {
+            plan.refusal = points::Warning("Actual Pressure data is not a number!");
+        } else if (span == 0.0 || !std::isfinite(span)) {
+            plan.refusal = points::Warning("The range is zero (upper range value equals lower range value)!");
+        } else {
+            plan.percent = (*pressure.value - lrv) / span * 100.0;
+            plan.convertedText = points::Format("%.03f", plan.percent);
+            // The theory current is computed from the shown text, as a
+            // percentage typed there would be.
+            plan.percent = std::atof(plan.convertedText.c_str());
+        }
+        return plan;
+    }
+    const CellNumber percent = ReadCell(percentText);
+    if (percent.empty) {
+        plan.refusal = points::Warning(down ? "Percentage can't be null" : "Percentage data can't be null!");
+    } else if (!percent.value) {
+        plan.refusal = points::Warning("Percentage data is not a number!");
+    } else {
+        plan.percent = *percent.value;
+        plan.convertedText = points::Format("%.03f", *percent.value / 100.0 * span + lrv);
+    }
+    return plan;
+}
+
+float TheoryCurrent(double percent, int transferFunction) {
+    const float p = static_cast<float>(percent);
+    if (transferFunction == 1) {
+        float x = p / 100.0f;
+        if (x <= 0.0f) x = 0.0f;
+        else if (x > 0.006f && x < 0.008f) x = (x - 0.006f) * 42.0f + 0.006f;
+        else if (x >= 0.008f) x = std::sqrt(x);
+        const float current = 4.0f + 16.0f * x;
+        return std::clamp(current, 4.0f, 21.0f);
+    }
+    const float current = 4.0f + 16.0f * p / 100.0f;
+    if (current < 3.9f) return 3.9f;
+    if (current > 21.0f) return 21.0f;
+    return current;
+}
+
+double CurrentError(double measured, double theory) { return (measured - theory) * 0.0625 * 100.0; }
+
+std::string Fixed3(double value) { return points::Format("%.3f", value); }
+
+double AccuracyOf(std::string_view text) {
+    const std::string copy(text);
+    const double value = std::atof(copy.c_str());
+    return std::isfinite(value) ? value : 0.0;
+}
+
+float ClipError(double error, float accuracy) {
+    if (error > accuracy) return accuracy + 0.2f;
+    if (error < -accuracy) return -accuracy - 0.2f;
+    return static_cast<float>(error);
+}
+
+float CurveRatio(float plot, float accuracy) {
+    if (accuracy == 0.0f || !std::isfinite(accuracy)) {
+        if (plot == 0.0f) return 0.0f;
+        return plot > 0.0f ? 1.3f : -1.3f;
+    }
+    return std::clamp(plot / accuracy, -1.3f, 1.3f);
+}
+
+Validation ValidatePoints(int travel, int count, const PointCells& cells, std::string_view accuracyText) {
+    Validation v;
+    const int n = std::clamp(count, 0, kMaxPoints);
+    for (int k = 0; k < n; ++k) {
+        if ((travel == kTravelUp || travel == kTravelBoth) && points::Trimmed(cells.upError[k]).empty()) {
+            v.ok = false;
+            v.messages.push_back(points::Error("Error: Up Error data cannot be empty!"));
+            return v;
+        }
+        if ((travel == kTravelDown || travel == kTravelBoth) && points::Trimmed(cells.downError[k]).empty()) {
+            v.ok = false;
+            v.messages.push_back(points::Error("Error: Down Error data cannot be empty!"));
+            return v;
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        if (!ReadCell(cells.percent[k]).value) {
+            v.ok = false;
+            v.messages.push_back(points::Warning("Percentage data is not a number!"));
+            return v;
+        }
+    }
+    ValidatedPoints& p = v.points;
+    p.accuracy = static_cast<float>(AccuracyOf(accuracyText));
+    p.count = n;
+    for (int k = 0; k < kMaxPoints; ++k) {
+        p.percent[k] = static_cast<float>(ReadCell(cells.percent[k]).value.value_or(0.0));
+        p.upError[k] = CellValue(cells.upError[k]);
+        p.downError[k] = CellValue(cells.downError[k]);
+    }
+    for (int k = 0; k < n; ++k) {
+        p.upPlot[k] = ClipError(p.upError[k], p.accuracy);
+        p.downPlot[k] = ClipError(p.downError[k], p.accuracy);
+    }
+    bool rising = true;
+    bool neverRising = true;
+    for (int k = 1; k < n; ++k) {
+        if (p.percent[k] > p.percent[k - 1]) neverRising = false;
+        else rising = false;
+    }
+    if (!rising && !neverRising) {
+        v.ok = false;
+        v.messages.push_back(points::Warning("Data order is unreasonable!"));
+    }
+    for (int k = 0; k < n; ++k) {
+        if (p.percent[k] > 110.0 || p.percent[k] < 0.0) {
+            v.ok = false;
+            v.messages.push_back(points::Warning("Percentage data is unreasonable!"));
+            break;
+        }
+    }
+    return v;
+}
+
+double Hysteresis(const std::array<std::string, kMaxPoints>& up, const std::array<std::string, kMaxPoints>& down,
+                  int count) {
+    double largest = 0.0;
+    for (int k = 0; k < std::clamp(count, 0, kMaxPoints); ++k) {
+        const double d = std::fabs(CellValue(up[k]) - CellValue(down[k]));
+        if (k == 0 || d > largest) largest = d;
+    }
+    return largest;
+}
+
+bool Passes(double accuracy, const std::array<std::string, kMaxPoints>& upErrors,
+            const std::array<std::string, kMaxPoints>& downErrors) {
+    for (int k = 0; k < kMaxPoints; ++k) {
+        const std::string up(upErrors[k]);
+        const std::string down(downErrors[k]);
+        if (std::fabs(std::atof(up.c_str())) > accuracy || std::fabs(std::atof(down.c_str())) > accuracy) return false;
+    }
+    return true;
+}
+
+}  // namespace printinfo
