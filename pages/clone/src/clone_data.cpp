@@ -85,6 +85,16 @@ const CloneItem& CloneData::Item(ItemId id) const {
     return items_[static_cast<std::size_t>(id)];
 }
 
+std::uint32_t CloneData::Integer(ItemId id) const {
+    const auto lock = Lock();
+    return Item(id).Integer();
+}
+
+bool CloneData::IsRead(ItemId id) const {
+    const auto lock = Lock();
+    return Item(id).IsValid();
+}
+
 void CloneData::Decode(std::uint8_t command, const page::ReplyData& d) { DecodeRows(variant, items_, command, d.bytes()); }
 
 }  // namespace clonepage

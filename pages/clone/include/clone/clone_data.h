@@ -27,10 +27,11 @@ public:
     explicit CloneData(const Variant& variant);
 
     const Variant& variant;
-    // Out-of-range ids give an empty item that is never read.
+    // Out-of-range ids give an empty item that is never read.  Item's
+    // reader holds Lock(); Integer and IsRead take it themselves.
     const CloneItem& Item(ItemId id) const;
-    std::uint32_t Integer(ItemId id) const { return Item(id).Integer(); }
-    bool IsRead(ItemId id) const { return Item(id).IsValid(); }
+    std::uint32_t Integer(ItemId id) const;
+    bool IsRead(ItemId id) const;
 
 private:
     void Decode(std::uint8_t command, const page::ReplyData& d);
