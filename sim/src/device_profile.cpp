@@ -130,6 +130,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         DeviceProfile inspection = level73k5::MakeInspectionFirmwareProfile(*level);
         profiles.push_back(std::move(inspection));
     }
+    // The clone pages' B712 firmware of the multi-parameter transmitter, made from the finished multivar.
+    multivar::AddCloneProfile(profiles);
     return profiles;
 }
 
