@@ -36,7 +36,7 @@ const DialogTemplate kWarningTemplate{
 class CWarning : public CDialog {
 public:
     CWarning(std::string message, std::string caption, int buttonSet)
-        : CDialog(kWarningTemplate), message_(std::move(message)), caption_(std::move(caption)), set_(buttonSet) {}
+        : CDialog(kWarningTemplate, MainDlg()), message_(std::move(message)), caption_(std::move(caption)), set_(buttonSet) {}
     int result = 0;
 
     BOOL OnInitDialog() override {

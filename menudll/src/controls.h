@@ -21,6 +21,8 @@ namespace h7e2c {
 
 // The library's own module (its pictures and cursors).
 const void* Module();
+// The host's view (GetMainDlgPoint): parent of the pages and owner of the boxes.
+CWnd* MainDlg();
 
 // Texts the pages pass to ShowWarning, set by GetLanguage.
 struct BuiltInTexts {

@@ -22,11 +22,11 @@ constexpr const char* kGroupNames[kGroups] = {"Informations     ", "Configuratio
 constexpr int kItemCounts[kGroups] = {4, 3, 1, 2, 2, 1, 2};
 constexpr std::size_t kPadTo = 10;
 
-// Copies the name, padded with blanks to 10 characters, into the host's
-// 64-byte buffer.
-void CopyName(std::string name, char* buffer) {
+// Copies the name, padded with blanks to 10 characters when `pad`, into
+// the host's 64-byte buffer.
+void CopyName(std::string name, char* buffer, bool pad = true) {
     if (buffer == nullptr) return;
-    if (name.size() < kPadTo) name.resize(kPadTo, ' ');
+    if (pad && name.size() < kPadTo) name.resize(kPadTo, ' ');
     const std::size_t n = std::min<std::size_t>(name.size(), menu_dll::kNameBufferSize - 1);
     std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
@@ -67,8 +67,10 @@ __attribute__((visibility("default"))) void GetBtnName(int index, char* buffer) 
 
 __attribute__((visibility("default"))) void GetSubBtnName(int group, int item, char* buffer) {
     exports::Guarded("GetSubBtnName", [&] {
+        // An item's "Not found" is delivered as it stands, a group's padded.
         const std::string name = ItemName(group, item);
-        exports::CopyName(name.empty() ? "Not found" : name, buffer);
+        if (name.empty()) exports::CopyName("Not found", buffer, false);
+        else exports::CopyName(name, buffer);
         return 0;
     }, 0);
 }

@@ -121,13 +121,11 @@ void HideAllPages() {
     ExitOutputTests();
     for (CMenuPage* page : AllPages()) {
         if (!page->HasWindow()) continue;
-        if (page->MovedWhenHidden()) {
-            if (page->IsWindowVisible()) page->Leave();
-            page->SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE);
-        } else if (page->IsWindowVisible()) {
-            page->Leave();
-            page->ShowWindow(SW_HIDE);
-        }
+        if (page->IsWindowVisible()) page->Leave();
+        // Hidden whatever the view shows: a page left shown under a hidden
+        // view would come back with it.
+        if (page->MovedWhenHidden()) page->SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE);
+        else page->ShowWindow(SW_HIDE);
     }
 }
 

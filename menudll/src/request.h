@@ -24,11 +24,13 @@ namespace h7e2c {
 struct DevVarSlot {
     std::uint8_t unit = 0;
     float value = 0.0f;
+    bool operator==(const DevVarSlot&) const = default;
 };
 
 struct ConfigFloatPair {
     float first = 0.0f;
     float second = 0.0f;
+    bool operator==(const ConfigFloatPair&) const = default;
 };
 
 struct DeviceVars {
@@ -61,6 +63,7 @@ struct DeviceVars {
     float configSub32Value = 0;
     std::array<ConfigFloatPair, 4> configPair{};
     std::uint8_t selfCheckFlags = 0;
+    bool operator==(const DeviceVars&) const = default;
 };
 
 // A request's data: at most 120 bytes, zero where not set.
