@@ -6,6 +6,7 @@
 #include "menu_page.h"
 #include "platform/ui/app.h"
 #include "platform/ui/test_tools.h"
+#include "request.h"
 #include "warning_answerer.h"
 
 namespace controls_test {
@@ -138,6 +139,45 @@ TEST_F(H7E2CControls, TheListSortsByTheClickedHeading) {
     EXPECT_EQ(list.GetItemCount(), 0);
     list.AddItem({"z", "0"});
     EXPECT_EQ(list.GetItemText(0, 0), "z");
+}
+
+// The acquisition dialog over callbacks of the test's own: command 33
+// answers 25 degC in slot 0, the transmitter's unit is degF.
+std::array<std::uint8_t, 128> acquireReply{};
+std::atomic<int> acquireFirstSlot{-1};
+int AcquireCommand(int) { return 1; }
+void AcquireRead(void* out) { std::memcpy(out, acquireReply.data(), acquireReply.size()); }
+int AcquireSet(unsigned count, const char* data) {
+    if (count == 4) acquireFirstSlot = static_cast<unsigned char>(data[0]);
+    return static_cast<int>(count);
+}
+
+TEST_F(H7E2CControls, TheAcquisitionDialogGivesTheValueInTheTransmittersUnit) {
+    SetHostCallbacks(&AcquireCommand, &AcquireRead, &AcquireSet, nullptr, nullptr);
+    acquireReply = {3, 0, 0, 33};   // command 44's echo: the unit
+    ASSERT_EQ(SendCmd(44, HartRequest(1).SetReqByte(0, 33)), 1);
+    acquireReply = {26, 0, 0, 2, 32, 0x41, 0xC8, 0, 0};   // slot 0: 25.0 degC
+    EmbeddedSwVersion() = 0x23;   // 35 and later read device variable 9
+    CGetValueDlg dialog;
+    std::string shown, unit;
+    {
+        dialog_driver::DialogScript script([&](dialog_driver::DialogScript& s) {
+            CWnd* box = s.Dialog(&view_, 19021);
+            s.Until([&] { return box != nullptr && !uitest::ReadText(uitest::FindControl(box, 19007)).empty(); });
+            shown = uitest::ReadText(uitest::FindControl(box, 19007));
+            unit = uitest::ReadText(uitest::FindControl(box, 19021));
+            uitest::Click(uitest::FindControl(box, IDOK));
+        });
+        EXPECT_EQ(dialog.DoModal(&view_), IDOK);
+    }
+    EXPECT_EQ(acquireFirstSlot.load(), 9);
+    EXPECT_EQ(unit, "degF");
+    EXPECT_EQ(shown.substr(0, 4), "77.0");
+    EXPECT_EQ(dialog.accepted, 1);
+    EXPECT_FLOAT_EQ(dialog.value, 77.0f);
+    SetHostCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    ResetVarsForTesting();
+    EmbeddedSwVersion() = 0;
 }
 
 }  // namespace controls_test
