@@ -107,10 +107,11 @@ std::array<std::string, 8> CDialog1_3::Current() const {
 void CDialog1_3::Display() {
     using namespace device_info_page;
     const DeviceVars v = Vars();
-    const std::size_t longTagEnd = std::find(v.longTag.begin(), v.longTag.end(), 0) - v.longTag.begin();
+    const char* longTag = reinterpret_cast<const char*>(v.longTag.data());
+    const std::size_t longTagEnd = strnlen(longTag, v.longTag.size());
     std::array<std::string, 8> texts;
     texts[kTag] = TrimRight(v.tag.data());
-    texts[kLongTag] = TrimRight(std::string(reinterpret_cast<const char*>(v.longTag.data()), longTagEnd));
+    texts[kLongTag] = TrimRight(std::string_view(longTag, longTagEnd));
     texts[kAssembly] = std::to_string(Be24(v.finalAssemblyNumber));
     texts[kYear] = TwoDigits(v.dateYear + 1900);
     texts[kMonth] = TwoDigits(v.dateMonth);
