@@ -228,9 +228,16 @@ std::string GetText(const char* section, const char* key) {
     std::array<char, 1024> buffer{};
     GetPrivateProfileString(section, key, "Not found", buffer.data(), static_cast<DWORD>(buffer.size()),
                             path.c_str());
-    std::string text(buffer.data());
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
+    const std::string_view stored(buffer.data());
+    std::string text;
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        if (stored[at] == '\\' && at + 1 < stored.size() && stored[at + 1] == 'n') {
+            text += '\n';
+            ++at;
+        } else {
+            text += stored[at];
+        }
+    }
     return text;
 }
 
