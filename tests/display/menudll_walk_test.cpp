@@ -43,6 +43,7 @@ TEST_F(MenuDllWalk, TheTreeTheRangePageAndAWrite) {
     ClickTreeItem("Range");
     WaitForText(kUpperRange, "100.000");
     Screenshot("menudll_range_entered");
+    ExpectNoTextCut();
 
     Retype(kUpperRange, "250");
     ClickControl(kWrite);
