@@ -58,6 +58,8 @@ void CMenuPage::ShowPage() {
 
 BOOL CMenuPage::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The page's arrow points with its tip; the edit cursor's centre is right.
+    RegisterCursorHotSpot(Module(), kPageCursor, 2, 2);
     const auto style = [this](int id, int height) {
         auto label = std::make_unique<CColorStaticST>();
         if (!label->SubclassDlgItem(static_cast<UINT>(id), this)) return;

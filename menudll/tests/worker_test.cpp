@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controls.h"
+#include "menu_page.h"
 #include "platform/ui/app.h"
 #include "platform/ui/test_tools.h"
 #include "request.h"
@@ -91,6 +92,34 @@ TEST_F(H7E2CWorker, TheUserInterfaceThreadSendsOnlyOnceTheWorkerIsStopped) {
     EXPECT_EQ(SendCmd(38), 1);   // a command without decoder: the status bytes do
     EXPECT_EQ(sends.load(), sent + 1);
     EXPECT_EQ(UiSendsWhileWorkerRan(), caught + 1);
+}
+
+TEST_F(H7E2CWorker, HidingThePagesStopsTheMonitorBeforeTheOutputTestsAreLeft) {
+    CWorker& monitor = MonitorWorker();
+    std::atomic<bool> started{false};
+    ASSERT_TRUE(monitor.Start([&](CWorker& self) {
+        started = true;
+        while (!self.StopRequested()) {
+            SendCmd(33, HartRequest(4));
+            self.Pause(500);
+        }
+    }));
+    ASSERT_TRUE(WaitWithEvents([&] { return started.load(); }, 20000));
+    // The D/A page's exit sends command 40: the monitor must be gone by then.
+    bool monitorRanAtExit = true;
+    int exits = 0;
+    SetOutputTestExit([&] {
+        monitorRanAtExit = monitor.Running();
+        ++exits;
+        SendCmd(40, HartRequest(4));
+    });
+    const int caught = UiSendsWhileWorkerRan();
+    HideAllPages();   // what a tree click and TerminalDll run first
+    EXPECT_FALSE(monitor.Running());
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(monitorRanAtExit);
+    EXPECT_EQ(UiSendsWhileWorkerRan(), caught);
+    SetOutputTestExit({});
 }
 
 }  // namespace worker_test
