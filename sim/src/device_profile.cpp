@@ -26,6 +26,7 @@
 #include "sim/snsrcfg_profile.h"
 #include "sim/linetrim_table.h"
 #include "sim/temp_profile.h"
+#include "sim/h7e2c_profile.h"
 #include "sim/range_commands.h"
 #include "sim/floatflow_profile.h"
 #include "sim/tempcomp_profile.h"
@@ -132,6 +133,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     }
     // The clone pages' B712 firmware of the multi-parameter transmitter, made from the finished multivar.
     multivar::AddCloneProfile(profiles);
+    // The temperature transmitter whose pages the device menu library H7E2C shows.
+    profiles.push_back(h7e2c::MakeProfile());
     return profiles;
 }
 
