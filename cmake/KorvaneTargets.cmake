@@ -303,22 +303,26 @@ function(korvane_page_plugin)
 endfunction()
 
 # korvane_menu_library(NAME name SOURCES ... [LIBS ...])
-# A device menu library: placed in Driver/ like the pages, exporting its nine
-# functions only.
+# A device menu library: placed in Driver/00000000/, where the host loads the
+# libraries device.link names, exporting its nine functions only.
 function(korvane_menu_library)
   cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
-  korvane_driver_module(${P_NAME} SOURCES ${P_SOURCES} LIBS ${P_LIBS} EXPORTS ${KORVANE_MENU_LIBRARY_EXPORTS})
+  korvane_driver_module(${P_NAME} SOURCES ${P_SOURCES} LIBS ${P_LIBS} EXPORTS ${KORVANE_MENU_LIBRARY_EXPORTS}
+    FOLDER Driver/00000000)
 endfunction()
 
 function(korvane_driver_module name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  cmake_parse_arguments(P "" "FOLDER" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  if(NOT P_FOLDER)
+    set(P_FOLDER Driver)
+  endif()
   add_library(${name} MODULE ${P_SOURCES})
   korvane_warnings(${name})
   korvane_use_page_pch(${name})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   korvane_export_only(${name} SYMBOLS ${P_EXPORTS})
   set_target_properties(${name} PROPERTIES PREFIX "")
-  korvane_ship(${name} FOLDER Driver)
+  korvane_ship(${name} FOLDER ${P_FOLDER})
   set_property(GLOBAL APPEND PROPERTY KORVANE_DRIVER_MODULES ${name})
 endfunction()
 

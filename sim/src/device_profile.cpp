@@ -26,6 +26,7 @@
 #include "sim/snsrcfg_profile.h"
 #include "sim/linetrim_table.h"
 #include "sim/temp_profile.h"
+#include "sim/h7e2c_profile.h"
 #include "sim/range_commands.h"
 #include "sim/floatflow_profile.h"
 #include "sim/tempcomp_profile.h"
@@ -139,6 +140,10 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
         DeviceProfile inspection = level73k5::MakeInspectionFirmwareProfile(*level);
         profiles.push_back(std::move(inspection));
     }
+    // The clone pages' B712 firmware of the multi-parameter transmitter, made from the finished multivar.
+    multivar::AddCloneProfile(profiles);
+    // The temperature transmitter whose pages the device menu library H7E2C shows.
+    profiles.push_back(h7e2c::MakeProfile());
     return profiles;
 }
 

@@ -269,6 +269,8 @@ int CExeFuncHost::MenuDllSetRequest(unsigned count, const char* data) {
     return static_cast<int>(count);
 }
 
+int CExeFuncHost::MenuDllPollingAddress() const { return comm_.PollingAddress(); }
+
 int CExeFuncHost::MenuDllProgress(int value) {
     FinishProgress(shell_);
     if (value != -1) shell_.SendFrameMessage(kMsgSetProgressRange, value);
@@ -314,7 +316,12 @@ int MenuDllSetRequestEntry(unsigned count, const char* data) {
                     [=](CExeFuncHost& h) { return h.MenuDllSetRequest(count, data); }, 0);
 }
 
-int MenuDllAlwaysOne() { return 1; }
+// The fourth callback: the polling address of the connected instrument,
+// which the library's poll-address page starts with.
+int MenuDllQueryAddress() {
+    return WithHost("host menu-library query address", 0, [](CExeFuncHost& h) { return h.MenuDllPollingAddress(); },
+                    0);
+}
 
 int MenuDllProgressEntry(int value) {
     return WithHost("host menu-library progress", value, [=](CExeFuncHost& h) { return h.MenuDllProgress(value); },
@@ -325,7 +332,7 @@ int MenuDllProgressEntry(int value) {
 
 PluginLinks HostPluginLinks() {
     return PluginLinks{&HostExeFunc, &MenuDllSendCommandEntry, &MenuDllCopyReplyEntry, &MenuDllSetRequestEntry,
-                       &MenuDllAlwaysOne, &MenuDllProgressEntry};
+                       &MenuDllQueryAddress, &MenuDllProgressEntry};
 }
 
 }  // namespace korvane

@@ -36,6 +36,7 @@ public:
     void MenuDllCopyReply(void* destination) const;
     int MenuDllSetRequest(unsigned count, const char* data);
     int MenuDllProgress(int value);
+    int MenuDllPollingAddress() const;
 
 private:
     int SendCommand(const void* in, int inLen, void* out, int outLen, int* result, bool shortFrame);

@@ -173,7 +173,10 @@ TEST_F(DriverChoiceTest, MenuLibraryCallbacksUseTheLink) {
     EXPECT_EQ(reply[1], 0);            // response code
     EXPECT_EQ(reply[received.size() - 7], 0);  // zero beyond the frame
     EXPECT_EQ(reply[128], 0xEE);       // nothing beyond 128 bytes
-    EXPECT_EQ(one(), 1);
+    // The fourth callback gives the polling address the link is connected at.
+    EXPECT_EQ(one(), comm_.PollingAddress());
+    comm_.SetPollingAddress(5);
+    EXPECT_EQ(one(), 5);
     const auto requests = SimRequests(2);
     EXPECT_EQ(requests.at(0).frame.command, 33);
     EXPECT_EQ(requests.at(1).frame.command, 13);

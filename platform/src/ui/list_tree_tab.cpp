@@ -23,6 +23,22 @@ constexpr int kColorRole = Qt::UserRole + 1;
 QTreeWidgetItem* Row(QTreeWidget* t, int item) {
     return (t && item >= 0 && item < t->topLevelItemCount()) ? t->topLevelItem(item) : nullptr;
 }
+
+// A click on a heading tells the parent LVN_COLUMNCLICK, as the native list
+// does; connected once, with the first column.
+void NotifyColumnClicks(QTreeWidget* t) {
+    if (t->property("kvColumnClick").toBool()) return;
+    t->setProperty("kvColumnClick", true);
+    t->header()->setSectionsClickable(true);
+    QObject::connect(t->header(), &QHeaderView::sectionClicked, t, [t](int section) {
+        CWnd* wnd = WndOfWidget(t);
+        if (wnd == nullptr) return;
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_COLUMNCLICK;
+        nm.iSubItem = section;
+        NotifyParentNm(wnd, &nm.hdr);
+    });
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -69,7 +85,40 @@ int CListCtrl::InsertColumn(int column, std::string_view heading, int format, in
     t->headerItem()->setTextAlignment(at, align | Qt::AlignVCenter);
     t->setProperty(("kvAlign" + std::to_string(at)).c_str(), static_cast<int>(align));
     if (width >= 0) t->setColumnWidth(at, width);
+    NotifyColumnClicks(t);
     return at;
+}
+
+BOOL CListCtrl::SetSortArrow(int column, int direction) {
+    KV_ON_UI(SetSortArrow(column, direction));
+    auto* t = WidgetAs<QTreeWidget>(this);
+    if (!t || column >= t->columnCount()) return FALSE;
+    QHeaderView* header = t->header();
+    if (direction == 0 || column < 0) {
+        header->setSortIndicatorShown(false);
+        return TRUE;
+    }
+    // Only the arrow: the rows stay in the order the owner put them.
+    header->setSortIndicator(column, direction > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header->setSortIndicatorShown(true);
+    return TRUE;
+}
+
+int CListCtrl::GetSortArrow(int* column) const {
+    KV_ON_UI(GetSortArrow(column));
+    auto* t = WidgetAs<QTreeWidget>(this);
+    if (column != nullptr) *column = -1;
+    if (!t || !t->header()->isSortIndicatorShown()) return 0;
+    if (column != nullptr) *column = t->header()->sortIndicatorSection();
+    return t->header()->sortIndicatorOrder() == Qt::AscendingOrder ? 1 : -1;
+}
+
+BOOL CListCtrl::ClickColumn(int column) {
+    KV_ON_UI(ClickColumn(column));
+    auto* t = WidgetAs<QTreeWidget>(this);
+    if (!t || column < 0 || column >= t->columnCount() || !t->header()->sectionsClickable()) return FALSE;
+    t->header()->sectionClicked(column);
+    return TRUE;
 }
 
 BOOL CListCtrl::DeleteColumn(int column) {

@@ -216,6 +216,35 @@ TEST_F(ControlsTest, ListBoxAndReportList) {
     EXPECT_EQ(report.GetItemCount(), 0);
 }
 
+TEST_F(ControlsTest, AHeadingClickNotifiesItsColumnAndTheArrowShowsTheOrderGiven) {
+    CRecordingDlg dlg;
+    ShowModeless(dlg, kTemplate);
+    CListCtrl report;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, kReport, report);
+    report.InsertColumn(0, "Item", LVCFMT_LEFT, 80);
+    report.InsertColumn(1, "Value", LVCFMT_LEFT, 80);
+    report.InsertItem(0, "b");
+    report.InsertItem(1, "a");
+    EXPECT_EQ(report.GetSortArrow(), 0);
+
+    // The heading's own click signal, as a press and release on it gives it.
+    EXPECT_TRUE(report.ClickColumn(1));
+    EXPECT_EQ(dlg.Count(LVN_COLUMNCLICK, kReport), 1);
+    EXPECT_TRUE(report.ClickColumn(0));
+    EXPECT_EQ(dlg.Count(LVN_COLUMNCLICK, kReport), 2);
+    EXPECT_FALSE(report.ClickColumn(2));
+
+    EXPECT_TRUE(report.SetSortArrow(1, -1));
+    int column = -1;
+    EXPECT_EQ(report.GetSortArrow(&column), -1);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(report.GetItemText(0, 0), "b");   // the arrow alone reorders nothing
+    EXPECT_TRUE(report.SetSortArrow(0, 0));
+    EXPECT_EQ(report.GetSortArrow(&column), 0);
+    EXPECT_EQ(column, -1);
+}
+
 TEST_F(ControlsTest, TreeItemsNavigationAndClickHitTest) {
     CRecordingDlg dlg;
     ShowModeless(dlg, kTemplate);

@@ -62,4 +62,20 @@ inline constexpr std::uint8_t kCollectionModesSubCode = 24;
 inline constexpr std::uint8_t kRawPressureVariable = 16;
 inline constexpr std::uint8_t kRawTemperatureVariable = 17;
 
+// The same transmitter on the B712 firmware the clone pages copy between
+// (5C3D/B712): the finished multivar profile under its own name and device
+// key, its identification a record ("identification", the three bytes after
+// the echoed 0xFF, as the B711 family keeps it), and everything a clone page
+// reads and writes: the configuration tables 0, 8, 10, 64, 65, 68 and the
+// closing sub-codes of 201 (249 to 255), the take-overs of the pressure
+// sensor trim (203 selectors 0x37 to 0x39, kept as written), the range,
+// damping, transfer function, alarm and display writes, and the
+// construction record of 128/129.  Added after every other profile.
+inline constexpr std::string_view kCloneName = "multivar-b712";
+inline constexpr std::uint16_t kCloneDeviceType = 0xB712;
+inline constexpr std::uint32_t kCloneDeviceId = 0x0B7120;
+inline constexpr std::uint8_t kCloneSoftwareRevision = 3;
+inline constexpr std::string_view kIdentificationRecord = "identification";
+void AddCloneProfile(std::vector<DeviceProfile>& profiles);
+
 }  // namespace sim::multivar

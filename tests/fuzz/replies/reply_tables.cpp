@@ -16,6 +16,7 @@
 #include "basicset/variant13.h"
 #include "basicset/variant14.h"
 #include "basicset/variant15.h"
+#include "clone/clone_data.h"
 #include "common/device_data.h"
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
@@ -117,6 +118,10 @@ const std::vector<TableFactory>& Factories() {
             list.push_back([decoding]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<manualcfg::PageData>(decoding);
             });
+        // The clone pages' tables.
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<clonepage::CloneData>(clonepage::ClonePage03());
+        });
         return list;
     }();
     return factories;

@@ -1,6 +1,7 @@
 // List control in report view: columns with headings and rows of texts with
 // item data.  Notifies its parent with WM_NOTIFY (NM_CLICK, NM_DBLCLK,
-// LVN_ITEMCHANGED).
+// LVN_ITEMCHANGED, and LVN_COLUMNCLICK with the heading's column in
+// NMLISTVIEW::iSubItem).
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ constexpr UINT LVNI_ALL = 0;
 constexpr UINT LVNI_SELECTED = 2;
 constexpr UINT LVIS_SELECTED = 2;
 constexpr UINT LVIF_STATE = 8;
+constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 
 struct NMLISTVIEW {
     NMHDR hdr;
@@ -52,4 +54,11 @@ public:
     // The row at a point in client coordinates, -1 when none.
     int HitTest(CPoint point, UINT* flags = nullptr) const;
     BOOL GetItemRect(int item, RECT* rect, UINT code = 0) const;
+    // The sort arrow in a heading: direction 1 ascending, -1 descending, 0
+    // none (column ignored).  Only the arrow; the rows are not reordered.
+    BOOL SetSortArrow(int column, int direction);
+    // The arrow's direction (0 none) and, through `column`, its column (-1 none).
+    int GetSortArrow(int* column = nullptr) const;
+    // As if the user clicked the heading of `column` (LVN_COLUMNCLICK).
+    BOOL ClickColumn(int column);
 };

@@ -1,0 +1,194 @@
+#include "menu_page.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "pages.h"
+#include "platform/implementation_settings.h"
+#include "platform/ui/resources.h"
+
+namespace h7e2c {
+
+namespace menu_page {
+
+CWnd* mainDlg = nullptr;
+std::function<void()> outputTestExit;
+
+bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// The table of groups, items and pages; the pages of the monitor,
+// calibration, test and advanced groups come with their own Parts.
+const std::vector<PageSlot>& Slots() {
+    static const std::vector<PageSlot> slots{
+        {1, 1, "Transmitter informations", [] { return &TransmitterInfoPage(); }},
+        {1, 2, "Poll address", [] { return &PollAddressPage(); }},
+        {1, 3, "Informations", [] { return &DeviceInfoPage(); }},
+        {1, 4, "More Informations", [] { return &OverviewPage(); }},
+        {2, 1, "Range", [] { return &RangePage(); }},
+        {2, 2, "Output function", [] { return &OutputPage(); }},
+        {2, 3, "Fault protection", [] { return &FaultPage(); }},
+        {3, 1, "Process Variable", nullptr},
+        {4, 1, "D/A Cali.", nullptr},
+        {4, 2, "Any Shift", nullptr},
+        {5, 1, "Self-Check", nullptr},
+        {5, 2, "Keys Test", nullptr},
+        {6, 1, "User Cali.", nullptr},
+        {7, 1, "Sensor Setup", nullptr},
+        {7, 2, "Additional Functions", nullptr},
+    };
+    return slots;
+}
+
+}  // namespace menu_page
+
+BEGIN_MESSAGE_MAP(CMenuPage, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+CWnd* MainDlg() { return menu_page::mainDlg; }
+void SetMainDlg(CWnd* window) { menu_page::mainDlg = window; }
+
+void CMenuPage::ShowPage() {
+    if (!HasWindow() && !Create(*m_template, MainDlg())) return;
+    HideAllPages();
+    Enter();
+    SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE);
+}
+
+BOOL CMenuPage::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The page's arrow points with its tip; the edit cursor's centre is right.
+    RegisterCursorHotSpot(Module(), kPageCursor, 2, 2);
+    const auto style = [this](int id, int height) {
+        auto label = std::make_unique<CColorStaticST>();
+        if (!label->SubclassDlgItem(static_cast<UINT>(id), this)) return;
+        label->SetBkColor(kPageColor);
+        label->SetTextColor(0);
+        label->SetFontHeight(height);
+        labels_.push_back(std::move(label));
+    };
+    for (int id : Labels()) style(id, 16);
+    for (int id : TitleLabels()) style(id, -1);
+    return TRUE;
+}
+
+BOOL CMenuPage::OnEraseBkgnd(CDC* dc) {
+    if (dc == nullptr) return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    CBitmap background;
+    if (background.LoadBitmap(Module(), kBackgroundBitmap))
+        dc->DrawBitmap(background, 0, 0, client.Width(), client.Height());
+    else
+        dc->FillSolidRect(client, kPageColor);
+    return TRUE;
+}
+
+BOOL CMenuPage::OnSetCursor(CWnd* wnd, UINT, UINT) {
+    const bool editable = wnd != nullptr && wnd != this && menu_page::Contains(EditableControls(), wnd->GetDlgCtrlID());
+    HCURSOR cursor = ::LoadCursor(Module(), editable ? kEditCursor : kPageCursor);
+    if (cursor == nullptr) return FALSE;
+    ::SetCursor(cursor);
+    return TRUE;
+}
+
+// Enter and Escape do not close a page.
+BOOL CMenuPage::PreTranslateMessage(MSG* msg) {
+    if (msg != nullptr && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void SetOutputTestExit(std::function<void()> exitOutputTests) {
+    menu_page::outputTestExit = std::move(exitOutputTests);
+}
+
+void ExitOutputTests() {
+    if (menu_page::outputTestExit) menu_page::outputTestExit();
+}
+
+std::vector<CMenuPage*> AllPages() {
+    std::vector<CMenuPage*> pages;
+    for (const PageSlot& slot : menu_page::Slots())
+        if (slot.page) pages.push_back(slot.page());
+    return pages;
+}
+
+void HideAllPages() {
+    // Nothing the pages left running may outlast the page: the monitor's
+    // worker first (the next transaction must not meet it), then a fixed
+    // output current, then each page's own leave step.
+    StopMonitorThread();
+    ExitOutputTests();
+    for (CMenuPage* page : AllPages()) {
+        if (!page->HasWindow()) continue;
+        if (page->IsWindowVisible()) page->Leave();
+        // Hidden whatever the view shows: a page left shown under a hidden
+        // view would come back with it.
+        if (page->MovedWhenHidden()) page->SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE);
+        else page->ShowWindow(SW_HIDE);
+    }
+}
+
+void DestroyAllPages() {
+    HideAllPages();
+    for (CMenuPage* page : AllPages())
+        if (page->HasWindow()) page->DestroyWindow();
+}
+
+CMenuPage* PageAt(int group, int item) {
+    for (const PageSlot& slot : menu_page::Slots())
+        if (slot.group == group && slot.item == item) return slot.page ? slot.page() : nullptr;
+    return nullptr;
+}
+
+bool HasPageSlot(int group, int item) {
+    const auto& slots = menu_page::Slots();
+    return std::any_of(slots.begin(), slots.end(), [&](const PageSlot& s) { return s.group == group && s.item == item; });
+}
+
+const char* ItemName(int group, int item) {
+    for (const PageSlot& slot : menu_page::Slots())
+        if (slot.group == group && slot.item == item) return slot.name;
+    return "";
+}
+
+int CMenuPage::Selected(int id) const {
+    const CComboBox* combo = Combo(id);
+    return combo != nullptr ? combo->GetCurSel() : -1;
+}
+
+void CMenuPage::Select(int id, int index) {
+    if (CComboBox* combo = Combo(id)) combo->SetCurSel(index >= 0 && index < combo->GetCount() ? index : -1);
+}
+
+void CMenuPage::FillCombo(int id, std::initializer_list<const char*> entries) {
+    CComboBox* combo = Combo(id);
+    if (combo == nullptr) return;
+    combo->ResetContent();
+    for (const char* entry : entries) combo->AddString(entry);
+}
+
+void CMenuPage::EnableControls(std::initializer_list<int> ids, bool enable) {
+    for (int id : ids)
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
+}
+
+bool RunSequence(int progress, std::initializer_list<Step> steps) {
+    HartProgress(progress);
+    for (const Step& step : steps)
+        if (SendCmd(step.command, step.request) != 1) return false;
+    return true;
+}
+
+HartRequest IdentificationRequest() {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    HartRequest request(5);
+    request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, 255);
+    return request;
+}
+
+void WarnCommFailure() { ShowWarning(Texts().warnCommFailure, Texts().warnCaption, 1); }
+
+}  // namespace h7e2c

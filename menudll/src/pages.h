@@ -1,0 +1,172 @@
+// The pages of the information and configuration groups.  One object per
+// page class, made on first use and living as long as the library.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "menu_page.h"
+
+namespace h7e2c {
+
+// "Transmitter informations": message, sensor and output, read-only.
+class CDialog1_1 : public CMenuPage {
+public:
+    CDialog1_1();
+    bool UpdateWarned() const { return updateWarned_; }
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19108, 19109}; }
+
+private:
+    void Read();
+    void Display();
+    bool updateWarned_ = false;
+};
+
+// "Poll address": the device identification and the polling address.
+class CDialog1_2 : public CMenuPage {
+public:
+    CDialog1_2();
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022}; }
+    std::vector<int> TitleLabels() const override { return {19023}; }
+    void OnRead();
+    void OnWrite();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Read();
+    void Display();
+    CNumEdit deviceId_;
+    std::string shownId_;
+    int shownIndex_ = -1;
+};
+
+// "Informations": tag, long tag, final assembly number, date, descriptor, message.
+class CDialog1_3 : public CMenuPage {
+public:
+    CDialog1_3();
+    bool MovedWhenHidden() const override { return true; }
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19020}; }
+    std::vector<int> EditableControls() const override;
+    void OnRead();
+    void OnWrite();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Read();
+    void Display();
+    bool Validate();
+    std::array<std::string, 8> Current() const;
+    std::array<std::string, 8> shown_;
+};
+
+// "More Informations": 25 rows of name and value.
+class CDialog1_4 : public CMenuPage {
+public:
+    CDialog1_4();
+    bool MovedWhenHidden() const override { return true; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+
+private:
+    void Display();
+    CSortListCtrl list_;
+};
+
+// "Range": sensor data, range, PV unit, sensor serial number.
+class CDialog2_1 : public CMenuPage {
+public:
+    CDialog2_1();
+    bool MovedWhenHidden() const override { return true; }
+    int ReadDevice();
+    void ShowValues();
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> EditableControls() const override { return {19007, 19009, 19010}; }
+    void OnRead();
+    void OnWrite();
+    void OnUnitChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CNumEdit serial_, upper_, lower_;
+    int shownUnit_ = -1;
+    std::string shownSerial_, shownUpper_, shownLower_;
+};
+
+// "Output function": damping, transfer function, the two local displays.
+class CDialog2_3 : public CMenuPage {
+public:
+    CDialog2_3();
+    bool MovedWhenHidden() const override { return true; }
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> EditableControls() const override { return {19007}; }
+    void OnRead();
+    void OnWrite();
+    void OnDisplayChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReadDevice();
+    void ShowValues();
+    std::array<int, 5> Indexes() const;
+    std::string shownDamping_;
+    std::array<int, 5> shown_{};
+};
+
+// "Fault protection": write protection, alarm direction, alarm and saturation currents.
+class CDialog2_4 : public CMenuPage {
+public:
+    CDialog2_4();
+    bool MovedWhenHidden() const override { return true; }
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> EditableControls() const override { return {19007, 19008, 19009, 19010}; }
+    void OnRead();
+    void OnWrite();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReadDevice();
+    void ShowValues();
+    std::array<std::string, 4> Currents() const;
+    int shownProtect_ = -1, shownDirection_ = -1;
+    std::array<std::string, 4> shownCurrents_;
+};
+
+CDialog1_1& TransmitterInfoPage();
+CDialog1_2& PollAddressPage();
+CDialog1_3& DeviceInfoPage();
+CDialog1_4& OverviewPage();
+CDialog2_1& RangePage();
+CDialog2_3& OutputPage();
+CDialog2_4& FaultPage();
+
+// The texts a refused write shows (caption "Warning").
+inline constexpr const char* kNotANumber = "Please enter a number!";
+inline constexpr const char* kYearOutOfRange = "Year of Date is out of range!";
+inline constexpr const char* kUnpackableText =
+    "Tag, Descriptor and Message take only letters, digits, blanks and the characters ! to _ of the HART set!";
+
+}  // namespace h7e2c

@@ -1,0 +1,269 @@
+#include "request.h"
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "platform/fault_log.h"
+#include "platform/ui/app.h"
+#include "tables.h"
+
+namespace h7e2c {
+
+namespace request {
+
+using Data = std::span<const std::uint8_t>;
+
+struct Callbacks {
+    std::atomic<menu_dll::SendCommandFn> command{nullptr};
+    std::atomic<menu_dll::CopyReplyFn> readReply{nullptr};
+    std::atomic<menu_dll::SetRequestFn> setRequest{nullptr};
+    std::atomic<menu_dll::AlwaysOneFn> queryAddress{nullptr};
+    std::atomic<menu_dll::ProgressFn> progress{nullptr};
+};
+Callbacks host;
+
+std::mutex sendLock;
+std::mutex varsLock;
+DeviceVars vars;
+std::atomic<int> workersRunning{0};
+std::atomic<int> uiSendsWhileWorker{0};
+
+float FloatAt(Data d, std::size_t at) { return FloatFromBE(d.subspan(at, 4)); }
+
+template <std::size_t N>
+void CopyBytes(std::array<std::uint8_t, N>& to, Data d, std::size_t at) {
+    std::memcpy(to.data(), d.data() + at, N);
+}
+
+template <std::size_t N>
+void Unpacked(std::array<char, N>& to, Data d, std::size_t at, std::size_t bytes) {
+    to.fill('\0');
+    UnpackAscii(d.subspan(at, bytes), to.data(), N - 1);
+}
+
+// The layout of 202's reply from `base` on (201 echoes the guard prefix
+// first, so its fields lie two bytes later).
+void DecodeConfig(Data d, std::size_t base, DeviceVars& v) {
+    const std::uint8_t sub = d[base];
+    const auto has = [&](std::size_t at, std::size_t n) { return base + at + n <= d.size(); };
+    const auto floatAt = [&](std::size_t at) { return FloatAt(d, base + at); };
+    if (sub == 14 || sub == 100) return;
+    if (sub == 32) {
+        if (has(4, 4)) v.configSub32Value = floatAt(4);
+        return;
+    }
+    if (sub >= 64 && sub <= 67) {
+        ConfigFloatPair& pair = v.configPair[static_cast<std::size_t>(sub - 64)];
+        if (has(4, 4)) pair.first = floatAt(4);
+        if (has(9, 4)) pair.second = floatAt(9);
+        return;
+    }
+    // The identification reply is only four bytes long: each field is
+    // taken only where the reply holds it.
+    if (has(1, 1)) v.configByte1 = d[base + 1];
+    if (has(2, 1)) v.configByte2 = d[base + 2];
+    if (has(4, 4)) v.configValue1 = floatAt(4);
+    if (has(9, 4)) v.configValue2 = floatAt(9);
+}
+
+struct Decoder {
+    std::initializer_list<int> commands;
+    std::size_t minimum;   // data bytes the layout needs
+    void (*decode)(Data d, DeviceVars& v);
+};
+
+const Decoder kDecoders[] = {
+    {{0}, 12, [](Data d, DeviceVars& v) {
+         v.manufacturerId = d[1];
+         v.universalRev = d[4];
+         v.deviceRev = d[5];
+         v.softwareRev = d[6];
+         v.hardwareRev = d[7];
+         CopyBytes(v.deviceId, d, 9);
+     }},
+    {{1}, 1, [](Data d, DeviceVars& v) { v.pvUnit = d[0]; }},
+    {{6}, 1, [](Data d, DeviceVars& v) { v.pollAddress = d[0]; }},
+    {{12, 17}, 24, [](Data d, DeviceVars& v) { Unpacked(v.message, d, 0, 24); }},
+    {{13, 18}, 21, [](Data d, DeviceVars& v) {
+         Unpacked(v.tag, d, 0, 6);
+         Unpacked(v.descriptor, d, 6, 12);
+         v.dateDay = d[18];
+         v.dateMonth = d[19];
+         v.dateYear = d[20];
+     }},
+    {{14}, 16, [](Data d, DeviceVars& v) {
+         CopyBytes(v.sensorSerial, d, 0);
+         v.sensorLimitUnit = d[3];
+         v.upperSensorLimit = FloatAt(d, 4);
+         v.lowerSensorLimit = FloatAt(d, 8);
+         v.minimumSpan = FloatAt(d, 12);
+     }},
+    {{49}, 3, [](Data d, DeviceVars& v) { CopyBytes(v.sensorSerial, d, 0); }},
+    {{15}, 16, [](Data d, DeviceVars& v) {
+         v.transferFunction = d[1];
+         v.pvUnit = d[2];
+         v.upperRangeValue = FloatAt(d, 3);
+         v.lowerRangeValue = FloatAt(d, 7);
+         v.damping = FloatAt(d, 11);
+         v.writeProtect = d[15];
+     }},
+    {{16, 19}, 3, [](Data d, DeviceVars& v) { CopyBytes(v.finalAssemblyNumber, d, 0); }},
+    {{20, 22}, 32, [](Data d, DeviceVars& v) { CopyBytes(v.longTag, d, 0); }},
+    {{33}, 24, [](Data d, DeviceVars& v) {
+         for (std::size_t i = 0; i < 4; ++i) {
+             v.devVar[i].unit = d[6 * i + 1];
+             v.devVar[i].value = FloatAt(d, 6 * i + 2);
+         }
+     }},
+    {{34}, 4, [](Data d, DeviceVars& v) { v.damping = FloatAt(d, 0); }},
+    {{35}, 9, [](Data d, DeviceVars& v) {
+         v.pvUnit = d[0];
+         v.upperRangeValue = FloatAt(d, 1);
+         v.lowerRangeValue = FloatAt(d, 5);
+     }},
+    {{44}, 1, [](Data d, DeviceVars& v) { v.pvUnit = d[0]; }},
+    {{47}, 1, [](Data d, DeviceVars& v) { v.transferFunction = d[0]; }},
+    {{48}, 4, [](Data d, DeviceVars& v) { CopyBytes(v.addStatus, d, 0); }},
+    {{138}, 10, [](Data d, DeviceVars& v) {
+         v.upperAlarmLimit = FloatAt(d, 1);
+         v.lowerAlarmLimit = FloatAt(d, 6);
+     }},
+    {{144}, 7, [](Data d, DeviceVars& v) {
+         v.sensorTypeCode = d[0];
+         v.sensorWires = d[1];
+         v.cjMode = d[2];
+         v.wireResistance = FloatAt(d, 3);
+     }},
+    {{145}, 17, [](Data d, DeviceVars& v) {
+         v.sensorTypeCode = d[2];
+         v.sensorWires = d[3];
+         v.cjMode = d[4];
+         v.wireResistance = FloatAt(d, 5);
+         v.upperSensorLimit = FloatAt(d, 9);
+         v.lowerSensorLimit = FloatAt(d, 13);
+     }},
+    {{155, 189}, 16, [](Data d, DeviceVars& v) {
+         for (std::size_t i = 0; i < 4; ++i) v.alarmLevel[i] = FloatAt(d, 4 * i);
+     }},
+    {{162, 163}, 1, [](Data d, DeviceVars& v) { v.outputMode = d[0]; }},
+    {{164, 165}, 4, [](Data d, DeviceVars& v) { CopyBytes(v.sensorSetupSel, d, 0); }},
+    {{169}, 1, [](Data d, DeviceVars& v) { v.writeProtect = d[0]; }},
+    {{202}, 1, [](Data d, DeviceVars& v) { DecodeConfig(d, 0, v); }},
+    {{201}, 3, [](Data d, DeviceVars& v) { DecodeConfig(d, 2, v); }},
+    {{244}, 1, [](Data d, DeviceVars& v) { v.selfCheckFlags = d[0]; }},
+};
+
+const Decoder* FindDecoder(int command) {
+    for (const Decoder& d : kDecoders)
+        for (int c : d.commands)
+            if (c == command) return &d;
+    return nullptr;
+}
+
+}  // namespace request
+
+HartRequest& HartRequest::SetReqLength(std::size_t length) {
+    length_ = std::min(length, kMaxLength);
+    return *this;
+}
+
+HartRequest& HartRequest::SetReqByte(std::size_t index, std::uint8_t value) {
+    if (index < kMaxLength) bytes_[index] = value;
+    return *this;
+}
+
+HartRequest& HartRequest::SetReqFloat(std::size_t index, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (std::size_t k = 0; k < 4; ++k)
+        SetReqByte(index + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
+    return *this;
+}
+
+void SetHostCallbacks(menu_dll::SendCommandFn command, menu_dll::CopyReplyFn readReply,
+                      menu_dll::SetRequestFn setRequest, menu_dll::AlwaysOneFn queryAddress,
+                      menu_dll::ProgressFn progress) {
+    request::host.command = command;
+    request::host.readReply = readReply;
+    request::host.setRequest = setRequest;
+    request::host.queryAddress = queryAddress;
+    request::host.progress = progress;
+}
+
+void HartProgress(int commands) {
+    if (const auto progress = request::host.progress.load()) progress(commands);
+}
+
+int HartQueryAddress() {
+    const auto query = request::host.queryAddress.load();
+    return query != nullptr ? query() : 0;
+}
+
+bool AcceptsResponse(int command, std::uint8_t responseCode) {
+    if (responseCode == 0) return true;
+    return command == 35 && (responseCode == 8 || responseCode == 14);
+}
+
+bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& vars) {
+    const request::Decoder* decoder = request::FindDecoder(command);
+    if (decoder == nullptr) return true;
+    if (data.size() < decoder->minimum) return false;
+    DeviceVars decoded = vars;
+    decoder->decode(data, decoded);
+    vars = decoded;
+    return true;
+}
+
+int SendCmd(int command, const HartRequest& request) {
+    const auto send = request::host.command.load();
+    const auto read = request::host.readReply.load();
+    const auto set = request::host.setRequest.load();
+    if (send == nullptr || read == nullptr || set == nullptr) return 0;
+    if (request::workersRunning.load() > 0 && HasUiThread() && IsUiThread()) {
+        // The page should have stopped its worker first (HideAllPages, the
+        // dialog's own stop): the user-interface thread would wait on the line.
+        ++request::uiSendsWhileWorker;
+        korvane::LogFault("H7E2C", "command " + std::to_string(command) + " sent while a worker of the library runs");
+    }
+    std::array<std::uint8_t, menu_dll::kReplyCopySize> reply{};
+    {
+        std::lock_guard hold(request::sendLock);
+        std::array<char, HartRequest::kMaxLength> data{};
+        std::memcpy(data.data(), request.Data().data(), request.Length());
+        set(static_cast<unsigned>(request.Length()), data.data());
+        if (send(command & 0xFF) == 0) return 0;
+        read(reply.data());
+    }
+    const std::uint8_t count = reply[0];
+    const std::uint8_t responseCode = reply[1];
+    // The byte count includes the two status bytes; the data never reach
+    // past what the reply counted nor past the copy the host gave.
+    if (count < 2 || !AcceptsResponse(command, responseCode)) return 0;
+    const std::size_t length = std::min<std::size_t>(count - 2u, reply.size() - 3);
+    std::lock_guard hold(request::varsLock);
+    return DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars) ? 1 : 0;
+}
+
+DeviceVars Vars() {
+    std::lock_guard hold(request::varsLock);
+    return request::vars;
+}
+
+void SetPollAddress(std::uint8_t address) {
+    std::lock_guard hold(request::varsLock);
+    request::vars.pollAddress = address;
+}
+
+void ResetVarsForTesting() {
+    std::lock_guard hold(request::varsLock);
+    request::vars = DeviceVars{};
+}
+
+WorkerScope::WorkerScope() { ++request::workersRunning; }
+WorkerScope::~WorkerScope() { --request::workersRunning; }
+int UiSendsWhileWorkerRan() { return request::uiSendsWhileWorker.load(); }
+
+}  // namespace h7e2c

@@ -1,0 +1,122 @@
+// The request and reply layer of the device menu library.  A page builds a
+// request (HartRequest), hands it to SendCmd with the command number and
+// reads the result from DeviceVars, into which the command's decoder copied
+// the reply.  The host's five callbacks carry the transaction.
+//
+// Threads: the user-interface thread and, while their page or dialog is
+// open, the library's workers send.  Handing the request to the host,
+// running the command and fetching and decoding the reply are one step
+// under the send lock, because the host takes request and command in two
+// calls: no thread may slip its request in between.  DeviceVars has a lock
+// of its own; readers take a copy.  The pages stop their worker before they
+// send anything else, so the user-interface thread never waits on the send
+// lock while a worker runs; SendCmd counts (and logs) every time it would.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "common/host_codes.h"
+
+namespace h7e2c {
+
+struct DevVarSlot {
+    std::uint8_t unit = 0;
+    float value = 0.0f;
+    bool operator==(const DevVarSlot&) const = default;
+};
+
+struct ConfigFloatPair {
+    float first = 0.0f;
+    float second = 0.0f;
+    bool operator==(const ConfigFloatPair&) const = default;
+};
+
+struct DeviceVars {
+    std::uint8_t manufacturerId = 0, universalRev = 0, deviceRev = 0, softwareRev = 0, hardwareRev = 0;
+    std::array<std::uint8_t, 3> deviceId{};
+    std::uint8_t pvUnit = 0;
+    std::uint8_t pollAddress = 0;
+    std::array<char, 33> message{};
+    std::array<char, 9> tag{};
+    std::array<char, 17> descriptor{};
+    std::uint8_t dateDay = 0, dateMonth = 0, dateYear = 0;
+    std::array<std::uint8_t, 3> sensorSerial{};
+    std::uint8_t sensorLimitUnit = 0;
+    float upperSensorLimit = 0, lowerSensorLimit = 0, minimumSpan = 0;
+    std::uint8_t transferFunction = 0;
+    float upperRangeValue = 0, lowerRangeValue = 0, damping = 0;
+    std::uint8_t writeProtect = 0;
+    std::array<std::uint8_t, 3> finalAssemblyNumber{};
+    std::array<std::uint8_t, 32> longTag{};
+    std::array<DevVarSlot, 4> devVar{};
+    std::array<std::uint8_t, 4> addStatus{};
+    float upperAlarmLimit = 0, lowerAlarmLimit = 0;
+    std::uint8_t sensorTypeCode = 0, sensorWires = 0, cjMode = 0;
+    float wireResistance = 0;
+    std::array<float, 4> alarmLevel{};
+    std::uint8_t outputMode = 0;
+    std::array<std::uint8_t, 4> sensorSetupSel{};
+    std::uint8_t configByte1 = 0, configByte2 = 0;
+    float configValue1 = 0, configValue2 = 0;
+    float configSub32Value = 0;
+    std::array<ConfigFloatPair, 4> configPair{};
+    std::uint8_t selfCheckFlags = 0;
+    bool operator==(const DeviceVars&) const = default;
+};
+
+// A request's data: at most 120 bytes, zero where not set.
+class HartRequest {
+public:
+    static constexpr std::size_t kMaxLength = 120;
+    HartRequest() = default;
+    explicit HartRequest(std::size_t length) { SetReqLength(length); }
+    HartRequest& SetReqLength(std::size_t length);
+    HartRequest& SetReqByte(std::size_t index, std::uint8_t value);
+    HartRequest& SetReqFloat(std::size_t index, float value);   // big-endian
+    std::size_t Length() const { return length_; }
+    std::span<const std::uint8_t> Data() const { return {bytes_.data(), length_}; }
+
+private:
+    std::array<std::uint8_t, 128> bytes_{};
+    std::size_t length_ = 0;
+};
+
+// The host's callbacks (GetHartHandle).
+void SetHostCallbacks(menu_dll::SendCommandFn command, menu_dll::CopyReplyFn readReply,
+                      menu_dll::SetRequestFn setRequest, menu_dll::AlwaysOneFn queryAddress,
+                      menu_dll::ProgressFn progress);
+void HartProgress(int commands);
+int HartQueryAddress();
+
+// One transaction; 1 when the reply was accepted and decoded, else 0
+// (DeviceVars then unchanged).
+int SendCmd(int command, const HartRequest& request = HartRequest());
+
+// Whether a reply with this response code is accepted for the command:
+// code 0, and for command 35 also its warnings (8 set to nearest possible
+// value, 14 span too small).
+bool AcceptsResponse(int command, std::uint8_t responseCode);
+// Decodes reply data (exactly the data bytes the reply counted) of the
+// command into `vars`.  False, with `vars` untouched, when the data are too
+// short for the command's layout; a command without decoder stores nothing.
+bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& vars);
+
+// A copy of DeviceVars, and changes to it under its lock.
+DeviceVars Vars();
+void SetPollAddress(std::uint8_t address);
+void ResetVarsForTesting();
+
+// The library's workers announce themselves while they run; a send of the
+// user-interface thread meanwhile is a fault in the page's order.
+class WorkerScope {
+public:
+    WorkerScope();
+    ~WorkerScope();
+    WorkerScope(const WorkerScope&) = delete;
+    WorkerScope& operator=(const WorkerScope&) = delete;
+};
+int UiSendsWhileWorkerRan();
+
+}  // namespace h7e2c

@@ -1,0 +1,93 @@
+// The library through the host: the tree it builds, its names as the
+// exports deliver them, and a TerminalDll that leaves nothing behind.
+#include "h7e2c_fixture.h"
+
+namespace library_test {
+
+using namespace h7e2c_test;
+
+class H7E2CLibrary : public LibraryFixture {};
+
+TEST_F(H7E2CLibrary, TheTreeShowsTheSevenGroups) {
+    Connect();
+    const korvane::MenuTable& table = pages_.Table();
+    ASSERT_EQ(table.groupCount, 7);
+    const std::vector<std::vector<std::string>> expected = {
+        {"Informations     ", "Transmitter informations", "Poll address", "Informations", "More Informations"},
+        {"Configuration    ", "Range     ", "Output function", "Fault protection"},
+        {"Monitor          ", "Process Variable"},
+        {"Transmitter Cali.", "D/A Cali. ", "Any Shift "},
+        {"Transmitter Test ", "Self-Check", "Keys Test "},
+        {"User Cali.       ", "User Cali."},
+        {"Advanced Function", "Sensor Setup", "Additional Functions"},
+    };
+    for (int g = 0; g < 7; ++g) {
+        const auto& group = table.groups[static_cast<std::size_t>(g)];
+        std::vector<std::string> shown{group.name};
+        for (int i = 0; i < group.itemCount; ++i) shown.push_back(group.items[static_cast<std::size_t>(i)].title);
+        EXPECT_EQ(shown, expected[static_cast<std::size_t>(g)]) << g;
+    }
+}
+
+TEST_F(H7E2CLibrary, NamesOutsideTheTable) {
+    Connect();
+    HMODULE library = LoadLibrary((folder_.Path() + "Driver/00000000/H7E2C.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    const auto state = reinterpret_cast<int (*)(int)>(GetProcAddress(library, "GetSubBtnState"));
+    const auto group = reinterpret_cast<void (*)(int, char*)>(GetProcAddress(library, "GetBtnName"));
+    const auto item = reinterpret_cast<void (*)(int, int, char*)>(GetProcAddress(library, "GetSubBtnName"));
+    const auto press = reinterpret_cast<int (*)(int, int)>(GetProcAddress(library, "SetBtnDown"));
+    ASSERT_TRUE(state && group && item && press);
+    EXPECT_EQ(state(8), 8);
+    EXPECT_EQ(state(0), 0);
+    EXPECT_EQ(state(-3), -3);
+    char name[64];
+    group(7, name);
+    EXPECT_STREQ(name, "Not found ");
+    item(3, 2, name);
+    EXPECT_STREQ(name, "Not found");
+    item(2, 1, name);
+    EXPECT_STREQ(name, "Range     ");
+    Mark();
+    EXPECT_EQ(press(9, 9), 0);   // nothing happens
+    EXPECT_TRUE(Frames().empty());
+    FreeLibrary(library);
+}
+
+TEST_F(H7E2CLibrary, TerminalDllDestroysEveryPageWindow) {
+    Connect();
+    Choose(2, 1);
+    Choose(1, 4);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_NE(uitest::FindControl(&view_, 19107), nullptr);
+    pages_.UnloadDriver();
+    EXPECT_EQ(uitest::FindControl(&view_, 19107), nullptr);
+    EXPECT_EQ(uitest::FindControl(&view_, 19019), nullptr);
+    // Loaded again, the pages come back whole.
+    Connect();
+    Choose(2, 1);
+    EXPECT_EQ(Text(19009), "100.000");
+}
+
+TEST_F(H7E2CLibrary, ChoosingAPageHidesTheOneBefore) {
+    Connect();
+    Choose(2, 1);
+    CWnd* range = Page();
+    Choose(2, 3);
+    CWnd* fault = Page();
+    ASSERT_NE(fault, nullptr);
+    EXPECT_NE(range, fault);
+    EXPECT_FALSE(uitest::IsShown(range));
+    CRect r;
+    fault->GetWindowRect(&r);
+    CRect v;
+    view_.GetWindowRect(&v);
+    EXPECT_EQ(r.left - v.left, 165);
+    EXPECT_EQ(r.top - v.top, 62);
+    // An item whose page is still to come hides what was shown.
+    Choose(3, 1);
+    EXPECT_EQ(Page(), nullptr);
+    EXPECT_TRUE(Frames().empty());
+}
+
+}  // namespace library_test

@@ -1,0 +1,272 @@
+// A clone page is one engine and a variant: the variant is data only.  It
+// names the page's parameter groups (check box, pictures, bar, settings key),
+// how each group is read (requests, loops over point counts), which reply
+// fields the page keeps (decode rows into numbered items), where the items
+// stand in the clone block (block rows), how each group is written (frames
+// whose bytes come from the block, read-backs, pauses, plausibility checks),
+// and the page's texts, file and identity.
+//
+// A new clone page is a new Variant: its tables, one small plug-in file and
+// nothing else.  Numbers in the tables are the wire's: selectors, data byte
+// positions, block offsets.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace clonepage {
+
+// An item of the page's table: a reply field kept as the reply's bytes.  An
+// array is consecutive ids; `ItemId + i` is its element i.
+using ItemId = int;
+
+// One reply field stored into an item.  The element is
+//   index * stride + (index2 * subStride + add)
+// with index = data[indexAt] (0 when indexAt < 0) and index2 likewise; the
+// field is stored only when the part in brackets is below subLimit (when
+// subLimit is not 0), the element below `count` and the field inside the
+// reply's byte count.
+struct DecodeRow {
+    std::uint8_t command;
+    std::int16_t selector = -1;    // -1: any; else data[selectorAt] must equal it
+    std::uint8_t selectorAt = 0;
+    std::uint8_t at = 0;           // first data byte of the field
+    std::uint8_t width = 1;        // bytes; 1..24
+    ItemId item = 0;
+    std::uint8_t count = 1;
+    std::int8_t indexAt = -1;
+    std::uint8_t stride = 1;
+    std::int8_t index2At = -1;
+    std::uint8_t subStride = 0;
+    std::uint8_t add = 0;
+    std::uint8_t subLimit = 0;
+    std::uint8_t mask = 0xFF;      // one-byte fields: the bits kept
+};
+
+// How an item lands in the block (little-endian throughout).
+enum class Field : std::uint8_t {
+    Byte,    // the low byte of the item's integer
+    U16,     // the low 16 bits
+    U32,     // the integer (up to four reply bytes, most significant first)
+    Float,   // the IEEE single of the reply, byte order reversed
+    Raw,     // `width` bytes as received
+};
+
+// `count` elements of an item array at offset + step * i.
+struct BlockRow {
+    std::uint16_t offset;
+    Field field;
+    ItemId item;
+    std::uint8_t count = 1;
+    std::uint8_t step = 4;
+    std::uint8_t width = 0;   // Raw only
+};
+
+// The identity head every block starts with after its group flags.
+struct HeadLayout {
+    std::uint16_t manufacturerAt;
+    std::uint16_t deviceTypeAt;
+    std::uint16_t deviceIdAt;
+    std::uint16_t identityByteAt;       // identification byte 3 (the variant's code)
+    std::uint16_t softwareRevisionAt;
+    std::uint16_t identificationByte1At;
+    ItemId identityByte;                // items of the identification read
+    ItemId identificationByte1;
+};
+
+// A loop bound: a fixed count, or a count variable of the group's side.
+struct Bound {
+    std::int8_t var = -1;
+    std::uint8_t fixed = 1;
+};
+inline constexpr Bound Fixed(std::uint8_t n) { return {-1, n}; }
+inline constexpr Bound Var(int v) { return {static_cast<std::int8_t>(v), 0}; }
+
+// --- reading -------------------------------------------------------------------------------
+
+// A count the read side loops by, from an item as it stands when the loop
+// starts: the item's value when in [lo, hi], else `fallback`; or, with
+// `ceilOf` set, count variable `ceilOf` divided by `divisor`, rounded up.
+struct ReadCount {
+    ItemId item = 0;
+    std::uint8_t lo = 0, hi = 0, fallback = 0;
+    std::int8_t ceilOf = -1;
+    std::uint8_t divisor = 1;
+};
+
+// One request, repeated over `loop` (its index byte, from `index` on) and
+// within each over `loop2` (its second index byte).  Count 0: a command
+// without request data; otherwise the guard prefix, the selector and the two
+// index bytes, the rest of the count zero.
+struct ReadStep {
+    std::uint8_t command;
+    std::uint8_t count = 0;
+    std::uint8_t selector = 0;
+    std::uint8_t index = 0;
+    std::uint8_t index2 = 0;
+    Bound loop = Fixed(1);
+    Bound loop2 = Fixed(1);
+};
+
+struct ReadProgram {
+    std::vector<ReadStep> steps;
+    // The bit of the function flags item that switches the group on; a group
+    // switched off sends nothing and counts as read.
+    std::int8_t enableBit = -1;
+    std::int8_t barExtra = 0;     // the bar's range: the requests planned plus this
+    std::int8_t shareExtra = 0;   // the host's progress share: the requests planned plus this
+};
+
+// --- writing -------------------------------------------------------------------------------
+
+// Where a frame byte comes from.  Block offsets move by `stride` per step of
+// the first loop and `stride2` per step of the second.
+enum class Src : std::uint8_t {
+    Const,       // `value`
+    Byte,        // block byte
+    Complement,  // 255 minus the block byte
+    Float,       // four bytes: the block's float, most significant first (offset -1: 0.0)
+    Raw,         // `len` block bytes as they stand
+    U24,         // three bytes: the low 24 bits of the block's 32-bit value, most significant first
+    OrByte,      // block byte | block byte at `other`
+    Loop,        // the first loop's index
+    Loop2,       // the second loop's index
+    Var,         // count variable `value`
+    ReadBack,    // (read byte `value` & keep) | set | (block byte at `other` & fromMask)
+};
+
+struct Put {
+    std::uint8_t at;
+    Src src;
+    std::int16_t off = 0;
+    std::uint8_t value = 0;
+    std::uint8_t len = 0;
+    std::uint8_t stride = 0;
+    std::uint8_t stride2 = 0;
+    std::uint8_t keep = 0xFF;
+    std::uint8_t set = 0;
+    std::int16_t other = -1;
+    std::uint8_t fromMask = 0;
+};
+
+struct WriteStep {
+    std::uint8_t command;
+    std::uint8_t count;
+    std::vector<Put> puts;        // bytes 0 and 1 of the maker's commands are the guard prefix
+    Bound loop = Fixed(1);
+    Bound loop2 = Fixed(1);
+    int pauseMs = 0;              // after the step
+    bool readBack = false;        // keeps reply data bytes 1 and 2 for ReadBack puts
+    bool viaHost = false;         // through the host's request buffer, not a prepared frame
+};
+
+// A count the write side loops by, from the block: the byte at `offset` when
+// in [lo, hi], else `fallback`; or `ceilOf` divided by `divisor`, rounded up.
+struct WriteCount {
+    std::int16_t offset = -1;
+    std::uint8_t lo = 0, hi = 0, fallback = 0;
+    std::int8_t ceilOf = -1;
+    std::uint8_t divisor = 1;
+};
+
+// A plausibility check before the first frame: a count in range, or a
+// series of floats strictly rising or falling.
+struct Check {
+    enum Kind : std::uint8_t { CountRange, Order } kind;
+    const char* key;
+    std::int16_t offset;            // the count's byte, or the series' first float
+    std::uint8_t lo = 0, hi = 0;    // CountRange
+    std::int8_t countVar = -1;      // Order: the series' length
+    std::int8_t rowsVar = -1;       // Order: every row below this count ...
+    std::uint8_t rowStride = 0;     // ... `rowStride` bytes apart
+};
+
+struct WriteProgram {
+    std::vector<Check> checks;
+    std::vector<WriteStep> steps;
+    std::int8_t barExtra = 0;     // the bar's range: the frames planned plus this
+};
+
+// A group writes one or more stages; a stage runs `on` when its bit of the
+// block byte at `flagsAt` is set (or always when flagsAt < 0), else `off`.
+struct WriteStage {
+    std::int16_t flagsAt = -1;
+    std::uint8_t bit = 0;
+    WriteProgram on;
+    WriteProgram off;
+};
+
+struct WriteGroup {
+    std::vector<WriteStage> stages;
+    std::int16_t share = -1;      // the host's progress share; -1: the bar's range
+};
+
+// --- the page ------------------------------------------------------------------------------
+
+// A message of the page: dictionary keys, or texts fixed in Chinese
+// (`literal`) on the pages that show no others.
+struct PageText {
+    const char* text;
+    const char* caption;
+    bool literal = false;
+};
+struct PageTexts {
+    PageText nothingToRead{"err_sel_clone_parameters", "error"};
+    PageText readDone{"note_read_clone_parameters_ok", "note"};
+    PageText nothingToWrite{"err_sel_clone_items", "error"};
+    PageText confirmWrite{"note_write_clone", "note"};
+    PageText noTransmitter{"err_poll_transmitter", "error"};
+    PageText otherKind{"format_device_type_not_match", "error"};   // formatted with six values
+    PageText failed{"send_failed", "error"};
+};
+
+struct Group {
+    int index;                    // its present flag in the block, its place in the control arrays
+    int box;
+    int label;
+    const char* iniKey;
+    int readPicture;
+    int writePicture;
+    int bar;
+    const char* name;             // the fixed name the "not read" refusal quotes
+    ReadProgram read;
+    WriteGroup write;
+    // The "not read" refusal by a dictionary key (caption "error"); none:
+    // the fixed Chinese text quoting `name`.
+    const char* notReadKey = nullptr;
+};
+
+struct Variant {
+    const char* pageId;           // the build-id box
+    const char* modelText;        // file header and default file name
+    const char* iniSection;
+    std::uint16_t blockSize;
+    std::uint16_t manufacturer;   // what CheckCloneData accepts
+    std::uint16_t deviceType;
+    // Groups in read and write order.
+    std::vector<Group> groups;
+    // The order the write's front checks the read pictures in (group indices).
+    std::vector<int> frontOrder;
+    int itemCount;
+    ItemId functionFlags;         // the item whose bits switch groups on for reading
+    std::vector<DecodeRow> decoders;
+    HeadLayout head;
+    std::vector<BlockRow> block;
+    std::vector<ReadCount> readCounts;
+    std::vector<WriteCount> writeCounts;
+    // The enter's reads of the point counts: by a bit of the function flags,
+    // the table number and the items that must all be read to skip it.
+    struct EnterCount {
+        std::uint8_t bit;
+        std::uint8_t table;
+        std::vector<ItemId> items;
+    };
+    std::vector<EnterCount> enterCounts;
+    PageTexts texts;
+};
+
+const Variant& ClonePage03();
+
+}  // namespace clonepage
