@@ -250,7 +250,11 @@ double HysteresisOfGroups(int groups, double h1, double h2, double h3) {
 std::string AccuracyClass(const double* errors, int count, double span) {
     if (span == 0.0) return "未知";
     std::vector<double> relative;
-    for (int k = 0; k < count; ++k) relative.push_back(std::fabs(errors[k] / span));
+    for (int k = 0; k < count; ++k) {
+        relative.push_back(std::fabs(errors[k] / span));
+        // An error that is not a number has no class.
+        if (std::isnan(relative.back())) return "未知";
+    }
     const double b = MaxAbs(relative.data(), count);
     static constexpr std::pair<double, const char*> kClasses[] = {
         {0.0005, "0.05 级"}, {0.00075, "0.075 级"}, {0.001, "0.1 级"}, {0.0025, "0.25 级"},

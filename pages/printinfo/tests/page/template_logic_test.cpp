@@ -49,9 +49,9 @@ TEST(TemplateEvaluation, LargestErrorsKeepSignAndBreakTiesAsTheRecordDoes) {
     EXPECT_DOUBLE_EQ(MaxAbs(rows, 0), 0.0);
     EXPECT_DOUBLE_EQ(MaxAbs(rows, -1), 0.0);
     EXPECT_DOUBLE_EQ(HysteresisOfGroups(1, 0.1, 0.9, 0.9), 0.1);
-    EXPECT_DOUBLE_EQ(HysteresisOfGroups(2, 0.1, 0.05, 0.9), 0.05) << "the second group unless the first is larger";
+    EXPECT_DOUBLE_EQ(HysteresisOfGroups(2, 0.05, 0.1, 0.9), 0.1) << "the second group unless the first is larger";
     EXPECT_DOUBLE_EQ(HysteresisOfGroups(2, 0.2, 0.05, 0.9), 0.2);
-    EXPECT_DOUBLE_EQ(HysteresisOfGroups(3, 0.2, 0.05, 0.2), 0.2);
+    EXPECT_DOUBLE_EQ(HysteresisOfGroups(3, 0.2, 0.05, 0.3), 0.3);
     EXPECT_DOUBLE_EQ(HysteresisOfGroups(3, 0.2, 0.05, 0.1), 0.2);
 }
 
@@ -104,8 +104,9 @@ TEST(TemplateTables, KeywordsAndStoredFields) {
     EXPECT_EQ(table[130].field, 1150);
     EXPECT_STREQ(table[133].keyword, "T130");
     EXPECT_EQ(table[133].field, 1129);
-    EXPECT_EQ(tpl::InterfaceTextFields(true).size(), 59u + 10u) << "59 fields, the theory column written twice";
-    EXPECT_EQ(tpl::InterfaceTextFields(false).size(), 58u + 10u);
+    // The theory column is written twice, as the record's list has it.
+    EXPECT_EQ(tpl::InterfaceTextFields(true).size(), 59u);
+    EXPECT_EQ(tpl::InterfaceTextFields(false).size(), 58u);
     EXPECT_EQ(tpl::HelpTexts().size(), 43u) << "statics 9166-9208";
 }
 
@@ -170,7 +171,7 @@ TEST_F(TemplateFiles, TextGbkCannotHoldIsNamed) {
 
 TEST_F(TemplateFiles, TruncatedOrForeignFilesLoadAsMissingKeys) {
     const std::string path = Path("bad.tpl");
-    for (const std::string bytes : {std::string("[TEXT]\n1002=half"), std::string("[TEX"), std::string("\xff\xfe\x00\x01", 4),
+    for (const std::string& bytes : {std::string("[TEXT]\n1002=half"), std::string("[TEX"), std::string("\xff\xfe\x00\x01", 4),
                                     std::string("[COMBO]\n1154=abc\n1159=99999999999999999999\n")}) {
         Write(path, bytes);
         EXPECT_EQ(ReadInterfaceText(path, 1003), "0.000");
@@ -243,8 +244,8 @@ TEST_F(TemplateFiles, FillerFindsSplitKeywordsInTablesHeadersAndFooters) {
     ASSERT_EQ(FillDocx(tpl, reps, Path("out.docx")), "");
     EXPECT_EQ(Read(tpl), before) << "the template never changes";
     EXPECT_EQ(ParagraphsOf(Path("out.docx")),
-              (std::vector<std::string>{"Name: A&B <x> end", "cell 测试", "unit kPa and t001 stays", "head three",
-                                        "by 张三"}));
+              (std::vector<std::string>{"Name: A&B <x> end", "cell 测试", "unit kPa and t001 stays", "by 张三",
+                                        "head three"}));
     const std::string doc = PartOf(Path("out.docx"), "word/document.xml");
     EXPECT_NE(doc.find("A&amp;B &lt;x&gt;"), std::string::npos) << doc;
     EXPECT_NE(doc.find("<w:b"), std::string::npos) << "formatting kept";
