@@ -80,15 +80,15 @@ void Results(Builder& b, bool general) {
         b.Button(tpl::kSpread, 120, y, 110, "平均分配 \"压力值\"");
     }
     int r = y + 36;
-    b.Label(4, r, 70, "1. 示值误差 最大允许值:", SS_RIGHT);
-    b.Edit(tpl::kAllowedError, 78, r, 70);
+    b.Label(4, r, 84, "1. 示值误差 最大允许值:", SS_RIGHT);
+    b.Edit(tpl::kAllowedError, 90, r, 58);
     b.Add(9120, K::Static, 150, r + 2, 30, 10, 0, "");
     b.Label(184, r, 40, "实测值:", SS_RIGHT);
     b.Edit(tpl::kMeasuredError, 226, r, 70, ES_READONLY);
     b.Add(9122, K::Static, 298, r + 2, 30, 10, 0, "");
     r += 15;
-    b.Label(4, r, 70, "2. 回差 最大允许值:", SS_RIGHT);
-    b.Edit(tpl::kAllowedHysteresis, 78, r, 70);
+    b.Label(4, r, 84, "2. 回差 最大允许值:", SS_RIGHT);
+    b.Edit(tpl::kAllowedHysteresis, 90, r, 58);
     b.Add(9121, K::Static, 150, r + 2, 30, 10, 0, "");
     b.Label(184, r, 40, "实测值:", SS_RIGHT);
     b.Edit(tpl::kMeasuredHysteresis, 226, r, 70, ES_READONLY);
