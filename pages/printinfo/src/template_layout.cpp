@@ -39,8 +39,10 @@ void RecordFields(Builder& b) {
         const int x = 4 + (k % 3) * 180, y = 6 + (k / 3) * 15;
         b.Field(kFields[k].first, x, y, kFields[k].second, 58, k == 7 ? 110 : 100);
     }
-    b.Label(4 + 58 + 3 + 100 + 2, 6 + 3 * 15, 12, "℃");
-    b.Label(184 + 58 + 3 + 100 + 2, 6 + 3 * 15, 12, "%");
+    // The units after the temperature (third column, third row) and the
+    // humidity (first column, fourth row).
+    b.Label(364 + 58 + 3 + 100 + 2, 6 + 2 * 15, 12, "℃");
+    b.Label(4 + 58 + 3 + 100 + 2, 6 + 3 * 15, 12, "%");
     b.Label(4, 68, 50, "标准器:");
     static constexpr const char* kHeads[] = {"名称", "准确度等级", "测量范围", "编号"};
     for (int c = 0; c < 4; ++c) b.Label(60 + c * 122, 66, 118, kHeads[c]);
@@ -48,7 +50,7 @@ void RecordFields(Builder& b) {
         for (int c = 0; c < 4; ++c) b.Edit(1011 + row * 4 + c, 60 + c * 122, 78 + row * 14, 118);
 }
 
-constexpr int kGridTop = 124;
+constexpr int kGridTop = 130;
 constexpr int kRowH = 13;
 constexpr int kCellW = 40;
 
@@ -62,7 +64,7 @@ void Buttons(Builder& b, int first, int x) {
 }
 
 void Results(Builder& b, bool general) {
-    constexpr int y = 262;
+    constexpr int y = 266;
     if (general) {
         b.Label(4, y, 44, "检定类型:");
         b.Add(tpl::kTypeList, K::ComboBox, 50, y, 56, 80, CBS_DROPDOWNLIST | WS_TABSTOP);
@@ -126,7 +128,7 @@ DialogTemplate MakeGeneral() {
     t.style = WS_CHILD;
     Builder b{t};
     RecordFields(b);
-    const int head = kGridTop - 24;
+    const int head = kGridTop - 22;
     b.Add(tpl::kSourceHeading, K::Static, 4, head, 44, 20, 0, "压力源实际值");
     b.Add(9124, K::Static, 4, head + 10, 44, 10, 0, "");
     b.Label(48, head, 40, "理论输出值");
@@ -158,7 +160,7 @@ DialogTemplate MakeForm1() {
     t.style = WS_CHILD;
     Builder b{t};
     RecordFields(b);
-    const int head = kGridTop - 24;
+    const int head = kGridTop - 22;
     b.Label(4, head, 44, "压力值");
     b.Add(9124, K::Static, 4, head + 10, 44, 10, 0, "");
     b.Label(48, head, 40, "电流值");
@@ -177,7 +179,7 @@ DialogTemplate MakeForm1() {
         Cells(b, tr.current, x + 55, ES_READONLY);
         Cells(b, tr.percent, x + 99, ES_READONLY);
     }
-    b.Add(tpl::kForm1ErrorHeading, K::Static, 382, head + 10, 44, 10, 0, "误差 ()");
+    b.Add(tpl::kForm1ErrorHeading, K::Static, 382, head + 10, 44, 10, 0, "误差");
     b.Label(426, head + 10, 40, "回差");
     Cells(b, tpl::kErrorColumn, 382, ES_READONLY);
     Cells(b, tpl::kHysteresisColumn, 426, ES_READONLY);

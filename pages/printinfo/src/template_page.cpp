@@ -318,6 +318,7 @@ void CRecordForm::UpdateRangeInfo() {
     for (const int id : tpl::kUnitLabels) SetText(id, r.unit);
     SetText(tpl::kBracketUnitLabels[0], "(" + r.unit + ")");
     if (general_) SetText(tpl::kBracketUnitLabels[1], "(" + r.unit + ")");
+    else SetText(tpl::kForm1ErrorHeading, "误差 (" + r.unit + ")");
 }
 
 BOOL CRecordForm::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -518,4 +518,20 @@ TEST_F(TemplatePage, ChoosingATemplateShowsOnlyItsFields) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Both tabs in the host of each language (the page's own texts are fixed
+// Chinese).
+class TemplateScreens : public TemplatePage, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TemplateScreens, BothTabs) {
+    Open(PageOf(GetParam()));
+    EnterPage();
+    for (const int tab : {0, 1}) {
+        ChooseTab(tab);
+        EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("printinfo/PrintInfoPage02_tab") +
+                                                                   std::to_string(tab) + "_" + GetParam() + ".png")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TemplateScreens, ::testing::Values("CN", "EN"));
+
 }  // namespace template_page_test
