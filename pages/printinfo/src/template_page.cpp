@@ -622,7 +622,8 @@ void CRecordForm::ResetForm() {
     for (const int id : tpl::InterfaceTextFields(general_)) SetText(id, "");
     for (int id = tpl::kSourceColumn; id < tpl::kSourceColumn + 100; ++id) {
         if (general_ && id >= tpl::kTheoryColumn && id < tpl::kTheoryColumn + tpl::kRows) continue;
-        SetText(id, "");
+        if (general_) SetText(id, "");
+        else Cell(id).SetChangedText("");
     }
 }
 
@@ -637,7 +638,13 @@ void CRecordForm::OnLoadInterface() {
         return;
     }
     ResetForm();
-    for (const int id : tpl::InterfaceTextFields(general_)) SetText(id, ReadInterfaceText(path, id));
+    for (const int id : tpl::InterfaceTextFields(general_)) {
+        const std::string text = ReadInterfaceText(path, id);
+        // Form 1 computes from its cells' values: a loaded cell reads as its
+        // text, not as the value it showed before.
+        if (!general_ && id >= tpl::kSourceColumn && id < tpl::kSourceColumn + 100) Cell(id).SetChangedText(text);
+        else SetText(id, text);
+    }
     for (const int id : tpl::InterfaceCombos(general_)) {
         page::CDDLComboBox& combo = id == tpl::kGroupsList ? groups_ : id == tpl::kTypeList ? type_ : points_;
         combo.SetCurSel(-1);

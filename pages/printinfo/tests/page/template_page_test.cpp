@@ -424,6 +424,10 @@ TEST_F(TemplatePage, InterfaceFilesThroughThePage) {
     EXPECT_EQ(FormText(false, 1011), "line one\nline two");
     EXPECT_EQ(FormText(false, 1029), "4.000");
     EXPECT_EQ(FormText(false, 1034), "") << "rows beyond five points emptied";
+    // A collection computes its error from the loaded theory: (4.5 - 4) x 6.25.
+    SetProcess(1.0f, 4.5f);
+    Click(false, kForm1Travels[0].button);
+    EXPECT_EQ(FormText(false, 1079), "3.125 %");
     ChooseTab(0);
     SetFormText(true, 1002, "changed");
     SetFormText(true, kTemplatePath, "");
