@@ -12,6 +12,7 @@
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/resources.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +143,12 @@ BOOL CMainDialog::OnInitDialog() {
     CPageDlg::OnInitDialog();
     iniPath_ = page::GetProgramDir() + "config.ini";
     InitTabs();
+    // The forms' cursor messages reach the page: the wait cursor while the
+    // host is busy, the page's own cursor over the fields a report fills.
+    RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, tpl::kEditCursor, 7, 7);
+    std::vector<int> fields;
+    for (const tpl::KeywordField& k : tpl::TemplateKeywordTable()) fields.push_back(k.field);
+    SetValueEditCursor(tpl::kEditCursor, std::move(fields));
     return TRUE;
 }
 

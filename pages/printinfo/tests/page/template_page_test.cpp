@@ -163,6 +163,9 @@ TEST_F(TemplatePage, EnterReadsTheRangeOnceAndFillsBothForms) {
     }
     EXPECT_EQ(FormText(true, 9125), "(kPa)");
     EXPECT_EQ(FormText(false, 9125), "mA");
+    // The page's cursor over the fields a report fills, on either form.
+    EXPECT_EQ(uitest::HoverCursor(In(true, kAllowedError), CPoint(3, 3)), static_cast<unsigned>(kEditCursor));
+    EXPECT_NE(uitest::HoverCursor(In(true, kTemplatePath), CPoint(3, 3)), static_cast<unsigned>(kEditCursor));
 
     // With the range already read the enter read sends nothing more.
     sim_.ModifyState(0, [](sim::DeviceState& s) {
