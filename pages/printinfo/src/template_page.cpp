@@ -9,6 +9,7 @@
 #include "printinfo/record_fields.h"
 #include "printinfo/record_page.h"
 #include "printinfo/report_docx.h"
+#include "rerange/frame.h"
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
@@ -53,9 +54,18 @@ struct Range {
     float lrv = 0, urv = 0;
     std::string unit;
 };
+// The unit's text in the record's unit table; a code the table lacks has no
+// text (the record shows no number in place of a unit).
+std::string UnitText(int code) {
+    for (const page::CodeText& u : rerange::units::PressureWithDegF())
+        if (u.code == code) return u.text;
+    return {};
+}
+
 Range RangeOf(const page::CDeviceData& d) {
     const auto lock = d.Lock();
-    return {d.LowerRangeValue.GetFloat(), d.UpperRangeValue.GetFloat(), page::FormatEnumValue(d.RangeUnit)};
+    return {d.LowerRangeValue.GetFloat(), d.UpperRangeValue.GetFloat(),
+            UnitText(static_cast<int>(d.RangeUnit.GetInteger()))};
 }
 
 std::string Today() {

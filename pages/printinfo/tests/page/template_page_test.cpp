@@ -179,6 +179,20 @@ TEST_F(TemplatePage, EnterReadsTheRangeOnceAndFillsBothForms) {
     EXPECT_EQ(FormText(true, kRangeField), "0.000 ~ 100.000 kPa");
 }
 
+TEST_F(TemplatePage, ARangeUnitOutsideTheTableShowsNoUnit) {
+    Open(PageOf(), [](sim::Simulator& s) {
+        s.ModifyState(0, [](sim::DeviceState& d) {
+            auto settings = sim::b711::ReadSettings(d);
+            settings.rangeUnit = 250;
+            sim::b711::WriteSettings(d, settings);
+        });
+    });
+    EnterPage();
+    EXPECT_EQ(FormText(true, kRangeField), "0.000 ~ 100.000 ");
+    EXPECT_EQ(FormText(true, 9120), "");
+    EXPECT_EQ(FormText(false, 9124), "()");
+}
+
 TEST_F(TemplatePage, AFailedEnterReadShowsItsBoxAndKeepsTheFields) {
     Open(PageOf(), [](sim::Simulator& s) { s.SetFault(0, 15, sim::Fault{sim::FaultKind::ResponseCode, 6}); });
     Enter();
