@@ -269,5 +269,6 @@ struct Variant {
 };
 
 const Variant& ClonePage03();
+const Variant& ClonePage04();
 
 }  // namespace clonepage
