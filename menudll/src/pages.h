@@ -155,6 +155,47 @@ private:
     std::array<std::string, 4> shownCurrents_;
 };
 
+// "Self-Check": the five self-test lines of command 48.
+class CDialog6_2 : public CMenuPage {
+public:
+    CDialog6_2();
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023, 19024}; }
+    std::vector<int> TitleLabels() const override { return {19025}; }
+    void OnRead();
+    DECLARE_MESSAGE_MAP()
+};
+
+// "Keys Test": ZERO, SPAN and MODE, polled with command 244 between Start
+// and Stop (or leaving the page).
+class CDialog6_3 : public CMenuPage {
+public:
+    CDialog6_3();
+    ~CDialog6_3() override;
+    void Leave() override { StopKeyTest(); }
+    bool Polling() const { return worker_.Running(); }
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023, 19024, 19025}; }
+    std::vector<int> TitleLabels() const override { return {19026}; }
+    void OnStart();
+    void StopKeyTest();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowKeys(std::uint8_t flags);
+    std::array<CSwitchStatic, 3> pictures_;   // ZERO, SPAN, MODE
+    CWorker worker_;
+};
+
+// The self-check lines (AD, internal RAM, external RAM, EEPROM, reset) after
+// a read of command 48; all empty when the read failed.
+std::array<std::string, 5> SelfCheckLines(bool read, const std::array<std::uint8_t, 4>& addStatus);
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -162,6 +203,8 @@ CDialog1_4& OverviewPage();
 CDialog2_1& RangePage();
 CDialog2_3& OutputPage();
 CDialog2_4& FaultPage();
+CDialog6_2& SelfCheckPage();
+CDialog6_3& KeysTestPage();
 
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";
