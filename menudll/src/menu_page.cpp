@@ -29,7 +29,7 @@ const std::vector<PageSlot>& Slots() {
         {2, 3, "Fault protection", [] { return &FaultPage(); }},
         {3, 1, "Process Variable", nullptr},
         {4, 1, "D/A Cali.", nullptr},
-        {4, 2, "Any Shift", nullptr},
+        {4, 2, "Any Shift", [] { return &AnyShiftPage(); }},
         {5, 1, "Self-Check", [] { return &SelfCheckPage(); }},
         {5, 2, "Keys Test", [] { return &KeysTestPage(); }},
         {6, 1, "User Cali.", nullptr},

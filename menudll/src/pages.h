@@ -155,6 +155,21 @@ private:
     std::array<std::string, 4> shownCurrents_;
 };
 
+// "Any Shift": reference temperature, the shift read back, cancel.
+class CDialog4_2 : public CMenuPage {
+public:
+    CDialog4_2();
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023, 19024, 19025}; }
+    std::vector<int> EditableControls() const override { return {19007}; }
+    void OnCancelShift();
+    void OnReadShift();
+    void OnDoShift();
+    DECLARE_MESSAGE_MAP()
+};
+
 // "Self-Check": the five self-test lines of command 48.
 class CDialog6_2 : public CMenuPage {
 public:
@@ -203,6 +218,7 @@ CDialog1_4& OverviewPage();
 CDialog2_1& RangePage();
 CDialog2_3& OutputPage();
 CDialog2_4& FaultPage();
+CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();
 

@@ -3,6 +3,7 @@
 // key test's worker, which must be gone before another page sends.
 #include "h7e2c_fixture.h"
 #include "sim/general_commands.h"
+#include "sim/h7e2c_profile.h"
 
 namespace more_pages_test {
 
@@ -24,6 +25,120 @@ protected:
         return lines;
     }
 };
+
+void SetPvUnit(sim::DeviceState& s, std::uint8_t unit) { s.records["pv"][2] = unit; }
+
+// --- any-point shift ---------------------------------------------------------------
+
+Bytes ShiftWrite(float shift) {
+    return basicset_test::Guarded(Cat({{32, 0, 0, 0}, FloatBytes(shift), {0}, FloatBytes(0), {0}, FloatBytes(0)}));
+}
+
+TEST_F(H7E2CMorePages, AnyShiftWritesReferenceMinusMeasurement) {
+    struct Case {
+        std::uint8_t unit;
+        const char* reference;
+        float shift;   // degC, as the page computes it in single precision
+        const char* shown;   // read back in the unit
+    };
+    const Case cases[] = {
+        {32, "25.0", 25.0f - 24.6f, "0.400000"},
+        {33, "77.0", static_cast<float>((77.0f - 32) / 1.8) - 24.6f, "0.719999"},   // a difference: no offset (32.7... with it)
+    };
+    Connect([](sim::DeviceState& s) { sim::h7e2c::SetProcessValue(s, 10, 32, 24.6f); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Change([&c](sim::DeviceState& s) { SetPvUnit(s, c.unit); });
+        Choose(5, 1);   // the tree does not choose the chosen item again
+        Choose(4, 2);
+        EXPECT_EQ(Frames(), (FrameList{{0, {}}, {1, {}}}));
+        EXPECT_EQ(Announced(), std::vector<int>{2});
+        EXPECT_EQ(Text(19024), c.unit == 32 ? "degC" : "degF");
+        EXPECT_EQ(Text(19025), Text(19024));
+        Type(19007, c.reference);
+        Mark();
+        boxes_->Answer(IDYES);
+        ASSERT_TRUE(uitest::Click(Control(19002)));
+        EXPECT_EQ(Frames(), (FrameList{{33, {10, 10, 10, 10}}, {201, ShiftWrite(c.shift)}}));
+        EXPECT_EQ(Announced(), std::vector<int>{2});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"Prompt: Prompt: Are you sure to do any point shift?"});
+        EXPECT_EQ(sim_.StateOf(0).records.at("any_shift"), FloatBytes(c.shift));
+        EXPECT_EQ(Text(19008), "");   // a write shows nothing
+        Click(19001);
+        EXPECT_EQ(Frames(), (FrameList{{202, basicset_test::Guarded({32, 0, 0})}}));
+        EXPECT_EQ(Text(19008), c.shown);
+        if (c.unit == 32) Screenshot("any_shift");
+    }
+}
+
+TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
+    Connect([](sim::DeviceState& s) { sim::h7e2c::SetProcessValue(s, 10, 32, 24.6f); });
+    Choose(4, 2);
+    // No, an empty or a non-numeric reference: nothing is sent.
+    struct Refusal {
+        const char* reference;
+        int answer;
+        std::vector<std::string> boxes;
+    };
+    const std::string ask = "Prompt: Prompt: Are you sure to do any point shift?";
+    const Refusal refusals[] = {
+        {"25", IDNO, {ask}},
+        {"", IDYES, {ask, "Error: Error: Please input trim value!"}},
+        {"abc", IDYES, {ask, "Error: Error: Please input trim value!"}},
+        {"25x", IDYES, {ask, "Error: Error: Please input trim value!"}},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.reference);
+        Type(19007, r.reference);
+        Mark();
+        boxes_->Answer(r.answer);
+        ASSERT_TRUE(uitest::Click(Control(19002)));
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(Boxes(), r.boxes);
+    }
+    Mark();
+    boxes_->Answer(IDNO);
+    ASSERT_TRUE(uitest::Click(Control(19000)));
+    EXPECT_TRUE(Frames().empty());
+    // Failures: each its own box; a failed measurement sends no 201.
+    struct Failure {
+        int failing;
+        int button;
+        std::vector<int> sent;
+        std::string box;
+    };
+    const Failure failures[] = {
+        {33, 19002, {33}, "Error: Error: Do any point shift failed!"},
+        {201, 19002, {33, 201}, "Error: Error: Do any point shift failed!"},
+        {201, 19000, {201}, "Error: Error: Cancel any point shift failed!"},
+        {202, 19001, {202}, "Error: Error: Read any point shift failed!"},
+    };
+    Type(19007, "25");
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.failing * 100000 + f.button);
+        sim_.SetFault(0, f.failing, kRefused);
+        Mark();
+        if (f.button != 19001) boxes_->Answer(IDYES);
+        ASSERT_TRUE(uitest::Click(Control(f.button)));
+        EXPECT_EQ(Commands(), f.sent);
+        EXPECT_EQ(Boxes().back(), f.box);
+        sim_.ClearFaults();
+    }
+    // Cancel writes 0.
+    Change([](sim::DeviceState& s) { s.records["any_shift"] = FloatBytes(1.5f); });
+    Mark();
+    boxes_->Answer(IDYES);
+    ASSERT_TRUE(uitest::Click(Control(19000)));
+    EXPECT_EQ(Frames(), (FrameList{{201, ShiftWrite(0.0f)}}));
+    EXPECT_EQ(sim::h7e2c::AnyShift(sim_.StateOf(0)), 0.0f);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Prompt: Prompt: Are you sure to cancel any point shift?"});
+    // A failed entry read.
+    sim_.SetFault(0, 1, kRefused);
+    Choose(5, 1);
+    Choose(4, 2);
+    EXPECT_EQ(Commands(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: Error: Send command failed!"});
+}
 
 // --- self check -----------------------------------------------------------------
 
