@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "common/multi_line_graph.h"
 #include "menu_page.h"
 
 namespace h7e2c {
@@ -155,6 +156,43 @@ private:
     std::array<std::string, 4> shownCurrents_;
 };
 
+// "Process Variable": the range, four live values and two trend graphs,
+// read by the monitor worker while the page is shown.
+class CDialog3_1 : public CMenuPage {
+public:
+    CDialog3_1();
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    void OnRow3Change();
+    void OnRow4Change();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Called by the worker after each command 33.
+    void ShowLiveValues();
+    void PushTrend();
+    void ClearLiveValues();
+    void OnRowChange(std::size_t row, int comboId);
+    page::CMultiLineGraph pvGraph_, currentGraph_;
+};
+
+// The entries of the two free monitor rows (index = device-variable code);
+// entry 3 names the thermocouple's cold junction or the compensating resistance.
+std::vector<std::string> MonitorVariableNames(std::uint8_t sensorTypeCode);
+// The PV graph's range from the range values (10 % and 1 % margins, a
+// reversed range swapped, a zero span widened around its value, else 0..100)
+// and its labels, the range values themselves cut to six characters.
+struct PvGraphScale {
+    float bottom, top;
+    std::string topLabel, bottomLabel;
+};
+PvGraphScale ScalePvGraph(float upper, float lower);
+// The codes the next command 33 asks for: PV, loop current, the two rows.
+std::array<std::uint8_t, 4> MonitorRequestCodes();
+
 // "Any Shift": reference temperature, the shift read back, cancel.
 class CDialog4_2 : public CMenuPage {
 public:
@@ -218,6 +256,7 @@ CDialog1_4& OverviewPage();
 CDialog2_1& RangePage();
 CDialog2_3& OutputPage();
 CDialog2_4& FaultPage();
+CDialog3_1& MonitorPage();
 CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();

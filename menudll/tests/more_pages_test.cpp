@@ -4,6 +4,7 @@
 #include "h7e2c_fixture.h"
 #include "sim/general_commands.h"
 #include "sim/h7e2c_profile.h"
+#include "pages.h"
 
 namespace more_pages_test {
 
@@ -269,6 +270,161 @@ TEST_F(H7E2CWorkerKeys, LeavingStopsThePollBeforeTheNextPageSends) {
     EXPECT_TRUE(Enabled(19000));
     Click(19000);
     ASSERT_TRUE(WaitWithEvents([&] { return Polls() > 0; }, 20000));
+    pages_.UnloadDriver();
+    Mark();
+    PumpMessages();
+    EXPECT_TRUE(Frames().empty());
+}
+
+// --- process variable monitor ------------------------------------------------------
+
+TEST(H7E2CMonitorRules, PvGraphScale) {
+    struct Case {
+        float upper, lower, bottom, top;
+        const char* topLabel;
+        const char* bottomLabel;
+    };
+    const Case cases[] = {
+        {100, 0, -11, 111, "100.00", "0.000"},
+        {0, 100, -11, 111, "0.000", "100.00"},   // reversed: swapped
+        {50, 50, 44.5f, 55.5f, "50.000", "50.000"},
+        {0, 0, 0, 100, "0.000", "0.000"},         // no span at 0: the default range
+        {-10, -10, 0, 100, "-10.00", "-10.00"},   // widened the wrong way round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upper * 1000 + c.lower);
+        const h7e2c::PvGraphScale scale = h7e2c::ScalePvGraph(c.upper, c.lower);
+        EXPECT_NEAR(scale.bottom, c.bottom, 1e-4);
+        EXPECT_NEAR(scale.top, c.top, 1e-4);
+        EXPECT_EQ(scale.topLabel, c.topLabel);
+        EXPECT_EQ(scale.bottomLabel, c.bottomLabel);
+    }
+}
+
+TEST(H7E2CMonitorRules, VariableNamesFollowTheSensor) {
+    EXPECT_EQ(h7e2c::MonitorVariableNames(0x81)[3], "cold junction temp.");
+    EXPECT_EQ(h7e2c::MonitorVariableNames(0x01)[3], "compensating resis");
+    EXPECT_EQ(h7e2c::MonitorVariableNames(0).size(), 7u);
+}
+
+void FixProcess(sim::DeviceState& s) {
+    sim::h7e2c::SetProcessValue(s, 2, 32, 42.5f);
+    sim::h7e2c::SetProcessValue(s, 0, 39, 12.34f);
+    sim::h7e2c::SetProcessValue(s, 1, 57, 50.0f);
+    sim::h7e2c::SetProcessValue(s, 3, 32, 24.5f);
+    sim::h7e2c::SetProcessValue(s, 4, 37, 116.5f);
+}
+
+// The worker cases: ThreadSanitizer runs these.
+class H7E2CWorkerMonitor : public LibraryFixture {
+protected:
+    std::vector<std::string> Values() { return {Text(19028), Text(19029), Text(19030), Text(19031)}; }
+    std::vector<std::string> Units() { return {Text(19108), Text(19109), Text(19118), Text(19119)}; }
+    // Waits for the next command 33 after the ones seen so far; its request.
+    Bytes NextCycle() {
+        const std::size_t seen = sim_.Requests().size();
+        Bytes request;
+        WaitWithEvents([&] {
+            const auto requests = sim_.Requests();
+            for (std::size_t i = seen; i < requests.size(); ++i)
+                if (requests[i].frame.command == 33 && requests[i].answered) {
+                    request = requests[i].frame.data;
+                    return true;
+                }
+            return false;
+        }, 20000);
+        PumpMessages();   // the worker's control changes of that cycle
+        return request;
+    }
+    bool Shows(const std::vector<std::string>& values) {
+        return WaitWithEvents([&] { return Values() == values; }, 20000);
+    }
+    bool ShowsUnits(const std::vector<std::string>& units) {
+        return WaitWithEvents([&] { return Units() == units; }, 20000);
+    }
+};
+
+TEST_F(H7E2CWorkerMonitor, ShowsTheRangeAndTheLiveValues) {
+    Connect(FixProcess);
+    Choose(3, 1);
+    ASSERT_TRUE(Shows({"42.50", "12.340", "50.000", "24.500"}));
+    const std::vector<Frame> sent = Frames();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<Frame>(sent.begin(), sent.begin() + 4),
+              (FrameList{{15, {}}, {14, {}}, {144, {}}, {33, {2, 0, 1, 3}}}));
+    EXPECT_EQ(Announced(), std::vector<int>{3});
+    EXPECT_EQ((std::vector<std::string>{Text(19024), Text(19025), Text(19026), Text(19027)}),
+              (std::vector<std::string>{"degC", "100.000", "0.000", "2.000 S"}));
+    EXPECT_TRUE(ShowsUnits({"degC", "mA", "%", "degC"}));
+    EXPECT_EQ(Text(19032), "Precent");
+    EXPECT_EQ(Text(19042), "compensating resis");
+    EXPECT_TRUE(Warnings().empty());
+    for (int i = 0; i < 3; ++i) NextCycle();   // a few points on the graphs
+    Screenshot("process_variable");
+
+    // Row 3 follows its selector from the next cycle; "PV" gives two decimals.
+    ChooseEntry(19032, 4);
+    Bytes request;
+    do request = NextCycle();
+    while (request != Bytes{2, 0, 4, 3} && !request.empty());
+    EXPECT_EQ(request, (Bytes{2, 0, 4, 3}));
+    EXPECT_TRUE(Shows({"42.50", "12.340", "116.500", "24.500"}));
+    EXPECT_TRUE(ShowsUnits({"degC", "mA", "ohm", "degC"}));
+    ChooseEntry(19032, 2);
+    EXPECT_TRUE(Shows({"42.50", "12.340", "42.50", "24.500"}));
+    // A PV in mV or ohm gets three decimals (row 3 keeps the PV's two).
+    Change([](sim::DeviceState& s) { sim::h7e2c::SetProcessValue(s, 2, 36, 1.25f); });
+    EXPECT_TRUE(Shows({"1.250", "12.340", "1.25", "24.500"}));
+    // A failed cycle empties the values and units, silently; the next good one fills them.
+    sim_.SetFault(0, 33, kRefused);
+    EXPECT_TRUE(Shows({"", "", "", ""}));
+    EXPECT_TRUE(ShowsUnits({"", "", "", ""}));
+    sim_.ClearFaults();
+    EXPECT_TRUE(Shows({"1.250", "12.340", "1.25", "24.500"}));
+    EXPECT_TRUE(Warnings().empty());
+    // The choice is kept for the next visit.
+    Choose(1, 2);
+    Choose(3, 1);
+    EXPECT_EQ(Text(19032), "PV");
+    ChooseEntry(19032, 1);   // back to what the other cases expect
+}
+
+TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends) {
+    Connect([](sim::DeviceState& s) {
+        FixProcess(s);
+        s.records[std::string(sim::h7e2c::kSensorConfigRecord)][0] = 0x81;   // a thermocouple
+    });
+    Choose(3, 1);
+    EXPECT_EQ(Text(19042), "cold junction temp.");
+    NextCycle();
+    NextCycle();
+    NextCycle();
+    // Each cycle's 33 follows the reply of the one before by the pause.
+    std::vector<sim::RecordedRequest> cycles;
+    for (const auto& r : sim_.Requests())
+        if (r.frame.command == 33) cycles.push_back(r);
+    ASSERT_GE(cycles.size(), 3u);
+    for (std::size_t i = 1; i < cycles.size(); ++i) {
+        const double gapMs = static_cast<double>(cycles[i].firstByteNs - cycles[i - 1].replyEndNs) / 1e6;
+        EXPECT_GE(gapMs, 495.0);
+        EXPECT_LE(gapMs, 5000.0);
+    }
+    // Leaving: the worker is gone before the information page's first command.
+    Choose(1, 1);
+    std::vector<int> sent = Commands();
+    const std::vector<int> entry{0, 12, 14, 15, 202};
+    ASSERT_GE(sent.size(), entry.size());
+    EXPECT_EQ(std::vector<int>(sent.end() - 5, sent.end()), entry);
+    for (std::size_t i = 0; i + 5 < sent.size(); ++i) EXPECT_EQ(sent[i], 33);
+    Mark();
+    PumpMessages();
+    EXPECT_TRUE(Frames().empty());
+    // A failed range read warns; the monitor still starts, and unloading ends it.
+    sim_.SetFault(0, 15, kRefused);
+    Choose(3, 1);
+    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_FALSE(NextCycle().empty());
+    sim_.ClearFaults();
     pages_.UnloadDriver();
     Mark();
     PumpMessages();

@@ -18,7 +18,8 @@ const std::vector<ReadRule>& ReadRules() {
     static const std::vector<ReadRule> rules{{20, std::string(kLongTagRecord)},
                                              {162, std::string(kOutputModeRecord)},
                                              {164, std::string(kDisplayRecord)},
-                                             {189, std::string(kAlarmLevelRecord)}};
+                                             {189, std::string(kAlarmLevelRecord)},
+                                             {144, std::string(kSensorConfigRecord)}};
     return rules;
 }
 
@@ -120,6 +121,8 @@ DeviceProfile MakeProfile() {
     for (const float mA : {22.0f, 3.6f, 20.8f, 3.8f}) PutFloat(alarms, alarms.size(), mA);
     p.records[std::string(kAlarmLevelRecord)] = alarms;
     p.records[std::string(kAnyShiftRecord)] = Bytes(4, 0);
+    // A Pt100 on three wires, no cold junction, no wire resistance.
+    p.records[std::string(kSensorConfigRecord)] = Bytes{0x01, 3, 0, 0, 0, 0, 0};
 
     info::AddUniversalSettings(p);
     info::AddIdentityCommands(p, {"H7E2C TEMPERATURE TRANSMITTER", 720001});
