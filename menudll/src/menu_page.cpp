@@ -28,7 +28,7 @@ const std::vector<PageSlot>& Slots() {
         {2, 2, "Output function", [] { return &OutputPage(); }},
         {2, 3, "Fault protection", [] { return &FaultPage(); }},
         {3, 1, "Process Variable", [] { return &MonitorPage(); }},
-        {4, 1, "D/A Cali.", nullptr},
+        {4, 1, "D/A Cali.", [] { return &OutputTestPage(); }},
         {4, 2, "Any Shift", [] { return &AnyShiftPage(); }},
         {5, 1, "Self-Check", [] { return &SelfCheckPage(); }},
         {5, 2, "Keys Test", [] { return &KeysTestPage(); }},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/multi_line_graph.h"
@@ -193,6 +194,57 @@ PvGraphScale ScalePvGraph(float upper, float lower);
 // The codes the next command 33 asks for: PV, loop current, the two rows.
 std::array<std::uint8_t, 4> MonitorRequestCodes();
 
+// "D/A Cali.": the output trim at 4 and 20 mA and the loop test.
+class CDialog4_1 : public CMenuPage {
+public:
+    CDialog4_1();
+    ~CDialog4_1() override;
+    bool MovedWhenHidden() const override { return true; }
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19020, 19027}; }
+    std::vector<int> EditableControls() const override { return {19007, 19008, 19009}; }
+    void OnStartTrim();
+    void OnTrimCurrentChange();
+    void OnTrimSend();
+    void ExitTrim();
+    void OnLoopStart();
+    void OnLoopTestSend();
+    void ExitLoopTest();
+    void OnMethod1();
+    void OnMethod2();
+    void OnMethod3();
+    void OnLoopChoice0() { OnLoopChoice(0); }
+    void OnLoopChoice1() { OnLoopChoice(1); }
+    void OnLoopChoice2() { OnLoopChoice(2); }
+    void OnLoopChoice3() { OnLoopChoice(3); }
+    void OnLoopChoice4() { OnLoopChoice(4); }
+    void OnLoopChoice5() { OnLoopChoice(5); }
+    void OnLoopChoice6() { OnLoopChoice(6); }
+    void OnOthers();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int Method() const;
+    void ShowExpectedReading(double milliampere);
+    bool FixCurrent(float milliampere);
+    void OnLoopChoice(std::size_t index);
+    void ExitOutputTestsOfPage();
+    bool trimActive_ = false, loopTestActive_ = false;
+    int lastTrimPoint_ = 0;
+    std::string lastReading_, lastLoopValue_;
+};
+
+// The D/A page's rules: the reading the reference meter should show at a
+// trim point (method 1 amperemeter, 2 voltmeter over 250 ohm, 3 voltmeter
+// over the resistance given), the meter's reading as a current in mA, and
+// the loop-test currents taken.  Nothing where the method has no answer.
+std::optional<std::string> ExpectedMeterReading(int method, double milliampere, std::optional<double> resistance);
+std::optional<double> MeterCurrent(int method, double reading, std::optional<double> resistance);
+bool LoopTestValueAccepted(double milliampere);
+
 // "Any Shift": reference temperature, the shift read back, cancel.
 class CDialog4_2 : public CMenuPage {
 public:
@@ -257,6 +309,7 @@ CDialog2_1& RangePage();
 CDialog2_3& OutputPage();
 CDialog2_4& FaultPage();
 CDialog3_1& MonitorPage();
+CDialog4_1& OutputTestPage();
 CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();

@@ -4,6 +4,8 @@
 #include "h7e2c_fixture.h"
 #include "sim/general_commands.h"
 #include "sim/h7e2c_profile.h"
+#include "sim/information_records.h"
+#include "sim/trim_commands.h"
 #include "pages.h"
 
 namespace more_pages_test {
@@ -139,6 +141,181 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
     Choose(4, 2);
     EXPECT_EQ(Commands(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: Error: Send command failed!"});
+}
+
+// --- D/A calibration and loop test ---------------------------------------------------
+
+const Warning kResistanceRange{"Warning", "Please enter the current the meter shows first!", {"OK"}};   // H7E2CSTRING17
+const Warning kTrimRefused{"Information", "The current entered is out of range!", {"OK"}};               // H7E2CSTRING18
+const Warning kLoopValueRange{"Information", "The transmitter did not take the output trim.", {"OK"}};   // H7E2CSTRING19
+const Warning kReleased{"Warning", "A test still holds the loop current fixed.\nThe current is released before the next page opens.",
+                        {"OK"}};   // H7E2CSTRING20
+const Warning kNoNumber{"Warnings", "Please enter a number!", {"OK"}};
+
+Frame Fixed(float mA) { return {40, FloatBytes(mA)}; }
+
+TEST_F(H7E2CMorePages, OutputTrimWithEachMethod) {
+    Connect();
+    Choose(4, 1);
+    EXPECT_TRUE(Frames().empty());   // nothing is read
+    EXPECT_EQ(Text(19007), "4.000");
+    EXPECT_FALSE(Enabled(19001));
+    Screenshot("da_calibration");
+    // Method 2: a voltmeter over 250 ohm.
+    Click(19102);
+    EXPECT_EQ(Text(19026), "V");
+    Click(19000);
+    EXPECT_EQ(Frames(), FrameList{Fixed(4)});
+    EXPECT_EQ(Text(19007), "1.000");
+    EXPECT_FALSE(Enabled(19000));
+    EXPECT_FALSE(Enabled(19003));
+    EXPECT_FALSE(Enabled(19097));
+    EXPECT_TRUE(Enabled(19001));
+    Type(19007, "1.002");
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{{45, FloatBytes(static_cast<float>(1.002 / 250 * 1000))}}));
+    ChooseEntry(19018, 1);
+    EXPECT_EQ(Frames(), FrameList{Fixed(20)});
+    EXPECT_EQ(Text(19007), "5.000");
+    Type(19007, "4.99");
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{{46, FloatBytes(static_cast<float>(4.99 / 250 * 1000))}}));
+    EXPECT_FLOAT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).measuredAt20, static_cast<float>(4.99 / 250 * 1000));
+    // A reading that is no number is refused before any frame.
+    Type(19007, "4,99");
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Warnings(), WarningList{kNoNumber});
+    Click(19002);
+    EXPECT_EQ(Frames(), FrameList{Fixed(0)});
+    EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 0.0f);
+    EXPECT_TRUE(Enabled(19000));
+    EXPECT_EQ(Text(19026), "mA");
+    EXPECT_TRUE(Warnings().empty());
+
+    // Method 3: the resistance is checked before anything is sent.
+    struct Case {
+        const char* resistance;
+        bool starts;
+        const char* at4;
+        const char* at20;
+    };
+    const Case cases[] = {
+        {"200", true, "0.800", "4.000"}, {"600", true, "2.400", "12.000"}, {"500", true, "2.000", "10.000"},
+        {"199.9", false, "", ""},        {"600.1", false, "", ""},          {"5OO", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resistance);
+        Click(19103);
+        EXPECT_EQ(Text(19009), "500");
+        Type(19009, c.resistance);
+        Click(19000);
+        if (!c.starts) {
+            EXPECT_TRUE(Frames().empty());
+            EXPECT_EQ(Warnings(), WarningList{kResistanceRange});
+            continue;
+        }
+        EXPECT_EQ(Frames(), FrameList{Fixed(4)});
+        EXPECT_EQ(Text(19007), c.at4);
+        EXPECT_FALSE(Enabled(19009));   // the checked resistance stays while trimming
+        ChooseEntry(19018, 1);
+        EXPECT_EQ(Text(19007), c.at20);
+        Click(19001);
+        const float r = static_cast<float>(std::stod(c.resistance));
+        EXPECT_EQ(Frames(), (FrameList{{46, FloatBytes(static_cast<float>(std::stod(c.at20) / r * 1000))}}));
+        Click(19002);
+        EXPECT_EQ(Frames(), FrameList{Fixed(0)});
+    }
+}
+
+TEST_F(H7E2CMorePages, OutputTrimFailures) {
+    Connect();
+    Choose(4, 1);
+    Click(19000);
+    // A refused change of the trim point puts the box and the reading back.
+    sim_.SetFault(0, 40, kRefused);
+    ChooseEntry(19018, 1);
+    EXPECT_EQ(Frames(), FrameList{Fixed(20)});
+    EXPECT_EQ(Text(19018), "4 mA");
+    EXPECT_EQ(Text(19007), "4.000");
+    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    sim_.ClearFaults();
+    sim_.SetFault(0, 45, kRefused);
+    Click(19001);
+    EXPECT_EQ(Warnings(), WarningList{kTrimRefused});
+    sim_.ClearFaults();
+    // A failed exit resets the controls but keeps the flag: leaving tries again.
+    sim_.SetFault(0, 40, kRefused, 1);
+    Click(19002);
+    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_TRUE(Enabled(19000));
+    Choose(1, 2);
+    EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
+    EXPECT_EQ(Warnings(), WarningList{kReleased});
+    Choose(4, 1);
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});   // released: no warning, nothing more
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(H7E2CMorePages, LoopTest) {
+    Connect();
+    Choose(4, 1);
+    Click(19003);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Enabled(19039));
+    EXPECT_FALSE(Enabled(19000));
+    struct Case {
+        int radio;   // 0: typed into Others
+        const char* value;
+        bool sent;
+    };
+    const Case cases[] = {
+        {19104, "3.8", true}, {19113, "22.8", true}, {19110, "12.0", true}, {0, "3.79", false},
+        {0, "22.81", false},  {0, "0.1234", true},   {0, "", false},        {0, "12mA", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.radio != 0) {
+            Click(c.radio);
+            EXPECT_EQ(Text(19008), c.value);
+            EXPECT_FALSE(Enabled(19008));
+        } else {
+            Click(19114);
+            EXPECT_EQ(Text(19008), "");
+            EXPECT_TRUE(Enabled(19008));
+            Type(19008, c.value);
+        }
+        Click(19039);
+        if (c.sent) {
+            EXPECT_EQ(Frames(), FrameList{Fixed(static_cast<float>(std::stod(c.value)))});
+            EXPECT_TRUE(Warnings().empty());
+        } else {
+            EXPECT_TRUE(Frames().empty());
+            EXPECT_EQ(Warnings(), WarningList{kLoopValueRange});
+        }
+    }
+    // Leaving with the current fixed: warned and released before the next page reads.
+    Choose(2, 2);
+    EXPECT_EQ(Frames(), (FrameList{Fixed(0), {15, {}}, {164, {}}}));
+    EXPECT_EQ(Warnings(), WarningList{kReleased});
+    EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 0.0f);
+    // Unloading the library releases it too.
+    Choose(4, 1);
+    Click(19003);
+    Click(19104);
+    Click(19039);
+    EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 3.8f);
+    pages_.UnloadDriver();
+    EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 0.0f);
+}
+
+TEST_F(H7E2CMorePages, WriteProtectionLocksTheOutputTests) {
+    Connect([](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
+    Choose(2, 2);   // reads the protection
+    Choose(4, 1);
+    for (int id : {19000, 19003, 19001, 19002, 19039, 19040, 19097, 19102, 19103, 19104, 19114})
+        EXPECT_FALSE(Enabled(id)) << id;
 }
 
 // --- self check -----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "sim/information_records.h"
 #include "sim/monitor_variables.h"
 #include "sim/range_commands.h"
+#include "sim/trim_commands.h"
 
 namespace sim::h7e2c {
 
@@ -148,6 +149,7 @@ DeviceProfile MakeProfile() {
     };
     general::AddSelfTest(p, general::kAllKeysUpSingle);
     AddConfigSubCommands(p);
+    trim::AddLoopCurrentCommands(p, trim::LoopCommandNumbers{40, 45, 46});
     return p;
 }
 
