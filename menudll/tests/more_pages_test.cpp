@@ -160,6 +160,7 @@ TEST_F(H7E2CMorePages, OutputTrimWithEachMethod) {
     EXPECT_TRUE(Frames().empty());   // nothing is read
     EXPECT_EQ(Text(19007), "4.000");
     EXPECT_FALSE(Enabled(19001));
+    EXPECT_FALSE(Enabled(19009));
     Screenshot("da_calibration");
     // Method 2: a voltmeter over 250 ohm.
     Click(19102);
