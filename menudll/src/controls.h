@@ -68,7 +68,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int state_ = 0;
+    std::atomic<int> state_{0};   // set by the key test's worker, painted on the UI thread
 };
 
 // A label with its own text and background colours.

@@ -27,11 +27,11 @@ const std::vector<PageSlot>& Slots() {
         {2, 1, "Range", [] { return &RangePage(); }},
         {2, 2, "Output function", [] { return &OutputPage(); }},
         {2, 3, "Fault protection", [] { return &FaultPage(); }},
-        {3, 1, "Process Variable", nullptr},
-        {4, 1, "D/A Cali.", nullptr},
-        {4, 2, "Any Shift", nullptr},
-        {5, 1, "Self-Check", nullptr},
-        {5, 2, "Keys Test", nullptr},
+        {3, 1, "Process Variable", [] { return &MonitorPage(); }},
+        {4, 1, "D/A Cali.", [] { return &OutputTestPage(); }},
+        {4, 2, "Any Shift", [] { return &AnyShiftPage(); }},
+        {5, 1, "Self-Check", [] { return &SelfCheckPage(); }},
+        {5, 2, "Keys Test", [] { return &KeysTestPage(); }},
         {6, 1, "User Cali.", nullptr},
         {7, 1, "Sensor Setup", nullptr},
         {7, 2, "Additional Functions", nullptr},
@@ -123,7 +123,9 @@ void HideAllPages() {
     ExitOutputTests();
     for (CMenuPage* page : AllPages()) {
         if (!page->HasWindow()) continue;
-        if (page->IsWindowVisible()) page->Leave();
+        // Left whether shown or not: a worker of a page under a hidden
+        // view must not outlive the choice either.
+        page->Leave();
         // Hidden whatever the view shows: a page left shown under a hidden
         // view would come back with it.
         if (page->MovedWhenHidden()) page->SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE);

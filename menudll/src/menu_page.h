@@ -26,8 +26,9 @@ public:
     explicit CMenuPage(const DialogTemplate& dialogTemplate) : CDialog(dialogTemplate) {}
     void ShowPage();
     bool HasWindow() const { return GetSafeHwnd() != nullptr; }
-    // What a page stops when another is chosen while it is visible (the
-    // key test's StopKeyTest); nothing by default.
+    // What a page stops when another is chosen (the key test's
+    // StopKeyTest); run for every page that has a window, so it must do
+    // nothing when nothing runs; nothing by default.
     virtual void Leave() {}
     // How HideAllPages hides it: only when visible, or always moved back
     // to its place and hidden.

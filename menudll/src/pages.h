@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "common/multi_line_graph.h"
 #include "menu_page.h"
 
 namespace h7e2c {
@@ -155,6 +157,150 @@ private:
     std::array<std::string, 4> shownCurrents_;
 };
 
+// "Process Variable": the range, four live values and two trend graphs,
+// read by the monitor worker while the page is shown.
+class CDialog3_1 : public CMenuPage {
+public:
+    CDialog3_1();
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    void OnRow3Change();
+    void OnRow4Change();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Called by the worker after each command 33.
+    void ShowLiveValues();
+    void PushTrend();
+    void ClearLiveValues();
+    void OnRowChange(std::size_t row, int comboId);
+    page::CMultiLineGraph pvGraph_, currentGraph_;
+};
+
+// The entries of the two free monitor rows (index = device-variable code);
+// entry 3 names the thermocouple's cold junction or the compensating resistance.
+std::vector<std::string> MonitorVariableNames(std::uint8_t sensorTypeCode);
+// The PV graph's range from the range values (10 % and 1 % margins, a
+// reversed range swapped, a zero span widened around its value, else 0..100)
+// and its labels, the range values themselves cut to six characters.
+struct PvGraphScale {
+    float bottom, top;
+    std::string topLabel, bottomLabel;
+};
+PvGraphScale ScalePvGraph(float upper, float lower);
+// The codes the next command 33 asks for: PV, loop current, the two rows.
+std::array<std::uint8_t, 4> MonitorRequestCodes();
+
+// "D/A Cali.": the output trim at 4 and 20 mA and the loop test.
+class CDialog4_1 : public CMenuPage {
+public:
+    CDialog4_1();
+    ~CDialog4_1() override;
+    bool MovedWhenHidden() const override { return true; }
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19020, 19027}; }
+    std::vector<int> EditableControls() const override { return {19007, 19008, 19009}; }
+    void OnStartTrim();
+    void OnTrimCurrentChange();
+    void OnTrimSend();
+    void ExitTrim();
+    void OnLoopStart();
+    void OnLoopTestSend();
+    void ExitLoopTest();
+    void OnMethod1();
+    void OnMethod2();
+    void OnMethod3();
+    void OnLoopChoice0() { OnLoopChoice(0); }
+    void OnLoopChoice1() { OnLoopChoice(1); }
+    void OnLoopChoice2() { OnLoopChoice(2); }
+    void OnLoopChoice3() { OnLoopChoice(3); }
+    void OnLoopChoice4() { OnLoopChoice(4); }
+    void OnLoopChoice5() { OnLoopChoice(5); }
+    void OnLoopChoice6() { OnLoopChoice(6); }
+    void OnOthers();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int Method() const;
+    void ShowExpectedReading(double milliampere);
+    bool FixCurrent(float milliampere);
+    void OnLoopChoice(std::size_t index);
+    void ExitOutputTestsOfPage();
+    bool trimActive_ = false, loopTestActive_ = false;
+    int lastTrimPoint_ = 0;
+    std::string lastReading_, lastLoopValue_;
+};
+
+// The D/A page's rules: the reading the reference meter should show at a
+// trim point (method 1 amperemeter, 2 voltmeter over 250 ohm, 3 voltmeter
+// over the resistance given), the meter's reading as a current in mA, and
+// the loop-test currents taken.  Nothing where the method has no answer.
+std::optional<std::string> ExpectedMeterReading(int method, double milliampere, std::optional<double> resistance);
+std::optional<double> MeterCurrent(int method, double reading, std::optional<double> resistance);
+bool LoopTestValueAccepted(double milliampere);
+
+// "Any Shift": reference temperature, the shift read back, cancel.
+class CDialog4_2 : public CMenuPage {
+public:
+    CDialog4_2();
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023, 19024, 19025}; }
+    std::vector<int> EditableControls() const override { return {19007}; }
+    void OnCancelShift();
+    void OnReadShift();
+    void OnDoShift();
+    DECLARE_MESSAGE_MAP()
+};
+
+// "Self-Check": the five self-test lines of command 48.
+class CDialog6_2 : public CMenuPage {
+public:
+    CDialog6_2();
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023, 19024}; }
+    std::vector<int> TitleLabels() const override { return {19025}; }
+    void OnRead();
+    DECLARE_MESSAGE_MAP()
+};
+
+// "Keys Test": ZERO, SPAN and MODE, polled with command 244 between Start
+// and Stop (or leaving the page).
+class CDialog6_3 : public CMenuPage {
+public:
+    CDialog6_3();
+    ~CDialog6_3() override;
+    void Leave() override { StopKeyTest(); }
+    bool Polling() const { return worker_.Running(); }
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023, 19024, 19025}; }
+    std::vector<int> TitleLabels() const override { return {19026}; }
+    void OnStart();
+    void StopKeyTest();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowKeys(std::uint8_t flags);
+    std::array<CSwitchStatic, 3> pictures_;   // ZERO, SPAN, MODE
+    CWorker worker_;
+};
+
+// The self-check lines (AD, internal RAM, external RAM, EEPROM, reset) after
+// a read of command 48; all empty when the read failed.
+std::array<std::string, 5> SelfCheckLines(bool read, const std::array<std::uint8_t, 4>& addStatus);
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -162,6 +308,11 @@ CDialog1_4& OverviewPage();
 CDialog2_1& RangePage();
 CDialog2_3& OutputPage();
 CDialog2_4& FaultPage();
+CDialog3_1& MonitorPage();
+CDialog4_1& OutputTestPage();
+CDialog4_2& AnyShiftPage();
+CDialog6_2& SelfCheckPage();
+CDialog6_3& KeysTestPage();
 
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";

@@ -180,6 +180,10 @@ float UnitToCelsius(int unit, float value) {
     }
 }
 
+float CelsiusDifferenceToUnit(int unit, float difference) {
+    return unit == 33 || unit == 34 ? static_cast<float>(difference * 1.8) : difference;
+}
+
 std::optional<double> ParseNumber(std::string_view text) {
     const std::string s(text);
     std::size_t i = 0;

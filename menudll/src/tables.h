@@ -36,6 +36,8 @@ std::string FormatFixed(double value, int decimals);
 std::string FormatAuto(double value);
 float CelsiusToUnit(int unit, float value);
 float UnitToCelsius(int unit, float value);
+// A temperature difference in degC in the unit: the scale alone, no offset.
+float CelsiusDifferenceToUnit(int unit, float difference);
 
 // A whole number (optional sign, digits, optional fraction, optional
 // exponent, nothing else): the value; otherwise nothing.  Empty texts, a lone

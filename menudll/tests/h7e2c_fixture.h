@@ -74,7 +74,7 @@ protected:
     CWnd* Control(int id) { return uitest::FindControlOnShownChild(&view_, id); }
     // The shown page: found by a control every page or the overview has.
     CWnd* Page() {
-        for (int marker : {19000, 19007, 19107})
+        for (int marker : {19000, 19007, 19107, 19161})
             for (CWnd* c : uitest::FindControls(&view_, marker))
                 if (uitest::IsShown(c->GetParent())) return c->GetParent();
         return nullptr;

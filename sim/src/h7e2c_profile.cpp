@@ -5,6 +5,7 @@
 #include "sim/information_records.h"
 #include "sim/monitor_variables.h"
 #include "sim/range_commands.h"
+#include "sim/trim_commands.h"
 
 namespace sim::h7e2c {
 
@@ -18,7 +19,8 @@ const std::vector<ReadRule>& ReadRules() {
     static const std::vector<ReadRule> rules{{20, std::string(kLongTagRecord)},
                                              {162, std::string(kOutputModeRecord)},
                                              {164, std::string(kDisplayRecord)},
-                                             {189, std::string(kAlarmLevelRecord)}};
+                                             {189, std::string(kAlarmLevelRecord)},
+                                             {144, std::string(kSensorConfigRecord)}};
     return rules;
 }
 
@@ -37,7 +39,50 @@ std::vector<monitor::Variable> Variables() {
             {3, kDegC, 24.5f, 1.5f},        {9, kDegC, 50.1f, 25.0f}};
 }
 
+bool Guarded(std::span<const std::uint8_t> request, std::size_t length, std::uint8_t sub) {
+    return request.size() >= length && GuardOk(request) && request[2] == sub;
+}
+
+// The maker's configuration commands by sub-code: the ones this transmitter
+// keeps are answered here, every other request by the handler before.
+void AddConfigSubCommands(DeviceProfile& p) {
+    const CommandHandler read = p.commands[202].handler;
+    p.commands[202].handler = [read](DeviceState& s, std::span<const std::uint8_t> request) -> CommandReply {
+        if (Guarded(request, 5, kAnyShiftSub)) {
+            Bytes reply{kAnyShiftSub, 0, 0, 0};
+            const Bytes& shift = MutableRecord(s, kAnyShiftRecord, 4);
+            reply.insert(reply.end(), shift.begin(), shift.end());
+            return {0, reply};
+        }
+        return read ? read(s, request) : CommandReply{64, {}};
+    };
+    const CommandHandler write = p.commands[201].handler;
+    p.commands[201].handler = [write](DeviceState& s, std::span<const std::uint8_t> request) -> CommandReply {
+        if (Guarded(request, 20, kAnyShiftSub)) {
+            Bytes& shift = MutableRecord(s, kAnyShiftRecord, 4);
+            std::copy(request.begin() + 6, request.begin() + 10, shift.begin());
+            return {0, Bytes(request.begin(), request.begin() + 20)};
+        }
+        if (request.size() >= 3 && request[2] == kAnyShiftSub) return {5, {}};   // too few data bytes
+        return write ? write(s, request) : CommandReply{64, {}};
+    };
+}
+
 }  // namespace
+
+std::string ProcessRecord(std::uint8_t code) { return "process/" + std::to_string(code); }
+
+void SetProcessValue(DeviceState& state, std::uint8_t code, std::uint8_t unit, float value) {
+    Bytes& record = MutableRecord(state, ProcessRecord(code), 5);
+    record[0] = unit;
+    PutFloat(record, 1, value);
+}
+
+float AnyShift(const DeviceState& state) {
+    const auto found = state.records.find(kAnyShiftRecord);
+    if (found == state.records.end() || found->second.size() < 4) return 0.0f;
+    return GetFloat(found->second, 0);
+}
 
 DeviceProfile MakeProfile() {
     DeviceProfile p;
@@ -76,6 +121,9 @@ DeviceProfile MakeProfile() {
     Bytes alarms;
     for (const float mA : {22.0f, 3.6f, 20.8f, 3.8f}) PutFloat(alarms, alarms.size(), mA);
     p.records[std::string(kAlarmLevelRecord)] = alarms;
+    p.records[std::string(kAnyShiftRecord)] = Bytes(4, 0);
+    // A Pt100 on three wires, no cold junction, no wire resistance.
+    p.records[std::string(kSensorConfigRecord)] = Bytes{0x01, 3, 0, 0, 0, 0, 0};
 
     info::AddUniversalSettings(p);
     info::AddIdentityCommands(p, {"H7E2C TEMPERATURE TRANSMITTER", 720001});
@@ -87,8 +135,21 @@ DeviceProfile MakeProfile() {
             return Write(r, s, request, {});
         };
     p.commands[169].handler = WriteProtect;
+    // The moving variables, each overridden by a process record a test set.
     p.commands[33] = monitor::VariablesCommand(Variables());
+    p.commands[33].handler = [moving = p.commands[33].handler](DeviceState& s, std::span<const std::uint8_t> request) {
+        CommandReply reply = moving(s, request);
+        constexpr std::size_t kSlot = 6;   // code, unit, value
+        for (std::size_t at = 0; reply.responseCode == 0 && at + kSlot <= reply.data.size(); at += kSlot) {
+            const auto found = s.records.find(ProcessRecord(reply.data[at]));
+            if (found == s.records.end() || found->second.size() < 5) continue;
+            std::copy(found->second.begin(), found->second.begin() + 5, reply.data.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        }
+        return reply;
+    };
     general::AddSelfTest(p, general::kAllKeysUpSingle);
+    AddConfigSubCommands(p);
+    trim::AddLoopCurrentCommands(p, trim::LoopCommandNumbers{40, 45, 46});
     return p;
 }
 

@@ -129,7 +129,16 @@ void AddCloneProfile(std::vector<DeviceProfile>& profiles) {
     const auto base = std::find_if(profiles.begin(), profiles.end(), [](const DeviceProfile& p) {
         return p.name == kProfileName;
     });
-    if (base != profiles.end()) profiles.push_back(Derive(*base));
+    if (base == profiles.end()) return;
+    DeviceProfile b712 = Derive(*base);
+    DeviceProfile h5736 = b712;
+    h5736.name = std::string(kH5736Name);
+    h5736.summary = "a multi-parameter flow transmitter on the H5736T3 firmware (ClonePage04)";
+    h5736.identity.deviceId = kH5736DeviceId;
+    h5736.identity.softwareRevision = kH5736SoftwareRevision;
+    h5736.tag = "FT-H5736";
+    profiles.push_back(std::move(b712));
+    profiles.push_back(std::move(h5736));
 }
 
 }  // namespace sim::multivar

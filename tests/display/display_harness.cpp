@@ -465,8 +465,24 @@ Control ProgramOnDisplay::WaitForControl(int id) {
 void ProgramOnDisplay::WaitUntilIdle(std::optional<std::size_t> requestsBefore) {
     if (requestsBefore)
         WaitForSim([&](const sim::DeviceState&) { return sim_->Requests().size() > *requestsBefore; }, "a request");
+    if (lost_) return;
     constexpr unsigned kWaitCursor = 32514;
-    WaitForMap([](const WindowMap& m) { return m.cursor != kWaitCursor; }, "the wait cursor to go");
+    // A long task (a report that reads hundreds of values) is busy, not stuck,
+    // while the instrument keeps receiving requests: the patience counts from
+    // the last request, so a loaded machine slows the walk without failing it.
+    std::size_t seen = sim_->Requests().size();
+    auto deadline = Clock::now() + kPatience;
+    WindowMap map;
+    while (program_ > 0 && Clock::now() < deadline) {
+        map = Map();
+        if (map.cursor != kWaitCursor) return;
+        if (const std::size_t now = sim_->Requests().size(); now != seen) {
+            seen = now;
+            deadline = Clock::now() + kPatience;
+        }
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    Fail("waited in vain for the wait cursor to go", &map);
 }
 
 bool ProgramOnDisplay::Shows(const WindowMap& map, int id, const std::string& text) {

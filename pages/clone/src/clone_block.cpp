@@ -101,7 +101,8 @@ std::size_t FileSize(const Variant& variant) { return kFileHeadSize + variant.bl
 std::vector<std::uint8_t> FileBytes(const Variant& variant, std::span<const std::uint8_t> block, const std::tm& when) {
     std::vector<std::uint8_t> bytes(kFileHeaderSize, 0);
     const std::string header = std::string("TORVAX ") + variant.modelText + " Clone File.";
-    std::copy_n(header.begin(), std::min(header.size(), kFileHeaderSize - 1), bytes.begin());
+    // A header as long as the field fills it without a terminating zero.
+    std::copy_n(header.begin(), std::min(header.size(), kFileHeaderSize), bytes.begin());
     const std::string time = page::StrPrintf("%04d-%02d-%02d %02d:%02d.", when.tm_year + 1900, when.tm_mon + 1,
                                              when.tm_mday, when.tm_hour, when.tm_min);
     for (std::size_t i = 0; i < kFileTimeSize; ++i) bytes.push_back(i < time.size() ? static_cast<std::uint8_t>(time[i]) : 0);

@@ -111,6 +111,11 @@ DialogTemplate MakeTemplate(const Variant& v) {
         {kNote, ControlKind::Static, 26, 40, 342, 18, CTL_HIDDEN, "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮."},
         {kReEnter, ControlKind::Button, 26, 70, 72, 24, CTL_HIDDEN | BS_PUSHBUTTON, "重新进入"},
     };
+    // The work-mode section label belongs to the page that has the group.
+    if (std::none_of(v.groups.begin(), v.groups.end(), [](const Group& g) { return g.box == 13022; }))
+        d.controls.erase(std::remove_if(d.controls.begin(), d.controls.end(),
+                                        [](const ControlTemplate& c) { return c.id == 13020; }),
+                         d.controls.end());
     for (const Group& g : v.groups) {
         const int y = RowY(g);
         d.controls.push_back({g.box, ControlKind::Button, 147, y, 12, 12, BS_AUTOCHECKBOX, ""});
@@ -374,7 +379,8 @@ void CHCloneDlg::OnReadAndSaveClicked() {
     request.owner = GetSafeHwnd();
     request.filter = "*.cf7|*.cf7||";
     request.initialFolder = folder;
-    request.fileName = std::string(variant_.modelText) + "_" + std::to_string(id);
+    request.fileName = variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
+                                                     : std::string(variant_.modelText);
     request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     const auto path = ShowFileDialog(request);
     if (!path) return;

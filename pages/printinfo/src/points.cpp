@@ -215,4 +215,74 @@ bool Passes(double accuracy, const std::array<std::string, kMaxPoints>& upErrors
     return true;
 }
 
+// --- the template record forms' evaluation -----------------------------------
+
+double TextValue(std::string_view text) { return std::atof(std::string(text).c_str()); }
+
+double MaxAbs(const double* values, int count) {
+    double held = 0.0;
+    for (int k = 0; k < count; ++k)
+        if (std::fabs(values[k]) > std::fabs(held)) held = values[k];
+    return held;
+}
+
+double MaxAbsOfGroups(int groups, double up1, double down1, double up2, double down2, double up3, double down3) {
+    const auto larger = [](double up, double down) { return std::fabs(down) < std::fabs(up) ? up : down; };
+    double r = larger(up1, down1);
+    if (groups >= 2) {
+        const double r2 = larger(up2, down2);
+        if (std::fabs(r) < std::fabs(r2)) r = r2;
+    }
+    if (groups >= 3) {
+        const double r3 = larger(up3, down3);
+        if (std::fabs(r) < std::fabs(r3)) r = r3;
+    }
+    return r;
+}
+
+double HysteresisOfGroups(int groups, double h1, double h2, double h3) {
+    double v = h1;
+    if (groups >= 2 && !(h1 > h2)) v = h2;
+    if (groups >= 3 && !(h3 < v)) v = h3;
+    return v;
+}
+
+std::string AccuracyClass(const double* errors, int count, double span) {
+    if (span == 0.0) return "未知";
+    std::vector<double> relative;
+    for (int k = 0; k < count; ++k) {
+        relative.push_back(std::fabs(errors[k] / span));
+        // An error that is not a number has no class.
+        if (std::isnan(relative.back())) return "未知";
+    }
+    const double b = MaxAbs(relative.data(), count);
+    static constexpr std::pair<double, const char*> kClasses[] = {
+        {0.0005, "0.05 级"}, {0.00075, "0.075 级"}, {0.001, "0.1 级"}, {0.0025, "0.25 级"},
+        {0.005, "0.5 级"},   {0.01, "1.0 级"},      {0.015, "1.5 级"}};
+    for (const auto& [limit, text] : kClasses)
+        if (b <= limit) return text;
+    return "未知";
+}
+
+std::string Verdict(std::string_view allowedError, std::string_view measuredError, std::string_view allowedHysteresis,
+                    std::string_view measuredHysteresis) {
+    if (std::fabs(TextValue(measuredError)) > std::fabs(TextValue(allowedError))) return "不合格";
+    if (std::fabs(TextValue(measuredHysteresis)) > std::fabs(TextValue(allowedHysteresis))) return "不合格";
+    return "合格";
+}
+
+std::vector<double> SpreadValues(int n, double low, double high) {
+    std::vector<double> values;
+    if (n <= 0) return values;
+    const double step = n > 1 ? (high - low) / (n - 1) : 0.0;
+    for (int k = 0; k < n; ++k) values.push_back(k * step + low);
+    return values;
+}
+
+std::string Fixed6(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
 }  // namespace printinfo

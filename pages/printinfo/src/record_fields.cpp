@@ -1,6 +1,9 @@
 #include "printinfo/record_fields.h"
 
 #include "common/page_settings.h"
+#include "platform/core.h"
+
+#include <cstdlib>
 
 namespace printinfo {
 
@@ -53,6 +56,36 @@ RecordLines BuildRecordLines(const RecordValues& v) {
     l.verifier = "Verifier:    " + v[kFieldVerifier];
     l.verifierNr = "Verifier No.:" + v[kFieldVerifierNr] + "     ";
     return l;
+}
+
+// --- interface data files ----------------------------------------------------------
+
+std::string InterfaceFilePath(std::string chosen) {
+    if (chosen.find(".tpl") == std::string::npos) chosen += ".tpl";
+    return chosen;
+}
+
+int FieldGbkCannotHold(const InterfaceValues& values) {
+    for (const auto& [field, text] : values.texts)
+        if (GbkToUtf8(Utf8ToGbk(text)) != text) return field;
+    return 0;
+}
+
+bool SaveInterfaceFile(const std::string& path, const InterfaceValues& values) {
+    page::IniFileSave save(path);
+    for (const auto& [field, text] : values.texts)
+        save.Set(kInterfaceTextSection, std::to_string(field), record_fields::EscapeLineBreaks(text));
+    for (const auto& [combo, data] : values.combos)
+        save.Set(kInterfaceComboSection, std::to_string(combo), std::to_string(data));
+    return save.Commit();
+}
+
+std::string ReadInterfaceText(const std::string& path, int field) {
+    return page::ReadIniString(kInterfaceTextSection, std::to_string(field), path, kMissingInterfaceText);
+}
+
+int ReadInterfaceCombo(const std::string& path, int combo) {
+    return std::atoi(page::ReadIniString(kInterfaceComboSection, std::to_string(combo), path, "0").c_str());
 }
 
 }  // namespace printinfo

@@ -31,6 +31,16 @@ inline constexpr std::string_view kLongTagRecord = "long_tag";          // 32 by
 inline constexpr std::string_view kOutputModeRecord = "output_mode";    // 1 byte: 0 low, 1 high alarm
 inline constexpr std::string_view kDisplayRecord = "displays";          // 4 bytes
 inline constexpr std::string_view kAlarmLevelRecord = "alarm_levels";   // 4 floats
+// The sensor configuration command 144 reads: type code (bit 7 a
+// thermocouple), wires, cold-junction mode, wire resistance (float).
+inline constexpr std::string_view kSensorConfigRecord = "sensor_config";
+// The any-point shift in degC (one float), sub-code 32 of 201 and 202.
+inline constexpr std::string_view kAnyShiftRecord = "any_shift";
+inline constexpr std::uint8_t kAnyShiftSub = 32;
+float AnyShift(const DeviceState& state);
+// A device variable that command 33 answers with a fixed unit and value
+// from now on ("process/<code>": unit, float), in place of the moving one.
+void SetProcessValue(DeviceState& state, std::uint8_t code, std::uint8_t unit, float value);
 
 DeviceProfile MakeProfile();
 

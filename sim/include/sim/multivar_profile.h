@@ -77,5 +77,11 @@ inline constexpr std::uint32_t kCloneDeviceId = 0x0B7120;
 inline constexpr std::uint8_t kCloneSoftwareRevision = 3;
 inline constexpr std::string_view kIdentificationRecord = "identification";
 void AddCloneProfile(std::vector<DeviceProfile>& profiles);
+// The H5736T3 firmware of the same transmitter (ClonePage04): the B712
+// clone profile under its own name, software revision and device id, so
+// that its own menu is picked.  Added by AddCloneProfile after it.
+inline constexpr std::string_view kH5736Name = "multivar-h5736";
+inline constexpr std::uint32_t kH5736DeviceId = 0x0B7230;
+inline constexpr std::uint8_t kH5736SoftwareRevision = 8;
 
 }  // namespace sim::multivar

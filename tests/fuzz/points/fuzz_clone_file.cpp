@@ -12,8 +12,10 @@
 
 #include <algorithm>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const clonepage::Variant& variant = clonepage::ClonePage03();
+namespace fuzz_clone_file {
+
+// Every clone page's layout reads the same input.
+int LoadAs(const clonepage::Variant& variant, const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const std::string path = fuzz::PointFilePath("cf7");
     fuzz::WriteWholeFile(path, bytes);
@@ -33,5 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   bytes.begin() + clonepage::kFileHeadSize),
                "a loaded block saves otherwise");
     (void)clonepage::CheckCloneData(variant, block);
+    return 0;
+}
+
+}  // namespace fuzz_clone_file
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    for (const clonepage::Variant* variant : {&clonepage::ClonePage03(), &clonepage::ClonePage04()})
+        fuzz_clone_file::LoadAs(*variant, data, size);
     return 0;
 }

@@ -241,6 +241,7 @@ struct Group {
 struct Variant {
     const char* pageId;           // the build-id box
     const char* modelText;        // file header and default file name
+    bool fileNameWithDeviceId = true;   // the default file name: the model text, "_" and the device id
     const char* iniSection;
     std::uint16_t blockSize;
     std::uint16_t manufacturer;   // what CheckCloneData accepts
@@ -268,5 +269,6 @@ struct Variant {
 };
 
 const Variant& ClonePage03();
+const Variant& ClonePage04();
 
 }  // namespace clonepage

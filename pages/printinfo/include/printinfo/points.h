@@ -118,4 +118,28 @@ double Hysteresis(const std::array<std::string, kMaxPoints>& up, const std::arra
 bool Passes(double accuracy, const std::array<std::string, kMaxPoints>& upErrors,
             const std::array<std::string, kMaxPoints>& downErrors);
 
+// --- the template record forms' evaluation -----------------------------------
+
+// atof of the text, in double precision.
+double TextValue(std::string_view text);
+// The value of largest magnitude, its sign kept; the earlier one stays on
+// equal magnitudes; 0 for no values.
+double MaxAbs(const double* values, int count);
+// The row error of up to three travel groups (1-3): within a group the
+// downward error wins equal magnitudes, between groups the earlier group.
+double MaxAbsOfGroups(int groups, double up1, double down1, double up2, double down2, double up3, double down3);
+// The row hysteresis of up to three groups from each group's |up - down|.
+double HysteresisOfGroups(int groups, double h1, double h2, double h3);
+// The accuracy class of the largest error relative to `span`: "0.05 级" up to
+// "1.5 级", "未知" beyond, for a zero span or for not a number.
+std::string AccuracyClass(const double* errors, int count, double span);
+// "合格" unless a measured error or hysteresis is greater in magnitude than
+// its allowed value (equal passes); every value atof of its field's text.
+std::string Verdict(std::string_view allowedError, std::string_view measuredError, std::string_view allowedHysteresis,
+                    std::string_view measuredHysteresis);
+// n values spread evenly from low to high (one point: the low value).
+std::vector<double> SpreadValues(int n, double low, double high);
+// printf "%f".
+std::string Fixed6(double value);
+
 }  // namespace printinfo

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace printinfo {
 
@@ -61,5 +63,33 @@ struct RecordLines {
     std::string title, company, model, accuracy, temperature, humidity, insulation, verifier, verifierNr;
 };
 RecordLines BuildRecordLines(const RecordValues& values);
+
+// --- interface data files (*.tpl) of the template record page ----------------
+// A GBK INI file: section TEXT holds the record's typed fields by control id,
+// section COMBO its lists' item data ("-1" for none).  Every other section
+// and key of an existing file is kept.
+
+inline constexpr const char* kInterfaceTextSection = "TEXT";
+inline constexpr const char* kInterfaceComboSection = "COMBO";
+// What a missing text key reads as.
+inline constexpr std::string_view kMissingInterfaceText = "0.000";
+
+// `chosen` with ".tpl" appended unless it already contains ".tpl" anywhere.
+std::string InterfaceFilePath(std::string chosen);
+
+struct InterfaceValues {
+    std::vector<std::pair<int, std::string>> texts;   // in writing order
+    std::vector<std::pair<int, int>> combos;
+};
+// The first text field whose text the file's code page (GBK) cannot hold,
+// or 0 when every text fits.
+int FieldGbkCannotHold(const InterfaceValues& values);
+// Writes the values in one atomic write (line breaks as backslash-n).
+// False when the file could not be written.
+bool SaveInterfaceFile(const std::string& path, const InterfaceValues& values);
+// A text field as stored ("0.000" when missing; backslash-n a line break).
+std::string ReadInterfaceText(const std::string& path, int field);
+// A list's stored item data (0 when missing or not a number).
+int ReadInterfaceCombo(const std::string& path, int combo);
 
 }  // namespace printinfo

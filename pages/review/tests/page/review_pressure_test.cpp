@@ -335,7 +335,7 @@ TEST_P(PressureScreens, Screenshot) {
     if (std::string(c.language) == "EN") {
         EXPECT_EQ(Text(21037), "Write protection:");
         if (Control(kLabelEmbeddedRevision) != nullptr) {
-            EXPECT_EQ(Text(kLabelEmbeddedRevision), "Embedded software revision:");
+            EXPECT_EQ(Text(kLabelEmbeddedRevision), "Embedded software:");
             EXPECT_EQ(Text(kLabelSoftwareRevision), "Software revision:");
         }
     }

@@ -1,0 +1,343 @@
+// ClonePage04 through the real host against the simulated H5736T3 firmware:
+// what differs from ClonePage03 (the ten groups and their order, the block
+// of 872 bytes with every field moved, the file header and name, the shared
+// settings section, the page's own "not read" keys); what the two share is
+// tested on ClonePage03.
+#include "page_fixture.h"
+
+#include "platform/implementation_settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/test_tools.h"
+#include "sim/linetrim_table.h"
+#include "sim/multivar_profile.h"
+#include "sim/parameter_records.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace clone_page04_test {
+
+using namespace basicset_test;
+namespace prm = sim::parameters;
+namespace mv = sim::multivar;
+
+constexpr int kTitle = 13015, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,
+              kSelectAll = 13006;
+constexpr int kRangeBox = 13000, kDpBox = 13003, kLinBox = 13002, kPressureTrimBox = 13008, kBasicBox = 13011,
+              kInfoBox = 13009;
+constexpr std::size_t kBlockSize = 872, kFileSize = 919, kHead = 43;
+
+Frame Cfg(std::uint8_t table, std::uint8_t index = 0, std::uint8_t index2 = 0) {
+    return {202, Guarded({table, index, index2})};
+}
+Frame Par(std::uint8_t selector, std::uint8_t index = 0, std::uint8_t count = 5) {
+    Bytes d{selector, index, 0};
+    d.resize(count - 2, 0);
+    return {204, Guarded(d)};
+}
+Frame E(std::uint8_t command) { return {command, {}}; }
+Frame Identification() {
+    const auto& id = korvane::GetImplementationSettings().identificationRequest;
+    return {202, Bytes(id.begin(), id.end())};
+}
+Bytes ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void WriteWhole(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+void Reseal(Bytes& file) {
+    std::uint32_t s = 0;
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) s += file[i];
+    for (int i = 0; i < 4; ++i) file[kHead + kBlockSize + i] = static_cast<std::uint8_t>(s >> (8 * i));
+}
+Bytes Le(float f) {
+    Bytes b = FloatBytes(f);
+    std::reverse(b.begin(), b.end());
+    return b;
+}
+
+// The second instrument: another device id and other settings in every
+// group the page writes.
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B7299;
+    sim::linetrim::LineTrim line = sim::linetrim::ReadLineTrim(s);
+    line.control = 0x00;
+    line.count = 2;
+    line.points = {{1.0f, 2.0f}, {3.0f, 4.0f}};
+    sim::linetrim::WriteLineTrim(s, line);
+    prm::SetParameterFloats(s, 0x00, 0, 1.0f, 2.0f);
+    prm::SetParameterIndex(s, 0x28, 0, 0x00);
+    prm::SetParameterFloats(s, 0x30, 1, 7.0f, 8.0f);
+    s.records["display"] = {0, 0, 0, 0};
+    s.records["alarm"] = {0};
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+
+class ClonePage04 : public PageFixture {
+protected:
+    void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
+        Open({"ClonePage04", mv::kH5736Name.data(), "5C3DB7120708B.men", std::move(language), kTitle},
+             [&](sim::Simulator& sim) {
+                 if (prepare) sim.ModifyState(0, prepare);
+             });
+        Enter();
+        const bool ok = WaitFor([&] {
+            const auto requests = sim_.Requests();
+            return Page() != nullptr && std::any_of(requests.begin(), requests.end(), [](const auto& r) {
+                       return r.frame.command == 15;
+                   });
+        });
+        Settle();
+        ASSERT_TRUE(ok);
+        enterFrames_ = ReadFrames();
+    }
+    CButton* BoxOf(int id) { return dynamic_cast<CButton*>(Control(id)); }
+    void Tick(std::initializer_list<int> boxes) {
+        for (const int id : {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009})
+            BoxOf(id)->SetCheck(BST_UNCHECKED);
+        for (const int id : boxes) BoxOf(id)->SetCheck(BST_CHECKED);
+    }
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> t;
+        for (const Box& b : Boxes()) t.push_back(b.text);
+        return t;
+    }
+    std::string Dict(const char* key) {
+        std::array<char, 1024> text{};
+        int language = 0;
+        Exe(plugin::EFC_GET_TEXT, key, static_cast<int>(std::strlen(key) + 1), text.data(),
+            static_cast<int>(text.size()), &language);
+        return text.data();
+    }
+    std::intptr_t LastProgressTotal() {
+        std::intptr_t total = -1;
+        for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
+        return total;
+    }
+    std::string Dir() {
+        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / "cf7-04";
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }
+    Bytes ReadAndSave(const std::string& path, uitest::FileDialogRecorder& files) {
+        std::filesystem::remove(path);
+        files.Answer(path);
+        Press(kReadAndSave);
+        return ReadWhole(path);
+    }
+    std::vector<Frame> enterFrames_;
+};
+
+// The page has ten groups: none of the work mode, the flow corrections or
+// the dryness, nor the work-mode section label.
+TEST_F(ClonePage04, HasTheTenGroupsOnly) {
+    OpenPage();
+    EXPECT_EQ(enterFrames_, (std::vector<Frame>{E(15), Cfg(0x00), Cfg(0x02), Cfg(0x01), Cfg(0x03)}));
+    for (const int id : {13022, 13012, 13013, 13014, 13020, 13086, 13098}) EXPECT_EQ(Control(id), nullptr) << id;
+    EXPECT_EQ(Text(13070), "Range");
+}
+
+// Range before the sensor configuration, and every table group by the
+// counts just read; no request of a group the page does not have.
+TEST_F(ClonePage04, ReadingEveryGroupSendsTheGroupsInIndexOrder) {
+    OpenPage();
+    Press(kSelectAll);
+    Frames();
+    Press(kRead);
+    std::vector<Frame> expected{E(0), Cfg(0x00), Identification()};
+    auto add = [&](std::vector<Frame> f) { expected.insert(expected.end(), f.begin(), f.end()); };
+    add({E(14), E(15)});
+    add({E(14), Cfg(0x40), Cfg(0x41), Cfg(0x44)});
+    add({Cfg(0x02), Cfg(0x04, 0), Cfg(0x04, 1), Cfg(0x04, 2)});
+    add({Cfg(0x01), Cfg(0x08), Cfg(0x0B, 0), Cfg(0x0B, 1), Cfg(0x0C, 0), Cfg(0x0C, 1), Cfg(0x0D, 0, 0),
+         Cfg(0x0D, 0, 1), Cfg(0x0D, 1, 0), Cfg(0x0D, 1, 1)});
+    add({Cfg(0x03), Cfg(0x05, 0), Cfg(0x05, 1)});
+    add({Par(0x28, 0, 20), Par(0x29, 0, 20)});
+    for (std::uint8_t i = 0; i < 5; ++i) add({Par(0x2C, i)});
+    add({Par(0x2A, 0, 20), Par(0x2E, 0, 20)});
+    for (std::uint8_t i = 0; i < 5; ++i) add({Par(0x2D, i, 20)});
+    for (std::uint8_t i = 0; i < 5; ++i) add({Par(0x2F, i, 20)});
+    add({Par(0x30, 0), Par(0x30, 1)});
+    for (std::uint8_t s = 0; s <= 5; ++s) add({Par(s)});
+    for (std::uint8_t i = 0; i < 5; ++i) add({Par(0x06, i)});
+    for (std::uint8_t i = 0; i < 5; ++i) add({Par(0x07, i)});
+    add({Par(0x1F, 4), Par(0x20, 4), Par(0x21, 4), Par(0x22), Par(0x23), Par(0x24), Par(0x25)});
+    add({E(15), E(164), E(162), Cfg(0x00), Cfg(0x0A)});
+    add({E(128), E(12), E(13), E(16)});
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_read_clone_parameters_ok")});
+    // 4, range 2, sensor configuration 5, linearisation n + 1 = 4,
+    // temperature compensation T + 1 = 9, user trim m + 1 = 3, pressure
+    // sensor trim 19, temperature sensor trim 2, multi-parameter 23, basic
+    // settings 5, information 4.
+    EXPECT_EQ(LastProgressTotal(), 4 + 2 + 5 + 4 + 9 + 3 + 19 + 2 + 23 + 5 + 4);
+}
+
+// The file: 919 bytes, the header filling its 26 bytes, the name without
+// device id, and the block where this page's layout puts each field (the
+// same values ClonePage03's block holds 4 bytes, or for the trim tables
+// 88 bytes, further on).
+TEST_F(ClonePage04, TheBlockHoldsEveryFieldAtItsMovedOffset) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const std::string path = Dir() + "/all.cf7";
+    const Bytes file = ReadAndSave(path, files);
+    ASSERT_EQ(file.size(), kFileSize);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 26), "TORVAX H5736T3 Clone File.");
+    EXPECT_EQ(files.Requests().front().fileName, "H5736T3");
+    struct Field {
+        std::size_t offset;
+        Bytes bytes;
+    };
+    const std::vector<Field> layout{
+        {0, Bytes(10, 1)},
+        {10, {0x3D, 0x5C, 0x12, 0xB7, 0, 0, 0x30, 0x72, 0x0B, 0, 0x07, mv::kH5736SoftwareRevision, 0x01}},
+        {40, {0x2F, 0x10, 3}},    {44 + 4, Le(50.0f)},    {104 + 8, Le(99.75f)},  {164, {2, 4}},
+        {168 + 4, Le(60.0f)},     {196, Le(20.5f)},       {224 + 8, Le(50.0f)},   {244 + 20 + 12, Le(23.0f)},
+        {384, {2}},               {408 + 4, Le(100.0f)},  {428, Le(1.25f)},       {432, Le(-0.5f)},
+        {436, {3, 2, 36}},        {440, Le(0.8f)},        {444, {1}},             {446, {2, 4}},
+        {448, {13, 2, 10}},       {469, {188}},           {472, Le(1600.0f)},     {544, {188, 1, 0x01, 0x10, 1, 1, 1, 0}},
+        {556, Le(100.0f)},        {580, Le(20.0f)},       {616 + 8, Le(30.0f)},   {696, {0, 5, 5}},
+        {724, {3, 2, 2, 2}},      {816, Le(100.0f)},      {820, Le(138.5f)},      {824, Le(100.0f)},
+        {832 + 4, Le(1.5f)},      {852 + 4, Le(100.0f)},
+    };
+    for (const Field& f : layout)
+        EXPECT_EQ(Bytes(file.begin() + kHead + static_cast<std::ptrdiff_t>(f.offset),
+                        file.begin() + kHead + static_cast<std::ptrdiff_t>(f.offset + f.bytes.size())),
+                  f.bytes)
+            << "block offset " << f.offset;
+
+    // The file loads into a fresh page.
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    Enter();
+    Settle();
+    Tick({});
+    files.Answer(path);
+    Press(kReadFile);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Enabled(kWrite));
+    EXPECT_EQ(BoxOf(kPressureTrimBox)->GetCheck(), BST_CHECKED);
+}
+
+// Every group written to a second instrument reads back equal: each writer
+// takes its fields from this page's offsets.
+TEST_F(ClonePage04, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B7299u);
+    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 16 && i < kHead + 20) continue;   // the device id
+        // Switching a table on clears the function byte's bits 3 to 5.
+        const std::uint8_t expected = i == kHead + 40 ? first[i] & 0xC7 : first[i];
+        EXPECT_EQ(second[i], expected) << "block offset " << i - kHead;
+    }
+}
+
+TEST_F(ClonePage04, WritingTheRangeAndInformationSendsTheirFramesFromTheMovedOffsets) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kInfoBox, kRangeBox});
+    const Bytes file = ReadAndSave(Dir() + "/info.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    Bytes tag(block.begin() + 488, block.begin() + 506);
+    for (const std::size_t at : {530u, 531u, 532u}) tag.push_back(block[at]);
+    const Bytes message(block.begin() + 506, block.begin() + 530);
+    const Bytes info(block.begin() + 448, block.begin() + 459);
+    Bytes values{block[469]};
+    for (const std::size_t at : {472u, 476u})
+        for (int k = 3; k >= 0; --k) values.push_back(block[at + static_cast<std::size_t>(k)]);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, {block[469]}}, {35, values}, {18, tag},
+                                            {19, {block[486], block[485], block[484]}}, {17, message}, {129, info}}));
+    EXPECT_EQ(LastProgressTotal(), 2 + 4);
+}
+
+// A ticked group that was not read is refused before any frame, by the
+// page's key for the group, or the fixed text naming it where the page has
+// no key of its own; a block of another device type likewise.
+TEST_F(ClonePage04, RefusalsComeBeforeAnyFrame) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kDpBox});
+    const Bytes file = ReadAndSave(Dir() + "/refuse.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    struct Case {
+        int box;
+        std::string text;
+    };
+    const std::vector<Case> cases{{kRangeBox, Dict("err_pv_range_data_invalid")},
+                                  {kLinBox, Dict("err_linearization_data_invalid")},
+                                  {kPressureTrimBox, "错误: \"压力传感器校准\"数据未读取!"},
+                                  {kBasicBox, Dict("err_basic_setup_data_invalid")},
+                                  {kInfoBox, Dict("err_information_data_invalid")}};
+    for (const Case& c : cases) {
+        Tick({kDpBox, c.box});
+        Frames();
+        Press(kWrite);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.box;
+        EXPECT_TRUE(Frames().empty()) << c.box;
+    }
+    // The multi-parameter transmitter's own device type.
+    Bytes changed = file;
+    changed[kHead + 12] = 0x15;
+    Reseal(changed);
+    const std::string path = Dir() + "/type.cf7";
+    WriteWhole(path, changed);
+    files.Answer(path);
+    Press(kReadFile);
+    ASSERT_TRUE(Boxes().empty());
+    Tick({kDpBox});
+    Press(kWrite);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].substr(0, 10), Dict("err_file_device_type").substr(0, 10));
+    EXPECT_TRUE(Frames().empty());
+}
+
+// The ticks live in the section the clone pages share.
+TEST_F(ClonePage04, SelectAllStoresTheTicksInTheSharedSection) {
+    OpenPage();
+    ClickAndSettle(kSelectAll);
+    std::ifstream in((std::filesystem::path(folder_.Path()) / "config.ini").string());
+    const std::string stored{std::istreambuf_iterator<char>(in), {}};
+    const auto section = stored.find("[CLONE_CONFIG]");
+    ASSERT_NE(section, std::string::npos) << stored;
+    for (const char* key : {"CHK1=1", "CHK3=1", "CHK8=1", "CHK9=1", "CHK11=1"})
+        EXPECT_NE(stored.find(key, section), std::string::npos) << key;
+    EXPECT_EQ(stored.find("CHK6="), std::string::npos);
+}
+
+class Clone04Shots : public ClonePage04, public ::testing::WithParamInterface<std::string> {};
+TEST_P(Clone04Shots, Screenshot) {
+    OpenPage(GetParam());
+    Tick({kRangeBox});
+    Press(kRead);
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone04-" + GetParam() + ".png")));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, Clone04Shots, ::testing::Values("CN", "EN"));
+
+}  // namespace clone_page04_test
