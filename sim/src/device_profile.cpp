@@ -33,6 +33,11 @@
 
 namespace sim {
 
+namespace review_firmwares {
+// The reads of the fixed-text review pages (review_firmwares.cpp).
+void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
+}  // namespace review_firmwares
+
 namespace {
 
 constexpr std::uint8_t kExpansionCode = 254;
@@ -123,6 +128,10 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(tempcomp::MakeProfile());
     // The 15-point line trim pages' instruments, made from the finished profiles above.
     linetrim::AddFifteenPointProfiles(profiles);
+    for (DeviceProfile& p : profiles)
+        if (p.name == density::kProfileName) density::AddReviewTables(p);
+        else if (p.name == b713::kProfileName) b713::AddReviewCommands(p);
+    review_firmwares::AddToBuiltinProfiles(profiles);
     // The 73K5 firmware with its inspection record on the review page, made
     // from the finished 73K5 profile.
     const auto level = std::find_if(profiles.begin(), profiles.end(),

@@ -34,7 +34,7 @@ int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink
     }
     if (done) {
         for (const ReadRow& row : d.rows(data)) {
-            if (mode != kReadAll && !read_sequence::AnyNotRead(data, row)) continue;
+            if (mode == kReadAll ? row.enterOnly : !read_sequence::AnyNotRead(data, row)) continue;
             const int result = link.Send(row.command, row.request);
             // Any result but a good reply fails the row (no command of the
             // read counts silence as done).

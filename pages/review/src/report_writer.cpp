@@ -154,7 +154,8 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     link.EndBusy();
     if (result == kReportStopped) return 0;
     if (result != 1) {
-        tell(TEXT_KEY("send_failed"), kChineseSendFailed, {});
+        if (family.readFailedText == nullptr) tell(TEXT_KEY("send_failed"), kChineseSendFailed, {});
+        else if (result == 0 && hooks.showFailure) hooks.showFailure(family.readFailedText, std::string(kChineseError));
         return 0;
     }
     if (!closed || run.WriteFailed()) {

@@ -46,6 +46,7 @@ const char* LabelKey(int label) {
 BEGIN_MESSAGE_MAP(CReviewDialog, page::CPageDlg)
     ON_BN_CLICKED(kSaveToPc, &CReviewDialog::OnSaveToPc)
     ON_BN_CLICKED(kReEnter, &CReviewDialog::OnReEnter)
+    ON_BN_CLICKED(kReadDevice, &CReviewDialog::OnReadDevice)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -65,6 +66,7 @@ std::vector<int> CReviewDialog::PageList() const {
     }
     ids.push_back(kRuleMiddle);
     ids.push_back(kSaveToPc);
+    if (deliverable_.readButtonX != 0) ids.push_back(kReadDevice);
     return ids;
 }
 
@@ -75,6 +77,7 @@ std::vector<int> CReviewDialog::FontList() const {
         ids.push_back(label);
     }
     ids.insert(ids.end(), {kSaveToPc, kEnterFailedNote, kReEnter});
+    if (deliverable_.readButtonX != 0) ids.push_back(kReadDevice);
     return ids;
 }
 
@@ -90,9 +93,10 @@ std::vector<int> CReviewDialog::ColouredList() const {
 BOOL CReviewDialog::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
-    CFont* font = page::GetLangFontSet(link);
+    CFont* font = deliverable_.fixedTexts ? page::GetChineseFont(14) : page::GetLangFontSet(link);
     for (const int id : FontList())
         if (CWnd* w = GetDlgItem(id)) w->SetFont(font, TRUE);
+    if (deliverable_.fixedTexts) return TRUE;
     for (const int label : deliverable_.layout.rowLabels) {
         const char* key = review_dlg::LabelKey(label);
         for (const LabelOverride& o : deliverable_.labels)
@@ -115,6 +119,8 @@ void CReviewDialog::PageEnterHandler(const std::string& title) { SetDlgItemText(
 void CReviewDialog::OnSaveToPc() { StartPageJob(kTaskSaveReport); }
 
 void CReviewDialog::OnReEnter() { StartPageJob(kTaskEnter); }
+
+void CReviewDialog::OnReadDevice() { StartPageJob(kTaskFullRead); }
 
 void CReviewDialog::ShowFailure(FailureDisplay display) {
     switch (display) {

@@ -47,6 +47,9 @@ DialogTemplate Make(const Deliverable& d) {
     }
     t.controls.push_back({kRuleMiddle, ControlKind::Static, f.ruleMiddleX, 36, 1, f.ruleMiddleHeight, SS_ETCHEDVERT, ""});
     t.controls.push_back({kSaveToPc, ControlKind::Button, f.saveX, f.saveY, 99, 21, BS_PUSHBUTTON, "保存信息到PC文件"});
+    if (d.readButtonX != 0)
+        t.controls.push_back({kReadDevice, ControlKind::Button, d.readButtonX, d.readButtonY, 99, 21, BS_PUSHBUTTON,
+                              "读取变送器信息"});
     t.controls.push_back({kEnterFailedNote, ControlKind::Static, f.noteX, f.noteY, f.noteWidth, f.noteHeight, CTL_HIDDEN,
                           "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮."});
     t.controls.push_back({kReEnter, ControlKind::Button, f.reEnterX, f.reEnterY, 72, 24, CTL_HIDDEN | BS_PUSHBUTTON,

@@ -83,5 +83,8 @@ void WriteSettings(DeviceState& state, const Settings& settings);
 // The profiles named "b713" and "b713-cutoff".
 DeviceProfile MakeFloatProfile();
 DeviceProfile MakeCutOffProfile();
+// What the level meters' review page reads beside the settings: commands
+// 12 and 16, and the counts of command 202 tables 1 and 2.
+void AddReviewCommands(DeviceProfile& p);
 
 }  // namespace sim::b713

@@ -92,4 +92,11 @@ float SensorTemperature(const DeviceState& state);
 // The profile named "density".
 DeviceProfile MakeProfile();
 
+// What its review page and report read: commands 12 and 16, and the
+// calibration tables of command 202 (1, 11, 12, 13, 48 to 58, 65, and the
+// density's point 0 of the trims' tables 6, 7 and 9).
+// A table with points keeps three floats a point in PointRecord.
+void AddReviewTables(DeviceProfile& p);
+std::string PointRecord(std::uint8_t table, std::uint8_t point, std::uint8_t block = 0);
+
 }  // namespace sim::density

@@ -24,6 +24,9 @@
 #include "manualcfg/manualcfg_dlg.h"
 #include "review/multivar.h"
 #include "review/pressure.h"
+#include "review/density.h"
+#include "review/levelmeter.h"
+#include "review/fixedtext.h"
 #include "review/level.h"
 #include "page_tables.h"
 
@@ -88,6 +91,19 @@ const std::vector<TableFactory>& Factories() {
             list.push_back([which]() -> std::unique_ptr<page::CDeviceData> {
                 return std::make_unique<review::pressure::PressureData>(which);
             });
+        // The density review page's table.
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::density::DensityData>();
+        });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::levelmeter::LevelMeterData>();
+        });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::fixedtext::PressureTextData>();
+        });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<review::fixedtext::VortexTextData>();
+        });
         // The level and float flow review pages' tables (points, sensor block,
         // values by selector, inspection record).
         for (const auto form : {review::level::Form::Level, review::level::Form::LevelDebug, review::level::Form::Flow})

@@ -91,6 +91,9 @@ struct ReportFamily {
     std::function<int(const page::CDeviceData&)> nameByte;
     // The save dialog's title.
     const char* saveTitle = "Save";
+    // A report that tells a failed request with its own fixed text (caption
+    // "错误"), and only when the request was not answered (result 0).
+    const char* readFailedText = nullptr;
     // Written before the default name's digits ("H6137-").
     std::string namePrefix;
     // The head in place of the standard three lines, given the local time.

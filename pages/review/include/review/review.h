@@ -32,6 +32,7 @@ enum ControlId : int {
     kLabelEmbeddedRevision = 21046, kValueEmbeddedRevision = 21047,
     kLabelSoftwareRevision = 21048, kValueSoftwareRevision = 21049,
     kReEnter = 3015, kEnterFailedNote = 3016,
+    kReadDevice = 21000,
 };
 // A label's value control: 20 below it (21023 -> 21003), 21046 -> 21047.
 int ValueOf(int label);
@@ -55,6 +56,8 @@ struct ReadRow {
     std::uint8_t command;
     page::Request request;
     std::vector<const page::CHartItem*> gate;
+    // Sent by the enter read only (never by the full read of task 2).
+    bool enterOnly = false;
 };
 
 // Where the frame's controls sit; the rows are listed top to bottom, each a
@@ -105,6 +108,13 @@ struct Deliverable {
     // before the rows.
     bool handshake = true;
     std::vector<LabelOverride> labels;
+    // Pages whose screen keeps its Chinese template texts in every language:
+    // no dictionary text is set, and the one font is the Chinese face of
+    // height 14.
+    bool fixedTexts = false;
+    // The button "读取变送器信息" (21000, the full read of task 2) at x, y;
+    // 0: none.
+    int readButtonX = 0, readButtonY = 0;
     // The rows of the enter job over the page's data table.
     std::function<std::vector<ReadRow>(page::CDeviceData&)> rows;
     // The value texts; runs with the table locked.

@@ -33,6 +33,7 @@ protected:
     void PageEnterHandler(const std::string& title) override;
     void OnSaveToPc();
     void OnReEnter();
+    void OnReadDevice();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     DECLARE_MESSAGE_MAP()
 

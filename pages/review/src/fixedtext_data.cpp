@@ -1,0 +1,335 @@
+// The data tables, read rows and displays of the fixed-text review pages.
+#include "review/fixedtext.h"
+
+#include "common/shared_decoders.h"
+#include "common/str_printf.h"
+#include "rerange/frame.h"
+
+#include "platform/implementation_settings.h"
+#include "platform/text_key.h"
+
+namespace review::fixedtext {
+
+namespace fixedtext_data {
+
+using page::CodeText;
+using page::StrPrintf;
+
+constexpr CodeText kFlowUnits[] = {
+    {29, "m3/d"},    {19, "m3/h"},   {131, "m3/min"}, {28, "m3/s"},   {138, "l/h"},    {17, "l/min"},
+    {24, "l/s"},     {188, "Nm3/h"}, {189, "Nm3/min"}, {190, "Nm3/s"}, {186, "Scf/s"}, {123, "Scf/min"},
+    {185, "Scf/h"},  {26, "cf/s"},   {15, "cf/min"},  {130, "cf/h"},  {22, "USG/s"},   {16, "USG/min"},
+    {136, "USG/h"},  {137, "UKG/s"}, {18, "UKG/min"}, {30, "UKG/h"},  {134, "bbl/h"},  {135, "bbl/d"},
+    {79, "t/d"},     {78, "t/h"},    {77, "t/min"},   {76, "kg/d"},   {75, "kg/h"},    {74, "kg/min"},
+    {73, "kg/s"},    {72, "g/h"},    {71, "g/min"},   {70, "g/s"},    {82, "lb/h"},    {83, "lb/d"},
+};
+
+constexpr std::string_view kUnknownDevice = "未知设备";
+
+page::Request ConfigRead(std::uint8_t table) {
+    const auto& g = korvane::GetImplementationSettings().guardPrefix;
+    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
+}
+
+unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
+
+// The identity rows: the page names an unknown instrument with its own text
+// and shows write protection as fixed texts.
+DisplayTexts IdentityTexts(page::CDeviceData& d, const DisplayContext& ctx) {
+    DisplayContext own = ctx;
+    own.text = [](std::string_view key) { return key == "unknown" ? std::string(kUnknownDevice) : std::string(); };
+    DisplayTexts texts = IdentityAndRangeTexts(d, own, false);
+    for (auto& [control, text] : texts)
+        if (control == kValueWriteProtect) text = d.WriteProtect.GetInteger() == 1 ? "开启" : "关闭";
+    return texts;
+}
+
+std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
+    const auto& id = d.IdentityBytes;
+    return {
+        {0, page::Request(0),
+         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
+          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
+        {12, page::Request(0), {&d.Message}},
+        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
+        {15, page::Request(0),
+         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
+          &d.WriteProtect}},
+    };
+}
+
+// --- ReviewPage11 ---
+
+std::vector<ReadRow> Rows11(page::CDeviceData& table) {
+    auto& d = static_cast<PressureTextData&>(table);
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.push_back({16, page::Request(0), {&d.FinalAssemblyNumber}});
+    rows.push_back({202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}});
+    rows.push_back({202, ConfigRead(1), {&d.TemperaturePoints, &d.PressurePoints}});
+    rows.push_back({202, ConfigRead(2), {&d.LinePoints}});
+    rows.push_back({202, ConfigRead(3), {&d.UserPoints}});
+    // The custom unit only when its factor is still unread, and never by
+    // the full read.
+    rows.push_back({239, page::Request(0), {&d.CustomUnitFactor}, true});
+    return rows;
+}
+
+DisplayTexts Display11(page::CDeviceData& table, const DisplayContext& ctx) {
+    auto& d = static_cast<PressureTextData&>(table);
+    DisplayTexts texts = IdentityTexts(d, ctx);
+    const unsigned flags = Value(d.ConfigFlags[0]);
+    const auto bit = [flags](int n) { return ((flags >> n) & 1u) != 0; };
+    texts.emplace_back(kValueLinearisation, bit(0) ? StrPrintf("%d点线性化.", d.LinePoints.GetInteger()) : "未线性化.");
+    texts.emplace_back(kValueTempCompensation,
+                       bit(1) ? StrPrintf("%d点温度, %d点压力补偿.", d.TemperaturePoints.GetInteger(),
+                                          d.PressurePoints.GetInteger())
+                              : "未补偿.");
+    texts.emplace_back(kValueUserTrim, bit(2) ? StrPrintf("%d点用户校准.", d.UserPoints.GetInteger()) : "未校准.");
+    texts.emplace_back(kValueHighLowTrim,
+                       StrPrintf(bit(3) ? "%s, 已校准上限." : "%s, 上限未校准.", bit(4) ? "已校准下限" : "下限未校准"));
+    texts.emplace_back(kValueZeroTrim, bit(5) ? "已校准." : "未校准.");
+    return texts;
+}
+
+Deliverable Make11() {
+    Deliverable v;
+    v.pageId = "ReviewPage11";
+    v.layout = {440,
+                {21023, 21024, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032, 21033, 21034, 21035, 21036,
+                 21037, 21038, 21039, 21040, 21041, 21042},
+                376, 420, 378, 414};
+    v.layout.labelX = 28;
+    v.layout.labelWidth = 90;
+    // The title follows the host's language: the frame's width, so that an
+    // English page name fits.
+    v.layout.saveX = 335;
+    v.layout.saveY = 84;
+    v.readButtonX = 335;
+    v.readButtonY = 49;
+    v.fixedTexts = true;
+    v.labels = {{21038, nullptr, "线性化:"}, {21039, nullptr, "温度补偿:"}, {21040, nullptr, "用户校准:"},
+                {21041, nullptr, "上下限校准:"}, {21042, nullptr, "零点校准:"}};
+    v.failure = FailureDisplay::ChineseBox;
+    v.progressTotal = 12;
+    v.handshakeStepAboveMs = 50;
+    v.rows = Rows11;
+    v.display = Display11;
+    return v;
+}
+
+// --- ReviewPage14 ---
+
+std::vector<ReadRow> Rows14(page::CDeviceData& table) {
+    auto& d = static_cast<VortexTextData&>(table);
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.push_back({202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}});
+    rows.push_back({202, ConfigRead(3), {&d.UserPoints}});
+    rows.push_back({202, ConfigRead(0xFF), {&d.ConfigCodes[0], &d.SensorVersion}});
+    return rows;
+}
+
+DisplayTexts Display14(page::CDeviceData& table, const DisplayContext& ctx) {
+    auto& d = static_cast<VortexTextData&>(table);
+    DisplayTexts texts = IdentityTexts(d, ctx);
+    texts.emplace_back(21018, StrPrintf("0x%02X", Value(d.ConfigCodes[0])));
+    texts.emplace_back(21019, StrPrintf("0x%02X", Value(d.IdentityBytes[page::kSoftwareRevision])));
+    texts.emplace_back(21021, StrPrintf("0x%02X", Value(d.SensorVersion)));
+    const bool user = (Value(d.ConfigFlags[0]) & 4u) != 0;
+    texts.emplace_back(kValueUserTrim, user ? StrPrintf("%d点用户校准.", d.UserPoints.GetInteger()) : "未校准.");
+    return texts;
+}
+
+Deliverable Make14() {
+    Deliverable v;
+    v.pageId = "ReviewPage14";
+    v.layout = {440,
+                {21023, 21024, 21038, 21041, 21039, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032, 21033,
+                 21034, 21035, 21036, 21037, 21040},
+                312, 405, 414, 385};
+    v.layout.rowStep = 16;
+    v.layout.labelX = 24;
+    v.layout.labelWidth = 90;
+    v.layout.valueX = 129;
+    v.layout.valueWidth = 155;
+    v.layout.ruleMiddleX = 292;
+    v.layout.saveX = 323;
+    v.layout.saveY = 42;
+    v.layout.noteWidth = 408;
+    v.layout.noteHeight = 24;
+    v.fixedTexts = true;
+    v.labels = {{21038, nullptr, "嵌入式软件版本号:"}, {21041, nullptr, "传感器版本号:"},
+                {21039, nullptr, "软件版本号:"}, {21040, nullptr, "用户校准:"}};
+    v.failure = FailureDisplay::None;
+    v.progressTotal = 7;
+    v.handshake = false;
+    v.rows = Rows14;
+    v.display = Display14;
+    return v;
+}
+
+void RegisterPairs(page::CDeviceData& data, std::span<Pair> pairs) {
+    for (Pair& p : pairs) {
+        data.Register(p.acquired);
+        data.Register(p.calibrated);
+    }
+}
+
+}  // namespace fixedtext_data
+
+page::CodeTextTable VortexFlowUnits() { return fixedtext_data::kFlowUnits; }
+
+PressureTextData::PressureTextData() {
+    for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
+             &TemperaturePoints, &PressurePoints, &LinePoints, &UserPoints, &LowPoint.acquired,
+             &LowPoint.calibrated, &HighPoint.acquired, &HighPoint.calibrated, &ZeroTrim, &Table10Value,
+             &Table10Code, &Table64Count, &Table65Code, &Table66Code, &Table68Count, &OutputFlags})
+        Register(*item);
+    Register(Table8);
+    Register(CompPoints);
+    for (auto& row : CompMatrix) Register(row);
+    fixedtext_data::RegisterPairs(*this, Line);
+    fixedtext_data::RegisterPairs(*this, User);
+    fixedtext_data::RegisterPairs(*this, CompTemperature);
+    SensorLimitUnit.SetTable(rerange::units::PressureWithDegF());
+    RangeUnit.SetTable(rerange::units::PressureWithDegF());
+
+    page::SharedDecoderSet set;
+    set.cmd128 = page::ConstructionLayout::Base;
+    set.cmd129 = set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
+    set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
+    page::InstallSharedDecoders(*this, set);
+    const page::Decoder shared202 = DecoderOf(202);
+    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
+        if (shared202) shared202(d);
+        Decode202(d, 0);
+    });
+    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    const page::Decoder flags = [this](const page::ReplyData& d) { d.Integer(OutputFlags, 0); };
+    SetDecoder(184, flags);
+    SetDecoder(185, flags);
+}
+
+void PressureTextData::Decode202(const page::ReplyData& d, std::size_t shift) {
+    const auto at = [shift](std::size_t n) { return n + shift; };
+    const std::optional<std::uint8_t> table = d.Byte(at(0));
+    if (!table) return;
+    const std::size_t index = d.Byte(at(1)).value_or(0xFF);
+    const auto pair = [&](Pair& p) {
+        d.Float(p.acquired, at(4));
+        d.Float(p.calibrated, at(9));
+    };
+    // Three floats at 4, 9 and 14 into entries 3b .. 3b + 2 of `row`.
+    const auto block = [&](std::array<page::CHartItem, kColumns>& row, std::size_t b) {
+        for (std::size_t slot = 0; slot < 3; ++slot)
+            if (3 * b + slot < row.size()) d.Float(row[3 * b + slot], at(4 + 5 * slot));
+    };
+    switch (*table) {
+    case 0:
+        if (shift != 0) {
+            d.Integer(ConfigFlags[0], at(1));
+            d.Integer(ConfigFlags[1], at(2));
+        }
+        break;
+    case 1:
+        d.Integer(TemperaturePoints, at(1));
+        d.Integer(PressurePoints, at(2));
+        break;
+    case 2: d.Integer(LinePoints, at(1)); break;
+    case 3: d.Integer(UserPoints, at(1)); break;
+    case 4:
+        if (index < Line.size()) pair(Line[index]);
+        break;
+    case 5:
+        if (index < User.size()) pair(User[index]);
+        break;
+    case 6: pair(LowPoint); break;
+    case 7: pair(HighPoint); break;
+    case 8:
+        d.Float(Table8[0], at(4));
+        d.Float(Table8[1], at(9));
+        break;
+    case 9: d.Float(ZeroTrim, at(4)); break;
+    case 10:
+        d.Integer(Table10Code, at(1));
+        d.Float(Table10Value, at(4));
+        break;
+    case 11:
+        if (index < CompTemperature.size()) pair(CompTemperature[index]);
+        break;
+    case 12: block(CompPoints, index); break;
+    case 13:
+        if (index < CompMatrix.size()) block(CompMatrix[index], d.Byte(at(2)).value_or(0xFF));
+        break;
+    case 64: d.Integer(Table64Count, at(1)); break;
+    case 65: d.Integer(Table65Code, at(1)); break;
+    case 66: d.Integer(Table66Code, at(1)); break;
+    case 68: d.Integer(Table68Count, at(1)); break;
+    default: break;
+    }
+}
+
+VortexTextData::VortexTextData() {
+    for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
+             &SensorVersion, &UserPoints, &MeterFactor, &CutOffValue, &DisplayMode, &SmallPressureCutOff,
+             &Table48Value, &Table33Value, &Cmd200Code, &Cmd200Value})
+        Register(*item);
+    Register(FlowLimit);
+    fixedtext_data::RegisterPairs(*this, User);
+    fixedtext_data::RegisterPairs(*this, Acquisition);
+    SensorLimitUnit.SetTable(VortexFlowUnits());
+    RangeUnit.SetTable(VortexFlowUnits());
+
+    page::SharedDecoderSet set;
+    set.cmd138 = set.cmd139 = page::PairUnits::Single;
+    set.cmd132 = set.cmd150 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
+    set.cmd201 = true;
+    page::InstallSharedDecoders(*this, set);
+    const page::Decoder shared202 = DecoderOf(202);
+    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
+        if (shared202) shared202(d);
+        const std::optional<std::uint8_t> table = d.Byte(0);
+        if (!table) return;
+        const std::size_t index = d.Byte(1).value_or(0xFF);
+        switch (*table) {
+        case 3: d.Integer(UserPoints, 1); break;
+        case 5:
+            if (index < User.size()) {
+                d.Float(User[index].acquired, 4);
+                d.Float(User[index].calibrated, 9);
+            }
+            break;
+        case 10: d.Float(CutOffValue, 4); break;
+        case 11: d.Float(MeterFactor, 4); break;
+        case 26: case 27: case 28: case 29:
+            d.Float(Acquisition[*table - 26].acquired, 4);
+            d.Float(Acquisition[*table - 26].calibrated, 9);
+            break;
+        case 33: d.Float(Table33Value, 4); break;
+        case 36: d.Float(FlowLimit[1], 4); break;
+        case 37: d.Float(FlowLimit[0], 4); break;
+        case 48: d.Float(Table48Value, 4); break;
+        case 49: d.Integer(DisplayMode, 1); break;
+        case 53: d.Float(SmallPressureCutOff, 4); break;
+        case 255: d.Integer(SensorVersion, 2); break;
+        default: break;
+        }
+    });
+    SetDecoder(200, [this](const page::ReplyData& d) {
+        if (d.Byte(0) != std::optional<std::uint8_t>(1)) return;
+        d.Integer(Cmd200Code, 1);
+        d.Float(Cmd200Value, 2);
+    });
+}
+
+const Deliverable& ReviewPage11() {
+    static const Deliverable d = fixedtext_data::Make11();
+    return d;
+}
+
+const Deliverable& ReviewPage14() {
+    static const Deliverable d = fixedtext_data::Make14();
+    return d;
+}
+
+}  // namespace review::fixedtext

@@ -1,0 +1,179 @@
+// The data table, read rows and display of the level meters' review page.
+#include "review/levelmeter.h"
+
+#include "common/shared_decoders.h"
+#include "common/str_printf.h"
+#include "rerange/frame.h"
+
+#include "platform/implementation_settings.h"
+
+namespace review::levelmeter {
+
+namespace levelmeter_data {
+
+page::Request ConfigRead(std::uint8_t table) {
+    const auto& g = korvane::GetImplementationSettings().guardPrefix;
+    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
+}
+
+std::vector<ReadRow> Rows(page::CDeviceData& table) {
+    auto& d = static_cast<LevelMeterData&>(table);
+    const auto& id = d.IdentityBytes;
+    return {
+        {0, page::Request(0),
+         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
+          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
+        {12, page::Request(0), {&d.Message}},
+        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
+        {15, page::Request(0),
+         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
+          &d.WriteProtect}},
+        {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, ConfigRead(1), {&d.TemperaturePoints, &d.PressurePoints}},
+        {202, ConfigRead(2), {&d.LinePoints}},
+    };
+}
+
+unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
+
+DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx) {
+    auto& d = static_cast<LevelMeterData&>(table);
+    using page::StrPrintf;
+    const auto& id = d.IdentityBytes;
+    DisplayTexts texts = IdentityAndRangeTexts(d, ctx, false);
+    for (auto& [control, text] : texts) {
+        if (control == kValueIdentification)
+            text = StrPrintf("%04X-%04X-%02X-%02X-%02X-%06X", Value(d.ManufacturerId), Value(d.DeviceType),
+                             Value(d.ConfigCodes[1]), Value(id[page::kSoftwareRevision]), Value(d.ConfigCodes[0]),
+                             Value(id[page::kDeviceId]));
+        if (control == kValueUniversalRevision) text = StrPrintf("%d", Value(id[page::kUniversalRevision]));
+        if (control == kValueDeviceRevision) text = StrPrintf("%d", Value(id[page::kDeviceRevision]));
+        if (control == kValueHardwareRevision) text = StrPrintf("%d", Value(id[page::kHardwareRevision]));
+    }
+    // No user calibration row on this page.
+    for (auto& t : TrimStateTexts({&d.ConfigFlags[0], &d.LinePoints, &d.TemperaturePoints, &d.PressurePoints,
+                                   &d.LinePoints},
+                                  ctx))
+        if (t.first != kValueUserTrim) texts.push_back(std::move(t));
+    return texts;
+}
+
+Deliverable Make() {
+    Deliverable v;
+    v.pageId = "ReviewPage10";
+    v.pageIdCaption = "Note";
+    v.layout = {420,
+                {21023, 21024, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032, 21033, 21034, 21035, 21036,
+                 21037, 21038, 21039, 21041, 21042},
+                351, 399, 348, 393};
+    v.layout.labelX = 23;
+    v.layout.labelWidth = 107;
+    v.layout.valueX = 138;
+    v.layout.valueWidth = 180;
+    v.layout.titleWidth = 224;
+    v.layout.ruleMiddleX = 327;
+    v.layout.saveX = 348;
+    v.layout.saveY = 43;
+    v.layout.noteWidth = 318;
+    v.layout.noteHeight = 16;
+    // The linearisation and compensation rows' own texts, not the
+    // differential-pressure ones of the frame.
+    v.labels = {{21038, "linearization_state", "线性化:"}, {21039, "temp_cali_state", "温度补偿:"},
+                {21041, "hig_low_trim_state", "上下限校准:"}, {21042, "zero_trim_state", "零点校准:"}};
+    v.failure = FailureDisplay::DictionaryBox;
+    v.progressTotal = 7;
+    v.handshakeStepAboveMs = 50;
+    v.rows = Rows;
+    v.display = Display;
+    return v;
+}
+
+}  // namespace levelmeter_data
+
+LevelMeterData::LevelMeterData() {
+    for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
+             &TemperaturePoints, &PressurePoints, &LinePoints, &LowPoint.acquired, &LowPoint.calibrated,
+             &HighPoint.acquired, &HighPoint.calibrated, &ZeroTrim, &Table10Value, &Table10Code, &Cmd200Code,
+             &Cmd200Value})
+        Register(*item);
+    Register(Table8);
+    Register(CompPoints);
+    Register(Cmd244Flags);
+    for (auto& row : CompMatrix) Register(row);
+    for (auto* pairs : {&Line}) for (Pair& p : *pairs) { Register(p.acquired); Register(p.calibrated); }
+    for (Pair& p : CompTemperature) {
+        Register(p.acquired);
+        Register(p.calibrated);
+    }
+    SensorLimitUnit.SetTable(rerange::units::LengthFt());
+    RangeUnit.SetTable(rerange::units::LengthFt());
+
+    page::SharedDecoderSet set;
+    set.cmd128 = page::ConstructionLayout::Base;
+    set.cmd129 = set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
+    set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
+    page::InstallSharedDecoders(*this, set);
+    const page::Decoder shared202 = DecoderOf(202);
+    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
+        if (shared202) shared202(d);
+        Decode202(d);
+    });
+    SetDecoder(200, [this](const page::ReplyData& d) {
+        if (d.Byte(0) != std::optional<std::uint8_t>(1)) return;
+        d.Integer(Cmd200Code, 1);
+        d.Float(Cmd200Value, 2);
+    });
+    SetDecoder(244, [this](const page::ReplyData& d) {
+        for (std::size_t k = 0; k < Cmd244Flags.size(); ++k) d.Integer(Cmd244Flags[k], k);
+    });
+}
+
+void LevelMeterData::Decode202(const page::ReplyData& d) {
+    const std::optional<std::uint8_t> table = d.Byte(0);
+    if (!table) return;
+    const std::size_t index = d.Byte(1).value_or(0xFF);
+    const auto pair = [&](Pair& p) {
+        d.Float(p.acquired, 4);
+        d.Float(p.calibrated, 9);
+    };
+    const auto three = [&](std::array<page::CHartItem, kCompPoints>& row) {
+        for (std::size_t k = 0; k < row.size(); ++k) d.Float(row[k], 4 + 5 * k);
+    };
+    switch (*table) {
+    case 1:
+        d.Integer(TemperaturePoints, 1);
+        d.Integer(PressurePoints, 2);
+        break;
+    case 2: d.Integer(LinePoints, 1); break;
+    case 4:
+        if (index < Line.size()) pair(Line[index]);
+        break;
+    case 6: pair(LowPoint); break;
+    case 7: pair(HighPoint); break;
+    case 8:
+        d.Float(Table8[0], 4);
+        d.Float(Table8[1], 9);
+        break;
+    case 9: d.Float(ZeroTrim, 4); break;
+    case 10:
+        d.Integer(Table10Code, 1);
+        d.Float(Table10Value, 4);
+        break;
+    case 11:
+        if (index < CompTemperature.size()) pair(CompTemperature[index]);
+        break;
+    case 12: three(CompPoints); break;
+    case 13:
+        if (index < CompMatrix.size()) three(CompMatrix[index]);
+        break;
+    default: break;
+    }
+}
+
+const Deliverable& ReviewPage10() {
+    static const Deliverable d = levelmeter_data::Make();
+    return d;
+}
+
+}  // namespace review::levelmeter

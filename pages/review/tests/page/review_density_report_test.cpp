@@ -1,0 +1,150 @@
+// The density meter's review report through the real page host against the
+// simulated density meter: the file against the expected one (Chinese
+// lines under an English program), the requests for an instrument with no
+// calibration, a request failing with only the report's own final box, a
+// path that cannot be opened; the fixed-width numbers.
+#include "page_fixture.h"
+
+#include "review/density.h"
+#include "review/review.h"
+#include "sim/linetrim_table.h"
+#include "sim/trim_commands.h"
+
+#include "pagehost/host_shell.h"
+#include "platform/core.h"
+#include "platform/ui/test_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace review_density_report_test {
+
+using basicset_test::Frame;
+using basicset_test::Guarded;
+using basicset_test::PageSetup;
+using namespace review;
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string WithoutTime(const std::string& bytes) {
+    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\r\n");
+    return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
+}
+
+Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
+
+std::vector<Frame> BasicRequests() {
+    std::vector<Frame> f{Table(255), {12, {}}, {13, {}}, {14, {}}, {15, {}}, {164, {}}, {162, {}}};
+    for (const std::uint8_t t : {58, 56, 57, 48, 49, 50, 51, 52, 10}) f.push_back(Table(t));
+    return f;
+}
+
+class DensityReport : public basicset_test::PageFixture {
+protected:
+    void OpenAndEnter(std::uint8_t states, const std::string& language = "EN") {
+        Open(PageSetup{"ReviewPage09", "density", "009E004B0002B.men", language, kTitle}, [states](sim::Simulator& sim) {
+            sim.ModifyState(0, [states](sim::DeviceState& s) {
+                sim::linetrim::LineTrim line;
+                line.points = {{0.125f, 0.0f}, {12.3456789f, 12.5f}, {1.5f, 2.0f}};
+                sim::linetrim::WriteLineTrim(s, line);
+                sim::linetrim::LineTrim user;
+                user.points = {{1.5f, 1.0f}, {99.0f, 100.0f}};
+                sim::linetrim::WriteUserTrim(s, user);
+                s.records["config/0"] = {states, 0x10};
+                s.records["config/1"] = {3, 4};
+                s.records["config/2"] = {3};
+                s.records["config/3"] = {2};
+                s.records["config/56"] = {10};
+                s.records["config/58"] = {2};
+                s.records[std::string(sim::trim::kValueUnitRecord)] = {91};
+            });
+        });
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kSaveToPc)); }));
+        Settle();
+        Frames();
+        shell_.Clear();
+    }
+    std::string Save(const std::string& name) {
+        fs::create_directories(dir_);
+        const std::string path = dir_ + "/" + name;
+        fs::remove(path);
+        uitest::FileDialogRecorder files;
+        files.Answer(path);
+        ClickAndSettle(kSaveToPc);
+        return path;
+    }
+    int ProgressRange() {
+        int range = -1;
+        for (const auto& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        return range;
+    }
+    std::string dir_ = uitest::OutputPath("review/density_reports");
+};
+
+TEST_F(DensityReport, WritesTheExpectedFileInChineseUnderAnEnglishProgram) {
+    OpenAndEnter(0x3F);
+    const std::string written = ReadBytes(Save("ReviewPage09_EN.inf"));
+    EXPECT_EQ(WithoutTime(written), ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/ReviewPage09_EN.inf"));
+    EXPECT_EQ(ProgressRange(), 28 + 21 + 44 + 5);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DensityReport, NothingCalibratedReadsTheBasicsAndTheConcentrationTrims) {
+    OpenAndEnter(0x00, "CN");
+    const std::string written = ReadBytes(Save("nothing.inf"));
+    std::vector<Frame> expected = BasicRequests();
+    for (const Frame& f : {Table(70, 0), Table(70, 1), Table(6, 1), Table(7, 1), Table(9, 1)}) expected.push_back(f);
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(ProgressRange(), 28);
+    for (const char* line : {"温度补偿: 未校准\r\n\r\n", "用户校准: 未校准\r\n\r\n", "密度下限校准: 未校准\r\n密度上限校准: 未校准\r\n",
+                             "密度零点校准: 未校准\r\n", "测量单元: 矿浆密度浓度\r\n干矿密度: 2.650000\r\n",
+                             "测量类型: 密度浓度\r\n"})
+        EXPECT_NE(written.find(Utf8ToGbk(line)), std::string::npos) << line;
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DensityReport, AFailedRequestKeepsWhatWasWrittenAndShowsOnlyTheReportsBox) {
+    OpenAndEnter(0x00);
+    sim_.SetFault(0, 162, sim::Fault{sim::FaultKind::NoAnswer});
+    const std::string written = ReadBytes(Save("cut_short.inf"));
+    EXPECT_NE(written.find(Utf8ToGbk("浓度小数点: 1\r\n\r\n")), std::string::npos) << "the section ends with its blank line";
+    EXPECT_EQ(written.find(Utf8ToGbk("报警电流输出")), std::string::npos);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "错误: 读取变送器数据失败!");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+}
+
+TEST_F(DensityReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
+    OpenAndEnter(0x3F);
+    const std::string path = dir_ + "/no-such-folder/report.inf";
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    ClickAndSettle(kSaveToPc);
+    EXPECT_TRUE(Frames().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].text.find(path), std::string::npos) << Boxes()[0].text;
+}
+
+TEST(DensityReportNumbers, FixedWidthCutsOrFills) {
+    EXPECT_EQ(density::FormatFixedWidth(12.3456789, 7), "12.3456");
+    EXPECT_EQ(density::FormatFixedWidth(1.5, 7), "1.50000");
+    EXPECT_EQ(density::FormatFixedWidth(1.5, 10), "1.500000  ");
+    EXPECT_EQ(density::FormatFixedWidth(1.5, 100).size(), 65u);
+    EXPECT_EQ(density::JoinFixedWidth(2, {1.0, -2.5, 3.0}), "1.00000   -2.5000   ");
+    EXPECT_EQ(density::JoinFixedWidth(0, {1.0}), "");
+    EXPECT_EQ(density::JoinFixedWidth(5, {1.0}), "1.00000   ") << "never past the values held";
+}
+
+}  // namespace review_density_report_test
