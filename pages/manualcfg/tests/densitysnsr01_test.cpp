@@ -29,8 +29,10 @@ Frame Limits(float upper, float lower) { return {132, Guarded(Cat(Cat(Bytes{0, 0
 class DensitySnsr01Test : public ManualFixture {
 protected:
     DensitySnsr01Test() : ManualFixture(kPage) {}
-    void OpenWith(const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        Open(page_, [&](sim::Simulator& sim) {
+    void OpenWith(const std::function<void(sim::DeviceState&)>& prepare = {}, std::string language = "CN") {
+        PageSetup setup = page_;
+        setup.language = std::move(language);
+        Open(setup, [&](sim::Simulator& sim) {
             if (prepare) sim.ModifyState(0, prepare);
         });
         Enter();
@@ -213,5 +215,13 @@ TEST_F(DensitySnsr01Test, AWriteProtectedMeterDisablesEveryInput) {
     for (int id : {kWriteButton, kMedium, kType, kDryOre, kLower, kUpper, kOutLow, kOutHigh, kMedian, kAverage, kRate, kTime})
         EXPECT_FALSE(Enabled(id)) << id;
 }
+
+class DensitySnsr01Shots : public DensitySnsr01Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DensitySnsr01Shots, Screenshot) {
+    OpenWith([](sim::DeviceState& s) { Medium(s, 10); }, GetParam());
+    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/densitysnsr01_" + GetParam() + ".png"));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, DensitySnsr01Shots, ::testing::Values("EN", "CN"));
 
 }  // namespace densitysnsr01_test

@@ -232,4 +232,12 @@ TEST_P(Manual09Auto, FromTheRawReadingToTheGainCode) {
 }
 INSTANTIATE_TEST_SUITE_P(Readings, Manual09Auto, ::testing::ValuesIn(kAutoCases), ByWhat{});
 
+class Manual09Shots : public Manual09Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Manual09Shots, Screenshot) {
+    OpenAndEnter(sc::SensorSettings{3, 2, 0, 50}, GetParam());
+    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/manualcfg09_" + GetParam() + ".png"));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, Manual09Shots, ::testing::Values("EN", "CN"));
+
 }  // namespace manualcfg09_test

@@ -28,8 +28,10 @@ Frame SetupRecord(std::uint8_t type, std::uint8_t connection, std::uint8_t cold,
 class SnsrConfig01Test : public ManualFixture {
 protected:
     SnsrConfig01Test() : ManualFixture(kPage) {}
-    void OpenWith(tp::SensorSetup setup, bool protect = false) {
-        Open(page_, [&](sim::Simulator& sim) {
+    void OpenWith(tp::SensorSetup setup, bool protect = false, std::string language = "EN") {
+        PageSetup setup_ = page_;
+        setup_.language = std::move(language);
+        Open(setup_, [&](sim::Simulator& sim) {
             sim.ModifyState(0, [&](sim::DeviceState& s) {
                 tp::SetSetup(s, setup);
                 sc::SetWriteProtected(s, protect);
@@ -181,5 +183,13 @@ TEST_F(SnsrConfig01Test, AFailedRecordStopsTheWriteBeforeTheSteps) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
     EXPECT_EQ(Device().type, 1);
 }
+
+class SnsrConfig01Shots : public SnsrConfig01Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SnsrConfig01Shots, Screenshot) {
+    OpenWith({131, 3, 2, 0.0f}, false, GetParam());   // the voltage layout
+    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrconfig01_" + GetParam() + ".png"));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, SnsrConfig01Shots, ::testing::Values("EN", "CN"));
 
 }  // namespace snsrconfig01_test
