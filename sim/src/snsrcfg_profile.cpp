@@ -69,6 +69,17 @@ constexpr std::string_view kSetUpRecord = "sensor_setup203";
 constexpr std::uint8_t kRawVariable = 15;
 constexpr std::uint8_t kNotUsedCode = 250;
 
+// Whether this request goes without variable 15 (counting down the
+// requests that still have it).
+bool RawVariableGone(DeviceState& state) {
+    const auto missing = Record(state, kRawMissingRecord);
+    if (ByteAt(missing, 0) != 1) return false;
+    if (ByteAt(missing, 1) == 0) return true;
+    Bytes& r = MutableRecord(state, kRawMissingRecord, 2);
+    r[1] = static_cast<std::uint8_t>(r[1] - 1);
+    return false;
+}
+
 // The next reading of variable 15: the first scripted one, consumed while
 // others follow; else the model's count.
 float NextRawCount(DeviceState& state) {
@@ -152,7 +163,7 @@ CommandReply ReadVariables(DeviceState& state, std::span<const std::uint8_t> req
         }
         std::uint8_t answered = code;
         if (code == kRawVariable && HasRawVariable(state)) {
-            if (ByteAt(Record(state, kRawMissingRecord), 0) == 1) {
+            if (!raw && RawVariableGone(state)) {
                 answered = kNotUsedCode;
             } else {
                 if (!raw) raw = NextRawCount(state);
@@ -309,8 +320,10 @@ void ScriptRawCounts(DeviceState& state, std::span<const float> counts) {
     state.records[std::string(kRawScriptRecord)] = std::move(script);
 }
 
-void SetRawVariableMissing(DeviceState& state, bool missing) {
-    MutableRecord(state, kRawMissingRecord, 1)[0] = missing ? 1 : 0;
+void SetRawVariableMissing(DeviceState& state, bool missing, std::uint8_t answeredFirst) {
+    Bytes& r = MutableRecord(state, kRawMissingRecord, 2);
+    r[0] = missing ? 1 : 0;
+    r[1] = answeredFirst;
 }
 
 std::pair<std::uint8_t, std::uint8_t> SetUpReceived(const DeviceState& state) {

@@ -5,6 +5,7 @@
 // readings to the frames and amplification codes it sends.
 #include "manualcfg_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,14 +28,15 @@ class Manual09Test : public ManualFixture {
 protected:
     Manual09Test() : ManualFixture(kPage) {}
     // Opens on a constant-voltage sensor with `raw` as the readings of
-    // variable 15 (none: the model's count), `missing`: never answered.
-    void OpenScripted(std::vector<float> raw, bool missing = false, sc::SensorSettings settings = {2, 0, 0, 72}) {
+    // variable 15 (none: the model's count); after `answered` readings
+    // (-1: never) command 33 answers without it.
+    void OpenScripted(std::vector<float> raw, int answered = -1, sc::SensorSettings settings = {2, 0, 0, 72}) {
         PageSetup setup = page_;
         Open(setup, [&](sim::Simulator& sim) {
             sim.ModifyState(0, [&](sim::DeviceState& s) {
                 sc::SetSettings(s, settings);
                 sc::ScriptRawCounts(s, raw);
-                sc::SetRawVariableMissing(s, missing);
+                sc::SetRawVariableMissing(s, answered >= 0, static_cast<std::uint8_t>(std::max(answered, 0)));
             });
         });
         Enter();
@@ -183,7 +185,7 @@ TEST_F(Manual09Test, NoToTheQuestionSendsNothing) {
 struct AutoCase {
     const char* what;
     std::vector<float> raw;
-    bool missing;
+    int answered;   // readings with variable 15 before it goes (-1: never)
     std::uint8_t excitationCode;   // what the device holds
     std::vector<Frame> after;      // the frames after the gain-2 measurement
     const char* lastBox;
@@ -193,32 +195,35 @@ const float kNan = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 const AutoCase kAutoCases[] = {
     // Zero distance: infinite headroom, the highest gain.
-    {"centre", {0x800000}, false, 72, {W('@', 7), V(15), R('D')}, kSucceeded, 7},
+    {"centre", {0x800000}, -1, 72, {W('@', 7), V(15), R('D')}, kSucceeded, 7},
     // At the window's edges the quotient is 1.905: below 4 keeps gain 2.
-    {"lower edge", {0x100000}, false, 72, {W('@', 1), V(15), R('D')}, kSucceeded, 1},
-    {"upper edge", {0xF00000}, false, 72, {W('@', 1), V(15), R('D')}, kSucceeded, 1},
-    {"a quarter off centre", {0x900000}, false, 72, {W('@', 3), V(15), R('D')}, kSucceeded, 3},
+    {"lower edge", {0x100000}, -1, 72, {W('@', 1), V(15), R('D')}, kSucceeded, 1},
+    {"upper edge", {0xF00000}, -1, 72, {W('@', 1), V(15), R('D')}, kSucceeded, 1},
+    {"a quarter off centre", {0x900000}, -1, 72, {W('@', 3), V(15), R('D')}, kSucceeded, 3},
     // The chosen gain overdrives the converter: one step back.
-    {"overdriven after the gain", {0x900000, 0xF80000}, false, 72, {W('@', 3), V(15), W('@', 2), R('D')}, kSucceeded, 2},
+    {"overdriven after the gain", {0x900000, 0xF80000}, -1, 72, {W('@', 3), V(15), W('@', 2), R('D')}, kSucceeded, 2},
     // The model's own count (9388608 at gain 2): gain 8, in the window after.
-    {"model count", {}, false, 72, {W('@', 3), V(15), R('D')}, kSucceeded, 3},
+    {"model count", {}, -1, 72, {W('@', 3), V(15), R('D')}, kSucceeded, 3},
     // A current at or below code 2 is raised to it; the set-up stands.
-    {"excitation floor", {0x800000}, false, 1, {W('@', 7), V(15), R('D'), D(2)}, kSucceeded, 7},
-    {"above the window", {0xF00001}, false, 72, {}, kOutOfRange, 1},
-    {"below the window", {0xFFFFF}, false, 72, {}, kOutOfRange, 1},
-    {"not a number", {kNan}, false, 72, {}, kOutOfRange, 1},
-    {"infinite", {kInf}, false, 72, {}, kOutOfRange, 1},
-    {"beyond 32 bits", {5.0e9f}, false, 72, {}, kOutOfRange, 1},
-    {"negative", {-1.0f}, false, 72, {}, kOutOfRange, 1},
+    {"excitation floor", {0x800000}, -1, 1, {W('@', 7), V(15), R('D'), D(2)}, kSucceeded, 7},
+    {"above the window", {0xF00001}, -1, 72, {}, kOutOfRange, 1},
+    {"below the window", {0xFFFFF}, -1, 72, {}, kOutOfRange, 1},
+    {"not a number", {kNan}, -1, 72, {}, kOutOfRange, 1},
+    {"infinite", {kInf}, -1, 72, {}, kOutOfRange, 1},
+    {"beyond 32 bits", {5.0e9f}, -1, 72, {}, kOutOfRange, 1},
+    {"negative", {-1.0f}, -1, 72, {}, kOutOfRange, 1},
     // No slot for variable 15: no reading, never the one before.
-    {"no variable 15", {0x800000}, true, 72, {}, kOutOfRange, 1},
+    {"no variable 15", {0x800000}, 0, 72, {}, kOutOfRange, 1},
+    // Gone at the second reading: no reading, so the gain steps back as
+    // for a reading out of the window, never keeping the first one.
+    {"variable 15 gone after the gain", {0x900000}, 1, 72, {W('@', 3), V(15), W('@', 2), R('D')}, kSucceeded, 2},
 };
 
 class Manual09Auto : public Manual09Test, public ::testing::WithParamInterface<AutoCase> {};
 
 TEST_P(Manual09Auto, FromTheRawReadingToTheGainCode) {
     const AutoCase& c = GetParam();
-    OpenScripted(c.raw, c.missing, sc::SensorSettings{2, 0, 0, c.excitationCode});
+    OpenScripted(c.raw, c.answered, sc::SensorSettings{2, 0, 0, c.excitationCode});
     ClearBoxes();
     answer_ = IDYES;
     std::vector<Frame> expected{kSetUp, W('A', 0), W('@', 1), V(15)};

@@ -112,9 +112,10 @@ inline constexpr Variant kDiffPressure{"snsrcfg09", 0xA509, 9, "SC-09",
 DeviceProfile MakeProfile(const Variant& variant);
 // Device variable 15 (kDiffPressure): the readings given in turn, one per
 // command 33, the last one kept (also NaN or infinite); none scripted: the
-// model's converter count.  `missing`: command 33 answers without it.
+// model's converter count.  `missing`: command 33 answers without it once
+// `answeredFirst` requests have had it.
 void ScriptRawCounts(DeviceState& state, std::span<const float> counts);
-void SetRawVariableMissing(DeviceState& state, bool missing);
+void SetRawVariableMissing(DeviceState& state, bool missing, std::uint8_t answeredFirst = 0);
 // What command 203's set-up last received: sub-command and value (0, 0 before any).
 std::pair<std::uint8_t, std::uint8_t> SetUpReceived(const DeviceState& state);
 // The response time ('C') where the transmitter keeps it.
