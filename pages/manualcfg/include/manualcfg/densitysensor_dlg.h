@@ -10,6 +10,7 @@
 #include "platform/ui/gdi.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -93,7 +94,7 @@ private:
     page::CDDLEdit& Edit(int id);
     std::mutex planLock_;
     DensityPlan plan_;
-    int writeProtect_ = 1;
+    std::atomic<int> writeProtect_{1};
 };
 
 struct DensitySensorPage {

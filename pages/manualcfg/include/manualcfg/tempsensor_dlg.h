@@ -10,6 +10,7 @@
 #include "platform/ui/gdi.h"
 #include "sensorcfg/temp_sensor.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -72,7 +73,7 @@ private:
     std::vector<Placed> placed_;
     std::mutex planLock_;
     TempSensorPlan plan_;
-    int writeProtect_ = 1;
+    std::atomic<int> writeProtect_{1};
 };
 
 struct TempSensorPage {
