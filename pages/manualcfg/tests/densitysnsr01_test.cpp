@@ -206,6 +206,27 @@ TEST_F(DensitySnsr01Test, ASlurryWithoutDryOreDensityBlocksEveryWrite) {
     EXPECT_TRUE(NeverBusy());
 }
 
+TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
+    OpenWith();
+    ASSERT_TRUE(Type(kMedian, "9"));
+    ASSERT_TRUE(Type(kAverage, "3"));
+    WriteNow(2);
+    ASSERT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
+    ReadFrames();
+    // Locked before the next write: it fails at its first record.
+    sim_.ModifyState(0, [](sim::DeviceState& s) {
+        dn::Settings settings = dn::ReadSettings(s);
+        settings.writeProtect = 1;
+        dn::WriteSettings(s, settings);
+    });
+    ASSERT_TRUE(Type(kMedian, "10"));
+    WriteNow(1);
+    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('3', 10)}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"通信失败，操作未能完成。"});
+    EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
+    EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '4').value, 3);
+}
+
 TEST_F(DensitySnsr01Test, AWriteProtectedMeterDisablesEveryInput) {
     OpenWith([](sim::DeviceState& s) {
         dn::Settings settings = dn::ReadSettings(s);
