@@ -8,6 +8,7 @@
 #include "platform/implementation_settings.h"
 #include "protocol/byte_order.h"
 #include "record_rules.h"
+#include "sim/linetrim_table.h"
 
 namespace sim::density {
 
@@ -183,6 +184,72 @@ void WriteSettings(DeviceState& state, const Settings& s) {
     PutFloat(MutableRecord(state, ConfigRecord(32), 12), 3, s.temperatureOffset);
 }
 
+namespace {
+
+constexpr std::uint8_t kKilogramPerCubicMetre = 92;
+constexpr std::size_t kLimitsRequestSize = 13;
+
+// Command 132: the limits in g/cm3, kept in the unit command 14 reports.
+CommandReply WriteSensorLimitsCommand(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.size() < kLimitsRequestSize) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+    SensorLimits limits = ReadSensorLimits(s);
+    const float scale = limits.unit == kKilogramPerCubicMetre ? 1000.0f : 1.0f;
+    limits.upper = GetFloat(request, 5) * scale;
+    limits.lower = GetFloat(request, 9) * scale;
+    WriteSensorLimits(s, limits);
+    return Echo(request.first(kLimitsRequestSize));
+}
+
+// The sensor configuration page's records, in the configuration table
+// store the line trim tables use; 132 for the sensor limits.
+void AddSensorConfigRecords(DeviceProfile& p) {
+    DeviceState s;
+    s.records = p.records;
+    WriteSelector(s, '0', {0, 500.0f, 1500.0f, 0.0f});   // frequency output, Hz
+    WriteSelector(s, '6', {0, 0.0f, 5.0f, 0.0f});        // voltage output
+    WriteSelector(s, '1', {0, 10.0f, 0.0f, 0.0f});       // rate-of-change limit
+    WriteSelector(s, '2', {5, 0.0f, 0.0f, 0.0f});        // time limit, s
+    WriteSelector(s, '3', {5, 0.0f, 0.0f, 0.0f});        // input median
+    WriteSelector(s, '4', {8, 0.0f, 0.0f, 0.0f});        // output average
+    WriteSelector(s, '7', {0, 1.5f, 0.0f, 0.0f});
+    WriteSelector(s, '9', {0, 2.8f, 0.0f, 0.0f});        // dry ore density, g/cm3
+    WriteSelector(s, 'A', {0, 0.0f, 0.0f, 0.0f});        // output type: frequency
+    p.records = s.records;
+    linetrim::AddTableCommands(p, linetrim::kDensitySelectorSubs);
+    p.commands[132].handler = WriteSensorLimitsCommand;
+}
+
+}  // namespace
+
+SelectorRecord ReadSelector(const DeviceState& state, std::uint8_t selector) {
+    const auto r = Record(state, ConfigRecord(selector));
+    return SelectorRecord{ByteAt(r, 0), GetFloat(r, 3), GetFloat(r, 8), GetFloat(r, 13)};
+}
+
+void WriteSelector(DeviceState& state, std::uint8_t selector, const SelectorRecord& record) {
+    const bool own = selector == 56 || selector == 58;   // one byte
+    Bytes& r = MutableRecord(state, ConfigRecord(selector), own ? 1 : linetrim::kDensityRecordLength);
+    r[0] = record.value;
+    if (own) return;
+    PutFloat(r, 3, record.a);
+    PutFloat(r, 8, record.b);
+    PutFloat(r, 13, record.c);
+}
+
+SensorLimits ReadSensorLimits(const DeviceState& state) {
+    const auto r = Record(state, kSensorRecord);
+    return SensorLimits{ByteAt(r, 3), GetFloat(r, 4), GetFloat(r, 8)};
+}
+
+void WriteSensorLimits(DeviceState& state, const SensorLimits& limits) {
+    Bytes& r = MutableRecord(state, kSensorRecord, 16);
+    r[3] = limits.unit;
+    PutFloat(r, 4, limits.upper);
+    PutFloat(r, 8, limits.lower);
+}
+
 DeviceProfile MakeProfile() {
     DeviceProfile p;
     p.name = std::string(kProfileName);
@@ -230,6 +297,7 @@ DeviceProfile MakeProfile() {
     p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
         return Backup(s, request, BackedUpRecords());
     };
+    AddSensorConfigRecords(p);
     return p;
 }
 

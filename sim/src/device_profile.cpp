@@ -125,6 +125,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(floatflow::MakeProfile());
     for (const snsrcfg::Variant& v : {snsrcfg::kStepClass, snsrcfg::kStepResponse}) profiles.push_back(snsrcfg::MakeProfile(v));
     profiles.push_back(snsrcfg::MakeProfile(snsrcfg::kChineseSixKinds));
+    profiles.push_back(snsrcfg::MakeProfile(snsrcfg::kDiffPressure));
     profiles.push_back(tempcomp::MakeProfile());
     // The 15-point line trim pages' instruments, made from the finished profiles above.
     linetrim::AddFifteenPointProfiles(profiles);

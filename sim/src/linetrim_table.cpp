@@ -60,6 +60,11 @@ const std::vector<Entry>& Table() {
         {kTemperatureHighSub, 0, 3, kSensorPointLength},
         {kCutOffSub, 0, 3, kSensorValueLength},
         {kAtmosphereSub, 0, 3, kSensorValueLength},
+        // The density meter's sensor configuration records.
+        {'0', 0, 3, kDensityRecordLength}, {'1', 0, 3, kDensityRecordLength}, {'2', 0, 3, kDensityRecordLength},
+        {'3', 0, 3, kDensityRecordLength}, {'4', 0, 3, kDensityRecordLength}, {'5', 0, 3, kDensityRecordLength},
+        {'6', 0, 3, kDensityRecordLength}, {'7', 0, 3, kDensityRecordLength}, {'9', 0, 3, kDensityRecordLength},
+        {'A', 0, 3, kDensityRecordLength},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sim::snsrcfg {
 
@@ -60,6 +61,37 @@ bool Resistive(const DeviceState& state, std::uint8_t workMode) {
     return (workMode >= 1 && workMode <= 3) || (workMode == kBridgeResistanceMode && KeepsResponseTime(state));
 }
 constexpr std::string_view kExtraRecord = "sensor_extra";   // letter 0's two bytes
+bool HasRawVariable(const DeviceState& state) { return ByteAt(Record(state, kScaleRecord), 4) == 1; }
+// Device variable 15's scripted readings (floats), and 1 when command 33 leaves it out.
+constexpr std::string_view kRawScriptRecord = "sensor_raw15";
+constexpr std::string_view kRawMissingRecord = "sensor_raw15_missing";
+constexpr std::string_view kSetUpRecord = "sensor_setup203";
+constexpr std::uint8_t kRawVariable = 15;
+constexpr std::uint8_t kNotUsedCode = 250;
+
+// Whether this request goes without variable 15 (counting down the
+// requests that still have it).
+bool RawVariableGone(DeviceState& state) {
+    const auto missing = Record(state, kRawMissingRecord);
+    if (ByteAt(missing, 0) != 1) return false;
+    if (ByteAt(missing, 1) == 0) return true;
+    Bytes& r = MutableRecord(state, kRawMissingRecord, 2);
+    r[1] = static_cast<std::uint8_t>(r[1] - 1);
+    return false;
+}
+
+// The next reading of variable 15: the first scripted one, consumed while
+// others follow; else the model's count.
+float NextRawCount(DeviceState& state) {
+    const auto script = Record(state, kRawScriptRecord);
+    if (script.size() < 4) return ConverterCount(state);
+    const float value = GetFloat(script, 0);
+    if (script.size() >= 8) {
+        Bytes rest(script.begin() + 4, script.end());
+        state.records[std::string(kRawScriptRecord)] = std::move(rest);
+    }
+    return value;
+}
 
 // The excitation current after the code, at `at`, where the transmitter reports it.
 CommandReply WithCurrent(DeviceState& state, CommandReply reply, std::size_t at) {
@@ -116,6 +148,8 @@ CommandReply ReadSetting(DeviceState& state, std::span<const std::uint8_t> reque
 CommandReply ReadVariables(DeviceState& state, std::span<const std::uint8_t> request) {
     Bytes reply;
     const bool resistive = Resistive(state, Settings(state).workMode);
+    // One reading of variable 15 per request, whatever slots name it.
+    std::optional<float> raw;
     for (std::size_t slot = 0; slot < 4; ++slot) {
         const std::uint8_t code = slot < request.size() ? request[slot] : 0;
         float value = 0.0f;
@@ -127,8 +161,18 @@ CommandReply ReadVariables(DeviceState& state, std::span<const std::uint8_t> req
             value = ConverterCount(state);
             unit = 251;   // none
         }
+        std::uint8_t answered = code;
+        if (code == kRawVariable && HasRawVariable(state)) {
+            if (!raw && RawVariableGone(state)) {
+                answered = kNotUsedCode;
+            } else {
+                if (!raw) raw = NextRawCount(state);
+                value = *raw;
+                unit = 251;
+            }
+        }
         const std::size_t at = reply.size();
-        reply.push_back(code);
+        reply.push_back(answered);
         reply.push_back(unit);
         PutFloat(reply, at + 2, value);
     }
@@ -212,7 +256,8 @@ DeviceProfile MakeProfile(const Variant& v) {
     SetSettings(initial, settings);
     initial.records[std::string(kScaleRecord)] =
         Bytes{static_cast<std::uint8_t>(v.scale), static_cast<std::uint8_t>(v.currentInReplies ? 1 : 0),
-              static_cast<std::uint8_t>(v.extraLetter ? 1 : 0), static_cast<std::uint8_t>(v.responseTime ? 1 : 0)};
+              static_cast<std::uint8_t>(v.extraLetter ? 1 : 0), static_cast<std::uint8_t>(v.responseTime ? 1 : 0),
+              static_cast<std::uint8_t>(v.rawVariable ? 1 : 0)};
     SetModel(initial, SensorModel{});
     Bytes& pv = MutableRecord(initial, kPvRecord, kPvRecordSize);
     pv[2] = 12;   // kPa
@@ -253,7 +298,37 @@ DeviceProfile MakeProfile(const Variant& v) {
         return Echo(request.first(4));
     };
     p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
+    if (v.rawVariable) {
+        // The set-up before an automatic configuration: sub-command and value
+        // behind the guard prefix, kept and echoed.
+        p.commands[203].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
+            if (request.size() < 4) return CommandReply{kTooFewDataBytes, {}};
+            if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+            if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+            Bytes& setUp = MutableRecord(s, kSetUpRecord, 2);
+            setUp[0] = request[2];
+            setUp[1] = request[3];
+            return Echo(request);
+        };
+    }
     return p;
+}
+
+void ScriptRawCounts(DeviceState& state, std::span<const float> counts) {
+    Bytes script;
+    for (std::size_t i = 0; i < counts.size(); ++i) PutFloat(script, i * 4, counts[i]);
+    state.records[std::string(kRawScriptRecord)] = std::move(script);
+}
+
+void SetRawVariableMissing(DeviceState& state, bool missing, std::uint8_t answeredFirst) {
+    Bytes& r = MutableRecord(state, kRawMissingRecord, 2);
+    r[0] = missing ? 1 : 0;
+    r[1] = answeredFirst;
+}
+
+std::pair<std::uint8_t, std::uint8_t> SetUpReceived(const DeviceState& state) {
+    const auto r = Record(state, kSetUpRecord);
+    return {ByteAt(r, 0), ByteAt(r, 1)};
 }
 
 void AddSensorLetters(DeviceProfile& p, CurrentScale scale, const SensorSettings& initial) {

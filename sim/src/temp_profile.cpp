@@ -1,9 +1,13 @@
 #include "sim/temp_profile.h"
 
+#include "protocol/genuineness.h"
 #include "record_rules.h"
 #include "sim/general_commands.h"
+#include "sim/genuineness_command.h"
 #include "sim/monitor_variables.h"
 #include "sim/parameter_records.h"
+
+#include <algorithm>
 
 namespace sim::temp {
 
@@ -11,9 +15,9 @@ namespace {
 
 using namespace sim::rules;
 
-constexpr std::uint8_t kDegC = 32, kDegF = 33, kKelvin = 35, kMilliAmpere = 39, kPercent = 57;
-// The range units the instrument accepts.
-constexpr std::uint8_t kUnits[] = {kDegC, kDegF, kKelvin, kOhm};
+constexpr std::uint8_t kDegC = 32, kDegF = 33, kKelvin = 35, kMillivolt = 36, kMilliAmpere = 39, kPercent = 57;
+// The range units the instrument accepts (mV for the millivolt inputs).
+constexpr std::uint8_t kUnits[] = {kDegC, kDegF, kKelvin, kMillivolt, kOhm};
 
 const std::vector<ReadRule>& ReadRules() {
     static const std::vector<ReadRule> rules{{14, "sensor"}, {15, std::string(kPvRecord)}};
@@ -67,7 +71,61 @@ void AddSensorTrimRecords(DeviceProfile& p) {
                               });
 }
 
+constexpr std::string_view kSetupRecord = "temp/sensor_setup";   // type, connection, cold junction, lead (float)
+constexpr std::size_t kSetupRequestSize = 17;
+
+// The unit of a sensor type's limits: the resistance inputs' ohm, the
+// millivolt inputs' mV, else degC.
+std::uint8_t LimitUnit(std::uint8_t type) {
+    if (type == 4 || type == 5) return kOhm;
+    if (type == 136 || type == 137) return kMillivolt;
+    return kDegC;
+}
+
+CommandReply ReadSetup(DeviceState& s, std::span<const std::uint8_t>) {
+    const auto r = Record(s, kSetupRecord);
+    Bytes reply{ByteAt(r, 0), ByteAt(r, 1), ByteAt(r, 2)};
+    PutFloat(reply, 3, GetFloat(r, 3));
+    return CommandReply{kOk, reply};
+}
+
+CommandReply WriteSetup(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.size() < kSetupRequestSize) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+    Bytes& setup = MutableRecord(s, kSetupRecord, 7);
+    std::copy(request.begin() + 2, request.begin() + 9, setup.begin());
+    // The limits travel upper first; command 14 keeps them in its record.
+    Bytes& sensor = MutableRecord(s, "sensor", 16);
+    sensor[3] = LimitUnit(request[2]);
+    std::copy(request.begin() + 9, request.begin() + 17, sensor.begin() + 4);
+    return Echo(request.first(kSetupRequestSize));
+}
+
 }  // namespace
+
+void AddSensorSetup(DeviceProfile& p, const SensorSetup& initial) {
+    if (p.records.count(std::string(kSetupRecord)) == 0) {
+        DeviceState s;
+        SetSetup(s, initial);
+        p.records[std::string(kSetupRecord)] = s.records[std::string(kSetupRecord)];
+    }
+    p.commands[144].handler = ReadSetup;
+    p.commands[145].handler = WriteSetup;
+}
+
+SensorSetup Setup(const DeviceState& state) {
+    const auto r = Record(state, kSetupRecord);
+    return SensorSetup{ByteAt(r, 0), ByteAt(r, 1), ByteAt(r, 2), GetFloat(r, 3)};
+}
+
+void SetSetup(DeviceState& state, const SensorSetup& setup) {
+    Bytes& r = MutableRecord(state, kSetupRecord, 7);
+    r[0] = setup.type;
+    r[1] = setup.connection;
+    r[2] = setup.coldJunction;
+    PutFloat(r, 3, setup.leadResistance);
+}
 
 DeviceProfile MakeProfile() {
     DeviceProfile p;
@@ -114,6 +172,8 @@ DeviceProfile MakeProfile() {
     p.commands[33] = monitor::VariablesCommand(Variables());
     general::AddSixCharCustomUnit(p);
     AddSensorTrimRecords(p);
+    AddSensorSetup(p);
+    p.commands[hart::kGenuinenessCommand] = GenuinenessCommand();
     return p;
 }
 

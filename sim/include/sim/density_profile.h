@@ -89,6 +89,26 @@ void WriteSettings(DeviceState& state, const Settings& settings);
 // The sensor temperature command 200 reports.
 float SensorTemperature(const DeviceState& state);
 
+// The sensor configuration records by character selector (201/202 behind
+// the guard prefix): the byte value and three floats of each; '8' is the
+// concentration kind and ':' the measured quantity above (the byte value
+// only).
+struct SelectorRecord {
+    std::uint8_t value = 0;
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+};
+SelectorRecord ReadSelector(const DeviceState& state, std::uint8_t selector);
+void WriteSelector(DeviceState& state, std::uint8_t selector, const SelectorRecord& record);
+// The sensor limits of command 14 in its limits unit; command 132 (guard
+// prefix, three bytes, upper and lower) takes them in g/cm3 whatever that
+// unit is.
+struct SensorLimits {
+    std::uint8_t unit = 91;
+    float upper = 3.0f, lower = 0.0f;
+};
+SensorLimits ReadSensorLimits(const DeviceState& state);
+void WriteSensorLimits(DeviceState& state, const SensorLimits& limits);
+
 // The profile named "density".
 DeviceProfile MakeProfile();
 

@@ -69,6 +69,12 @@ inline constexpr std::size_t kUserTrimPoints = 15;
 inline constexpr std::string_view kUserTrimDoneRecord = "config_user_trim_done";
 // What the input of the 15-point line is (1, 2: a resistance), 1 byte.
 inline constexpr std::uint8_t kInputKindSub = 66;
+// The density meter's sensor configuration records by character selector:
+// '0' .. '7', '9' and 'A', request bytes 3..19 (the byte value, two zero
+// bytes, float A, a zero byte, float B, a zero byte, float C) read back
+// after the selector.  '8' and ':' are the density profile's own records.
+inline constexpr std::uint8_t kDensitySelectorSubs[] = {'0', '1', '2', '3', '4', '5', '6', '7', '9', 'A'};
+inline constexpr std::size_t kDensityRecordLength = 17;
 
 inline constexpr std::uint8_t kPressureZeroSub = 26;
 inline constexpr std::uint8_t kPressureFullSub = 27;

@@ -8,6 +8,8 @@
 #include "sim/device_profile.h"
 
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -76,6 +78,9 @@ struct Variant {
     // 'C' keeps the response time, and work mode 5 measures the bridge's
     // resistance (device variable 4 is then the model's resistance).
     bool responseTime = false;
+    // The differential-pressure front end: the converter count is device
+    // variable 15 too, and command 203 prepares the automatic set-up.
+    bool rawVariable = false;
 };
 inline constexpr Variant kT4{"snsrcfg04", 0xA504, 4, "SC-04",
                              "the T4-type transmitter: a 3.3 mA front end that reports its excitation current",
@@ -100,7 +105,19 @@ inline constexpr Variant kStepResponse{"snsrcfg02", 0xA502, 2, "SC-02",
 inline constexpr Variant kChineseSixKinds{"snsrcfg08", 0xA508, 8, "SC-08",
                                           "the transmitter of the Chinese-text manual page: six sensor kinds",
                                           CurrentScale::Base, 0x48};
+// The differential-pressure transmitter of the automatic constant-voltage set-up.
+inline constexpr Variant kDiffPressure{"snsrcfg09", 0xA509, 9, "SC-09",
+                                      "the differential-pressure transmitter: automatic gain of a constant-voltage sensor",
+                                      CurrentScale::Base, 0x48, false, false, false, true};
 DeviceProfile MakeProfile(const Variant& variant);
+// Device variable 15 (kDiffPressure): the readings given in turn, one per
+// command 33, the last one kept (also NaN or infinite); none scripted: the
+// model's converter count.  `missing`: command 33 answers without it once
+// `answeredFirst` requests have had it.
+void ScriptRawCounts(DeviceState& state, std::span<const float> counts);
+void SetRawVariableMissing(DeviceState& state, bool missing, std::uint8_t answeredFirst = 0);
+// What command 203's set-up last received: sub-command and value (0, 0 before any).
+std::pair<std::uint8_t, std::uint8_t> SetUpReceived(const DeviceState& state);
 // The response time ('C') where the transmitter keeps it.
 std::uint8_t ResponseTime(const DeviceState& state);
 void SetResponseTime(DeviceState& state, std::uint8_t code);

@@ -50,4 +50,18 @@ inline constexpr std::uint8_t kShiftedFlag = 0x08;
 // The profile named "temp".
 DeviceProfile MakeProfile();
 
+// The sensor input set-up: command 144 reads the sensor type, connection,
+// cold-junction mode and lead resistance; 145 (behind the guard prefix)
+// writes them with the type's sensor limits, which command 14 then reports
+// in the type's unit.  Shared by the transmitters with this input.
+struct SensorSetup {
+    std::uint8_t type = 1;   // PT100
+    std::uint8_t connection = 3;
+    std::uint8_t coldJunction = 0;
+    float leadResistance = 0.0f;
+};
+void AddSensorSetup(DeviceProfile& profile, const SensorSetup& initial = {});
+SensorSetup Setup(const DeviceState& state);
+void SetSetup(DeviceState& state, const SensorSetup& setup);
+
 }  // namespace sim::temp

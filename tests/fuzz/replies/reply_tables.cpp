@@ -21,7 +21,10 @@
 #include "common/reply_frame.h"
 #include "common/shared_decoders.h"
 #include "fuzz_support.h"
+#include "manualcfg/densitysensor_dlg.h"
+#include "manualcfg/diffpress_dlg.h"
 #include "manualcfg/manualcfg_dlg.h"
+#include "manualcfg/tempsensor_dlg.h"
 #include "review/multivar.h"
 #include "review/pressure.h"
 #include "review/density.h"
@@ -125,6 +128,12 @@ const std::vector<TableFactory>& Factories() {
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<clonepage::CloneData>(clonepage::ClonePage04());
         });
+        // The differential-pressure, temperature and density sensor pages'
+        // tables (variable 15 of command 33, the 144/145 set-up, the
+        // selector records and 132).
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<manualcfg::DiffPressureData>(); });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<manualcfg::TempSensorData>(); });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<manualcfg::DensitySensorData>(); });
         return list;
     }();
     return factories;
