@@ -374,7 +374,9 @@ void CHCloneDlg::OnReadAndSaveClicked() {
     request.owner = GetSafeHwnd();
     request.filter = "*.cf7|*.cf7||";
     request.initialFolder = folder;
-    request.fileName = std::string(variant_.modelText) + "_" + std::to_string(id);
+    request.fileName = variant_.fileNameFormat != nullptr
+                           ? korvane::CheckedFormat(variant_.fileNameFormat, {static_cast<int>(id & 0xFFFFFFu)})
+                           : std::string(variant_.modelText) + "_" + std::to_string(id);
     request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     const auto path = ShowFileDialog(request);
     if (!path) return;
@@ -396,6 +398,7 @@ void CHCloneDlg::OnWriteClicked() {
         const GroupState read = ReadState(index);
         if (read != GroupState::Read && read != GroupState::Loaded) {
             if (g->notReadKey != nullptr) Show(PageText{g->notReadKey, "error"}, MB_ICONHAND);
+            else if (g->notReadText != nullptr) Show(PageText{g->notReadText, "错误", true}, MB_ICONHAND);
             else Show(PageText{(std::string("错误: \"") + g->name + "\"数据未读取!").c_str(), "错误", true}, MB_ICONHAND);
             return;
         }
@@ -411,6 +414,10 @@ void CHCloneDlg::OnWriteClicked() {
     if (const auto refusal = CheckCloneData(variant_, block)) {
         ::MessageBox(GetSafeHwnd(), FormatKey(refusal->key, {refusal->value}).c_str(),
                      link.GetLangText("error").c_str(), MB_ICONHAND);
+        return;
+    }
+    if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
+        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
         return;
     }
     if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return;
