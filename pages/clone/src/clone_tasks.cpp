@@ -240,7 +240,10 @@ int CHCloneDlg::WriteAllGroups() {
     // A HART 5 reply carries one-byte codes and ends after the device id; a
     // reply too short for its layout is no answer the page can use.
     const bool hart5 = reply[clone_tasks::kShortReplyData + 4] == 5;
-    const std::size_t needed = hart5 ? 12 : 19;
+    // Identified by command 0 alone, only a HART 7 reply is read in its
+    // longer layout; any other revision is refused after the reply.
+    const bool shortLayout = hart5 || (!variant_.identifyByFrame && reply[clone_tasks::kShortReplyData + 4] != 7);
+    const std::size_t needed = shortLayout ? 12 : 19;
     if (!answered || (reply[0] & page::frame::kLongFrameBit) != 0 || reply[3] < 2 + needed) {
         Queue(variant_.texts.noTransmitter, MB_ICONHAND);
         return 0;

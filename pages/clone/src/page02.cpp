@@ -183,7 +183,9 @@ WriteStep Close(std::uint8_t sub, int pauseMs = 0) {
 }
 // Point i (or row r) of a table: two floats, offsets moving by 4.
 WriteStep PairFrame(std::uint8_t selector, std::int16_t a, std::int16_t b, Bound loop, std::uint8_t unit = 0) {
-    return Config(selector, {L(3), C(5, unit), F(6, a, 4), C(10, unit), F(11, b, 4)});
+    WriteStep s = Config(selector, {L(3), C(5, unit), F(6, a, 4), C(10, unit), F(11, b, 4)});
+    s.loop = loop;
+    return s;
 }
 
 // Frames that name bytes 2 to 4 only: the rest stays as the frame before left it.

@@ -54,17 +54,51 @@ Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
     return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
 
-// Tables with values in order, every function on.
+// Floats with a byte before each (as the writes send them), `lead` bytes first.
+Bytes Record(std::size_t lead, std::initializer_list<float> values, std::size_t size) {
+    Bytes r(lead, 0);
+    for (const float v : values) r = Cat(Cat(r, FloatBytes(v)), Bytes{0});
+    r.resize(size, 0);
+    return r;
+}
+
+// Tables with values in order, every function on: 4 linearisation points,
+// 3 temperatures by 2 densities, 3 user trim points.
 void Tables(sim::DeviceState& s) {
-    s.records["config/0"] = {0x07, 0x91};
+    namespace lt = sim::linetrim;
+    lt::LineTrim line = lt::ReadLineTrim(s);
+    line.control = 0x07;
+    line.direction = 0x91;
+    line.count = 4;
+    line.points = {{0.5f, 1.0f}, {1.0f, 2.0f}, {1.5f, 3.0f}, {2.0f, 4.0f}};
+    lt::WriteLineTrim(s, line);
+    for (std::size_t i = 0; i < 3; ++i)
+        lt::WriteUserTrimPoint(s, i, {10.0f * static_cast<float>(i), 11.0f * static_cast<float>(i)});
     s.records["config/1"] = {3, 2};
-    s.records["config/2"] = {4};
     s.records["config/3"] = {3};
+    for (std::size_t r = 0; r < 3; ++r) {
+        const float t = 20.0f + 10.0f * static_cast<float>(r);
+        s.records[lt::PointRecord(11, r)] = Record(2, {t + 0.5f, t}, 11);
+        s.records[lt::PointRecord(13, r, 0)] = Record(1, {0.9f + t / 100.0f, 1.1f + t / 100.0f, 1.3f}, 15);
+    }
+    s.records[lt::PointRecord(12, 0)] = Record(2, {0.99f, 1.2f, 1.4f}, 16);
 }
 
 // The second instrument: another device id and other settings in the groups written.
 void MakeSecondInstrument(sim::DeviceState& s) {
+    namespace lt = sim::linetrim;
     s.identity.deviceId = 0x04B9F7;
+    // Other tables in every point the page writes.
+    for (std::size_t i = 0; i < 21; ++i) s.records[lt::PointRecord(4, i)] = Record(2, {-1.0f, -2.0f}, 16);
+    for (std::size_t i = 0; i < 5; ++i) s.records[lt::PointRecord(5, i)] = Record(2, {-3.0f, -4.0f}, 16);
+    for (std::size_t r = 0; r < 8; ++r) {
+        s.records[lt::PointRecord(11, r)] = Record(2, {-5.0f, -6.0f}, 11);
+        for (std::size_t k = 0; k < 4; ++k) s.records[lt::PointRecord(13, r, k)] = Record(1, {-7.0f, -8.0f, -9.0f}, 15);
+    }
+    for (std::size_t k = 0; k < 4; ++k) s.records[lt::PointRecord(12, k)] = Record(2, {-1.5f, -2.5f, -3.5f}, 16);
+    s.records["config/1"] = {8, 10};
+    s.records["config/2"] = {21};
+    s.records["config/3"] = {5};
     s.records["config/0"] = {0x00, 0x00};
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
@@ -253,7 +287,8 @@ TEST_F(Clone02Page, ReadAndSaveWritesTheBlockWithTheTrimRecordOfTheDatabase) {
     };
     const std::vector<Field> layout{
         {0, Bytes(9, 1)},
-        {10, {0x9E, 0, 0x4B, 0, 0, 0, 0xE1, 0xB9, 0x04, 0, 0, dn::kSoftwareRevision}},
+        {10, {0x9E, 0, 0x4B, 0, 0, 0, 0xE1, 0xB9, 0x04, 0}},
+        {20, {2, dn::kSoftwareRevision, 1}},   // identification bytes 3 and 1 around the revision
         {23, {0x07, 0x91, 4}},
         {196, {3, 2}},
         {624, {3}},
@@ -436,11 +471,9 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
         EXPECT_TRUE(Frames().empty()) << c.at;
     }
     // A ticked group of the temperature meter that was not read.
-    Tick({kMeterLinBox});
-    pages_.OnMenuItemChosen(korvane::kSelectRoot);
-    Enter();
-    Settle();
-    Tick({kMeterLinBox});
+    Tick({kRangeBox});
+    Press(kRead);
+    Tick({kRangeBox, kMeterLinBox});
     Frames();
     Press(kWrite);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 温度表\"线性化\"数据未读取!"});

@@ -182,7 +182,7 @@ TEST(Clone02Checks, EachBadBlockIsRefusedWithItsText) {
         {"temp_count", 196, {9}, "错误: 温度点数不合理!(Points=%d)", 9},
         {"density_count", 197, {0}, "错误: 密度点数不合理!(Points=%d)", 0},
         {"temp_calibration_order", 204, Le(20.0f), "错误: 温度标定数据升降序不合理!", 0},
-        {"temp_collected_order", 232, Le(21.0f), "错误: 温度采集数据升降序不合理!", 0},
+        {"temp_collected_order", 232, Le(22.0f), "错误: 温度采集数据升降序不合理!", 0},
         {"density_calibration_order", 264 + 8, Le(0.0f), "错误: 标定密度数据升降序不合理!", 0},
         // Row 1 of the collected densities (t = 2 rows are looked at).
         {"density_collected_row1", 304 + 40 + 4, Le(5.0f), "错误: 采集密度数据升降序不合理!", 0},
@@ -219,6 +219,20 @@ TEST(Clone02Checks, UntickedGroupsSwitchedOffFunctionsAndUnusedRowsAreNotChecked
     EXPECT_FALSE(FailedFrontCheck(v, b, ticked).has_value());
     b[196] = 3;
     EXPECT_TRUE(FailedFrontCheck(v, b, ticked).has_value());
+}
+
+// The write's progress total: every group's frames, the table groups by
+// the function bits of the block.
+TEST(Clone02Checks, TheWriteTotalFollowsTheFunctionBits) {
+    const Variant& v = ClonePage02();
+    for (const auto& [flags, total] : {std::pair{0x07, 114}, std::pair{0x00, 36}}) {
+        Block b = GoodBlock();
+        b[23] = static_cast<std::uint8_t>(flags);
+        const std::vector<int> counts = WriteCounts(v, b);
+        int sum = 0;
+        for (const Group& g : v.groups) sum += WriteShare(g.write, b, counts);
+        EXPECT_EQ(sum, total) << flags;
+    }
 }
 
 // --- the trim database -----------------------------------------------------------------------
