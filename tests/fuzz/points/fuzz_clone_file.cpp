@@ -12,8 +12,9 @@
 
 #include <algorithm>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const clonepage::Variant& variant = clonepage::ClonePage03();
+namespace {
+
+int LoadAs(const clonepage::Variant& variant, const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const std::string path = fuzz::PointFilePath("cf7");
     fuzz::WriteWholeFile(path, bytes);
@@ -33,5 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   bytes.begin() + clonepage::kFileHeadSize),
                "a loaded block saves otherwise");
     (void)clonepage::CheckCloneData(variant, block);
+    return 0;
+}
+
+}  // namespace
+
+// Every input as a file of each page: its size decides which loads.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoadAs(clonepage::ClonePage03(), data, size);
+    LoadAs(clonepage::ClonePage02(), data, size);
     return 0;
 }

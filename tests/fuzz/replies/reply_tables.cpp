@@ -106,6 +106,9 @@ const std::vector<TableFactory>& Factories() {
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<clonepage::CloneData>(clonepage::ClonePage03());
         });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<clonepage::CloneData>(clonepage::ClonePage02());
+        });
         return list;
     }();
     return factories;
