@@ -433,6 +433,63 @@ TEST_F(Clone02Page, TheTemperatureMetersRangeAndLinearisationFrames) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
 }
 
+// The temperature compensation table in full whatever the counts say (the
+// tenth density alone in the fourth block), the switch from the read-back,
+// the closing frames; with the function off in the block, only the switch off.
+TEST_F(Clone02Page, TheTemperatureCompensationFramesInBothBitStates) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kTempBox});
+    const Bytes file = ReadAndSave(Dir() + "/comp.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block = Sub(file, kAt, kBlockSize);
+    auto frame = [](Bytes named) {
+        named.resize(18, 0);
+        return Frame{201, Guarded(named)};
+    };
+    auto values = [&](std::uint8_t selector, std::uint8_t i, std::uint8_t j, std::vector<std::size_t> at) {
+        Bytes d{selector, i, j, 0};
+        for (const std::size_t a : at) d = Cat(Cat(d, BlockFloat(block, a)), Bytes{0});
+        return frame(d);
+    };
+    std::vector<Frame> expected{E(0), frame({0x01, block[196], block[197]})};
+    for (std::uint8_t r = 0; r < 8; ++r) expected.push_back(values(0x0B, r, 0, {232u + 4u * r, 200u + 4u * r}));
+    for (std::uint8_t k = 0; k < 3; ++k)
+        expected.push_back(values(0x0C, k, 0, {264u + 12u * k, 268u + 12u * k, 272u + 12u * k}));
+    expected.push_back(values(0x0C, 3, 0, {300}));
+    for (std::uint8_t r = 0; r < 8; ++r) {
+        const std::size_t row = 304u + 40u * r;
+        for (std::uint8_t k = 0; k < 3; ++k)
+            expected.push_back(values(0x0D, r, k, {row + 12u * k, row + 4 + 12u * k, row + 8 + 12u * k}));
+        expected.push_back(values(0x0D, r, 3, {row + 36}));
+    }
+    expected.push_back(values(0x08, 0, 0, {812, 816}));
+    expected.push_back(Cfg(0x00));
+    // The instrument's 0x07 with bits 3 to 5 cleared and bit 1 set; B's bits
+    // 2 and 3 from the block's 0x91.
+    expected.push_back(frame({0x00, 0x07, 0x91}));
+    for (const std::uint8_t sub : {0xF9, 0xFE, 0xFF}) expected.push_back(frame({sub}));
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(LastProgressTotal(), 51);
+
+    Bytes off = file;
+    off[kAt + 23] = 0x05;
+    Reseal(off);
+    const std::string path = Dir() + "/comp_off.cf7";
+    WriteFile(path, off);
+    files.Answer(path);
+    Press(kReadFile);
+    ASSERT_TRUE(Boxes().empty());
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Cfg(0x00), frame({0x00, 0x05, 0x91}), frame({0xFF})}));
+    EXPECT_EQ(LastProgressTotal(), 3);
+    EXPECT_EQ(sim_.StateOf(0).records.at("config/0")[0], 0x05);
+}
+
 // --- refusals --------------------------------------------------------------------------------
 
 TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
