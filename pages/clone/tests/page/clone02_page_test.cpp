@@ -490,6 +490,36 @@ TEST_F(Clone02Page, TheTemperatureCompensationFramesInBothBitStates) {
     EXPECT_EQ(sim_.StateOf(0).records.at("config/0")[0], 0x05);
 }
 
+// The user trim: five points whatever the count, then frames that name
+// bytes 2 to 4 only and carry the last point's tail (the rule of reuse).
+TEST_F(Clone02Page, TheUserTrimFramesKeepTheLastPointsTail) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kUserBox});
+    const Bytes file = ReadAndSave(Dir() + "/user.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block = Sub(file, kAt, kBlockSize);
+    auto frame = [](Bytes named, const Bytes& tail) {
+        named = Cat(named, tail);
+        named.resize(18, 0);
+        return Frame{201, Guarded(named)};
+    };
+    auto point = [&](std::size_t k) {
+        return Cat(Cat(Cat(Bytes{12}, BlockFloat(block, 628 + 4 * k)), Bytes{12}),
+                   Cat(BlockFloat(block, 648 + 4 * k), Bytes(5, 0)));
+    };
+    std::vector<Frame> expected{E(0), frame({0x03, 3, 0}, {})};
+    for (std::uint8_t k = 0; k < 5; ++k) expected.push_back(frame({0x05, k, 0}, point(k)));
+    expected.push_back(Cfg(0x00));
+    expected.push_back(frame({0x00, 0x07, 0x91}, point(4)));
+    expected.push_back(frame({0xFB, 0, 0}, point(4)));
+    expected.push_back(frame({0xFF, 0, 0}, point(4)));
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(LastProgressTotal(), 10);
+}
+
 // --- refusals --------------------------------------------------------------------------------
 
 TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
