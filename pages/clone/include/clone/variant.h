@@ -306,6 +306,27 @@ struct Variant {
     std::int16_t pvUnitAt = -1;
     std::vector<std::uint8_t> pvUnits;
     std::vector<FrontCheck> frontChecks;
+    // The dialog's group rows and section labels, when not ClonePage03's:
+    // each group's row (by its box), the section labels and rules (a rule has
+    // no text) in place of ClonePage03's, and the captions set from the
+    // dictionary (a colon appended where `colon`).
+    struct Row {
+        int box;
+        int y;
+    };
+    struct Section {
+        int id;
+        int y;
+        const char* text;   // nullptr: a horizontal rule
+    };
+    struct Caption {
+        int id;
+        const char* key;
+        bool colon = false;
+    };
+    std::vector<Row> rows;
+    std::vector<Section> sections;
+    std::vector<Caption> captions;
     // A trim database under the program's folder whose row of the connected
     // transmitter a complete read copies into the block (none: no lookup).
     const char* trimDatabase = nullptr;
