@@ -150,12 +150,12 @@ int CHCloneDlg::ReadAllGroups() {
         SetState(g, false, GroupState::Idle);
     }
     int result = link.Send(0, page::Request(0)) == 1 ? 1 : 0;
-    if (result == 1 && variant_.readFunctionFlags) {
-        link.StepProgress();
-        result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
-    }
     if (result == 1) {
         link.StepProgress();
+        if (variant_.readFunctionFlags) result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
+    }
+    if (result == 1) {
+        if (variant_.readFunctionFlags) link.StepProgress();
         const auto& id = korvane::GetImplementationSettings().identificationRequest;
         page::Request request(static_cast<std::uint8_t>(id.size()));
         request.Bytes(0, id);
