@@ -55,7 +55,20 @@ const std::vector<ConfigRule>& ConfigRules() {
         {32, {{3, ConfigRecord(32), 0, 12}}},
         {56, {{3, ConfigRecord(56), 0, 1}}},
         {58, {{3, ConfigRecord(58), 0, 1}}},
+        // The sensor parameters the clone page copies: operands 3 to 14.
+        {48, {{3, ConfigRecord(48), 0, 12}}},
+        {49, {{3, ConfigRecord(49), 0, 12}}},
+        {50, {{3, ConfigRecord(50), 0, 12}}},
+        {51, {{3, ConfigRecord(51), 0, 12}}},
+        {52, {{3, ConfigRecord(52), 0, 12}}},
+        {54, {{3, ConfigRecord(54), 0, 12}}},
+        {55, {{3, ConfigRecord(55), 0, 12}}},
+        {57, {{3, ConfigRecord(57), 0, 12}}},
+        {65, {{3, ConfigRecord(65), 0, 12}}},
         {70, {}},
+        // The closing steps of the compensation table: counted, nothing kept.
+        {249, {}},
+        {254, {}},
         {kTakeOverSubCommand, {}},
     };
     return rules;
@@ -277,6 +290,14 @@ DeviceProfile MakeProfile() {
     PutFloat(config8, 8, 0.5f);
     initial.records[ConfigRecord(8)] = config8;
     initial.records[ConfigRecord(70)] = Bytes{0x01, 0x00, 0x00, 0x00};
+    // The sensor parameters: a code in operand 3, two values at 6 and 11.
+    for (const std::uint8_t sub : {48, 49, 50, 51, 52, 54, 55, 57, 65}) {
+        Bytes parameter(12, 0);
+        parameter[0] = static_cast<std::uint8_t>(sub - 47);
+        PutFloat(parameter, 3, 0.5f * sub);
+        PutFloat(parameter, 8, 0.25f * sub);
+        initial.records[ConfigRecord(sub)] = parameter;
+    }
     initial.records[ConfigRecord(kTakeOverSubCommand)] = Bytes{0x01, 0x00, 0x02};
     p.records = initial.records;
 

@@ -244,6 +244,9 @@ void AddInformationCommands(std::vector<DeviceProfile>& profiles) {
             AddIdentityCommands(p, {n == "73k5" ? "LEVEL TRANSMITTER" : "FLOW TRANSMITTER", 712001});
             AddConstructionRecord(p, Construction::Installation, installation);
             AddInspectionRecord(p, counted);
+        } else if (n == "density") {
+            // What the clone page copies of the older density meter.
+            AddIdentityCommands(p, {"DENSITY METER", 75001});
         } else if (n == "b712v1") {
             AddIdentityCommands(p, {"FLOW TRANSMITTER", 712000});
             AddConstructionRecord(p, Construction::Installation, installation);

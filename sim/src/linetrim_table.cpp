@@ -233,15 +233,17 @@ void WriteSensorValue(DeviceState& state, std::uint8_t sub, float value) {
     PutFloat(MutableRecord(state, ConfigRecordName(sub), kSensorValueLength), kSensorFirstAt, value);
 }
 
-void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points) {
+void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points,
+                      std::size_t chunks) {
     const std::vector<std::uint8_t> mine(subs.begin(), subs.end());
-    auto answers = [mine, points](std::span<const std::uint8_t> r) -> std::optional<Entry> {
+    auto answers = [mine, points, chunks](std::span<const std::uint8_t> r) -> std::optional<Entry> {
         if (r.size() < 3 || !GuardOk(r) || !Contains(mine, r[2])) return std::nullopt;
         const Entry* e = Find(r[2]);
         if (e == nullptr) return std::nullopt;
         Entry entry = *e;
         // A chunked entry keeps its chunks; its points are the first index.
         if (points != 0 && entry.points != 0) entry.points = points;
+        if (chunks != 0 && entry.secondPoints != 0) entry.secondPoints = chunks;
         return entry;
     };
     Overlay(profile, 202, [answers](DeviceState& s, std::span<const std::uint8_t> r) -> std::optional<CommandReply> {
@@ -273,6 +275,17 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
             AddTableCommands(p, kB711PointSubs, kB711CompTemperaturePoints);
         } else if (p.name == "density") {
             AddTableCommands(p, kLineTrimSubs);
+            // The clone page's tables: the temperature compensation and the
+            // temperature meter's two-point linearisation.
+            static constexpr std::uint8_t kCountSubs[] = {kCompPointCountSub};
+            static constexpr std::uint8_t kTemperatureSubs[] = {kCompTemperatureSub};
+            static constexpr std::uint8_t kChunkSubs[] = {kCompStandardPressureSub};
+            static constexpr std::uint8_t kMatrixSubs[] = {kCompSensorPressureSub};
+            AddTableCommands(p, kCountSubs);
+            AddTableCommands(p, kTemperatureSubs, kDensityCompTemperaturePoints);
+            AddTableCommands(p, kChunkSubs, kDensityCompChunks);
+            AddTableCommands(p, kMatrixSubs, kDensityCompTemperaturePoints, kDensityCompChunks);
+            AddTableCommands(p, kTwoPointSubs);
         } else if (p.name == "temp") AddTableCommands(p, kTwoPointSubs);
         else if (p.name == "vortex") AddTableCommands(p, kVortexUserTrimSubs);
         else if (p.name == multivar::kProfileName || p.name == multivar::kDrynessName) {

@@ -163,6 +163,12 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
         if (ServedByRangePages(p.name) || p.name == kProfileThreeValueUnit || p.name == kProfileBuiltInTexts ||
             p.name == kProfileTemperatureRange)
             AddSensorWrites(p);
+        else if (p.name == "density") {
+            // What the clone page writes: the sensor limits and the range
+            // of the temperature meter.
+            AddSensorWrites(p);
+            AddTemperatureRange(p);
+        }
 }
 
 }  // namespace sim::range

@@ -48,7 +48,10 @@ TEST_P(LineTrimTable, RefusesWhatItCannotHold) {
     EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 21, 0})).responseCode, 2) << "a 22nd point";
     EXPECT_EQ(device.Respond(201, PointWrite(21, 1, 1)).responseCode, 2);
     EXPECT_EQ(device.Respond(201, Cat(Guard(), {4, 0, 0})).responseCode, 5) << "a point without its values";
-    EXPECT_EQ(device.Respond(202, Cat(Guard(), {80, 0, 0})).responseCode, 2) << "not this family's table";
+    // The density meter keeps the two-point table (its temperature meter's
+    // linearisation), not the 15-point line's input kind.
+    const std::uint8_t foreign = std::string(GetParam()) == "density" ? linetrim::kInputKindSub : 80;
+    EXPECT_EQ(device.Respond(202, Cat(Guard(), {foreign, 0, 0})).responseCode, 2) << "not this family's table";
     ASSERT_EQ(device.Respond(169, Bytes{1}).responseCode, 0);
     EXPECT_EQ(device.Respond(201, PointWrite(0, 1, 1)).responseCode, 7) << "write protected";
     EXPECT_EQ(device.Respond(202, Cat(Guard(), {4, 0, 0})).responseCode, 0) << "reads stay open";

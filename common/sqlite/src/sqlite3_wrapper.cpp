@@ -130,8 +130,12 @@ CppSQLite3DB::~CppSQLite3DB() {
     }
 }
 
-void CppSQLite3DB::Open(const std::string& path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+void CppSQLite3DB::Open(const std::string& path) { OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+
+void CppSQLite3DB::OpenReadOnly(const std::string& path) { OpenWith(path, SQLITE_OPEN_READONLY); }
+
+void CppSQLite3DB::OpenWith(const std::string& path, int flags) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const CppSQLite3Exception error(rc, ConnectionMessage(db_));
         // SQLite hands back a connection even when the open fails; it has to go.

@@ -148,4 +148,23 @@ TEST_F(SqliteWrapper, OpenFailsOnAFolderAndOnAForeignFile) {
     EXPECT_EQ(Thrown([&] { db.QueryInteger("select count(*) from sqlite_master;"); }).ErrorCode(), SQLITE_NOTADB);
 }
 
+// Read-only: a missing file stays missing, and a write is refused while a
+// read of the same file works.
+TEST_F(SqliteWrapper, ReadOnlyOpenNeitherCreatesNorWrites) {
+    CppSQLite3DB db;
+    EXPECT_EQ(Thrown([&] { db.OpenReadOnly(path_); }).ErrorCode(), SQLITE_CANTOPEN);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(fs::exists(path_));
+    {
+        CppSQLite3DB writer;
+        writer.Open(path_);
+        writer.Execute("create table t (a integer);");
+        writer.Execute("insert into t values (7);");
+    }
+    db.OpenReadOnly(path_);
+    EXPECT_EQ(db.QueryInteger("select a from t;"), 7);
+    EXPECT_EQ(Thrown([&] { db.Execute("insert into t values (8);"); }).ErrorCode(), SQLITE_READONLY);
+    EXPECT_EQ(db.QueryInteger("select count(*) from t;"), 1);
+}
+
 }  // namespace

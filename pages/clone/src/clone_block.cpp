@@ -182,6 +182,11 @@ std::optional<HeadRefusal> CheckCloneData(const Variant& v, std::span<const std:
     const std::uint32_t type = BlockByte(block, v.head.deviceTypeAt) |
                                static_cast<std::uint32_t>(BlockByte(block, v.head.deviceTypeAt + 1)) << 8;
     const std::uint32_t id = BlockU32(block, v.head.deviceIdAt);
+    if (v.pvUnitAt >= 0) {
+        const std::uint8_t unit = BlockByte(block, v.pvUnitAt);
+        if (std::find(v.pvUnits.begin(), v.pvUnits.end(), unit) == v.pvUnits.end())
+            return HeadRefusal{"err_file_pv_unit", unit};
+    }
     if (manufacturer != v.manufacturer) return HeadRefusal{"err_file_manufacture", manufacturer};
     if (type != v.deviceType) return HeadRefusal{"err_file_device_type", type};
     if (id == 0 || id == 0xFFFFFF) return HeadRefusal{"err_file_long_address", id};
@@ -203,6 +208,7 @@ std::vector<int> WriteCounts(const Variant& v, std::span<const std::uint8_t> blo
 
 const WriteProgram& StageProgram(const WriteStage& stage, std::span<const std::uint8_t> block) {
     if (stage.flagsAt < 0) return stage.on;
+    if (stage.bit >= 8) return BlockByte(block, stage.flagsAt) != 0 ? stage.on : stage.off;
     return (BlockByte(block, stage.flagsAt) >> stage.bit & 1) != 0 ? stage.on : stage.off;
 }
 

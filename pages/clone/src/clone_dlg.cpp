@@ -34,7 +34,9 @@ constexpr Row kRows[] = {{13022, 60},  {13003, 90},  {13000, 108}, {13002, 133},
                          {13005, 169}, {13008, 199}, {13007, 216}, {13012, 234}, {13013, 252},
                          {13014, 270}, {13010, 298}, {13011, 316}, {13009, 334}};
 
-int RowY(const Group& g) {
+int RowY(const Variant& v, const Group& g) {
+    for (const Variant::Row& r : v.rows)
+        if (r.box == g.box) return r.y;
     for (const Row& r : kRows)
         if (r.box == g.box) return r.y;
     return 60;
@@ -116,8 +118,18 @@ DialogTemplate MakeTemplate(const Variant& v) {
         d.controls.erase(std::remove_if(d.controls.begin(), d.controls.end(),
                                         [](const ControlTemplate& c) { return c.id == 13020; }),
                          d.controls.end());
+    if (!v.sections.empty()) {
+        // The page's own sections in place of the group area's labels and rules.
+        std::erase_if(d.controls, [](const ControlTemplate& c) {
+            return (c.id >= 13016 && c.id <= 13020) || (c.id >= 13025 && c.id <= 13027) || c.id == 13035;
+        });
+        for (const Variant::Section& s : v.sections) {
+            if (s.text == nullptr) d.controls.push_back({s.id, ControlKind::Static, 26, s.y, 221, 2, SS_ETCHEDHORZ, ""});
+            else d.controls.push_back({s.id, ControlKind::Static, 28, s.y, 102, 11, 0, s.text});
+        }
+    }
     for (const Group& g : v.groups) {
-        const int y = RowY(g);
+        const int y = RowY(v, g);
         d.controls.push_back({g.box, ControlKind::Button, 147, y, 12, 12, BS_AUTOCHECKBOX, ""});
         d.controls.push_back({g.label, ControlKind::Static, 160, y + 1, 110, 12, SS_NOTIFY, g.name});
         d.controls.push_back({g.readPicture, ControlKind::Static, 276, y, 16, 12, SS_BITMAP | SS_CENTERIMAGE, ""});
@@ -183,7 +195,13 @@ BOOL CHCloneDlg::OnInitDialog() {
     for (const ControlTemplate& c : clone_dlg::TemplateOf(variant_).controls)
         if (c.kind != ControlKind::Progress && c.style != SS_ETCHEDHORZ)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    for (const clone_dlg::Caption& c : clone_dlg::kCaptions) page::SetDlgItemLangText(link, *this, c.id, c.key, c.mode);
+    if (variant_.captions.empty()) {
+        for (const clone_dlg::Caption& c : clone_dlg::kCaptions)
+            page::SetDlgItemLangText(link, *this, c.id, c.key, c.mode);
+    } else {
+        for (const Variant::Caption& c : variant_.captions)
+            page::SetDlgItemLangText(link, *this, c.id, c.key, c.colon ? clone_dlg::kColon : clone_dlg::kPlain);
+    }
     configPath_ = page::GetProgramDir() + "config.ini";
     for (const Group& g : variant_.groups)
         TickBox(g, std::atoi(page::ReadIniString(variant_.iniSection, g.iniKey, configPath_).c_str()) == 1);
@@ -379,8 +397,10 @@ void CHCloneDlg::OnReadAndSaveClicked() {
     request.owner = GetSafeHwnd();
     request.filter = "*.cf7|*.cf7||";
     request.initialFolder = folder;
-    request.fileName = variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
-                                                     : std::string(variant_.modelText);
+    request.fileName = variant_.fileNameFormat != nullptr
+                           ? korvane::CheckedFormat(variant_.fileNameFormat, {static_cast<int>(id & 0xFFFFFFu)})
+                       : variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
+                                                       : std::string(variant_.modelText);
     request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     const auto path = ShowFileDialog(request);
     if (!path) return;
@@ -402,6 +422,7 @@ void CHCloneDlg::OnWriteClicked() {
         const GroupState read = ReadState(index);
         if (read != GroupState::Read && read != GroupState::Loaded) {
             if (g->notReadKey != nullptr) Show(PageText{g->notReadKey, "error"}, MB_ICONHAND);
+            else if (g->notReadText != nullptr) Show(PageText{g->notReadText, "错误", true}, MB_ICONHAND);
             else Show(PageText{(std::string("错误: \"") + g->name + "\"数据未读取!").c_str(), "错误", true}, MB_ICONHAND);
             return;
         }
@@ -417,6 +438,10 @@ void CHCloneDlg::OnWriteClicked() {
     if (const auto refusal = CheckCloneData(variant_, block)) {
         ::MessageBox(GetSafeHwnd(), FormatKey(refusal->key, {refusal->value}).c_str(),
                      link.GetLangText("error").c_str(), MB_ICONHAND);
+        return;
+    }
+    if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
+        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
         return;
     }
     if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return;

@@ -2,6 +2,7 @@
 // file it may be saved to) and the write to a new transmitter.  Every
 // request goes through the host; a group's steps come from the variant.
 #include "clone/clone_dlg.h"
+#include "clone/trim_database.h"
 
 #include "common/genuineness.h"
 #include "common/host_link.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -22,6 +24,7 @@ namespace clonepage {
 namespace clone_tasks {
 
 constexpr int kEnterSteps = 7;
+constexpr int kPlainEnterSteps = 2;   // without the handshake
 constexpr int kBaseSteps = 4;
 constexpr int kQuickHandshakeMs = 50;
 constexpr std::size_t kFrameData = 8;       // a prepared frame's data after delimiter, address, command, count
@@ -98,10 +101,12 @@ int CHCloneDlg::EnterPage() {
     int result = 1;
     {
         clone_tasks::BusyJob busy(link);
-        link.SetProgressRange(clone_tasks::kEnterSteps);
-        int elapsed = 0;
-        result = page::RunDeviceAuthenticity(data_, link, &elapsed);
-        if (result == 1 && elapsed > clone_tasks::kQuickHandshakeMs) link.StepProgress();
+        link.SetProgressRange(variant_.handshake ? clone_tasks::kEnterSteps : clone_tasks::kPlainEnterSteps);
+        if (variant_.handshake) {
+            int elapsed = 0;
+            result = page::RunDeviceAuthenticity(data_, link, &elapsed);
+            if (result == 1 && elapsed > clone_tasks::kQuickHandshakeMs) link.StepProgress();
+        }
         auto notRead = [this](page::CHartItem& item) {
             const auto lock = data_.Lock();
             return item.IsNotRead();
@@ -134,7 +139,7 @@ int CHCloneDlg::EnterPage() {
 int CHCloneDlg::ReadAllGroups() {
     page::HostLink& link = Link();
     const std::vector<int> counts = ReadCounts(data_);
-    int total = clone_tasks::kBaseSteps;
+    int total = variant_.readBaseSteps;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i)
         if (ticked_[i]) total += ReadShare(data_, variant_.groups[i].read, counts);
     link.SetProgressRange(total);
@@ -147,10 +152,10 @@ int CHCloneDlg::ReadAllGroups() {
     int result = link.Send(0, page::Request(0)) == 1 ? 1 : 0;
     if (result == 1) {
         link.StepProgress();
-        result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
+        if (variant_.readFunctionFlags) result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
     }
     if (result == 1) {
-        link.StepProgress();
+        if (variant_.readFunctionFlags) link.StepProgress();
         const auto& id = korvane::GetImplementationSettings().identificationRequest;
         page::Request request(static_cast<std::uint8_t>(id.size()));
         request.Bytes(0, id);
@@ -163,6 +168,7 @@ int CHCloneDlg::ReadAllGroups() {
     }
     if (result == 1) {
         Block block = BuildBlock(data_, ticked_);
+        if (variant_.trimDatabase != nullptr) ReadTrimDatabase(page::GetProgramDir() + variant_.trimDatabase, block);
         std::lock_guard hold(mutex_);
         block_ = std::move(block);
     }
@@ -193,7 +199,7 @@ int CHCloneDlg::ReadGroup(const Group& g) {
             for (int i = 0; i < n && result == 1; ++i)
                 for (int j = 0; j < n2 && result == 1; ++j) {
                     const page::Request request =
-                        s.count == 0 ? page::Request(0)
+                        s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
                                      : clone_tasks::MakerRequest(s.count, s.selector,
                                                                  static_cast<std::uint8_t>(s.index + i),
                                                                  static_cast<std::uint8_t>(s.index2 + j));
@@ -234,7 +240,10 @@ int CHCloneDlg::WriteAllGroups() {
     // A HART 5 reply carries one-byte codes and ends after the device id; a
     // reply too short for its layout is no answer the page can use.
     const bool hart5 = reply[clone_tasks::kShortReplyData + 4] == 5;
-    const std::size_t needed = hart5 ? 12 : 19;
+    // Identified by command 0 alone, only a HART 7 reply is read in its
+    // longer layout; any other revision is refused after the reply.
+    const bool shortLayout = hart5 || (!variant_.identifyByFrame && reply[clone_tasks::kShortReplyData + 4] != 7);
+    const std::size_t needed = shortLayout ? 12 : 19;
     if (!answered || (reply[0] & page::frame::kLongFrameBit) != 0 || reply[3] < 2 + needed) {
         Queue(variant_.texts.noTransmitter, MB_ICONHAND);
         return 0;
@@ -245,26 +254,35 @@ int CHCloneDlg::WriteAllGroups() {
     link.SetLongAddress(data0[1], data0[2], deviceId);
     const std::uint8_t header[] = {0x82, data0[1], data0[2], data0[9], data0[10], data0[11]};
     std::copy(std::begin(header), std::end(header), preparedFrame_.begin());
-    // The identification read.
-    const auto& id = korvane::GetImplementationSettings().identificationRequest;
-    preparedFrame_[6] = 202;
-    preparedFrame_[7] = static_cast<std::uint8_t>(id.size());
-    std::copy(id.begin(), id.end(), preparedFrame_.begin() + clone_tasks::kFrameData);
-    reply.fill(0);
-    if (link.SendHartFrame(std::span(preparedFrame_).first(clone_tasks::kFrameData + id.size()), reply) != 1 ||
-        reply[7] < 2 + 4) {
-        Queue(variant_.texts.failed, MB_ICONHAND);
-        return 0;
+    // The identification read, or (identified by command 0 alone) the
+    // software revision; a universal revision the page does not know is
+    // another kind of transmitter.
+    std::uint32_t identity = data0[6];
+    bool known = true;
+    if (variant_.identifyByFrame) {
+        const auto& id = korvane::GetImplementationSettings().identificationRequest;
+        preparedFrame_[6] = 202;
+        preparedFrame_[7] = static_cast<std::uint8_t>(id.size());
+        std::copy(id.begin(), id.end(), preparedFrame_.begin() + clone_tasks::kFrameData);
+        reply.fill(0);
+        if (link.SendHartFrame(std::span(preparedFrame_).first(clone_tasks::kFrameData + id.size()), reply) != 1 ||
+            reply[7] < 2 + 4) {
+            Queue(variant_.texts.failed, MB_ICONHAND);
+            return 0;
+        }
+        identity = reply[clone_tasks::kReplyData + 3];
+    } else {
+        known = data0[4] == 5 || data0[4] == 7;
     }
-    const std::uint32_t identity = reply[clone_tasks::kReplyData + 3];
     const std::uint32_t manufacturer = hart5 ? data0[1] : std::uint32_t{data0[17]} << 8 | data0[18];
     const std::uint32_t type = hart5 ? data0[2] : std::uint32_t{data0[1]} << 8 | data0[2];
     const std::uint32_t blockManufacturer = BlockByte(block, variant_.head.manufacturerAt) |
                                             std::uint32_t{BlockByte(block, variant_.head.manufacturerAt + 1)} << 8;
     const std::uint32_t blockType = BlockByte(block, variant_.head.deviceTypeAt) |
                                     std::uint32_t{BlockByte(block, variant_.head.deviceTypeAt + 1)} << 8;
-    const std::uint32_t blockIdentity = BlockByte(block, variant_.head.identityByteAt);
-    if (manufacturer != blockManufacturer || type != blockType || identity != blockIdentity) {
+    const std::uint32_t blockIdentity = BlockByte(
+        block, variant_.identifyByFrame ? variant_.head.identityByteAt : variant_.head.softwareRevisionAt);
+    if (!known || manufacturer != blockManufacturer || type != blockType || identity != blockIdentity) {
         const PageText& t = variant_.texts.otherKind;
         std::vector<korvane::FormatArg> args;
         for (const std::uint32_t v : {manufacturer, type, identity, blockManufacturer, blockType, blockIdentity})
@@ -329,7 +347,7 @@ int CHCloneDlg::SendStep(const WriteStep& s, int i, int j, const std::vector<int
         // Through the host's request buffer: the prepared frame stays as it was.
         std::array<std::uint8_t, 256> data{};
         std::copy(preparedFrame_.begin() + clone_tasks::kFrameData, preparedFrame_.end(), data.begin());
-        if (clone_tasks::Guarded(s.command)) {
+        if (s.guarded || clone_tasks::Guarded(s.command)) {
             const auto& guard = korvane::GetImplementationSettings().guardPrefix;
             data[0] = guard[0];
             data[1] = guard[1];
@@ -342,7 +360,7 @@ int CHCloneDlg::SendStep(const WriteStep& s, int i, int j, const std::vector<int
     preparedFrame_[6] = s.command;
     preparedFrame_[7] = static_cast<std::uint8_t>(count);
     std::uint8_t* data = preparedFrame_.data() + clone_tasks::kFrameData;
-    if (clone_tasks::Guarded(s.command)) {
+    if (s.guarded || clone_tasks::Guarded(s.command)) {
         const auto& guard = korvane::GetImplementationSettings().guardPrefix;
         data[0] = guard[0];
         data[1] = guard[1];
@@ -354,8 +372,9 @@ int CHCloneDlg::SendStep(const WriteStep& s, int i, int j, const std::vector<int
     if (answer != 1) return 0;
     if (s.readBack) {
         // A reply too short to carry the bytes read back is a failed step.
-        if (reply[7] < 2 + 3) return 0;
-        readBack_ = {reply[clone_tasks::kReplyData + 1], reply[clone_tasks::kReplyData + 2]};
+        const std::size_t from = s.readBackFrom;
+        if (reply[7] < 2 + from + 2) return 0;
+        readBack_ = {reply[clone_tasks::kReplyData + from], reply[clone_tasks::kReplyData + from + 1]};
     }
     return 1;
 }
@@ -389,6 +408,15 @@ void CHCloneDlg::PutBytes(const Put& p, int i, int j, const std::vector<int>& co
     case Src::Loop: put(p.at, static_cast<std::uint8_t>(i)); break;
     case Src::Loop2: put(p.at, static_cast<std::uint8_t>(j)); break;
     case Src::Var: put(p.at, static_cast<std::uint8_t>(clone_tasks::Bounded(Var(p.value), counts))); break;
+    case Src::ScaledFloat: {
+        const bool scaled = readBack_[p.value & 1] == p.set;
+        const double value = static_cast<double>(BlockFloat(block, off)) / (scaled ? std::pow(10.0, p.len) : 1.0);
+        const float single = static_cast<float>(value);
+        std::uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        for (int k = 0; k < 4; ++k) put(p.at + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
+        break;
+    }
     case Src::ReadBack: {
         const std::uint8_t read = readBack_[p.value & 1];
         const std::uint8_t from = p.other >= 0 ? static_cast<std::uint8_t>(BlockByte(block, p.other) & p.fromMask) : 0;

@@ -136,8 +136,15 @@ void WriteSensorValue(DeviceState& state, std::uint8_t sub, float value);
 
 // Adds the sub-codes `subs` of the table to the profile's 201 and 202;
 // `points` (0: the table's own) is how many points an indexed sub-code
-// holds on this instrument (for a chunked one, its first index).
-void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points = 0);
+// holds on this instrument (for a chunked one, its first index), `chunks`
+// (0: the table's own) how many chunks a chunked one has per point.
+void AddTableCommands(DeviceProfile& profile, std::span<const std::uint8_t> subs, std::size_t points = 0,
+                      std::size_t chunks = 0);
+
+// The density meter's temperature compensation: 8 temperature points and
+// 10 densities in 4 chunks of three (the fourth holds the tenth alone).
+inline constexpr std::size_t kDensityCompTemperaturePoints = 8;
+inline constexpr std::size_t kDensityCompChunks = 4;
 
 // The float flow meter's line trim: the user trim table's sub-codes (3, 5,
 // 251) with 16 points, the bits of the user trim table.

@@ -81,6 +81,9 @@ public:
 
     // Opened read-write, created when missing; the busy timeout applies.
     void Open(const std::string& path);
+    // Opened read-only: a missing file is an error, never created, and no
+    // statement can change the file.
+    void OpenReadOnly(const std::string& path);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 
@@ -99,6 +102,7 @@ private:
     void CheckDB() const;
     sqlite3_stmt* Compile(const std::string& sql);
     void ApplyBusyTimeout();
+    void OpenWith(const std::string& path, int flags);
 
     sqlite3* db_ = nullptr;
     int busyTimeoutMs_ = 60000;

@@ -79,4 +79,16 @@ bool ReadEnabled(const CloneData& data, const ReadProgram& program);
 int PlannedReads(const ReadProgram& program, std::span<const int> counts);
 int ReadShare(const CloneData& data, const ReadProgram& program, std::span<const int> counts);
 
+// --- the front checks of a write --------------------------------------------------------
+
+// The first front check (Variant::frontChecks) the block fails for the
+// ticked groups (one a group, in the variant's order), with the count a
+// CountRange check found; nullopt: the block may be written.
+struct FrontRefusal {
+    const char* text;
+    int value;
+};
+std::optional<FrontRefusal> FailedFrontCheck(const Variant& variant, std::span<const std::uint8_t> block,
+                                             const std::vector<bool>& ticked);
+
 }  // namespace clonepage

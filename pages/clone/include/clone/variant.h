@@ -108,6 +108,7 @@ struct ReadStep {
     std::uint8_t index2 = 0;
     Bound loop = Fixed(1);
     Bound loop2 = Fixed(1);
+    bool plain = false;   // `count` request bytes, all zero, without guard prefix or selector
 };
 
 struct ReadProgram {
@@ -135,6 +136,10 @@ enum class Src : std::uint8_t {
     Loop2,       // the second loop's index
     Var,         // count variable `value`
     ReadBack,    // (read byte `value` & keep) | set | (block byte at `other` & fromMask)
+    // Four bytes: the block's float, divided by 10 to the power `len` when
+    // read byte `value` equals `set` (in double precision), sent as a single,
+    // most significant byte first.
+    ScaledFloat,
 };
 
 struct Put {
@@ -160,6 +165,8 @@ struct WriteStep {
     int pauseMs = 0;              // after the step
     bool readBack = false;        // keeps reply data bytes 1 and 2 for ReadBack puts
     bool viaHost = false;         // through the host's request buffer, not a prepared frame
+    bool guarded = false;         // bytes 0 and 1 the guard prefix (as the maker's commands always have)
+    std::uint8_t readBackFrom = 1;  // with readBack: the first of the two reply data bytes kept
 };
 
 // A count the write side loops by, from the block: the byte at `offset` when
@@ -191,6 +198,7 @@ struct WriteProgram {
 
 // A group writes one or more stages; a stage runs `on` when its bit of the
 // block byte at `flagsAt` is set (or always when flagsAt < 0), else `off`.
+// A bit of 8 or more stands for the whole byte: `on` when it is not 0.
 struct WriteStage {
     std::int16_t flagsAt = -1;
     std::uint8_t bit = 0;
@@ -236,6 +244,20 @@ struct Group {
     // The "not read" refusal by a dictionary key (caption "error"); none:
     // the fixed Chinese text quoting `name`.
     const char* notReadKey = nullptr;
+    // The "not read" refusal as a fixed Chinese text of its own (caption
+    // "错误"), in place of the one quoting `name`.
+    const char* notReadText = nullptr;
+};
+
+// A plausibility check of the block before the confirmation of a write, for
+// a ticked group (and, with flagsAt >= 0, only when that bit of the block
+// byte is set).  The check's key is a fixed Chinese text (caption "错误"),
+// formatted with the count a CountRange check found.
+struct FrontCheck {
+    int group;
+    std::int16_t flagsAt = -1;
+    std::uint8_t bit = 0;
+    Check check;
 };
 
 struct Variant {
@@ -266,9 +288,53 @@ struct Variant {
     };
     std::vector<EnterCount> enterCounts;
     PageTexts texts;
+
+    // --- what sets some pages apart (the defaults are ClonePage03's) ---
+    // The enter runs the genuineness handshake first.
+    bool handshake = true;
+    // The read's start asks the function flags (202 selector 0) before the
+    // identification read; its share of the host's progress.
+    bool readFunctionFlags = true;
+    int readBaseSteps = 4;
+    // The write identifies the new transmitter by the identification read and
+    // compares identification byte 3; false: by its command-0 reply alone,
+    // comparing the software revision (universal revisions 5 and 7 only).
+    bool identifyByFrame = true;
+    // The default name of read-and-save, formatted with the device id
+    // (none: the model text, "_" and the id).
+    const char* fileNameFormat = nullptr;
+    // The PV unit (block byte) a written block must carry, checked first.
+    std::int16_t pvUnitAt = -1;
+    std::vector<std::uint8_t> pvUnits;
+    std::vector<FrontCheck> frontChecks;
+    // The dialog's group rows and section labels, when not ClonePage03's:
+    // each group's row (by its box), the section labels and rules (a rule has
+    // no text) in place of ClonePage03's, and the captions set from the
+    // dictionary (a colon appended where `colon`).
+    struct Row {
+        int box;
+        int y;
+    };
+    struct Section {
+        int id;
+        int y;
+        const char* text;   // nullptr: a horizontal rule
+    };
+    struct Caption {
+        int id;
+        const char* key;
+        bool colon = false;
+    };
+    std::vector<Row> rows;
+    std::vector<Section> sections;
+    std::vector<Caption> captions;
+    // A trim database under the program's folder whose row of the connected
+    // transmitter a complete read copies into the block (none: no lookup).
+    const char* trimDatabase = nullptr;
 };
 
 const Variant& ClonePage03();
 const Variant& ClonePage04();
+const Variant& ClonePage02();
 
 }  // namespace clonepage
