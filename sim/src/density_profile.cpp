@@ -55,16 +55,6 @@ const std::vector<ConfigRule>& ConfigRules() {
         {32, {{3, ConfigRecord(32), 0, 12}}},
         {56, {{3, ConfigRecord(56), 0, 1}}},
         {58, {{3, ConfigRecord(58), 0, 1}}},
-        // The sensor parameters the clone page copies: operands 3 to 14.
-        {48, {{3, ConfigRecord(48), 0, 12}}},
-        {49, {{3, ConfigRecord(49), 0, 12}}},
-        {50, {{3, ConfigRecord(50), 0, 12}}},
-        {51, {{3, ConfigRecord(51), 0, 12}}},
-        {52, {{3, ConfigRecord(52), 0, 12}}},
-        {54, {{3, ConfigRecord(54), 0, 12}}},
-        {55, {{3, ConfigRecord(55), 0, 12}}},
-        {57, {{3, ConfigRecord(57), 0, 12}}},
-        {65, {{3, ConfigRecord(65), 0, 12}}},
         {70, {}},
         // The closing steps of the compensation table: counted, nothing kept.
         {249, {}},
@@ -215,23 +205,29 @@ CommandReply WriteSensorLimitsCommand(DeviceState& s, std::span<const std::uint8
     return Echo(request.first(kLimitsRequestSize));
 }
 
-// The sensor configuration page's records, in the configuration table
-// store the line trim tables use; 132 for the sensor limits.
-void AddSensorConfigRecords(DeviceProfile& p) {
+// The sensor configuration records by character selector, the one store
+// the sensor page, the clone page and the review report all read and write:
+// '0' to '7', '9' and 'A' (48 to 55, 57, 65) are 17 bytes each (the byte
+// value, two zero bytes, float A, a zero byte, float B, a zero byte, float
+// C), written by 201 from request byte 3 and read back by 202 after the
+// selector, through the configuration table store of the line trim tables;
+// '8' and ':' (56, 58) are the one-byte records of the settings, answered
+// by ConfigRules.  Nothing else answers these selectors.  The defaults are
+// an instrument set up for a frequency output.
+void AddSelectorTables(DeviceProfile& p) {
     DeviceState s;
     s.records = p.records;
     WriteSelector(s, '0', {0, 500.0f, 1500.0f, 0.0f});   // frequency output, Hz
-    WriteSelector(s, '6', {0, 0.0f, 5.0f, 0.0f});        // voltage output
     WriteSelector(s, '1', {0, 10.0f, 0.0f, 0.0f});       // rate-of-change limit
-    WriteSelector(s, '2', {5, 0.0f, 0.0f, 0.0f});        // time limit, s
+    WriteSelector(s, '2', {3, 0.0f, 0.0f, 0.0f});        // time limit, s
     WriteSelector(s, '3', {5, 0.0f, 0.0f, 0.0f});        // input median
     WriteSelector(s, '4', {8, 0.0f, 0.0f, 0.0f});        // output average
+    WriteSelector(s, '6', {0, 1.0f, 5.0f, 0.0f});        // voltage output, V
     WriteSelector(s, '7', {0, 1.5f, 0.0f, 0.0f});
-    WriteSelector(s, '9', {0, 2.8f, 0.0f, 0.0f});        // dry ore density, g/cm3
+    WriteSelector(s, '9', {0, 2.65f, 0.0f, 0.0f});       // dry ore density, g/cm3
     WriteSelector(s, 'A', {0, 0.0f, 0.0f, 0.0f});        // output type: frequency
     p.records = s.records;
     linetrim::AddTableCommands(p, linetrim::kDensitySelectorSubs);
-    p.commands[132].handler = WriteSensorLimitsCommand;
 }
 
 }  // namespace
@@ -290,14 +286,6 @@ DeviceProfile MakeProfile() {
     PutFloat(config8, 8, 0.5f);
     initial.records[ConfigRecord(8)] = config8;
     initial.records[ConfigRecord(70)] = Bytes{0x01, 0x00, 0x00, 0x00};
-    // The sensor parameters: a code in operand 3, two values at 6 and 11.
-    for (const std::uint8_t sub : {48, 49, 50, 51, 52, 54, 55, 57, 65}) {
-        Bytes parameter(12, 0);
-        parameter[0] = static_cast<std::uint8_t>(sub - 47);
-        PutFloat(parameter, 3, 0.5f * sub);
-        PutFloat(parameter, 8, 0.25f * sub);
-        initial.records[ConfigRecord(sub)] = parameter;
-    }
     initial.records[ConfigRecord(kTakeOverSubCommand)] = Bytes{0x01, 0x00, 0x02};
     p.records = initial.records;
 
@@ -318,7 +306,9 @@ DeviceProfile MakeProfile() {
     p.commands[240].handler = [](DeviceState& s, std::span<const std::uint8_t> request) {
         return Backup(s, request, BackedUpRecords());
     };
-    AddSensorConfigRecords(p);
+    AddSelectorTables(p);
+    // The sensor limits, in g/cm3 on the line (the sensor and clone pages).
+    p.commands[132].handler = WriteSensorLimitsCommand;
     return p;
 }
 

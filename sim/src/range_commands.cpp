@@ -126,14 +126,19 @@ bool ServedByRangePages(std::string_view name) {
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
+void AddWrite(DeviceProfile& p, const WriteRule& rule) {
+    p.commands[rule.command].handler = [&rule](DeviceState& s, std::span<const std::uint8_t> request) {
+        return Write(rule, s, request, {});
+    };
+}
+
+void AddSerialWrite(DeviceProfile& p) { AddWrite(p, SerialRule()); }
+
 }  // namespace
 
 void AddSensorWrites(DeviceProfile& p) {
-    for (const WriteRule* rule : {&SerialRule(), &LimitsRule()}) {
-        p.commands[rule->command].handler = [rule](DeviceState& s, std::span<const std::uint8_t> request) {
-            return Write(*rule, s, request, {});
-        };
-    }
+    AddWrite(p, SerialRule());
+    AddWrite(p, LimitsRule());
 }
 
 void AddTemperatureRange(DeviceProfile& p) {
@@ -164,9 +169,11 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
             p.name == kProfileTemperatureRange)
             AddSensorWrites(p);
         else if (p.name == "density") {
-            // What the clone page writes: the sensor limits and the range
-            // of the temperature meter.
-            AddSensorWrites(p);
+            // What the clone page writes: the sensor serial number and the
+            // range of the temperature meter.  (The density meter answers
+            // command 132 itself: its limits go in g/cm3 whatever unit it
+            // keeps them in.)
+            AddSerialWrite(p);
             AddTemperatureRange(p);
         }
 }

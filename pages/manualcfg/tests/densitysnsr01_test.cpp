@@ -65,7 +65,7 @@ TEST_F(DensitySnsr01Test, EnterReadsInOrderShowsTheRecordsAndReadReadsAllThirtee
     EXPECT_EQ(Text(kOutHigh), "1500.000");
     EXPECT_EQ(Text(kMedian), "5");
     EXPECT_EQ(Text(kAverage), "8");
-    EXPECT_EQ(Text(kTime), "5");
+    EXPECT_EQ(Text(kTime), "3");
     EXPECT_EQ(Text(kRate), "10.000");
     EXPECT_FALSE(Enabled(kDryOre));   // not a slurry
     EXPECT_TRUE(Enabled(kWriteButton));

@@ -90,9 +90,10 @@ void WriteSettings(DeviceState& state, const Settings& settings);
 float SensorTemperature(const DeviceState& state);
 
 // The sensor configuration records by character selector (201/202 behind
-// the guard prefix): the byte value and three floats of each; '8' is the
-// concentration kind and ':' the measured quantity above (the byte value
-// only).
+// the guard prefix, tables 48 to 58 and 65): the byte value and three floats
+// of each ('0' to '7', '9', 'A': 17 bytes, the floats at 3, 8 and 13, the
+// same for the sensor, clone and review pages); '8' is the concentration
+// kind and ':' the measured quantity above (the byte value only).
 struct SelectorRecord {
     std::uint8_t value = 0;
     float a = 0.0f, b = 0.0f, c = 0.0f;
@@ -112,10 +113,10 @@ void WriteSensorLimits(DeviceState& state, const SensorLimits& limits);
 // The profile named "density".
 DeviceProfile MakeProfile();
 
-// What its review page and report read: commands 12 and 16, and the
-// calibration tables of command 202 (1, 11, 12, 13, 48 to 58, 65, and the
-// density's point 0 of the trims' tables 6, 7 and 9).
-// A table with points keeps three floats a point in PointRecord.
+// What its review page and report read beside the selector and compensation
+// tables (answered where they are written): commands 12 and 16, the
+// density's point 0 of the trims' tables 6, 7 and 9 (three floats a point
+// in PointRecord), and the defaults of the compensation table (1, 11, 12, 13).
 void AddReviewTables(DeviceProfile& p);
 std::string PointRecord(std::uint8_t table, std::uint8_t point, std::uint8_t block = 0);
 

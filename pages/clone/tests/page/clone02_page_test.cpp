@@ -82,6 +82,7 @@ void Tables(sim::DeviceState& s) {
         s.records[lt::PointRecord(13, r, 0)] = Record(1, {0.9f + t / 100.0f, 1.1f + t / 100.0f, 1.3f}, 15);
     }
     s.records[lt::PointRecord(12, 0)] = Record(2, {0.99f, 1.2f, 1.4f}, 16);
+    dn::WriteSelector(s, 'A', {1});   // a voltage output, not the instrument's default
 }
 
 // The second instrument: another device id and other settings in the groups written.
@@ -294,11 +295,11 @@ TEST_F(Clone02Page, ReadAndSaveWritesTheBlockWithTheTrimRecordOfTheDatabase) {
         {624, {3}},
         {744, le(3.0f)},
         {748, le(0.0f)},
-        {752, le(24.0f)},     // sensor parameter 0x30: 0.5 x 48
-        {756, le(12.0f)},
-        {764, {3, 4, 5}},     // codes of 0x32..0x34
-        {768, le(27.0f)},     // 0x36
-        {789, {18}},          // 0x41
+        {752, le(500.0f)},    // sensor parameter 0x30: the frequency output's two values
+        {756, le(1500.0f)},
+        {764, {3, 5, 8}},     // codes of 0x32..0x34
+        {768, le(1.0f)},      // 0x36
+        {789, {1}},           // 0x41, the output type Tables set
         {828, {32}},
         {832, le(150.0f)},
         {836, le(-50.0f)},
