@@ -20,22 +20,6 @@ constexpr std::uint8_t kConfigRead = 202;
 
 DensityData& D(ReportRun& run) { return static_cast<DensityData&>(run.Data()); }
 
-int Int(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetInteger();
-}
-double Flt(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetFloat();
-}
-std::string EnumText(ReportRun& run, const page::CHartEnumItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatEnumValueOrBlank(item);
-}
-std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatVariableText(item);
-}
 bool Bit(ReportRun& run, const page::CHartItem& item, int bit) {
     return ((static_cast<unsigned>(Int(run, item)) >> bit) & 1u) != 0;
 }

@@ -28,22 +28,6 @@ constexpr std::string_view kNoNumber = "--";
 
 LevelData& D(ReportRun& run) { return static_cast<LevelData&>(run.Data()); }
 
-int Int(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetInteger();
-}
-double Flt(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetFloat();
-}
-std::string EnumText(ReportRun& run, const page::CHartEnumItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatEnumValueOrBlank(item);
-}
-std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatVariableText(item);
-}
 std::string AsciiText(ReportRun& run, const page::CHartTextItem& item) {
     const auto lock = run.Data().Lock();
     return page::GetVariableString(item);

@@ -26,22 +26,6 @@ constexpr std::uint8_t kLong = 20;   // the 204 requests sent with the data leng
 
 MultivarData& D(ReportRun& run) { return static_cast<MultivarData&>(run.Data()); }
 
-int Int(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetInteger();
-}
-double Flt(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetFloat();
-}
-std::string EnumText(ReportRun& run, const page::CHartEnumItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatEnumValueOrBlank(item);
-}
-std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatVariableText(item);
-}
 // A pressure in kPa in the range unit.
 double InRangeUnit(ReportRun& run, const page::CHartItem& item) {
     const auto lock = run.Data().Lock();

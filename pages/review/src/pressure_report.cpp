@@ -43,22 +43,6 @@ const ReportForm& FormRow(std::size_t index) {
 
 PressureData& D(ReportRun& run) { return static_cast<PressureData&>(run.Data()); }
 
-int Int(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetInteger();
-}
-double Flt(ReportRun& run, const page::CHartItem& item) {
-    const auto lock = run.Data().Lock();
-    return item.GetFloat();
-}
-std::string EnumText(ReportRun& run, const page::CHartEnumItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatEnumValueOrBlank(item);
-}
-std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
-    const auto lock = run.Data().Lock();
-    return page::FormatVariableText(item);
-}
 unsigned Bits(ReportRun& run, const page::CHartItem& item) { return static_cast<unsigned>(Int(run, item)) & 0xFFu; }
 
 // A count of tables 1 to 3 held to the deliverable's limit.

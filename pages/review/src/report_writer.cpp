@@ -177,4 +177,21 @@ std::string PadReportField(std::string_view text) {
     return out;
 }
 
+int Int(ReportRun& run, const page::CHartItem& item) {
+    const auto lock = run.Data().Lock();
+    return item.GetInteger();
+}
+double Flt(ReportRun& run, const page::CHartItem& item) {
+    const auto lock = run.Data().Lock();
+    return item.GetFloat();
+}
+std::string EnumText(ReportRun& run, const page::CHartEnumItem& item) {
+    const auto lock = run.Data().Lock();
+    return page::FormatEnumValueOrBlank(item);
+}
+std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
+    const auto lock = run.Data().Lock();
+    return page::FormatVariableText(item);
+}
+
 }  // namespace review

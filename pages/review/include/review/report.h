@@ -119,4 +119,11 @@ std::string PointPair(double a, double b);
 // Padded with blanks to nine bytes of the file (a GBK character counts two).
 std::string PadReportField(std::string_view text);
 
+// An item's value read under the data table's lock, for a report line (the
+// page's worker may be storing a reply meanwhile).
+int Int(ReportRun& run, const page::CHartItem& item);
+double Flt(ReportRun& run, const page::CHartItem& item);
+std::string EnumText(ReportRun& run, const page::CHartEnumItem& item);
+std::string PackedText(ReportRun& run, const page::CHartTextItem& item);
+
 }  // namespace review
