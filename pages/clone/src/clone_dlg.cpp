@@ -11,6 +11,7 @@
 #include "platform/hart_timing.h"
 
 #include "platform/checked_format.h"
+#include "platform/implementation_settings.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -191,11 +192,14 @@ void CHCloneDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CHCloneDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
-    CFont* font = page::GetLangFontSet(link);
+    CFont* font = variant_.chineseFontHeight > 0 ? page::GetChineseFont(variant_.chineseFontHeight)
+                                                 : page::GetLangFontSet(link);
     for (const ControlTemplate& c : clone_dlg::TemplateOf(variant_).controls)
         if (c.kind != ControlKind::Progress && c.style != SS_ETCHEDHORZ)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    if (variant_.captions.empty()) {
+    if (variant_.fixedCaptions) {
+        // Every control keeps its template text.
+    } else if (variant_.captions.empty()) {
         for (const clone_dlg::Caption& c : clone_dlg::kCaptions)
             page::SetDlgItemLangText(link, *this, c.id, c.key, c.mode);
     } else {
@@ -276,7 +280,16 @@ void CHCloneDlg::EnableControls(bool enable) {
     if (CWnd* w = GetDlgItem(kWrite)) w->EnableWindow(enable && blockValid_.load() ? TRUE : FALSE);
 }
 
-void CHCloneDlg::ApplyWriteProtect() { EnableControls(writeProtect_.load() == 0); }
+void CHCloneDlg::ApplyWriteProtect() {
+    bool usable = writeProtect_.load() == 0;
+    if (variant_.enterServiceQuery) {
+        // Usable only while the instrument reports its service state accepted.
+        const auto lock = data_.Lock();
+        usable = usable && !data_.ServicePinState.IsNotRead() &&
+                 data_.ServicePinState.GetInteger() == korvane::GetImplementationSettings().servicePinAcceptedState;
+    }
+    EnableControls(usable);
+}
 
 void CHCloneDlg::ShowLayout(bool normal) {
     std::vector<int> working = clone_dlg::FixedControls();
@@ -379,6 +392,7 @@ void CHCloneDlg::OnReadClicked() {
         Show(variant_.texts.nothingToRead, MB_ICONHAND);
         return;
     }
+    if (variant_.confirmRead && Show(variant_.texts.confirmRead, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     StartPageJob(kTaskReadClone);
 }
 
@@ -489,6 +503,10 @@ void CHCloneDlg::OnReadFile() {
     }
     if (CWnd* w = GetDlgItem(kReadHeading)) w->ShowWindow(SW_SHOW);
     ApplyWriteProtect();
+    if (variant_.presentGatesBoxes)
+        for (const Group& g : variant_.groups)
+            if (CWnd* box = GetDlgItem(g.box); box != nullptr && !Present(variant_, loaded, g.index))
+                box->EnableWindow(FALSE);
 }
 
 // --- messages ------------------------------------------------------------------------------

@@ -75,7 +75,7 @@ int CHCloneDlg::RunPageTask(int taskId) {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
         if (readResult_ == 1) Queue(variant_.texts.readDone, MB_ICONWARNING);
-        else Queue(variant_.texts.failed, MB_ICONHAND);
+        else Queue(variant_.texts.readFailed, MB_ICONHAND);
         return 1;
     }
     case kTaskReadAndSave: {
@@ -101,7 +101,9 @@ int CHCloneDlg::EnterPage() {
     int result = 1;
     {
         clone_tasks::BusyJob busy(link);
-        link.SetProgressRange(variant_.handshake ? clone_tasks::kEnterSteps : clone_tasks::kPlainEnterSteps);
+        link.SetProgressRange(variant_.enterSteps > 0 ? variant_.enterSteps
+                              : variant_.handshake ? clone_tasks::kEnterSteps
+                                                   : clone_tasks::kPlainEnterSteps);
         if (variant_.handshake) {
             int elapsed = 0;
             result = page::RunDeviceAuthenticity(data_, link, &elapsed);
@@ -116,8 +118,10 @@ int CHCloneDlg::EnterPage() {
             result = link.Send(command, request) == 1 ? 1 : 0;
             if (result == 1) link.StepProgress();
         };
+        // The service state first: without its answer the page is not entered.
+        if (result == 1 && variant_.enterServiceQuery) step(169, page::Request(2).Zeros(0, 2));
         if (result == 1 && notRead(data_.WriteProtect)) step(15, page::Request(0));
-        if (result == 1 && !data_.IsRead(variant_.functionFlags)) step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
+        if (result == 1 && variant_.enterFunctionFlags && !data_.IsRead(variant_.functionFlags)) step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
         for (const Variant::EnterCount& c : variant_.enterCounts) {
             if (result != 1) break;
             const bool on = (data_.Integer(variant_.functionFlags) >> c.bit & 1) != 0;
@@ -130,7 +134,7 @@ int CHCloneDlg::EnterPage() {
         const auto lock = data_.Lock();
         writeProtect_.store(data_.WriteProtect.GetInteger());
     }
-    if (result != 1) Queue(variant_.texts.failed, MB_ICONHAND);
+    if (result != 1) Queue(variant_.texts.enterFailed, MB_ICONHAND);
     return result;
 }
 
@@ -142,7 +146,7 @@ int CHCloneDlg::ReadAllGroups() {
     int total = variant_.readBaseSteps;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i)
         if (ticked_[i]) total += ReadShare(data_, variant_.groups[i].read, counts);
-    link.SetProgressRange(total);
+    link.SetProgressRange(variant_.readTotal > 0 ? variant_.readTotal : total);
     EnableControls(false);
     if (CWnd* w = GetDlgItem(kReadHeading)) w->ShowWindow(SW_SHOW);
     for (const Group& g : variant_.groups) {
@@ -160,6 +164,10 @@ int CHCloneDlg::ReadAllGroups() {
         page::Request request(static_cast<std::uint8_t>(id.size()));
         request.Bytes(0, id);
         result = link.Send(202, request) == 1 ? 1 : 0;
+    }
+    if (result == 1 && variant_.readRangeFirst) {
+        link.StepProgress();
+        result = link.Send(15, page::Request(0)) == 1 ? 1 : 0;
     }
     if (result == 1) {
         link.StepProgress();
@@ -199,7 +207,8 @@ int CHCloneDlg::ReadGroup(const Group& g) {
             for (int i = 0; i < n && result == 1; ++i)
                 for (int j = 0; j < n2 && result == 1; ++j) {
                     const page::Request request =
-                        s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
+                        s.selectorOnly           ? page::Request(1).Byte(0, s.selector)
+                        : s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
                                      : clone_tasks::MakerRequest(s.count, s.selector,
                                                                  static_cast<std::uint8_t>(s.index + i),
                                                                  static_cast<std::uint8_t>(s.index2 + j));

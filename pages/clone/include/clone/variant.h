@@ -109,6 +109,7 @@ struct ReadStep {
     Bound loop = Fixed(1);
     Bound loop2 = Fixed(1);
     bool plain = false;   // `count` request bytes, all zero, without guard prefix or selector
+    bool selectorOnly = false;   // one request byte: the selector (the maker's parameter reads)
 };
 
 struct ReadProgram {
@@ -228,6 +229,9 @@ struct PageTexts {
     PageText noTransmitter{"err_poll_transmitter", "error"};
     PageText otherKind{"format_device_type_not_match", "error"};   // formatted with six values
     PageText failed{"send_failed", "error"};
+    PageText confirmRead{"note_read_orig_transmitter", "note"};
+    PageText readFailed{"send_failed", "error"};
+    PageText enterFailed{"send_failed", "error"};
 };
 
 struct Group {
@@ -331,10 +335,38 @@ struct Variant {
     // A trim database under the program's folder whose row of the connected
     // transmitter a complete read copies into the block (none: no lookup).
     const char* trimDatabase = nullptr;
+
+    // --- the level and flow pages' differences ---
+    // The read's progress total whatever is ticked (0: from the ticked groups).
+    int readTotal = 0;
+    // The read's start also reads the range (command 15) after the identification.
+    bool readRangeFirst = false;
+    // The read asks texts.confirmRead before it starts.
+    bool confirmRead = false;
+    // The enter's progress total (0: the engine's), whether it reads the
+    // function flags, and whether it first asks the service state (command
+    // 169 with two zero bytes): then the controls are usable only while the
+    // state reported is the accepted one.
+    int enterSteps = 0;
+    bool enterFunctionFlags = true;
+    bool enterServiceQuery = false;
+    // What the page keeps of command 169's reply: 0 nothing, 1 the write
+    // protection, 2 the service query's fields as well.
+    int command169 = 0;
+    // A loaded file ticks and enables exactly the boxes of the groups it holds.
+    bool presentGatesBoxes = false;
+    // Every control keeps its template text; the page's font is the Chinese
+    // font of this height (0: the language's font, captions by language).
+    bool fixedCaptions = false;
+    int chineseFontHeight = 0;
 };
 
 const Variant& ClonePage03();
 const Variant& ClonePage04();
 const Variant& ClonePage02();
+const Variant& ClonePage12();
+const Variant& ClonePage01();
+const Variant& ClonePage11();
+const Variant& ClonePage13();
 
 }  // namespace clonepage
