@@ -1,8 +1,11 @@
 #include "sim/clone_firmwares_clonelvl.h"
 
+#include "record_rules.h"
 #include "sim/b713_profile.h"
+#include "sim/information_records.h"
 #include "sim/level73k5_profile.h"
 #include "sim/linetrim_table.h"
+#include "sim/vortex_profile.h"
 
 #include <algorithm>
 #include <string>
@@ -40,6 +43,101 @@ DeviceProfile LevelFirmware(const DeviceProfile& level, std::string_view name, s
     return p;
 }
 
+using namespace sim::rules;
+
+// Configuration tables of the H314 firmware beside the vortex flowmeter's:
+// the output option (10: two bytes, a unit, a float), the pressure and
+// temperature calibration pairs (26 to 29: two bytes, then unit and float
+// twice), the cut-off and atmosphere values (33, 53: a float) and the
+// code of table 49.
+std::vector<ConfigRule> H314ConfigRules() {
+    const auto rule = [](std::uint8_t sub, std::size_t length) {
+        return ConfigRule{sub, {{3, ConfigRecordName(sub), 0, length}}};
+    };
+    return {rule(10, 7), rule(26, 12), rule(27, 12), rule(28, 12), rule(29, 12), rule(33, 7), rule(53, 7),
+            rule(49, 1)};
+}
+
+Bytes FloatOperands(float value, float second = 0.0f, bool pair = false) {
+    Bytes b(pair ? 12 : 7, 0);
+    PutFloat(b, 3, value);
+    if (pair) PutFloat(b, 8, second);
+    return b;
+}
+
+// A byte record read by a command and written back by the next one.
+void AddRecordPair(DeviceProfile& p, std::uint8_t read, std::string_view record, std::size_t size) {
+    const std::string name(record);
+    p.commands[read].handler = [name](DeviceState& s, std::span<const std::uint8_t>) {
+        return Read(ReadRule{0, name}, s);
+    };
+    p.commands[static_cast<std::uint8_t>(read + 1)].handler = [name, size](DeviceState& s,
+                                                                          std::span<const std::uint8_t> request) {
+        if (request.size() < size) return CommandReply{kTooFewDataBytes, {}};
+        if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+        Bytes& r = MutableRecord(s, name, size);
+        std::copy_n(request.begin(), size, r.begin());
+        return Echo(request.first(size));
+    };
+}
+
+DeviceProfile H314Firmware(const DeviceProfile& vortex) {
+    DeviceProfile p = vortex;
+    p.name = std::string(kH314ProfileName);
+    p.summary = "the vortex flowmeter on the H314 firmware (B712) with its clone page";
+    p.identity.deviceType = 0xB712;
+    p.identity.softwareRevision = kH314SoftwareRevision;
+    p.identity.deviceId = kH314DeviceId;
+    p.tag = "FT-H314";
+    p.descriptor = "H314 VORTEX";
+    const std::vector<ConfigRule> rules = H314ConfigRules();
+    const auto handles = [rules](std::span<const std::uint8_t> rq) {
+        return rq.size() >= 3 && GuardOk(rq) && FindConfigRule(rules, rq[2]) != nullptr;
+    };
+    Overlay(p, 202, [rules, handles](DeviceState& s, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
+        if (!handles(rq)) return std::nullopt;
+        return ConfigRead(rules, s, rq);
+    });
+    Overlay(p, 201, [rules, handles](DeviceState& s, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
+        if (!handles(rq)) return std::nullopt;
+        return ConfigWrite(rules, s, rq);
+    });
+    p.records[ConfigRecordName(10)] = FloatOperands(5.0f);
+    p.records[ConfigRecordName(26)] = FloatOperands(0.0f, 0.1f, true);
+    p.records[ConfigRecordName(27)] = FloatOperands(1.0f, 1.02f, true);
+    p.records[ConfigRecordName(28)] = FloatOperands(-20.0f, -19.5f, true);
+    p.records[ConfigRecordName(29)] = FloatOperands(150.0f, 150.5f, true);
+    p.records[ConfigRecordName(33)] = FloatOperands(0.5f);
+    p.records[ConfigRecordName(53)] = FloatOperands(101.325f);
+    p.records[ConfigRecordName(49)] = Bytes{2};
+    // A linear correction of three points.
+    DeviceState state;
+    state.records = p.records;
+    linetrim::LineTrim trim = linetrim::ReadUserTrim(state);
+    trim.count = 3;
+    trim.points = {{10.0f, 10.5f}, {50.0f, 49.0f}, {90.0f, 91.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    linetrim::WriteUserTrim(state, trim);
+    p.records = state.records;
+    // Alarm limits in percent, the alarm current, the two display bytes.
+    Bytes limits(10, 0);
+    limits[0] = 57;
+    PutFloat(limits, 1, 110.0f);
+    limits[5] = 57;
+    PutFloat(limits, 6, -5.0f);
+    p.records[std::string(kH314AlarmLimitsRecord)] = limits;
+    p.records[std::string(kH314AlarmRecord)] = Bytes{1};
+    p.records[std::string(kH314DisplayRecord)] = Bytes{3, 1};
+    AddRecordPair(p, 138, kH314AlarmLimitsRecord, 10);
+    AddRecordPair(p, 162, kH314AlarmRecord, 1);
+    AddRecordPair(p, 164, kH314DisplayRecord, 2);
+    info::AddIdentityCommands(p, info::Identity{"VORTEX H314", 314001});
+    info::AddConstructionRecord(p, info::Construction::Installation, Bytes{2, 4, 1, 0, 1, 1, 0, 0, 0, 0, 0});
+    Bytes inspection{'W', 'A', 'N', 'G', 0, 0, 0, 0, 7, 8, 123, 9, 10, 125};
+    inspection.resize(22, 0);
+    info::AddInspectionRecord(p, inspection);
+    return p;
+}
+
 }  // namespace clonelvl_profiles
 
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
@@ -52,6 +150,7 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
                                          kH518DiagnosticDeviceId,
                                          "the H518 level transmitter (B713), firmware of the 73K5 tree's clone page"));
     }
+    if (const DeviceProfile* vortex = Find(profiles, vortex::kProfileName)) profiles.push_back(H314Firmware(*vortex));
 }
 
 }  // namespace sim::clonelvl

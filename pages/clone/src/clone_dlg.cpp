@@ -159,6 +159,13 @@ std::vector<int> Labels(const Variant& v) {
     return ids;
 }
 
+// A key's text: the page's fixed text for it, else the dictionary's.
+std::string TextOf(const Variant& v, page::HostLink& link, const char* key) {
+    for (const Variant::Literal& l : v.literals)
+        if (std::string_view(l.key) == key) return l.text;
+    return link.GetLangText(key);
+}
+
 }  // namespace clone_dlg
 
 BEGIN_MESSAGE_MAP(CHCloneDlg, page::CPageDlg)
@@ -451,13 +458,19 @@ void CHCloneDlg::OnWriteClicked() {
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
         ::MessageBox(GetSafeHwnd(), FormatKey(refusal->key, {refusal->value}).c_str(),
-                     link.GetLangText("error").c_str(), MB_ICONHAND);
+                     clone_dlg::TextOf(variant_, link, "error").c_str(), MB_ICONHAND);
         return;
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
         return;
     }
+    // A group the page has no writer for is refused, never reported written.
+    for (std::size_t i = 0; i < variant_.groups.size(); ++i)
+        if (ticked_[i] && variant_.groups[i].write.stages.empty()) {
+            Show(PageText{"err_clone_group_not_writable", "error"}, MB_ICONHAND);
+            return;
+        }
     if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     writeBlock_ = std::move(block);
     StartPageJob(kTaskWriteClone);
@@ -484,7 +497,7 @@ void CHCloneDlg::OnReadFile() {
         if (CWnd* w = GetDlgItem(kWrite)) w->EnableWindow(FALSE);
         ::MessageBox(GetSafeHwnd(),
                      FormatPath(status == LoadStatus::CannotOpen ? "err_open_file" : "err_file_checksum", *path).c_str(),
-                     Link().GetLangText("error").c_str(), MB_ICONHAND);
+                     clone_dlg::TextOf(variant_, Link(), "error").c_str(), MB_ICONHAND);
         return;
     }
     {
@@ -514,11 +527,11 @@ void CHCloneDlg::OnReadFile() {
 std::string CHCloneDlg::FormatKey(const char* key, std::initializer_list<std::uint32_t> values) const {
     std::vector<korvane::FormatArg> args;
     for (const std::uint32_t v : values) args.emplace_back(static_cast<unsigned>(v));
-    return korvane::CheckedFormat(Link().GetLangText(key), std::span<const korvane::FormatArg>(args));
+    return korvane::CheckedFormat(clone_dlg::TextOf(variant_, Link(), key), std::span<const korvane::FormatArg>(args));
 }
 
 std::string CHCloneDlg::FormatPath(const char* key, const std::string& path) const {
-    return korvane::CheckedFormat(Link().GetLangText(key), {std::string_view(path)});
+    return korvane::CheckedFormat(clone_dlg::TextOf(variant_, Link(), key), {std::string_view(path)});
 }
 
 void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
@@ -527,7 +540,7 @@ void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
 }
 
 void CHCloneDlg::QueueKey(const char* key, const char* captionKey, UINT type) {
-    Queue(Link().GetLangText(key), Link().GetLangText(captionKey), type);
+    Queue(clone_dlg::TextOf(variant_, Link(), key), clone_dlg::TextOf(variant_, Link(), captionKey), type);
 }
 
 std::pair<std::string, std::string> CHCloneDlg::Say(const PageText& t) const {

@@ -101,6 +101,17 @@ inline void WithEchoes(std::vector<DecodeRow>& rows, const std::vector<DecodeRow
     for (const DecodeRow& r : config) rows.push_back(Echo(201, r));
 }
 
+// The parameter sets of a command-144 reply of one selector (at data byte
+// 0): `pairs` pairs of a code and a float from data byte 2 into items
+// `item`, `item` + 1, ...
+inline void ParameterSetRows(std::vector<DecodeRow>& rows, int selector, ItemId item, int pairs) {
+    for (int k = 0; k < pairs; ++k) {
+        const auto at = static_cast<std::uint8_t>(2 + 5 * k);
+        rows.push_back(Byte(144, selector, at, item + 2 * k));
+        rows.push_back(Value(144, selector, static_cast<std::uint8_t>(at + 1), item + 2 * k + 1));
+    }
+}
+
 inline ReadStep Table(std::uint8_t selector, Bound loop = Fixed(1)) { return {202, 5, selector, 0, 0, loop}; }
 // Command 144 with the selector as its one request byte.
 inline ReadStep Parameter(std::uint8_t selector) {

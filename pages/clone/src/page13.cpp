@@ -4,8 +4,6 @@
 // Data only.
 #include "level_flow_rows.h"
 
-#include <tuple>
-
 namespace clonepage {
 
 namespace page13 {
@@ -27,16 +25,11 @@ constexpr UniversalItems kUniversal{SensorSerialNumber, UpperSensorLimit, LowerS
                                     Tag,                Descriptor,       Message,          Date};
 constexpr int kFlowTrimPoints = 16;
 
-// The flow characteristic of command 144 (selector at data byte 0, the
-// sets from byte 2): a code and a float per field pair.
+// The flow characteristic sets of command 144.
 std::vector<DecodeRow> CharacteristicRows() {
     std::vector<DecodeRow> rows;
-    for (const auto& [selector, item, pairs] : {std::tuple{0, FlowChar0, 2}, std::tuple{1, FlowChar1, 3}})
-        for (int k = 0; k < pairs; ++k) {
-            const auto at = static_cast<std::uint8_t>(2 + 5 * k);
-            rows.push_back(Byte(144, selector, at, item + 2 * k));
-            rows.push_back(Value(144, selector, static_cast<std::uint8_t>(at + 1), item + 2 * k + 1));
-        }
+    ParameterSetRows(rows, 0, FlowChar0, 2);
+    ParameterSetRows(rows, 1, FlowChar1, 3);
     return rows;
 }
 

@@ -2,7 +2,10 @@
 // 13), each with its own software revision so that it picks its own menu:
 //  - "b713ra0": the B713 level transmitter with a magnet float and a second
 //    float (ClonePage12), answering as the 73K5 does, service state included;
-//  - "b713ra1": the same firmware for ClonePage01 (own device key).
+//  - "b713ra1": the same firmware for ClonePage01 (own device key);
+//  - "vortexra2": the vortex flowmeter on the H314's B712 firmware
+//    (ClonePage11): its parameters, the five-point linear correction, the
+//    temperature and pressure calibration tables and the information records.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,14 @@ inline constexpr std::uint32_t kH518DeviceId = 0x0B71A0;
 inline constexpr std::string_view kH518DiagnosticProfileName = "b713ra1";
 inline constexpr std::uint8_t kH518DiagnosticSoftwareRevision = 0xA1;
 inline constexpr std::uint32_t kH518DiagnosticDeviceId = 0x0B71A1;
+inline constexpr std::string_view kH314ProfileName = "vortexra2";
+inline constexpr std::uint8_t kH314SoftwareRevision = 0xA2;
+inline constexpr std::uint32_t kH314DeviceId = 0x0B72A2;
+// Records of the H314 firmware beside the vortex flowmeter's: command 138's
+// reply (unit, value, unit, value) and the alarm and display bytes.
+inline constexpr std::string_view kH314AlarmLimitsRecord = "h314/138";
+inline constexpr std::string_view kH314AlarmRecord = "h314/alarm";
+inline constexpr std::string_view kH314DisplayRecord = "h314/display";
 
 // Appends the profiles above, made from the finished profiles they derive from.
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);

@@ -359,6 +359,13 @@ struct Variant {
     // font of this height (0: the language's font, captions by language).
     bool fixedCaptions = false;
     int chineseFontHeight = 0;
+    // The fixed texts a page shows in place of dictionary keys (file
+    // messages, block checks, captions), by key.
+    struct Literal {
+        const char* key;
+        const char* text;
+    };
+    std::vector<Literal> literals;
 };
 
 const Variant& ClonePage03();
