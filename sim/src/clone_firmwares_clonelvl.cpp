@@ -2,6 +2,7 @@
 
 #include "record_rules.h"
 #include "sim/b713_profile.h"
+#include "sim/floatflow_profile.h"
 #include "sim/information_records.h"
 #include "sim/level73k5_profile.h"
 #include "sim/linetrim_table.h"
@@ -138,7 +139,76 @@ DeviceProfile H314Firmware(const DeviceProfile& vortex) {
     return p;
 }
 
+constexpr std::size_t kSetPairs[] = {2, 3};
+constexpr std::size_t kPairSize = 5;
+constexpr std::size_t kCharacteristicWriteSize = 2 + 1 + 3 * kPairSize;
+
+CommandReply ReadCharacteristic(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.empty()) return CommandReply{kTooFewDataBytes, {}};
+    const std::uint8_t set = request[0];
+    if (set > 1) return CommandReply{kInvalidSelection, {}};
+    Bytes reply{set, ByteAt(Record(s, kH6137CharacteristicInUse), 0)};
+    const auto record = MutableRecord(s, CharacteristicRecord(set), kSetPairs[set] * kPairSize);
+    reply.insert(reply.end(), record.begin(), record.end());
+    return CommandReply{kOk, reply};
+}
+
+CommandReply WriteCharacteristic(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.size() < kCharacteristicWriteSize) return CommandReply{kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return CommandReply{kInvalidSelection, {}};
+    const std::uint8_t set = request[2];
+    if (set > 1) return CommandReply{kInvalidSelection, {}};
+    if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+    Bytes& record = MutableRecord(s, CharacteristicRecord(set), kSetPairs[set] * kPairSize);
+    std::copy_n(request.begin() + 3, kSetPairs[set] * kPairSize, record.begin());
+    MutableRecord(s, kH6137CharacteristicInUse, 1)[0] = set;
+    return Echo(request.first(kCharacteristicWriteSize));
+}
+
+DeviceProfile H6137Firmware(const DeviceProfile& floatFlow) {
+    DeviceProfile p = floatFlow;
+    p.name = std::string(kH6137ProfileName);
+    p.summary = "the float-type flowmeter on the H6137 firmware (B712) with its clone page";
+    p.identity.deviceType = 0xB712;
+    p.identity.softwareRevision = kH6137SoftwareRevision;
+    p.identity.deviceId = kH6137DeviceId;
+    p.tag = "FT-H6137";
+    p.descriptor = "H6137 FLOW";
+    p.commands[144].handler = ReadCharacteristic;
+    p.commands[145].handler = WriteCharacteristic;
+    p.records[std::string(kH6137CharacteristicInUse)] = Bytes{1};
+    Bytes set0(10, 0), set1(15, 0);
+    set0[0] = 19;
+    PutFloat(set0, 1, 40.0f);
+    set0[5] = 57;
+    PutFloat(set0, 6, 2.5f);
+    set1[0] = 19;
+    PutFloat(set1, 1, 60.0f);
+    set1[5] = 57;
+    PutFloat(set1, 6, 1.5f);
+    set1[10] = 32;
+    PutFloat(set1, 11, 20.0f);
+    p.records[CharacteristicRecord(0)] = set0;
+    p.records[CharacteristicRecord(1)] = set1;
+    // A flow trim of six of its sixteen points.
+    DeviceState state;
+    state.records = p.records;
+    linetrim::LineTrim trim = linetrim::ReadFlowLineTrim(state);
+    trim.count = 6;
+    trim.points.clear();
+    for (std::size_t i = 0; i < linetrim::kFlowLineTrimPoints; ++i)
+        trim.points.push_back({static_cast<float>(4 * i), static_cast<float>(4 * i) + 0.25f});
+    linetrim::WriteFlowLineTrim(state, trim);
+    p.records = state.records;
+    info::AddConstructionRecord(p, info::Construction::Installation, Bytes{1, 3, 2, 0, 1, 0, 1, 0, 0, 0, 0});
+    Bytes inspection{'L', 'I', 'U', 0, 0, 0, 0, 0, 1, 2, 123, 31, 12, 99, 'F', 'L', 'O', 'W', '-', '6', '1', '7'};
+    info::AddInspectionRecord(p, inspection);
+    return p;
+}
+
 }  // namespace clonelvl_profiles
+
+std::string CharacteristicRecord(std::uint8_t set) { return "h6137/characteristic/" + std::to_string(set); }
 
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
     using namespace clonelvl_profiles;
@@ -151,6 +221,7 @@ void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles) {
                                          "the H518 level transmitter (B713), firmware of the 73K5 tree's clone page"));
     }
     if (const DeviceProfile* vortex = Find(profiles, vortex::kProfileName)) profiles.push_back(H314Firmware(*vortex));
+    if (const DeviceProfile* flow = Find(profiles, floatflow::kProfileName)) profiles.push_back(H6137Firmware(*flow));
 }
 
 }  // namespace sim::clonelvl

@@ -5,7 +5,9 @@
 //  - "b713ra1": the same firmware for ClonePage01 (own device key);
 //  - "vortexra2": the vortex flowmeter on the H314's B712 firmware
 //    (ClonePage11): its parameters, the five-point linear correction, the
-//    temperature and pressure calibration tables and the information records.
+//    temperature and pressure calibration tables and the information records;
+//  - "floatflowra3": the float-type flowmeter on the H6137's B712 firmware
+//    (ClonePage13): its flow characteristic sets and the 16-point flow trim.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,15 @@ inline constexpr std::uint32_t kH314DeviceId = 0x0B72A2;
 inline constexpr std::string_view kH314AlarmLimitsRecord = "h314/138";
 inline constexpr std::string_view kH314AlarmRecord = "h314/alarm";
 inline constexpr std::string_view kH314DisplayRecord = "h314/display";
+inline constexpr std::string_view kH6137ProfileName = "floatflowra3";
+inline constexpr std::uint8_t kH6137SoftwareRevision = 0xA3;
+inline constexpr std::uint32_t kH6137DeviceId = 0x0B72A3;
+// The flow characteristic: the set in use (0 or 1, 1 byte), then each set as
+// command 144 answers it after its selector and that byte: (code, float)
+// twice for set 0, three times for set 1.  Command 145 [guard, set, three
+// (code, float) pairs] writes a set and puts it in use.
+inline constexpr std::string_view kH6137CharacteristicInUse = "h6137/characteristic";
+std::string CharacteristicRecord(std::uint8_t set);
 
 // Appends the profiles above, made from the finished profiles they derive from.
 void AddToBuiltinProfiles(std::vector<DeviceProfile>& profiles);
