@@ -40,7 +40,7 @@ TEST_F(ClonePage12, EntersByTheRangeReadAlone) {
     OpenPage();
     EXPECT_EQ(enterFrames_, std::vector<Frame>{E(15)});
     EXPECT_EQ(LastProgressTotal(), 1);
-    EXPECT_EQ(Text(13071), "Magnetostrictive characteristic");
+    EXPECT_EQ(Text(13071), "Magnet characteristic");
     EXPECT_EQ(Text(13070), "Second float");
     EXPECT_TRUE(Enabled(kRead));
     EXPECT_FALSE(Enabled(kWrite));
