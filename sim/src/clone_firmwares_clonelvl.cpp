@@ -15,6 +15,34 @@ namespace sim::clonelvl {
 
 namespace clonelvl_profiles {
 
+using namespace sim::rules;
+
+// Plain writes of records, echoed (the range, damping, units, serial
+// number, alarm and display bytes and the maker's records).
+void AddWrites(DeviceProfile& p, const std::vector<WriteRule>& rules) {
+    for (const WriteRule& r : rules)
+        p.commands[r.command].handler = [r](DeviceState& s, std::span<const std::uint8_t> request) {
+            return Write(r, s, request, {});
+        };
+}
+
+// The range, damping and units over the pv record, the sensor's serial
+// number over its record.
+std::vector<WriteRule> RangeWrites(const std::string& sensor) {
+    const std::string pv(kPvRecord);
+    return {{35, 9, false, {{0, pv, 2, 9}}}, {34, 4, false, {{0, pv, 11, 4}}}, {44, 1, false, {{0, pv, 2, 1}}},
+            {49, 3, false, {{0, sensor, 0, 3}}}};
+}
+
+// The take-over (201 sub-command 255) that closes the clone's writes.
+void AcceptTakeOver(DeviceProfile& p) {
+    Overlay(p, 201, [](DeviceState& s, std::span<const std::uint8_t> rq) -> std::optional<CommandReply> {
+        if (rq.size() < 3 || !GuardOk(rq) || rq[2] != kTakeOverSubCommand) return std::nullopt;
+        if (WriteProtected(s)) return CommandReply{kWriteProtected, {}};
+        return Echo(rq);
+    });
+}
+
 const DeviceProfile* Find(const std::vector<DeviceProfile>& profiles, std::string_view name) {
     const auto it = std::find_if(profiles.begin(), profiles.end(), [name](const DeviceProfile& p) { return p.name == name; });
     return it == profiles.end() ? nullptr : &*it;
@@ -41,10 +69,9 @@ DeviceProfile LevelFirmware(const DeviceProfile& level, std::string_view name, s
         trim.points.push_back({static_cast<float>(100 * i), static_cast<float>(100 * i) + 1.5f});
     linetrim::WriteUserTrim(state, trim);
     p.records = state.records;
+    AcceptTakeOver(p);
     return p;
 }
-
-using namespace sim::rules;
 
 // Configuration tables of the H314 firmware beside the vortex flowmeter's:
 // the output option (10: two bytes, a unit, a float), the pressure and
@@ -129,6 +156,10 @@ DeviceProfile H314Firmware(const DeviceProfile& vortex) {
     p.records[std::string(kH314AlarmRecord)] = Bytes{1};
     p.records[std::string(kH314DisplayRecord)] = Bytes{3, 1};
     AddRecordPair(p, 138, kH314AlarmLimitsRecord, 10);
+    const std::string limitsRecord(kH314AlarmLimitsRecord);
+    std::vector<WriteRule> writes = RangeWrites("vortex/14");
+    writes.push_back({139, 12, true, {{2, limitsRecord, 0, 10}}});
+    AddWrites(p, writes);
     AddRecordPair(p, 162, kH314AlarmRecord, 1);
     AddRecordPair(p, 164, kH314DisplayRecord, 2);
     info::AddIdentityCommands(p, info::Identity{"VORTEX H314", 314001});
@@ -200,6 +231,15 @@ DeviceProfile H6137Firmware(const DeviceProfile& floatFlow) {
         trim.points.push_back({static_cast<float>(4 * i), static_cast<float>(4 * i) + 0.25f});
     linetrim::WriteFlowLineTrim(state, trim);
     p.records = state.records;
+    // The float flowmeter keeps command 14's reply as "sensor".
+    std::vector<WriteRule> writes = RangeWrites("sensor");
+    const std::vector<WriteRule> settings{
+        {139, 12, true, {{2, std::string(floatflow::kAlarmLimitsRecord), 0, 10}}},
+        {163, 1, false, {{0, std::string(floatflow::kAlarmRecord), 0, 1}}},
+        {165, 4, false, {{0, std::string(floatflow::kDisplayRecord), 0, 4}}},
+        {238, 12, true, {{2, std::string(floatflow::kCustomUnitRecord), 1, 10}}}};
+    writes.insert(writes.end(), settings.begin(), settings.end());
+    AddWrites(p, writes);
     info::AddConstructionRecord(p, info::Construction::Installation, Bytes{1, 3, 2, 0, 1, 0, 1, 0, 0, 0, 0});
     Bytes inspection{'L', 'I', 'U', 0, 0, 0, 0, 0, 1, 2, 123, 31, 12, 99, 'F', 'L', 'O', 'W', '-', '6', '1', '7'};
     info::AddInspectionRecord(p, inspection);

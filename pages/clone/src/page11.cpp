@@ -108,6 +108,47 @@ std::vector<BlockRow> Block() {
     return rows;
 }
 
+// --- the writers of the groups only this page has ---------------------------------------------
+
+// Through the host's request buffer, as every write of this page.
+WriteStep Sub149(std::uint8_t sub, std::vector<Put> puts, std::uint8_t count = 14) {
+    puts.insert(puts.begin(), C(2, sub));
+    WriteStep s{149, count, std::move(puts)};
+    s.viaHost = true;
+    s.guarded = true;
+    return s;
+}
+WriteStep Table201(std::uint8_t table, std::vector<Put> puts) {
+    puts.insert(puts.begin(), {C(2, table), C(3, 0, 3)});
+    WriteStep s{201, 20, std::move(puts)};
+    s.viaHost = true;
+    return s;
+}
+
+// The vortex parameters.  The amplifier frame's fifth byte comes from the
+// block (byte 152), so a block loaded from a file writes its own value.
+WriteProgram VortexWriter() {
+    return {{},
+            {Sub149(6, {B(3, 119)}), Sub149(22, {B(3, 171)}), Sub149(8, {C(3, 0), F(4, 124)}),
+             Sub149(11, {C(3, 0), F(4, 132)}), Sub149(12, {C(3, 0), F(4, 140)}), Sub149(13, {C(3, 0), F(4, 148)}),
+             Sub149(17, {C(3, 190), C(4, 0), B(5, 152), B(10, 165), B(11, 164), C(12, 0), C(13, 0), B(14, 169)}, 16),
+             Sub149(21, {B(3, 170)}), Table201(36, {F(6, 288)}), Table201(37, {F(6, 292)}), Table201(11, {F(6, 248)}),
+             Sub149(23, {C(3, 0), F(4, 176)}), Sub149(25, {B(3, 181), C(4, 0, 4)})}};
+}
+
+// The temperature and pressure calibration.  Table 33 is not written: no
+// read of this page fetches it, so the block holds no value of the source
+// for it, and writing one would overwrite the new transmitter's own.
+WriteProgram TempPressWriter() {
+    WriteProgram p{{}, {Table201(53, {F(6, 304)}), Sub149(24, {B(3, 180)})}};
+    for (int j = 0; j < 4; ++j) {
+        const auto at = static_cast<std::int16_t>(252 + 8 * j);
+        p.steps.push_back(Table201(kPairTables[j], {F(6, at), C(10, 0), F(11, static_cast<std::int16_t>(at + 4)),
+                                                    C(15, 0), C(16, 0, 4)}));
+    }
+    return p;
+}
+
 // A group whose "not read" message names it as the page's message does
 // (other words than its label).
 Group Named(Group g, const char* notRead) {

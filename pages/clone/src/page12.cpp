@@ -71,6 +71,46 @@ std::vector<BlockRow> Block() {
     return rows;
 }
 
+// --- the writers of the groups only this page has ---------------------------------------------
+
+WriteStep Frame(std::uint8_t command, std::uint8_t count, std::vector<Put> puts) {
+    WriteStep s{command, count, std::move(puts)};
+    s.guarded = true;
+    return s;
+}
+
+// A 16-bit word of the block, high byte first.
+std::vector<Put> Word(std::uint8_t at, std::int16_t off) {
+    return {B(at, static_cast<std::int16_t>(off + 1)), B(static_cast<std::uint8_t>(at + 1), off)};
+}
+
+// The magnetostrictive characteristic: the record, the function mode's bit 6
+// from the block, the take-over, and the two lengths in millimetres
+// whatever the range unit.
+WriteProgram MagnetCharacteristicWriter() {
+    std::vector<Put> record{B(2, 156), B(3, 157), B(4, 158), B(5, 159)};
+    for (const auto& [at, off] : {std::pair{6, 160}, std::pair{8, 164}, std::pair{10, 168}}) {
+        const auto w = Word(static_cast<std::uint8_t>(at), static_cast<std::int16_t>(off));
+        record.insert(record.end(), w.begin(), w.end());
+    }
+    record.insert(record.end(), {B(12, 172), B(13, 173), B(14, 174), C(15, 0)});
+    WriteStep read{202, 5, {C(2, 0x00), C(3, 0, 2)}};
+    read.readBack = true;
+    return {{},
+            {Frame(147, 16, std::move(record)), read,
+             WriteStep{201, 20, {C(2, 0x00), RB(3, 0, 0xFF, 0), RB(4, 1, 0xBF, 0, 203, 0x40)}},
+             WriteStep{201, 20, {C(2, 0xFF), C(3, 0), C(4, 0)}}, Frame(145, 8, {C(2, 1), C(3, 49), F(4, 120)}),
+             Frame(145, 8, {C(2, 2), C(3, 49), F(4, 124)})}};
+}
+
+// The second float: parameters 7 to 11 in the block's range unit.
+WriteProgram SecondFloatWriter() {
+    WriteProgram p;
+    for (std::uint8_t s = 7; s <= 11; ++s)
+        p.steps.push_back(Frame(145, 8, {C(2, s), B(3, 25), F(4, static_cast<std::int16_t>(136 + 4 * (s - 7)))}));
+    return p;
+}
+
 // Groups in the order of the dialog's rows, which is the read and write
 // order; each group's index is its present flag in the block.
 std::vector<Group> Groups() {
