@@ -6,6 +6,8 @@
 #include "sim/clone_firmwares_clonewr.h"
 #include "sim/linetrim_table.h"
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 
 namespace clone_page08_test {
@@ -289,5 +291,221 @@ TEST_F(ClonePage08, AGroupWhoseTableIsOffSwitchesItOff) {
     // 3 for each group switched off.
     EXPECT_EQ(LastProgressTotal(), 9);
 }
+
+
+// The identity message as the page formats it: the new transmitter's
+// manufacturer, device type and identity byte, then the block's.
+std::string Mismatch(const std::string& format, std::initializer_list<unsigned> v) {
+    std::array<char, 512> out{};
+    const auto a = std::vector<unsigned>(v);
+    std::snprintf(out.data(), out.size(), format.c_str(), a[0], a[1], a[2], a[3], a[4], a[5]);
+    return out.data();
+}
+
+// Every refusal comes before the frames it guards: nothing ticked, an
+// unread group, a block of another kind before any frame; no answer at
+// address 0 after the poll alone; a transmitter of another kind after the
+// identification, before any write.
+TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    const Bytes file = ReadAndSave(Dir() + "/refuse.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const std::string note = Dict("note_write_clone");
+    struct Case {
+        const char* name;
+        std::vector<int> boxes;
+        std::function<void()> prepare;
+        std::vector<std::string> texts;
+        std::vector<Frame> frames;
+    };
+    auto load = [&](std::size_t at, std::uint8_t value) {
+        return [&, at, value] {
+            Bytes changed = file;
+            changed[kHead + at] = value;
+            Reseal(changed, kBlockSize);
+            const std::string path = Dir() + "/changed.cf7";
+            WriteWhole(path, changed);
+            files.Answer(path);
+            Press(kReadFile);
+        };
+    };
+    auto target = [&](std::function<void(sim::Identity&)> change) {
+        return [this, change] { sim_.ModifyState(0, [&](sim::DeviceState& s) { change(s.identity); }); };
+    };
+    const std::string format = Dict("format_device_type_not_match");
+    const std::vector<Case> cases{
+        {"nothing ticked", {}, {}, {Dict("err_sel_clone_items")}, {}},
+        {"unread group", {kRangeBox, kLinBox}, {}, {Dict("err_linearization_data_invalid")}, {}},
+        {"block of another type", {kRangeBox}, load(10, 0x12), {}, {}},
+        {"no answer", {kRangeBox}, [this] { sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::NoAnswer}); },
+         {note, Dict("err_poll_transmitter")}, {}},
+        {"identity byte", {kRangeBox}, load(16, 0x05),
+         {note, Mismatch(format, {0x5C3D, 0xB711, 0x04, 0x5C3D, 0xB711, 0x05})}, {E(0), Identification()}},
+        {"device type", {kRangeBox}, target([](sim::Identity& i) { i.deviceType = 0xB712; }),
+         {note, Mismatch(format, {0x5C3D, 0xB712, 0x04, 0x5C3D, 0xB711, 0x04})}, {E(0), Identification()}},
+        {"manufacturer", {kRangeBox}, target([](sim::Identity& i) { i.manufacturer = 0x5C3E; }),
+         {note, Mismatch(format, {0x5C3E, 0xB711, 0x04, 0x5C3D, 0xB711, 0x04})}, {E(0), Identification()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_.ClearFaults();
+        sim_.ModifyState(0, [](sim::DeviceState& s) {
+            s.identity.deviceType = sim::b711::kDeviceType;
+            s.identity.manufacturer = sim::b711::kManufacturer;
+        });
+        files.Answer(Dir() + "/refuse.cf7");
+        Press(kReadFile);
+        if (c.prepare) c.prepare();
+        Tick({});
+        for (const int box : c.boxes) BoxOf(box)->SetCheck(BST_CHECKED);
+        Frames();
+        Press(kWrite);
+        std::vector<std::string> texts = BoxTexts();
+        if (std::string(c.name) == "block of another type") {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].substr(0, 10), Dict("err_file_device_type").substr(0, 10));
+        } else {
+            EXPECT_EQ(texts, c.texts);
+        }
+        std::vector<Frame> sent = Frames();
+        // An unanswered poll is tried three times.
+        if (std::string(c.name) == "no answer") {
+            EXPECT_FALSE(sent.empty());
+            for (const Frame& f : sent) EXPECT_EQ(f.command, 0);
+        } else {
+            EXPECT_EQ(sent, c.frames);
+        }
+    }
+    sim_.ClearFaults();
+    // Answering No sends nothing and shows nothing more.
+    files.Answer(Dir() + "/refuse.cf7");
+    Press(kReadFile);
+    Tick({kRangeBox});
+    Frames();
+    Press(kWrite, IDNO);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{note});
+    EXPECT_TRUE(Frames().empty());
+}
+
+// A group that fails ends the run: the groups before it written, the ones
+// after it not sent; the host's bar set to each written
+// group's fixed position; "send failed" once.
+TEST_F(ClonePage08, AGroupFailingMidRunEndsTheRun) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox, kBasicBox, kInfoBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/midrun.cf7", files).size(), kFileSize);
+    sim_.SetFault(0, 47, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    Frames();
+    shell_.Clear();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 35, 132, 34, 47, 47, 47}));
+    // Range 3, basic settings 8, information 4; after the range the bar stands at 2.
+    std::vector<std::intptr_t> positions;
+    for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
+        if (m.message == korvane::kMsgSetProgressPos) positions.push_back(m.wParam);
+    EXPECT_EQ(LastProgressTotal(), 3 + 8 + 4);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 2);
+}
+
+// A block the writers cannot take: each check refuses its group before
+// any frame of it, with the check's own text (no caption) and then "send
+// failed"; equal sensor limits after 44 and 35, before 132.
+TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes file = ReadAndSave(Dir() + "/checks.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    struct Case {
+        int box;
+        std::vector<std::pair<std::size_t, Bytes>> edits;
+        const char* key;
+        std::vector<int> commands;   // after the poll and the identification
+    };
+    const std::vector<Case> cases{
+        {kLinBox, {{38, {16}}}, "err_line_pts_unreason", {}},
+        {kLinBox, {{44, Le(1.0f)}}, "err_linearization_coll_press_unreasonable", {}},
+        {kTempBox, {{161, {4}}}, "err_pres_pts_unreason", {}},
+        {kTempBox, {{164 + 4, Le(20.0f)}}, "err_temptrim_calib_temp_unreasonable", {}},
+        {kTempBox, {{240 + 12 + 4, Le(120.0f)}}, "err_temptrim_coll_press_unreasonable", {}},
+        {kTrimBox, {{336, {6}}}, "err_user_pts_unreason", {}},
+        {kTrimBox, {{360 + 4, Le(11.0f)}}, "err_usertrim_calib_press_unreasonable", {}},
+        {kRangeBox, {{488, Le(5.0f)}, {492, Le(5.0f)}}, "err_snsr_data", {44, 35}},
+        {kRangeBox, {{488, Bytes{0, 0, 0xC0, 0x7F}}}, "err_snsr_data", {44, 35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Bytes changed = file;
+        for (const auto& [at, bytes] : c.edits) std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kHead + at));
+        Reseal(changed, kBlockSize);
+        const std::string path = Dir() + "/check.cf7";
+        WriteWhole(path, changed);
+        files.Answer(path);
+        Press(kReadFile);
+        Tick({c.box});
+        Frames();
+        Press(kWrite);
+        const std::vector<Box> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[1].text, Dict(c.key));
+        EXPECT_EQ(boxes[1].caption, c.box == kRangeBox ? Dict("error") : "");
+        EXPECT_EQ(boxes[2].text, Dict("send_failed"));
+        std::vector<int> commands = Commands(Frames());
+        ASSERT_GE(commands.size(), 2u);
+        EXPECT_EQ(std::vector<int>(commands.begin() + 2, commands.end()), c.commands);
+    }
+}
+
+// The sensor limits are sent in kilopascal, converted from the range unit
+// by the page's own factors; a unit without a usable factor (253 with a
+// custom factor of 0) sends no 132 and says so once.
+TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
+    uitest::FileDialogRecorder files;
+    OpenPage("EN", [](sim::DeviceState& s) {
+        MakeFirstInstrument(s);
+        sim::b711::Settings settings = sim::b711::ReadSettings(s);
+        settings.rangeUnit = 6;   // psi
+        sim::b711::WriteSettings(s, settings);
+    });
+    Tick({kRangeBox});
+    const Bytes file = ReadAndSave(Dir() + "/psi.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    Frames();
+    Press(kWrite);
+    const std::vector<Frame> sent = Frames();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[4], (Frame{132, Guarded(Cat(Cat({0, 0, 12}, FloatBytes(static_cast<float>(4000.0 / 0.14503785))),
+                                                FloatBytes(static_cast<float>(-100.0 / 0.14503785))))}));
+    // The custom unit: its factor from the page's last read of 239.
+    sim_.ModifyState(0, [](sim::DeviceState& s) {
+        sim::b711::Settings settings = sim::b711::ReadSettings(s);
+        settings.rangeUnit = 253;
+        sim::b711::WriteSettings(s, settings);
+        auto& unit = s.records["custom_unit"];
+        std::fill(unit.begin() + 5, unit.begin() + 9, 0);
+    });
+    Press(kRead);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor"),
+                                                    Dict("send_failed")}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 35}));
+}
+
+class Clone08Shots : public ClonePage08, public ::testing::WithParamInterface<std::string> {};
+TEST_P(Clone08Shots, Screenshot) {
+    uitest::FileDialogRecorder files;
+    OpenPage(GetParam());
+    Tick({kRangeBox, kInfoBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/shot.cf7", files).size(), kFileSize);
+    Press(kWrite);
+    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone08-" + GetParam() + ".png")));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, Clone08Shots, ::testing::Values("CN", "EN"));
 
 }  // namespace clone_page08_test
