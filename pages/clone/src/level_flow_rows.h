@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clone/tables.h"
+#include "clone/write_driver.h"
 
 namespace clonepage::level_flow {
 
@@ -119,6 +120,9 @@ inline ReadStep Parameter(std::uint8_t selector) {
     s.selectorOnly = true;
     return s;
 }
+// A group written by one program, whatever the block holds.
+inline WriteGroup Written(WriteProgram program) { return WriteGroup{{WriteStage{-1, 0, std::move(program), {}}}}; }
+
 inline ReadProgram Reads(std::vector<ReadStep> steps) { return ReadProgram{std::move(steps), -1, 0, 0}; }
 
 // The dialog's captions of these pages: the group labels (with their keys)

@@ -161,7 +161,7 @@ Group Named(Group g, const char* notRead) {
 std::vector<Group> Groups() {
     return {
         Named({1, 13003, 13071, "CHK3", 13046, 13054, 13062, "涡街参数",
-               Reads({Parameter(0), Parameter(1), {150}, Table(11), Table(36), Table(37)}), {}},
+               Reads({Parameter(0), Parameter(1), {150}, Table(11), Table(36), Table(37)}), Written(VortexWriter())},
               "错误: \"传感器配置\"数据未读取!"),
         Named({0, 13000, 13070, "CHK1", 13045, 13053, 13061, "量程设置", Reads({{14}, {15}}), {}},
               "错误: \"量程设置\"数据未读取!"),
@@ -169,7 +169,7 @@ std::vector<Group> Groups() {
                Reads({Table(0x03), Table(0x05, Fixed(kLinPoints)), Table(48)}), {}},
               "错误: \"线性化\"数据未读取!"),
         Named({3, 13004, 13073, "CHK4", 13048, 13056, 13064, "温压校准",
-               Reads({Table(53), Table(26), Table(27), Table(28), Table(29)}), {}},
+               Reads({Table(53), Table(26), Table(27), Table(28), Table(29)}), Written(TempPressWriter())},
               "错误: \"温度补偿\"数据未读取!"),
         Named({4, 13005, 13074, "CHK5", 13049, 13057, 13065, "基本设置",
                Reads({{15}, {138}, {164}, Table(0x00), Table(0x0A), Table(49)}), {}},
@@ -227,6 +227,15 @@ Variant Make() {
     v.rows = {{13003, 60}, {13000, 78}, {13002, 96}, {13004, 121}, {13005, 146}, {13008, 164}};
     v.sections = {{13016, 60, "传感器配置:"}, {13025, 114, nullptr}, {13017, 121, "制造商校准:"},
                   {13026, 139, nullptr},     {13018, 146, "出厂设置:"}};
+    // The range, linear correction, basic settings and information by the
+    // writers the later clone pages share; the "not read" refusals stay the
+    // page's own words.
+    const std::vector<Group> own = Groups();
+    ApplyWriteDriver(v, DriverPage::P11);
+    for (std::size_t i = 0; i < v.groups.size(); ++i) {
+        v.groups[i].notReadKey = nullptr;
+        v.groups[i].notReadText = own[i].notReadText;
+    }
     return v;
 }
 

@@ -116,12 +116,13 @@ WriteProgram SecondFloatWriter() {
 std::vector<Group> Groups() {
     std::vector<Group> g;
     g.push_back({0, 13003, 13071, "CHK3", 13046, 13054, 13062, "磁致特性",
-                 Reads({Parameter(1), Parameter(2), {146}}), {}, "err_magn_charac_data_invalid"});
+                 Reads({Parameter(1), Parameter(2), {146}}), Written(MagnetCharacteristicWriter()),
+                 "err_magn_charac_data_invalid"});
     g.push_back({2, 13002, 13072, "CHK2", 13047, 13055, 13063, "量程设置", Reads({{14}, {15}}), {},
                  "err_pv_range_data_invalid"});
     g.push_back({1, 13000, 13070, "CHK1", 13045, 13053, 13061, "第二浮子",
-                 Reads({Parameter(7), Parameter(8), Parameter(9), Parameter(10), Parameter(11)}), {},
-                 "err_float2_data_invalid"});
+                 Reads({Parameter(7), Parameter(8), Parameter(9), Parameter(10), Parameter(11)}),
+                 Written(SecondFloatWriter()), "err_float2_data_invalid"});
     g.push_back({3, 13004, 13073, "CHK4", 13048, 13056, 13064, "用户校准",
                  Reads({Table(0x03), Table(0x05, Fixed(kUserTrimPoints))}), {}, "err_user_trim_data_invalid"});
     g.push_back({4, 13005, 13074, "CHK5", 13049, 13057, 13065, "基本设置",
@@ -170,6 +171,9 @@ Variant Make() {
                            {13073, "user_trim"},
                            {13074, "basic_set"},
                            {13075, "informations"}});
+    // The range, user trim, basic settings and information by the writers
+    // the later clone pages share.
+    ApplyWriteDriver(v, DriverPage::P12);
     return v;
 }
 

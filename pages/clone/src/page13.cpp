@@ -97,8 +97,8 @@ WriteStage CharacteristicWriter() {
 
 std::vector<Group> Groups() {
     std::vector<Group> g;
-    g.push_back({0, 13003, 13071, "CHK3", 13046, 13054, 13062, "磁致特性", Reads({Parameter(1), Parameter(0)}), {},
-                 "err_magn_charac_data_invalid"});
+    g.push_back({0, 13003, 13071, "CHK3", 13046, 13054, 13062, "磁致特性", Reads({Parameter(1), Parameter(0)}),
+                 WriteGroup{{CharacteristicWriter()}}, "err_magn_charac_data_invalid"});
     g.push_back({1, 13002, 13072, "CHK2", 13047, 13055, 13063, "量程设置", Reads({{14}, {15}}), {},
                  "err_pv_range_data_invalid"});
     g.push_back({2, 13004, 13073, "CHK4", 13048, 13056, 13064, "流量校准",
@@ -148,6 +148,9 @@ Variant Make() {
                            {13073, "flow_trim"},
                            {13074, "basic_set"},
                            {13075, "informations"}});
+    // The range, flow trim, basic settings and information by the writers
+    // the later clone pages share.
+    ApplyWriteDriver(v, DriverPage::P13);
     return v;
 }
 
