@@ -22,6 +22,11 @@ constexpr int kMagnetBox = 13003, kRangeBox = 13002, kFloat2Box = 13000, kUserTr
 constexpr std::size_t kBlockSize = 312, kFileSize = 26 + 17 + 312 + 4, kHead = kFileHead;
 
 inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
 class ClonePage12 : public CloneFixture {
 protected:
@@ -258,6 +263,98 @@ TEST_F(ClonePage12, AnUnreadGroupIsRefusedByItsKey) {
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict(c.key)}) << c.box;
         EXPECT_TRUE(Frames().empty()) << c.box;
     }
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+// The second instrument: another device id and other values in every group.
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B71B0;
+    for (const char* record : {"value/1", "value/2", "value/7", "value/8", "value/9", "value/10", "value/11",
+                               "value/5", "value/6"})
+        s.records[record] = FloatBytes(3.0f);
+    s.records[std::string(sim::level73k5::kSensorBlockRecord)] = Bytes(16, 0);
+    s.records["display"] = {0, 0, 0, 0};
+    s.records["alarm"] = {1};
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+
+// Every group written to a second instrument reads back equal.
+TEST_F(ClonePage12, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(LastProgressTotal(), 46);
+    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
+        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
+    }
+}
+
+// The magnet characteristic and the second float, frame by frame: the
+// record's words high byte first, the function mode's bit 6 from the block
+// over what the new transmitter holds (the frame's other bytes as the
+// record left them), the lengths in millimetres whatever the range unit,
+// the second float in the block's range unit.
+TEST_F(ClonePage12, TheMagnetAndSecondFloatWritersSendTheirFrames) {
+    uitest::FileDialogRecorder files;
+    OpenPage("EN", [](sim::DeviceState& s) {
+        s.records[std::string(sim::level73k5::kSensorBlockRecord)] = {0, 0, 1, 2, 3, 4, 0x12, 0x34, 0x56, 0x78,
+                                                                       0x9A, 0xBC, 5, 6, 7, 0};
+        s.records["config/0"] = {0x12, 0x40};
+        s.records[std::string(sim::level73k5::kPvRecord)][2] = 48;   // cm
+    });
+    Tick({kMagnetBox, kFloat2Box});
+    const Bytes file = ReadAndSave(Dir() + "/magnet.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    EXPECT_EQ(Sub(block, 160, 4), (Bytes{0x34, 0x12, 0, 0}));
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x05, 0x83}; });
+    Frames();
+    Press(kWrite);
+    const Bytes record{1, 2, 3, 4, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 5, 6, 7, 0};
+    Bytes mode{0x00, 0x05, 0xC3};   // 0x83 with the block's bit 6 (0x40 set)
+    mode.insert(mode.end(), record.begin() + 3, record.end());
+    mode.resize(18, 0);
+    std::vector<Frame> expected{E(0), Identification(), {147, Guarded(record)}, Cfg(0x00), {201, Guarded(mode)},
+                                {201, Guarded({0xFF, 0, 0, 4, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 5, 6, 7, 0, 0, 0, 0, 0})},
+                                {145, Guarded(Join({{1, 49}, BlockFloat(block, 120)}))},
+                                {145, Guarded(Join({{2, 49}, BlockFloat(block, 124)}))}};
+    for (std::uint8_t p = 7; p <= 11; ++p)
+        expected.push_back({145, Guarded(Join({{p, 48}, BlockFloat(block, 136 + 4u * (p - 7))}))});
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(sim_.StateOf(0).records.at("config/0"), (Bytes{0x05, 0xC3}));
+}
+
+// A group failing half way: "send_failed" once, the later groups unsent;
+// afterwards the boxes of the groups the block holds are enabled, the
+// others and select all disabled.
+TEST_F(ClonePage12, AFailedGroupEndsTheWriteAndTheBlockGatesTheBoxes) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kMagnetBox, kFloat2Box, kInfoBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/fail.cf7", files).size(), kFileSize);
+    sim_.SetFault(0, 145, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    Frames();
+    Press(kWrite);
+    const auto frames = Frames();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 145; }), 3);
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 18; }), 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+    for (const int box : groupBoxes_)
+        EXPECT_EQ(Enabled(box), box == kMagnetBox || box == kFloat2Box || box == kInfoBox) << box;
+    EXPECT_FALSE(Enabled(kSelectAll));
+    for (const int id : {kRead, kReadAndSave, kReadFile, kWrite}) EXPECT_TRUE(Enabled(id)) << id;
 }
 
 class Clone12Shots : public ClonePage12, public ::testing::WithParamInterface<std::string> {};
