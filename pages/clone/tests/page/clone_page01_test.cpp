@@ -126,6 +126,35 @@ TEST_F(ClonePage01, AnH518FileLoads) {
     EXPECT_EQ(BoxOf(kMagnetBox)->GetCheck(), BST_CHECKED);
 }
 
+// Two instruments of the H518 firmware that answers the service query: the
+// page clones one to the other, which reads back equal.
+TEST_F(ClonePage01, EveryGroupClonedBetweenTwoH518InstrumentsReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenOnH518();
+    Press(kSelectAll);
+    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    sim_.ModifyState(0, [](sim::DeviceState& s) {
+        s.identity.deviceId = 0x0B71B1;
+        for (const char* record : {"value/1", "value/7", "value/5"}) s.records[record] = FloatBytes(3.0f);
+        s.records[std::string(k5::kSensorBlockRecord)] = Bytes(16, 0);
+        s.records["display"] = {0, 0, 0, 0};
+        s.tag = "OTHER";
+    });
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    const auto frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), E(0));
+    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
+        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
+    }
+}
+
 class Clone01Shots : public ClonePage01, public ::testing::WithParamInterface<std::string> {};
 TEST_P(Clone01Shots, Screenshot) {
     OpenOn73K5({}, GetParam());
