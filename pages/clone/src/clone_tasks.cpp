@@ -444,8 +444,9 @@ void CHCloneDlg::PutBytes(const Put& p, int i, int j, const std::vector<int>& co
     case Src::Setting: {
         const auto& settings = korvane::GetImplementationSettings();
         const std::uint8_t bytes[] = {settings.guardPrefix[0], settings.guardPrefix[1],
-                                      settings.customUnitTextSelector, settings.customUnitValueSelector};
-        put(p.at, bytes[p.value & 3]);
+                                      settings.customUnitTextSelector, settings.customUnitValueSelector,
+                                      settings.channelBlockMark};
+        put(p.at, bytes[std::min<std::size_t>(p.value, std::size(bytes) - 1)]);
         break;
     }
     case Src::ReadBack: {

@@ -125,13 +125,22 @@ WriteStep Table201(std::uint8_t table, std::vector<Put> puts) {
     return s;
 }
 
+// The mark the amplifier write carries after its sub-code: the same in every
+// page that sends it, so the instrument takes it from this page too.
+Put ChannelBlockMark(std::uint8_t at) {
+    Put p{at, Src::Setting};
+    p.value = 4;
+    return p;
+}
+
 // The vortex parameters.  The amplifier frame's fifth byte comes from the
 // block (byte 152), so a block loaded from a file writes its own value.
 WriteProgram VortexWriter() {
     return {{},
             {Sub149(6, {B(3, 119)}), Sub149(22, {B(3, 171)}), Sub149(8, {C(3, 0), F(4, 124)}),
              Sub149(11, {C(3, 0), F(4, 132)}), Sub149(12, {C(3, 0), F(4, 140)}), Sub149(13, {C(3, 0), F(4, 148)}),
-             Sub149(17, {C(3, 190), C(4, 0), B(5, 152), B(10, 165), B(11, 164), C(12, 0), C(13, 0), B(14, 169)}, 16),
+             Sub149(17, {ChannelBlockMark(3), C(4, 0), B(5, 152), B(10, 165), B(11, 164), C(12, 0), C(13, 0), B(14, 169)},
+                    16),
              Sub149(21, {B(3, 170)}), Table201(36, {F(6, 288)}), Table201(37, {F(6, 292)}), Table201(11, {F(6, 248)}),
              Sub149(23, {C(3, 0), F(4, 176)}), Sub149(25, {B(3, 181), C(4, 0, 4)})}};
 }

@@ -142,7 +142,8 @@ enum class Src : std::uint8_t {
     // most significant byte first.
     ScaledFloat,
     // A byte of the implementation's settings: `value` 0 and 1 the guard
-    // prefix's bytes, 2 and 3 the custom unit's text and value selectors.
+    // prefix's bytes, 2 and 3 the custom unit's text and value selectors,
+    // 4 the channel block mark of the vortex amplifier's write.
     Setting,
 };
 

@@ -18,6 +18,11 @@ constexpr int kRangeBox = 13000, kVortexBox = 13003, kLinBox = 13002, kTempPress
 constexpr std::size_t kBlockSize = 308, kFileSize = 26 + 17 + 308 + 4, kHead = kFileHead;
 
 inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
 class ClonePage11 : public CloneFixture {
 protected:
@@ -184,6 +189,97 @@ TEST_F(ClonePage11, TheChecksOfALoadedFileRefuseBeforeAnyFrame) {
     files.Answer(shortPath);
     Press(kReadFile);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 文件" + shortPath + "检验和错误!"});
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+// The second instrument: another device id and other values in every group.
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B72B2;
+    // The flow value records lead with their selector, as their replies do.
+    s.records["vortex/144/0"] = Bytes(11, 0);
+    s.records["vortex/144/1"] = Bytes(17, 0);
+    s.records["vortex/144/1"][0] = 1;
+    s.records["vortex/150"] = Bytes(28, 0);
+    for (const char* table : {"config/11", "config/36", "config/37", "config/48", "config/53", "config/10"})
+        s.records[table] = Bytes(7, 0);
+    for (const char* table : {"config/26", "config/27", "config/28", "config/29"}) s.records[table] = Bytes(12, 0);
+    s.records["config/49"] = {0};
+    s.records[std::string(lvl::kH314AlarmLimitsRecord)] = Bytes(10, 0);
+    s.records[std::string(lvl::kH314DisplayRecord)] = {0, 0};
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+
+// Every group written to a second instrument reads back equal (the
+// alarm direction, which the page never reads, aside).
+TEST_F(ClonePage11, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
+    EXPECT_EQ(LastProgressTotal(), 50);
+    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
+        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
+    }
+}
+
+// The vortex parameters and the temperature and pressure calibration, each
+// request in the host's buffer: the amplifier frame of 16 bytes with the
+// block's byte 152, the calibration pairs without table 33.
+TEST_F(ClonePage11, TheVortexAndCalibrationWritersSendTheirRequests) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kVortexBox, kTempPressBox});
+    const Bytes file = ReadAndSave(Dir() + "/vortex.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    // A file whose amplifier byte differs from what the page last read.
+    Bytes changed = file;
+    changed[kHead + 152] = 0x03;
+    Reseal(changed, kBlockSize);
+    WriteWhole(Dir() + "/vortex3.cf7", changed);
+    files.Answer(Dir() + "/vortex3.cf7");
+    Press(kReadFile);
+    ASSERT_TRUE(Boxes().empty());
+    const Bytes b(changed.begin() + kHead, changed.begin() + kHead + kBlockSize);
+    Frames();
+    Press(kWrite);
+    const auto frames = Frames();
+    const auto requestsOf = [&frames](std::uint8_t command) {
+        std::vector<Bytes> out;
+        for (const Frame& f : frames)
+            if (f.command == command) out.push_back(f.data);
+        return out;
+    };
+    const std::vector<Bytes> v149 = requestsOf(149);
+    ASSERT_EQ(v149.size(), 11u);
+    EXPECT_EQ(Sub(v149[0], 2, 2), (Bytes{6, b[119]}));
+    EXPECT_EQ(Sub(v149[1], 2, 2), (Bytes{22, b[171]}));
+    EXPECT_EQ(Sub(v149[2], 2, 6), Join({{8, 0}, BlockFloat(b, 124)}));
+    EXPECT_EQ(v149[6].size(), 16u);
+    EXPECT_EQ(Sub(v149[6], 2, 4), (Bytes{17, korvane::GetImplementationSettings().channelBlockMark, 0, 0x03}));
+    EXPECT_EQ(Sub(v149[6], 10, 5), (Bytes{b[165], b[164], 0, 0, b[169]}));
+    EXPECT_EQ(v149[7].size(), 14u);
+    EXPECT_EQ(Sub(v149[9], 2, 6), Join({{25, b[181]}, Bytes(4, 0)}));
+    EXPECT_EQ(Sub(v149[10], 2, 2), (Bytes{24, b[180]}));
+    std::vector<std::uint8_t> tables;
+    for (const Bytes& r : requestsOf(201)) tables.push_back(r[2]);
+    EXPECT_EQ(tables, (std::vector<std::uint8_t>{36, 37, 11, 53, 26, 27, 28, 29}));
+    const Bytes pair = requestsOf(201)[4];
+    EXPECT_EQ(pair.size(), 20u);
+    EXPECT_EQ(Sub(pair, 6, 4), BlockFloat(b, 252));
+    EXPECT_EQ(Sub(pair, 10, 5), Join({{0}, BlockFloat(b, 256)}));
+    EXPECT_EQ(Sub(pair, 15, 5), Bytes(5, 0));
+    EXPECT_EQ(sim_.StateOf(0).records.at("vortex/150")[2], 0x03);
 }
 
 class Clone11Shots : public ClonePage11, public ::testing::WithParamInterface<std::string> {};
