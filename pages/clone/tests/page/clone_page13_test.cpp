@@ -17,6 +17,11 @@ constexpr int kCharacteristicBox = 13003, kRangeBox = 13002, kFlowTrimBox = 1300
 constexpr std::size_t kBlockSize = 348, kFileSize = 26 + 17 + 348 + 4, kHead = kFileHead;
 
 inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
 class ClonePage13 : public CloneFixture {
 protected:
@@ -183,6 +188,72 @@ TEST_F(ClonePage13, AnUnreadGroupIsRefusedByItsKey) {
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict(c.key)}) << c.box;
         EXPECT_TRUE(Frames().empty()) << c.box;
     }
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B72B3;
+    s.records[std::string(lvl::kH6137CharacteristicInUse)] = {0};
+    s.records[lvl::CharacteristicRecord(1)] = Bytes(15, 0);
+    s.records["alarm_limits"] = Bytes(10, 0);
+    s.records["display"] = {0, 0, 0, 0};
+    s.records["alarm"] = {1};
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+
+// Every group written to a second instrument reads back equal (the custom
+// unit's text aside, which the basic settings' write sends as zeros).
+TEST_F(ClonePage13, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(LastProgressTotal(), 46);
+    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 12 && i < kHead + 16) continue;    // the device id
+        if (i >= kHead + 328 && i < kHead + 333) continue;  // the custom unit's text
+        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
+    }
+}
+
+// The flow characteristic in one frame of 18 bytes: set 1 when the block's
+// selector byte is 1, else set 0 with a zero third pair.
+TEST_F(ClonePage13, TheCharacteristicIsOneFrameOfTheSetInUse) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kCharacteristicBox});
+    const Bytes file = ReadAndSave(Dir() + "/characteristic.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes b(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    ASSERT_EQ(b[123], 1);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
+                                            {145, Guarded(Join({{1, b[140]}, BlockFloat(b, 144), {b[148]},
+                                                                BlockFloat(b, 152), {b[156]}, BlockFloat(b, 160)}))}}));
+    Bytes other = file;
+    other[kHead + 123] = 2;
+    Reseal(other, kBlockSize);
+    WriteWhole(Dir() + "/set0.cf7", other);
+    files.Answer(Dir() + "/set0.cf7");
+    Press(kReadFile);
+    ASSERT_TRUE(Boxes().empty());
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
+                                            {145, Guarded(Join({{0, b[124]}, BlockFloat(b, 128), {b[132]},
+                                                                BlockFloat(b, 136), Bytes(5, 0)}))}}));
+    EXPECT_EQ(sim_.StateOf(0).records.at(std::string(lvl::kH6137CharacteristicInUse)), Bytes{0});
 }
 
 class Clone13Shots : public ClonePage13, public ::testing::WithParamInterface<std::string> {};
