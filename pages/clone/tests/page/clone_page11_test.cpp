@@ -17,12 +17,6 @@ constexpr int kRangeBox = 13000, kVortexBox = 13003, kLinBox = 13002, kTempPress
               kInfoBox = 13008;
 constexpr std::size_t kBlockSize = 308, kFileSize = 26 + 17 + 308 + 4, kHead = kFileHead;
 
-inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
-inline Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 class ClonePage11 : public CloneFixture {
 protected:

@@ -21,12 +21,6 @@ constexpr int kMagnetBox = 13003, kRangeBox = 13002, kFloat2Box = 13000, kUserTr
               kInfoBox = 13008;
 constexpr std::size_t kBlockSize = 312, kFileSize = 26 + 17 + 312 + 4, kHead = kFileHead;
 
-inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
-inline Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 class ClonePage12 : public CloneFixture {
 protected:
@@ -355,6 +349,33 @@ TEST_F(ClonePage12, AFailedGroupEndsTheWriteAndTheBlockGatesTheBoxes) {
         EXPECT_EQ(Enabled(box), box == kMagnetBox || box == kFloat2Box || box == kInfoBox) << box;
     EXPECT_FALSE(Enabled(kSelectAll));
     for (const int id : {kRead, kReadAndSave, kReadFile, kWrite}) EXPECT_TRUE(Enabled(id)) << id;
+}
+
+// A user trim point count outside 2 to 11 fails its group before any frame
+// of it, with its message and no final one; the range before it is written.
+TEST_F(ClonePage12, AnImplausibleUserTrimCountSendsNoFrameOfItsGroup) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox, kUserTrimBox});
+    Bytes file = ReadAndSave(Dir() + "/count.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    for (const std::uint8_t count : {1, 12}) {
+        file[kHead + 204] = count;
+        Reseal(file, kBlockSize);
+        WriteWhole(Dir() + "/count12.cf7", file);
+        files.Answer(Dir() + "/count12.cf7");
+        Press(kReadFile);
+        ASSERT_TRUE(Boxes().empty());
+        Frames();
+        Press(kWrite);
+        const auto frames = Frames();
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 201; }), 0)
+            << int(count);
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 35; }), 1)
+            << int(count);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_user_pts_unreason")}))
+            << int(count);
+    }
 }
 
 class Clone12Shots : public ClonePage12, public ::testing::WithParamInterface<std::string> {};

@@ -16,12 +16,6 @@ namespace lvl = sim::clonelvl;
 constexpr int kCharacteristicBox = 13003, kRangeBox = 13002, kFlowTrimBox = 13004, kBasicBox = 13005, kInfoBox = 13008;
 constexpr std::size_t kBlockSize = 348, kFileSize = 26 + 17 + 348 + 4, kHead = kFileHead;
 
-inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
-inline Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 class ClonePage13 : public CloneFixture {
 protected:
@@ -254,6 +248,26 @@ TEST_F(ClonePage13, TheCharacteristicIsOneFrameOfTheSetInUse) {
                                             {145, Guarded(Join({{0, b[124]}, BlockFloat(b, 128), {b[132]},
                                                                 BlockFloat(b, 136), Bytes(5, 0)}))}}));
     EXPECT_EQ(sim_.StateOf(0).records.at(std::string(lvl::kH6137CharacteristicInUse)), Bytes{0});
+}
+
+// A flow trim point count outside 2 to 16 fails its group before any frame
+// of it, with its message and no final one.
+TEST_F(ClonePage13, AnImplausibleFlowTrimCountSendsNoFrameOfItsGroup) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kFlowTrimBox});
+    Bytes file = ReadAndSave(Dir() + "/count.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    file[kHead + 193] = 17;
+    Reseal(file, kBlockSize);
+    WriteWhole(Dir() + "/count17.cf7", file);
+    files.Answer(Dir() + "/count17.cf7");
+    Press(kReadFile);
+    ASSERT_TRUE(Boxes().empty());
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_user_pts_unreason")}));
 }
 
 class Clone13Shots : public ClonePage13, public ::testing::WithParamInterface<std::string> {};
