@@ -104,26 +104,38 @@ TEST_F(ClonePage01, The73K5IsReadButItsBlockIsNotWritten) {
     EXPECT_TRUE(Frames().empty());
 }
 
-// A file of the H518 page loads here: the two pages share one format.
-TEST_F(ClonePage01, AnH518FileLoads) {
+// A file the H518 page (ClonePage12) saved loads here: the two pages share
+// one format.  Its groups are ticked and enabled by its flags.
+TEST_F(ClonePage01, AFileOfTheH518PageLoads) {
     uitest::FileDialogRecorder files;
-    OpenOnH518();
-    Press(kSelectAll);
-    const Bytes saved = ReadAndSave(Dir() + "/h518.cf7", files);
-    ASSERT_EQ(saved.size(), kFileSize);
-    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 23), "TORVAX H518 Clone File.");
-    EXPECT_EQ(files.Requests().front().fileName, "H518-" + std::to_string(lvl::kH518DiagnosticDeviceId));
-    Bytes file = saved;
+    OpenOn73K5();
+    Bytes file = ReadWhole(std::string(KORVANE_RUNTIME_DIR) + "/../tests/fuzz/corpus/clone_file/h518_all_groups.cf7");
+    ASSERT_EQ(file.size(), kFileSize);
+    EXPECT_EQ(Sub(file, kHead + 8, 2), (Bytes{0x13, 0xB7}));
     file[kHead + 1] = 0;   // no second float
     Reseal(file, kBlockSize);
     WriteWhole(Dir() + "/loaded.cf7", file);
     files.Answer(Dir() + "/loaded.cf7");
+    Frames();
     Press(kReadFile);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_EQ(BoxOf(kFloat2Box)->GetCheck(), BST_UNCHECKED);
     EXPECT_FALSE(Enabled(kFloat2Box));
     EXPECT_EQ(BoxOf(kMagnetBox)->GetCheck(), BST_CHECKED);
+    EXPECT_TRUE(Enabled(kMagnetBox));
+    EXPECT_TRUE(Frames().empty());
+}
+
+// Saved on the H518 firmware of the 73K5 tree: the H518 header and name.
+TEST_F(ClonePage01, ItsFilesCarryTheH518HeaderAndName) {
+    uitest::FileDialogRecorder files;
+    OpenOnH518();
+    Tick({kRangeBox});
+    const Bytes saved = ReadAndSave(Dir() + "/h518.cf7", files);
+    ASSERT_EQ(saved.size(), kFileSize);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 23), "TORVAX H518 Clone File.");
+    EXPECT_EQ(files.Requests().front().fileName, "H518-" + std::to_string(lvl::kH518DiagnosticDeviceId));
 }
 
 // Two instruments of the H518 firmware that answers the service query: the
