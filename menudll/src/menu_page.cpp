@@ -32,7 +32,7 @@ const std::vector<PageSlot>& Slots() {
         {4, 2, "Any Shift", [] { return &AnyShiftPage(); }},
         {5, 1, "Self-Check", [] { return &SelfCheckPage(); }},
         {5, 2, "Keys Test", [] { return &KeysTestPage(); }},
-        {6, 1, "User Cali.", nullptr},
+        {6, 1, "User Cali.", [] { return &UserCalibrationPage(); }},
         {7, 1, "Sensor Setup", nullptr},
         {7, 2, "Additional Functions", nullptr},
     };
@@ -188,6 +188,20 @@ HartRequest IdentificationRequest() {
     const auto& guard = korvane::GetImplementationSettings().guardPrefix;
     HartRequest request(5);
     request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, 255);
+    return request;
+}
+
+HartRequest ConfigReadRequest(std::uint8_t sub, std::uint8_t index) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    HartRequest request(5);
+    request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, sub).SetReqByte(3, index);
+    return request;
+}
+
+HartRequest ConfigWriteRequest(std::uint8_t sub) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    HartRequest request(20);
+    request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, sub);
     return request;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/multi_line_graph.h"
@@ -301,6 +302,71 @@ private:
 // a read of command 48; all empty when the read failed.
 std::array<std::string, 5> SelfCheckLines(bool read, const std::array<std::uint8_t, 4>& addStatus);
 
+// "User Cali.": the user calibration of 2 to 5 points, read, written and
+// cancelled; collecting a point switches damping and corrections off, and
+// leaving after that without a write or cancel that took restores them.
+inline constexpr std::size_t kCalibrationPoints = 5;
+class CDialog7_1 : public CMenuPage {
+public:
+    CDialog7_1();
+    void Leave() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19030}; }
+    std::vector<int> EditableControls() const override;
+    void OnPointCount();
+    void OnEqualDivision();
+    void OnCollect0() { Collect(0); }
+    void OnCollect1() { Collect(1); }
+    void OnCollect2() { Collect(2); }
+    void OnCollect3() { Collect(3); }
+    void OnCollect4() { Collect(4); }
+    void OnRead();
+    void OnWrite();
+    void OnCancelCalibration();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int PointCount() const;   // the selection + 2; 1 with none
+    void EnablePoints(int n);
+    void ShowReadPoint(std::size_t i, bool inForce);
+    void Collect(std::size_t i);
+    bool EnterCollectMode();
+    // The value to send in degC for an interleaved position (collected,
+    // input, collected, ...).
+    float ValueForWrite(std::size_t at) const;
+    bool RestoreDamping();
+    std::array<CNumEdit, 2 * kCalibrationPoints> edits_;
+    bool collectModeOn_ = false;
+    std::array<float, 2 * kCalibrationPoints> readValues_{};
+    std::array<std::string, 2 * kCalibrationPoints> readTexts_, editedTexts_;
+    // What collecting changed, and what it found before.
+    bool dampingToRestore_ = false, flagsToRestore_ = false;
+    float savedDamping_ = 0;
+    std::array<std::uint8_t, 2> savedFlags_{};
+    CGetValueDlg valueDialog_;
+};
+
+// The user calibration's checks on the first n points, in this order:
+// a point empty, a text that is no number, the input values not strictly
+// monotonic, the collected values neither strictly rising (direction 0)
+// nor strictly falling (direction 1).
+enum class PointCheck { Ok, Empty, NotANumber, InputNotMonotonic, CollectNotMonotonic };
+struct PointVerdict {
+    PointCheck check;
+    int direction;
+};
+PointVerdict CheckCalibrationPoints(const std::vector<std::string>& collected, const std::vector<std::string>& input);
+bool AnyPointEmpty(std::span<const std::string> texts);
+bool CollectIncreasing(std::span<const double> values);
+bool CollectDecreasing(std::span<const double> values);
+bool InputMonotonic(std::span<const double> values);
+// The input values of n points spread evenly from lower (point 0) to upper, as "%.03f".
+std::vector<std::string> EqualDivision(double upper, double lower, int n);
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -313,6 +379,7 @@ CDialog4_1& OutputTestPage();
 CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();
+CDialog7_1& UserCalibrationPage();
 
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";

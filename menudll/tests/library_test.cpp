@@ -85,7 +85,7 @@ TEST_F(H7E2CLibrary, ChoosingAPageHidesTheOneBefore) {
     EXPECT_EQ(r.left - v.left, 165);
     EXPECT_EQ(r.top - v.top, 62);
     // An item whose page is still to come hides what was shown.
-    Choose(6, 1);
+    Choose(7, 2);
     EXPECT_EQ(Page(), nullptr);
     EXPECT_TRUE(Frames().empty());
 }

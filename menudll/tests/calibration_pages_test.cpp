@@ -1,0 +1,478 @@
+// The user calibration, sensor set-up, settings report and manufacturer
+// calibration pages through the host against the simulated H7E2C: the
+// entry reads, each action's requests in order, the checks that refuse
+// before any frame, the boxes on failure, and what the transmitter keeps.
+#include "h7e2c_fixture.h"
+#include "dialog_driver.h"
+#include "sim/h7e2c_profile.h"
+#include "sim/information_records.h"
+#include "sim/linetrim_table.h"
+#include "pages.h"
+#include "tables.h"
+
+namespace calibration_pages_test {
+
+using namespace h7e2c_test;
+using basicset_test::Guarded;
+using FrameList = std::vector<Frame>;
+using WarningList = std::vector<Warning>;
+using Texts = std::vector<std::string>;
+
+constexpr sim::Fault kRefused{sim::FaultKind::ResponseCode, 6};
+
+// 202 of a sub-command (5 bytes) and 201 of one with bytes 3 on (20 bytes).
+Frame Read202(std::uint8_t sub, std::uint8_t index = 0) { return {202, Guarded({sub, index, 0})}; }
+Frame Write201(std::uint8_t sub, const Bytes& from3 = {}) {
+    Bytes data = Guarded(Cat({{sub}, from3}));
+    data.resize(20, 0);
+    return {201, data};
+}
+Frame Flags(std::uint8_t first, std::uint8_t second) { return Write201(0, {first, second}); }
+Frame PointWrite(std::uint8_t index, float collected, float input) {
+    return Write201(5, Cat({{index, 0, 12}, FloatBytes(collected), {12}, FloatBytes(input), {12}, FloatBytes(0)}));
+}
+Frame Damping(float seconds) { return {34, FloatBytes(seconds)}; }
+
+void StoreCalibration(sim::DeviceState& s, const std::vector<sim::linetrim::Point>& points, std::uint8_t direction = 0) {
+    sim::linetrim::LineTrim table;
+    table.control = 4;
+    table.direction = direction;
+    table.count = static_cast<std::uint8_t>(points.size());
+    table.points = points;
+    sim::linetrim::WriteUserTrim(s, table);
+}
+
+float DeviceDamping(const sim::DeviceState& s) {
+    const auto pv = sim::Record(s, "pv");
+    const std::uint32_t bits = (std::uint32_t{pv[11]} << 24) | (std::uint32_t{pv[12]} << 16) |
+                               (std::uint32_t{pv[13]} << 8) | pv[14];
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// --- user calibration: the checks as rules ------------------------------------------
+
+TEST(H7E2CCalibrationRules, PointChecksInTheirOrder) {
+    using h7e2c::PointCheck;
+    struct Case {
+        Texts collected, input;
+        PointCheck check;
+        int direction;
+    };
+    const Case cases[] = {
+        {{"0.3", "50.2", "98.7"}, {"0", "50", "100"}, PointCheck::Ok, 0},
+        {{"98.7", "50.2", "0.3"}, {"100", "50", "0"}, PointCheck::Ok, 1},
+        {{"98.7", "50.2", "0.3"}, {"0", "50", "100"}, PointCheck::Ok, 1},   // the directions need not agree
+        {{"0.3", "", "98.7"}, {"0", "50", "100"}, PointCheck::Empty, 0},
+        {{"0.3", "x", "98.7"}, {"", "50", "100"}, PointCheck::Empty, 0},    // empty comes first
+        {{"0.3", "5O.2", "98.7"}, {"0", "50", "100"}, PointCheck::NotANumber, 0},
+        {{"0.3", "1e39", "98.7"}, {"0", "50", "100"}, PointCheck::NotANumber, 0},   // no float holds it
+        {{"0.3", "50.2", "98.7"}, {"0", "50", "50"}, PointCheck::InputNotMonotonic, 0},
+        {{"0.3", "50.2", "98.7"}, {"0", "60", "50"}, PointCheck::InputNotMonotonic, 0},
+        {{"0.3", "0.3", "98.7"}, {"0", "50", "100"}, PointCheck::CollectNotMonotonic, 0},
+        {{"0.3", "60", "50"}, {"0", "50", "100"}, PointCheck::CollectNotMonotonic, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collected[1] + "/" + c.input[1] + "/" + c.input[2]);
+        const h7e2c::PointVerdict v = h7e2c::CheckCalibrationPoints(c.collected, c.input);
+        EXPECT_EQ(v.check, c.check);
+        EXPECT_EQ(v.direction, c.direction);
+    }
+}
+
+TEST(H7E2CCalibrationRules, EqualDivision) {
+    EXPECT_EQ(h7e2c::EqualDivision(100, 0, 4), (Texts{"0.000", "33.333", "66.667", "100.000"}));
+    EXPECT_EQ(h7e2c::EqualDivision(0, 100, 2), (Texts{"100.000", "0.000"}));
+    EXPECT_EQ(h7e2c::EqualDivision(-50, -150, 5), (Texts{"-150.000", "-125.000", "-100.000", "-75.000", "-50.000"}));
+}
+
+// --- user calibration through the host ----------------------------------------------
+
+class H7E2CUserCalibration : public LibraryFixture {
+protected:
+    static constexpr int kCollect[] = {19011, 19012, 19013, 19014, 19015};
+    static constexpr int kInput[] = {19016, 19017, 19050, 19051, 19052};
+    static constexpr int kCollectButton[] = {19003, 19039, 19040, 19053, 19054};
+    void TypePoints(const Texts& collected, const Texts& input) {
+        for (std::size_t i = 0; i < collected.size(); ++i) {
+            Type(kCollect[i], collected[i]);
+            Type(kInput[i], input[i]);
+        }
+    }
+    Texts Points(const int (&ids)[5]) {
+        Texts texts;
+        for (int id : ids) texts.push_back(Text(id));
+        return texts;
+    }
+    std::vector<bool> PointsEnabled() {
+        std::vector<bool> on;
+        for (std::size_t i = 0; i < 5; ++i)
+            on.push_back(Enabled(kCollect[i]) && Enabled(kInput[i]) && Enabled(kCollectButton[i]));
+        return on;
+    }
+    std::vector<std::string> WarningTexts() {
+        std::vector<std::string> texts;
+        for (const Warning& w : Warnings()) texts.push_back(w.text);
+        return texts;
+    }
+    // Clicks Collect of point i; the acquisition dialog is closed with OK
+    // once it shows a value.  The value it showed.
+    std::string CollectWithDialog(int i) {
+        CWnd* page = Page();
+        std::string shown;
+        Mark();
+        {
+            dialog_driver::DialogScript script([&](dialog_driver::DialogScript& s) {
+                CWnd* box = s.Dialog(&view_, page, 19021);
+                s.Until([&] { return box != nullptr && !uitest::ReadText(uitest::FindControl(box, 19007)).empty(); });
+                shown = uitest::ReadText(uitest::FindControl(box, 19007));
+                uitest::Click(uitest::FindControl(box, IDOK));
+            });
+            EXPECT_TRUE(uitest::Click(Control(kCollectButton[i])));
+        }
+        return shown;
+    }
+};
+
+TEST_F(H7E2CUserCalibration, EntryAndReadWithAndWithoutPoints) {
+    Connect();
+    Choose(6, 1);
+    EXPECT_EQ(Frames(), (FrameList{{15, {}}}));
+    EXPECT_EQ(Announced(), std::vector<int>{1});
+    EXPECT_EQ((Texts{Text(19056), Text(19007), Text(19008), Text(19009), Text(19010), Text(19055), Text(19018)}),
+              (Texts{"degC", "degC", "degC", "100.000", "0.000", "", ""}));
+    EXPECT_EQ(PointsEnabled(), std::vector<bool>(5, false));
+    EXPECT_FALSE(Enabled(19009));
+    // No calibration in force: five points read, shown, left disabled.
+    Click(19000);
+    FrameList reads{Read202(0), Read202(3)};
+    for (std::uint8_t i = 0; i < 5; ++i) reads.push_back(Read202(5, i));
+    EXPECT_EQ(Frames(), reads);
+    EXPECT_EQ(Announced(), std::vector<int>{5});
+    EXPECT_EQ(Text(19055), "No user calibration");
+    EXPECT_EQ(Points(kCollect), Texts(5, "0.00000"));
+    EXPECT_EQ(PointsEnabled(), std::vector<bool>(5, false));
+    EXPECT_TRUE(Warnings().empty());
+
+    // Three points in force, the PV in degF: "3" chosen, points 1 to 3 open,
+    // the values in the PV unit.
+    Change([](sim::DeviceState& s) {
+        StoreCalibration(s, {{0.5f, 0.0f}, {50.0f, 50.0f}, {99.5f, 100.0f}});
+        s.records["pv"][2] = 33;
+    });
+    Choose(1, 2);
+    Choose(6, 1);
+    EXPECT_EQ(Text(19056), "degF");
+    Click(19000);
+    EXPECT_EQ(Frames(), (FrameList{Read202(0), Read202(3), Read202(5, 0), Read202(5, 1), Read202(5, 2)}));
+    EXPECT_EQ(Announced(), std::vector<int>{3});
+    EXPECT_EQ(Text(19055), "3 points user calibration");
+    EXPECT_EQ(Text(19018), "3");
+    EXPECT_EQ(Points(kCollect), (Texts{"32.9000", "122.000", "211.100", "", ""}));
+    EXPECT_EQ(Points(kInput), (Texts{"32.0000", "122.000", "212.000", "", ""}));
+    EXPECT_EQ(PointsEnabled(), (std::vector<bool>{true, true, true, false, false}));
+    Screenshot("user_calibration");
+
+    // A failed read: the box, the points already shown stay.
+    sim_.SetFault(0, 202, kRefused, 1);
+    Click(19000);
+    EXPECT_EQ(Frames(), (FrameList{Read202(0)}));
+    EXPECT_EQ(WarningTexts(), Texts{"Read data failed!!!"});
+    EXPECT_EQ(Text(19011), "32.9000");
+    // A failed entry read warns and fills the page from what is known.
+    sim_.SetFault(0, 15, kRefused, 1);
+    Choose(1, 2);
+    Choose(6, 1);
+    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Text(19011), "");
+}
+
+TEST_F(H7E2CUserCalibration, ChecksRefuseBeforeAnyFrame) {
+    Connect();
+    Choose(6, 1);
+    // Nothing chosen: no points, no box.
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Warnings().empty());
+    ChooseEntry(19018, 1);
+    EXPECT_TRUE(Enabled(19009));
+    EXPECT_EQ(PointsEnabled(), (std::vector<bool>{true, true, true, false, false}));
+    struct Case {
+        Texts collected, input;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {{"0.3", "", "98.7"}, {"0", "50", "100"}, "The data cannot be empty!"},
+        {{"0.3", "50,2", "98.7"}, {"0", "50", "100"}, "The data error!"},
+        {{"0.3", "50.2", "98.7"}, {"0", "50", "50"}, "The input value is unreasonable,please retry!!!"},
+        {{"0.3", "99", "98.7"}, {"0", "50", "100"}, "The data error!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        TypePoints(c.collected, c.input);
+        Click(19001);
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(WarningTexts(), Texts{c.warning});
+    }
+    // Declined at the question.
+    TypePoints({"0.3", "50.2", "98.7"}, {"0", "50", "100"});
+    answerer_->SetButton(19002);
+    Click(19001);
+    answerer_->SetButton(0);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(WarningTexts(),
+              Texts{"Warn: the new data will be downloaded! the primal data will be lost. Do you want to continue?"});
+    // A PV unit "Special" is refused first.
+    Change([](sim::DeviceState& s) { s.records["pv"][2] = 253; });
+    Choose(1, 2);
+    Choose(6, 1);
+    EXPECT_EQ(Text(19007), "KPa");
+    ChooseEntry(19018, 1);
+    TypePoints({"0.3", "50.2", "98.7"}, {"0", "50", "100"});
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(WarningTexts(), Texts{"Cali. unit shouldn't be 'Special',please change PV unit to 'degC'"});
+}
+
+TEST_F(H7E2CUserCalibration, WriteSendsThePointsInDegCWithTheirDirection) {
+    struct Case {
+        std::uint8_t unit;
+        Texts collected, input;
+        std::vector<std::pair<float, float>> sent;   // degC
+        std::uint8_t direction;
+    };
+    const auto f = [](double degF) { return static_cast<float>((static_cast<float>(degF) - 32) / 1.8); };
+    const Case cases[] = {
+        {32, {"98.7", "50.2", "0.3"}, {"100", "50", "0"}, {{98.7f, 100}, {50.2f, 50}, {0.3f, 0}}, 0x07},
+        {33, {"32.5", "212.4"}, {"32", "212"}, {{f(32.5), f(32)}, {f(212.4), f(212)}}, 0x05},
+    };
+    Connect([](sim::DeviceState& s) { s.records["config/0"] = Bytes{0x3D, 0x05}; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
+        Change([&c](sim::DeviceState& s) {
+            s.records["pv"][2] = c.unit;
+            s.records["config/0"] = Bytes{0x3D, 0x05};
+        });
+        Choose(1, 2);
+        Choose(6, 1);
+        ChooseEntry(19018, static_cast<int>(c.collected.size()) - 2);
+        TypePoints(c.collected, c.input);
+        Click(19001);
+        FrameList expected{Read202(0), Flags(0x01, 0x05), Write201(3, {static_cast<std::uint8_t>(c.sent.size())})};
+        for (std::size_t i = 0; i < c.sent.size(); ++i)
+            expected.push_back(PointWrite(static_cast<std::uint8_t>(i), c.sent[i].first, c.sent[i].second));
+        expected.insert(expected.end(), {Read202(0), Flags(0x05, c.direction), Write201(251), Write201(255)});
+        EXPECT_EQ(Frames(), expected);
+        EXPECT_EQ(Announced(), std::vector<int>{static_cast<int>(c.sent.size()) + 7});
+        EXPECT_EQ(Text(19055), std::to_string(c.sent.size()) + " points user calibration");
+        const sim::linetrim::LineTrim stored = sim::linetrim::ReadUserTrim(sim_.StateOf(0));
+        EXPECT_EQ(stored.control, 0x05);
+        EXPECT_EQ(stored.count, c.sent.size());
+        EXPECT_EQ(stored.direction, c.direction);
+    }
+}
+
+TEST_F(H7E2CUserCalibration, AnUntouchedReadIsWrittenAtFullPrecision) {
+    const float collected[] = {0.123456f, 49.987654f}, input[] = {0.0f, 50.000049f};
+    Connect([&](sim::DeviceState& s) { StoreCalibration(s, {{collected[0], input[0]}, {collected[1], input[1]}}); });
+    Choose(6, 1);
+    Click(19000);
+    EXPECT_EQ(Text(19011), "0.12346");
+    // The first point's collected value typed anew is sent as typed.
+    Type(19011, "0.12");
+    Click(19001);
+    const FrameList sent = Frames();
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(sent[3], PointWrite(0, 0.12f, input[0]));
+    EXPECT_EQ(sent[4], PointWrite(1, collected[1], input[1]));
+}
+
+TEST_F(H7E2CUserCalibration, WriteAndCancelFailures) {
+    Connect();
+    Choose(6, 1);
+    ChooseEntry(19018, 0);
+    TypePoints({"0", "100"}, {"0", "100"});
+    // A refused point: the box, the state emptied, the corrections left off.
+    Change([](sim::DeviceState& s) { s.records["config/0"] = Bytes{0x04, 0}; });
+    sim_.SetFault(0, 201, kRefused, 1);
+    Click(19001);
+    EXPECT_EQ(Commands(), (std::vector<int>{202, 201}));
+    EXPECT_EQ(WarningTexts(), (Texts{"Warn: the new data will be downloaded! the primal data will be lost. Do you want "
+                                     "to continue?",
+                                     "User calibration failed!!!"}));
+    EXPECT_EQ(Text(19055), "");
+    sim_.ClearFaults();
+    // Cancel: declined sends nothing; a refusal gives its box; taken, it reads again.
+    Mark();
+    boxes_->Answer(IDNO);
+    ASSERT_TRUE(uitest::Click(Control(19075)));
+    EXPECT_TRUE(Frames().empty());
+    Mark();
+    boxes_->Answer(IDYES);
+    sim_.SetFault(0, 201, kRefused);
+    ASSERT_TRUE(uitest::Click(Control(19075)));
+    EXPECT_EQ(Frames(), (FrameList{Read202(0), Flags(0, 0)}));
+    EXPECT_EQ(Boxes(), (Texts{"Warning: Cancel user calibration?", "Error: Cancel user calibration failed!"}));
+    sim_.ClearFaults();
+    Change([](sim::DeviceState& s) { StoreCalibration(s, {{0, 0}, {100, 100}}); });
+    Mark();
+    boxes_->Answer(IDYES);
+    ASSERT_TRUE(uitest::Click(Control(19075)));
+    FrameList expected{Read202(0), Flags(0, 0), Write201(255), Read202(0), Read202(3)};
+    for (std::uint8_t i = 0; i < 5; ++i) expected.push_back(Read202(5, i));
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(sim::linetrim::ReadUserTrim(sim_.StateOf(0)).control, 0);
+    EXPECT_EQ(Text(19055), "No user calibration");
+}
+
+TEST_F(H7E2CUserCalibration, WriteProtectionLocksCountWriteAndDivision) {
+    Connect([](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
+    Choose(6, 1);
+    for (int id : {19018, 19001, 19002}) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {19000, 19075}) EXPECT_TRUE(Enabled(id)) << id;
+}
+
+TEST_F(H7E2CUserCalibration, EqualDivisionFillsTheInputs) {
+    Connect();
+    Choose(6, 1);
+    ChooseEntry(19018, 2);
+    Click(19002);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Points(kInput), (Texts{"0.000", "33.333", "66.667", "100.000", ""}));
+}
+
+// Collecting switches damping and corrections off; what restores them.
+class H7E2CCollection : public H7E2CUserCalibration {
+protected:
+    // Older software (before 35): the page switches the corrections off to collect.
+    void ConnectOlder() {
+        Connect([](sim::DeviceState& s) {
+            sim::h7e2c::SetEmbeddedSwVersion(s, 0x22);
+            s.records["config/0"] = Bytes{0x3D, 0x05};
+            sim::h7e2c::SetProcessValue(s, 2, 32, 42.5f);
+        });
+        Choose(1, 1);   // reads the software version
+        Choose(6, 1);
+        ChooseEntry(19018, 0);
+        Type(19016, "0");
+        Type(19017, "100");
+    }
+    static FrameList WithoutPolls(const FrameList& frames) {
+        FrameList kept;
+        for (const Frame& f : frames)
+            if (f.command != 33) kept.push_back(f);
+        return kept;
+    }
+    Bytes DeviceFlags() {
+        const sim::DeviceState state = sim_.StateOf(0);
+        const auto flags = sim::Record(state, "config/0");
+        return Bytes(flags.begin(), flags.end());
+    }
+};
+
+TEST_F(H7E2CCollection, LeavingAfterACollectionRestoresDampingAndFlags) {
+    ConnectOlder();
+    Type(19016, "");
+    Click(19003);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Warnings(), (WarningList{{"Warnings", "Please input trim value first!", {"OK"}}}));
+    Type(19016, "0");
+    EXPECT_EQ(CollectWithDialog(0).substr(0, 4), "42.5");
+    const FrameList sent = Frames();
+    EXPECT_EQ(WithoutPolls(sent), (FrameList{Damping(0), Read202(0), Flags(0x01, 0x05)}));
+    EXPECT_EQ(sent.back().command, 33);
+    EXPECT_EQ(sent.back().data, (Bytes{2, 0, 1, 2}));
+    EXPECT_EQ(Text(19011).substr(0, 4), "42.5");
+    EXPECT_EQ(DeviceDamping(sim_.StateOf(0)), 0.0f);
+    // The second point: the mode is on, only the dialog's polls go out.
+    CollectWithDialog(1);
+    EXPECT_TRUE(WithoutPolls(Frames()).empty());
+    // Leaving: a warning, then damping and flags as found, then the next page.
+    Choose(1, 2);
+    EXPECT_EQ(Frames(), (FrameList{Damping(2.0f), Flags(0x3D, 0x05), {0, {}}}));
+    EXPECT_EQ(WarningTexts(), Texts{"The collection left the damping and the corrections of the transmitter switched "
+                                    "off.\nThey are restored before the next page opens."});
+    EXPECT_EQ(DeviceDamping(sim_.StateOf(0)), 2.0f);
+    EXPECT_EQ(DeviceFlags(), (Bytes{0x3D, 0x05}));
+    Choose(6, 1);
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});   // restored once
+}
+
+TEST_F(H7E2CCollection, AFailedWriteLeavesBothToRestoreAndATakenOneOnlyTheDamping) {
+    ConnectOlder();
+    CollectWithDialog(0);
+    Type(19012, "99.5");
+    // A failed write keeps both to restore: leaving (here by unloading) does it.
+    sim_.SetFault(0, 202, kRefused, 1);
+    Click(19001);
+    EXPECT_EQ(Commands(), std::vector<int>{202});
+    Mark();
+    pages_.UnloadDriver();
+    EXPECT_EQ(WithoutPolls(Frames()), (FrameList{Damping(2.0f), Flags(0x3D, 0x05)}));
+    EXPECT_EQ(DeviceDamping(sim_.StateOf(0)), 2.0f);
+
+    // A write that takes: its sequence as ever, then only the damping.
+    ConnectOlder();
+    CollectWithDialog(0);
+    Type(19011, "0.5");
+    Type(19012, "99.5");
+    Click(19001);
+    const FrameList sent = Frames();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1], Flags(0x01, 0x05));   // read as the collection left them
+    EXPECT_EQ(sent.back(), Damping(2.0f));
+    EXPECT_EQ(sent[sent.size() - 2], Write201(255));
+    EXPECT_EQ(DeviceFlags(), (Bytes{0x05, 0x05}));
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});
+    EXPECT_TRUE(Warnings().empty());
+
+    // A cancel that takes: nothing restored but the damping.
+    Choose(6, 1);
+    ChooseEntry(19018, 0);
+    Type(19016, "0");
+    Change([](sim::DeviceState& s) { s.records["config/0"] = Bytes{0x3D, 0x05}; });
+    CollectWithDialog(0);
+    Mark();
+    boxes_->Answer(IDYES);
+    ASSERT_TRUE(uitest::Click(Control(19075)));
+    const FrameList cancel = WithoutPolls(Frames());
+    ASSERT_GE(cancel.size(), 4u);
+    EXPECT_EQ(FrameList(cancel.begin(), cancel.begin() + 3), (FrameList{Read202(0), Flags(0x01, 0x05), Write201(255)}));
+    EXPECT_EQ(cancel.back(), Damping(2.0f));
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});
+    EXPECT_EQ(DeviceFlags(), (Bytes{0x01, 0x05}));
+}
+
+TEST_F(H7E2CCollection, NewerSoftwareCollectsWithoutSwitchingAnythingOff) {
+    Connect([](sim::DeviceState& s) { sim::h7e2c::SetEmbeddedSwVersion(s, 35); });
+    Choose(1, 1);
+    Choose(6, 1);
+    ChooseEntry(19018, 0);
+    Type(19016, "0");
+    CollectWithDialog(0);
+    const FrameList sent = Frames();
+    ASSERT_FALSE(sent.empty());
+    for (const Frame& f : sent) {
+        EXPECT_EQ(f.command, 33);
+        EXPECT_EQ(f.data, (Bytes{9, 0, 1, 2}));
+    }
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(H7E2CCollection, AFailedSwitchOffIsReported) {
+    ConnectOlder();
+    sim_.SetFault(0, 34, kRefused, 1);
+    Click(19003);
+    EXPECT_EQ(Frames(), (FrameList{Damping(0)}));
+    EXPECT_EQ(Boxes(), Texts{"Warning: Send command failed!"});
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});   // nothing was changed
+}
+
+}  // namespace calibration_pages_test
