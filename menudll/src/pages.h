@@ -367,6 +367,43 @@ bool InputMonotonic(std::span<const double> values);
 // The input values of n points spread evenly from lower (point 0) to upper, as "%.03f".
 std::vector<std::string> EqualDivision(double upper, double lower, int n);
 
+// "Sensor Setup": sensor class and type, wires and wire resistance,
+// cold-junction mode; written whole with 145 when anything changed.
+class CDialog9_1 : public CMenuPage {
+public:
+    CDialog9_1();
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19029, 19108, 19109, 19031}; }
+    std::vector<int> EditableControls() const override { return {19007, 19008, 19009}; }
+    void OnRead();
+    void OnWrite();
+    void OnClassChange();
+    void OnTypeChange();
+    void OnWiresChange();
+    void FocusRead();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The selections of class, type, wires and cold junction, and the texts
+    // of wire resistance, upper and lower limit.
+    struct Setup {
+        std::array<int, 4> selections;
+        std::array<std::string, 3> texts;
+        bool operator==(const Setup&) const = default;
+    };
+    bool ReadSensorSetup();
+    void ShowSensorSetup();
+    void FillTypes(bool thermocouple);
+    Setup Current() const;
+    void WriteSensorSetup();
+    CNumEdit wireResistance_;
+    Setup shown_{};
+};
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -380,6 +417,7 @@ CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();
 CDialog7_1& UserCalibrationPage();
+CDialog9_1& SensorSetupPage();
 
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";

@@ -7,6 +7,7 @@
 #include "sim/h7e2c_profile.h"
 #include "sim/information_records.h"
 #include "sim/linetrim_table.h"
+#include "sim/temp_profile.h"
 #include "pages.h"
 #include "tables.h"
 
@@ -473,6 +474,162 @@ TEST_F(H7E2CCollection, AFailedSwitchOffIsReported) {
     EXPECT_EQ(Boxes(), Texts{"Warning: Send command failed!"});
     Choose(1, 2);
     EXPECT_EQ(Commands(), std::vector<int>{0});   // nothing was changed
+}
+
+
+// --- sensor set-up ------------------------------------------------------------------
+
+namespace sensor_setup {
+
+Frame SetupWrite(std::uint8_t type, std::uint8_t wires, std::uint8_t coldJunction, float resistance, double upper,
+                 double lower) {
+    return {145, Guarded(Cat({{type, wires, coldJunction}, FloatBytes(resistance),
+                              FloatBytes(static_cast<float>(upper + 0.002)), FloatBytes(static_cast<float>(lower - 0.002))}))};
+}
+Frame Reset(std::uint8_t sub) { return Write201(sub, {0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3}); }
+Frame Unit(std::uint8_t code) { return {44, {code}}; }
+const Frame kLimits{14, {}}, kRange{15, {}};
+
+}  // namespace sensor_setup
+
+class H7E2CSensorSetup : public LibraryFixture {
+protected:
+    void Visit(const sim::temp::SensorSetup& setup = {0x01, 3, 0, 0.0f}) {
+        Change([&setup](sim::DeviceState& s) {
+            sim::temp::SetSetup(s, setup);
+            s.records["config/0"] = Bytes{0x04, 0x02};
+        });
+        Choose(1, 2);
+        Choose(7, 1);
+    }
+    int Entries(int id) { return dynamic_cast<CComboBox*>(Control(id))->GetCount(); }
+    Texts Shown() { return {Text(19018), Text(19021), Text(19019), Text(19032), Text(19007), Text(19042)}; }
+    std::vector<bool> Editable() {
+        std::vector<bool> on;
+        for (int id : {19018, 19019, 19032, 19007, 19042, 19001}) on.push_back(Enabled(id));
+        return on;
+    }
+};
+
+TEST_F(H7E2CSensorSetup, EntryShowsTheSetupOfEachClass) {
+    Connect();
+    Choose(7, 1);
+    EXPECT_EQ(Frames(), (FrameList{{15, {}}, {14, {}}, {144, {}}}));
+    EXPECT_EQ(Announced(), std::vector<int>{3});
+    EXPECT_EQ(Shown(), (Texts{"RTD", "RTD:", "PT100, a=385", "3-wire", "0.000", "No Cold Comp."}));
+    EXPECT_EQ(Editable(), (std::vector<bool>{true, true, true, false, false, true}));
+    EXPECT_EQ(Entries(19019), 16);
+    EXPECT_EQ((Texts{Text(19008), Text(19009), Text(19027)}), (Texts{"850.0", "-200.0", "degC"}));
+    Screenshot("sensor_setup");
+    // A type K thermocouple with the internal cold junction.
+    Visit({131, 3, 2, 0.0f});
+    EXPECT_EQ(Shown(), (Texts{"TC", "TC:", "T/C typ K", "3-wire", "0.000", "Int Cold Comp."}));
+    EXPECT_EQ(Editable(), (std::vector<bool>{true, true, false, false, true, true}));
+    EXPECT_EQ(Entries(19019), 14);
+    // Two wires open the wire resistance; a code the table lacks selects no type.
+    Visit({0x01, 2, 0, 1.25f});
+    EXPECT_EQ(Text(19007), "1.250");
+    EXPECT_TRUE(Enabled(19007));
+    Visit({0x55, 4, 0, 0.0f});
+    EXPECT_EQ(Shown(), (Texts{"RTD", "RTD:", "", "4-wire", "0.000", "No Cold Comp."}));
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), Texts{"Warning: Please select sensor type!"});
+}
+
+TEST_F(H7E2CSensorSetup, WritesTheChangedSetup) {
+    using namespace sensor_setup;
+    Connect();
+    // Wires only: no corrections cleared, progress 4.
+    Visit();
+    ChooseEntry(19032, 0);
+    EXPECT_TRUE(Enabled(19007));
+    Type(19007, "1.5");
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{SetupWrite(1, 2, 0, 1.5f, 850, -200), Unit(32), kLimits, kRange}));
+    EXPECT_EQ(Announced(), std::vector<int>{4});
+    EXPECT_EQ(sim::temp::Setup(sim_.StateOf(0)).connection, 2);
+    EXPECT_EQ(sim::linetrim::ReadUserTrim(sim_.StateOf(0)).control, 0x04);   // corrections kept
+    EXPECT_EQ(Text(19007), "1.500");
+    // The type: corrections cleared and taken over, progress 6.
+    Visit();
+    ChooseEntry(19019, 0);
+    EXPECT_EQ(Text(19019), "PT50,  a=385");
+    Click(19001);
+    EXPECT_EQ(Frames(),
+              (FrameList{SetupWrite(0, 3, 0, 0, 850, -200), Reset(0), Reset(255), Unit(32), kLimits, kRange}));
+    EXPECT_EQ(Announced(), std::vector<int>{6});
+    EXPECT_EQ(sim::linetrim::ReadUserTrim(sim_.StateOf(0)).control, 0);
+    // A resistance input: its limits and unit from the table, the PV unit ohm.
+    Visit();
+    ChooseEntry(19019, 14);
+    EXPECT_EQ((Texts{Text(19008), Text(19009), Text(19027), Text(19028)}), (Texts{"600.0", "0.0", "ohm", "ohm"}));
+    Click(19001);
+    EXPECT_EQ(Frames(),
+              (FrameList{SetupWrite(4, 3, 0, 0, 600, 0), Reset(0), Reset(255), Unit(37), kLimits, kRange}));
+    EXPECT_EQ(sim_.StateOf(0).records.at("pv")[2], 37);
+    // The class: no type until one is chosen; then the thermocouple's set-up.
+    Visit();
+    ChooseEntry(19018, 1);
+    EXPECT_EQ(Text(19019), "");
+    EXPECT_FALSE(Enabled(19032));
+    EXPECT_TRUE(Enabled(19042));
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), Texts{"Warning: Please select sensor type!"});
+    ChooseEntry(19019, 3);
+    ChooseEntry(19042, 2);
+    Click(19001);
+    EXPECT_EQ(Frames(),
+              (FrameList{SetupWrite(131, 3, 2, 0, 1372, -200), Reset(0), Reset(255), Unit(32), kLimits, kRange}));
+    EXPECT_EQ(Shown(), (Texts{"TC", "TC:", "T/C typ K", "3-wire", "0.000", "Int Cold Comp."}));
+    // Nothing changed: nothing sent.
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(H7E2CSensorSetup, RefusalsAndFailures) {
+    using namespace sensor_setup;
+    Connect();
+    // A refused set-up ends the write: the corrections are not cleared after it.
+    Visit();
+    ChooseEntry(19019, 0);
+    sim_.SetFault(0, 145, kRefused, 1);
+    Click(19001);
+    EXPECT_EQ(Commands(), std::vector<int>{145});
+    EXPECT_EQ(Boxes(), Texts{"Error: Write data failed!"});
+    EXPECT_EQ(sim::linetrim::ReadUserTrim(sim_.StateOf(0)).control, 0x04);
+    EXPECT_EQ(Text(19019), "PT100, a=385");   // shown again as the transmitter has it
+    // A refused unit stops before the reads.
+    Visit();
+    ChooseEntry(19032, 2);
+    sim_.SetFault(0, 44, kRefused, 1);
+    Click(19001);
+    EXPECT_EQ(Commands(), (std::vector<int>{145, 44}));
+    EXPECT_EQ(Boxes(), Texts{"Error: Write data failed!"});
+    // A wire resistance that is no number is refused before any frame.
+    Visit();
+    ChooseEntry(19032, 0);
+    Type(19007, "1,5");
+    Click(19001);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), Texts{"Warning: Please enter a number!"});
+    // The limits go back in degC whatever the PV unit.
+    Change([](sim::DeviceState& s) { s.records["pv"][2] = 33; });
+    Visit();
+    EXPECT_EQ(Text(19008), "850.0");
+    ChooseEntry(19032, 2);
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{SetupWrite(1, 4, 0, 0, 850, -200), Unit(32), kLimits, kRange}));
+}
+
+TEST_F(H7E2CSensorSetup, WriteProtectionLocksTheSetup) {
+    Connect([](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
+    Choose(7, 1);
+    for (int id : {19001, 19018, 19019, 19032, 19042}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_NE(Control(19007)->GetStyle() & ES_READONLY, 0u);
+    EXPECT_TRUE(Enabled(19000));
 }
 
 }  // namespace calibration_pages_test
