@@ -34,7 +34,7 @@ const std::vector<PageSlot>& Slots() {
         {5, 2, "Keys Test", [] { return &KeysTestPage(); }},
         {6, 1, "User Cali.", [] { return &UserCalibrationPage(); }},
         {7, 1, "Sensor Setup", [] { return &SensorSetupPage(); }},
-        {7, 2, "Additional Functions", nullptr},
+        {7, 2, "Additional Functions", [] { return &ReportPage(); }},
     };
     return slots;
 }

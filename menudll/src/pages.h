@@ -404,6 +404,44 @@ private:
     Setup shown_{};
 };
 
+// The values the settings report shows, as read (calibration points in
+// degC, the linearisation pairs of sub-codes 24 to 29).
+struct SettingsReportValues {
+    std::string message;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    float lowerSensorLimit = 0, upperSensorLimit = 0;
+    std::uint8_t sensorLimitUnit = 0, pvUnit = 0, transferFunction = 0;
+    float lowerRangeValue = 0, upperRangeValue = 0, damping = 0;
+    float upperAlarmLimit = 0, lowerAlarmLimit = 0;
+    bool calibrationRead = false;      // the flags (and with them in force, the count) were read
+    bool calibrationInForce = false;
+    int pointCount = 0;
+    std::vector<std::pair<float, float>> points;   // those read, up to the first failure
+    std::array<std::pair<float, float>, 6> line{};
+};
+// The report's lines (UTF-8, without line ends), and the file: each line in
+// GBK followed by CR LF.
+std::vector<std::string> SettingsReportLines(const SettingsReportValues& values);
+std::string SettingsReportFile(const SettingsReportValues& values);
+
+// "Additional Functions": the settings report (Save) and the backup in the
+// transmitter.  Nothing is read on entry.
+class CDialog9_2 : public CMenuPage {
+public:
+    CDialog9_2();
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023}; }
+    void OnSave();
+    void OnBackup();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    SettingsReportValues ReadReport();
+    std::string path_;
+};
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -418,6 +456,7 @@ CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();
 CDialog7_1& UserCalibrationPage();
 CDialog9_1& SensorSetupPage();
+CDialog9_2& ReportPage();
 
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";

@@ -2,7 +2,11 @@
 // calibration pages through the host against the simulated H7E2C: the
 // entry reads, each action's requests in order, the checks that refuse
 // before any frame, the boxes on failure, and what the transmitter keeps.
+#include <filesystem>
+#include <regex>
+
 #include "h7e2c_fixture.h"
+#include "platform/ui/file_dialog.h"
 #include "dialog_driver.h"
 #include "sim/h7e2c_profile.h"
 #include "sim/information_records.h"
@@ -629,6 +633,168 @@ TEST_F(H7E2CSensorSetup, WriteProtectionLocksTheSetup) {
     Choose(7, 1);
     for (int id : {19001, 19018, 19019, 19032, 19042}) EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_NE(Control(19007)->GetStyle() & ES_READONLY, 0u);
+    EXPECT_TRUE(Enabled(19000));
+}
+
+
+// --- settings report and backup -------------------------------------------------------
+
+namespace report {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string Fixture(const char* name) { return FileBytes(std::string(H7E2C_TEST_DATA) + "/" + name); }
+
+// The report's time line set to the fixture's.
+std::string WithFixtureTime(std::string report) {
+    const std::size_t at = report.find("\r\nTime:");
+    if (at == std::string::npos) return report;
+    const std::size_t end = report.find("\r\n", at + 2);
+    return report.replace(at + 2, end - at - 2, "Time:2026-12-17 20:56");
+}
+
+h7e2c::SettingsReportValues Values() {
+    h7e2c::SettingsReportValues v;
+    v.message = "H7E2C TEMPERATURE TRANSMITTER   ";
+    v.year = 2026, v.month = 12, v.day = 17, v.hour = 20, v.minute = 56;
+    v.lowerSensorLimit = -200, v.upperSensorLimit = 850, v.sensorLimitUnit = 32;
+    v.pvUnit = 32, v.lowerRangeValue = 0, v.upperRangeValue = 100, v.damping = 2, v.transferFunction = 0;
+    v.upperAlarmLimit = 105, v.lowerAlarmLimit = -5;
+    v.calibrationRead = true;
+    v.line = {{{4.0f, 3.998f}, {20.0f, 20.002f}, {4.0f, 4.01f}, {20.0f, 19.99f}, {0, 0}, {0, 0}}};
+    return v;
+}
+
+void SetLinePoints(sim::DeviceState& s) {
+    const h7e2c::SettingsReportValues v = Values();
+    for (std::uint8_t i = 0; i < 6; ++i)
+        sim::linetrim::WriteSensorTrimPoint(s, static_cast<std::uint8_t>(24 + i), {v.line[i].first, v.line[i].second});
+}
+
+}  // namespace report
+
+TEST(H7E2CReportRules, TheFileMatchesTheFixturesByteForByte) {
+    h7e2c::SettingsReportValues v = report::Values();
+    EXPECT_EQ(h7e2c::SettingsReportFile(v), report::Fixture("settings_report.txt"));
+    v.calibrationInForce = true;
+    v.pointCount = 2;
+    v.points = {{0.1f, 0.0f}, {100.0f, 100.0f}};
+    EXPECT_EQ(h7e2c::SettingsReportFile(v), report::Fixture("settings_report_points.txt"));
+    // Square root; the point values in the PV unit; the calibration unread.
+    v.transferFunction = 1;
+    v.pvUnit = 33;
+    const Texts lines = h7e2c::SettingsReportLines(v);
+    EXPECT_EQ(lines[17], "Transfer func:Square");
+    EXPECT_EQ(lines[26], "                        Collect Value(degF)         Calib. Value(degF)");
+    EXPECT_EQ(lines[27], "                        32.180                  32.000");
+    v.calibrationRead = false;
+    EXPECT_EQ(h7e2c::SettingsReportLines(v)[25], "        User Calibration:Could not be read");
+}
+
+class H7E2CReport : public LibraryFixture {
+protected:
+    void SetUp() override {
+        LibraryFixture::SetUp();
+        files_ = std::make_unique<uitest::FileDialogRecorder>();
+    }
+    void TearDown() override {
+        files_.reset();
+        LibraryFixture::TearDown();
+    }
+    std::string Folder() { return folder_.Path() + "/reports"; }
+    std::unique_ptr<uitest::FileDialogRecorder> files_;
+};
+
+TEST_F(H7E2CReport, SaveWritesTheReportWithAndWithoutCalibration) {
+    std::filesystem::create_directories(Folder());
+    Connect(report::SetLinePoints);
+    Choose(7, 2);
+    EXPECT_TRUE(Frames().empty());
+    Screenshot("additional_functions");
+    FrameList lineReads;
+    for (std::uint8_t sub = 24; sub <= 29; ++sub) lineReads.push_back(Read202(sub));
+    // A name without extension gets ".txt".
+    files_->Answer(Folder() + "/plain");
+    Click(19000);
+    FrameList expected{{12, {}}, {14, {}}, {15, {}}, {138, {}}, Read202(0)};
+    expected.insert(expected.end(), lineReads.begin(), lineReads.end());
+    EXPECT_EQ(Frames(), expected);
+    ASSERT_EQ(files_->Requests().size(), 1u);
+    const FileDialogRequest& asked = files_->Requests()[0];
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.title, "Save File");
+    EXPECT_EQ(asked.filter, "(*.txt)|*.txt|");
+    EXPECT_EQ(asked.defaultExt, "txt");
+    EXPECT_EQ(asked.fileName, "");
+    EXPECT_EQ(report::WithFixtureTime(report::FileBytes(Folder() + "/plain.txt")), report::Fixture("settings_report.txt"));
+    const std::string time = report::FileBytes(Folder() + "/plain.txt").substr(8 + 32 + 2 + 68 + 4, 21);
+    EXPECT_TRUE(std::regex_match(time, std::regex(R"(Time:\d{4}-\d\d-\d\d \d\d:\d\d)"))) << time;
+    // Two points.
+    Change([](sim::DeviceState& s) { StoreCalibration(s, {{0.1f, 0.0f}, {100.0f, 100.0f}}); });
+    files_->Answer(Folder() + "/points.txt");
+    Click(19000);
+    expected = {{12, {}}, {14, {}}, {15, {}}, {138, {}}, Read202(0), Read202(3), Read202(5, 0), Read202(5, 1)};
+    expected.insert(expected.end(), lineReads.begin(), lineReads.end());
+    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(report::WithFixtureTime(report::FileBytes(Folder() + "/points.txt")),
+              report::Fixture("settings_report_points.txt"));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(H7E2CReport, FailuresNeitherStopTheReportNorLeaveHalfAFile) {
+    std::filesystem::create_directories(Folder());
+    Connect();
+    Choose(2, 1);   // the sensor limits known
+    Choose(7, 2);
+    // Cancelled: nothing read.
+    files_->Answer(std::nullopt);
+    Click(19000);
+    EXPECT_TRUE(Frames().empty());
+    // A folder that is not there: the box before any read, no file.
+    files_->Answer(Folder() + "/missing/report.txt");
+    Click(19000);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), Texts{"Error: The file cannot be written: " + Folder() + "/missing/report.txt"});
+    // Failed reads go on; without the flags the section says so.
+    sim_.SetFault(0, 14, kRefused, 1);
+    sim_.SetFault(0, 202, kRefused, 1);
+    files_->Answer(Folder() + "/partial.txt");
+    Click(19000);
+    EXPECT_EQ(Commands(), (std::vector<int>{12, 14, 15, 138, 202, 202, 202, 202, 202, 202, 202}));
+    const std::string written = report::FileBytes(Folder() + "/partial.txt");
+    EXPECT_NE(written.find("\r\n        User Calibration:Could not be read\r\n"), std::string::npos);
+    EXPECT_NE(written.find("Snsr Range:-200.000 \xA1\xAB 850.000 degC\r\n"), std::string::npos);   // known before
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(H7E2CReport, BackupAsksThenStores) {
+    Connect();
+    Choose(7, 2);
+    answerer_->SetButton(19002);
+    Click(19001);
+    answerer_->SetButton(0);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0].text, "Save data to device?");
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{{240, Guarded({})}}));
+    EXPECT_EQ(sim::Record(sim_.StateOf(0), sim::h7e2c::kBackupRecord)[0], 1);
+    sim_.SetFault(0, 240, kRefused, 1);
+    Click(19001);
+    EXPECT_EQ(Commands(), std::vector<int>{240});
+    EXPECT_EQ(Warnings().back(), kCommFailure);
+    // Write protected: no backup.
+    Change([](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
+    Choose(2, 2);
+    Choose(7, 2);
+    EXPECT_FALSE(Enabled(19001));
     EXPECT_TRUE(Enabled(19000));
 }
 
