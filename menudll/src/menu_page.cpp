@@ -16,8 +16,7 @@ std::function<void()> outputTestExit;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-// The table of groups, items and pages; the pages of the monitor,
-// calibration, test and advanced groups come with their own Parts.
+// The table of groups, items and pages.
 const std::vector<PageSlot>& Slots() {
     static const std::vector<PageSlot> slots{
         {1, 1, "Transmitter informations", [] { return &TransmitterInfoPage(); }},
@@ -112,6 +111,8 @@ std::vector<CMenuPage*> AllPages() {
     std::vector<CMenuPage*> pages;
     for (const PageSlot& slot : menu_page::Slots())
         if (slot.page) pages.push_back(slot.page());
+    // Hidden and destroyed with the others, though no item shows it.
+    pages.push_back(&ManufacturerCalibrationPage());
     return pages;
 }
 

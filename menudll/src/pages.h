@@ -442,6 +442,31 @@ private:
     std::string path_;
 };
 
+// The manufacturer calibration: the reference values sent (201/100), the
+// progress polled (202/100), the calibration data read (202/64..67).  No
+// tree item shows it.
+class CDialog8_1 : public CMenuPage {
+public:
+    CDialog8_1();
+    // The waits after the request and after each busy poll (5 s, 1 s).
+    void SetWaitsForTesting(int firstMs, int pollMs);
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override {}
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19121, 19027}; }
+    std::vector<int> EditableControls() const override { return {19007, 19008}; }
+    void OnTypeChange();
+    void OnWrite();
+    void OnRead();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CBitmap wiring_;
+    int firstWaitMs_ = 5000, pollWaitMs_ = 1000;
+};
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -455,6 +480,7 @@ CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();
 CDialog7_1& UserCalibrationPage();
+CDialog8_1& ManufacturerCalibrationPage();
 CDialog9_1& SensorSetupPage();
 CDialog9_2& ReportPage();
 

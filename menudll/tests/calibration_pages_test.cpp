@@ -785,7 +785,7 @@ TEST_F(H7E2CReport, BackupAsksThenStores) {
     EXPECT_EQ(Warnings()[0].text, "Save data to device?");
     Click(19001);
     EXPECT_EQ(Frames(), (FrameList{{240, Guarded({})}}));
-    EXPECT_EQ(sim::Record(sim_.StateOf(0), sim::h7e2c::kBackupRecord)[0], 1);
+    EXPECT_EQ(sim_.StateOf(0).records.at(std::string(sim::h7e2c::kBackupRecord)), Bytes{1});
     sim_.SetFault(0, 240, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{240});
@@ -796,6 +796,163 @@ TEST_F(H7E2CReport, BackupAsksThenStores) {
     Choose(7, 2);
     EXPECT_FALSE(Enabled(19001));
     EXPECT_TRUE(Enabled(19000));
+}
+
+
+// --- manufacturer calibration: no item shows it, so the test opens it from
+// this program's own copy of the library, wired to the same host ----------------
+
+class H7E2CMakerCalibration : public LibraryFixture {
+protected:
+    static constexpr int kFirstWaitMs = 300, kPollWaitMs = 60;
+    void Open(std::uint8_t busyPolls = 0) {
+        Connect([busyPolls](sim::DeviceState& s) {
+            sim::h7e2c::SetCalibrationBusyPolls(s, busyPolls);
+            for (std::uint8_t k = 0; k < 4; ++k)
+                sim::linetrim::WriteSensorTrimPoint(s, static_cast<std::uint8_t>(64 + k), {1.5f + k, 0.25f * k});
+        });
+        const korvane::PluginLinks links = korvane::HostPluginLinks();
+        h7e2c::SetMainDlg(&view_);
+        h7e2c::SetHostCallbacks(links.sendCommand, links.copyReply, links.setRequest, links.alwaysOne, links.progress);
+        Page8().SetWaitsForTesting(kFirstWaitMs, kPollWaitMs);
+        Page8().ShowPage();
+        Mark();
+    }
+    void TearDown() override {
+        h7e2c::DestroyAllPages();
+        h7e2c::SetHostCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+        h7e2c::SetMainDlg(nullptr);
+        h7e2c::ResetVarsForTesting();
+        LibraryFixture::TearDown();
+    }
+    static h7e2c::CDialog8_1& Page8() { return h7e2c::ManufacturerCalibrationPage(); }
+    void Write(int answer = IDYES) {
+        Mark();
+        writeMark_ = mark_;
+        boxes_->Answer(answer);
+        ASSERT_TRUE(uitest::Click(Control(19000)));
+    }
+    // The pauses before each 202: from the end of the reply before.
+    std::vector<double> PausesMs() {
+        std::vector<double> pauses;
+        const auto requests = sim_.Requests();
+        for (std::size_t i = std::max<std::size_t>(writeMark_, 1); i < requests.size(); ++i)
+            if (requests[i].frame.command == 202)
+                pauses.push_back(static_cast<double>(requests[i].firstByteNs - requests[i - 1].replyEndNs) / 1e6);
+        return pauses;
+    }
+    static Frame Request(std::uint8_t type, float resistance, float voltage) {
+        const std::uint8_t guard0 = Guarded({})[0];
+        return Write201(100, Cat({{guard0, type, 0}, FloatBytes(resistance), {0}, FloatBytes(voltage), {0}, FloatBytes(0)}));
+    }
+    const std::string kPrompt = "Prompt: Prompt: Please be sure to do manufacturer calibration.";
+    std::size_t writeMark_ = 0;
+};
+
+TEST_F(H7E2CMakerCalibration, TypeChoicesSetTheEdits) {
+    Open();
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ((Texts{Text(19018), Text(19007), Text(19008)}), (Texts{"RTD", "150", "50.0"}));
+    EXPECT_TRUE(Enabled(19007));
+    EXPECT_FALSE(Enabled(19008));
+    Screenshot("manufacturer_calibration");
+    struct Case {
+        int entry;
+        const char* resistance;
+        bool resistanceOn, voltageOn;
+    };
+    for (const Case& c : {Case{1, "250", false, true}, Case{2, "250", true, true}, Case{0, "150", true, false}}) {
+        SCOPED_TRACE(c.entry);
+        ChooseEntry(19018, c.entry);
+        EXPECT_EQ(Text(19007), c.resistance);
+        EXPECT_EQ(Enabled(19007), c.resistanceOn);
+        EXPECT_EQ(Enabled(19008), c.voltageOn);
+    }
+    // Hidden with the other pages, gone with them.
+    h7e2c::HideAllPages();
+    EXPECT_EQ(Page(), nullptr);
+    h7e2c::DestroyAllPages();
+    EXPECT_EQ(uitest::FindControl(&view_, 19121), nullptr);
+}
+
+TEST_F(H7E2CMakerCalibration, WriteWaitsThenPollsUntilTheTransmitterIsDone) {
+    struct Case {
+        std::uint8_t busyPolls;
+        std::size_t polls;
+        bool fails;
+    };
+    const Case cases[] = {{0, 1, false}, {2, 3, false}, {5, 5, true}};
+    Open();
+    ChooseEntry(19018, 1);
+    Type(19008, "45.5");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.busyPolls));
+        Change([&c](sim::DeviceState& s) { sim::h7e2c::SetCalibrationBusyPolls(s, c.busyPolls); });
+        Write();
+        // Polls repeat the same frame: the frames seen show one, the pauses count them.
+        EXPECT_EQ(Frames(), (FrameList{Request(2, 250, 45.5f), Read202(100)}));
+        EXPECT_EQ(Announced(), std::vector<int>{2});
+        const std::vector<double> pauses = PausesMs();
+        ASSERT_EQ(pauses.size(), c.polls);
+        EXPECT_GE(pauses[0], kFirstWaitMs - 5);
+        for (std::size_t i = 1; i < pauses.size(); ++i) EXPECT_GE(pauses[i], kPollWaitMs - 5);
+        Texts boxes{kPrompt};
+        if (c.fails) boxes.push_back("Error: Error: Calibration failed!");
+        EXPECT_EQ(Boxes(), boxes);
+    }
+    const Frame last = Request(2, 250, 45.5f);
+    const sim::DeviceState state = sim_.StateOf(0);
+    const auto kept = sim::Record(state, sim::h7e2c::kMakerCalibrationRecord);
+    EXPECT_EQ(Bytes(kept.begin(), kept.end()), Bytes(last.data.begin() + 3, last.data.end()));
+}
+
+TEST_F(H7E2CMakerCalibration, WriteRefusalsAndFailures) {
+    Open();
+    // Declined, a type missing, a value that is no number: nothing sent.
+    Write(IDNO);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), Texts{kPrompt});
+    ChooseEntry(19018, 2);
+    Type(19008, "4x");
+    Write();
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), (Texts{kPrompt, "Error: Please enter a number!"}));
+    dynamic_cast<CComboBox*>(Control(19018))->SetCurSel(-1);
+    Write();
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Boxes(), Texts{"Error: Error: Please select calibration type!"});
+    // A refused request is not polled; a refused poll ends the wait.
+    ChooseEntry(19018, 2);
+    Type(19008, "12.5");
+    for (int failing : {201, 202}) {
+        SCOPED_TRACE(failing);
+        sim_.SetFault(0, failing, kRefused, 1);
+        Write();
+        const FrameList sent = Frames();
+        EXPECT_EQ(basicset_test::Commands(sent), failing == 201 ? std::vector<int>{201} : (std::vector<int>{201, 202}));
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), Request(3, 250, 12.5f));
+        EXPECT_EQ(Boxes(), (Texts{kPrompt, "Error: Error: Calibration failed!"}));
+    }
+}
+
+TEST_F(H7E2CMakerCalibration, ReadShowsTheFourPairs) {
+    Open();
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{Read202(64), Read202(65), Read202(66), Read202(67)}));
+    EXPECT_EQ(Announced(), std::vector<int>{4});
+    const Texts shown{"1.500000", "0.000000", "2.500000", "0.250000", "3.500000", "0.500000", "4.500000", "0.750000"};
+    Texts texts;
+    for (int id = 19010; id <= 19017; ++id) texts.push_back(uitest::ReadText(uitest::FindControl(&view_, id)));
+    EXPECT_EQ(texts, shown);
+    EXPECT_TRUE(Boxes().empty());
+    // A failed read: the box, the texts kept.
+    Change([](sim::DeviceState& s) { sim::linetrim::WriteSensorTrimPoint(s, 64, {9, 9}); });
+    sim_.SetFault(0, 202, kRefused, 1);
+    Click(19001);
+    EXPECT_EQ(Commands(), std::vector<int>{202});
+    EXPECT_EQ(Boxes(), Texts{"Error: Error: Read calibration data failed!"});
+    EXPECT_EQ(Text(19010), "1.500000");
 }
 
 }  // namespace calibration_pages_test

@@ -48,6 +48,8 @@ bool Guarded(std::span<const std::uint8_t> request, std::size_t length, std::uin
 
 constexpr std::string_view kIdentificationRecord = "identification";
 constexpr std::size_t kConfigWriteSize = 20;
+constexpr std::uint8_t kCalibrationDataSub = 64;
+constexpr std::size_t kCalibrationDataLength = 12;   // three bytes, a float, a byte, a float
 
 bool IsIdentificationRequest(std::span<const std::uint8_t> request) {
     const auto& expected = korvane::GetImplementationSettings().identificationRequest;
@@ -73,6 +75,15 @@ void AddConfigSubCommands(DeviceProfile& p) {
             const Bytes& flags = MutableRecord(s, ConfigRecordName(0), 2);
             return {0, {0, flags[0], flags[1], 0}};
         }
+        // The calibration data: four pairs of values, laid out as the
+        // sensor trims' points (66 of the shared table is another record).
+        for (std::uint8_t sub = kCalibrationDataSub; sub < kCalibrationDataSub + 4; ++sub)
+            if (Guarded(request, 5, sub)) {
+                Bytes reply{sub};
+                const Bytes& data = MutableRecord(s, ConfigRecordName(sub), kCalibrationDataLength);
+                reply.insert(reply.end(), data.begin(), data.end());
+                return {0, reply};
+            }
         if (Guarded(request, 5, kMakerCalibrationSub)) {
             // Busy (the second flag byte) for as many polls as were set.
             std::uint8_t& left = MutableRecord(s, kBusyPollsRecord, 1)[0];
@@ -225,7 +236,6 @@ DeviceProfile MakeProfile() {
     constexpr std::size_t kUserCalibrationPoints = 5;
     linetrim::AddTableCommands(p, kUserCalibrationSubs, kUserCalibrationPoints);
     linetrim::AddTableCommands(p, linetrim::kOutputLinePointSubs);
-    linetrim::AddTableCommands(p, linetrim::kMakerCalibrationSubs);
     trim::AddLoopCurrentCommands(p, trim::LoopCommandNumbers{40, 45, 46});
     return p;
 }

@@ -7,11 +7,13 @@
 // the device variables (33), the identification record (202), the alarm
 // limits (138), the sensor set-up (144/145, the temperature transmitters'
 // rule), the backup (240) and the configuration sub-codes of 201/202: 0
-// (the two flag bytes), 3, 5 and 251 (the user calibration table), 24 and
-// 25, 32 (the shift), 64 to 67, 100 (the manufacturer calibration, busy for
-// as many polls as a test sets) and 255 (the take-over).  Writes are kept
-// and read back; a write-protected transmitter refuses them all but the
-// protection switch itself.
+// (the two flag bytes), 3, 5 and 251 (the user calibration table), 24 to
+// 29 (the output linearisation), 32 (the shift), 64 to 67 (the calibration
+// data, read only, laid out as the sensor trims' points in "config/64" to
+// "config/67"), 100 (the manufacturer calibration, busy for as many polls
+// as a test sets) and 255 (the take-over).  Writes are kept and read back;
+// a write-protected transmitter refuses them all but the protection switch
+// itself.
 #pragma once
 
 #include <array>

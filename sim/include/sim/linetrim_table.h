@@ -33,8 +33,7 @@
 //        bytes 3..9 (three bytes, the value), read back with the value at 4;
 // and of the H7E2C temperature transmitter, in the sensor trims' layout:
 //   24, 25  the first pair of its output linearisation (with the sensor
-//        trims' 26 to 29, the same layout, its three ranges),
-//   64..67  its manufacturer calibration data, four pairs of values.
+//        trims' 26 to 29, the same layout, its three ranges).
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -87,7 +86,6 @@ inline constexpr std::uint8_t kTemperatureHighSub = 29;
 inline constexpr std::uint8_t kCutOffSub = 33;
 inline constexpr std::uint8_t kAtmosphereSub = 53;
 inline constexpr std::uint8_t kOutputLinePointSubs[] = {24, 25, 26, 27, 28, 29};
-inline constexpr std::uint8_t kMakerCalibrationSubs[] = {64, 65, 66, 67};
 
 inline constexpr std::size_t kLineTrimPoints = 21;
 inline constexpr std::size_t kTwoPoints = 2;
