@@ -725,7 +725,7 @@ TEST_F(H7E2CReport, SaveWritesTheReportWithAndWithoutCalibration) {
     expected.insert(expected.end(), lineReads.begin(), lineReads.end());
     EXPECT_EQ(Frames(), expected);
     ASSERT_EQ(files_->Requests().size(), 1u);
-    const FileDialogRequest& asked = files_->Requests()[0];
+    const FileDialogRequest asked = files_->Requests()[0];
     EXPECT_FALSE(asked.open);
     EXPECT_EQ(asked.title, "Save File");
     EXPECT_EQ(asked.filter, "(*.txt)|*.txt|");
