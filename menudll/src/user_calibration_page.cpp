@@ -209,9 +209,6 @@ void CDialog7_1::EnablePoints(int n) {
 void CDialog7_1::Enter() {
     using namespace user_calibration_page;
     collectModeOn_ = false;
-    // The edits are emptied: the texts of an earlier read no longer stand
-    // for anything shown, so none of them may stand in for a typed value.
-    readTexts_.fill({});
     HartProgress(1);
     if (SendCmd(15) != 1) WarnCommFailure();
     const DeviceVars v = Vars();

@@ -278,6 +278,21 @@ TEST_F(H7E2CUserCalibration, WriteSendsThePointsInDegCWithTheirDirection) {
     }
 }
 
+TEST_F(H7E2CUserCalibration, ACountBeyondFivePointsReadsTheFiveThePageHolds) {
+    Connect([](sim::DeviceState& s) {
+        StoreCalibration(s, {{0, 0}, {10, 10}, {20, 20}, {30, 30}, {40, 40}});
+        s.records["config/3"] = Bytes{7};
+    });
+    Choose(6, 1);
+    Click(19000);
+    FrameList reads{Read202(0), Read202(3)};
+    for (std::uint8_t i = 0; i < 5; ++i) reads.push_back(Read202(5, i));
+    EXPECT_EQ(Frames(), reads);
+    EXPECT_EQ(Text(19055), "7 points user calibration");
+    EXPECT_EQ(Text(19015), "40.0000");
+    EXPECT_TRUE(Warnings().empty());
+}
+
 TEST_F(H7E2CUserCalibration, AnUntouchedReadIsWrittenAtFullPrecision) {
     const float collected[] = {0.123456f, 49.987654f}, input[] = {0.0f, 50.000049f};
     Connect([&](sim::DeviceState& s) { StoreCalibration(s, {{collected[0], input[0]}, {collected[1], input[1]}}); });
