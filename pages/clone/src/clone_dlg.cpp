@@ -191,11 +191,13 @@ void CHCloneDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CHCloneDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
-    CFont* font = page::GetLangFontSet(link);
+    CFont* font = variant_.fixedTexts ? page::GetChineseFont(14) : page::GetLangFontSet(link);
     for (const ControlTemplate& c : clone_dlg::TemplateOf(variant_).controls)
         if (c.kind != ControlKind::Progress && c.style != SS_ETCHEDHORZ)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    if (variant_.captions.empty()) {
+    if (variant_.fixedTexts) {
+        // The template's Chinese captions stay in either language.
+    } else if (variant_.captions.empty()) {
         for (const clone_dlg::Caption& c : clone_dlg::kCaptions)
             page::SetDlgItemLangText(link, *this, c.id, c.key, c.mode);
     } else {
@@ -379,6 +381,8 @@ void CHCloneDlg::OnReadClicked() {
         Show(variant_.texts.nothingToRead, MB_ICONHAND);
         return;
     }
+    if (variant_.texts.confirmRead.text != nullptr && Show(variant_.texts.confirmRead, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
     StartPageJob(kTaskReadClone);
 }
 
@@ -436,8 +440,11 @@ void CHCloneDlg::OnWriteClicked() {
     }
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
-        ::MessageBox(GetSafeHwnd(), FormatKey(refusal->key, {refusal->value}).c_str(),
-                     link.GetLangText("error").c_str(), MB_ICONHAND);
+        const PageText& t = HeadRefusalText(refusal->key);
+        const auto said = Say(t);
+        ::MessageBox(GetSafeHwnd(),
+                     korvane::CheckedFormat(said.first, {static_cast<unsigned>(refusal->value)}).c_str(),
+                     said.second.c_str(), MB_ICONHAND);
         return;
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
@@ -468,9 +475,8 @@ void CHCloneDlg::OnReadFile() {
     if (status != LoadStatus::Loaded) {
         blockValid_.store(false);
         if (CWnd* w = GetDlgItem(kWrite)) w->EnableWindow(FALSE);
-        ::MessageBox(GetSafeHwnd(),
-                     FormatPath(status == LoadStatus::CannotOpen ? "err_open_file" : "err_file_checksum", *path).c_str(),
-                     Link().GetLangText("error").c_str(), MB_ICONHAND);
+        const PageText& t = status == LoadStatus::CannotOpen ? variant_.texts.fileOpenFailed : variant_.texts.fileBadSum;
+        ::MessageBox(GetSafeHwnd(), FormatPath(t, *path).c_str(), Say(t).second.c_str(), MB_ICONHAND);
         return;
     }
     {
@@ -501,6 +507,23 @@ std::string CHCloneDlg::FormatKey(const char* key, std::initializer_list<std::ui
 
 std::string CHCloneDlg::FormatPath(const char* key, const std::string& path) const {
     return korvane::CheckedFormat(Link().GetLangText(key), {std::string_view(path)});
+}
+
+std::string CHCloneDlg::FormatPath(const PageText& text, const std::string& path) const {
+    return korvane::CheckedFormat(Say(text).first, {std::string_view(path)});
+}
+
+const PageText& CHCloneDlg::ReadFailedText() const {
+    return variant_.texts.readFailed.text != nullptr ? variant_.texts.readFailed : variant_.texts.failed;
+}
+
+const PageText& CHCloneDlg::HeadRefusalText(const char* key) const {
+    const std::string_view k = key;
+    const PageTexts& t = variant_.texts;
+    if (k == "err_file_pv_unit") return t.pvUnitRefused;
+    if (k == "err_file_manufacture") return t.manufacturerRefused;
+    if (k == "err_file_device_type") return t.deviceTypeRefused;
+    return t.longAddressRefused;
 }
 
 void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
