@@ -441,10 +441,10 @@ void CHCloneDlg::OnWriteClicked() {
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
         const PageText& t = HeadRefusalText(refusal->key);
-        const auto said = Say(t);
-        ::MessageBox(GetSafeHwnd(),
-                     korvane::CheckedFormat(said.first, {static_cast<unsigned>(refusal->value)}).c_str(),
-                     said.second.c_str(), MB_ICONHAND);
+        const std::string format = t.literal ? t.text : link.GetLangText(t.text);
+        const std::string caption = t.literal ? t.caption : link.GetLangText(t.caption);
+        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(format, {static_cast<unsigned>(refusal->value)}).c_str(),
+                     caption.c_str(), MB_ICONHAND);
         return;
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
