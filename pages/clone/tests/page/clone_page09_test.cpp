@@ -111,7 +111,6 @@ TEST_F(ClonePage09, TheBlockHoldsEveryFieldAtItsOffset) {
         {160, {3, 5, 0, 0}},         {164 + 4, Le(10.0f)},   {192 + 8, Le(40.5f)},
         {220 + 16, Le(400.0f)},      {240 + 4 * (5 * 1 + 3), Le(302.5f)}, {240 + 4 * (5 * 2 + 4), Le(404.0f)},
         {380, {3, 0, 0, 0}},         {384 + 8, Le(51.0f)},   {404 + 4, Le(25.0f)},
-        {464, {0x00, 0x71, 0x10, 0x00}},
         // The write protection is not kept.
         {446, {0}},
     };
@@ -119,6 +118,9 @@ TEST_F(ClonePage09, TheBlockHoldsEveryFieldAtItsOffset) {
         EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
     // The universal fields at the offsets of the range, basic settings and
     // information groups, as the instrument's own replies carry them.
+    const auto sensor = sim::Record(s, "sensor");
+    EXPECT_EQ(Sub(file, kHead + 464, 4), (Bytes{sensor[2], sensor[1], sensor[0], 0}));
+    EXPECT_EQ(BlockFloat(file, kHead + 536), Bytes(sensor.begin() + 4, sensor.begin() + 8));
     const auto pv = sim::Record(s, "pv");
     EXPECT_EQ(file[kHead + 468], pv[1]);
     EXPECT_EQ(file[kHead + 469], pv[2]);
