@@ -573,7 +573,8 @@ void CHCloneDlg::OnJobDone(int taskId, LPARAM result) {
     case kTaskReadClone:
     case kTaskReadAndSave:
         blockValid_.store(readResult_ == 1 || (blockValid_.load() && readResult_ < 0));
-        if (readResult_ == 1) SetDlgItemText(kPath, "");
+        if (readResult_ == 1)
+            SetDlgItemText(kPath, taskId == kTaskReadAndSave && variant_.keepSavedPath ? savePath_.c_str() : "");
         if (readResult_ >= 0) ApplyWriteProtect();
         break;
     default: break;

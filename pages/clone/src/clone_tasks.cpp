@@ -81,9 +81,11 @@ int CHCloneDlg::RunPageTask(int taskId) {
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow()))
+        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             Queue(FormatPath(variant_.texts.fileOpenFailed, savePath_), Say(variant_.texts.fileOpenFailed).second,
                   MB_ICONHAND);
+            savePath_.clear();   // no file to show
+        }
         return 1;
     }
     case kTaskWriteClone: {

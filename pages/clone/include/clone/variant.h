@@ -355,6 +355,8 @@ struct Variant {
     // A page whose texts are fixed in Chinese: the template's captions stay,
     // in the Chinese page font, whatever the language.
     bool fixedTexts = false;
+    // After a read and save the path edit keeps the file's path (else it ends empty).
+    bool keepSavedPath = false;
 };
 
 const Variant& ClonePage03();

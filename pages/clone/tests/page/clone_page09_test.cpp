@@ -98,6 +98,7 @@ TEST_F(ClonePage09, TheBlockHoldsEveryFieldAtItsOffset) {
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 26), "TORVAX Z4917U4 Clone File.");
     EXPECT_EQ(files.Requests().front().fileName, "H4917T2_H5520_" + std::to_string(c910::kPressureDeviceId));
+    EXPECT_EQ(Text(kPath), Dir() + "/all.cf7");
     const sim::DeviceState s = sim_.StateOf(0);
     struct Field {
         std::size_t offset;

@@ -74,6 +74,7 @@ TEST_F(ClonePage10, TheBlockHoldsEveryFieldAtItsOffset) {
                                                                 'l', 'o', 'n', 'e', ' ', 'F', 'i', 'l', 'e', '.'},
                                                           Bytes(3, 0)));
     EXPECT_EQ(files.Requests().front().fileName, "H672");
+    EXPECT_EQ(Text(kPath), "");
     const sim::DeviceState s = sim_.StateOf(0);
     struct Field {
         std::size_t offset;
