@@ -239,7 +239,8 @@ int WriteBarRange(const WriteGroup& group, std::span<const std::uint8_t> block, 
     int r = 0;
     for (const WriteStage& stage : group.stages) {
         const WriteProgram& p = StageProgram(stage, block);
-        r += PlannedFrames(p, counts) + p.barExtra;
+        if (p.barVar >= 0) r += p.barMul * clone_block::Bounded(Var(p.barVar), counts) + p.barAdd;
+        else r += PlannedFrames(p, counts) + p.barExtra;
     }
     return std::max(r, 1);
 }

@@ -3,6 +3,9 @@
 // is fixed in Chinese, in either language.  Data only.
 #include "page09_10_rows.h"
 
+#include "clone/write_driver.h"
+#include "common/shared_decoders.h"
+
 namespace clonepage {
 
 namespace page09 {
@@ -164,12 +167,15 @@ Variant Make() {
                      {1, 0x01, {TempCompTempPoints, TempCompPressurePoints}},
                      {2, 0x03, {UserTrimPointCount}}};
     v.texts = Texts();
-    v.headReads = {{202, 5, 0x00}, {239, 2}};
+    v.readCustomUnit = true;
+    // The range writer's unit factor of the custom unit reads the framework's item.
+    v.customUnitFamily = static_cast<std::uint8_t>(page::CustomUnitFamily::FiveCharWithCode);
     v.pvUnitAt = 469;
     v.pvUnits = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 237, 238, 239, 240, 241, 242, 49, 48, 45, 44, 47,
                  32, 33, 253};
     v.fixedTexts = true;
     v.keepSavedPath = true;
+    ApplyWriteDriver(v, DriverPage::P09);
     v.rows = {{13000, 60}, {13003, 78}, {13002, 108}, {13004, 126}, {13005, 144},
               {13008, 174}, {13007, 192}, {13009, 222}};
     v.sections = page09_10::Sections({60, 108, 174, 222}, "传感器配置:", "制造商校准:", "出厂设置:", "附加功能:");

@@ -4,6 +4,8 @@
 // level units, and a head that starts two bytes earlier.  Data only.
 #include "page09_10_rows.h"
 
+#include "clone/write_driver.h"
+
 namespace clonepage {
 
 namespace page10 {
@@ -144,6 +146,7 @@ Variant Make() {
                   {13042, "note_write_to_new_one"}, {3016, "enter_failed"},
                   {3015, "resend"},         {13036, "read_from_transmitter", true},
                   {13038, "clone_to_new_one", true}};
+    ApplyWriteDriver(v, DriverPage::P10);
     return v;
 }
 

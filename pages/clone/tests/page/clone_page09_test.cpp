@@ -197,6 +197,147 @@ TEST_F(ClonePage09, AGroupFailingMidRunKeepsTheBlock) {
     EXPECT_FALSE(Enabled(kWrite));
 }
 
+// --- the write ----------------------------------------------------------------------------
+
+// The second instrument: another device id, and settings that differ from
+// the first in every group the page writes.
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B71A0;
+    s.records["config/2"] = {2};
+    s.records["config/1"] = {2, 1};
+    s.records["config/3"] = {2};
+    s.records["config/0"] = {0x40, 0x00};
+    s.records["display"] = {0, 0, 0, 0};
+    s.records["alarm"] = {0};
+    s.records[std::string(c910::kCustomUnitRecord)] = Bytes(14, 0);
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+
+// Every group written to a second instrument reads back equal (but its
+// device id); no progress total is set for the groups.
+TEST_F(ClonePage09, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    const Bytes first = ReadAll("first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    const std::intptr_t readTotal = LastProgressTotal();
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
+    EXPECT_EQ(LastProgressTotal(), readTotal);
+    EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B71A0u);
+    const Bytes second = ReadAll("second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
+        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
+    }
+}
+
+// The range with the sensor limits converted from bar to kilopascal before
+// 35, the custom unit's one 238 frame and the function mode byte's bit 7.
+TEST_F(ClonePage09, TheRangeAndCustomFunctionsWritersSendTheirFrames) {
+    uitest::FileDialogRecorder files;
+    OpenPage("EN", [](sim::DeviceState& s) {
+        s.records["pv"][2] = 7;   // bar
+        const Bytes upper = FloatBytes(2.5f), lower = FloatBytes(-0.5f);
+        std::copy(upper.begin(), upper.end(), s.records["sensor"].begin() + 4);
+        std::copy(lower.begin(), lower.end(), s.records["sensor"].begin() + 8);
+        s.records["config/0"] = {0x47, 0x92};
+    });
+    Tick({kRangeBox, kCustomBox});
+    const Bytes file = ReadAndSave(Dir() + "/rows.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block = Sub(file, kHead, kBlockSize);
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x41, 0x05}; });
+    Frames();
+    Press(kWrite);
+    const Bytes custom = Cat(Cat(Cat(Guarded(Sub(block, 19, 5)), BlockFloat(block, 24)), {block[28]}),
+                             BlockFloat(block, 32));
+    const std::vector<Frame> frames = Frames();
+    ASSERT_EQ(frames.size(), 9u) << ::testing::PrintToString(frames);
+    EXPECT_EQ(frames[2], (Frame{44, {7}}));
+    EXPECT_EQ(frames[3], (Frame{132, Cat(Guarded({0, 0, 12}), Cat(FloatBytes(250.0f), FloatBytes(-50.0f)))}));
+    EXPECT_EQ(frames[4], (Frame{35, Cat(Cat({7}, BlockFloat(block, 472)), BlockFloat(block, 476))}));
+    EXPECT_EQ(frames[5], (Frame{238, custom}));
+    EXPECT_EQ(frames[6], Cfg(0x00));
+    // The function byte as the instrument has it, bit 7 of the mode byte from the block.
+    EXPECT_EQ(Head(frames[7], 5), Guarded({0x00, 0x41, 0x85}));
+    EXPECT_EQ(Head(frames[8], 5), Guarded({0xFF, 0, 0}));
+}
+
+// Refusals of the writers and the driver, each before the frames it guards:
+// a table's count (its message alone, the final one suppressed), a frame
+// refused three times (nothing after it), another identity byte; a
+// software revision alone does not stop this page's write.
+TEST_F(ClonePage09, RefusalsComeBeforeTheFramesTheyGuard) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    const Bytes good = ReadAll("refusals.cf7", files);
+    ASSERT_EQ(good.size(), kFileSize);
+    const std::string confirm = "提示: 请确认是否要将克隆数据写入到当前变送器?";
+
+    Bytes many = good;
+    many[kHead + 38] = 16;
+    Reseal(many, kBlockSize);
+    WriteWhole(Dir() + "/many.cf7", many);
+    files.Answer(Dir() + "/many.cf7");
+    Press(kReadFile);
+    Tick({kLinBox});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{confirm, "错误: 线性化点数不合理!"}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+
+    files.Answer(Dir() + "/refusals.cf7");
+    Press(kReadFile);
+    Tick({kRangeBox, kInfoBox});
+    sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 7});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{confirm, "错误: 仪表克隆失败!"}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, {good[kHead + 469]}}, {44, {good[kHead + 469]}},
+                                            {44, {good[kHead + 469]}}}));
+    sim_.ClearFaults();
+
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/255"][2] = 0x05; });
+    Tick({kRangeBox});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{confirm, "错误: 变送器类型不匹配[T:5C3DB71105][S:5C3DB71104]!"}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+
+    sim_.ModifyState(0, [](sim::DeviceState& s) {
+        s.records["config/255"][2] = 0x04;
+        s.identity.softwareRevision = 0x95;
+    });
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{confirm});
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 132, 35}));
+}
+
+// The user trim's function byte keeps bits 3 to 5 as the instrument has them.
+TEST_F(ClonePage09, TheUserTrimKeepsTheFunctionBytesBitsThreeToFive) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kUserBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/trim.cf7", files).size(), kFileSize);
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x38, 0x00}; });
+    Frames();
+    Press(kWrite);
+    const std::vector<Frame> frames = Frames();
+    const auto write = std::find_if(frames.begin(), frames.end(), [](const Frame& f) {
+        return f.command == 201 && f.data.size() > 4 && f.data[2] == 0x00;
+    });
+    ASSERT_NE(write, frames.end());
+    EXPECT_EQ(write->data[3], 0x3C);
+    EXPECT_EQ(Head(frames.back(), 3), Guarded({0xFF}));
+}
+
 class Clone09Shots : public ClonePage09, public ::testing::WithParamInterface<std::string> {};
 TEST_P(Clone09Shots, Screenshot) {
     OpenPage(GetParam());

@@ -151,6 +151,111 @@ TEST_F(ClonePage10, AGroupFailingMidRunShowsOneFailure) {
     EXPECT_FALSE(Enabled(kWrite));
 }
 
+// --- the write ----------------------------------------------------------------------------
+
+// The second instrument: another device id, and settings that differ from
+// the first in every group the page writes.
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B71A1;
+    s.records["config/2"] = {2};
+    s.records["config/1"] = {2, 1};
+    s.records["config/0"] = {0x40, 0x00};
+    s.records["display"] = {0, 0, 0, 0};
+    s.records["alarm"] = {0};
+    s.records["pv"][2] = 48;
+    s.records["construction"][0] = 0;
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+
+// Every group written to a second instrument reads back equal (but its
+// device id).
+TEST_F(ClonePage10, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
+    ASSERT_EQ(first.size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B71A1u);
+    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
+    ASSERT_EQ(second.size(), kFileSize);
+    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
+        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
+        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
+    }
+}
+
+// The identity includes the software revision: an instrument that differs
+// in it alone is refused after the identification, before any group frame,
+// with the eight values; a table's count refused by its writer: its key,
+// then "send_failed", no frame of the group.
+TEST_F(ClonePage10, RefusalsComeBeforeTheFramesTheyGuard) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Press(kSelectAll);
+    const Bytes good = ReadAndSave(Dir() + "/refusals.cf7", files);
+    ASSERT_EQ(good.size(), kFileSize);
+    Tick({kRangeBox});
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.identity.softwareRevision = 0x92; });
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    std::vector<korvane::FormatArg> values;
+    for (const unsigned v : {0x5C3Du, 0xB713u, 0x06u, 0x92u, 0x5C3Du, 0xB713u, 0x06u, unsigned{c910::kLevelRevision}})
+        values.emplace_back(v);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"),
+                                                    korvane::CheckedFormat(Dict("format_device_type_not_matche"),
+                                                                           std::span<const korvane::FormatArg>(values))}));
+    sim_.ModifyState(0, [](sim::DeviceState& s) { s.identity.softwareRevision = c910::kLevelRevision; });
+
+    Bytes many = good;
+    many[kHead + 38] = 16;
+    Reseal(many, kBlockSize);
+    WriteWhole(Dir() + "/many.cf7", many);
+    files.Answer(Dir() + "/many.cf7");
+    Press(kReadFile);
+    Tick({kLinBox});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_line_pts_unreason"),
+                                                    Dict("send_failed")}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+}
+
+// The range: 44 and 35 from the block; when the instrument refuses 44 three
+// times, 132 in its place with the sensor limits in millimetres (the block
+// in metres), then 35 with the block's unit.
+TEST_F(ClonePage10, TheRangeFallsBackToTheLimitsInMillimetres) {
+    uitest::FileDialogRecorder files;
+    OpenPage("EN", [](sim::DeviceState& s) {
+        s.records["pv"][2] = 45;   // metres
+        const Bytes upper = FloatBytes(6.0f), lower = FloatBytes(0.5f);
+        std::copy(upper.begin(), upper.end(), s.records["sensor"].begin() + 4);
+        std::copy(lower.begin(), lower.end(), s.records["sensor"].begin() + 8);
+    });
+    Tick({kRangeBox});
+    const Bytes file = ReadAndSave(Dir() + "/range.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block = Sub(file, kHead, kBlockSize);
+    const Frame range35{35, Cat(Cat({45}, BlockFloat(block, 360)), BlockFloat(block, 364))};
+    const Frame unit44{44, {45}};
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), unit44, range35}));
+    sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 12});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), unit44, unit44, unit44,
+                                            {132, Cat(Guarded({0, 0, 12}), Cat(FloatBytes(6000.0f), FloatBytes(500.0f)))},
+                                            range35}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+}
+
 class Clone10Shots : public ClonePage10, public ::testing::WithParamInterface<std::string> {};
 TEST_P(Clone10Shots, Screenshot) {
     OpenPage(GetParam());
