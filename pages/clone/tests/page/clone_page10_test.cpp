@@ -159,7 +159,8 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.identity.deviceId = 0x0B71A1;
     s.records["config/2"] = {2};
     s.records["config/1"] = {2, 1};
-    s.records["config/0"] = {0x40, 0x00};
+    // The function mode byte's user trim bit (1) is no group's of this page: as the first's.
+    s.records["config/0"] = {0x40, 0x02};
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
     s.records["pv"][2] = 48;
