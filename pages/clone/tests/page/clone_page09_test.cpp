@@ -320,6 +320,25 @@ TEST_F(ClonePage09, RefusalsComeBeforeTheFramesTheyGuard) {
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 132, 35}));
 }
 
+// The special unit's factor comes from the custom unit's factor the page
+// read; a factor of 0 gives no finite limits: the range group fails with
+// one message after 44, before 132 and 35.
+TEST_F(ClonePage09, AnUnusableUnitFactorFailsTheRangeBeforeTheLimits) {
+    uitest::FileDialogRecorder files;
+    OpenPage("EN", [](sim::DeviceState& s) {
+        s.records["pv"][2] = 253;
+        Bytes& unit = s.records[std::string(c910::kCustomUnitRecord)];
+        std::fill(unit.begin() + 5, unit.begin() + 9, 0);
+    });
+    Tick({kRangeBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/special.cf7", files).size(), kFileSize);
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, {253}}}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?",
+                                                    "错误: 量程单位没有可用的换算系数, 无法写入!"}));
+}
+
 // The user trim's function byte keeps bits 3 to 5 as the instrument has them.
 TEST_F(ClonePage09, TheUserTrimKeepsTheFunctionBytesBitsThreeToFive) {
     uitest::FileDialogRecorder files;
