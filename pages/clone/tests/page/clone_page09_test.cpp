@@ -271,8 +271,8 @@ TEST_F(ClonePage09, TheRangeAndCustomFunctionsWritersSendTheirFrames) {
 
 // Refusals of the writers and the driver, each before the frames it guards:
 // a table's count (its message alone, the final one suppressed), a frame
-// refused three times (nothing after it), another identity byte; a
-// software revision alone does not stop this page's write.
+// refused three times (nothing after it), another identity byte, a ticked
+// group not read; a software revision alone does not stop this page's write.
 TEST_F(ClonePage09, RefusalsComeBeforeTheFramesTheyGuard) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -318,6 +318,15 @@ TEST_F(ClonePage09, RefusalsComeBeforeTheFramesTheyGuard) {
     Press(kWrite);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{confirm});
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 132, 35}));
+
+    // A ticked group this read did not read: its label quoted, no frame.
+    Tick({kRangeBox});
+    Press(kRead);
+    Tick({kRangeBox, kTempBox});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: \"温度补偿\"数据未读取!"});
+    EXPECT_TRUE(Frames().empty());
 }
 
 // The special unit's factor comes from the custom unit's factor the page

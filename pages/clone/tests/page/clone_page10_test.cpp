@@ -194,7 +194,7 @@ TEST_F(ClonePage10, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
 // The identity includes the software revision: an instrument that differs
 // in it alone is refused after the identification, before any group frame,
 // with the eight values; a table's count refused by its writer: its key,
-// then "send_failed", no frame of the group.
+// then "send_failed", no frame of the group; a ticked group not read.
 TEST_F(ClonePage10, RefusalsComeBeforeTheFramesTheyGuard) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -226,6 +226,14 @@ TEST_F(ClonePage10, RefusalsComeBeforeTheFramesTheyGuard) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_line_pts_unreason"),
                                                     Dict("send_failed")}));
     EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    // A ticked group this read did not read: the group's key, no frame.
+    Tick({kRangeBox});
+    Press(kRead);
+    Tick({kRangeBox, kTempBox});
+    Frames();
+    Press(kWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("err_temp_comp_data_invalid")});
+    EXPECT_TRUE(Frames().empty());
 }
 
 // The range: 44 and 35 from the block; when the instrument refuses 44 three
