@@ -348,6 +348,36 @@ TEST_F(ClonePage09, AnUnusableUnitFactorFailsTheRangeBeforeTheLimits) {
                                                     "错误: 量程单位没有可用的换算系数, 无法写入!"}));
 }
 
+// The compensation of five pressure columns: two frames a row, the second
+// carrying columns 3 and 4 and then the float after the row (the next row's
+// first value); the sizes, temperatures and closing sub-commands around them.
+TEST_F(ClonePage09, TheCompensationSendsTwoFramesARowOfFiveColumns) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kTempBox});
+    const Bytes file = ReadAndSave(Dir() + "/temp.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes block = Sub(file, kHead, kBlockSize);
+    Frames();
+    Press(kWrite);
+    std::vector<Frame> sub13;
+    std::vector<int> subs;
+    for (const Frame& f : Frames())
+        if (f.command == 201 && f.data.size() == 20) {
+            subs.push_back(f.data[2]);
+            if (f.data[2] == 13) sub13.push_back(f);
+        }
+    // Sizes, three temperatures, two calibration frames, six matrix frames,
+    // the two further values, the function byte, the three closings.
+    EXPECT_EQ(subs, (std::vector<int>{1, 11, 11, 11, 12, 12, 13, 13, 13, 13, 13, 13, 8, 0, 249, 254, 255}));
+    ASSERT_EQ(sub13.size(), 6u);
+    const Frame& row0 = sub13[1];
+    EXPECT_EQ(Sub(row0.data, 2, 3), (Bytes{13, 0, 1}));
+    EXPECT_EQ(Sub(row0.data, 6, 4), BlockFloat(block, 240 + 12));
+    EXPECT_EQ(Sub(row0.data, 11, 4), BlockFloat(block, 240 + 16));
+    EXPECT_EQ(Sub(row0.data, 16, 4), BlockFloat(block, 240 + 20));
+}
+
 // The user trim's function byte keeps bits 3 to 5 as the instrument has them.
 TEST_F(ClonePage09, TheUserTrimKeepsTheFunctionBytesBitsThreeToFive) {
     uitest::FileDialogRecorder files;
