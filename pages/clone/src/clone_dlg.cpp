@@ -356,6 +356,8 @@ void CHCloneDlg::OnClick(UINT id) {
         }
         // A label toggles its box; only the box itself stores its state.
         if (control == g.label) {
+            if (std::find(variant_.inertLabels.begin(), variant_.inertLabels.end(), control) != variant_.inertLabels.end())
+                return;
             if (CWnd* box = GetDlgItem(g.box); box != nullptr && box->IsWindowEnabled()) TickBox(g, !Ticked(g));
             return;
         }

@@ -146,6 +146,9 @@ Variant Make() {
                   {13042, "note_write_to_new_one"}, {3016, "enter_failed"},
                   {3015, "resend"},         {13036, "read_from_transmitter", true},
                   {13038, "clone_to_new_one", true}};
+    // The temperature compensation's label sits where the user trim's is on
+    // the pressure pages and toggles nothing.
+    v.inertLabels = {13074};
     ApplyWriteDriver(v, DriverPage::P10);
     return v;
 }

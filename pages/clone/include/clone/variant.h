@@ -387,6 +387,8 @@ struct Variant {
     bool fixedTexts = false;
     // After a read and save the path edit keeps the file's path (else it ends empty).
     bool keepSavedPath = false;
+    // Group labels a click on which leaves their box as it is (the others toggle it).
+    std::vector<int> inertLabels;
 };
 
 const Variant& ClonePage03();

@@ -38,6 +38,12 @@ TEST_F(ClonePage10, EnterAndCaptions) {
         {13019, Dict("ext_func") + ":"}, {13017, Dict("manu_trim") + ":"}, {kRead, Dict("read_transmitter")}};
     for (const auto& [id, text] : captions) EXPECT_EQ(Text(id), text) << id;
     for (const int id : {13003, 13005, 13071, 13073}) EXPECT_EQ(Control(id), nullptr) << id;
+    // A click on a label toggles its box, except on the temperature compensation's.
+    Tick({});
+    ClickAndSettle(13070);
+    ClickAndSettle(13074);
+    EXPECT_EQ(BoxOf(kRangeBox)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(BoxOf(kTempBox)->GetCheck(), BST_UNCHECKED);
 }
 
 // Every group: the head reads command 15 before the function flags, the
