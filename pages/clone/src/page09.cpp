@@ -143,7 +143,7 @@ PageTexts Texts() {
 
 Variant Make() {
     Variant v;
-    v.pageId = "ClonePage05";   // the build-id box of this page shows its template's name
+    v.pageId = "ClonePage05";   // the build-id box names the page this one was made from
     v.modelText = "Z4917U4";
     v.fileNameFormat = "H4917T2_H5520_%d";
     v.iniSection = "T2CLONE_CONFIG";

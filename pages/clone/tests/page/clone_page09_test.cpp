@@ -61,7 +61,7 @@ TEST_F(ClonePage09, TheReadAsksFirstAndRefusesNothingTicked) {
 }
 
 // Every group with the three tables in use: the head with the function
-// flags and command 239, then the groups in the Part's order; the matrix
+// flags and command 239, then the groups in the page's order; the matrix
 // two column frames a row (five columns), the host's total counting
 // T = 3a + 2 for the compensation.
 TEST_F(ClonePage09, ReadingEveryGroupSendsTheExactRequests) {
