@@ -160,13 +160,6 @@ std::vector<int> Labels(const Variant& v) {
     return ids;
 }
 
-// A key's text: the page's fixed text for it, else the dictionary's.
-std::string TextOf(const Variant& v, page::HostLink& link, const char* key) {
-    for (const Variant::Literal& l : v.literals)
-        if (std::string_view(l.key) == key) return l.text;
-    return link.GetLangText(key);
-}
-
 }  // namespace clone_dlg
 
 BEGIN_MESSAGE_MAP(CHCloneDlg, page::CPageDlg)
@@ -200,13 +193,12 @@ void CHCloneDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CHCloneDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
-    CFont* font = variant_.chineseFontHeight > 0 ? page::GetChineseFont(variant_.chineseFontHeight)
-                                                 : page::GetLangFontSet(link);
+    CFont* font = variant_.fixedTexts ? page::GetChineseFont(14) : page::GetLangFontSet(link);
     for (const ControlTemplate& c : clone_dlg::TemplateOf(variant_).controls)
         if (c.kind != ControlKind::Progress && c.style != SS_ETCHEDHORZ)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    if (variant_.fixedCaptions) {
-        // Every control keeps its template text.
+    if (variant_.fixedTexts) {
+        // The template's Chinese captions stay in either language.
     } else if (variant_.captions.empty()) {
         for (const clone_dlg::Caption& c : clone_dlg::kCaptions)
             page::SetDlgItemLangText(link, *this, c.id, c.key, c.mode);
@@ -374,6 +366,8 @@ void CHCloneDlg::OnClick(UINT id) {
         }
         // A label toggles its box; only the box itself stores its state.
         if (control == g.label) {
+            if (std::find(variant_.inertLabels.begin(), variant_.inertLabels.end(), control) != variant_.inertLabels.end())
+                return;
             if (CWnd* box = GetDlgItem(g.box); box != nullptr && box->IsWindowEnabled()) TickBox(g, !Ticked(g));
             return;
         }
@@ -400,7 +394,8 @@ void CHCloneDlg::OnReadClicked() {
         Show(variant_.texts.nothingToRead, MB_ICONHAND);
         return;
     }
-    if (variant_.confirmRead && Show(variant_.texts.confirmRead, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (variant_.texts.confirmRead.text != nullptr && Show(variant_.texts.confirmRead, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
     StartPageJob(kTaskReadClone);
 }
 
@@ -458,8 +453,11 @@ void CHCloneDlg::OnWriteClicked() {
     }
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
-        ::MessageBox(GetSafeHwnd(), FormatKey(refusal->key, {refusal->value}).c_str(),
-                     clone_dlg::TextOf(variant_, link, "error").c_str(), MB_ICONHAND);
+        const PageText& t = HeadRefusalText(refusal->key);
+        const std::string format = t.literal ? t.text : link.GetLangText(t.text);
+        const std::string caption = t.literal ? t.caption : link.GetLangText(t.caption);
+        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(format, {static_cast<unsigned>(refusal->value)}).c_str(),
+                     caption.c_str(), MB_ICONHAND);
         return;
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
@@ -500,9 +498,8 @@ void CHCloneDlg::OnReadFile() {
     if (status != LoadStatus::Loaded) {
         blockValid_.store(false);
         if (CWnd* w = GetDlgItem(kWrite)) w->EnableWindow(FALSE);
-        ::MessageBox(GetSafeHwnd(),
-                     FormatPath(status == LoadStatus::CannotOpen ? "err_open_file" : "err_file_checksum", *path).c_str(),
-                     clone_dlg::TextOf(variant_, Link(), "error").c_str(), MB_ICONHAND);
+        const PageText& t = status == LoadStatus::CannotOpen ? variant_.texts.fileOpenFailed : variant_.texts.fileBadSum;
+        ::MessageBox(GetSafeHwnd(), FormatPath(t, *path).c_str(), Say(t).second.c_str(), MB_ICONHAND);
         return;
     }
     {
@@ -532,11 +529,28 @@ void CHCloneDlg::OnReadFile() {
 std::string CHCloneDlg::FormatKey(const char* key, std::initializer_list<std::uint32_t> values) const {
     std::vector<korvane::FormatArg> args;
     for (const std::uint32_t v : values) args.emplace_back(static_cast<unsigned>(v));
-    return korvane::CheckedFormat(clone_dlg::TextOf(variant_, Link(), key), std::span<const korvane::FormatArg>(args));
+    return korvane::CheckedFormat(Link().GetLangText(key), std::span<const korvane::FormatArg>(args));
 }
 
 std::string CHCloneDlg::FormatPath(const char* key, const std::string& path) const {
-    return korvane::CheckedFormat(clone_dlg::TextOf(variant_, Link(), key), {std::string_view(path)});
+    return korvane::CheckedFormat(Link().GetLangText(key), {std::string_view(path)});
+}
+
+std::string CHCloneDlg::FormatPath(const PageText& text, const std::string& path) const {
+    return korvane::CheckedFormat(Say(text).first, {std::string_view(path)});
+}
+
+const PageText& CHCloneDlg::ReadFailedText() const {
+    return variant_.texts.readFailed.text != nullptr ? variant_.texts.readFailed : variant_.texts.failed;
+}
+
+const PageText& CHCloneDlg::HeadRefusalText(const char* key) const {
+    const std::string_view k = key;
+    const PageTexts& t = variant_.texts;
+    if (k == "err_file_pv_unit") return t.pvUnitRefused;
+    if (k == "err_file_manufacture") return t.manufacturerRefused;
+    if (k == "err_file_device_type") return t.deviceTypeRefused;
+    return t.longAddressRefused;
 }
 
 void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
@@ -545,7 +559,7 @@ void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
 }
 
 void CHCloneDlg::QueueKey(const char* key, const char* captionKey, UINT type) {
-    Queue(clone_dlg::TextOf(variant_, Link(), key), clone_dlg::TextOf(variant_, Link(), captionKey), type);
+    Queue(Link().GetLangText(key), Link().GetLangText(captionKey), type);
 }
 
 std::pair<std::string, std::string> CHCloneDlg::Say(const PageText& t) const {
@@ -593,7 +607,8 @@ void CHCloneDlg::OnJobDone(int taskId, LPARAM result) {
     case kTaskReadClone:
     case kTaskReadAndSave:
         blockValid_.store(readResult_ == 1 || (blockValid_.load() && readResult_ < 0));
-        if (readResult_ == 1) SetDlgItemText(kPath, "");
+        if (readResult_ == 1)
+            SetDlgItemText(kPath, taskId == kTaskReadAndSave && variant_.keepSavedPath ? savePath_.c_str() : "");
         if (readResult_ >= 0) ApplyWriteProtect();
         break;
     default: break;

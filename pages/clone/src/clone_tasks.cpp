@@ -76,14 +76,17 @@ int CHCloneDlg::RunPageTask(int taskId) {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
         if (readResult_ == 1) Queue(variant_.texts.readDone, MB_ICONWARNING);
-        else Queue(variant_.texts.readFailed, MB_ICONHAND);
+        else Queue(ReadFailedText(), MB_ICONHAND);
         return 1;
     }
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow()))
-            Queue(FormatPath("err_open_file", savePath_), Link().GetLangText("error"), MB_ICONHAND);
+        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
+            Queue(FormatPath(variant_.texts.fileOpenFailed, savePath_), Say(variant_.texts.fileOpenFailed).second,
+                  MB_ICONHAND);
+            savePath_.clear();   // no file to show
+        }
         return 1;
     }
     case kTaskWriteClone: {
@@ -138,7 +141,8 @@ int CHCloneDlg::EnterPage() {
         const auto lock = data_.Lock();
         writeProtect_.store(data_.WriteProtect.GetInteger());
     }
-    if (result != 1) Queue(variant_.texts.enterFailed, MB_ICONHAND);
+    if (result != 1) Queue(variant_.texts.enterFailed.text != nullptr ? variant_.texts.enterFailed : ReadFailedText(),
+                           MB_ICONHAND);
     return result;
 }
 
@@ -160,9 +164,20 @@ int CHCloneDlg::ReadAllGroups() {
     int result = link.Send(0, page::Request(0)) == 1 ? 1 : 0;
     if (result == 1) {
         link.StepProgress();
-        if (variant_.readFunctionFlags) result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
+        if (!variant_.headReads.empty()) {
+            for (const ReadStep& s : variant_.headReads) {
+                const page::Request request =
+                    s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
+                                            : clone_tasks::MakerRequest(s.count, s.selector, s.index, s.index2);
+                result = link.Send(s.command, request) == 1 ? 1 : 0;
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else if (variant_.readFunctionFlags) {
+            result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
+        }
     }
-    if (result == 1 && variant_.readFunctionFlags) link.StepProgress();
+    if (result == 1 && variant_.headReads.empty() && variant_.readFunctionFlags) link.StepProgress();
     if (result == 1 && variant_.readCustomUnit) {
         result = link.Send(239, page::Request(2).Bytes(0, korvane::GetImplementationSettings().guardPrefix)) == 1 ? 1 : 0;
         if (result == 1) link.StepProgress();
@@ -204,7 +219,7 @@ int CHCloneDlg::ReadGroup(const Group& g) {
     page::HostLink& link = Link();
     const ReadProgram& program = g.read;
     const bool enabled = ReadEnabled(data_, program);
-    const int range = std::max(enabled ? PlannedReads(program, ReadCounts(data_)) + program.barExtra : 1, 1);
+    const int range = enabled ? ReadBarRange(program, ReadCounts(data_)) : 1;
     ShowGroupProgress(g, g.readPicture, range);
     int result = 1;
     if (enabled) {

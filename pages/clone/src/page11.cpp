@@ -213,23 +213,18 @@ Variant Make() {
     v.texts.confirmWrite = {"提示: 请确认是否要将克隆数据写入到当前变送器?", "提示", true};
     v.texts.noTransmitter = {"错误: 连接目标变送器失败!", "错误", true};
     v.texts.failed = {"错误: 仪表克隆失败!", "错误", true};
-    v.literals = {{"error", "错误"},
-                  {"note", "提示"},
-                  {"err_open_file", "错误: 打开文件%s失败!"},
-                  {"err_file_checksum", "错误: 文件%s检验和错误!"},
-                  {"err_file_pv_unit", "错误: 文件中量程单位[0x%02X]不合理!"},
-                  {"err_file_manufacture", "错误: 文件中厂商代码[0x%04X]不合理!"},
-                  {"err_file_device_type", "错误: 文件中设备类型[0x%04X]不合理!"},
-                  {"err_file_long_address", "错误: 文件中设备长地址[0x%06X]不合理!"},
-                  {"err_clone_group_not_writable", "错误: 本页不能写入所选的参数组, 未发送任何数据!"}};
+    v.texts.fileOpenFailed = {"错误: 打开文件%s失败!", "错误", true};
+    v.texts.fileBadSum = {"错误: 文件%s检验和错误!", "错误", true};
+    v.texts.pvUnitRefused = {"错误: 文件中量程单位[0x%02X]不合理!", "错误", true};
+    v.texts.manufacturerRefused = {"错误: 文件中厂商代码[0x%04X]不合理!", "错误", true};
+    v.texts.deviceTypeRefused = {"错误: 文件中设备类型[0x%04X]不合理!", "错误", true};
+    v.texts.longAddressRefused = {"错误: 文件中设备长地址[0x%06X]不合理!", "错误", true};
     v.handshake = false;
     v.enterFunctionFlags = false;
     v.enterSteps = 1;
     v.command169 = 1;
     v.readTotal = 34;
-    v.confirmRead = true;
-    v.fixedCaptions = true;
-    v.chineseFontHeight = 14;
+    v.fixedTexts = true;
     v.pvUnitAt = 25;
     v.pvUnits = {29, 19, 131, 28, 138, 17, 24, 188, 189, 190, 186, 123, 185, 26, 15, 130, 22, 16,
                  136, 137, 18, 30, 134, 135, 79, 78, 77, 76, 75, 74, 73, 72, 71, 70, 82, 83};

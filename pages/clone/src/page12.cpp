@@ -155,7 +155,7 @@ Variant Make() {
     v.command169 = 1;
     v.readTotal = 36;
     v.readRangeFirst = true;
-    v.confirmRead = true;
+    v.texts.confirmRead = {"note_read_orig_transmitter", "note"};
     v.presentGatesBoxes = true;
     v.pvUnitAt = 25;
     v.pvUnits = {49, 48, 45, 47, 44, 253};

@@ -122,6 +122,10 @@ private:
     void ShowBlockRefusal(const HeadRefusal& refusal);
     std::string FormatKey(const char* key, std::initializer_list<std::uint32_t> values) const;
     std::string FormatPath(const char* key, const std::string& path) const;
+    std::string FormatPath(const PageText& text, const std::string& path) const;
+    // The text of a failed read (or enter), and of a refused block head.
+    const PageText& ReadFailedText() const;
+    const PageText& HeadRefusalText(const char* key) const;
 
     const Variant& variant_;
     CloneData& data_;

@@ -94,6 +94,10 @@ struct ReadCount {
     std::uint8_t lo = 0, hi = 0, fallback = 0;
     std::int8_t ceilOf = -1;
     std::uint8_t divisor = 1;
+    // With `scaleOf` set: count variable `scaleOf` times `scale`, plus `plus`.
+    std::int8_t scaleOf = -1;
+    std::uint8_t scale = 1;
+    std::uint8_t plus = 0;
 };
 
 // One request, repeated over `loop` (its index byte, from `index` on) and
@@ -119,6 +123,9 @@ struct ReadProgram {
     std::int8_t enableBit = -1;
     std::int8_t barExtra = 0;     // the bar's range: the requests planned plus this
     std::int8_t shareExtra = 0;   // the host's progress share: the requests planned plus this
+    // With `rangeVar` set, the bar's range and the share count from that
+    // count variable (plus the extras) in place of the requests planned.
+    std::int8_t rangeVar = -1;
 };
 
 // --- writing -------------------------------------------------------------------------------
@@ -242,9 +249,19 @@ struct PageTexts {
     PageText noTransmitter{"err_poll_transmitter", "error"};
     PageText otherKind{"format_device_type_not_match", "error"};   // formatted with six values
     PageText failed{"send_failed", "error"};
-    PageText confirmRead{"note_read_orig_transmitter", "note"};
-    PageText readFailed{"send_failed", "error"};
-    PageText enterFailed{"send_failed", "error"};
+    // A failed read (none: `failed`), and the question before a read (none: no question).
+    PageText readFailed{nullptr, nullptr};
+    PageText confirmRead{nullptr, nullptr};
+    // Formatted with the file's path.
+    PageText fileOpenFailed{"err_open_file", "error"};
+    PageText fileBadSum{"err_file_checksum", "error"};
+    // The block head's refusals before a write, formatted with the value refused.
+    PageText pvUnitRefused{"err_file_pv_unit", "error"};
+    PageText manufacturerRefused{"err_file_manufacture", "error"};
+    PageText deviceTypeRefused{"err_file_device_type", "error"};
+    PageText longAddressRefused{"err_file_long_address", "error"};
+    // A failed enter (none: as a failed read).
+    PageText enterFailed{nullptr, nullptr};
 };
 
 struct Group {
@@ -366,14 +383,22 @@ struct Variant {
     bool enterCustomUnit = false;
     // The read's start asks the custom unit (command 239) after the function flags.
     bool readCustomUnit = false;
+    // The read's requests between command 0 and the identification read, in
+    // place of the function flags read (none: as `readFunctionFlags` says).
+    std::vector<ReadStep> headReads;
+    // A page whose texts are fixed in Chinese: the template's captions stay,
+    // in the Chinese page font, whatever the language.
+    bool fixedTexts = false;
+    // After a read and save the path edit keeps the file's path (else it ends empty).
+    bool keepSavedPath = false;
+    // Group labels a click on which leaves their box as it is (the others toggle it).
+    std::vector<int> inertLabels;
 
     // --- the level and flow pages' differences ---
     // The read's progress total whatever is ticked (0: from the ticked groups).
     int readTotal = 0;
     // The read's start also reads the range (command 15) after the identification.
     bool readRangeFirst = false;
-    // The read asks texts.confirmRead before it starts.
-    bool confirmRead = false;
     // The enter first asks the service state (command 169 with two zero
     // bytes): then the controls are usable only while the state reported is
     // the accepted one.
@@ -383,17 +408,6 @@ struct Variant {
     int command169 = 0;
     // A loaded file ticks and enables exactly the boxes of the groups it holds.
     bool presentGatesBoxes = false;
-    // Every control keeps its template text; the page's font is the Chinese
-    // font of this height (0: the language's font, captions by language).
-    bool fixedCaptions = false;
-    int chineseFontHeight = 0;
-    // The fixed texts a page shows in place of dictionary keys (file
-    // messages, block checks, captions), by key.
-    struct Literal {
-        const char* key;
-        const char* text;
-    };
-    std::vector<Literal> literals;
 };
 
 const Variant& ClonePage03();
@@ -401,6 +415,8 @@ const Variant& ClonePage04();
 const Variant& ClonePage02();
 const Variant& ClonePage07();
 const Variant& ClonePage08();
+const Variant& ClonePage09();
+const Variant& ClonePage10();
 const Variant& ClonePage12();
 const Variant& ClonePage01();
 const Variant& ClonePage11();
