@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 
 namespace clone_walks_clonelvl {
 
@@ -32,6 +33,8 @@ std::vector<std::uint8_t> UpperRange(const sim::DeviceState& s) {
     const auto& pv = s.records.at("pv");
     return {pv.begin() + 3, pv.begin() + 7};
 }
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
 class CloneLevelFlowWalk : public ProgramOnDisplay, public ::testing::WithParamInterface<Walk> {};
 

@@ -9,6 +9,7 @@
 #include "platform/implementation_settings.h"
 
 #include <cstdio>
+#include <ostream>
 #include <filesystem>
 
 namespace clone_page01_test {
@@ -46,6 +47,7 @@ struct Gate {
     bool writeProtected;
     bool usable;
 };
+void PrintTo(const Gate& g, std::ostream* os) { *os << g.what; }
 class ClonePage01Gate : public ClonePage01, public ::testing::WithParamInterface<Gate> {};
 TEST_P(ClonePage01Gate, TheServiceStateGatesTheControls) {
     const Gate& c = GetParam();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 
 namespace clone_level_flow_block_test {
@@ -43,6 +44,8 @@ struct Case {
     std::size_t offset;
     Bytes expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LevelFlowBlock : public ::testing::TestWithParam<Case> {};
 
