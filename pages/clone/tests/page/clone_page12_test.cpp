@@ -330,6 +330,26 @@ TEST_F(ClonePage12, TheMagnetAndSecondFloatWritersSendTheirFrames) {
     EXPECT_EQ(sim_.StateOf(0).records.at("config/0"), (Bytes{0x05, 0xC3}));
 }
 
+// The range and the information by the shared writers, frame by frame
+// from this page's offsets: the serial number first, the construction
+// codes back in their reply order.
+TEST_F(ClonePage12, TheRangeAndInformationFramesComeFromThePagesOffsets) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox, kInfoBox});
+    const Bytes file = ReadAndSave(Dir() + "/info.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    const Bytes b(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    Frames();
+    Press(kWrite);
+    const Bytes range = Join({{b[25]}, BlockFloat(b, 28), BlockFloat(b, 32)});
+    const Bytes tag = Join({Sub(b, 44, 18), Sub(b, 86, 3)});
+    const Bytes codes = Join({{b[112], b[113], b[115], b[116], b[117], b[118], b[114]}, Bytes(4, 0)});
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {49, {b[22], b[21], b[20]}}, {44, {b[25]}},
+                                            {35, range}, {18, tag}, {19, {b[42], b[41], b[40]}}, {17, Sub(b, 62, 24)},
+                                            {129, codes}, {173, Sub(b, 180, 22)}}));
+}
+
 // A group failing half way: "send_failed" once, the later groups unsent;
 // afterwards the boxes of the groups the block holds are enabled, the
 // others and select all disabled.

@@ -157,6 +157,32 @@ TEST(LevelFlowLayout, RowsLieInsideTheBlockAndApart) {
     }
 }
 
+// Every block byte a frame, a stage or a check of these pages takes lies
+// inside the page's block.
+TEST(LevelFlowLayout, EveryWriteTakesBytesInsideTheBlock) {
+    for (const Variant* v : {&ClonePage12(), &ClonePage11(), &ClonePage13()}) {
+        for (const Group& g : v->groups) {
+            EXPECT_TRUE(!g.write.stages.empty() || g.write.range != nullptr) << g.name;
+            for (const WriteStage& stage : g.write.stages) {
+                EXPECT_LT(stage.flagsAt, v->blockSize);
+                for (const WriteProgram* program : {&stage.on, &stage.off}) {
+                    for (const Check& c : program->checks) EXPECT_TRUE(c.offset >= 0 && c.offset < v->blockSize) << g.name;
+                    for (const WriteStep& s : program->steps)
+                        for (const Put& p : s.puts) {
+                            const bool fromBlock = p.src == Src::Byte || p.src == Src::Complement || p.src == Src::Raw ||
+                                                   p.src == Src::U24 || (p.src == Src::Float && p.off >= 0);
+                            if (!fromBlock) continue;
+                            const int last = p.off + (p.src == Src::Raw ? p.len : p.src == Src::Float ? 4 : 1) - 1;
+                            EXPECT_TRUE(p.off >= 0 && last < v->blockSize) << g.name << " command " << int(s.command);
+                            EXPECT_LE(p.at + (p.src == Src::Raw ? p.len : p.src == Src::Float ? 4 : 1), s.count)
+                                << g.name << " command " << int(s.command);
+                        }
+                }
+            }
+        }
+    }
+}
+
 // ClonePage01 keeps the service state of command 169's reply (selectors 0
 // and 1); ClonePage12 keeps only the write protection.
 TEST(LevelFlowLayout, TheServiceStateIsClonePage01s) {
