@@ -86,13 +86,13 @@ std::vector<BlockRow> Block() {
     return rows;
 }
 
-// The flow characteristic: set 1 when the block's selector byte says so,
-// else set 0 with its third pair zero; one frame of 18 bytes either way.
+// The flow characteristic: set 1 when the block's selector byte is 1, else
+// set 0 with its third pair zero; one frame of 18 bytes either way.
 WriteStage CharacteristicWriter() {
     WriteStep set1{145, 18, {C(2, 1), B(3, 140), F(4, 144), B(8, 148), F(9, 152), B(13, 156), F(14, 160)}};
     WriteStep set0{145, 18, {C(2, 0), B(3, 124), F(4, 128), B(8, 132), F(9, 136), C(13, 0), C(14, 0, 4)}};
     set1.guarded = set0.guarded = true;
-    return WriteStage{123, 0, {{}, {set1}}, {{}, {set0}}};
+    return WriteStage{123, 0, {{}, {set1}}, {{}, {set0}}, 1};
 }
 
 std::vector<Group> Groups() {

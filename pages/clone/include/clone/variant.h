@@ -220,6 +220,8 @@ struct WriteStage {
     std::uint8_t bit = 0;
     WriteProgram on;
     WriteProgram off;
+    // `on` exactly when the byte equals this value (-1: by `bit`).
+    std::int16_t equals = -1;
 };
 
 struct RangeRow;   // write_driver.h

@@ -235,18 +235,22 @@ TEST_F(ClonePage13, TheCharacteristicIsOneFrameOfTheSetInUse) {
     EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
                                             {145, Guarded(Join({{1, b[140]}, BlockFloat(b, 144), {b[148]},
                                                                 BlockFloat(b, 152), {b[156]}, BlockFloat(b, 160)}))}}));
-    Bytes other = file;
-    other[kHead + 123] = 2;
-    Reseal(other, kBlockSize);
-    WriteWhole(Dir() + "/set0.cf7", other);
-    files.Answer(Dir() + "/set0.cf7");
-    Press(kReadFile);
-    ASSERT_TRUE(Boxes().empty());
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
-                                            {145, Guarded(Join({{0, b[124]}, BlockFloat(b, 128), {b[132]},
-                                                                BlockFloat(b, 136), Bytes(5, 0)}))}}));
+    // Any other selector byte, 3 with its bit 0 set too: set 0.
+    for (const std::uint8_t selector : {2, 3}) {
+        Bytes other = file;
+        other[kHead + 123] = selector;
+        Reseal(other, kBlockSize);
+        WriteWhole(Dir() + "/set0.cf7", other);
+        files.Answer(Dir() + "/set0.cf7");
+        Press(kReadFile);
+        ASSERT_TRUE(Boxes().empty());
+        Frames();
+        Press(kWrite);
+        EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
+                                                {145, Guarded(Join({{0, b[124]}, BlockFloat(b, 128), {b[132]},
+                                                                    BlockFloat(b, 136), Bytes(5, 0)}))}}))
+            << int(selector);
+    }
     EXPECT_EQ(sim_.StateOf(0).records.at(std::string(lvl::kH6137CharacteristicInUse)), Bytes{0});
 }
 
