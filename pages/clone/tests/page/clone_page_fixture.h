@@ -131,9 +131,14 @@ protected:
             if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
         return total;
     }
-    // A folder of the test output for one page's clone files.
+    // A folder of the test output for one page's clone files, one for each
+    // test: ctest runs the tests side by side, and two that save a file of
+    // the same name would take each other's file.
     static std::string Dir(const char* name) {
-        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / name;
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+        std::replace(test.begin(), test.end(), '/', '_');
+        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / name / test;
         std::filesystem::create_directories(dir);
         return dir.string();
     }
