@@ -502,7 +502,7 @@ TEST_P(Clone08Shots, Screenshot) {
     uitest::FileDialogRecorder files;
     OpenPage(GetParam());
     Tick({kRangeBox, kInfoBox});
-    ASSERT_EQ(ReadAndSave(Dir() + "/shot.cf7", files).size(), kFileSize);
+    ASSERT_EQ(ReadAndSave(Dir() + "/shot-" + GetParam() + ".cf7", files).size(), kFileSize);
     Press(kWrite);
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone08-" + GetParam() + ".png")));
 }
