@@ -347,6 +347,10 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
          {note, Mismatch(format, {0x5C3D, 0xB712, 0x04, 0x5C3D, 0xB711, 0x04})}, {E(0), Identification()}},
         {"manufacturer", {kRangeBox}, target([](sim::Identity& i) { i.manufacturer = 0x5C3E; }),
          {note, Mismatch(format, {0x5C3E, 0xB711, 0x04, 0x5C3D, 0xB711, 0x04})}, {E(0), Identification()}},
+        // A refused identification is a failure of its own, not compared with a stand-in.
+        {"identification refused", {kRangeBox},
+         [this] { sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::ResponseCode, 6}); },
+         {note, Dict("send_failed")}, {E(0), Identification(), Identification(), Identification()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,6 +499,31 @@ TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor"),
                                                     Dict("send_failed")}));
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 35}));
+}
+
+// A write the user declines, and only such a refusal, has every page read
+// its data afresh: entering the page again reads the write protection.
+TEST_F(ClonePage08, DecliningTheWriteMarksThePagesDataUnread) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/decline.cf7", files).size(), kFileSize);
+    Tick({});
+    Press(kWrite);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{Dict("err_sel_clone_items")});
+    Frames();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    Enter();
+    Settle();
+    EXPECT_TRUE(WithoutHandshake(Frames()).empty());
+    Tick({kRangeBox});
+    Press(kWrite, IDNO);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_TRUE(Frames().empty());
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    Enter();
+    Settle();
+    EXPECT_EQ(WithoutHandshake(Frames()), std::vector<Frame>{E(15)});
 }
 
 class Clone08Shots : public ClonePage08, public ::testing::WithParamInterface<std::string> {};
