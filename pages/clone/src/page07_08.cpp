@@ -46,24 +46,17 @@ constexpr Page kPage08{false, 15, 5, 8, 3};
 
 // A float of a table row `count` long: the row at data byte 1, three values a row.
 DecodeRow Chunked(std::uint8_t command, int selector, std::uint8_t at, ItemId item, std::uint8_t k, int count) {
-    DecodeRow r = Value(command, selector, at, item);
+    DecodeRow r = Chunk(command, selector, at, item, k);
     r.count = static_cast<std::uint8_t>(count);
-    r.indexAt = 1;
-    r.stride = 3;
-    r.add = k;
     return r;
 }
 // Column 3g + k of row r of the matrix: r at data byte 1, g at 2 (ClonePage07),
 // or a row of three values whole (ClonePage08).
 DecodeRow Matrix(const Page& p, std::uint8_t at, std::uint8_t k) {
     if (!p.seven) return Chunked(202, 0x0D, at, TempCompCollectedPressure, k, p.temps * 3);
-    DecodeRow r = Value(202, 0x0D, at, TempCompCollectedPressure);
+    DecodeRow r = Cell(202, 0x0D, at, TempCompCollectedPressure, k);
     r.count = static_cast<std::uint8_t>(kTemps * kPressures);
-    r.indexAt = 1;
     r.stride = kPressures;
-    r.index2At = 2;
-    r.subStride = 3;
-    r.add = k;
     r.subLimit = kPressures;
     return r;
 }

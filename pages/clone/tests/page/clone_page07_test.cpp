@@ -21,12 +21,6 @@ constexpr int kRangeBox = 13000, kLinBox = 13002, kTempBox = 13004, kTrimBox = 1
               kInfoBox = 13007, kCustomBox = 13009;
 constexpr std::size_t kBlockSize = 1036, kFileSize = 1083, kHead = kFileHead;
 
-Bytes Rec(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-Frame W(Bytes rest) { return {201, Guarded(std::move(rest))}; }
 
 // The compensation table: `rows` temperatures, `columns` pressures in
 // chunks of three.
@@ -35,24 +29,24 @@ void WriteCompensation(sim::DeviceState& s, std::uint8_t rows, std::uint8_t colu
     const std::uint8_t chunks = static_cast<std::uint8_t>((columns + 2) / 3);
     for (std::uint8_t t = 0; t < rows; ++t) {
         s.records[lt::PointRecord(11, t)] =
-            Rec({{0, 32}, FloatBytes(base + 10.0f * t), {32}, FloatBytes(base + 10.0f * t + 0.5f)});
+            Join({{0, 32}, FloatBytes(base + 10.0f * t), {32}, FloatBytes(base + 10.0f * t + 0.5f)});
         for (std::uint8_t g = 0; g < chunks; ++g) {
             Bytes chunk;
-            for (std::uint8_t c = 0; c < 3; ++c) chunk = Rec({chunk, {12}, FloatBytes(base + 100.0f * t + 3 * g + c)});
+            for (std::uint8_t c = 0; c < 3; ++c) chunk = Join({chunk, {12}, FloatBytes(base + 100.0f * t + 3 * g + c)});
             s.records[lt::PointRecord(13, t, g)] = chunk;
         }
     }
     for (std::uint8_t g = 0; g < chunks; ++g) {
         Bytes chunk{0};
-        for (std::uint8_t c = 0; c < 3; ++c) chunk = Rec({chunk, {12}, FloatBytes(base + 3 * g + c)});
+        for (std::uint8_t c = 0; c < 3; ++c) chunk = Join({chunk, {12}, FloatBytes(base + 3 * g + c)});
         s.records[lt::PointRecord(12, g)] = chunk;
     }
-    s.records["config/8"] = Rec({{0, 0, 0}, FloatBytes(base * 0.5f), {0}, FloatBytes(base * 0.25f)});
+    s.records["config/8"] = Join({{0, 0, 0}, FloatBytes(base * 0.5f), {0}, FloatBytes(base * 0.25f)});
 }
 
 void SetCustomUnit(sim::DeviceState& s, const char* text, float factor, float second) {
     Bytes unit(text, text + 6);
-    unit = Rec({unit, FloatBytes(factor)});
+    unit = Join({unit, FloatBytes(factor)});
     s.records[std::string(sim::general::kCustomUnitTextRecord)] = unit;
     s.records[std::string(sim::general::kDensityRecord)] = FloatBytes(second);
 }
@@ -198,26 +192,26 @@ TEST_F(ClonePage07, ItsOwnGroupsWriteTheirFrames) {
         int box;
         std::vector<Frame> frames;
     };
-    std::vector<Frame> temp{W({1, 3, 4})};
-    for (std::uint8_t t = 0; t < 3; ++t) temp.push_back(W(Rec({{11, t, 0, 32}, f4(212 + 4 * t), {32}, f4(256 + 4 * t), {0, 0, 0, 0, 0}})));
-    temp.push_back(W(Rec({{12, 0, 0, 12}, f4(300), {12}, f4(304), {12}, f4(308)})));
-    temp.push_back(W(Rec({{12, 1, 0, 12}, f4(312), {12}, f4(316), {12}, f4(320)})));
+    std::vector<Frame> temp{Cw({1, 3, 4})};
+    for (std::uint8_t t = 0; t < 3; ++t) temp.push_back(Cw(Join({{11, t, 0, 32}, f4(212 + 4 * t), {32}, f4(256 + 4 * t), {0, 0, 0, 0, 0}})));
+    temp.push_back(Cw(Join({{12, 0, 0, 12}, f4(300), {12}, f4(304), {12}, f4(308)})));
+    temp.push_back(Cw(Join({{12, 1, 0, 12}, f4(312), {12}, f4(316), {12}, f4(320)})));
     for (std::uint8_t t = 0; t < 3; ++t)
         for (std::uint8_t g = 0; g < 2; ++g) {
             const std::size_t at = 344 + 44u * t + 12u * g;
-            temp.push_back(W(Rec({{13, t, g, 12}, f4(at), {12}, f4(at + 4), {12}, f4(at + 8)})));
+            temp.push_back(Cw(Join({{13, t, g, 12}, f4(at), {12}, f4(at + 4), {12}, f4(at + 8)})));
         }
-    temp.push_back(W(Rec({{8, 0, 0, 0}, f4(920), {0}, f4(924), {0, 0, 0, 0, 0}})));
+    temp.push_back(Cw(Join({{8, 0, 0, 0}, f4(920), {0}, f4(924), {0, 0, 0, 0, 0}})));
     const std::vector<Case> cases{
         {kTempBox, temp},
         {kBasicBox,
          {{34, f4(972)}, {47, {b[960]}}, {185, Guarded({b[936], static_cast<std::uint8_t>(255 - b[936])})},
-          {163, {b[937]}}, {165, {b[939], b[941], b[940], b[942]}}, W(Rec({{10, b[928], 0, 57}, f4(932), Bytes(10, 0)})),
+          {163, {b[937]}}, {165, {b[939], b[941], b[940], b[942]}}, Cw(Join({{10, b[928], 0, 57}, f4(932), Bytes(10, 0)})),
           read202}},
         {kCustomBox,
-         {{238, Rec({{settings.guardPrefix[0], settings.customUnitTextSelector}, Sub(b, 19, 6), f4(28), Bytes(5, 0)})},
-          {238, Rec({{settings.guardPrefix[0], settings.customUnitValueSelector}, f4(32)})}, read202,
-          W({0, 0x40, static_cast<std::uint8_t>((0x00 & 0x7F) | (b[37] & 0x80))}), W({255, 0, 0})}},
+         {{238, Join({{settings.guardPrefix[0], settings.customUnitTextSelector}, Sub(b, 19, 6), f4(28), Bytes(5, 0)})},
+          {238, Join({{settings.guardPrefix[0], settings.customUnitValueSelector}, f4(32)})}, read202,
+          Cw({0, 0x40, static_cast<std::uint8_t>((0x00 & 0x7F) | (b[37] & 0x80))}), Cw({255, 0, 0})}},
     };
     for (const Case& c : cases) {
         sim_.ModifyState(0, MakeSecondInstrument);
@@ -274,7 +268,7 @@ TEST_F(ClonePage07, ARefusedUnitSendsTheLimitsInKilopascalInItsPlace) {
         const std::vector<Frame> sent = Frames();
         ASSERT_EQ(sent.size(), 7u);
         EXPECT_EQ(Commands(sent), (std::vector<int>{0, 202, 44, 44, 44, 132, 35}));
-        EXPECT_EQ(sent[5], (Frame{132, Guarded(Rec({{0, 0, 12}, FloatBytes(static_cast<float>(c.upper)),
+        EXPECT_EQ(sent[5], (Frame{132, Guarded(Join({{0, 0, 12}, FloatBytes(static_cast<float>(c.upper)),
                                                      FloatBytes(static_cast<float>(c.lower))}))}));
         EXPECT_EQ(sent[6].data[0], c.unit);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
