@@ -74,6 +74,14 @@ inline Bytes Le(float f) {
 inline Bytes BlockFloat(const Bytes& block, std::size_t at) {
     return {block[at + 3], block[at + 2], block[at + 1], block[at]};
 }
+// The parts one after another.
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+// A DeviceConfigWrite (201) frame: the guard prefix, then `rest`.
+inline Frame Cw(Bytes rest) { return {201, Guarded(std::move(rest))}; }
 inline Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
     return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
