@@ -30,6 +30,7 @@
 #include "sim/range_commands.h"
 #include "sim/floatflow_profile.h"
 #include "sim/tempcomp_profile.h"
+#include "sim/clone_pressure_profiles.h"
 
 namespace sim {
 
@@ -145,6 +146,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     multivar::AddCloneProfile(profiles);
     // The temperature transmitter whose pages the device menu library H7E2C shows.
     profiles.push_back(h7e2c::MakeProfile());
+    clonepressure::AddCloneProfiles(profiles);
     return profiles;
 }
 

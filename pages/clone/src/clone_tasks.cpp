@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace clonepage {
 
@@ -39,6 +40,21 @@ page::Request MakerRequest(std::uint8_t count, std::uint8_t selector, std::uint8
     page::Request r(count);
     r.Byte(0, guard[0]).Byte(1, guard[1]).Byte(2, selector).Byte(3, index).Byte(4, index2);
     return r;
+}
+
+// A read step's request for loop indices i and j: the plain bytes, or the
+// guard prefix, the selector and the two index bytes (as many of them as
+// the count holds).
+page::Request StepRequest(const ReadStep& s, int i, int j) {
+    if (s.count == 0 || s.plain) return page::Request(s.count).Zeros(0, s.count);
+    if (s.count < 5) {
+        const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+        const std::uint8_t bytes[] = {guard[0], guard[1], s.selector, static_cast<std::uint8_t>(s.index + i),
+                                      static_cast<std::uint8_t>(s.index2 + j)};
+        return page::Request(s.count).Bytes(0, std::span<const std::uint8_t>(bytes).first(s.count));
+    }
+    return MakerRequest(s.count, s.selector, static_cast<std::uint8_t>(s.index + i),
+                        static_cast<std::uint8_t>(s.index2 + j));
 }
 
 int Bounded(const Bound& b, const std::vector<int>& counts) {
@@ -117,6 +133,8 @@ int CHCloneDlg::EnterPage() {
             if (result == 1) link.StepProgress();
         };
         if (result == 1 && notRead(data_.WriteProtect)) step(15, page::Request(0));
+        for (const Variant::EnterRead& r : variant_.enterReads)
+            if (result == 1 && !data_.IsRead(r.item)) step(r.step.command, clone_tasks::StepRequest(r.step, 0, 0));
         if (result == 1 && !data_.IsRead(variant_.functionFlags)) step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
         for (const Variant::EnterCount& c : variant_.enterCounts) {
             if (result != 1) break;
@@ -154,8 +172,13 @@ int CHCloneDlg::ReadAllGroups() {
         link.StepProgress();
         if (variant_.readFunctionFlags) result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
     }
+    if (result == 1 && variant_.readFunctionFlags) link.StepProgress();
+    for (const ReadStep& s : variant_.headReads) {
+        if (result != 1) break;
+        result = link.Send(s.command, clone_tasks::StepRequest(s, 0, 0)) == 1 ? 1 : 0;
+        if (result == 1) link.StepProgress();
+    }
     if (result == 1) {
-        if (variant_.readFunctionFlags) link.StepProgress();
         const auto& id = korvane::GetImplementationSettings().identificationRequest;
         page::Request request(static_cast<std::uint8_t>(id.size()));
         request.Bytes(0, id);
@@ -198,12 +221,7 @@ int CHCloneDlg::ReadGroup(const Group& g) {
             const int n2 = clone_tasks::Bounded(s.loop2, counts);
             for (int i = 0; i < n && result == 1; ++i)
                 for (int j = 0; j < n2 && result == 1; ++j) {
-                    const page::Request request =
-                        s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
-                                     : clone_tasks::MakerRequest(s.count, s.selector,
-                                                                 static_cast<std::uint8_t>(s.index + i),
-                                                                 static_cast<std::uint8_t>(s.index2 + j));
-                    result = link.Send(s.command, request) == 1 ? 1 : 0;
+                    result = link.Send(s.command, clone_tasks::StepRequest(s, i, j)) == 1 ? 1 : 0;
                     if (result == 1) {
                         link.StepProgress();
                         StepGroupBar(g);
@@ -313,7 +331,7 @@ int CHCloneDlg::WriteGroup(const Group& g, const std::vector<int>& counts) {
     int result = 1;
     for (const WriteStage& stage : g.write.stages) {
         const WriteProgram& program = StageProgram(stage, block);
-        if (const Check* failed = FailedCheck(program, block, counts)) {
+        if (const Check* failed = FailedCheck(program, block, counts, &data_)) {
             MessageBoxOnce(failed->key);
             result = 0;
             break;
@@ -415,6 +433,21 @@ void CHCloneDlg::PutBytes(const Put& p, int i, int j, const std::vector<int>& co
         std::uint32_t bits;
         std::memcpy(&bits, &single, sizeof bits);
         for (int k = 0; k < 4; ++k) put(p.at + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
+        break;
+    }
+    case Src::KPa: {
+        // The step's checks have refused a factor that gives no value.
+        const float single = LimitInKPa(data_, block, off, p.other).value_or(0.0f);
+        std::uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        for (int k = 0; k < 4; ++k) put(p.at + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
+        break;
+    }
+    case Src::Setting: {
+        const auto& s = korvane::GetImplementationSettings();
+        const std::uint8_t bytes[] = {s.guardPrefix[0], s.guardPrefix[1], s.customUnitTextSelector,
+                                      s.customUnitValueSelector};
+        if (p.value < std::size(bytes)) put(p.at, bytes[p.value]);
         break;
     }
     case Src::ReadBack: {

@@ -11,10 +11,16 @@
 // positions, block offsets.
 #pragma once
 
+#include "common/shared_decoders.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
+
+namespace page {
+struct PressureFactorBuild;
+}  // namespace page
 
 namespace clonepage {
 
@@ -140,6 +146,15 @@ enum class Src : std::uint8_t {
     // read byte `value` equals `set` (in double precision), sent as a single,
     // most significant byte first.
     ScaledFloat,
+    // Four bytes: the block's float in the PV unit of block byte `other`,
+    // brought to kilopascal by the page's pressure unit factor (in double
+    // precision) and sent as a single, most significant byte first.  The
+    // step's checks have made sure the factor is usable.
+    KPa,
+    // A byte the implementation settings fix: `value` 0 and 1 the guard
+    // prefix's bytes, 2 the custom unit text selector, 3 the custom unit
+    // value selector.
+    Setting,
 };
 
 struct Put {
@@ -181,13 +196,18 @@ struct WriteCount {
 // A plausibility check before the first frame: a count in range, or a
 // series of floats strictly rising or falling.
 struct Check {
-    enum Kind : std::uint8_t { CountRange, Order } kind;
+    // Limits: the floats at `offset` and `offset + 4` must be finite and
+    // differ.  KPa: both brought to kilopascal from the PV unit of block
+    // byte `unitAt` by the page's pressure unit factor must give finite
+    // singles (an unusable factor refuses).
+    enum Kind : std::uint8_t { CountRange, Order, Limits, KPa } kind;
     const char* key;
     std::int16_t offset;            // the count's byte, or the series' first float
     std::uint8_t lo = 0, hi = 0;    // CountRange
     std::int8_t countVar = -1;      // Order: the series' length
     std::int8_t rowsVar = -1;       // Order: every row below this count ...
     std::uint8_t rowStride = 0;     // ... `rowStride` bytes apart
+    std::int16_t unitAt = -1;       // KPa: the PV unit's byte
 };
 
 struct WriteProgram {
@@ -331,10 +351,28 @@ struct Variant {
     // A trim database under the program's folder whose row of the connected
     // transmitter a complete read copies into the block (none: no lookup).
     const char* trimDatabase = nullptr;
+    // Reads of the read's start after the function flags, before the
+    // identification read (each one step of the host's progress).
+    std::vector<ReadStep> headReads;
+    // Reads of the enter after the write protection, before the function
+    // flags: each sent when its item is not read.
+    struct EnterRead {
+        ReadStep step;
+        ItemId item;
+    };
+    std::vector<EnterRead> enterReads;
+    // The framework's forms of the custom unit (238, 239) and construction
+    // record (128) the page decodes beside its own rows.
+    page::CustomUnitFamily customUnit = page::CustomUnitFamily::None;
+    page::ConstructionLayout construction = page::ConstructionLayout::None;
+    // How the PV unit's factor is formed for the KPa puts and checks (none:
+    // the page writes no converted value).
+    const page::PressureFactorBuild* pressureBuild = nullptr;
 };
 
 const Variant& ClonePage03();
 const Variant& ClonePage04();
 const Variant& ClonePage02();
+const Variant& ClonePage05();
 
 }  // namespace clonepage
