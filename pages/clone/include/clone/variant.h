@@ -374,5 +374,6 @@ const Variant& ClonePage03();
 const Variant& ClonePage04();
 const Variant& ClonePage02();
 const Variant& ClonePage05();
+const Variant& ClonePage06();
 
 }  // namespace clonepage
