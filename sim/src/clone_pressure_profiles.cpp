@@ -4,6 +4,7 @@
 #include "sim/linetrim_table.h"
 
 #include <algorithm>
+#include <string>
 
 namespace sim::clonepressure {
 
@@ -78,16 +79,27 @@ void FillTables(DeviceProfile& p) {
     p.records = s.records;
 }
 
-DeviceProfile MakeR51(const DeviceProfile& b711) {
+DeviceProfile MakeFirmware(const DeviceProfile& b711, std::string_view name, std::string summary,
+                           std::uint8_t revision, std::uint32_t deviceId) {
     DeviceProfile p = b711;
-    p.name = std::string(kProfileR51);
-    p.summary = "the maker's B711 on its Z4917U4 firmware with every calibration table filled (HART 7, ClonePage05)";
-    p.identity.softwareRevision = kSoftwareRevisionR51;
-    p.identity.deviceId = kDeviceIdR51;
-    p.tag = "PT-4917";
+    p.name = std::string(name);
+    p.summary = std::move(summary);
+    p.identity.softwareRevision = revision;
+    p.identity.deviceId = deviceId;
+    p.tag = "PT-" + std::to_string(revision);
     AddCompensationTable(p);
     FillTables(p);
     return p;
+}
+
+// The custom unit commands and records of another firmware.
+void TakeCustomUnit(DeviceProfile& p, const DeviceProfile& from) {
+    for (const std::uint8_t command : {std::uint8_t{238}, std::uint8_t{239}}) {
+        const auto it = from.commands.find(command);
+        if (it != from.commands.end()) p.commands[command] = it->second;
+    }
+    for (const auto& [name, bytes] : from.records)
+        if (name.rfind("custom_unit", 0) == 0) p.records[name] = bytes;
 }
 
 }  // namespace clone_pressure_profiles
@@ -96,8 +108,20 @@ void AddCloneProfiles(std::vector<DeviceProfile>& profiles) {
     using namespace clone_pressure_profiles;
     const DeviceProfile* b711 = Find(profiles, "b711");
     if (b711 == nullptr) return;
-    DeviceProfile r51 = MakeR51(*b711);
-    profiles.push_back(std::move(r51));
+    DeviceProfile r51 = MakeFirmware(*b711, kProfileR51,
+                                     "the maker's B711 on its Z4917U4 firmware with every calibration table filled "
+                                     "(HART 7, ClonePage05)",
+                                     kSoftwareRevisionR51, kDeviceIdR51);
+    std::vector<DeviceProfile> added{std::move(r51)};
+    if (const DeviceProfile* r21 = Find(profiles, "b711r21")) {
+        DeviceProfile r56 = MakeFirmware(*b711, kProfileR56,
+                                         "the maker's B711 on its H6382T firmware with a three-value custom unit "
+                                         "(HART 7, ClonePage06)",
+                                         kSoftwareRevisionR56, kDeviceIdR56);
+        TakeCustomUnit(r56, *r21);
+        added.push_back(std::move(r56));
+    }
+    for (DeviceProfile& p : added) profiles.push_back(std::move(p));
 }
 
 }  // namespace sim::clonepressure

@@ -134,6 +134,9 @@ const std::vector<TableFactory>& Factories() {
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<clonepage::CloneData>(clonepage::ClonePage05());
         });
+        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
+            return std::make_unique<clonepage::CloneData>(clonepage::ClonePage06());
+        });
         // The differential-pressure, temperature and density sensor pages'
         // tables (variable 15 of command 33, the 144/145 set-up, the
         // selector records and 132).
