@@ -180,8 +180,9 @@ TEST_F(ClonePage06, TheCustomUnitIsWrittenInItsThreeValueForm) {
     EXPECT_EQ(frames[3], (Frame{238, density}));
     EXPECT_EQ(LastProgressTotal(), 5);
     // Read back as it was.
-    const auto& unit = sim_.StateOf(0).records.at(std::string(rg::kThreeValueUnitRecord));
-    EXPECT_EQ(Sub(Bytes(unit.begin(), unit.end()), rg::kThreeValueDivisorAt, 4), FloatBytes(0.8f));
+    const sim::DeviceState state = sim_.StateOf(0);
+    EXPECT_EQ(Sub(state.records.at(std::string(rg::kThreeValueUnitRecord)), rg::kThreeValueDivisorAt, 4),
+              FloatBytes(0.8f));
 }
 
 // The length units are divided by the medium density (the third value),
