@@ -629,4 +629,3 @@ TEST(PressureFactorBuild, TheSingleReciprocalIsRoundedToASingle) {
 }  // namespace more
 
 }  // namespace units_test
-

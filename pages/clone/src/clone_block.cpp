@@ -1,10 +1,8 @@
 #include "clone/clone_block.h"
 
 #include "common/str_printf.h"
-#include "common/unit_conversion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -214,34 +212,9 @@ const WriteProgram& StageProgram(const WriteStage& stage, std::span<const std::u
     return (BlockByte(block, stage.flagsAt) >> stage.bit & 1) != 0 ? stage.on : stage.off;
 }
 
-std::optional<float> LimitInKPa(CloneData& data, std::span<const std::uint8_t> block, int offset, int unitAt) {
-    const page::PressureFactorBuild* build = data.variant.pressureBuild;
-    if (build == nullptr) return std::nullopt;
-    page::UnitScale scale;
-    page::SetPressureUnitFactor(scale, BlockByte(block, unitAt), *build, data);
-    const std::optional<double> kPa = scale.ToBase(static_cast<double>(BlockFloat(block, offset)));
-    if (!kPa) return std::nullopt;
-    const float single = static_cast<float>(*kPa);
-    if (!std::isfinite(single)) return std::nullopt;
-    return single;
-}
-
 const Check* FailedCheck(const WriteProgram& program, std::span<const std::uint8_t> block,
-                         std::span<const int> counts, CloneData* data) {
+                         std::span<const int> counts) {
     for (const Check& c : program.checks) {
-        if (c.kind == Check::Limits) {
-            // Equal limits, or one that is not a number, make no range.
-            const float upper = BlockFloat(block, c.offset);
-            const float lower = BlockFloat(block, c.offset + 4);
-            if (!std::isfinite(upper) || !std::isfinite(lower) || upper == lower) return &c;
-            continue;
-        }
-        if (c.kind == Check::KPa) {
-            if (data == nullptr || !LimitInKPa(*data, block, c.offset, c.unitAt) ||
-                !LimitInKPa(*data, block, c.offset + 4, c.unitAt))
-                return &c;
-            continue;
-        }
         if (c.kind == Check::CountRange) {
             const int n = BlockByte(block, c.offset);
             if (n < c.lo || n > c.hi) return &c;
@@ -266,7 +239,8 @@ int WriteBarRange(const WriteGroup& group, std::span<const std::uint8_t> block, 
     int r = 0;
     for (const WriteStage& stage : group.stages) {
         const WriteProgram& p = StageProgram(stage, block);
-        r += PlannedFrames(p, counts) + p.barExtra;
+        if (p.barVar >= 0) r += p.barMul * clone_block::Bounded(Var(p.barVar), counts) + p.barAdd;
+        else r += PlannedFrames(p, counts) + p.barExtra;
     }
     return std::max(r, 1);
 }

@@ -1,4 +1,5 @@
 #include "clone/clone_dlg.h"
+#include "clone/write_driver.h"
 
 #include "common/enter_failure.h"
 #include "common/host_link.h"
@@ -444,7 +445,11 @@ void CHCloneDlg::OnWriteClicked() {
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
         return;
     }
-    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) {
+        // The later pages count a declined write as done: every page reads its data afresh.
+        if (variant_.driver != nullptr) link.BroadcastInvalidate();
+        return;
+    }
     writeBlock_ = std::move(block);
     StartPageJob(kTaskWriteClone);
 }
@@ -528,6 +533,13 @@ int CHCloneDlg::Show(const PageText& t, UINT type) {
 }
 
 void CHCloneDlg::MessageBoxOnce(const char* key) {
+    if (variant_.driver != nullptr) {
+        // The later pages' writers: fixed texts, or keys with the page's caption.
+        const CheckTexts& t = variant_.driver->checks;
+        if (t.literal) MessageOnce(key, t.caption != nullptr ? t.caption : "");
+        else MessageOnce(Link().GetLangText(key), t.caption != nullptr ? Link().GetLangText(t.caption) : "");
+        return;
+    }
     if (messageShown_) return;
     messageShown_ = true;
     QueueKey(key, "error", MB_ICONHAND);

@@ -3,6 +3,7 @@
 // request goes through the host; a group's steps come from the variant.
 #include "clone/clone_dlg.h"
 #include "clone/trim_database.h"
+#include "clone/write_driver.h"
 
 #include "common/genuineness.h"
 #include "common/host_link.h"
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 
 namespace clonepage {
 
@@ -40,21 +40,6 @@ page::Request MakerRequest(std::uint8_t count, std::uint8_t selector, std::uint8
     page::Request r(count);
     r.Byte(0, guard[0]).Byte(1, guard[1]).Byte(2, selector).Byte(3, index).Byte(4, index2);
     return r;
-}
-
-// A read step's request for loop indices i and j: the plain bytes, or the
-// guard prefix, the selector and the two index bytes (as many of them as
-// the count holds).
-page::Request StepRequest(const ReadStep& s, int i, int j) {
-    if (s.count == 0 || s.plain) return page::Request(s.count).Zeros(0, s.count);
-    if (s.count < 5) {
-        const auto& guard = korvane::GetImplementationSettings().guardPrefix;
-        const std::uint8_t bytes[] = {guard[0], guard[1], s.selector, static_cast<std::uint8_t>(s.index + i),
-                                      static_cast<std::uint8_t>(s.index2 + j)};
-        return page::Request(s.count).Bytes(0, std::span<const std::uint8_t>(bytes).first(s.count));
-    }
-    return MakerRequest(s.count, s.selector, static_cast<std::uint8_t>(s.index + i),
-                        static_cast<std::uint8_t>(s.index2 + j));
 }
 
 int Bounded(const Bound& b, const std::vector<int>& counts) {
@@ -117,11 +102,13 @@ int CHCloneDlg::EnterPage() {
     int result = 1;
     {
         clone_tasks::BusyJob busy(link);
-        link.SetProgressRange(variant_.handshake ? clone_tasks::kEnterSteps : clone_tasks::kPlainEnterSteps);
+        link.SetProgressRange(variant_.enterSteps > 0 ? variant_.enterSteps
+                              : variant_.handshake  ? clone_tasks::kEnterSteps
+                                                    : clone_tasks::kPlainEnterSteps);
         if (variant_.handshake) {
             int elapsed = 0;
             result = page::RunDeviceAuthenticity(data_, link, &elapsed);
-            if (result == 1 && elapsed > clone_tasks::kQuickHandshakeMs) link.StepProgress();
+            if (result == 1 && elapsed > variant_.quickHandshakeMs) link.StepProgress();
         }
         auto notRead = [this](page::CHartItem& item) {
             const auto lock = data_.Lock();
@@ -133,9 +120,10 @@ int CHCloneDlg::EnterPage() {
             if (result == 1) link.StepProgress();
         };
         if (result == 1 && notRead(data_.WriteProtect)) step(15, page::Request(0));
-        for (const Variant::EnterRead& r : variant_.enterReads)
-            if (result == 1 && !data_.IsRead(r.item)) step(r.step.command, clone_tasks::StepRequest(r.step, 0, 0));
-        if (result == 1 && !data_.IsRead(variant_.functionFlags)) step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
+        if (result == 1 && variant_.enterCustomUnit && notRead(data_.CustomUnitFactor))
+            step(239, page::Request(2).Bytes(0, korvane::GetImplementationSettings().guardPrefix));
+        if (result == 1 && variant_.enterFunctionFlags && !data_.IsRead(variant_.functionFlags))
+            step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
         for (const Variant::EnterCount& c : variant_.enterCounts) {
             if (result != 1) break;
             const bool on = (data_.Integer(variant_.functionFlags) >> c.bit & 1) != 0;
@@ -173,9 +161,8 @@ int CHCloneDlg::ReadAllGroups() {
         if (variant_.readFunctionFlags) result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
     }
     if (result == 1 && variant_.readFunctionFlags) link.StepProgress();
-    for (const ReadStep& s : variant_.headReads) {
-        if (result != 1) break;
-        result = link.Send(s.command, clone_tasks::StepRequest(s, 0, 0)) == 1 ? 1 : 0;
+    if (result == 1 && variant_.readCustomUnit) {
+        result = link.Send(239, page::Request(2).Bytes(0, korvane::GetImplementationSettings().guardPrefix)) == 1 ? 1 : 0;
         if (result == 1) link.StepProgress();
     }
     if (result == 1) {
@@ -221,7 +208,12 @@ int CHCloneDlg::ReadGroup(const Group& g) {
             const int n2 = clone_tasks::Bounded(s.loop2, counts);
             for (int i = 0; i < n && result == 1; ++i)
                 for (int j = 0; j < n2 && result == 1; ++j) {
-                    result = link.Send(s.command, clone_tasks::StepRequest(s, i, j)) == 1 ? 1 : 0;
+                    const page::Request request =
+                        s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
+                                     : clone_tasks::MakerRequest(s.count, s.selector,
+                                                                 static_cast<std::uint8_t>(s.index + i),
+                                                                 static_cast<std::uint8_t>(s.index2 + j));
+                    result = link.Send(s.command, request) == 1 ? 1 : 0;
                     if (result == 1) {
                         link.StepProgress();
                         StepGroupBar(g);
@@ -239,8 +231,10 @@ int CHCloneDlg::ReadGroup(const Group& g) {
 int CHCloneDlg::CloneToNewTransmitter() {
     EnableControls(false);
     const int result = WriteAllGroups();
-    Link().BroadcastInvalidate();
-    EnableControls(true);
+    // The later pages mark the pages' data unread only after a write that succeeded.
+    if (variant_.driver == nullptr || result == 1) Link().BroadcastInvalidate();
+    if (variant_.driver != nullptr && variant_.driver->enableByPresence) EnableByPresence();
+    else EnableControls(true);
     return result;
 }
 
@@ -300,6 +294,10 @@ int CHCloneDlg::WriteAllGroups() {
                                     std::uint32_t{BlockByte(block, variant_.head.deviceTypeAt + 1)} << 8;
     const std::uint32_t blockIdentity = BlockByte(
         block, variant_.identifyByFrame ? variant_.head.identityByteAt : variant_.head.softwareRevisionAt);
+    if (variant_.driver != nullptr) {
+        if (!DriverIdentityMatches(manufacturer, type, identity, data0[6])) return 0;
+        return DriverWriteGroups(WriteCounts(variant_, block));
+    }
     if (!known || manufacturer != blockManufacturer || type != blockType || identity != blockIdentity) {
         const PageText& t = variant_.texts.otherKind;
         std::vector<korvane::FormatArg> args;
@@ -325,13 +323,14 @@ int CHCloneDlg::WriteAllGroups() {
 
 // A stage whose checks fail sends nothing; any failed frame ends the group.
 int CHCloneDlg::WriteGroup(const Group& g, const std::vector<int>& counts) {
+    if (g.write.range != nullptr) return WriteRange(g, *g.write.range, counts);
     const Block& block = writeBlock_;
     const int range = WriteBarRange(g.write, block, counts);
     ShowGroupProgress(g, g.writePicture, range);
     int result = 1;
     for (const WriteStage& stage : g.write.stages) {
         const WriteProgram& program = StageProgram(stage, block);
-        if (const Check* failed = FailedCheck(program, block, counts, &data_)) {
+        if (const Check* failed = FailedCheck(program, block, counts)) {
             MessageBoxOnce(failed->key);
             result = 0;
             break;
@@ -435,19 +434,11 @@ void CHCloneDlg::PutBytes(const Put& p, int i, int j, const std::vector<int>& co
         for (int k = 0; k < 4; ++k) put(p.at + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
         break;
     }
-    case Src::KPa: {
-        // The step's checks have refused a factor that gives no value.
-        const float single = LimitInKPa(data_, block, off, p.other).value_or(0.0f);
-        std::uint32_t bits;
-        std::memcpy(&bits, &single, sizeof bits);
-        for (int k = 0; k < 4; ++k) put(p.at + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
-        break;
-    }
     case Src::Setting: {
-        const auto& s = korvane::GetImplementationSettings();
-        const std::uint8_t bytes[] = {s.guardPrefix[0], s.guardPrefix[1], s.customUnitTextSelector,
-                                      s.customUnitValueSelector};
-        if (p.value < std::size(bytes)) put(p.at, bytes[p.value]);
+        const auto& settings = korvane::GetImplementationSettings();
+        const std::uint8_t bytes[] = {settings.guardPrefix[0], settings.guardPrefix[1],
+                                      settings.customUnitTextSelector, settings.customUnitValueSelector};
+        put(p.at, bytes[p.value & 3]);
         break;
     }
     case Src::ReadBack: {

@@ -6,10 +6,14 @@
 // layout of the family are here too (clone/pressure_pages.h).  Data only.
 #include "clone/pressure_pages.h"
 #include "clone/tables.h"
+#include "clone/write_driver.h"
 
+#include "common/shared_decoders.h"
 #include "common/unit_conversion.h"
 
 #include <array>
+#include <map>
+#include <mutex>
 
 namespace clonepage {
 
@@ -32,7 +36,7 @@ enum Item : ItemId {
     UpperSensorLimit, LowerSensorLimit, Sel6Value1, Sel6Value2, Sel7Value1, Sel7Value2, Sel9Value, ItemCount
 };
 
-constexpr std::uint8_t kLinPoints = 15;
+constexpr std::uint8_t kLinearisationPoints = 15;
 
 // Count variables of the read side and of the write side.
 enum ReadVar : int { rN, rA, rB, rE, rM };
@@ -48,8 +52,8 @@ struct Offsets {
           flags2(flags + 1),
           linCount(flags + 2),
           linCollected(flags + 4),
-          linCalib(linCollected + 4 * kLinPoints),
-          compCounts(linCalib + 4 * kLinPoints),
+          linCalib(linCollected + 4 * kLinearisationPoints),
+          compCounts(linCalib + 4 * kLinearisationPoints),
           calibTemp(compCounts + 4),
           collectedTemp(calibTemp + 4 * l.rows),
           calibPressure(collectedTemp + 4 * l.rows),
@@ -82,7 +86,7 @@ std::uint8_t U8(int v) { return static_cast<std::uint8_t>(v); }
 // The sensor limits go to the instrument in kilopascal: the standard
 // factors, the custom unit by its reciprocal rounded to a single, the
 // length units divided by the second (or, with three values, the third)
-// custom value as the page holds it.
+// custom value as the page holds it (the framework's items of 239).
 constexpr page::PressureFactorBuild kSecondValueBuild{page::PressureFactorTable::Standard,
                                                       page::CustomUnitRule::ReciprocalSingle,
                                                       page::LengthDivisorRule::Current,
@@ -122,7 +126,7 @@ std::vector<DecodeRow> ConfigRows(const PressureLayout& l) {
         Byte(202, 0x00, 1, SubModuleFlags), Byte(202, 0x00, 2, SubModuleFlags2),
         Byte(202, 0x01, 1, TempCompTempPoints), Byte(202, 0x01, 2, TempCompPressurePoints),
         Byte(202, 0x02, 1, LinPointCount), Byte(202, 0x03, 1, UserTrimPointCount),
-        Point(202, 0x04, 4, LinCollectedPressure, kLinPoints), Point(202, 0x04, 9, LinCalibPressure, kLinPoints),
+        Point(202, 0x04, 4, LinCollectedPressure, kLinearisationPoints), Point(202, 0x04, 9, LinCalibPressure, kLinearisationPoints),
         Point(202, 0x05, 4, UserTrimCollectedPressure, l.userPoints),
         Point(202, 0x05, 9, UserTrimCalibPressure, l.userPoints),
         Value(202, 0x06, 4, Sel6Value1), Value(202, 0x06, 9, Sel6Value2),
@@ -200,8 +204,8 @@ std::vector<BlockRow> Block(const Offsets& o) {
         {at(o.flags), F::Byte, SubModuleFlags},
         {at(o.flags2), F::Byte, SubModuleFlags2},
         {at(o.linCount), F::Byte, LinPointCount},
-        {at(o.linCollected), F::Float, LinCollectedPressure, kLinPoints},
-        {at(o.linCalib), F::Float, LinCalibPressure, kLinPoints},
+        {at(o.linCollected), F::Float, LinCollectedPressure, kLinearisationPoints},
+        {at(o.linCalib), F::Float, LinCalibPressure, kLinearisationPoints},
         {at(o.compCounts), F::Byte, TempCompTempPoints},
         {at(o.compCounts + 1), F::Byte, TempCompPressurePoints},
         {at(o.calibTemp), F::Float, TempCompCalibTemp, l.rows},
@@ -289,7 +293,7 @@ WriteProgram Disable(std::uint8_t mask) {
 }
 
 WriteProgram Linearisation(const Offsets& o) {
-    return {{Count("err_line_pts_unreason", I16(o.linCount), 2, kLinPoints),
+    return {{Count("err_line_pts_unreason", I16(o.linCount), 2, kLinearisationPoints),
              Order("err_linearization_coll_press_unreasonable", I16(o.linCollected), wN),
              Order("err_linearization_calib_press_unreasonable", I16(o.linCalib), wN)},
             {Maker({C(2, 0x02), V(3, wN), C(4, 0)}), PointOf(0x04, 12, o.linCollected, o.linCalib, wN), ReadFlags(),
@@ -325,19 +329,25 @@ WriteProgram UserTrim(const Offsets& o) {
 
 // The range: its unit and values, then the sensor limits in kilopascal,
 // refused before command 132 when they make no range or the unit's factor
-// gives no value.
+// gives no value (the later pages' range writer, on this layout).
+const RangeRow& RangeOf(const Offsets& o) {
+    static std::mutex mutex;
+    static std::map<int, RangeRow> rows;
+    std::lock_guard hold(mutex);
+    auto it = rows.find(o.flags);
+    if (it == rows.end()) {
+        const RangeRow row{RangeOrder::ThenCheck132, 3, o.S16(kPv), o.S16(kUpperRange), o.S16(kLowerRange),
+                           o.S16(kUpperLimit), o.S16(kLowerLimit), -1, LimitConversion::Pressure,
+                           o.layout.threeValueUnit ? kThirdValueBuild : kSecondValueBuild};
+        it = rows.emplace(o.flags, row).first;
+    }
+    return it->second;
+}
 WriteGroup Range(const Offsets& o) {
-    const std::int16_t pv = o.S16(kPv);
-    Put upper{5, Src::KPa, o.S16(kUpperLimit)};
-    Put lower{9, Src::KPa, o.S16(kLowerLimit)};
-    upper.other = lower.other = pv;
-    WriteStep limits{132, 13, {C(2, 0, 2), C(4, 12), upper, lower}};
-    limits.guarded = true;
-    Check sensor{Check::Limits, "err_snsr_data", o.S16(kUpperLimit)};
-    Check factor{Check::KPa, "err_unit_factor_invalid", o.S16(kUpperLimit)};
-    factor.unitAt = pv;
-    WriteProgram range{{}, {{44, 1, {B(0, pv)}}, {35, 9, {B(0, pv), F(1, o.S16(kUpperRange)), F(5, o.S16(kLowerRange))}}}};
-    return {{WriteStage{-1, 0, std::move(range), {}}, WriteStage{-1, 0, {{sensor, factor}, {limits}}, {}}}};
+    WriteGroup g;
+    g.share = 3;
+    g.range = &RangeOf(o);
+    return g;
 }
 
 WriteGroup SensorConfig(const Offsets& o) {
@@ -462,12 +472,12 @@ Variant MakePressureClone(const PressureLayout& layout) {
     v.decoders = Decoders(layout);
     v.head = {8, 10, 12, 16, 17, 18, MakerIdentityByte3, MakerIdentityByte1};
     v.block = Block(o);
-    v.readCounts = {{LinPointCount, 2, kLinPoints, 2},
+    v.readCounts = {{LinPointCount, 2, kLinearisationPoints, 2},
                     {TempCompTempPoints, 2, layout.rows, 2},
                     {TempCompPressurePoints, 1, layout.columns, 1},
                     {0, 0, 0, 0, rB, 3},
                     {UserTrimPointCount, 2, layout.userPoints, 2}};
-    v.writeCounts = {{I16(o.linCount), 2, kLinPoints, 2},
+    v.writeCounts = {{I16(o.linCount), 2, kLinearisationPoints, 2},
                      {I16(o.compCounts), 2, layout.rows, 2},
                      {I16(o.compCounts + 1), 1, layout.columns, 1},
                      {-1, 0, 0, 0, wB, 3},
@@ -479,12 +489,11 @@ Variant MakePressureClone(const PressureLayout& layout) {
     v.pvUnitAt = o.S16(kPv);
     v.pvUnits = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 237, 238, 239, 240, 241, 242,
                  49, 48, 45, 44, 47, 32, 33, 253};
-    v.headReads = {{239, 2}};
-    v.enterReads = {{{239, 2}, CustomUnitText}};
-    v.customUnit = layout.threeValueUnit ? page::CustomUnitFamily::FiveCharThreeValues
-                                         : page::CustomUnitFamily::SixCharText;
-    v.construction = page::ConstructionLayout::Base;
-    v.pressureBuild = layout.threeValueUnit ? &kThirdValueBuild : &kSecondValueBuild;
+    v.readCustomUnit = true;
+    v.enterCustomUnit = true;
+    v.customUnitFamily = static_cast<std::uint8_t>(layout.threeValueUnit ? page::CustomUnitFamily::FiveCharThreeValues
+                                                                         : page::CustomUnitFamily::SixCharText);
+    v.constructionLayout = static_cast<std::uint8_t>(page::ConstructionLayout::Base);
     // Four sections: sensor configuration, the maker's calibration, factory
     // settings and the additional functions.
     v.rows = {{13000, 60},  {13003, 78},  {13002, 103}, {13004, 121},

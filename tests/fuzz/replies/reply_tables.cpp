@@ -131,12 +131,10 @@ const std::vector<TableFactory>& Factories() {
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<clonepage::CloneData>(clonepage::ClonePage02());
         });
-        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
-            return std::make_unique<clonepage::CloneData>(clonepage::ClonePage05());
-        });
-        list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
-            return std::make_unique<clonepage::CloneData>(clonepage::ClonePage06());
-        });
+        for (const clonepage::Variant* v : {&clonepage::ClonePage07(), &clonepage::ClonePage08()})
+            list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });
+        for (const clonepage::Variant* v : {&clonepage::ClonePage05(), &clonepage::ClonePage06()})
+            list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });
         // The differential-pressure, temperature and density sensor pages'
         // tables (variable 15 of command 33, the 144/145 set-up, the
         // selector records and 132).

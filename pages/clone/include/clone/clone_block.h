@@ -62,15 +62,9 @@ bool Present(const Variant& variant, std::span<const std::uint8_t> block, int gr
 std::vector<int> WriteCounts(const Variant& variant, std::span<const std::uint8_t> block);
 // The program a stage runs for this block.
 const WriteProgram& StageProgram(const WriteStage& stage, std::span<const std::uint8_t> block);
-// The first check of `program` the block fails (nullptr: none).  A KPa
-// check needs the page's data for its unit factor; without it, it fails.
+// The first check of `program` the block fails (nullptr: none).
 const Check* FailedCheck(const WriteProgram& program, std::span<const std::uint8_t> block,
-                         std::span<const int> counts, CloneData* data = nullptr);
-// The block's float at `offset` in the PV unit of block byte `unitAt`,
-// brought to kilopascal by the variant's pressure unit factor over the
-// page's items as they stand; nothing when the factor is unusable or the
-// result is no finite single.
-std::optional<float> LimitInKPa(CloneData& data, std::span<const std::uint8_t> block, int offset, int unitAt);
+                         std::span<const int> counts);
 // How many frames the program sends with these counts.
 int PlannedFrames(const WriteProgram& program, std::span<const int> counts);
 // The group's bar range and its share of the host's progress.

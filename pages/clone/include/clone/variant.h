@@ -11,16 +11,10 @@
 // positions, block offsets.
 #pragma once
 
-#include "common/shared_decoders.h"
-
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
-
-namespace page {
-struct PressureFactorBuild;
-}  // namespace page
 
 namespace clonepage {
 
@@ -146,14 +140,8 @@ enum class Src : std::uint8_t {
     // read byte `value` equals `set` (in double precision), sent as a single,
     // most significant byte first.
     ScaledFloat,
-    // Four bytes: the block's float in the PV unit of block byte `other`,
-    // brought to kilopascal by the page's pressure unit factor (in double
-    // precision) and sent as a single, most significant byte first.  The
-    // step's checks have made sure the factor is usable.
-    KPa,
-    // A byte the implementation settings fix: `value` 0 and 1 the guard
-    // prefix's bytes, 2 the custom unit text selector, 3 the custom unit
-    // value selector.
+    // A byte of the implementation's settings: `value` 0 and 1 the guard
+    // prefix's bytes, 2 and 3 the custom unit's text and value selectors.
     Setting,
 };
 
@@ -196,24 +184,23 @@ struct WriteCount {
 // A plausibility check before the first frame: a count in range, or a
 // series of floats strictly rising or falling.
 struct Check {
-    // Limits: the floats at `offset` and `offset + 4` must be finite and
-    // differ.  KPa: both brought to kilopascal from the PV unit of block
-    // byte `unitAt` by the page's pressure unit factor must give finite
-    // singles (an unusable factor refuses).
-    enum Kind : std::uint8_t { CountRange, Order, Limits, KPa } kind;
+    enum Kind : std::uint8_t { CountRange, Order } kind;
     const char* key;
     std::int16_t offset;            // the count's byte, or the series' first float
     std::uint8_t lo = 0, hi = 0;    // CountRange
     std::int8_t countVar = -1;      // Order: the series' length
     std::int8_t rowsVar = -1;       // Order: every row below this count ...
     std::uint8_t rowStride = 0;     // ... `rowStride` bytes apart
-    std::int16_t unitAt = -1;       // KPa: the PV unit's byte
 };
 
 struct WriteProgram {
     std::vector<Check> checks;
     std::vector<WriteStep> steps;
     std::int8_t barExtra = 0;     // the bar's range: the frames planned plus this
+    // A bar range of its own: barMul * count variable barVar + barAdd (when barVar >= 0).
+    std::int8_t barVar = -1;
+    std::uint8_t barMul = 0;
+    std::uint8_t barAdd = 0;
 };
 
 // A group writes one or more stages; a stage runs `on` when its bit of the
@@ -226,9 +213,14 @@ struct WriteStage {
     WriteProgram off;
 };
 
+struct RangeRow;   // write_driver.h
+
 struct WriteGroup {
     std::vector<WriteStage> stages;
     std::int16_t share = -1;      // the host's progress share; -1: the bar's range
+    // Written by the range writer of the later pages (its conditional
+    // frames and the sensor limits converted to the base unit), not by stages.
+    const RangeRow* range = nullptr;
 };
 
 // --- the page ------------------------------------------------------------------------------
@@ -351,28 +343,31 @@ struct Variant {
     // A trim database under the program's folder whose row of the connected
     // transmitter a complete read copies into the block (none: no lookup).
     const char* trimDatabase = nullptr;
-    // Reads of the read's start after the function flags, before the
-    // identification read (each one step of the host's progress).
-    std::vector<ReadStep> headReads;
-    // Reads of the enter after the write protection, before the function
-    // flags: each sent when its item is not read.
-    struct EnterRead {
-        ReadStep step;
-        ItemId item;
-    };
-    std::vector<EnterRead> enterReads;
-    // The framework's forms of the custom unit (238, 239) and construction
-    // record (128) the page decodes beside its own rows.
-    page::CustomUnitFamily customUnit = page::CustomUnitFamily::None;
-    page::ConstructionLayout construction = page::ConstructionLayout::None;
-    // How the PV unit's factor is formed for the KPa puts and checks (none:
-    // the page writes no converted value).
-    const page::PressureFactorBuild* pressureBuild = nullptr;
+    // The write-all of the later pages (ClonePage07 .. 13): their messages,
+    // identity fields, progress, action after each group and re-enabling
+    // (none: ClonePage03's spine).  write_driver.h.
+    const struct WriteDriver* driver = nullptr;
+    // The framework's decoders of commands 238/239 and 128 the page carries
+    // (page::CustomUnitFamily, page::ConstructionLayout; 0: none), so the
+    // unit factors of its write read the framework's items.
+    std::uint8_t customUnitFamily = 0;
+    std::uint8_t constructionLayout = 0;
+    // The enter: its progress total (0: the engine's), the handshake time
+    // after which it steps, whether it reads the function flags when unread
+    // and the custom unit (command 239, the guard prefix only) when unread.
+    int enterSteps = 0;
+    int quickHandshakeMs = 50;
+    bool enterFunctionFlags = true;
+    bool enterCustomUnit = false;
+    // The read's start asks the custom unit (command 239) after the function flags.
+    bool readCustomUnit = false;
 };
 
 const Variant& ClonePage03();
 const Variant& ClonePage04();
 const Variant& ClonePage02();
+const Variant& ClonePage07();
+const Variant& ClonePage08();
 const Variant& ClonePage05();
 const Variant& ClonePage06();
 

@@ -313,8 +313,8 @@ TEST_F(ClonePage05, UnusableSensorLimitsAreRefusedBeforeCommand132) {
     const std::vector<Case> cases{
         {12, 0.0f, 0.0f, 1.0f, 1.0f, "err_snsr_data"},
         {12, nan, 0.0f, 1.0f, 1.0f, "err_snsr_data"},
-        {253, 100.0f, 0.0f, 0.0f, 1.0f, "err_unit_factor_invalid"},
-        {45, 100.0f, 0.0f, 1.0f, 0.0f, "err_unit_factor_invalid"},
+        {253, 100.0f, 0.0f, 0.0f, 1.0f, "err_trim_unit_factor"},
+        {45, 100.0f, 0.0f, 1.0f, 0.0f, "err_trim_unit_factor"},
     };
     uitest::FileDialogRecorder files;
     OpenPage();

@@ -2,6 +2,7 @@
 // block fields overlap and every field, frame byte and check lies inside
 // the block; a point reply beyond the page's table stores nothing.
 #include "clone/clone_data.h"
+#include "clone/write_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,12 @@ TEST(ClonePressureLayout, FieldsDoNotOverlapAndStayInsideTheBlock) {
                     EXPECT_EQ(owner[static_cast<std::size_t>(at)], -1) << v->modelText << " byte " << at;
                     owner[static_cast<std::size_t>(at)] = r.offset;
                 }
-        for (const Group& g : v->groups)
+        for (const Group& g : v->groups) {
+            if (const RangeRow* r = g.write.range) {
+                for (const int at : {r->unitAt, r->upperAt, r->lowerAt, r->upperLimitAt, r->lowerLimitAt}) {
+                    EXPECT_TRUE(at >= 19 && at + 3 < v->blockSize) << v->modelText << " range field " << at;
+                }
+            }
             for (const WriteStage& stage : g.write.stages) {
                 EXPECT_LT(stage.flagsAt, v->blockSize);
                 for (const WriteProgram* program : {&stage.on, &stage.off}) {
@@ -40,7 +46,7 @@ TEST(ClonePressureLayout, FieldsDoNotOverlapAndStayInsideTheBlock) {
                     for (const WriteStep& s : program->steps)
                         for (const Put& p : s.puts) {
                             const bool reads = p.src == Src::Byte || p.src == Src::Complement || p.src == Src::Raw ||
-                                               p.src == Src::U24 || p.src == Src::KPa ||
+                                               p.src == Src::U24 ||
                                                (p.src == Src::Float && p.off >= 0);
                             if (reads) {
                                 EXPECT_TRUE(p.off >= 19 && p.off + 3 < v->blockSize) << g.name;
@@ -48,6 +54,7 @@ TEST(ClonePressureLayout, FieldsDoNotOverlapAndStayInsideTheBlock) {
                         }
                 }
             }
+        }
     }
     EXPECT_EQ(ClonePage05().blockSize, 1216);
     EXPECT_EQ(ClonePage06().blockSize, 548);
