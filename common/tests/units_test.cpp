@@ -609,6 +609,23 @@ TEST(LengthAndTemperature, MillimetresOnlyForTheFourLengthCodes) {
     EXPECT_EQ(ConvertLengthToMm(47, 0.3f), static_cast<float>(0.3f * 25.4));
 }
 
+// The reciprocal rounded to a single: what a page that keeps its factor in
+// a single gets for the custom unit; zero is no factor.
+TEST(PressureFactorBuild, TheSingleReciprocalIsRoundedToASingle) {
+    const PressureFactorBuild build{PressureFactorTable::Standard, CustomUnitRule::ReciprocalSingle,
+                                    LengthDivisorRule::Current, LengthDivisorItem::Second};
+    CDeviceData d;
+    StoreFloat(d.CustomUnitFactor, 3.0f);
+    UnitScale s;
+    SetPressureUnitFactor(s, 253, build, d);
+    EXPECT_TRUE(s.valid);
+    EXPECT_EQ(s.factor, static_cast<double>(static_cast<float>(1.0 / 3.0)));
+    EXPECT_NE(s.factor, 1.0 / 3.0);
+    StoreFloat(d.CustomUnitFactor, 0.0f);
+    SetPressureUnitFactor(s, 253, build, d);
+    EXPECT_FALSE(s.valid);
+}
+
 }  // namespace more
 
 }  // namespace units_test

@@ -45,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               &clonepage::ClonePage07(), &clonepage::ClonePage08(),
                                               &clonepage::ClonePage09(), &clonepage::ClonePage10()})
         fuzz_clone_file::LoadAs(*variant, data, size);
+    for (const clonepage::Variant* variant : {&clonepage::ClonePage05(), &clonepage::ClonePage06()})
+        fuzz_clone_file::LoadAs(*variant, data, size);
     return 0;
 }

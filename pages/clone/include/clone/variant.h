@@ -398,5 +398,7 @@ const Variant& ClonePage07();
 const Variant& ClonePage08();
 const Variant& ClonePage09();
 const Variant& ClonePage10();
+const Variant& ClonePage05();
+const Variant& ClonePage06();
 
 }  // namespace clonepage
