@@ -136,21 +136,13 @@ void LevelData::InstallDecoders() {
 }
 
 std::string FormatCustomUnitText(const page::CHartTextItem& item) {
-    std::string text;
-    for (int k = 0; k < 5; ++k) {
-        const int code = static_cast<unsigned char>(item.GetTextChar(k));
-        char c;
-        if (code <= 25) c = static_cast<char>('A' + code);
-        else if (code == 26) c = ' ';
-        else if (code == 27) c = '/';
-        else if (code == 28) c = '-';
-        else if (code >= 30 && code <= 39) c = static_cast<char>('0' + code - 30);
-        else c = static_cast<char>(code + 65);
-        // A code past the ASCII range would make no character of the file's
-        // code page on its own.
-        text += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-    }
-    return text;
+    return UnitCodeText(item, [](int code) -> char {
+        if (code == 26) return ' ';
+        if (code == 27) return '/';
+        if (code == 28) return '-';
+        if (code >= 30 && code <= 39) return static_cast<char>('0' + code - 30);
+        return 0;
+    });
 }
 
 namespace level_data {

@@ -1,6 +1,9 @@
 // The data table, read rows and display of the pressure review pages.
 #include "review/pressure.h"
 
+#include "review/fixedtext.h"
+#include "review/levelmeter.h"
+
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
 #include "rerange/frame.h"
@@ -119,7 +122,11 @@ Deliverable Make(Page page) {
 
 }  // namespace pressure_data
 
-const PageForm& Form(Page page) { return pressure_data::kForms[static_cast<std::size_t>(page)]; }
+const PageForm& Form(Page page) {
+    static_assert(std::size(pressure_data::kForms) == static_cast<std::size_t>(Page::Review10),
+                  "a form for every pressure page, none for the report-only rows");
+    return pressure_data::kForms[std::min(static_cast<std::size_t>(page), std::size(pressure_data::kForms) - 1)];
+}
 
 page::CodeTextTable UnitTable(bool degF) { return degF ? rerange::units::PressureWithDegF() : rerange::units::Pressure(); }
 
@@ -261,6 +268,8 @@ const Deliverable& DeliverableOf(Page page) {
     case Page::Review06: return Deliverable06();
     case Page::Review07: return Deliverable07();
     case Page::Review08: return Deliverable08();
+    case Page::Review10: return levelmeter::ReviewPage10();
+    case Page::Review11: return fixedtext::ReviewPage11();
     }
     return Deliverable04();
 }
