@@ -123,7 +123,10 @@ std::function<void(sim::DeviceState&)> Vortex(std::uint8_t states = 0x04, std::u
     };
 }
 
-class TextReports : public review_report_fixture::ReportFixture {};
+class TextReports : public review_report_fixture::ReportFixture {
+protected:
+    TextReports() { dir_ = uitest::OutputPath("review/text_reports"); }
+};
 
 // --- the files ------------------------------------------------------------------
 
