@@ -10,6 +10,7 @@
 #include "review/fixedtext.h"
 #include "review/levelmeter.h"
 #include "review/review.h"
+#include "sim/general_commands.h"
 #include "sim/linetrim_table.h"
 #include "sim/snsrcfg_profile.h"
 #include "sim/tempcomp_profile.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -309,6 +311,38 @@ TEST_F(TextReports, Page14UserPointFailingIsLeftOut) {
     EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
     EXPECT_TRUE(Boxes().empty()) << "the report went to its end";
 }
+
+// A division by a value of zero (the user unit factor, the output pulse
+// coefficient) prints "--", never "inf".
+struct ZeroCase {
+    const char* plugin;
+    std::function<void(sim::DeviceState&)> prepare;
+    std::string_view record;   // the zero float's record and place
+    std::size_t at;
+    const char* line;
+};
+
+class TextReportZero : public TextReports, public testing::WithParamInterface<ZeroCase> {};
+
+TEST_P(TextReportZero, DivisionsByZeroPrintDashes) {
+    const ZeroCase& c = GetParam();
+    OpenAndEnter(ReportSetup(c.plugin, "EN"), [&c](sim::DeviceState& s) {
+        c.prepare(s);
+        auto& record = s.records[std::string(c.record)];
+        record.resize(std::max(record.size(), c.at + 4));
+        std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(c.at), 4, std::uint8_t{0});
+    });
+    const std::string written = ReadBytes(Save(std::string("zero_") + c.plugin + ".inf"));
+    EXPECT_NE(written.find(Utf8ToGbk(c.line)), std::string::npos) << c.line;
+    for (const char* word : {"inf", "nan", "INF", "NAN"}) EXPECT_EQ(written.find(word), std::string::npos) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliverables, TextReportZero,
+    testing::Values(ZeroCase{"ReviewPage11", Pressure(), sim::general::kLcdCustomUnitRecord, 5, "用户单位系数: --\r\n"},
+                    ZeroCase{"ReviewPage14", Vortex(), sim::vortex::kBlockRecord, 19,
+                             "脉冲因子: --.\r\n输出脉冲系数: 0.000000.\r\n"}),
+    [](const testing::TestParamInfo<ZeroCase>& info) { return std::string(info.param.plugin); });
 
 struct OpenCase {
     const char* plugin;
