@@ -39,11 +39,6 @@ constexpr CodeText kCalibers[] = {{0, "15"},   {1, "20"},   {2, "25"},   {3, "32
 
 constexpr std::string_view kUnknownDevice = "未知设备";
 
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
-
 unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
 
 // The identity rows: the page names an unknown instrument with its own text

@@ -22,15 +22,6 @@ constexpr const char* kOpenFailed = "错误: 文件%s打开失败!";
 
 std::string_view View(const std::string& s) { return s; }
 
-unsigned Bits(ReportRun& run, const page::CHartItem& item) { return static_cast<unsigned>(Int(run, item)) & 0xFFu; }
-
-std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> lines, std::string_view other,
-                        int code) {
-    for (const auto& [c, line] : lines)
-        if (c == code) return line;
-    return other;
-}
-
 // A value of a division that is not finite prints "--" in its place.
 void QuotientLine(ReportRun& run, std::string_view label, std::string_view format, std::string_view tail,
                   double value) {
@@ -292,12 +283,8 @@ ReportFamily Make14() {
     ReportFamily f;
     f.preReads = [](page::CDeviceData& table) {
         auto& d = static_cast<VortexTextData&>(table);
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        const auto config = [&g](std::uint8_t t) {
-            return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-        };
-        return std::vector<ReadRow>{{202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
-                                    {202, config(3), {&d.UserPoints}}};
+        return std::vector<ReadRow>{{202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+                                    {202, ConfigRead(3), {&d.UserPoints}}};
     };
     f.progressTotal = ProgressTotal14;
     f.nameByte = [](const page::CDeviceData& t) { return t.ConfigCodes[1].GetInteger(); };

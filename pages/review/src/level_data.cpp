@@ -149,10 +149,6 @@ namespace level_data {
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<LevelData&>(table);
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    const auto config = [&g](std::uint8_t t) {
-        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-    };
     const auto& id = d.IdentityBytes;
     return {
         {0, page::Request(0),
@@ -167,9 +163,9 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
         // The page shows the final assembly number: read it rather than show
         // 0 for an instrument whose number no page has read yet.
         {16, page::Request(0), {&d.FinalAssemblyNumber}},
-        {202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
-        {202, config(3), {&d.UserPoints}},
-        {202, config(255), {&d.ConfigCodes[0], &d.SensorVersion}},
+        {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, ConfigRead(3), {&d.UserPoints}},
+        {202, ConfigRead(255), {&d.ConfigCodes[0], &d.SensorVersion}},
     };
 }
 

@@ -11,11 +11,6 @@ namespace review::levelmeter {
 
 namespace levelmeter_data {
 
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
-
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<LevelMeterData&>(table);
     const auto& id = d.IdentityBytes;

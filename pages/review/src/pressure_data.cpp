@@ -35,11 +35,6 @@ constexpr PageForm kForms[] = {
 
 constexpr std::string_view kUnknownDevice = "未知设备";
 
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
-
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<PressureData&>(table);
     const PageForm& form = Form(d.which);

@@ -86,8 +86,6 @@ const ReportForm& FormRow(std::size_t index) {
 
 const page::CHartItem& At(const page::CHartItem* item) { return *item; }
 
-unsigned Bits(ReportRun& run, const page::CHartItem& item) { return static_cast<unsigned>(Int(run, item)) & 0xFFu; }
-
 // A count of tables 1 to 3 held to the deliverable's limit.
 int Limited(int count, std::size_t limit) { return std::clamp(count, 0, static_cast<int>(limit)); }
 
@@ -118,13 +116,6 @@ std::string Shown(const RangeScale& scale, double held) {
 
 void PointLine(ReportRun& run, const std::string& a, const std::string& b) {
     run.Fixed("%s | %s\n", {std::string_view(a), std::string_view(b)});
-}
-
-std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> entries, std::string_view other,
-                        int code) {
-    for (const auto& [c, key] : entries)
-        if (c == code) return key;
-    return other;
 }
 
 int BasicInformation(ReportRun& run, const ReportForm& form, const ReportItems& items) {
@@ -358,14 +349,10 @@ int ZeroTrim(ReportRun& run, const ReportForm& form, const ReportItems& items) {
 }
 
 std::vector<ReadRow> PreReads(const ReportItems& items, const page::CDeviceData& d, const ReportForm& form) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    const auto config = [&g](std::uint8_t t) {
-        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-    };
-    std::vector<ReadRow> rows{{202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
-                              {202, config(2), {items.linePoints}},
-                              {202, config(1), {items.tempPoints, items.pressurePoints}}};
-    if (form.userCalibration) rows.push_back({202, config(3), {items.userPoints}});
+    std::vector<ReadRow> rows{{202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+                              {202, ConfigRead(2), {items.linePoints}},
+                              {202, ConfigRead(1), {items.tempPoints, items.pressurePoints}}};
+    if (form.userCalibration) rows.push_back({202, ConfigRead(3), {items.userPoints}});
     return rows;
 }
 

@@ -196,6 +196,15 @@ std::string UnitCodeText(const page::CHartTextItem& item, char (*special)(int co
     return text;
 }
 
+unsigned Bits(ReportRun& run, const page::CHartItem& item) { return static_cast<unsigned>(Int(run, item)) & 0xFFu; }
+
+std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> entries, std::string_view other,
+                        int code) {
+    for (const auto& [c, text] : entries)
+        if (c == code) return text;
+    return other;
+}
+
 int Int(ReportRun& run, const page::CHartItem& item) {
     const auto lock = run.Data().Lock();
     return item.GetInteger();

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace review {
 
@@ -130,6 +131,12 @@ std::string PadReportField(std::string_view text);
 // character c + 65 (so 0 to 25 give "A" to "Z"); a character past ASCII,
 // which is no character of the file's code page on its own, becomes '?'.
 std::string UnitCodeText(const page::CHartTextItem& item, char (*special)(int code));
+
+// A flag item's low byte, read under the data table's lock.
+unsigned Bits(ReportRun& run, const page::CHartItem& item);
+// The line (or key) of `code` among `entries`, else `other`.
+std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> entries, std::string_view other,
+                        int code);
 
 // An item's value read under the data table's lock, for a report line (the
 // page's worker may be storing a reply meanwhile).
