@@ -269,17 +269,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- failures -------------------------------------------------------------------------
 
-TEST_F(TextReports, Page11RequestFailingKeepsWhatWasWrittenAndShowsThePagesFixedBox) {
-    OpenAndEnter(ReportSetup("ReviewPage11", "EN"), Pressure());
+// The alarm current's request unanswered: the file keeps the lines before
+// it, and the failure is told once with the page's own box.
+struct CutCase {
+    const char* plugin;
+    std::function<void(sim::DeviceState&)> prepare;
+    const char* last;   // the file's end
+    const char* box;
+    const char* caption;
+};
+
+class TextReportCut : public TextReports, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(TextReportCut, AFailedRequestKeepsWhatWasWrittenAndShowsThePagesBox) {
+    const CutCase& c = GetParam();
+    OpenAndEnter(ReportSetup(c.plugin, "EN"), c.prepare);
     sim_.SetFault(0, 162, sim::Fault{sim::FaultKind::NoAnswer});
-    const std::string written = ReadBytes(Save("cut_short_11.inf"));
-    const std::string last = Utf8ToGbk("用户单位系数: 1.000000\r\n");
+    const std::string written = ReadBytes(Save(std::string("cut_short_") + c.plugin + ".inf"));
+    const std::string last = Utf8ToGbk(c.last);
     ASSERT_GE(written.size(), last.size());
     EXPECT_EQ(written.substr(written.size() - last.size()), last) << "the file ends before the alarm line";
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败!");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Boxes()[0].text, c.box);
+    EXPECT_EQ(Boxes()[0].caption, c.caption);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliverables, TextReportCut,
+    testing::Values(CutCase{"ReviewPage10", Level(), "Display line 2 decimals: 2\r\n",
+                            "Communication failed. The operation was not completed.", "Error"},
+                    CutCase{"ReviewPage11", Pressure(), "用户单位系数: 1.000000\r\n", "错误: 命令发送失败!", "错误"}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.plugin); });
 
 TEST_F(TextReports, Page14TemperatureHighPointFailingWritesItsLinesThenEnds) {
     OpenAndEnter(ReportSetup("ReviewPage14", "EN"), Vortex(0x04, 3));
