@@ -61,7 +61,7 @@ void Line(ReportRun& run, const ReportForm& form, std::string_view key,
 const ReportForm& FormRow(std::size_t index) {
     static const ReportForm forms[] = {
     // limits, fixed, 184, 164, front end, user section, headings, point failure goes on, scale, 2.0 mA code,
-    // texts, save dialog title
+    // amplification texts, save dialog title, quantity, fixed texts of the trim sections
     {{15, 15, 11, 15}, 14, true, true, true, true, TrimHeadings::Dictionary, false, &sensorcfg::FineScale(),
      sensorcfg::kTr4917TwoMilliampCode, AmplificationTexts::Fine},
     {{15, 15, 11, 15}, 14, true, true, true, true, TrimHeadings::Dictionary, false, &sensorcfg::BaseScale(),
