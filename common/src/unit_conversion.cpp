@@ -3,7 +3,9 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <limits>
 
@@ -143,7 +145,11 @@ void SetPressureUnitFactor(UnitScale& scale, int code, const PressureFactorBuild
     double factor = FactorOf(build.table == PressureFactorTable::Rounded ? std::span<const Factor>(kOwnRoundedFactors)
                                                                          : std::span<const Factor>(kPressureUnitFactors),
                              code);
-    const bool level = code >= kFirstLevelUnit && code <= kLastLevelUnit;
+    static constexpr int kPressureCodes[] = {1, 2, 3, 4, 6, 7, 9, 11, 14, 33, 203, 237, 241};
+    const bool level = build.divisor == LengthDivisorRule::AllButPressure
+                           ? std::find(std::begin(kPressureCodes), std::end(kPressureCodes), code) ==
+                                 std::end(kPressureCodes)
+                           : code >= kFirstLevelUnit && code <= kLastLevelUnit;
     if (!level || build.divisor == LengthDivisorRule::None) {
         SetScale(scale, factor);
         return;

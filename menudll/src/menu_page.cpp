@@ -16,8 +16,7 @@ std::function<void()> outputTestExit;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-// The table of groups, items and pages; the pages of the monitor,
-// calibration, test and advanced groups come with their own Parts.
+// The table of groups, items and pages.
 const std::vector<PageSlot>& Slots() {
     static const std::vector<PageSlot> slots{
         {1, 1, "Transmitter informations", [] { return &TransmitterInfoPage(); }},
@@ -32,9 +31,9 @@ const std::vector<PageSlot>& Slots() {
         {4, 2, "Any Shift", [] { return &AnyShiftPage(); }},
         {5, 1, "Self-Check", [] { return &SelfCheckPage(); }},
         {5, 2, "Keys Test", [] { return &KeysTestPage(); }},
-        {6, 1, "User Cali.", nullptr},
-        {7, 1, "Sensor Setup", nullptr},
-        {7, 2, "Additional Functions", nullptr},
+        {6, 1, "User Cali.", [] { return &UserCalibrationPage(); }},
+        {7, 1, "Sensor Setup", [] { return &SensorSetupPage(); }},
+        {7, 2, "Additional Functions", [] { return &ReportPage(); }},
     };
     return slots;
 }
@@ -112,6 +111,8 @@ std::vector<CMenuPage*> AllPages() {
     std::vector<CMenuPage*> pages;
     for (const PageSlot& slot : menu_page::Slots())
         if (slot.page) pages.push_back(slot.page());
+    // Hidden and destroyed with the others, though no item shows it.
+    pages.push_back(&ManufacturerCalibrationPage());
     return pages;
 }
 
@@ -188,6 +189,20 @@ HartRequest IdentificationRequest() {
     const auto& guard = korvane::GetImplementationSettings().guardPrefix;
     HartRequest request(5);
     request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, 255);
+    return request;
+}
+
+HartRequest ConfigReadRequest(std::uint8_t sub, std::uint8_t index) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    HartRequest request(5);
+    request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, sub).SetReqByte(3, index);
+    return request;
+}
+
+HartRequest ConfigWriteRequest(std::uint8_t sub) {
+    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+    HartRequest request(20);
+    request.SetReqByte(0, guard[0]).SetReqByte(1, guard[1]).SetReqByte(2, sub);
     return request;
 }
 

@@ -74,6 +74,11 @@ bool RunSequence(int progress, std::initializer_list<Step> steps);
 // DeviceConfigRead (202) of the identification record: the guard prefix,
 // sub-command 255 and two zeros.
 HartRequest IdentificationRequest();
+// The maker's configuration read (202, 5 bytes: guard prefix, sub-command,
+// `index`, 0) and write (201, 20 bytes: guard prefix, sub-command, the rest
+// zero for the caller to fill).
+HartRequest ConfigReadRequest(std::uint8_t sub, std::uint8_t index = 0);
+HartRequest ConfigWriteRequest(std::uint8_t sub);
 
 // The fifteen pages of the table (and the manufacturer calibration page),
 // constructed with the library and destroyed when it unloads.

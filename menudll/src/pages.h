@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/multi_line_graph.h"
@@ -301,6 +302,171 @@ private:
 // a read of command 48; all empty when the read failed.
 std::array<std::string, 5> SelfCheckLines(bool read, const std::array<std::uint8_t, 4>& addStatus);
 
+// "User Cali.": the user calibration of 2 to 5 points, read, written and
+// cancelled; collecting a point switches damping and corrections off, and
+// leaving after that without a write or cancel that took restores them.
+inline constexpr std::size_t kCalibrationPoints = 5;
+class CDialog7_1 : public CMenuPage {
+public:
+    CDialog7_1();
+    void Leave() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19030}; }
+    std::vector<int> EditableControls() const override;
+    void OnPointCount();
+    void OnEqualDivision();
+    void OnCollect0() { Collect(0); }
+    void OnCollect1() { Collect(1); }
+    void OnCollect2() { Collect(2); }
+    void OnCollect3() { Collect(3); }
+    void OnCollect4() { Collect(4); }
+    void OnRead();
+    void OnWrite();
+    void OnCancelCalibration();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int PointCount() const;   // the selection + 2; 1 with none
+    void EnablePoints(int n);
+    void ShowReadPoint(std::size_t i, bool inForce);
+    void Collect(std::size_t i);
+    bool EnterCollectMode();
+    // The value to send in degC for an interleaved position (collected,
+    // input, collected, ...).
+    float ValueForWrite(std::size_t at) const;
+    bool RestoreDamping();
+    std::array<CNumEdit, 2 * kCalibrationPoints> edits_;
+    bool collectModeOn_ = false;
+    std::array<float, 2 * kCalibrationPoints> readValues_{};
+    std::array<std::string, 2 * kCalibrationPoints> readTexts_, editedTexts_;
+    // What collecting changed, and what it found before.
+    bool dampingToRestore_ = false, flagsToRestore_ = false;
+    float savedDamping_ = 0;
+    std::array<std::uint8_t, 2> savedFlags_{};
+    CGetValueDlg valueDialog_;
+};
+
+// The user calibration's checks on the first n points, in this order:
+// a point empty, a text that is no number, the input values not strictly
+// monotonic, the collected values neither strictly rising (direction 0)
+// nor strictly falling (direction 1).
+enum class PointCheck { Ok, Empty, NotANumber, InputNotMonotonic, CollectNotMonotonic };
+struct PointVerdict {
+    PointCheck check;
+    int direction;
+};
+PointVerdict CheckCalibrationPoints(const std::vector<std::string>& collected, const std::vector<std::string>& input);
+bool AnyPointEmpty(std::span<const std::string> texts);
+bool CollectIncreasing(std::span<const double> values);
+bool CollectDecreasing(std::span<const double> values);
+bool InputMonotonic(std::span<const double> values);
+// The input values of n points spread evenly from lower (point 0) to upper, as "%.03f".
+std::vector<std::string> EqualDivision(double upper, double lower, int n);
+
+// "Sensor Setup": sensor class and type, wires and wire resistance,
+// cold-junction mode; written whole with 145 when anything changed.
+class CDialog9_1 : public CMenuPage {
+public:
+    CDialog9_1();
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override;
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19029, 19108, 19109, 19031}; }
+    std::vector<int> EditableControls() const override { return {19007, 19008, 19009}; }
+    void OnRead();
+    void OnWrite();
+    void OnClassChange();
+    void OnTypeChange();
+    void OnWiresChange();
+    void FocusRead();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The selections of class, type, wires and cold junction, and the texts
+    // of wire resistance, upper and lower limit.
+    struct Setup {
+        std::array<int, 4> selections;
+        std::array<std::string, 3> texts;
+        bool operator==(const Setup&) const = default;
+    };
+    bool ReadSensorSetup();
+    void ShowSensorSetup();
+    void FillTypes(bool thermocouple);
+    Setup Current() const;
+    void WriteSensorSetup();
+    CNumEdit wireResistance_;
+    Setup shown_{};
+};
+
+// The values the settings report shows, as read (calibration points in
+// degC, the linearisation pairs of sub-codes 24 to 29).
+struct SettingsReportValues {
+    std::string message;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    float lowerSensorLimit = 0, upperSensorLimit = 0;
+    std::uint8_t sensorLimitUnit = 0, pvUnit = 0, transferFunction = 0;
+    float lowerRangeValue = 0, upperRangeValue = 0, damping = 0;
+    float upperAlarmLimit = 0, lowerAlarmLimit = 0;
+    bool calibrationRead = false;      // the flags (and with them in force, the count) were read
+    bool calibrationInForce = false;
+    int pointCount = 0;
+    std::vector<std::pair<float, float>> points;   // those read, up to the first failure
+    std::array<std::pair<float, float>, 6> line{};
+};
+// The report's lines (UTF-8, without line ends), and the file: each line in
+// GBK followed by CR LF.
+std::vector<std::string> SettingsReportLines(const SettingsReportValues& values);
+std::string SettingsReportFile(const SettingsReportValues& values);
+
+// "Additional Functions": the settings report (Save) and the backup in the
+// transmitter.  Nothing is read on entry.
+class CDialog9_2 : public CMenuPage {
+public:
+    CDialog9_2();
+
+protected:
+    void Enter() override;
+    std::vector<int> Labels() const override { return {19020, 19021, 19022, 19023}; }
+    void OnSave();
+    void OnBackup();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    SettingsReportValues ReadReport();
+    std::string path_;
+};
+
+// The manufacturer calibration: the reference values sent (201/100), the
+// progress polled (202/100), the calibration data read (202/64..67).  No
+// tree item shows it.
+class CDialog8_1 : public CMenuPage {
+public:
+    CDialog8_1();
+    // The waits after the request and after each busy poll (5 s, 1 s).
+    void SetWaitsForTesting(int firstMs, int pollMs);
+
+protected:
+    BOOL OnInitDialog() override;
+    void Enter() override {}
+    std::vector<int> Labels() const override;
+    std::vector<int> TitleLabels() const override { return {19121, 19027}; }
+    std::vector<int> EditableControls() const override { return {19007, 19008}; }
+    void OnTypeChange();
+    void OnWrite();
+    void OnRead();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CBitmap wiring_;
+    int firstWaitMs_ = 5000, pollWaitMs_ = 1000;
+};
+
 CDialog1_1& TransmitterInfoPage();
 CDialog1_2& PollAddressPage();
 CDialog1_3& DeviceInfoPage();
@@ -313,6 +479,10 @@ CDialog4_1& OutputTestPage();
 CDialog4_2& AnyShiftPage();
 CDialog6_2& SelfCheckPage();
 CDialog6_3& KeysTestPage();
+CDialog7_1& UserCalibrationPage();
+CDialog8_1& ManufacturerCalibrationPage();
+CDialog9_1& SensorSetupPage();
+CDialog9_2& ReportPage();
 
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";

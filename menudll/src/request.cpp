@@ -50,7 +50,9 @@ void DecodeConfig(Data d, std::size_t base, DeviceVars& v) {
     const std::uint8_t sub = d[base];
     const auto has = [&](std::size_t at, std::size_t n) { return base + at + n <= d.size(); };
     const auto floatAt = [&](std::size_t at) { return FloatAt(d, base + at); };
-    if (sub == 14 || sub == 100) return;
+    // Sub-command 100's progress is the second flag byte (non-zero: busy),
+    // in the general layout below.
+    if (sub == 14) return;
     if (sub == 32) {
         if (has(4, 4)) v.configSub32Value = floatAt(4);
         return;

@@ -84,9 +84,11 @@ TEST_F(H7E2CLibrary, ChoosingAPageHidesTheOneBefore) {
     view_.GetWindowRect(&v);
     EXPECT_EQ(r.left - v.left, 165);
     EXPECT_EQ(r.top - v.top, 62);
-    // An item whose page is still to come hides what was shown.
-    Choose(6, 1);
-    EXPECT_EQ(Page(), nullptr);
+    // The last item's page (it reads nothing on entry) takes the place.
+    Choose(7, 2);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_NE(Page(), fault);
+    EXPECT_FALSE(uitest::IsShown(fault));
     EXPECT_TRUE(Frames().empty());
 }
 

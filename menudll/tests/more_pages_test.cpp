@@ -5,6 +5,7 @@
 #include "sim/general_commands.h"
 #include "sim/h7e2c_profile.h"
 #include "sim/information_records.h"
+#include "sim/temp_profile.h"
 #include "sim/trim_commands.h"
 #include "pages.h"
 
@@ -570,7 +571,7 @@ TEST_F(H7E2CWorkerMonitor, ShowsTheRangeAndTheLiveValues) {
 TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends) {
     Connect([](sim::DeviceState& s) {
         FixProcess(s);
-        s.records[std::string(sim::h7e2c::kSensorConfigRecord)][0] = 0x81;   // a thermocouple
+        sim::temp::SetSetup(s, sim::temp::SensorSetup{0x81, 3, 0, 0.0f});   // a thermocouple
     });
     Choose(3, 1);
     EXPECT_EQ(Text(19042), "cold junction temp.");

@@ -13,6 +13,7 @@
 
 #include "platform/implementation_settings.h"
 #include "sim/b711_firmware_profiles.h"
+#include "sim/clone_firmwares_clonewr.h"
 #include "sim/b711_profile.h"
 #include "sim/level73k5_profile.h"
 #include "sim/b713_profile.h"
@@ -30,6 +31,7 @@
 #include "sim/range_commands.h"
 #include "sim/floatflow_profile.h"
 #include "sim/tempcomp_profile.h"
+#include "sim/clone_firmwares_clone910.h"
 
 namespace sim {
 
@@ -145,6 +147,8 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     multivar::AddCloneProfile(profiles);
     // The temperature transmitter whose pages the device menu library H7E2C shows.
     profiles.push_back(h7e2c::MakeProfile());
+    b711::AddCloneFirmwares(profiles);   // ClonePage07 and 08's B711 firmware, from the finished b711r07
+    clone910::AddProfiles(profiles);   // the Z4917U4 and H672 clone firmwares, from the finished b711 and b713-cutoff
     return profiles;
 }
 

@@ -1,10 +1,13 @@
 #include "sim/h7e2c_profile.h"
 
+#include "platform/implementation_settings.h"
 #include "record_rules.h"
 #include "sim/general_commands.h"
 #include "sim/information_records.h"
+#include "sim/linetrim_table.h"
 #include "sim/monitor_variables.h"
 #include "sim/range_commands.h"
+#include "sim/temp_profile.h"
 #include "sim/trim_commands.h"
 
 namespace sim::h7e2c {
@@ -20,7 +23,7 @@ const std::vector<ReadRule>& ReadRules() {
                                              {162, std::string(kOutputModeRecord)},
                                              {164, std::string(kDisplayRecord)},
                                              {189, std::string(kAlarmLevelRecord)},
-                                             {144, std::string(kSensorConfigRecord)}};
+                                             {138, std::string(kAlarmLimitRecord)}};
     return rules;
 }
 
@@ -43,6 +46,16 @@ bool Guarded(std::span<const std::uint8_t> request, std::size_t length, std::uin
     return request.size() >= length && GuardOk(request) && request[2] == sub;
 }
 
+constexpr std::string_view kIdentificationRecord = "identification";
+constexpr std::size_t kConfigWriteSize = 20;
+constexpr std::uint8_t kCalibrationDataSub = 64;
+constexpr std::size_t kCalibrationDataLength = 12;   // three bytes, a float, a byte, a float
+
+bool IsIdentificationRequest(std::span<const std::uint8_t> request) {
+    const auto& expected = korvane::GetImplementationSettings().identificationRequest;
+    return request.size() >= expected.size() && std::equal(expected.begin(), expected.end(), request.begin());
+}
+
 // The maker's configuration commands by sub-code: the ones this transmitter
 // keeps are answered here, every other request by the handler before.
 void AddConfigSubCommands(DeviceProfile& p) {
@@ -54,18 +67,71 @@ void AddConfigSubCommands(DeviceProfile& p) {
             reply.insert(reply.end(), shift.begin(), shift.end());
             return {0, reply};
         }
+        if (IsIdentificationRequest(request)) {
+            const Bytes& id = MutableRecord(s, kIdentificationRecord, 3);
+            return {0, {0xFF, id[0], id[1], id[2]}};
+        }
+        if (Guarded(request, 5, 0)) {
+            const Bytes& flags = MutableRecord(s, ConfigRecordName(0), 2);
+            return {0, {0, flags[0], flags[1], 0}};
+        }
+        // The calibration data: four pairs of values, laid out as the
+        // sensor trims' points (66 of the shared table is another record).
+        for (std::uint8_t sub = kCalibrationDataSub; sub < kCalibrationDataSub + 4; ++sub)
+            if (Guarded(request, 5, sub)) {
+                Bytes reply{sub};
+                const Bytes& data = MutableRecord(s, ConfigRecordName(sub), kCalibrationDataLength);
+                reply.insert(reply.end(), data.begin(), data.end());
+                return {0, reply};
+            }
+        if (Guarded(request, 5, kMakerCalibrationSub)) {
+            // Busy (the second flag byte) for as many polls as were set.
+            std::uint8_t& left = MutableRecord(s, kBusyPollsRecord, 1)[0];
+            const std::uint8_t busy = left > 0 ? 1 : 0;
+            if (left > 0) --left;
+            return {0, {kMakerCalibrationSub, 0, busy, 0}};
+        }
         return read ? read(s, request) : CommandReply{64, {}};
     };
     const CommandHandler write = p.commands[201].handler;
     p.commands[201].handler = [write](DeviceState& s, std::span<const std::uint8_t> request) -> CommandReply {
-        if (Guarded(request, 20, kAnyShiftSub)) {
+        if (Guarded(request, kConfigWriteSize, kAnyShiftSub)) {
             Bytes& shift = MutableRecord(s, kAnyShiftRecord, 4);
             std::copy(request.begin() + 6, request.begin() + 10, shift.begin());
-            return {0, Bytes(request.begin(), request.begin() + 20)};
+            return {0, Bytes(request.begin(), request.begin() + kConfigWriteSize)};
+        }
+        const auto echo = [&request] { return CommandReply{0, Bytes(request.begin(), request.begin() + kConfigWriteSize)}; };
+        for (const std::uint8_t sub : {std::uint8_t{0}, kTakeOverSubCommand, kMakerCalibrationSub}) {
+            if (request.size() < 3 || request[2] != sub || !GuardOk(request)) continue;
+            if (request.size() < kConfigWriteSize) return {kTooFewDataBytes, {}};
+            if (WriteProtected(s)) return {kWriteProtected, {}};
+            if (sub == 0) {
+                Bytes& flags = MutableRecord(s, ConfigRecordName(0), 2);
+                flags[0] = request[3];
+                flags[1] = request[4];
+            } else if (sub == kTakeOverSubCommand) {
+                std::uint8_t& count = MutableRecord(s, kTakeOverRecord, 1)[0];
+                count = static_cast<std::uint8_t>(count + 1);
+            } else {
+                Bytes& kept = MutableRecord(s, kMakerCalibrationRecord, kConfigWriteSize - 3);
+                std::copy(request.begin() + 3, request.begin() + kConfigWriteSize, kept.begin());
+                MutableRecord(s, kBusyPollsRecord, 1)[0] = MutableRecord(s, kBusyPollsSettingRecord, 1)[0];
+            }
+            return echo();
         }
         if (request.size() >= 3 && request[2] == kAnyShiftSub) return {5, {}};   // too few data bytes
         return write ? write(s, request) : CommandReply{64, {}};
     };
+}
+
+// Command 240: the transmitter stores its configuration; counted.
+CommandReply StoreConfiguration(DeviceState& s, std::span<const std::uint8_t> request) {
+    if (request.size() < 2) return {kTooFewDataBytes, {}};
+    if (!GuardOk(request)) return {kInvalidSelection, {}};
+    if (WriteProtected(s)) return {kWriteProtected, {}};
+    std::uint8_t& count = MutableRecord(s, kBackupRecord, 1)[0];
+    count = static_cast<std::uint8_t>(count + 1);
+    return Echo(request.first(2));
 }
 
 }  // namespace
@@ -76,6 +142,14 @@ void SetProcessValue(DeviceState& state, std::uint8_t code, std::uint8_t unit, f
     Bytes& record = MutableRecord(state, ProcessRecord(code), 5);
     record[0] = unit;
     PutFloat(record, 1, value);
+}
+
+void SetCalibrationBusyPolls(DeviceState& state, std::uint8_t polls) {
+    MutableRecord(state, kBusyPollsSettingRecord, 1)[0] = polls;
+}
+
+void SetEmbeddedSwVersion(DeviceState& state, std::uint8_t version) {
+    MutableRecord(state, kIdentificationRecord, 3)[0] = version;
 }
 
 float AnyShift(const DeviceState& state) {
@@ -122,8 +196,13 @@ DeviceProfile MakeProfile() {
     for (const float mA : {22.0f, 3.6f, 20.8f, 3.8f}) PutFloat(alarms, alarms.size(), mA);
     p.records[std::string(kAlarmLevelRecord)] = alarms;
     p.records[std::string(kAnyShiftRecord)] = Bytes(4, 0);
-    // A Pt100 on three wires, no cold junction, no wire resistance.
-    p.records[std::string(kSensorConfigRecord)] = Bytes{0x01, 3, 0, 0, 0, 0, 0};
+    p.records[std::string(kIdentificationRecord)] = Bytes(kIdentification.begin(), kIdentification.end());
+    // Alarm limits 105 and -5 degC; no user calibration, no corrections.
+    Bytes limits(10, 0);
+    PutFloat(limits, 1, 105.0f);
+    PutFloat(limits, 6, -5.0f);
+    p.records[std::string(kAlarmLimitRecord)] = limits;
+    p.records[ConfigRecordName(0)] = Bytes{0, 0};
 
     info::AddUniversalSettings(p);
     info::AddIdentityCommands(p, {"H7E2C TEMPERATURE TRANSMITTER", 720001});
@@ -135,6 +214,9 @@ DeviceProfile MakeProfile() {
             return Write(r, s, request, {});
         };
     p.commands[169].handler = WriteProtect;
+    p.commands[240].handler = StoreConfiguration;
+    // A Pt100 on three wires, no cold junction, no wire resistance.
+    temp::AddSensorSetup(p, temp::SensorSetup{0x01, 3, 0, 0.0f});
     // The moving variables, each overridden by a process record a test set.
     p.commands[33] = monitor::VariablesCommand(Variables());
     p.commands[33].handler = [moving = p.commands[33].handler](DeviceState& s, std::span<const std::uint8_t> request) {
@@ -149,6 +231,11 @@ DeviceProfile MakeProfile() {
     };
     general::AddSelfTest(p, general::kAllKeysUpSingle);
     AddConfigSubCommands(p);
+    static constexpr std::uint8_t kUserCalibrationSubs[] = {linetrim::kUserTrimCountSub, linetrim::kUserTrimPointSub,
+                                                            linetrim::kUserTrimDoneSub};
+    constexpr std::size_t kUserCalibrationPoints = 5;
+    linetrim::AddTableCommands(p, kUserCalibrationSubs, kUserCalibrationPoints);
+    linetrim::AddTableCommands(p, linetrim::kOutputLinePointSubs);
     trim::AddLoopCurrentCommands(p, trim::LoopCommandNumbers{40, 45, 46});
     return p;
 }

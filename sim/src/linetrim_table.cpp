@@ -60,6 +60,8 @@ const std::vector<Entry>& Table() {
         {kTemperatureHighSub, 0, 3, kSensorPointLength},
         {kCutOffSub, 0, 3, kSensorValueLength},
         {kAtmosphereSub, 0, 3, kSensorValueLength},
+        // The H7E2C's output linearisation points.
+        {24, 0, 3, kSensorPointLength}, {25, 0, 3, kSensorPointLength},
         // The density meter's sensor configuration records.
         {'0', 0, 3, kDensityRecordLength}, {'1', 0, 3, kDensityRecordLength}, {'2', 0, 3, kDensityRecordLength},
         {'3', 0, 3, kDensityRecordLength}, {'4', 0, 3, kDensityRecordLength}, {'5', 0, 3, kDensityRecordLength},

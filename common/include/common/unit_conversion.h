@@ -61,6 +61,9 @@ enum class LengthDivisorRule {
     None,       // 44..49 keep their table factor
     Current,    // divided by the divisor item as it stands, never reading it
     ReadFirst,  // divided by the divisor item, read with command 239 when unread
+    // Every code but the thirteen pressure codes 1, 2, 3, 4, 6, 7, 9, 11, 14,
+    // 33, 203, 237 and 241 divided by the divisor item as it stands.
+    AllButPressure,
 };
 // Which command-239 float holds the divisor: the second in the two-float
 // layout, the third in the three-float one.
@@ -95,6 +98,14 @@ inline constexpr PressureFactorBuild kExactNoDivisor{PressureFactorTable::Standa
 // Rounded factors, no divisor, 253 = factor × 4.0218467.
 inline constexpr PressureFactorBuild kRoundedNoDivisor{PressureFactorTable::Rounded, CustomUnitRule::TimesRounded,
                                                        LengthDivisorRule::None};
+// The standard table, no divisor, 253 = factor × 4.02184667111751.
+inline constexpr PressureFactorBuild kPreciseNoDivisor{PressureFactorTable::Standard, CustomUnitRule::TimesPrecise,
+                                                       LengthDivisorRule::None};
+// The standard table, 253 = 1 / factor, every code but the pressure codes
+// divided by the second command-239 value as it stands.
+inline constexpr PressureFactorBuild kDividesAllButPressure{PressureFactorTable::Standard, CustomUnitRule::Reciprocal,
+                                                            LengthDivisorRule::AllButPressure,
+                                                            LengthDivisorItem::Second};
 }  // namespace pressure_build
 
 // The build each named form stands for.

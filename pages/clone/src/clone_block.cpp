@@ -239,7 +239,8 @@ int WriteBarRange(const WriteGroup& group, std::span<const std::uint8_t> block, 
     int r = 0;
     for (const WriteStage& stage : group.stages) {
         const WriteProgram& p = StageProgram(stage, block);
-        r += PlannedFrames(p, counts) + p.barExtra;
+        if (p.barVar >= 0) r += p.barMul * clone_block::Bounded(Var(p.barVar), counts) + p.barAdd;
+        else r += PlannedFrames(p, counts) + p.barExtra;
     }
     return std::max(r, 1);
 }
@@ -255,6 +256,9 @@ std::vector<int> ReadCounts(const CloneData& data) {
         if (c.ceilOf >= 0 && static_cast<std::size_t>(c.ceilOf) < counts.size()) {
             const int of = counts[static_cast<std::size_t>(c.ceilOf)];
             counts.push_back(c.divisor == 0 ? 0 : (of + c.divisor - 1) / c.divisor);
+        } else if (c.scaleOf >= 0) {
+            const int of = static_cast<std::size_t>(c.scaleOf) < counts.size() ? counts[static_cast<std::size_t>(c.scaleOf)] : 0;
+            counts.push_back(of * c.scale + c.plus);
         } else {
             counts.push_back(clone_block::CountValue(static_cast<int>(data.Integer(c.item)), c.lo, c.hi, c.fallback));
         }
@@ -277,7 +281,14 @@ int PlannedReads(const ReadProgram& program, std::span<const int> counts) {
 
 int ReadShare(const CloneData& data, const ReadProgram& program, std::span<const int> counts) {
     if (!ReadEnabled(data, program)) return 0;
+    if (program.rangeVar >= 0) return std::max(clone_block::Bounded(Var(program.rangeVar), counts) + program.shareExtra, 0);
     return std::max(PlannedReads(program, counts) + program.shareExtra, 0);
+}
+
+int ReadBarRange(const ReadProgram& program, std::span<const int> counts) {
+    const int base = program.rangeVar >= 0 ? clone_block::Bounded(Var(program.rangeVar), counts)
+                                           : PlannedReads(program, counts);
+    return std::max(base + program.barExtra, 1);
 }
 
 }  // namespace clonepage

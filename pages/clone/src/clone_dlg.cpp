@@ -1,4 +1,5 @@
 #include "clone/clone_dlg.h"
+#include "clone/write_driver.h"
 
 #include "common/enter_failure.h"
 #include "common/host_link.h"
@@ -191,11 +192,13 @@ void CHCloneDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CHCloneDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
     page::HostLink& link = Link();
-    CFont* font = page::GetLangFontSet(link);
+    CFont* font = variant_.fixedTexts ? page::GetChineseFont(14) : page::GetLangFontSet(link);
     for (const ControlTemplate& c : clone_dlg::TemplateOf(variant_).controls)
         if (c.kind != ControlKind::Progress && c.style != SS_ETCHEDHORZ)
             if (CWnd* w = GetDlgItem(c.id)) w->SetFont(font, TRUE);
-    if (variant_.captions.empty()) {
+    if (variant_.fixedTexts) {
+        // The template's Chinese captions stay in either language.
+    } else if (variant_.captions.empty()) {
         for (const clone_dlg::Caption& c : clone_dlg::kCaptions)
             page::SetDlgItemLangText(link, *this, c.id, c.key, c.mode);
     } else {
@@ -353,6 +356,8 @@ void CHCloneDlg::OnClick(UINT id) {
         }
         // A label toggles its box; only the box itself stores its state.
         if (control == g.label) {
+            if (std::find(variant_.inertLabels.begin(), variant_.inertLabels.end(), control) != variant_.inertLabels.end())
+                return;
             if (CWnd* box = GetDlgItem(g.box); box != nullptr && box->IsWindowEnabled()) TickBox(g, !Ticked(g));
             return;
         }
@@ -379,6 +384,8 @@ void CHCloneDlg::OnReadClicked() {
         Show(variant_.texts.nothingToRead, MB_ICONHAND);
         return;
     }
+    if (variant_.texts.confirmRead.text != nullptr && Show(variant_.texts.confirmRead, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
     StartPageJob(kTaskReadClone);
 }
 
@@ -436,15 +443,22 @@ void CHCloneDlg::OnWriteClicked() {
     }
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
-        ::MessageBox(GetSafeHwnd(), FormatKey(refusal->key, {refusal->value}).c_str(),
-                     link.GetLangText("error").c_str(), MB_ICONHAND);
+        const PageText& t = HeadRefusalText(refusal->key);
+        const std::string format = t.literal ? t.text : link.GetLangText(t.text);
+        const std::string caption = t.literal ? t.caption : link.GetLangText(t.caption);
+        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(format, {static_cast<unsigned>(refusal->value)}).c_str(),
+                     caption.c_str(), MB_ICONHAND);
         return;
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
         return;
     }
-    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) {
+        // The later pages count a declined write as done: every page reads its data afresh.
+        if (variant_.driver != nullptr) link.BroadcastInvalidate();
+        return;
+    }
     writeBlock_ = std::move(block);
     StartPageJob(kTaskWriteClone);
 }
@@ -468,9 +482,8 @@ void CHCloneDlg::OnReadFile() {
     if (status != LoadStatus::Loaded) {
         blockValid_.store(false);
         if (CWnd* w = GetDlgItem(kWrite)) w->EnableWindow(FALSE);
-        ::MessageBox(GetSafeHwnd(),
-                     FormatPath(status == LoadStatus::CannotOpen ? "err_open_file" : "err_file_checksum", *path).c_str(),
-                     Link().GetLangText("error").c_str(), MB_ICONHAND);
+        const PageText& t = status == LoadStatus::CannotOpen ? variant_.texts.fileOpenFailed : variant_.texts.fileBadSum;
+        ::MessageBox(GetSafeHwnd(), FormatPath(t, *path).c_str(), Say(t).second.c_str(), MB_ICONHAND);
         return;
     }
     {
@@ -503,6 +516,23 @@ std::string CHCloneDlg::FormatPath(const char* key, const std::string& path) con
     return korvane::CheckedFormat(Link().GetLangText(key), {std::string_view(path)});
 }
 
+std::string CHCloneDlg::FormatPath(const PageText& text, const std::string& path) const {
+    return korvane::CheckedFormat(Say(text).first, {std::string_view(path)});
+}
+
+const PageText& CHCloneDlg::ReadFailedText() const {
+    return variant_.texts.readFailed.text != nullptr ? variant_.texts.readFailed : variant_.texts.failed;
+}
+
+const PageText& CHCloneDlg::HeadRefusalText(const char* key) const {
+    const std::string_view k = key;
+    const PageTexts& t = variant_.texts;
+    if (k == "err_file_pv_unit") return t.pvUnitRefused;
+    if (k == "err_file_manufacture") return t.manufacturerRefused;
+    if (k == "err_file_device_type") return t.deviceTypeRefused;
+    return t.longAddressRefused;
+}
+
 void CHCloneDlg::Queue(std::string text, std::string caption, UINT type) {
     std::lock_guard hold(mutex_);
     messages_.push_back({std::move(text), std::move(caption), type});
@@ -528,6 +558,13 @@ int CHCloneDlg::Show(const PageText& t, UINT type) {
 }
 
 void CHCloneDlg::MessageBoxOnce(const char* key) {
+    if (variant_.driver != nullptr) {
+        // The later pages' writers: fixed texts, or keys with the page's caption.
+        const CheckTexts& t = variant_.driver->checks;
+        if (t.literal) MessageOnce(key, t.caption != nullptr ? t.caption : "");
+        else MessageOnce(Link().GetLangText(key), t.caption != nullptr ? Link().GetLangText(t.caption) : "");
+        return;
+    }
     if (messageShown_) return;
     messageShown_ = true;
     QueueKey(key, "error", MB_ICONHAND);
@@ -550,7 +587,8 @@ void CHCloneDlg::OnJobDone(int taskId, LPARAM result) {
     case kTaskReadClone:
     case kTaskReadAndSave:
         blockValid_.store(readResult_ == 1 || (blockValid_.load() && readResult_ < 0));
-        if (readResult_ == 1) SetDlgItemText(kPath, "");
+        if (readResult_ == 1)
+            SetDlgItemText(kPath, taskId == kTaskReadAndSave && variant_.keepSavedPath ? savePath_.c_str() : "");
         if (readResult_ >= 0) ApplyWriteProtect();
         break;
     default: break;

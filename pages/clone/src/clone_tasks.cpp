@@ -3,6 +3,7 @@
 // request goes through the host; a group's steps come from the variant.
 #include "clone/clone_dlg.h"
 #include "clone/trim_database.h"
+#include "clone/write_driver.h"
 
 #include "common/genuineness.h"
 #include "common/host_link.h"
@@ -75,14 +76,17 @@ int CHCloneDlg::RunPageTask(int taskId) {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
         if (readResult_ == 1) Queue(variant_.texts.readDone, MB_ICONWARNING);
-        else Queue(variant_.texts.failed, MB_ICONHAND);
+        else Queue(ReadFailedText(), MB_ICONHAND);
         return 1;
     }
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow()))
-            Queue(FormatPath("err_open_file", savePath_), Link().GetLangText("error"), MB_ICONHAND);
+        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
+            Queue(FormatPath(variant_.texts.fileOpenFailed, savePath_), Say(variant_.texts.fileOpenFailed).second,
+                  MB_ICONHAND);
+            savePath_.clear();   // no file to show
+        }
         return 1;
     }
     case kTaskWriteClone: {
@@ -101,11 +105,13 @@ int CHCloneDlg::EnterPage() {
     int result = 1;
     {
         clone_tasks::BusyJob busy(link);
-        link.SetProgressRange(variant_.handshake ? clone_tasks::kEnterSteps : clone_tasks::kPlainEnterSteps);
+        link.SetProgressRange(variant_.enterSteps > 0 ? variant_.enterSteps
+                              : variant_.handshake  ? clone_tasks::kEnterSteps
+                                                    : clone_tasks::kPlainEnterSteps);
         if (variant_.handshake) {
             int elapsed = 0;
             result = page::RunDeviceAuthenticity(data_, link, &elapsed);
-            if (result == 1 && elapsed > clone_tasks::kQuickHandshakeMs) link.StepProgress();
+            if (result == 1 && elapsed > variant_.quickHandshakeMs) link.StepProgress();
         }
         auto notRead = [this](page::CHartItem& item) {
             const auto lock = data_.Lock();
@@ -117,7 +123,10 @@ int CHCloneDlg::EnterPage() {
             if (result == 1) link.StepProgress();
         };
         if (result == 1 && notRead(data_.WriteProtect)) step(15, page::Request(0));
-        if (result == 1 && !data_.IsRead(variant_.functionFlags)) step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
+        if (result == 1 && variant_.enterCustomUnit && notRead(data_.CustomUnitFactor))
+            step(239, page::Request(2).Bytes(0, korvane::GetImplementationSettings().guardPrefix));
+        if (result == 1 && variant_.enterFunctionFlags && !data_.IsRead(variant_.functionFlags))
+            step(202, clone_tasks::MakerRequest(5, 0x00, 0, 0));
         for (const Variant::EnterCount& c : variant_.enterCounts) {
             if (result != 1) break;
             const bool on = (data_.Integer(variant_.functionFlags) >> c.bit & 1) != 0;
@@ -130,7 +139,7 @@ int CHCloneDlg::EnterPage() {
         const auto lock = data_.Lock();
         writeProtect_.store(data_.WriteProtect.GetInteger());
     }
-    if (result != 1) Queue(variant_.texts.failed, MB_ICONHAND);
+    if (result != 1) Queue(ReadFailedText(), MB_ICONHAND);
     return result;
 }
 
@@ -152,10 +161,25 @@ int CHCloneDlg::ReadAllGroups() {
     int result = link.Send(0, page::Request(0)) == 1 ? 1 : 0;
     if (result == 1) {
         link.StepProgress();
-        if (variant_.readFunctionFlags) result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
+        if (!variant_.headReads.empty()) {
+            for (const ReadStep& s : variant_.headReads) {
+                const page::Request request =
+                    s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
+                                            : clone_tasks::MakerRequest(s.count, s.selector, s.index, s.index2);
+                result = link.Send(s.command, request) == 1 ? 1 : 0;
+                if (result != 1) break;
+                link.StepProgress();
+            }
+        } else if (variant_.readFunctionFlags) {
+            result = link.Send(202, clone_tasks::MakerRequest(5, 0x00, 0, 0)) == 1 ? 1 : 0;
+        }
+    }
+    if (result == 1 && variant_.headReads.empty() && variant_.readFunctionFlags) link.StepProgress();
+    if (result == 1 && variant_.readCustomUnit) {
+        result = link.Send(239, page::Request(2).Bytes(0, korvane::GetImplementationSettings().guardPrefix)) == 1 ? 1 : 0;
+        if (result == 1) link.StepProgress();
     }
     if (result == 1) {
-        if (variant_.readFunctionFlags) link.StepProgress();
         const auto& id = korvane::GetImplementationSettings().identificationRequest;
         page::Request request(static_cast<std::uint8_t>(id.size()));
         request.Bytes(0, id);
@@ -188,7 +212,7 @@ int CHCloneDlg::ReadGroup(const Group& g) {
     page::HostLink& link = Link();
     const ReadProgram& program = g.read;
     const bool enabled = ReadEnabled(data_, program);
-    const int range = std::max(enabled ? PlannedReads(program, ReadCounts(data_)) + program.barExtra : 1, 1);
+    const int range = enabled ? ReadBarRange(program, ReadCounts(data_)) : 1;
     ShowGroupProgress(g, g.readPicture, range);
     int result = 1;
     if (enabled) {
@@ -221,8 +245,10 @@ int CHCloneDlg::ReadGroup(const Group& g) {
 int CHCloneDlg::CloneToNewTransmitter() {
     EnableControls(false);
     const int result = WriteAllGroups();
-    Link().BroadcastInvalidate();
-    EnableControls(true);
+    // The later pages mark the pages' data unread only after a write that succeeded.
+    if (variant_.driver == nullptr || result == 1) Link().BroadcastInvalidate();
+    if (variant_.driver != nullptr && variant_.driver->enableByPresence) EnableByPresence();
+    else EnableControls(true);
     return result;
 }
 
@@ -282,6 +308,10 @@ int CHCloneDlg::WriteAllGroups() {
                                     std::uint32_t{BlockByte(block, variant_.head.deviceTypeAt + 1)} << 8;
     const std::uint32_t blockIdentity = BlockByte(
         block, variant_.identifyByFrame ? variant_.head.identityByteAt : variant_.head.softwareRevisionAt);
+    if (variant_.driver != nullptr) {
+        if (!DriverIdentityMatches(manufacturer, type, identity, data0[6])) return 0;
+        return DriverWriteGroups(WriteCounts(variant_, block));
+    }
     if (!known || manufacturer != blockManufacturer || type != blockType || identity != blockIdentity) {
         const PageText& t = variant_.texts.otherKind;
         std::vector<korvane::FormatArg> args;
@@ -307,6 +337,7 @@ int CHCloneDlg::WriteAllGroups() {
 
 // A stage whose checks fail sends nothing; any failed frame ends the group.
 int CHCloneDlg::WriteGroup(const Group& g, const std::vector<int>& counts) {
+    if (g.write.range != nullptr) return WriteRange(g, *g.write.range, counts);
     const Block& block = writeBlock_;
     const int range = WriteBarRange(g.write, block, counts);
     ShowGroupProgress(g, g.writePicture, range);
@@ -415,6 +446,13 @@ void CHCloneDlg::PutBytes(const Put& p, int i, int j, const std::vector<int>& co
         std::uint32_t bits;
         std::memcpy(&bits, &single, sizeof bits);
         for (int k = 0; k < 4; ++k) put(p.at + k, static_cast<std::uint8_t>(bits >> (24 - 8 * k)));
+        break;
+    }
+    case Src::Setting: {
+        const auto& settings = korvane::GetImplementationSettings();
+        const std::uint8_t bytes[] = {settings.guardPrefix[0], settings.guardPrefix[1],
+                                      settings.customUnitTextSelector, settings.customUnitValueSelector};
+        put(p.at, bytes[p.value & 3]);
         break;
     }
     case Src::ReadBack: {

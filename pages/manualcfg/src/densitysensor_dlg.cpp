@@ -244,14 +244,14 @@ DensitySensorData::DensitySensorData() {
     });
 }
 
-BEGIN_MESSAGE_MAP(CDensityConfigDlg, page::CPageDlg)
+BEGIN_MESSAGE_MAP(CDensityConfigDlg, CSensorPageDlg<DensityPlan>)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CDensityConfigDlg::OnButton)
     ON_CBN_SELCHANGE(kDsType, &CDensityConfigDlg::OnTypeSelected)
     ON_CBN_SELCHANGE(kDsMedium, &CDensityConfigDlg::OnMediumSelected)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CDensityConfigDlg::CDensityConfigDlg() : CPageDlg(DsTemplate()) {
+CDensityConfigDlg::CDensityConfigDlg() : CSensorPageDlg(DsTemplate()) {
     pageBrush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetValueEditCursor(kDsCursor, std::vector<int>(std::begin(kDsEditIds), std::end(kDsEditIds)));
@@ -464,29 +464,6 @@ int CDensityConfigDlg::WriteSettings(const DensityPlan& plan) {
     return outcome;
 }
 
-int CDensityConfigDlg::RunPageTask(int taskId) {
-    int outcome = 0;
-    switch (taskId) {
-    case page::kTaskFullRead:
-    case page::kTaskEnter: outcome = ReadSettings(taskId == page::kTaskEnter ? 1 : 2); break;
-    case page::kTaskWrite: {
-        DensityPlan plan;
-        {
-            const std::lock_guard lock(planLock_);
-            plan = plan_;
-        }
-        outcome = WriteSettings(plan);
-        break;
-    }
-    default: return 0;
-    }
-    if (outcome != 1 && taskId != page::kTaskEnter)
-        ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("send_failed")),
-                                         Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
-    if (outcome == 1) writeProtect_ = page::QueryWriteProtect(Table(), Link());
-    return outcome;
-}
-
 void CDensityConfigDlg::ShowSettings() {
     int type = 0, medium = 0, outputType = 0, median = 0, average = 0, time = 0;
     float dryOre = 0, lower = 0, upper = 0, low = 0, high = 0, rate = 0;
@@ -523,7 +500,7 @@ void CDensityConfigDlg::ShowSettings() {
     Edit(kDsTime).SetInteger(time, FALSE);
     Edit(kDsRate).SetFloat(FALSE, 3, rate);
     for (page::CDDLEdit& e : edits_) e.UserChanged = 0;
-    const BOOL writable = writeProtect_ == 0 ? TRUE : FALSE;
+    const BOOL writable = !WriteProtected() ? TRUE : FALSE;
     for (int id : {kDsWrite, kDsMedium, kDsType, kDsDryOre, kDsLimitsUnit, kDsLower, kDsUpper, kDsOutLow, kDsOutHigh,
                    kDsMedian, kDsAverage, kDsRate, kDsTime})
         GetDlgItem(id)->EnableWindow(writable);
@@ -535,33 +512,7 @@ void CDensityConfigDlg::ShowPageControls(bool show) {
     page::ShowPageControls(*this, body, page::EnterFailureControls{kDsTopLine, kDsEnterNote, kDsReEnterButton}, show);
 }
 
-void CDensityConfigDlg::OnJobDone(int taskId, LPARAM result) {
-    if (taskId == page::kTaskEnter) {
-        ShowPageControls(result == 1);
-        if (result == 1) ShowSettings();
-    } else if (result == 1) {
-        ShowSettings();
-    }
-    Invalidate();
-}
-
-void CDensityConfigDlg::OnButton(UINT id) {
-    const int control = static_cast<int>(id);
-    if (control == kDsRead) {
-        StartPageJob(page::kTaskFullRead);
-    } else if (control == kDsReEnterButton) {
-        StartPageJob(page::kTaskEnter);
-    } else if (control == kDsWrite) {
-        if (Job().IsBusy()) return;
-        const std::optional<DensityPlan> plan = PrepareWrite();
-        if (!plan) return;
-        {
-            const std::lock_guard lock(planLock_);
-            plan_ = *plan;
-        }
-        StartPageJob(page::kTaskWrite);
-    }
-}
+void CDensityConfigDlg::OnButton(UINT id) { OnPageButton(static_cast<int>(id), kDsRead, kDsReEnterButton, kDsWrite); }
 
 void CDensityConfigDlg::OnTypeSelected() { GetDlgItem(kDsRead)->SetFocus(); }
 

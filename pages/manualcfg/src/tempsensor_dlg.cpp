@@ -126,7 +126,7 @@ TempSensorData::TempSensorData() {
     InstallSensorSetupDecoders(*this, Setup);
 }
 
-BEGIN_MESSAGE_MAP(CSnsrConfigDlg, page::CPageDlg)
+BEGIN_MESSAGE_MAP(CSnsrConfigDlg, CSensorPageDlg<TempSensorPlan>)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CSnsrConfigDlg::OnButton)
     ON_CBN_SELCHANGE(kTsTypeList, &CSnsrConfigDlg::OnSensorTypeChanged)
     ON_CBN_SELCHANGE(kTsConnectionList, &CSnsrConfigDlg::OnConnectionChanged)
@@ -134,7 +134,7 @@ BEGIN_MESSAGE_MAP(CSnsrConfigDlg, page::CPageDlg)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CSnsrConfigDlg::CSnsrConfigDlg() : CPageDlg(TsTemplate()) {
+CSnsrConfigDlg::CSnsrConfigDlg() : CSensorPageDlg(TsTemplate()) {
     pageBrush_.CreateSolidBrush(page::kPageColor);
     page::CreatePageFonts();
     SetValueEditCursor(kTsCursor, {kTsLowerEdit, kTsUpperEdit, kTsLeadEdit});
@@ -342,30 +342,6 @@ int CSnsrConfigDlg::WriteSensorConfig(const TempSensorPlan& plan) {
     return outcome;
 }
 
-int CSnsrConfigDlg::RunPageTask(int taskId) {
-    int outcome = 0;
-    switch (taskId) {
-    case page::kTaskFullRead:
-    case page::kTaskEnter: outcome = ReadSensorConfig(taskId == page::kTaskEnter ? 1 : 2); break;
-    case page::kTaskWrite: {
-        TempSensorPlan plan;
-        {
-            const std::lock_guard lock(planLock_);
-            plan = plan_;
-        }
-        outcome = WriteSensorConfig(plan);
-        break;
-    }
-    default: return 0;
-    }
-    if (outcome != 1 && taskId != page::kTaskEnter)
-        ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("send_failed")),
-                                         Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
-    // The write button's state is known before the values show.
-    if (outcome == 1) writeProtect_ = page::QueryWriteProtect(Table(), Link());
-    return outcome;
-}
-
 void CSnsrConfigDlg::ShowValues() {
     float lower = 0, upper = 0;
     std::string unitText;
@@ -393,39 +369,15 @@ void CSnsrConfigDlg::ShowValues() {
     coldJunctionList_.SelectByCode(cold);
     leadEdit_.SetFloat(FALSE, 3, lead);
     leadEdit_.UserChanged = 0;
-    GetDlgItem(kTsWriteButton)->EnableWindow(writeProtect_ == 0 ? TRUE : FALSE);
+    GetDlgItem(kTsWriteButton)->EnableWindow(!WriteProtected() ? TRUE : FALSE);
 }
 
 void CSnsrConfigDlg::ShowPageControls(bool show) {
     page::ShowPageControls(*this, kTsBody, page::EnterFailureControls{kTsTopLine, kTsEnterNote, kTsReEnterButton}, show);
 }
 
-void CSnsrConfigDlg::OnJobDone(int taskId, LPARAM result) {
-    if (taskId == page::kTaskEnter) {
-        ShowPageControls(result == 1);
-        if (result == 1) ShowValues();
-    } else if (result == 1) {
-        ShowValues();
-    }
-    Invalidate();
-}
-
 void CSnsrConfigDlg::OnButton(UINT id) {
-    const int control = static_cast<int>(id);
-    if (control == kTsReadButton) {
-        StartPageJob(page::kTaskFullRead);
-    } else if (control == kTsReEnterButton) {
-        StartPageJob(page::kTaskEnter);
-    } else if (control == kTsWriteButton) {
-        if (Job().IsBusy()) return;
-        const std::optional<TempSensorPlan> plan = PrepareWrite();
-        if (!plan) return;
-        {
-            const std::lock_guard lock(planLock_);
-            plan_ = *plan;
-        }
-        StartPageJob(page::kTaskWrite);
-    }
+    OnPageButton(static_cast<int>(id), kTsReadButton, kTsReEnterButton, kTsWriteButton);
 }
 
 HBRUSH CSnsrConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

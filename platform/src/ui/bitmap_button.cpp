@@ -38,7 +38,7 @@ const QImage& ImageOf(const CBitmapButton::Faces& f, Face face) {
     }
     if (chosen->GetSafeHandle() == nullptr) chosen = &f.up;
     static const QImage kNone;
-    return chosen->GetSafeHandle() != nullptr ? chosen->GetSafeHandle()->image : kNone;
+    return chosen->GetSafeHandle() != nullptr ? chosen->GetSafeHandle()->Image() : kNone;
 }
 
 // Paints the button's picture in place of the style's button.

@@ -57,7 +57,7 @@ HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
     HBITMAP old = Impl()->bitmap;
     Impl()->bitmap = bitmap;
     if (auto* label = WidgetAs<QLabel>(this)) {
-        if (bitmap) label->setPixmap(QPixmap::fromImage(bitmap->image));
+        if (bitmap) label->setPixmap(QPixmap::fromImage(bitmap->Image()));
         else label->clear();
     }
     return old;
@@ -83,8 +83,8 @@ HBITMAP CButton::SetBitmap(HBITMAP bitmap) {
     Impl()->bitmap = bitmap;
     if (auto* button = WidgetAs<QAbstractButton>(this)) {
         if (bitmap) {
-            button->setIcon(QIcon(QPixmap::fromImage(bitmap->image)));
-            button->setIconSize(bitmap->image.size());
+            button->setIcon(QIcon(QPixmap::fromImage(bitmap->Image())));
+            button->setIconSize(bitmap->Size());
         } else {
             button->setIcon(QIcon());
         }

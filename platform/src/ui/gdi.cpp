@@ -1,5 +1,6 @@
 // Pens, brushes, fonts, bitmaps and CDC over QPainter.
 #include <QFontMetrics>
+#include <QImageReader>
 
 #include <cstring>
 
@@ -128,6 +129,37 @@ int CFont::GetLogFont(LOGFONT* lf) const {
 HFONT CFont::GetSafeHandle() const { return data_->valid ? data_.get() : nullptr; }
 CFont* CFont::FromHandle(HFONT font) { return font ? font->owner : nullptr; }
 
+const QImage& GdiBitmap::Image() const {
+    std::lock_guard hold(lock_);
+    if (!pending_.isEmpty()) {
+        QImage decoded;
+        // A file that passed its header check but fails to decode draws as
+        // nothing, at the size the page laid out for it.
+        if (decoded.load(pending_)) image_ = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        else {
+            image_ = QImage(pendingSize_, QImage::Format_ARGB32_Premultiplied);
+            image_.fill(Qt::transparent);
+        }
+        pending_.clear();
+    }
+    return image_;
+}
+QImage& GdiBitmap::MutableImage() {
+    Image();
+    return image_;
+}
+void GdiBitmap::SetImage(QImage image) {
+    std::lock_guard hold(lock_);
+    pending_.clear();
+    image_ = std::move(image);
+}
+void GdiBitmap::SetFile(QString path, QSize size) {
+    std::lock_guard hold(lock_);
+    image_ = QImage();
+    pending_ = std::move(path);
+    pendingSize_ = size;
+}
+
 CBitmap::CBitmap() : data_(std::make_unique<GdiBitmap>()) {}
 CBitmap::~CBitmap() = default;
 BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(nullptr, id); }
@@ -136,31 +168,36 @@ BOOL CBitmap::LoadBitmap(const void* module, UINT id) {
     return !path.empty() && LoadFromFile(path.c_str());
 }
 BOOL CBitmap::LoadFromFile(const char* path) {
-    QImage image;
-    if (!path || !image.load(QString::fromUtf8(path))) return FALSE;
-    data_->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!path) return FALSE;
+    // The header alone tells whether the file is a picture and how big.
+    QImageReader reader(QString::fromUtf8(path));
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty()) return FALSE;
+    data_->SetFile(QString::fromUtf8(path), size);
     return TRUE;
 }
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
     if (width <= 0 || height <= 0) return FALSE;
-    data_->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    data_->image.fill(Qt::black);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    data_->SetImage(std::move(image));
     return TRUE;
 }
 BOOL CBitmap::DeleteObject() {
-    data_->image = QImage();
+    data_->SetImage(QImage());
     return TRUE;
 }
 int CBitmap::GetBitmap(BITMAP* info) const {
-    if (!info || data_->image.isNull()) return 0;
-    info->bmWidth = data_->image.width();
-    info->bmHeight = data_->image.height();
-    info->bmWidthBytes = static_cast<LONG>(data_->image.bytesPerLine());
+    if (!info || data_->IsNull()) return 0;
+    const QSize size = data_->Size();
+    info->bmWidth = size.width();
+    info->bmHeight = size.height();
+    info->bmWidthBytes = static_cast<LONG>(size.width()) * 4;   // 32 bits a pixel, as every bitmap here has
     info->bmBitsPixel = 32;
     return static_cast<int>(sizeof(BITMAP));
 }
-CSize CBitmap::GetSize() const { return {data_->image.width(), data_->image.height()}; }
-HBITMAP CBitmap::GetSafeHandle() const { return data_->image.isNull() ? nullptr : data_.get(); }
+CSize CBitmap::GetSize() const { return {data_->Size().width(), data_->Size().height()}; }
+HBITMAP CBitmap::GetSafeHandle() const { return data_->IsNull() ? nullptr : data_.get(); }
 
 // ---------------------------------------------------------------------------
 QFont CDC::Impl::CurrentFont() const {
@@ -248,8 +285,8 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     d_->ownPainter.reset();
     d_->painter = nullptr;
     d_->bitmap = bitmap;
-    if (bitmap && !bitmap->data_->image.isNull()) {
-        d_->ownPainter = std::make_unique<QPainter>(&bitmap->data_->image);
+    if (bitmap && !bitmap->data_->IsNull()) {
+        d_->ownPainter = std::make_unique<QPainter>(&bitmap->data_->MutableImage());
         d_->painter = d_->ownPainter.get();
     }
     return old;
@@ -371,7 +408,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
     return color;
 }
 COLORREF CDC::GetPixel(int x, int y) const {
-    if (d_->bitmap && d_->bitmap->data_->image.valid(x, y)) return ToColorRef(QColor(d_->bitmap->data_->image.pixel(x, y)));
+    if (d_->bitmap && d_->bitmap->data_->Image().valid(x, y)) return ToColorRef(QColor(d_->bitmap->data_->Image().pixel(x, y)));
     return CLR_INVALID;
 }
 
@@ -455,14 +492,14 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xs, int y
 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xs, int ys, int sw, int sh, DWORD) {
     if (!source || !source->d_->bitmap || !d_->painter) return FALSE;
-    const QImage& image = source->d_->bitmap->data_->image;
+    const QImage& image = source->d_->bitmap->data_->Image();
     d_->painter->drawImage(QRect(x, y, width, height), image, QRect(xs, ys, sw, sh));
     return TRUE;
 }
 
 BOOL CDC::DrawBitmap(const CBitmap& bitmap, int x, int y, int width, int height) {
-    if (!d_->painter || bitmap.data_->image.isNull()) return FALSE;
-    const QImage& image = bitmap.data_->image;
+    if (!d_->painter || bitmap.data_->IsNull()) return FALSE;
+    const QImage& image = bitmap.data_->Image();
     if (width > 0 && height > 0) d_->painter->drawImage(QRect(x, y, width, height), image);
     else d_->painter->drawImage(QPoint(x, y), image);
     return TRUE;

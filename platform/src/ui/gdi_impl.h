@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPen>
 
+#include <QString>
+
 #include <memory>
+#include <mutex>
 
 #include "platform/ui/gdi.h"
 
@@ -24,8 +27,24 @@ struct GdiFont {
     CFont* owner = nullptr;
 };
 
+// A bitmap loaded from a file keeps only the file's name and size until
+// something draws it or draws into it: a page loads every picture it may
+// show, and most of them are never shown.
 struct GdiBitmap {
-    QImage image;
+    // The pixels, decoded from the file on first use.
+    const QImage& Image() const;
+    QImage& MutableImage();
+    void SetImage(QImage image);
+    // Takes the file whose header gave `size`; false leaves the bitmap as it was.
+    void SetFile(QString path, QSize size);
+    bool IsNull() const { return image_.isNull() && pending_.isEmpty(); }
+    QSize Size() const { return pending_.isEmpty() ? image_.size() : pendingSize_; }
+
+private:
+    mutable std::mutex lock_;   // a paint and a worker's measurement may meet
+    mutable QImage image_;
+    mutable QString pending_;
+    QSize pendingSize_;
 };
 
 struct CPen::Data {

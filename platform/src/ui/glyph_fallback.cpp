@@ -43,9 +43,15 @@ GlyphOfFace LookUp(const QString& family, char32_t c) {
     std::lock_guard lock(g_cacheMutex);
     const auto key = std::make_pair(family, c);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    QFont font(family);
-    font.setPixelSize(16);
-    const QRawFont raw = QRawFont::fromFont(font);
+    // Matching a family to its face is the dear part: once per family.
+    static std::map<QString, QRawFont> faces;
+    auto face = faces.find(family);
+    if (face == faces.end()) {
+        QFont font(family);
+        font.setPixelSize(16);
+        face = faces.emplace(family, QRawFont::fromFont(font)).first;
+    }
+    const QRawFont& raw = face->second;
     GlyphOfFace glyph;
     if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0) {
         const QString text = QString::fromUcs4(&c, 1);
@@ -75,8 +81,16 @@ QStringList FamiliesOf(const QFont& font) {
 
 // The face that draws `c` in place of the font's blank glyph, or nothing
 // when the font draws it (or no face here has it).
+// An ideograph is never drawn blank by a face that maps it, and none of the
+// symbol faces has one: only the other characters need their outline looked
+// at, which loads the glyph.
+bool Ideograph(char32_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
 std::optional<QString> SubstituteFace(const QFont& font, char32_t c) {
-    if (!Drawable(c)) return std::nullopt;
+    if (!Drawable(c) || Ideograph(c)) return std::nullopt;
     for (const QString& family : FamiliesOf(font)) {
         const GlyphOfFace glyph = LookUp(family, c);
         if (!glyph.mapped) continue;

@@ -17,7 +17,7 @@ void AttachPainter(CDC& dc, QPainter* painter) { dc.GetImpl()->painter = painter
 
 const QImage* ImageOf(const CBitmap& bitmap) {
     HBITMAP h = bitmap.GetSafeHandle();
-    return h ? &h->image : nullptr;
+    return h ? &h->Image() : nullptr;
 }
 
 }  // namespace uiqt

@@ -30,7 +30,10 @@
 //        collected value, a byte, the calibration value), read back after the
 //        sub-code (the collected value at reply byte 4, the calibration at 9);
 //   33   the small-pressure cut-off, 53 the atmospheric pressure: request
-//        bytes 3..9 (three bytes, the value), read back with the value at 4.
+//        bytes 3..9 (three bytes, the value), read back with the value at 4;
+// and of the H7E2C temperature transmitter, in the sensor trims' layout:
+//   24, 25  the first pair of its output linearisation (with the sensor
+//        trims' 26 to 29, the same layout, its three ranges).
 // Sub-codes 0 (the control byte, whose bit 0 puts the linearisation in
 // effect beside the additional-functions bit 7, and the direction byte) and
 // 255 (the take-over) are the profile's own.  A profile gets the entries it
@@ -82,6 +85,7 @@ inline constexpr std::uint8_t kTemperatureLowSub = 28;
 inline constexpr std::uint8_t kTemperatureHighSub = 29;
 inline constexpr std::uint8_t kCutOffSub = 33;
 inline constexpr std::uint8_t kAtmosphereSub = 53;
+inline constexpr std::uint8_t kOutputLinePointSubs[] = {24, 25, 26, 27, 28, 29};
 
 inline constexpr std::size_t kLineTrimPoints = 21;
 inline constexpr std::size_t kTwoPoints = 2;

@@ -41,7 +41,9 @@ int LoadAs(const clonepage::Variant& variant, const std::uint8_t* data, std::siz
 }  // namespace fuzz_clone_file
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (const clonepage::Variant* variant : {&clonepage::ClonePage03(), &clonepage::ClonePage04(), &clonepage::ClonePage02()})
+    for (const clonepage::Variant* variant : {&clonepage::ClonePage03(), &clonepage::ClonePage04(), &clonepage::ClonePage02(),
+                                              &clonepage::ClonePage07(), &clonepage::ClonePage08(),
+                                              &clonepage::ClonePage09(), &clonepage::ClonePage10()})
         fuzz_clone_file::LoadAs(*variant, data, size);
     return 0;
 }

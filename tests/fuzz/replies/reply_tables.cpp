@@ -131,6 +131,9 @@ const std::vector<TableFactory>& Factories() {
         list.push_back([]() -> std::unique_ptr<page::CDeviceData> {
             return std::make_unique<clonepage::CloneData>(clonepage::ClonePage02());
         });
+        for (const clonepage::Variant* v : {&clonepage::ClonePage07(), &clonepage::ClonePage08(), &clonepage::ClonePage09(),
+                                            &clonepage::ClonePage10()})
+            list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });
         // The differential-pressure, temperature and density sensor pages'
         // tables (variable 15 of command 33, the 144/145 set-up, the
         // selector records and 132).

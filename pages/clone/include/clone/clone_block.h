@@ -78,6 +78,8 @@ std::vector<int> ReadCounts(const CloneData& data);
 bool ReadEnabled(const CloneData& data, const ReadProgram& program);
 int PlannedReads(const ReadProgram& program, std::span<const int> counts);
 int ReadShare(const CloneData& data, const ReadProgram& program, std::span<const int> counts);
+// The group bar's range of an enabled read.
+int ReadBarRange(const ReadProgram& program, std::span<const int> counts);
 
 // --- the front checks of a write --------------------------------------------------------
 

@@ -89,6 +89,16 @@ private:
     int SendStep(const WriteStep& step, int i, int j, const std::vector<int>& counts);
     void PutBytes(const Put& put, int i, int j, const std::vector<int>& counts, std::uint8_t* data, int limit);
 
+    // --- the later pages' write driver and range writer (write_driver_dlg.cpp) ---
+    bool DriverIdentityMatches(std::uint32_t manufacturer, std::uint32_t type, std::uint32_t identity,
+                               std::uint32_t revision);
+    int DriverWriteGroups(const std::vector<int>& counts);
+    void EnableByPresence();
+    int WriteRange(const Group& group, const RangeRow& row, const std::vector<int>& counts);
+    int SendLimits(const Group& group, const RangeRow& row, const std::vector<int>& counts);
+    // The one message of a write run, its text and caption as given.
+    void MessageOnce(std::string text, std::string caption);
+
     // --- the group rows ---
     void ShowGroupProgress(const Group& group, int pictureId, int range);
     void StepGroupBar(const Group& group);
@@ -112,6 +122,10 @@ private:
     void ShowBlockRefusal(const HeadRefusal& refusal);
     std::string FormatKey(const char* key, std::initializer_list<std::uint32_t> values) const;
     std::string FormatPath(const char* key, const std::string& path) const;
+    std::string FormatPath(const PageText& text, const std::string& path) const;
+    // The text of a failed read (or enter), and of a refused block head.
+    const PageText& ReadFailedText() const;
+    const PageText& HeadRefusalText(const char* key) const;
 
     const Variant& variant_;
     CloneData& data_;

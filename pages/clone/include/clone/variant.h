@@ -94,6 +94,10 @@ struct ReadCount {
     std::uint8_t lo = 0, hi = 0, fallback = 0;
     std::int8_t ceilOf = -1;
     std::uint8_t divisor = 1;
+    // With `scaleOf` set: count variable `scaleOf` times `scale`, plus `plus`.
+    std::int8_t scaleOf = -1;
+    std::uint8_t scale = 1;
+    std::uint8_t plus = 0;
 };
 
 // One request, repeated over `loop` (its index byte, from `index` on) and
@@ -118,6 +122,9 @@ struct ReadProgram {
     std::int8_t enableBit = -1;
     std::int8_t barExtra = 0;     // the bar's range: the requests planned plus this
     std::int8_t shareExtra = 0;   // the host's progress share: the requests planned plus this
+    // With `rangeVar` set, the bar's range and the share count from that
+    // count variable (plus the extras) in place of the requests planned.
+    std::int8_t rangeVar = -1;
 };
 
 // --- writing -------------------------------------------------------------------------------
@@ -140,6 +147,9 @@ enum class Src : std::uint8_t {
     // read byte `value` equals `set` (in double precision), sent as a single,
     // most significant byte first.
     ScaledFloat,
+    // A byte of the implementation's settings: `value` 0 and 1 the guard
+    // prefix's bytes, 2 and 3 the custom unit's text and value selectors.
+    Setting,
 };
 
 struct Put {
@@ -194,6 +204,10 @@ struct WriteProgram {
     std::vector<Check> checks;
     std::vector<WriteStep> steps;
     std::int8_t barExtra = 0;     // the bar's range: the frames planned plus this
+    // A bar range of its own: barMul * count variable barVar + barAdd (when barVar >= 0).
+    std::int8_t barVar = -1;
+    std::uint8_t barMul = 0;
+    std::uint8_t barAdd = 0;
 };
 
 // A group writes one or more stages; a stage runs `on` when its bit of the
@@ -206,9 +220,14 @@ struct WriteStage {
     WriteProgram off;
 };
 
+struct RangeRow;   // write_driver.h
+
 struct WriteGroup {
     std::vector<WriteStage> stages;
     std::int16_t share = -1;      // the host's progress share; -1: the bar's range
+    // Written by the range writer of the later pages (its conditional
+    // frames and the sensor limits converted to the base unit), not by stages.
+    const RangeRow* range = nullptr;
 };
 
 // --- the page ------------------------------------------------------------------------------
@@ -228,6 +247,17 @@ struct PageTexts {
     PageText noTransmitter{"err_poll_transmitter", "error"};
     PageText otherKind{"format_device_type_not_match", "error"};   // formatted with six values
     PageText failed{"send_failed", "error"};
+    // A failed read (none: `failed`), and the question before a read (none: no question).
+    PageText readFailed{nullptr, nullptr};
+    PageText confirmRead{nullptr, nullptr};
+    // Formatted with the file's path.
+    PageText fileOpenFailed{"err_open_file", "error"};
+    PageText fileBadSum{"err_file_checksum", "error"};
+    // The block head's refusals before a write, formatted with the value refused.
+    PageText pvUnitRefused{"err_file_pv_unit", "error"};
+    PageText manufacturerRefused{"err_file_manufacture", "error"};
+    PageText deviceTypeRefused{"err_file_device_type", "error"};
+    PageText longAddressRefused{"err_file_long_address", "error"};
 };
 
 struct Group {
@@ -331,10 +361,42 @@ struct Variant {
     // A trim database under the program's folder whose row of the connected
     // transmitter a complete read copies into the block (none: no lookup).
     const char* trimDatabase = nullptr;
+    // The write-all of the later pages (ClonePage07 .. 13): their messages,
+    // identity fields, progress, action after each group and re-enabling
+    // (none: ClonePage03's spine).  write_driver.h.
+    const struct WriteDriver* driver = nullptr;
+    // The framework's decoders of commands 238/239 and 128 the page carries
+    // (page::CustomUnitFamily, page::ConstructionLayout; 0: none), so the
+    // unit factors of its write read the framework's items.
+    std::uint8_t customUnitFamily = 0;
+    std::uint8_t constructionLayout = 0;
+    // The enter: its progress total (0: the engine's), the handshake time
+    // after which it steps, whether it reads the function flags when unread
+    // and the custom unit (command 239, the guard prefix only) when unread.
+    int enterSteps = 0;
+    int quickHandshakeMs = 50;
+    bool enterFunctionFlags = true;
+    bool enterCustomUnit = false;
+    // The read's start asks the custom unit (command 239) after the function flags.
+    bool readCustomUnit = false;
+    // The read's requests between command 0 and the identification read, in
+    // place of the function flags read (none: as `readFunctionFlags` says).
+    std::vector<ReadStep> headReads;
+    // A page whose texts are fixed in Chinese: the template's captions stay,
+    // in the Chinese page font, whatever the language.
+    bool fixedTexts = false;
+    // After a read and save the path edit keeps the file's path (else it ends empty).
+    bool keepSavedPath = false;
+    // Group labels a click on which leaves their box as it is (the others toggle it).
+    std::vector<int> inertLabels;
 };
 
 const Variant& ClonePage03();
 const Variant& ClonePage04();
 const Variant& ClonePage02();
+const Variant& ClonePage07();
+const Variant& ClonePage08();
+const Variant& ClonePage09();
+const Variant& ClonePage10();
 
 }  // namespace clonepage

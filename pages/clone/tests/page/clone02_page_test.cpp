@@ -3,13 +3,9 @@
 // nine groups with their full tables and exact requests, the trim record
 // from a database in the program's folder, the clone file, and the write to
 // a second instrument that reads back equal; every refusal before a frame.
-#include "page_fixture.h"
+#include "clone_page_fixture.h"
 
 #include "common/sqlite3_wrapper.h"
-#include "platform/implementation_settings.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/test_tools.h"
 #include "sim/density_profile.h"
 #include "sim/linetrim_table.h"
 #include "sim/range_commands.h"
@@ -20,39 +16,12 @@
 
 namespace clone02_page_test {
 
-using namespace basicset_test;
+using namespace clone_page_fixture;
 namespace dn = sim::density;
 
-constexpr int kTitle = 13015, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,
-              kSelectAll = 13006;
 constexpr int kSensorBox = 13003, kRangeBox = 13000, kLinBox = 13009, kTempBox = 13010, kUserBox = 13005,
               kBasicBox = 13008, kInfoBox = 13007, kMeterRangeBox = 13012, kMeterLinBox = 13011;
-constexpr std::size_t kBlockSize = 2256, kFileSize = 2303, kAt = 43;
-
-Frame Cfg(std::uint8_t table, std::uint8_t index = 0, std::uint8_t index2 = 0) {
-    return {202, Guarded({table, index, index2})};
-}
-Frame E(std::uint8_t command) { return {command, {}}; }
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-void Reseal(Bytes& file) {
-    std::uint32_t s = 0;
-    for (std::size_t i = kAt; i < kAt + kBlockSize; ++i) s += file[i];
-    for (int i = 0; i < 4; ++i) file[kAt + kBlockSize + i] = static_cast<std::uint8_t>(s >> (8 * i));
-}
-// A float of the block (little-endian) as a frame sends it.
-Bytes BlockFloat(const Bytes& block, std::size_t at) {
-    return {block[at + 3], block[at + 2], block[at + 1], block[at]};
-}
-Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
-    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
-}
+constexpr std::size_t kBlockSize = 2256, kFileSize = 2303, kAt = kFileHead;
 
 // Floats with a byte before each (as the writes send them), `lead` bytes first.
 Bytes Record(std::size_t lead, std::initializer_list<float> values, std::size_t size) {
@@ -111,65 +80,16 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records[std::string(sim::range::kTemperatureRangeRecord)] = range;
 }
 
-class Clone02Page : public PageFixture {
+class Clone02Page : public CloneFixture {
 protected:
+    Clone02Page() {
+        groupBoxes_ = {kSensorBox, kRangeBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kMeterRangeBox,
+                       kMeterLinBox};
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = Tables) {
-        Open({"ClonePage02", dn::kProfileName.data(), "009E004B0002B.men", std::move(language), kTitle},
-             [&](sim::Simulator& sim) {
-                 if (prepare) sim.ModifyState(0, prepare);
-             });
-        Enter();
-        const bool ok = WaitFor([&] {
-            const auto requests = sim_.Requests();
-            return Page() != nullptr && std::any_of(requests.begin(), requests.end(), [](const auto& r) {
-                       return r.frame.command == 202;
-                   });
-        });
-        Settle();
-        ASSERT_TRUE(ok);
-        enterFrames_ = ReadFrames();
+        OpenClone({"ClonePage02", dn::kProfileName.data(), "009E004B0002B.men", std::move(language)}, 202, prepare);
     }
-    CButton* BoxOf(int id) { return dynamic_cast<CButton*>(Control(id)); }
-    void Tick(std::initializer_list<int> boxes) {
-        for (const int id : {kSensorBox, kRangeBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kMeterRangeBox,
-                             kMeterLinBox})
-            BoxOf(id)->SetCheck(BST_UNCHECKED);
-        for (const int id : boxes) BoxOf(id)->SetCheck(BST_CHECKED);
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
-    }
-    std::string Dict(const char* key) {
-        std::array<char, 1024> text{};
-        int language = 0;
-        Exe(plugin::EFC_GET_TEXT, key, static_cast<int>(std::strlen(key) + 1), text.data(),
-            static_cast<int>(text.size()), &language);
-        return text.data();
-    }
-    std::intptr_t LastProgressTotal() {
-        std::intptr_t total = -1;
-        for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
-        return total;
-    }
-    std::string Dir() {
-        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / "cf7_02";
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }
-    Bytes ReadAndSave(const std::string& path, uitest::FileDialogRecorder& files) {
-        std::filesystem::remove(path);
-        files.Answer(path);
-        Press(kReadAndSave);
-        return ReadFile(path);
-    }
+    static std::string Dir() { return CloneFixture::Dir("cf7_02"); }
     // The trim database of the program's folder: one row per id, the
     // counts 3 and 2, values from `base`.
     void MakeTrimDatabase(std::uint32_t id, double base) {
@@ -191,7 +111,6 @@ protected:
         db.Execute("create table Table352 (" + columns + ");");
         db.Execute("insert into Table352 values (" + values + ");");
     }
-    std::vector<Frame> enterFrames_;
 };
 
 double DoubleAt(const Bytes& file, std::size_t at) {
@@ -478,9 +397,9 @@ TEST_F(Clone02Page, TheTemperatureCompensationFramesInBothBitStates) {
 
     Bytes off = file;
     off[kAt + 23] = 0x05;
-    Reseal(off);
+    Reseal(off, kBlockSize);
     const std::string path = Dir() + "/comp_off.cf7";
-    WriteFile(path, off);
+    WriteWhole(path, off);
     files.Answer(path);
     Press(kReadFile);
     ASSERT_TRUE(Boxes().empty());
@@ -546,9 +465,9 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
     for (const Case& c : cases) {
         Bytes changed = file;
         std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kAt + c.at));
-        Reseal(changed);
+        Reseal(changed, kBlockSize);
         const std::string path = Dir() + "/changed.cf7";
-        WriteFile(path, changed);
+        WriteWhole(path, changed);
         files.Answer(path);
         Press(kReadFile);
         ASSERT_TRUE(Boxes().empty()) << c.at;

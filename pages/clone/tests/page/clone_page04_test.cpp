@@ -3,12 +3,7 @@
 // of 872 bytes with every field moved, the file header and name, the shared
 // settings section, the page's own "not read" keys); what the two share is
 // tested on ClonePage03.
-#include "page_fixture.h"
-
-#include "platform/implementation_settings.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/test_tools.h"
+#include "clone_page_fixture.h"
 #include "sim/linetrim_table.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
@@ -18,47 +13,13 @@
 
 namespace clone_page04_test {
 
-using namespace basicset_test;
+using namespace clone_page_fixture;
 namespace prm = sim::parameters;
 namespace mv = sim::multivar;
 
-constexpr int kTitle = 13015, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,
-              kSelectAll = 13006;
 constexpr int kRangeBox = 13000, kDpBox = 13003, kLinBox = 13002, kPressureTrimBox = 13008, kBasicBox = 13011,
               kInfoBox = 13009;
-constexpr std::size_t kBlockSize = 872, kFileSize = 919, kHead = 43;
-
-Frame Cfg(std::uint8_t table, std::uint8_t index = 0, std::uint8_t index2 = 0) {
-    return {202, Guarded({table, index, index2})};
-}
-Frame Par(std::uint8_t selector, std::uint8_t index = 0, std::uint8_t count = 5) {
-    Bytes d{selector, index, 0};
-    d.resize(count - 2, 0);
-    return {204, Guarded(d)};
-}
-Frame E(std::uint8_t command) { return {command, {}}; }
-Frame Identification() {
-    const auto& id = korvane::GetImplementationSettings().identificationRequest;
-    return {202, Bytes(id.begin(), id.end())};
-}
-Bytes ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-void WriteWhole(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-void Reseal(Bytes& file) {
-    std::uint32_t s = 0;
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) s += file[i];
-    for (int i = 0; i < 4; ++i) file[kHead + kBlockSize + i] = static_cast<std::uint8_t>(s >> (8 * i));
-}
-Bytes Le(float f) {
-    Bytes b = FloatBytes(f);
-    std::reverse(b.begin(), b.end());
-    return b;
-}
+constexpr std::size_t kBlockSize = 872, kFileSize = 919, kHead = kFileHead;
 
 // The second instrument: another device id and other settings in every
 // group the page writes.
@@ -79,65 +40,13 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.date = {1, 1, 100};
 }
 
-class ClonePage04 : public PageFixture {
+class ClonePage04 : public CloneFixture {
 protected:
+    ClonePage04() { groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009}; }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        Open({"ClonePage04", mv::kH5736Name.data(), "5C3DB7120708B.men", std::move(language), kTitle},
-             [&](sim::Simulator& sim) {
-                 if (prepare) sim.ModifyState(0, prepare);
-             });
-        Enter();
-        const bool ok = WaitFor([&] {
-            const auto requests = sim_.Requests();
-            return Page() != nullptr && std::any_of(requests.begin(), requests.end(), [](const auto& r) {
-                       return r.frame.command == 15;
-                   });
-        });
-        Settle();
-        ASSERT_TRUE(ok);
-        enterFrames_ = ReadFrames();
+        OpenClone({"ClonePage04", mv::kH5736Name.data(), "5C3DB7120708B.men", std::move(language)}, 15, prepare);
     }
-    CButton* BoxOf(int id) { return dynamic_cast<CButton*>(Control(id)); }
-    void Tick(std::initializer_list<int> boxes) {
-        for (const int id : {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009})
-            BoxOf(id)->SetCheck(BST_UNCHECKED);
-        for (const int id : boxes) BoxOf(id)->SetCheck(BST_CHECKED);
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
-    }
-    std::string Dict(const char* key) {
-        std::array<char, 1024> text{};
-        int language = 0;
-        Exe(plugin::EFC_GET_TEXT, key, static_cast<int>(std::strlen(key) + 1), text.data(),
-            static_cast<int>(text.size()), &language);
-        return text.data();
-    }
-    std::intptr_t LastProgressTotal() {
-        std::intptr_t total = -1;
-        for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
-        return total;
-    }
-    std::string Dir() {
-        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / "cf7-04";
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }
-    Bytes ReadAndSave(const std::string& path, uitest::FileDialogRecorder& files) {
-        std::filesystem::remove(path);
-        files.Answer(path);
-        Press(kReadAndSave);
-        return ReadWhole(path);
-    }
-    std::vector<Frame> enterFrames_;
+    static std::string Dir() { return CloneFixture::Dir("cf7-04"); }
 };
 
 // The page has ten groups: none of the work mode, the flow corrections or
@@ -305,7 +214,7 @@ TEST_F(ClonePage04, RefusalsComeBeforeAnyFrame) {
     // The multi-parameter transmitter's own device type.
     Bytes changed = file;
     changed[kHead + 12] = 0x15;
-    Reseal(changed);
+    Reseal(changed, kBlockSize);
     const std::string path = Dir() + "/type.cf7";
     WriteWhole(path, changed);
     files.Answer(path);

@@ -3,12 +3,7 @@
 // exact requests, the clone file, and the write to a second instrument at
 // polling address 0 (the same simulated device given another identity and
 // other settings) that reads back equal; every refusal before its frames.
-#include "page_fixture.h"
-
-#include "platform/implementation_settings.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/test_tools.h"
+#include "clone_page_fixture.h"
 #include "sim/linetrim_table.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
@@ -18,46 +13,13 @@
 
 namespace clone_page_test {
 
-using namespace basicset_test;
+using namespace clone_page_fixture;
 namespace prm = sim::parameters;
 namespace mv = sim::multivar;
 
-constexpr int kTitle = 13015, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,
-              kPath = 13033, kSelectAll = 13006;
 // Boxes and pictures of some groups.
 constexpr int kRangeBox = 13000, kRangeRead = 13045, kInfoBox = 13009, kLinBox = 13002, kWorkModeBox = 13022;
 constexpr std::size_t kBlockSize = 1052, kFileSize = 1099;
-
-Frame Cfg(std::uint8_t table, std::uint8_t index = 0, std::uint8_t index2 = 0) {
-    return {202, Guarded({table, index, index2})};
-}
-Frame Par(std::uint8_t selector, std::uint8_t index = 0, std::uint8_t count = 5) {
-    Bytes d{selector, index, 0};
-    d.resize(count - 2, 0);
-    return {204, Guarded(d)};
-}
-Frame E(std::uint8_t command) { return {command, {}}; }
-Frame Identification() {
-    const auto& id = korvane::GetImplementationSettings().identificationRequest;
-    return {202, Bytes(id.begin(), id.end())};
-}
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-std::uint32_t Sum(const Bytes& b, std::size_t from, std::size_t n) {
-    std::uint32_t s = 0;
-    for (std::size_t i = from; i < from + n; ++i) s += b[i];
-    return s;
-}
-void Reseal(Bytes& file) {
-    const std::uint32_t s = Sum(file, 43, kBlockSize);
-    for (int i = 0; i < 4; ++i) file[43 + kBlockSize + i] = static_cast<std::uint8_t>(s >> (8 * i));
-}
 
 // The second instrument: another device id, and settings that differ from
 // the first in every group the page writes.
@@ -80,73 +42,17 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.date = {1, 1, 100};
 }
 
-class ClonePage : public PageFixture {
+class ClonePage : public CloneFixture {
 protected:
+    ClonePage() {
+        groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009, 13022, 13012, 13013, 13014};
+    }
+    // The enter ends with its last read: the write protection first of all.
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
-        Open({"ClonePage03", mv::kCloneName.data(), "5C3DB7120703B.men", std::move(language), kTitle},
-             [&](sim::Simulator& sim) {
-                 if (prepare) sim.ModifyState(0, prepare);
-             });
-        Enter();
-        // The enter ends with its last read: the write protection first of all.
-        const bool ok = WaitFor([&] {
-            const auto requests = sim_.Requests();
-            return Page() != nullptr && std::any_of(requests.begin(), requests.end(), [](const auto& r) {
-                       return r.frame.command == 15;
-                   });
-        });
-        Settle();
-        ASSERT_TRUE(ok);
-        enterFrames_ = ReadFrames();
+        OpenClone({"ClonePage03", mv::kCloneName.data(), "5C3DB7120703B.men", std::move(language)}, 15, prepare);
     }
-    CButton* BoxOf(int id) { return dynamic_cast<CButton*>(Control(id)); }
-    void Tick(std::initializer_list<int> boxes) {
-        for (const int id : {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009, 13022, 13012,
-                             13013, 13014})
-            if (BoxOf(id) != nullptr) BoxOf(id)->SetCheck(BST_UNCHECKED);
-        for (const int id : boxes) BoxOf(id)->SetCheck(BST_CHECKED);
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> t;
-        for (const Box& b : Boxes()) t.push_back(b.text);
-        return t;
-    }
-    std::string Dict(const char* key) { return comm_Text(key); }
-    // The host's progress total the page set last.
-    std::intptr_t LastProgressTotal() {
-        std::intptr_t total = -1;
-        for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
-        return total;
-    }
-    std::string comm_Text(const char* key);
-    std::string Dir() {
-        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / "cf7";
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }
-    // Reads the ticked groups, saves them to `path` and returns the file.
-    Bytes ReadAndSave(const std::string& path, uitest::FileDialogRecorder& files) {
-        std::filesystem::remove(path);
-        files.Answer(path);
-        Press(kReadAndSave);
-        return ReadFile(path);
-    }
-    std::vector<Frame> enterFrames_;
+    static std::string Dir() { return CloneFixture::Dir("cf7"); }
 };
-
-std::string ClonePage::comm_Text(const char* key) {
-    std::array<char, 1024> text{};
-    int language = 0;
-    Exe(plugin::EFC_GET_TEXT, key, static_cast<int>(std::strlen(key) + 1), text.data(), static_cast<int>(text.size()),
-        &language);
-    return text.data();
-}
 
 // --- enter ---------------------------------------------------------------------------------
 
@@ -370,7 +276,7 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
                                   {"empty", {}, "err_file_checksum"}};
     for (const Case& c : cases) {
         const std::string path = Dir() + "/" + c.name + ".cf7";
-        WriteFile(path, c.bytes);
+        WriteWhole(path, c.bytes);
         files.Answer(path);
         Press(kReadFile);
         EXPECT_EQ(BoxTexts().size(), 1u) << c.name;
@@ -381,7 +287,7 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
     EXPECT_EQ(BoxTexts().size(), 1u);
     // A header and time not as saved still load.
     const std::string header = Dir() + "/header.cf7";
-    WriteFile(header, headerChanged);
+    WriteWhole(header, headerChanged);
     files.Answer(header);
     Press(kReadFile);
     EXPECT_TRUE(Boxes().empty());
@@ -510,9 +416,9 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
                           Case{20, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address"}}) {
         Bytes changed = file;
         std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + 43 + static_cast<std::ptrdiff_t>(c.at));
-        Reseal(changed);
+        Reseal(changed, kBlockSize);
         const std::string path = Dir() + "/head.cf7";
-        WriteFile(path, changed);
+        WriteWhole(path, changed);
         files.Answer(path);
         Press(kReadFile);
         ASSERT_TRUE(Boxes().empty()) << c.key;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/ddl_controls.h"
-#include "common/page_dlg.h"
+#include "manualcfg/sensor_page_dlg.h"
 #include "platform/ui/gdi.h"
 
 #include <array>
@@ -59,7 +59,7 @@ struct DensityPlan {
     int progressRange = 0;
 };
 
-class CDensityConfigDlg : public page::CPageDlg {
+class CDensityConfigDlg : public CSensorPageDlg<DensityPlan> {
 public:
     CDensityConfigDlg();
     ~CDensityConfigDlg() override;
@@ -67,11 +67,14 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    int RunPageTask(int taskId) override;
 
 protected:
     void PageEnterHandler(const std::string& title) override;
-    void OnJobDone(int taskId, LPARAM result) override;
+    int ReadValues(int mode) override { return ReadSettings(mode); }
+    int WriteValues(const DensityPlan& plan) override { return WriteSettings(plan); }
+    std::optional<DensityPlan> PrepareWrite() override;
+    void ShowValues() override { ShowSettings(); }
+    void ShowPageControls(bool show) override;
     void OnButton(UINT id);
     void OnTypeSelected();
     void OnMediumSelected();
@@ -82,9 +85,7 @@ private:
     DensitySensorData& Table() const;
     int ReadSettings(int mode);
     int WriteSettings(const DensityPlan& plan);
-    std::optional<DensityPlan> PrepareWrite();
     void ShowSettings();
-    void ShowPageControls(bool show);
     void Refuse(const char* text);
 
     CBrush pageBrush_;
@@ -92,9 +93,6 @@ private:
     // 2046 to 2049, 2051 to 2056, 2059.
     std::array<page::CDDLEdit, 11> edits_;
     page::CDDLEdit& Edit(int id);
-    std::mutex planLock_;
-    DensityPlan plan_;
-    std::atomic<int> writeProtect_{1};
 };
 
 struct DensitySensorPage {

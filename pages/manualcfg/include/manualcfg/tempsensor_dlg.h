@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/ddl_controls.h"
-#include "common/page_dlg.h"
+#include "manualcfg/sensor_page_dlg.h"
 #include "platform/ui/gdi.h"
 #include "sensorcfg/temp_sensor.h"
 
@@ -27,7 +27,7 @@ struct TempSensorPlan {
     std::uint8_t unit = 0;
 };
 
-class CSnsrConfigDlg : public page::CPageDlg {
+class CSnsrConfigDlg : public CSensorPageDlg<TempSensorPlan> {
 public:
     CSnsrConfigDlg();
     ~CSnsrConfigDlg() override;
@@ -35,11 +35,14 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    int RunPageTask(int taskId) override;
 
 protected:
     void PageEnterHandler(const std::string& title) override;
-    void OnJobDone(int taskId, LPARAM result) override;
+    int ReadValues(int mode) override { return ReadSensorConfig(mode); }
+    int WriteValues(const TempSensorPlan& plan) override { return WriteSensorConfig(plan); }
+    std::optional<TempSensorPlan> PrepareWrite() override;
+    void ShowValues() override;
+    void ShowPageControls(bool show) override;
     void OnButton(UINT id);
     void OnSensorTypeChanged();
     void OnConnectionChanged();
@@ -51,11 +54,6 @@ private:
     TempSensorData& Table() const;
     int ReadSensorConfig(int mode);
     int WriteSensorConfig(const TempSensorPlan& plan);
-    // The checks and values of a write on the user-interface thread; none
-    // after a refusal or with nothing changed.
-    std::optional<TempSensorPlan> PrepareWrite();
-    void ShowValues();
-    void ShowPageControls(bool show);
     void ShowResistanceLayout();
     void ShowVoltageLayout();
     void ShowTypeRange();
@@ -71,9 +69,6 @@ private:
         CRect rect;
     };
     std::vector<Placed> placed_;
-    std::mutex planLock_;
-    TempSensorPlan plan_;
-    std::atomic<int> writeProtect_{1};
 };
 
 struct TempSensorPage {

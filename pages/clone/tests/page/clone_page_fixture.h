@@ -1,0 +1,152 @@
+// What every clone page test needs: the dialog's own controls, the frames
+// the engine sends, the clone file on disk, and a fixture that opens a clone
+// page through the real host and waits for its enter read to end.
+#pragma once
+
+#include "page_fixture.h"
+
+#include "platform/implementation_settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/test_tools.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace clone_page_fixture {
+
+using namespace basicset_test;
+
+// The controls every clone dialog has.
+constexpr int kTitle = 13015, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,
+              kPath = 13033, kSelectAll = 13006;
+// Where the block starts in a clone file (after the header and the date).
+constexpr std::size_t kFileHead = 43;
+
+inline Frame Cfg(std::uint8_t table, std::uint8_t index = 0, std::uint8_t index2 = 0) {
+    return {202, Guarded({table, index, index2})};
+}
+inline Frame Par(std::uint8_t selector, std::uint8_t index = 0, std::uint8_t count = 5) {
+    Bytes d{selector, index, 0};
+    d.resize(count - 2, 0);
+    return {204, Guarded(d)};
+}
+inline Frame E(std::uint8_t command) { return {command, {}}; }
+inline Frame Identification() {
+    const auto& id = korvane::GetImplementationSettings().identificationRequest;
+    return {202, Bytes(id.begin(), id.end())};
+}
+
+inline Bytes ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+inline void WriteWhole(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+inline std::uint32_t Sum(const Bytes& b, std::size_t from, std::size_t n) {
+    std::uint32_t s = 0;
+    for (std::size_t i = from; i < from + n; ++i) s += b[i];
+    return s;
+}
+// Writes the sum of a clone file's block after it, as a changed file needs
+// to pass the size-and-sum check.
+inline void Reseal(Bytes& file, std::size_t blockSize) {
+    const std::uint32_t s = Sum(file, kFileHead, blockSize);
+    for (std::size_t i = 0; i < 4; ++i)
+        file[kFileHead + blockSize + i] = static_cast<std::uint8_t>(s >> (8 * i));
+}
+// A float as the block stores it (little-endian).
+inline Bytes Le(float f) {
+    Bytes b = FloatBytes(f);
+    std::reverse(b.begin(), b.end());
+    return b;
+}
+// A float of the block as a frame sends it.
+inline Bytes BlockFloat(const Bytes& block, std::size_t at) {
+    return {block[at + 3], block[at + 2], block[at + 1], block[at]};
+}
+inline Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
+    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
+}
+
+class CloneFixture : public PageFixture {
+protected:
+    // Opens the page and waits until its enter has sent `lastEnterCommand`;
+    // the enter's frames are then in `enterFrames_`.
+    void OpenClone(PageSetup setup, std::uint8_t lastEnterCommand,
+                   const std::function<void(sim::DeviceState&)>& prepare) {
+        setup.titleControl = kTitle;
+        Open(setup, [&](sim::Simulator& sim) {
+            if (prepare) sim.ModifyState(0, prepare);
+        });
+        Enter();
+        const bool ok = WaitFor([&] {
+            const auto requests = sim_.Requests();
+            return Page() != nullptr && std::any_of(requests.begin(), requests.end(), [&](const auto& r) {
+                       return r.frame.command == lastEnterCommand;
+                   });
+        });
+        Settle();
+        ASSERT_TRUE(ok);
+        enterFrames_ = ReadFrames();
+    }
+    CButton* BoxOf(int id) { return dynamic_cast<CButton*>(Control(id)); }
+    // Ticks exactly `boxes` of the page's group boxes `groupBoxes_`.
+    void Tick(std::initializer_list<int> boxes) {
+        for (const int id : groupBoxes_)
+            if (BoxOf(id) != nullptr) BoxOf(id)->SetCheck(BST_UNCHECKED);
+        for (const int id : boxes) BoxOf(id)->SetCheck(BST_CHECKED);
+    }
+    // Clicks a button with `answer` ready for any question it asks.
+    void Press(int id, int answer = IDYES) {
+        answer_ = answer;
+        ClearBoxes();
+        ClickAndSettle(id);
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> t;
+        for (const Box& b : Boxes()) t.push_back(b.text);
+        return t;
+    }
+    std::string Dict(const char* key) {
+        std::array<char, 1024> text{};
+        int language = 0;
+        Exe(plugin::EFC_GET_TEXT, key, static_cast<int>(std::strlen(key) + 1), text.data(),
+            static_cast<int>(text.size()), &language);
+        return text.data();
+    }
+    // The host's progress total the page set last.
+    std::intptr_t LastProgressTotal() {
+        std::intptr_t total = -1;
+        for (const pagehost_test::ShellMessage& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
+        return total;
+    }
+    // A folder of the test output for one page's clone files.
+    static std::string Dir(const char* name) {
+        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / name;
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }
+    // Reads the ticked groups, saves them to `path` and returns the file.
+    Bytes ReadAndSave(const std::string& path, uitest::FileDialogRecorder& files) {
+        std::filesystem::remove(path);
+        files.Answer(path);
+        Press(kReadAndSave);
+        return ReadWhole(path);
+    }
+
+    std::vector<int> groupBoxes_;
+    std::vector<Frame> enterFrames_;
+};
+
+}  // namespace clone_page_fixture
