@@ -134,8 +134,9 @@ void SetPressureUnitFactor(UnitScale& scale, int code, const PressureFactorBuild
         if (build.custom == CustomUnitRule::KeepPrevious) return;  // the factor stays as it was
         auto lock = data.Lock();
         const double custom = data.CustomUnitFactor.GetFloat();
-        if (build.custom == CustomUnitRule::Reciprocal) {
-            if (Usable(custom)) SetScale(scale, 1.0 / custom);
+        if (build.custom == CustomUnitRule::Reciprocal || build.custom == CustomUnitRule::ReciprocalSingle) {
+            const bool single = build.custom == CustomUnitRule::ReciprocalSingle;
+            if (Usable(custom)) SetScale(scale, single ? static_cast<double>(static_cast<float>(1.0 / custom)) : 1.0 / custom);
             else scale.valid = false;
         } else {
             SetScale(scale, custom * CustomMultiplierOf(build.custom));

@@ -609,6 +609,81 @@ TEST(LengthAndTemperature, MillimetresOnlyForTheFourLengthCodes) {
     EXPECT_EQ(ConvertLengthToMm(47, 0.3f), static_cast<float>(0.3f * 25.4));
 }
 
+// The reciprocal rounded to a single: what a page that keeps its factor in
+// a single gets for the custom unit; zero is no factor.
+TEST(PressureFactorBuild, TheSingleReciprocalIsRoundedToASingle) {
+    const PressureFactorBuild build{PressureFactorTable::Standard, CustomUnitRule::ReciprocalSingle,
+                                    LengthDivisorRule::Current, LengthDivisorItem::Second};
+    CDeviceData d;
+    StoreFloat(d.CustomUnitFactor, 3.0f);
+    UnitScale s;
+    SetPressureUnitFactor(s, 253, build, d);
+    EXPECT_TRUE(s.valid);
+    EXPECT_EQ(s.factor, static_cast<double>(static_cast<float>(1.0 / 3.0)));
+    EXPECT_NE(s.factor, 1.0 / 3.0);
+    StoreFloat(d.CustomUnitFactor, 0.0f);
+    SetPressureUnitFactor(s, 253, build, d);
+    EXPECT_FALSE(s.valid);
+}
+
 }  // namespace more
 
+}  // namespace units_test
+
+namespace units_test {
+namespace more {
+
+// The two builds of the later clone pages: the standard table with the
+// precise custom multiplier and no divisor; and the standard table with
+// every code but the thirteen pressure codes divided by the second value as
+// it stands (253 its reciprocal), never read.
+TEST(PressureFactorBuild, TheLaterClonePagesBuilds) {
+    struct Case {
+        const char* name;
+        PressureFactorBuild build;
+        int code;
+        double factor;
+        double offset;
+    };
+    using namespace pressure_build;
+    const Case cases[] = {
+        {"precise, 45 undivided", kPreciseNoDivisor, 45, 0.10197162129779283, 0},
+        {"precise, 253", kPreciseNoDivisor, 253, 2.0 * 4.02184667111751, 0},
+        {"precise, 28", kPreciseNoDivisor, 28, 0.0002777777777777778, 0},
+        {"all but pressure, psi", kDividesAllButPressure, 6, 0.1450377376085819, 0},
+        {"all but pressure, degF", kDividesAllButPressure, 33, 1.8, 32},
+        {"all but pressure, MPa", kDividesAllButPressure, 237, 0.001, 0},
+        {"all but pressure, 203", kDividesAllButPressure, 203, 20.8854342156358, 0},
+        {"all but pressure, mmHg divided", kDividesAllButPressure, 5, 7.500670930326799 / 0.5, 0},
+        {"all but pressure, m", kDividesAllButPressure, 45, 0.10197162129779283 / 0.5, 0},
+        {"all but pressure, cm", kDividesAllButPressure, 48, 10.197162129779283 / 0.5, 0},
+        {"all but pressure, mH2O", kDividesAllButPressure, 240, 0.10215477459316091 / 0.5, 0},
+        {"all but pressure, kPa", kDividesAllButPressure, 12, 1 / 0.5, 0},
+        {"all but pressure, 253", kDividesAllButPressure, 253, 0.5, 0},
+    };
+    for (const Case& c : cases) {
+        CDeviceData d;
+        ReadItems(d);
+        UnitScale s;
+        int reads = 0;
+        SetPressureUnitFactor(s, c.code, c.build, d, [&] { return ++reads; });
+        EXPECT_EQ(reads, 0) << c.name;
+        EXPECT_TRUE(s.valid) << c.name;
+        EXPECT_DOUBLE_EQ(s.factor, c.factor) << c.name;
+        EXPECT_DOUBLE_EQ(s.offset, c.offset) << c.name;
+    }
+    // An unread second value leaves a divided code without a factor, and
+    // nothing is read for it; a pressure code keeps its own.
+    CDeviceData unread;
+    UnitScale s;
+    int reads = 0;
+    SetPressureUnitFactor(s, 45, kDividesAllButPressure, unread, [&] { return ++reads; });
+    EXPECT_FALSE(s.valid);
+    EXPECT_FALSE(s.ToBase(10.0).has_value());
+    SetPressureUnitFactor(s, 6, kDividesAllButPressure, unread, [&] { return ++reads; });
+    EXPECT_TRUE(s.valid);
+    EXPECT_EQ(reads, 0);
+}
+
+}  // namespace more
 }  // namespace units_test

@@ -33,6 +33,7 @@
 #include "sim/clone_firmwares_clonelvl.h"
 #include "sim/tempcomp_profile.h"
 #include "sim/clone_firmwares_clone910.h"
+#include "sim/clone_pressure_profiles.h"
 
 namespace sim {
 
@@ -151,6 +152,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     profiles.push_back(h7e2c::MakeProfile());
     b711::AddCloneFirmwares(profiles);   // ClonePage07 and 08's B711 firmware, from the finished b711r07
     clone910::AddProfiles(profiles);   // the Z4917U4 and H672 clone firmwares, from the finished b711 and b713-cutoff
+    clonepressure::AddCloneProfiles(profiles);
     return profiles;
 }
 

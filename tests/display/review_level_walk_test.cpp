@@ -2,26 +2,11 @@
 // their user sees them: opened from the tree, read, the report saved through
 // the save dialog, the file holding the dictionary's texts of the program's
 // language.
-#include "display_harness.h"
-
-#include "platform/core.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "review_report_walk.h"
 
 namespace review_level_walk_test {
 
-using display_test::ProgramOnDisplay;
-namespace fs = std::filesystem;
-
-// A dictionary text (as the program shows it) as the report writes it: GBK,
-// each line break as CR LF.
-std::string InFile(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
-        text.replace(at, 1, "\r\n");
-    return Utf8ToGbk(text);
-}
+using review_report_walk::InFile;
 
 struct WalkCase {
     const char* profile;
@@ -31,7 +16,7 @@ struct WalkCase {
     std::vector<const char*> sections;   // dictionary keys of section headings
 };
 
-class ReviewLevelWalk : public ProgramOnDisplay, public testing::WithParamInterface<WalkCase> {};
+class ReviewLevelWalk : public review_report_walk::ReportWalk, public testing::WithParamInterface<WalkCase> {};
 
 TEST_P(ReviewLevelWalk, OpensReadsAndSavesTheReport) {
     const WalkCase& c = GetParam();
@@ -45,28 +30,11 @@ TEST_P(ReviewLevelWalk, OpensReadsAndSavesTheReport) {
     Screenshot(std::string("review_level_entered_") + c.profile + "_" + language);
     ExpectNoTextCut();
 
-    const fs::path folder = fs::temp_directory_path() / ("korvane-review-level-walk-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string path = (folder / (std::string("report-") + c.profile + "-" + language + ".inf")).string();
-    fs::remove(path);
-    const std::size_t before = Sim().Requests().size();
-    ClickControl(21001);
-    WaitForMap([](const display_test::WindowMap& m) { return m.windows.size() >= 2; }, "the save dialog");
-    const std::vector<display_test::TopLevel> mapped = MappedWindows();
-    ASSERT_GE(mapped.size(), 2u);
-    TypeInto(mapped.back().window, path);
-    PressKeyInto(mapped.back().window, "Return");
-    WaitUntilIdle(before);
-    WaitForMap([](const display_test::WindowMap& m) { return m.windows.size() == 1; }, "the dialog closed");
-    WaitUntilIdle();
-
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = SaveReport(std::string("report-") + c.profile + "-" + language + ".inf");
+    ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.rfind(c.head, 0), 0u) << "the model's line first";
     for (const char* key : c.sections) EXPECT_NE(bytes.find(InFile(DictionaryText(key))), std::string::npos) << key;
     EXPECT_NE(bytes.find(InFile(DictionaryText("print59"))), std::string::npos) << "the last section";
-    fs::remove_all(folder);
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
 

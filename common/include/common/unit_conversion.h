@@ -56,6 +56,7 @@ enum class CustomUnitRule {
     TimesOwnRounded, // CustomUnitFactor × 4.021847
     TimesRounded,    // CustomUnitFactor × 4.0218467
     TimesPrecise,    // CustomUnitFactor × 4.02184667111751
+    ReciprocalSingle,  // 1 / CustomUnitFactor rounded to single precision
 };
 enum class LengthDivisorRule {
     None,       // 44..49 keep their table factor

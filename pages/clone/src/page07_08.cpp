@@ -46,24 +46,17 @@ constexpr Page kPage08{false, 15, 5, 8, 3};
 
 // A float of a table row `count` long: the row at data byte 1, three values a row.
 DecodeRow Chunked(std::uint8_t command, int selector, std::uint8_t at, ItemId item, std::uint8_t k, int count) {
-    DecodeRow r = Value(command, selector, at, item);
+    DecodeRow r = Chunk(command, selector, at, item, k);
     r.count = static_cast<std::uint8_t>(count);
-    r.indexAt = 1;
-    r.stride = 3;
-    r.add = k;
     return r;
 }
 // Column 3g + k of row r of the matrix: r at data byte 1, g at 2 (ClonePage07),
 // or a row of three values whole (ClonePage08).
 DecodeRow Matrix(const Page& p, std::uint8_t at, std::uint8_t k) {
     if (!p.seven) return Chunked(202, 0x0D, at, TempCompCollectedPressure, k, p.temps * 3);
-    DecodeRow r = Value(202, 0x0D, at, TempCompCollectedPressure);
+    DecodeRow r = Cell(202, 0x0D, at, TempCompCollectedPressure, k);
     r.count = static_cast<std::uint8_t>(kTemps * kPressures);
-    r.indexAt = 1;
     r.stride = kPressures;
-    r.index2At = 2;
-    r.subStride = 3;
-    r.add = k;
     r.subLimit = kPressures;
     return r;
 }
@@ -283,14 +276,20 @@ Variant Make(const Page& p) {
         v.quickHandshakeMs = 100;
         v.enterFunctionFlags = false;
     }
-    // The dialog: four sections (three on ClonePage08) of ClonePage05's.
-    v.sections = {{13016, 60, "传感器配置:"}, {13025, 96, nullptr}, {13017, 104, "制造商校准:"},
-                  {13026, 158, nullptr},      {13018, 166, "出厂设置:"}};
-    v.rows = {{13000, 60}, {13003, 78}, {13002, 104}, {13004, 122}, {13005, 140}, {13008, 166}, {13007, 184}};
+    // The dialog: ClonePage05's sections, the range alone under the first on
+    // ClonePage07 (which has no sensor configuration), no additional
+    // functions on ClonePage08.
+    const int d = p.seven ? -18 : 0;
+    const auto y = [d](int at) { return at <= 60 ? at : at + d; };
+    v.sections = {{13016, 60, "传感器配置:"}, {13025, y(96), nullptr}, {13017, y(104), "制造商校准:"},
+                  {13026, y(158), nullptr},   {13018, y(166), "出厂设置:"}};
+    v.rows = {{13000, 60}, {13002, y(104)}, {13004, y(122)}, {13005, y(140)}, {13008, y(166)}, {13007, y(184)}};
     if (p.seven) {
-        v.sections.push_back({13027, 202, nullptr});
-        v.sections.push_back({13019, 210, "附加功能:"});
-        v.rows.push_back({13009, 210});
+        v.sections.push_back({13027, y(202), nullptr});
+        v.sections.push_back({13019, y(210), "附加功能:"});
+        v.rows.push_back({13009, y(210)});
+    } else {
+        v.rows.push_back({13003, 78});
     }
     v.captions = {{13070, "range"},       {13072, "linearization"},  {13073, "temp_comp"},
                   {13074, "user_trim"},   {13075, "basic_set"},      {13076, "informations"},

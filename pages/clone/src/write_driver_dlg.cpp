@@ -118,7 +118,8 @@ void CHCloneDlg::MessageOnce(std::string text, std::string caption) {
 
 int CHCloneDlg::WriteRange(const Group& g, const RangeRow& r, const std::vector<int>& counts) {
     using namespace tables;
-    const WriteDriver& d = *variant_.driver;
+    // A page without the driver (ClonePage05, 06) speaks by dictionary keys.
+    const bool literal = variant_.driver != nullptr && variant_.driver->checks.literal;
     const Block& block = writeBlock_;
     ShowGroupProgress(g, g.writePicture, r.barRange);
     auto send = [&](const WriteStep& s, bool stepBar) {
@@ -147,7 +148,7 @@ int CHCloneDlg::WriteRange(const Group& g, const RangeRow& r, const std::vector<
         const float lower = BlockFloat(block, r.lowerLimitAt);
         // Equal limits leave no span; limits that are no numbers none either.
         if (upper == lower || !std::isfinite(upper) || !std::isfinite(lower)) {
-            if (d.checks.literal) MessageOnce("错误: 传感器数据不合理!", "错误");
+            if (literal) MessageOnce("错误: 传感器数据不合理!", "错误");
             else MessageOnce(Link().GetLangText("err_snsr_data"), Link().GetLangText("error"));
             result = 0;
             break;
@@ -201,7 +202,7 @@ int CHCloneDlg::SendLimits(const Group& g, const RangeRow& r, const std::vector<
     }
     const auto single = [](std::optional<double> v) { return v && std::isfinite(static_cast<float>(*v)); };
     if (!single(up) || !single(low)) {
-        if (variant_.driver->checks.literal) MessageOnce("错误: 量程单位没有可用的换算系数, 无法写入!", "错误");
+        if (variant_.driver != nullptr && variant_.driver->checks.literal) MessageOnce("错误: 量程单位没有可用的换算系数, 无法写入!", "错误");
         else MessageOnce(Link().GetLangText("err_trim_unit_factor"), Link().GetLangText("error"));
         return 0;
     }

@@ -29,11 +29,6 @@ constexpr CodeText kDisplayVariables[] = {
 
 constexpr std::string_view kNotCalibrated = "未校准.";
 
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
-
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<DensityData&>(table);
     const auto& id = d.IdentityBytes;

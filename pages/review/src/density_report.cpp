@@ -301,9 +301,7 @@ ReportFamily Make() {
     ReportFamily f;
     f.preReads = [](page::CDeviceData& t) {
         auto& d = static_cast<DensityData&>(t);
-        const auto& g = korvane::GetImplementationSettings().guardPrefix;
-        return std::vector<ReadRow>{{202, page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, 0).Byte(3, 0).Byte(4, 0),
-                                     {&d.ConfigFlags[0], &d.ConfigFlags[1]}}};
+        return std::vector<ReadRow>{{202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}}};
     };
     f.progressTotal = ProgressTotal;
     f.nameByte = [](const page::CDeviceData& t) { return t.ConfigCodes[1].GetInteger(); };

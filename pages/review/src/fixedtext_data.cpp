@@ -24,12 +24,20 @@ constexpr CodeText kFlowUnits[] = {
     {73, "kg/s"},    {72, "g/h"},    {71, "g/min"},   {70, "g/s"},    {82, "lb/h"},    {83, "lb/d"},
 };
 
-constexpr std::string_view kUnknownDevice = "未知设备";
+// The vortex flowmeter's settings: flow mode (command 144), pulse unit,
+// work mode, caliber and medium (command 150).
+constexpr CodeText kFlowModes[] = {{0, "Liquid QV"}, {1, "Liquid QM"},  {2, "Gas QV"},      {3, "Gas QM"},
+                                   {4, "Steam QV"},  {5, "Steam PT"},   {6, "SAT Steam T"}, {7, "SAT Steam P"}};
+constexpr CodeText kPulseUnits[] = {{43, "m3"},  {172, "Nm3"}, {61, "kg"},    {62, "T"},     {168, "scf"},
+                                    {112, "cf"}, {40, "USGal"}, {42, "UKGal"}, {46, "bbl"}, {63, "lb"}};
+constexpr CodeText kWorkModes[] = {{0, "F_1:抗震模式"}, {1, "F_2:标准模式"}, {2, "F_3:涡轮模式"}, {3, "F_4:测试模式"}};
+constexpr CodeText kMedia[] = {{0, "液体"}, {1, "气体"}};
+// Codes 7 and 8 are both 80 mm.
+constexpr CodeText kCalibers[] = {{0, "15"},   {1, "20"},   {2, "25"},   {3, "32"},   {4, "40"},  {5, "50"},  {6, "65"},
+                                  {7, "80"},   {8, "80"},   {9, "100"},  {10, "150"}, {11, "200"}, {12, "250"},
+                                  {13, "300"}, {14, "350"}, {15, "400"}, {16, "450"}, {17, "500"}, {18, "600"}};
 
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
+constexpr std::string_view kUnknownDevice = "未知设备";
 
 unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
 
@@ -115,6 +123,7 @@ Deliverable Make11() {
     v.handshakeStepAboveMs = 50;
     v.rows = Rows11;
     v.display = Display11;
+    v.report = &Report11();
     return v;
 }
 
@@ -165,6 +174,7 @@ Deliverable Make14() {
     v.handshake = false;
     v.rows = Rows14;
     v.display = Display14;
+    v.report = &Report14();
     return v;
 }
 
@@ -271,17 +281,23 @@ void PressureTextData::Decode202(const page::ReplyData& d, std::size_t shift) {
 
 VortexTextData::VortexTextData() {
     for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
-             &SensorVersion, &UserPoints, &MeterFactor, &CutOffValue, &DisplayMode, &SmallPressureCutOff,
-             &Table48Value, &Table33Value, &Cmd200Code, &Cmd200Value})
+             &SensorVersion, &UserPoints, &MeterFactor, &CutOffValue, &DisplayMode, &AtmosphericPressure,
+             &Table48Value, &SmallPressureCutOff, &Cmd200Code, &Cmd200Value})
         Register(*item);
     Register(FlowLimit);
     fixedtext_data::RegisterPairs(*this, User);
     fixedtext_data::RegisterPairs(*this, Acquisition);
     SensorLimitUnit.SetTable(VortexFlowUnits());
     RangeUnit.SetTable(VortexFlowUnits());
+    ValueSetSelector.SetTable(fixedtext_data::kFlowModes);
+    Cmd150Items.lastCode.SetTable(fixedtext_data::kPulseUnits);
+    Cmd150Items.codes[1].SetTable(fixedtext_data::kWorkModes);
+    Cmd150Items.codes[2].SetTable(fixedtext_data::kCalibers);
+    Cmd150Items.codes[3].SetTable(fixedtext_data::kMedia);
 
     page::SharedDecoderSet set;
     set.cmd138 = set.cmd139 = page::PairUnits::Single;
+    set.cmd144 = page::ValueSetForm::TwoSets;
     set.cmd132 = set.cmd150 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd201 = true;
     page::InstallSharedDecoders(*this, set);
@@ -305,12 +321,12 @@ VortexTextData::VortexTextData() {
             d.Float(Acquisition[*table - 26].acquired, 4);
             d.Float(Acquisition[*table - 26].calibrated, 9);
             break;
-        case 33: d.Float(Table33Value, 4); break;
+        case 33: d.Float(SmallPressureCutOff, 4); break;
         case 36: d.Float(FlowLimit[1], 4); break;
         case 37: d.Float(FlowLimit[0], 4); break;
         case 48: d.Float(Table48Value, 4); break;
         case 49: d.Integer(DisplayMode, 1); break;
-        case 53: d.Float(SmallPressureCutOff, 4); break;
+        case 53: d.Float(AtmosphericPressure, 4); break;
         case 255: d.Integer(SensorVersion, 2); break;
         default: break;
         }

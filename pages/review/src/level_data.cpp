@@ -136,31 +136,19 @@ void LevelData::InstallDecoders() {
 }
 
 std::string FormatCustomUnitText(const page::CHartTextItem& item) {
-    std::string text;
-    for (int k = 0; k < 5; ++k) {
-        const int code = static_cast<unsigned char>(item.GetTextChar(k));
-        char c;
-        if (code <= 25) c = static_cast<char>('A' + code);
-        else if (code == 26) c = ' ';
-        else if (code == 27) c = '/';
-        else if (code == 28) c = '-';
-        else if (code >= 30 && code <= 39) c = static_cast<char>('0' + code - 30);
-        else c = static_cast<char>(code + 65);
-        // A code past the ASCII range would make no character of the file's
-        // code page on its own.
-        text += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-    }
-    return text;
+    return UnitCodeText(item, [](int code) -> char {
+        if (code == 26) return ' ';
+        if (code == 27) return '/';
+        if (code == 28) return '-';
+        if (code >= 30 && code <= 39) return static_cast<char>('0' + code - 30);
+        return 0;
+    });
 }
 
 namespace level_data {
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<LevelData&>(table);
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    const auto config = [&g](std::uint8_t t) {
-        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-    };
     const auto& id = d.IdentityBytes;
     return {
         {0, page::Request(0),
@@ -175,9 +163,9 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
         // The page shows the final assembly number: read it rather than show
         // 0 for an instrument whose number no page has read yet.
         {16, page::Request(0), {&d.FinalAssemblyNumber}},
-        {202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
-        {202, config(3), {&d.UserPoints}},
-        {202, config(255), {&d.ConfigCodes[0], &d.SensorVersion}},
+        {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, ConfigRead(3), {&d.UserPoints}},
+        {202, ConfigRead(255), {&d.ConfigCodes[0], &d.SensorVersion}},
     };
 }
 

@@ -338,11 +338,7 @@ int FlowBody(ReportRun& run) {
 
 std::vector<ReadRow> PreReads(page::CDeviceData& table) {
     auto& d = static_cast<LevelData&>(table);
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    const auto config = [&g](std::uint8_t t) {
-        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-    };
-    return {{202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}}, {202, config(3), {&d.UserPoints}}};
+    return {{202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}}, {202, ConfigRead(3), {&d.UserPoints}}};
 }
 
 ReportFamily Make(Form form) {

@@ -11,11 +11,6 @@ namespace review::levelmeter {
 
 namespace levelmeter_data {
 
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
-
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<LevelMeterData&>(table);
     const auto& id = d.IdentityBytes;
@@ -86,6 +81,10 @@ Deliverable Make() {
     v.handshakeStepAboveMs = 50;
     v.rows = Rows;
     v.display = Display;
+    static const ReportFamily report = pressure::MakeReport(pressure::Page::Review10, [](const page::CDeviceData& t) {
+        return ItemsOf(static_cast<const LevelMeterData&>(t));
+    });
+    v.report = &report;
     return v;
 }
 
@@ -169,6 +168,24 @@ void LevelMeterData::Decode202(const page::ReplyData& d) {
         break;
     default: break;
     }
+}
+
+pressure::ReportItems ItemsOf(const LevelMeterData& d) {
+    using pressure::PairsOf;
+    pressure::ReportItems items;
+    items.linePoints = &d.LinePoints;
+    items.tempPoints = &d.TemperaturePoints;
+    items.pressurePoints = &d.PressurePoints;
+    items.line = PairsOf<Pair>(d.Line, &Pair::acquired, &Pair::calibrated);
+    items.lowerTrim = {&d.LowPoint.acquired, &d.LowPoint.calibrated};
+    items.upperTrim = {&d.HighPoint.acquired, &d.HighPoint.calibrated};
+    items.temperatureParameters = {&d.Table8[0], &d.Table8[1]};
+    items.zeroTrim = &d.ZeroTrim;
+    items.cutOffMode = &d.Table10Code;
+    items.cutOffValue = &d.Table10Value;
+    items.compTemperature = PairsOf<Pair>(d.CompTemperature, &Pair::acquired, &Pair::calibrated);
+    pressure::SetCompensation(items, d.CompPoints, d.CompMatrix);
+    return items;
 }
 
 const Deliverable& ReviewPage10() {

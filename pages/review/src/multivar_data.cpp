@@ -176,10 +176,6 @@ namespace multivar_data {
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<MultivarData&>(table);
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    const auto config = [&g](std::uint8_t t) {
-        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-    };
     const auto& id = d.IdentityBytes;
     return {
         {0, page::Request(0),
@@ -192,11 +188,12 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
         {16, page::Request(0), {&d.FinalAssemblyNumber}},
-        {202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
-        {202, config(1), {&d.TempPoints, &d.PressurePoints}},
-        {202, config(2), {&d.LinePoints}},
-        {202, config(3), {&d.UserPoints}},
-        {204, page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, 31).Byte(3, 4).Byte(4, 0), {&d.WorkType}},
+        {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, ConfigRead(1), {&d.TempPoints, &d.PressurePoints}},
+        {202, ConfigRead(2), {&d.LinePoints}},
+        {202, ConfigRead(3), {&d.UserPoints}},
+        // Selector 31 of 204 with the bytes of a table read, its index 4.
+        {204, ConfigRead(31).Byte(3, 4), {&d.WorkType}},
     };
 }
 

@@ -357,14 +357,10 @@ int MultiParameter(ReportRun& run) {
 
 std::vector<ReadRow> PreReads(page::CDeviceData& table) {
     auto& d = static_cast<MultivarData&>(table);
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    const auto config = [&g](std::uint8_t t) {
-        return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, t).Byte(3, 0).Byte(4, 0);
-    };
-    return {{202, config(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
-            {202, config(2), {&d.LinePoints}},
-            {202, config(1), {&d.TempPoints, &d.PressurePoints}},
-            {202, config(3), {&d.UserPoints}}};
+    return {{202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+            {202, ConfigRead(2), {&d.LinePoints}},
+            {202, ConfigRead(1), {&d.TempPoints, &d.PressurePoints}},
+            {202, ConfigRead(3), {&d.UserPoints}}};
 }
 
 ReportFamily Make(Firmware firmware) {

@@ -1,6 +1,9 @@
 // The data table, read rows and display of the pressure review pages.
 #include "review/pressure.h"
 
+#include "review/fixedtext.h"
+#include "review/levelmeter.h"
+
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
 #include "rerange/frame.h"
@@ -31,11 +34,6 @@ constexpr PageForm kForms[] = {
 };
 
 constexpr std::string_view kUnknownDevice = "未知设备";
-
-page::Request ConfigRead(std::uint8_t table) {
-    const auto& g = korvane::GetImplementationSettings().guardPrefix;
-    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
-}
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<PressureData&>(table);
@@ -119,7 +117,11 @@ Deliverable Make(Page page) {
 
 }  // namespace pressure_data
 
-const PageForm& Form(Page page) { return pressure_data::kForms[static_cast<std::size_t>(page)]; }
+const PageForm& Form(Page page) {
+    static_assert(std::size(pressure_data::kForms) == static_cast<std::size_t>(Page::Review10),
+                  "a form for every pressure page, none for the report-only rows");
+    return pressure_data::kForms[std::min(static_cast<std::size_t>(page), std::size(pressure_data::kForms) - 1)];
+}
 
 page::CodeTextTable UnitTable(bool degF) { return degF ? rerange::units::PressureWithDegF() : rerange::units::Pressure(); }
 
@@ -261,6 +263,8 @@ const Deliverable& DeliverableOf(Page page) {
     case Page::Review06: return Deliverable06();
     case Page::Review07: return Deliverable07();
     case Page::Review08: return Deliverable08();
+    case Page::Review10: return levelmeter::ReviewPage10();
+    case Page::Review11: return fixedtext::ReviewPage11();
     }
     return Deliverable04();
 }

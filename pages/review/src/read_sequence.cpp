@@ -3,9 +3,16 @@
 #include "common/genuineness.h"
 #include "common/link_errors.h"
 
+#include "platform/implementation_settings.h"
+
 #include <algorithm>
 
 namespace review {
+
+page::Request ConfigRead(std::uint8_t table) {
+    const auto& g = korvane::GetImplementationSettings().guardPrefix;
+    return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
+}
 
 int ValueOf(int label) {
     if (label == kLabelEmbeddedRevision) return kValueEmbeddedRevision;

@@ -39,6 +39,16 @@ std::tm LocalNow() {
     return local;
 }
 
+void WriteHead(const ReportFamily& family, ReportRun& run, const std::tm& now) {
+    if (family.head) {
+        family.head(run, now);
+        return;
+    }
+    run.KeyPlain(TEXT_KEY("hart_transmitter"));
+    run.KeyPlain(TEXT_KEY("print_time"));
+    run.Key(TEXT_KEY("format_print_time"), {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min});
+}
+
 }  // namespace report_writer
 
 ReportRun::ReportRun(page::CDeviceData& data, page::HostLink& link, std::FILE* file, std::function<bool()> keepGoing)
@@ -115,7 +125,11 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     // written as CR LF by the run itself.
     std::FILE* file = std::fopen(path->c_str(), "wb");
     if (file == nullptr) {
-        tell(TEXT_KEY("err_open_file"), "错误: 无法打开文件!", *path);
+        if (family.openFailedFormat != nullptr && hooks.showFailure)
+            hooks.showFailure(korvane::CheckedFormat(family.openFailedFormat, {std::string_view(*path)}),
+                              std::string(kChineseError));
+        else
+            tell(TEXT_KEY("err_open_file"), "错误: 无法打开文件!", *path);
         return 0;
     }
     ReportRun run(data, link, file, hooks.keepGoing);
@@ -136,17 +150,11 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         link.BeginBusy();
         link.SetProgressRange(family.progressTotal ? family.progressTotal(data) : 1);
         const std::tm now = hooks.now ? hooks.now() : report_writer::LocalNow();
-        if (family.head) {
-            family.head(run, now);
-        } else {
-            run.KeyPlain(TEXT_KEY("hart_transmitter"));
-            run.KeyPlain(TEXT_KEY("print_time"));
-            run.Key(TEXT_KEY("format_print_time"),
-                    {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min});
-        }
+        if (family.beforeHead) result = family.beforeHead(run);
+        if (result == 1) report_writer::WriteHead(family, run, now);
         for (const auto& section : family.sections) {
-            result = section(run);
             if (result != 1) break;
+            result = section(run);
         }
     }
     const bool closed = std::fclose(file) == 0;
@@ -175,6 +183,26 @@ std::string PadReportField(std::string_view text) {
     std::string out(text);
     if (bytes < 9) out.append(9 - bytes, ' ');
     return out;
+}
+
+std::string UnitCodeText(const page::CHartTextItem& item, char (*special)(int code)) {
+    std::string text;
+    for (int k = 0; k < 5; ++k) {
+        const int code = static_cast<unsigned char>(item.GetTextChar(k));
+        const char own = special(code);
+        const int c = own != 0 ? own : code + 65;
+        text += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return text;
+}
+
+unsigned Bits(ReportRun& run, const page::CHartItem& item) { return static_cast<unsigned>(Int(run, item)) & 0xFFu; }
+
+std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> entries, std::string_view other,
+                        int code) {
+    for (const auto& [c, text] : entries)
+        if (c == code) return text;
+    return other;
 }
 
 int Int(ReportRun& run, const page::CHartItem& item) {

@@ -46,5 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               &clonepage::ClonePage10(), &clonepage::ClonePage12(), &clonepage::ClonePage01(),
                                               &clonepage::ClonePage11(), &clonepage::ClonePage13()})
         fuzz_clone_file::LoadAs(*variant, data, size);
+    for (const clonepage::Variant* variant : {&clonepage::ClonePage05(), &clonepage::ClonePage06()})
+        fuzz_clone_file::LoadAs(*variant, data, size);
     return 0;
 }

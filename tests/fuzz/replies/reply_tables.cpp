@@ -135,6 +135,8 @@ const std::vector<TableFactory>& Factories() {
                                             &clonepage::ClonePage10(), &clonepage::ClonePage12(), &clonepage::ClonePage01(),
                                             &clonepage::ClonePage11(), &clonepage::ClonePage13()})
             list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });
+        for (const clonepage::Variant* v : {&clonepage::ClonePage05(), &clonepage::ClonePage06()})
+            list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });
         // The differential-pressure, temperature and density sensor pages'
         // tables (variable 15 of command 33, the 144/145 set-up, the
         // selector records and 132).

@@ -419,6 +419,8 @@ const Variant& ClonePage07();
 const Variant& ClonePage08();
 const Variant& ClonePage09();
 const Variant& ClonePage10();
+const Variant& ClonePage05();
+const Variant& ClonePage06();
 const Variant& ClonePage12();
 const Variant& ClonePage01();
 const Variant& ClonePage11();

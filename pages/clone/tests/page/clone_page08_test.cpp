@@ -19,11 +19,6 @@ constexpr int kRangeBox = 13000, kSensorBox = 13003, kLinBox = 13002, kTempBox =
               kBasicBox = 13008, kInfoBox = 13007;
 constexpr std::size_t kBlockSize = 496, kFileSize = 543, kHead = kFileHead;
 
-Bytes Rec(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 // The temperature compensation table as the instrument keeps it: T rows of
 // a calibrated and a collected temperature, P calibrated pressures, and the
@@ -32,14 +27,14 @@ void WriteCompensation(sim::DeviceState& s, std::uint8_t rows, std::uint8_t colu
     s.records["config/1"] = {rows, columns};
     for (std::uint8_t t = 0; t < rows; ++t) {
         s.records[lt::PointRecord(11, t)] =
-            Rec({{0, 32}, FloatBytes(base + 10.0f * t), {32}, FloatBytes(base + 10.0f * t + 0.5f)});
+            Join({{0, 32}, FloatBytes(base + 10.0f * t), {32}, FloatBytes(base + 10.0f * t + 0.5f)});
         Bytes row{};
-        for (std::uint8_t c = 0; c < 3; ++c) row = Rec({row, {12}, FloatBytes(base + 100.0f * t + c)});
+        for (std::uint8_t c = 0; c < 3; ++c) row = Join({row, {12}, FloatBytes(base + 100.0f * t + c)});
         s.records[lt::PointRecord(13, t, 0)] = row;
     }
     s.records[lt::PointRecord(12, 0)] =
-        Rec({{0, 12}, FloatBytes(base), {12}, FloatBytes(base + 1.0f), {12}, FloatBytes(base + 2.0f)});
-    s.records["config/8"] = Rec({{0, 0, 0}, FloatBytes(base * 0.5f), {0}, FloatBytes(base * 0.25f)});
+        Join({{0, 12}, FloatBytes(base), {12}, FloatBytes(base + 1.0f), {12}, FloatBytes(base + 2.0f)});
+    s.records["config/8"] = Join({{0, 0, 0}, FloatBytes(base * 0.5f), {0}, FloatBytes(base * 0.25f)});
 }
 
 // The first instrument: every table on, with points of its own.
@@ -114,9 +109,6 @@ TEST_F(ClonePage08, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
 }
 
 
-// A frame of DeviceConfigWrite: the guard prefix, then `rest` (the request
-// is 20 bytes; what `rest` leaves out is what the frames before it left).
-Frame W(Bytes rest) { return {201, Guarded(std::move(rest))}; }
 Bytes F4(const Bytes& block, std::size_t at) { return BlockFloat(block, at); }
 
 // The read: the head (identity, function flags, custom unit,
@@ -198,48 +190,48 @@ TEST_F(ClonePage08, EachGroupWritesItsFramesFromThePagesOffsets) {
         int box;
         std::vector<Frame> frames;
     };
-    std::vector<Frame> lin{W({2, b[38], 0})};
+    std::vector<Frame> lin{Cw({2, b[38], 0})};
     for (std::uint8_t i = 0; i < b[38]; ++i)
-        lin.push_back(W(Cat(Cat(Cat({4, i, 0, 12}, F4(b, 40 + 4 * i)), Cat({12}, F4(b, 100 + 4 * i))), {0, 0, 0, 0, 0})));
+        lin.push_back(Cw(Cat(Cat(Cat({4, i, 0, 12}, F4(b, 40 + 4 * i)), Cat({12}, F4(b, 100 + 4 * i))), {0, 0, 0, 0, 0})));
     // The function byte's bits 3..5 cleared and bit 0 set; the mode byte's bit 0 from the block.
     lin.push_back(read202);
-    lin.push_back(W({0, static_cast<std::uint8_t>((fb & 0xC7) | 0x01), static_cast<std::uint8_t>((mb & 0xFE) | (b[37] & 0x01))}));
-    lin.push_back(W({250, 0, 0}));
-    lin.push_back(W({255, 0, 0}));
-    std::vector<Frame> temp{W({1, b[160], b[161]})};
+    lin.push_back(Cw({0, static_cast<std::uint8_t>((fb & 0xC7) | 0x01), static_cast<std::uint8_t>((mb & 0xFE) | (b[37] & 0x01))}));
+    lin.push_back(Cw({250, 0, 0}));
+    lin.push_back(Cw({255, 0, 0}));
+    std::vector<Frame> temp{Cw({1, b[160], b[161]})};
     for (std::uint8_t t = 0; t < b[160]; ++t)
-        temp.push_back(W(Cat(Cat(Cat({11, t, 0, 32}, F4(b, 164 + 4 * t)), Cat({32}, F4(b, 196 + 4 * t))), {0, 0, 0, 0, 0})));
-    temp.push_back(W(Cat(Cat(Cat({12, 0, 0, 12}, F4(b, 228)), Cat({12}, F4(b, 232))), Cat({12}, F4(b, 236)))));
+        temp.push_back(Cw(Cat(Cat(Cat({11, t, 0, 32}, F4(b, 164 + 4 * t)), Cat({32}, F4(b, 196 + 4 * t))), {0, 0, 0, 0, 0})));
+    temp.push_back(Cw(Cat(Cat(Cat({12, 0, 0, 12}, F4(b, 228)), Cat({12}, F4(b, 232))), Cat({12}, F4(b, 236)))));
     for (std::uint8_t t = 0; t < b[160]; ++t) {
         const std::size_t r = 240 + 12u * t;
-        temp.push_back(W(Cat(Cat(Cat({13, t, 0, 12}, F4(b, r)), Cat({12}, F4(b, r + 4))), Cat({12}, F4(b, r + 8)))));
+        temp.push_back(Cw(Cat(Cat(Cat({13, t, 0, 12}, F4(b, r)), Cat({12}, F4(b, r + 4))), Cat({12}, F4(b, r + 8)))));
     }
-    temp.push_back(W(Cat(Cat(Cat({8, 0, 0, 0}, F4(b, 380)), Cat({0}, F4(b, 384))), {0, 0, 0, 0, 0})));
+    temp.push_back(Cw(Cat(Cat(Cat({8, 0, 0, 0}, F4(b, 380)), Cat({0}, F4(b, 384))), {0, 0, 0, 0, 0})));
     temp.push_back(read202);
-    temp.push_back(W(Cat({0, static_cast<std::uint8_t>((fb & 0xC7) | 0x02), static_cast<std::uint8_t>((mb & 0xF3) | (b[37] & 0x0C))},
+    temp.push_back(Cw(Cat({0, static_cast<std::uint8_t>((fb & 0xC7) | 0x02), static_cast<std::uint8_t>((mb & 0xF3) | (b[37] & 0x0C))},
                          Bytes(15, 0))));
-    for (const std::uint8_t sub : {249, 254, 255}) temp.push_back(W(Cat({sub}, Bytes(17, 0))));
-    std::vector<Frame> trim{W({3, b[336], 0})};
+    for (const std::uint8_t sub : {249, 254, 255}) temp.push_back(Cw(Cat({sub}, Bytes(17, 0))));
+    std::vector<Frame> trim{Cw({3, b[336], 0})};
     for (std::uint8_t i = 0; i < b[336]; ++i)
-        trim.push_back(W(Cat(Cat(Cat({5, i, 0, 12}, F4(b, 340 + 4 * i)), Cat({12}, F4(b, 360 + 4 * i))), {0, 0, 0, 0, 0})));
+        trim.push_back(Cw(Cat(Cat(Cat({5, i, 0, 12}, F4(b, 340 + 4 * i)), Cat({12}, F4(b, 360 + 4 * i))), {0, 0, 0, 0, 0})));
     trim.push_back(read202);
-    trim.push_back(W({0, static_cast<std::uint8_t>((fb & 0xC7) | 0x04), static_cast<std::uint8_t>((mb & 0xFD) | (b[37] & 0x02))}));
-    trim.push_back(W({251, 0, 0}));
-    trim.push_back(W({255, 0, 0}));
+    trim.push_back(Cw({0, static_cast<std::uint8_t>((fb & 0xC7) | 0x04), static_cast<std::uint8_t>((mb & 0xFD) | (b[37] & 0x02))}));
+    trim.push_back(Cw({251, 0, 0}));
+    trim.push_back(Cw({255, 0, 0}));
     const std::vector<Case> cases{
         {kRangeBox,
          {{44, {b[421]}}, {35, Cat(Cat({b[421]}, F4(b, 424)), F4(b, 428))},
           {132, Guarded(Cat(Cat({0, 0, 12}, F4(b, 488)), F4(b, 492)))}}},
         {kSensorBox,
-         {W({0x42, b[390], 0}), W({0x44, b[391], static_cast<std::uint8_t>(255 - b[391])}), W({0x40, b[388], 0}),
-          W({0x41, b[389], 0})}},
+         {Cw({0x42, b[390], 0}), Cw({0x44, b[391], static_cast<std::uint8_t>(255 - b[391])}), Cw({0x40, b[388], 0}),
+          Cw({0x41, b[389], 0})}},
         {kLinBox, lin},
         {kTempBox, temp},
         {kTrimBox, trim},
         {kBasicBox,
          {{34, F4(b, 432)}, {47, {b[420]}}, {185, Guarded({b[400], static_cast<std::uint8_t>(255 - b[400])})},
-          {163, {b[401]}}, W(Cat(Cat({10, b[392], 0, 57}, F4(b, 396)), Bytes(10, 0))), read202,
-          W({0, fb, static_cast<std::uint8_t>((mb & 0xEF) | (b[37] & 0x10))}), W({255, 0, 0})}},
+          {163, {b[401]}}, Cw(Cat(Cat({10, b[392], 0, 57}, F4(b, 396)), Bytes(10, 0))), read202,
+          Cw({0, fb, static_cast<std::uint8_t>((mb & 0xEF) | (b[37] & 0x10))}), Cw({255, 0, 0})}},
         {kInfoBox,
          {{18, Cat(Sub(b, 440, 18), Sub(b, 482, 3))}, {19, {b[438], b[437], b[436]}}, {17, Sub(b, 458, 24)},
           {129, Sub(b, 403, 11)}}},
@@ -284,7 +276,7 @@ TEST_F(ClonePage08, AGroupWhoseTableIsOffSwitchesItOff) {
     std::uint8_t fb = 0xFF;
     for (const std::uint8_t mask : {0xC6, 0xC5, 0xC3}) {
         fb = static_cast<std::uint8_t>(fb & mask);
-        expected.insert(expected.end(), {read202, W({0, fb, 0x3C}), W({255, 0, 0})});
+        expected.insert(expected.end(), {read202, Cw({0, fb, 0x3C}), Cw({255, 0, 0})});
     }
     for (std::size_t i = 0; i < sent.size(); ++i)
         EXPECT_EQ(Head(sent[i], expected[i].data.size()), expected[i].data) << i;
@@ -347,6 +339,10 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
          {note, Mismatch(format, {0x5C3D, 0xB712, 0x04, 0x5C3D, 0xB711, 0x04})}, {E(0), Identification()}},
         {"manufacturer", {kRangeBox}, target([](sim::Identity& i) { i.manufacturer = 0x5C3E; }),
          {note, Mismatch(format, {0x5C3E, 0xB711, 0x04, 0x5C3D, 0xB711, 0x04})}, {E(0), Identification()}},
+        // A refused identification is a failure of its own, not compared with a stand-in.
+        {"identification refused", {kRangeBox},
+         [this] { sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::ResponseCode, 6}); },
+         {note, Dict("send_failed")}, {E(0), Identification(), Identification(), Identification()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,12 +493,37 @@ TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 35}));
 }
 
+// A write the user declines, and only such a refusal, has every page read
+// its data afresh: entering the page again reads the write protection.
+TEST_F(ClonePage08, DecliningTheWriteMarksThePagesDataUnread) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/decline.cf7", files).size(), kFileSize);
+    Tick({});
+    Press(kWrite);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{Dict("err_sel_clone_items")});
+    Frames();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    Enter();
+    Settle();
+    EXPECT_TRUE(WithoutHandshake(Frames()).empty());
+    Tick({kRangeBox});
+    Press(kWrite, IDNO);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_TRUE(Frames().empty());
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    Enter();
+    Settle();
+    EXPECT_EQ(WithoutHandshake(Frames()), std::vector<Frame>{E(15)});
+}
+
 class Clone08Shots : public ClonePage08, public ::testing::WithParamInterface<std::string> {};
 TEST_P(Clone08Shots, Screenshot) {
     uitest::FileDialogRecorder files;
     OpenPage(GetParam());
     Tick({kRangeBox, kInfoBox});
-    ASSERT_EQ(ReadAndSave(Dir() + "/shot.cf7", files).size(), kFileSize);
+    ASSERT_EQ(ReadAndSave(Dir() + "/shot-" + GetParam() + ".cf7", files).size(), kFileSize);
     Press(kWrite);
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone08-" + GetParam() + ".png")));
 }

@@ -74,6 +74,14 @@ inline Bytes Le(float f) {
 inline Bytes BlockFloat(const Bytes& block, std::size_t at) {
     return {block[at + 3], block[at + 2], block[at + 1], block[at]};
 }
+// The parts one after another.
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+// A DeviceConfigWrite (201) frame: the guard prefix, then `rest`.
+inline Frame Cw(Bytes rest) { return {201, Guarded(std::move(rest))}; }
 inline Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
     return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
@@ -140,9 +148,14 @@ protected:
             if (m.message == korvane::kMsgSetProgressRange) total = m.wParam;
         return total;
     }
-    // A folder of the test output for one page's clone files.
+    // A folder of the test output for one page's clone files, one for each
+    // test: ctest runs the tests side by side, and two that save a file of
+    // the same name would take each other's file.
     static std::string Dir(const char* name) {
-        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / name;
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+        std::replace(test.begin(), test.end(), '/', '_');
+        const auto dir = std::filesystem::path(TEST_OUTPUT_DIR) / name / test;
         std::filesystem::create_directories(dir);
         return dir.string();
     }

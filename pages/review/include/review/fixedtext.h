@@ -2,13 +2,19 @@
 // language: ReviewPage11 (a pressure transmitter family, with a button for
 // the full read and the custom unit read by the enter job) and ReviewPage14
 // (the short review of a vortex flowmeter family: no genuineness question,
-// no failure box).  Their data tables, read rows, decoders and displays.
+// no failure box).  Their data tables, read rows, decoders and displays,
+// and their reports, all in Chinese whatever the program's language:
+// ReviewPage11's is the pressure report's row in fixed texts (pressure.h),
+// ReviewPage14's a short one of its own.
 #pragma once
 
+#include "review/pressure.h"
+#include "review/report.h"
 #include "review/review.h"
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace review::fixedtext {
 
@@ -60,17 +66,30 @@ public:
     page::CHartItem MeterFactor;                                                // table 11
     page::CHartItem CutOffValue;                                                // table 10
     page::CHartEnumItem DisplayMode{1};                                         // table 49
-    page::CHartItem SmallPressureCutOff;                                        // table 53
+    page::CHartItem AtmosphericPressure;                                        // table 53
     std::array<page::CHartItem, 2> FlowLimit{};                                 // tables 37, 36
     page::CHartItem Table48Value;
+    // The pressure sensor's zero and full points, the temperature sensor's
+    // low and high points.
     std::array<Pair, 4> Acquisition{};                                          // tables 26 to 29
-    page::CHartItem Table33Value;
+    page::CHartItem SmallPressureCutOff;                                        // table 33
+    // Command 144 (ValueSetSelector the flow mode, ValueSet0Value[0] the
+    // operating density, ValueSet1Value the gas density, pressure and
+    // temperature) and command 150 (Cmd150Items) carry the flow settings.
     page::CHartEnumItem Cmd200Code{1};
     page::CHartItem Cmd200Value;
 };
 
 const Deliverable& ReviewPage11();
 const Deliverable& ReviewPage14();
+
+// The reports.
+const ReportFamily& Report11();
+const ReportFamily& Report14();
+pressure::ReportItems ItemsOf(const PressureTextData& data);
+// The user unit of command 239 as ReviewPage11's report writes it: codes
+// 26 to 30 give " ", "/", "2", "4", "3".
+std::string FormatCustomUnitText(const page::CHartTextItem& item);
 
 // The 36 flow units of ReviewPage14 (the codes and order of the flow unit
 // list, its own texts).

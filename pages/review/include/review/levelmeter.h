@@ -1,9 +1,11 @@
 // The review page of the level meters with length units (ReviewPage10):
 // its data table on the density page's frame, the read rows after the
 // genuineness question, the decoders of commands 128 and 202, and the
-// display (dashed identification, decimal revisions, four trim rows).
+// display (dashed identification, decimal revisions, four trim rows).  Its
+// report is the pressure report's row for the level meters (pressure.h).
 #pragma once
 
+#include "review/pressure.h"
 #include "review/review.h"
 
 #include <array>
@@ -50,5 +52,8 @@ private:
 };
 
 const Deliverable& ReviewPage10();
+
+// What the pressure report reads of this table.
+pressure::ReportItems ItemsOf(const LevelMeterData& data);
 
 }  // namespace review::levelmeter

@@ -2,7 +2,10 @@
 // ReviewPage08): one data table whose point tables are as large as the
 // deliverable's firmware keeps them, the read rows, the display and the
 // pressure report.  What tells the deliverables apart is data: a row of
-// Form() for the page, a row of ReportForm() for its report.
+// Form() for the page, a row of ReportForm() for its report.  The level
+// meters' page (ReviewPage10) and the fixed-text pressure page
+// (ReviewPage11) keep tables of their own but write this report: each gives
+// the report its items (ReportItems) and has a row of ReportForm().
 #pragma once
 
 #include "review/report.h"
@@ -11,12 +14,17 @@
 #include "sensorcfg/sensor_config.h"
 
 #include <cstddef>
+#include <functional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
 namespace review::pressure {
 
-enum class Page { Review04, Review05, Review06, Review07, Review08 };
+// Review10 and Review11 are rows of the report only: their pages are
+// levelmeter.h's and fixedtext.h's (no PageForm, no PressureData).
+enum class Page { Review04, Review05, Review06, Review07, Review08, Review10, Review11 };
 
 // The sizes of the page's point tables (a reply whose index lies outside
 // is not stored).
@@ -108,6 +116,19 @@ enum class TrimHeadings {
 enum class AmplificationTexts {
     BridgeByExcitation,   // the voltage-fed and current-fed bridges' texts
     Fine,                 // the 4917TR front end's texts for every mode
+    BridgeWideMode4,      // as the bridges', with all eight codes in work mode 4
+};
+// What the point values are and how the trim sections print them.
+enum class Quantity {
+    Pressure,            // kPa, shown in the range unit's pressure scale
+    CapacitanceLevel,    // mm from collected pF: lengths, the pF column, one
+                         // compensation group of three columns
+};
+// A fixed text in place of a dictionary key (the pages whose reports look
+// up no dictionary text).
+struct KeyText {
+    std::string_view key;
+    std::string_view text;
 };
 struct ReportForm {
     TableSizes limits;            // the counts of tables 1 to 3 are held to these
@@ -122,10 +143,70 @@ struct ReportForm {
     std::uint8_t twoMilliampCode; // printed as 2.0 by its line
     AmplificationTexts amplification;
     const char* saveTitle = "Save";   // the save dialog's title
+    Quantity quantity = Quantity::Pressure;
+    // The trim sections' texts in place of their keys; empty: the
+    // dictionary's.
+    std::span<const KeyText> fixedTexts = {};
 };
 const ReportForm& ReportFormOf(Page page);
 const ReportFamily& Report(Page page);
 
+// The items the report reads beside the universal ones, wherever the
+// page's table keeps them (a pair: the values at reply bytes 4 and 9).
+// Null where the deliverable has none; its form row leaves their lines out.
+struct ItemPair {
+    const page::CHartItem* a = nullptr;
+    const page::CHartItem* b = nullptr;
+};
+struct ReportItems {
+    const page::CHartItem* linePoints = nullptr;       // table 2
+    const page::CHartItem* tempPoints = nullptr;       // table 1
+    const page::CHartItem* pressurePoints = nullptr;
+    const page::CHartItem* userPoints = nullptr;       // table 3
+    std::vector<ItemPair> line;                        // table 4
+    std::vector<ItemPair> user;                        // table 5
+    ItemPair lowerTrim, upperTrim;                     // tables 6, 7
+    ItemPair temperatureParameters;                    // table 8
+    const page::CHartItem* zeroTrim = nullptr;         // table 9
+    const page::CHartItem* cutOffMode = nullptr;       // table 10
+    const page::CHartItem* cutOffValue = nullptr;
+    std::vector<ItemPair> compTemperature;             // table 11
+    std::vector<const page::CHartItem*> compPressure;  // table 12, by column
+    std::vector<std::vector<const page::CHartItem*>> compCell;   // table 13, [row][column]
+    const page::CHartItem* amplification = nullptr;    // tables 64, 65, 66, 68
+    const page::CHartItem* excitationMode = nullptr;
+    const page::CHartItem* workMode = nullptr;
+    const page::CHartItem* excitationCode = nullptr;
+    const page::CHartItem* outputFlags = nullptr;      // command 184
+};
+ReportItems ItemsOf(const PressureData& data);
+
+// A table's pairs as the report reads them: the members holding the values
+// at bytes 4 and 9.
+template <class P>
+std::vector<ItemPair> PairsOf(std::span<const P> pairs, page::CHartItem P::*a, page::CHartItem P::*b) {
+    std::vector<ItemPair> out;
+    for (const P& p : pairs) out.push_back({&(p.*a), &(p.*b)});
+    return out;
+}
+// The compensation table's pressures (table 12) and cells (table 13, by
+// row) from a page's items.
+template <class Points, class Matrix>
+void SetCompensation(ReportItems& items, const Points& points, const Matrix& matrix) {
+    for (const page::CHartItem& item : points) items.compPressure.push_back(&item);
+    for (const auto& row : matrix) {
+        items.compCell.emplace_back();
+        for (const page::CHartItem& item : row) items.compCell.back().push_back(&item);
+    }
+}
+
+// The report of a deliverable over the items its table gives (the
+// deliverables of other tables make theirs with this, and may put their own
+// head or first section in its place).
+using ReportItemsOf = std::function<ReportItems(const page::CDeviceData&)>;
+ReportFamily MakeReport(Page page, ReportItemsOf items);
+
+int ReportProgressTotal(const ReportForm& form, const ReportItems& items, const page::CDeviceData& data);
 int ReportProgressTotal(const ReportForm& form, const PressureData& data);
 // The excitation current a deliverable's report prints for a code.
 double ExcitationCurrent(const ReportForm& form, int code);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace review {
 
@@ -96,8 +97,14 @@ struct ReportFamily {
     const char* readFailedText = nullptr;
     // Written before the default name's digits ("H6137-").
     std::string namePrefix;
+    // Sent before the head is written (1 to go on, else the result that
+    // ends the report).
+    std::function<int(ReportRun&)> beforeHead;
     // The head in place of the standard three lines, given the local time.
     std::function<void(ReportRun&, const std::tm&)> head;
+    // A fixed text for a file that cannot be opened, formatted with its path
+    // (caption "错误"), in place of the failure display's.
+    const char* openFailedFormat = nullptr;
     // How the report tells an unopenable file or a cut-short report, where
     // that differs from how the page tells a failed read.
     std::optional<FailureDisplay> failure;
@@ -118,6 +125,18 @@ std::string FieldText(double value);
 std::string PointPair(double a, double b);
 // Padded with blanks to nine bytes of the file (a GBK character counts two).
 std::string PadReportField(std::string_view text);
+
+// The five character codes of a custom unit as text: `special` gives a
+// family's own character for a code (0 for none), any other code c is the
+// character c + 65 (so 0 to 25 give "A" to "Z"); a character past ASCII,
+// which is no character of the file's code page on its own, becomes '?'.
+std::string UnitCodeText(const page::CHartTextItem& item, char (*special)(int code));
+
+// A flag item's low byte, read under the data table's lock.
+unsigned Bits(ReportRun& run, const page::CHartItem& item);
+// The line (or key) of `code` among `entries`, else `other`.
+std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> entries, std::string_view other,
+                        int code);
 
 // An item's value read under the data table's lock, for a report line (the
 // page's worker may be storing a reply meanwhile).

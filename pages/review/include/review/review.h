@@ -50,6 +50,10 @@ enum class FailureDisplay {
 inline constexpr std::string_view kChineseSendFailed = "错误: 命令发送失败!";
 inline constexpr std::string_view kChineseError = "错误";
 
+// The maker's configuration read of a table (202): the guard prefix, the
+// table, two zero operand bytes.
+page::Request ConfigRead(std::uint8_t table);
+
 // One read of the enter job: sent when the read is a full one, or when one
 // of its gate items is still not read.
 struct ReadRow {

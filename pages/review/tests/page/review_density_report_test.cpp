@@ -3,7 +3,7 @@
 // lines under an English program), the requests for an instrument with no
 // calibration, a request failing with only the report's own final box, a
 // path that cannot be opened; the fixed-width numbers.
-#include "page_fixture.h"
+#include "review_report_fixture.h"
 
 #include "review/density.h"
 #include "review/review.h"
@@ -29,17 +29,10 @@ using basicset_test::Frame;
 using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
+using review_report_fixture::Expected;
+using review_report_fixture::ReadBytes;
+using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string WithoutTime(const std::string& bytes) {
-    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\r\n");
-    return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
-}
 
 Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
 
@@ -49,48 +42,27 @@ std::vector<Frame> BasicRequests() {
     return f;
 }
 
-class DensityReport : public basicset_test::PageFixture {
+class DensityReport : public review_report_fixture::ReportFixture {
 protected:
+    DensityReport() { dir_ = uitest::OutputPath("review/density_reports"); }
     void OpenAndEnter(std::uint8_t states, const std::string& language = "EN") {
-        Open(PageSetup{"ReviewPage09", "density", "009E004B0002B.men", language, kTitle}, [states](sim::Simulator& sim) {
-            sim.ModifyState(0, [states](sim::DeviceState& s) {
-                sim::linetrim::LineTrim line;
-                line.points = {{0.125f, 0.0f}, {12.3456789f, 12.5f}, {1.5f, 2.0f}};
-                sim::linetrim::WriteLineTrim(s, line);
-                sim::linetrim::LineTrim user;
-                user.points = {{1.5f, 1.0f}, {99.0f, 100.0f}};
-                sim::linetrim::WriteUserTrim(s, user);
-                s.records["config/0"] = {states, 0x10};
-                s.records["config/1"] = {3, 4};
-                s.records["config/2"] = {3};
-                s.records["config/3"] = {2};
-                s.records["config/56"] = {10};
-                s.records["config/58"] = {2};
-                s.records[std::string(sim::trim::kValueUnitRecord)] = {91};
-            });
-        });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kSaveToPc)); }));
-        Settle();
-        Frames();
-        shell_.Clear();
+        ReportFixture::OpenAndEnter(PageSetup{"ReviewPage09", "density", "009E004B0002B.men", language, kTitle},
+                                    [states](sim::DeviceState& s) {
+                                        sim::linetrim::LineTrim line;
+                                        line.points = {{0.125f, 0.0f}, {12.3456789f, 12.5f}, {1.5f, 2.0f}};
+                                        sim::linetrim::WriteLineTrim(s, line);
+                                        sim::linetrim::LineTrim user;
+                                        user.points = {{1.5f, 1.0f}, {99.0f, 100.0f}};
+                                        sim::linetrim::WriteUserTrim(s, user);
+                                        s.records["config/0"] = {states, 0x10};
+                                        s.records["config/1"] = {3, 4};
+                                        s.records["config/2"] = {3};
+                                        s.records["config/3"] = {2};
+                                        s.records["config/56"] = {10};
+                                        s.records["config/58"] = {2};
+                                        s.records[std::string(sim::trim::kValueUnitRecord)] = {91};
+                                    });
     }
-    std::string Save(const std::string& name) {
-        fs::create_directories(dir_);
-        const std::string path = dir_ + "/" + name;
-        fs::remove(path);
-        uitest::FileDialogRecorder files;
-        files.Answer(path);
-        ClickAndSettle(kSaveToPc);
-        return path;
-    }
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
-    }
-    std::string dir_ = uitest::OutputPath("review/density_reports");
 };
 
 TEST_F(DensityReport, WritesTheExpectedFileInChineseUnderAnEnglishProgram) {

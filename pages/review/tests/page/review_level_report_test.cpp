@@ -3,7 +3,7 @@
 // expected one, the trim point section by the trim state and the point
 // count, a point whose read fails, the medium factor of gas and liquid, the
 // inspection record's read failing, and a path that cannot be opened.
-#include "page_fixture.h"
+#include "review_report_fixture.h"
 
 #include "review/level.h"
 #include "review/review.h"
@@ -30,6 +30,9 @@ using basicset_test::Frame;
 using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
+using review_report_fixture::Expected;
+using review_report_fixture::ReadBytes;
+using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
 PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
@@ -39,18 +42,6 @@ PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
     s.titleControl = kTitle;
     return s;
 }
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string WithoutTime(const std::string& bytes) {
-    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\r\n");
-    return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
-}
-
-std::string Expected(const std::string& name) { return ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/" + name); }
 
 // The user trim table: the trim state flag and `count` points (a, b) =
 // (10 i, 100 i + 5) of the 16 the instruments could hold; `erased` points

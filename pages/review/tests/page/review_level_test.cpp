@@ -338,6 +338,9 @@ TEST(LevelReportForms, CustomUnitDisplayVariablesTotalsAndMediumFactor) {
     const Bytes codes{7, 26, 29, 35, 27};
     unit.StoreText(codes);
     EXPECT_EQ(level::FormatCustomUnitText(unit), "H ^5/");
+    // Past ASCII (200 + 65 wraps to a tab in a byte): no character of its own.
+    unit.StoreText(Bytes{200, 28, 63, 0, 39});
+    EXPECT_EQ(level::FormatCustomUnitText(unit), "?-?A9");
 
     struct VariableCase {
         int configByte, code;

@@ -4,7 +4,7 @@
 // it sets for the calibration states and table sizes the instrument holds,
 // a table request failing mid-section, and a path that cannot be opened;
 // then the deliverables' excitation-current and amplification rules.
-#include "page_fixture.h"
+#include "review_report_fixture.h"
 
 #include "common/value_format.h"
 #include "review/pressure.h"
@@ -34,6 +34,9 @@ using basicset_test::Frame;
 using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
+using review_report_fixture::Expected;
+using review_report_fixture::ReadBytes;
+using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
 struct Instrument {
@@ -99,18 +102,6 @@ void Prepare(sim::DeviceState& s, const Calibration& c) {
     s.records["config/3"] = {c.userPoints};
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string WithoutTime(const std::string& bytes) {
-    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\r\n");
-    return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
-}
-
-std::string Expected(const std::string& name) { return ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/" + name); }
-
 Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
 
 // The requests before the trim sections.
@@ -129,34 +120,12 @@ std::vector<Frame> FixedRequests(const std::string& plugin) {
     return f;
 }
 
-class PressureReport : public basicset_test::PageFixture {
+class PressureReport : public review_report_fixture::ReportFixture {
 protected:
+    PressureReport() { dir_ = uitest::OutputPath("review/pressure_reports"); }
     void OpenAndEnter(const std::string& plugin, const Calibration& c = {}, const std::string& language = "CN") {
-        Open(ReportSetup(plugin, language), [&c](sim::Simulator& sim) {
-            sim.ModifyState(0, [&c](sim::DeviceState& s) { Prepare(s, c); });
-        });
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kSaveToPc)); }));
-        Settle();
-        Frames();
-        shell_.Clear();
+        ReportFixture::OpenAndEnter(ReportSetup(plugin, language), [&c](sim::DeviceState& s) { Prepare(s, c); });
     }
-    std::string Save(const std::string& name) {
-        fs::create_directories(dir_);
-        const std::string path = dir_ + "/" + name;
-        fs::remove(path);
-        uitest::FileDialogRecorder files;
-        files.Answer(path);
-        ClickAndSettle(kSaveToPc);
-        return path;
-    }
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
-    }
-    std::string dir_ = uitest::OutputPath("review/pressure_reports");
 };
 
 struct FileCase {

@@ -2,7 +2,7 @@
 // multi-parameter flow transmitters: the save dialog (cancelled, answered),
 // the file against the expected one, a request failing mid-report, a file
 // replaced, a path that cannot be opened, and the progress total.
-#include "page_fixture.h"
+#include "review_report_fixture.h"
 
 #include "review/multivar.h"
 #include "review/review.h"
@@ -25,6 +25,9 @@ namespace review_report_test {
 
 using basicset_test::PageSetup;
 using namespace review;
+using review_report_fixture::Expected;
+using review_report_fixture::ReadBytes;
+using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
 PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
@@ -34,19 +37,6 @@ PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
     s.titleControl = kTitle;
     return s;
 }
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The report with its time line (the head's third line) made fixed.
-std::string WithoutTime(const std::string& bytes) {
-    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\r\n");
-    return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
-}
-
-std::string Expected(const std::string& name) { return ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/" + name); }
 
 class ReviewReport : public basicset_test::PageFixture {
 protected:

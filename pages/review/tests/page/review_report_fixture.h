@@ -1,0 +1,71 @@
+// What the review report tests share: a review page entered on its
+// simulated instrument, its report saved through the save dialog into the
+// test output, the file's bytes, and the progress total the report set.
+#pragma once
+
+#include "page_fixture.h"
+
+#include "review/review.h"
+
+#include "pagehost/host_shell.h"
+#include "platform/ui/test_tools.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+
+namespace review_report_fixture {
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The file with its first print time ("YYYY-MM-DD hh:mm" before a line end)
+// made constant.
+inline std::string WithoutTime(const std::string& bytes) {
+    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\r\n");
+    return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
+}
+
+inline std::string Expected(const std::string& name) { return ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/" + name); }
+
+class ReportFixture : public basicset_test::PageFixture {
+protected:
+    // Opens the page's instrument (changed by `prepare`), enters the page
+    // and forgets the enter read's frames.
+    void OpenAndEnter(const basicset_test::PageSetup& setup, const std::function<void(sim::DeviceState&)>& prepare = {}) {
+        Open(setup, [&prepare](sim::Simulator& sim) {
+            if (prepare) sim.ModifyState(0, prepare);
+        });
+        Enter();
+        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(review::kSaveToPc)); }));
+        Settle();
+        Frames();
+        shell_.Clear();
+    }
+    // Saves the report under `name` in the test output; its path.
+    std::string Save(const std::string& name) {
+        std::filesystem::create_directories(dir_);
+        const std::string path = dir_ + "/" + name;
+        std::filesystem::remove(path);
+        uitest::FileDialogRecorder files;
+        files.Answer(path);
+        ClickAndSettle(review::kSaveToPc);
+        saveTitle_ = files.Requests().empty() ? "" : files.Requests()[0].title;
+        return path;
+    }
+    int ProgressRange() {
+        int range = -1;
+        for (const auto& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        return range;
+    }
+    std::string dir_ = uitest::OutputPath("review/reports");
+    std::string saveTitle_;
+};
+
+}  // namespace review_report_fixture
