@@ -86,12 +86,6 @@ inline Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
     return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
 
-// Byte strings one after another.
-inline Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 // The maker's parameter read: command 144 with the selector as its one byte.
 inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
 
