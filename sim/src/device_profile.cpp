@@ -30,6 +30,7 @@
 #include "sim/h7e2c_profile.h"
 #include "sim/range_commands.h"
 #include "sim/floatflow_profile.h"
+#include "sim/clone_firmwares_clonelvl.h"
 #include "sim/tempcomp_profile.h"
 #include "sim/clone_firmwares_clone910.h"
 #include "sim/clone_pressure_profiles.h"
@@ -146,6 +147,7 @@ std::vector<DeviceProfile> MakeBuiltinProfiles() {
     }
     // The clone pages' B712 firmware of the multi-parameter transmitter, made from the finished multivar.
     multivar::AddCloneProfile(profiles);
+    clonelvl::AddToBuiltinProfiles(profiles);
     // The temperature transmitter whose pages the device menu library H7E2C shows.
     profiles.push_back(h7e2c::MakeProfile());
     b711::AddCloneFirmwares(profiles);   // ClonePage07 and 08's B711 firmware, from the finished b711r07

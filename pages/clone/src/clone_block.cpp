@@ -208,6 +208,7 @@ std::vector<int> WriteCounts(const Variant& v, std::span<const std::uint8_t> blo
 
 const WriteProgram& StageProgram(const WriteStage& stage, std::span<const std::uint8_t> block) {
     if (stage.flagsAt < 0) return stage.on;
+    if (stage.equals >= 0) return BlockByte(block, stage.flagsAt) == stage.equals ? stage.on : stage.off;
     if (stage.bit >= 8) return BlockByte(block, stage.flagsAt) != 0 ? stage.on : stage.off;
     return (BlockByte(block, stage.flagsAt) >> stage.bit & 1) != 0 ? stage.on : stage.off;
 }

@@ -67,6 +67,8 @@ CloneData::CloneData(const Variant& v) : variant(v), items_(static_cast<std::siz
     shared.cmd253 = true;
     shared.cmd162And163 = true;
     shared.cmd164And165 = true;
+    shared.cmd169 = v.command169 == 1;
+    shared.cmd169ServiceQuery = v.command169 == 2;
     shared.cmd238And239 = static_cast<page::CustomUnitFamily>(v.customUnitFamily);
     shared.cmd128 = static_cast<page::ConstructionLayout>(v.constructionLayout);
     page::InstallSharedDecoders(*this, shared);

@@ -12,6 +12,7 @@
 #include "platform/hart_timing.h"
 
 #include "platform/checked_format.h"
+#include "platform/implementation_settings.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -279,7 +280,16 @@ void CHCloneDlg::EnableControls(bool enable) {
     if (CWnd* w = GetDlgItem(kWrite)) w->EnableWindow(enable && blockValid_.load() ? TRUE : FALSE);
 }
 
-void CHCloneDlg::ApplyWriteProtect() { EnableControls(writeProtect_.load() == 0); }
+void CHCloneDlg::ApplyWriteProtect() {
+    bool usable = writeProtect_.load() == 0;
+    if (variant_.enterServiceQuery) {
+        // Usable only while the instrument reports its service state accepted.
+        const auto lock = data_.Lock();
+        usable = usable && !data_.ServicePinState.IsNotRead() &&
+                 data_.ServicePinState.GetInteger() == korvane::GetImplementationSettings().servicePinAcceptedState;
+    }
+    EnableControls(usable);
+}
 
 void CHCloneDlg::ShowLayout(bool normal) {
     std::vector<int> working = clone_dlg::FixedControls();
@@ -454,6 +464,12 @@ void CHCloneDlg::OnWriteClicked() {
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
         return;
     }
+    // A group the page has no writer for is refused, never reported written.
+    for (std::size_t i = 0; i < variant_.groups.size(); ++i)
+        if (ticked_[i] && variant_.groups[i].write.stages.empty() && variant_.groups[i].write.range == nullptr) {
+            Show(PageText{"err_clone_group_not_writable", "error"}, MB_ICONHAND);
+            return;
+        }
     if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) {
         // The later pages count a declined write as done: every page reads its data afresh.
         if (variant_.driver != nullptr) link.BroadcastInvalidate();
@@ -502,6 +518,10 @@ void CHCloneDlg::OnReadFile() {
     }
     if (CWnd* w = GetDlgItem(kReadHeading)) w->ShowWindow(SW_SHOW);
     ApplyWriteProtect();
+    if (variant_.presentGatesBoxes)
+        for (const Group& g : variant_.groups)
+            if (CWnd* box = GetDlgItem(g.box); box != nullptr && !Present(variant_, loaded, g.index))
+                box->EnableWindow(FALSE);
 }
 
 // --- messages ------------------------------------------------------------------------------

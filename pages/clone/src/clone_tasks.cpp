@@ -122,6 +122,8 @@ int CHCloneDlg::EnterPage() {
             result = link.Send(command, request) == 1 ? 1 : 0;
             if (result == 1) link.StepProgress();
         };
+        // The service state first: without its answer the page is not entered.
+        if (result == 1 && variant_.enterServiceQuery) step(169, page::Request(2).Zeros(0, 2));
         if (result == 1 && notRead(data_.WriteProtect)) step(15, page::Request(0));
         if (result == 1 && variant_.enterCustomUnit && notRead(data_.CustomUnitFactor))
             step(239, page::Request(2).Bytes(0, korvane::GetImplementationSettings().guardPrefix));
@@ -139,7 +141,8 @@ int CHCloneDlg::EnterPage() {
         const auto lock = data_.Lock();
         writeProtect_.store(data_.WriteProtect.GetInteger());
     }
-    if (result != 1) Queue(ReadFailedText(), MB_ICONHAND);
+    if (result != 1) Queue(variant_.texts.enterFailed.text != nullptr ? variant_.texts.enterFailed : ReadFailedText(),
+                           MB_ICONHAND);
     return result;
 }
 
@@ -151,7 +154,7 @@ int CHCloneDlg::ReadAllGroups() {
     int total = variant_.readBaseSteps;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i)
         if (ticked_[i]) total += ReadShare(data_, variant_.groups[i].read, counts);
-    link.SetProgressRange(total);
+    link.SetProgressRange(variant_.readTotal > 0 ? variant_.readTotal : total);
     EnableControls(false);
     if (CWnd* w = GetDlgItem(kReadHeading)) w->ShowWindow(SW_SHOW);
     for (const Group& g : variant_.groups) {
@@ -184,6 +187,10 @@ int CHCloneDlg::ReadAllGroups() {
         page::Request request(static_cast<std::uint8_t>(id.size()));
         request.Bytes(0, id);
         result = link.Send(202, request) == 1 ? 1 : 0;
+    }
+    if (result == 1 && variant_.readRangeFirst) {
+        link.StepProgress();
+        result = link.Send(15, page::Request(0)) == 1 ? 1 : 0;
     }
     if (result == 1) {
         link.StepProgress();
@@ -223,7 +230,8 @@ int CHCloneDlg::ReadGroup(const Group& g) {
             for (int i = 0; i < n && result == 1; ++i)
                 for (int j = 0; j < n2 && result == 1; ++j) {
                     const page::Request request =
-                        s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
+                        s.selectorOnly           ? page::Request(1).Byte(0, s.selector)
+                        : s.count == 0 || s.plain ? page::Request(s.count).Zeros(0, s.count)
                                      : clone_tasks::MakerRequest(s.count, s.selector,
                                                                  static_cast<std::uint8_t>(s.index + i),
                                                                  static_cast<std::uint8_t>(s.index2 + j));
@@ -451,8 +459,9 @@ void CHCloneDlg::PutBytes(const Put& p, int i, int j, const std::vector<int>& co
     case Src::Setting: {
         const auto& settings = korvane::GetImplementationSettings();
         const std::uint8_t bytes[] = {settings.guardPrefix[0], settings.guardPrefix[1],
-                                      settings.customUnitTextSelector, settings.customUnitValueSelector};
-        put(p.at, bytes[p.value & 3]);
+                                      settings.customUnitTextSelector, settings.customUnitValueSelector,
+                                      settings.channelBlockMark};
+        put(p.at, bytes[std::min<std::size_t>(p.value, std::size(bytes) - 1)]);
         break;
     }
     case Src::ReadBack: {

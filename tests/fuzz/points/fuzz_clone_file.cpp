@@ -42,8 +42,9 @@ int LoadAs(const clonepage::Variant& variant, const std::uint8_t* data, std::siz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (const clonepage::Variant* variant : {&clonepage::ClonePage03(), &clonepage::ClonePage04(), &clonepage::ClonePage02(),
-                                              &clonepage::ClonePage07(), &clonepage::ClonePage08(),
-                                              &clonepage::ClonePage09(), &clonepage::ClonePage10()})
+                                              &clonepage::ClonePage07(), &clonepage::ClonePage08(), &clonepage::ClonePage09(),
+                                              &clonepage::ClonePage10(), &clonepage::ClonePage12(), &clonepage::ClonePage01(),
+                                              &clonepage::ClonePage11(), &clonepage::ClonePage13()})
         fuzz_clone_file::LoadAs(*variant, data, size);
     for (const clonepage::Variant* variant : {&clonepage::ClonePage05(), &clonepage::ClonePage06()})
         fuzz_clone_file::LoadAs(*variant, data, size);

@@ -132,7 +132,8 @@ const std::vector<TableFactory>& Factories() {
             return std::make_unique<clonepage::CloneData>(clonepage::ClonePage02());
         });
         for (const clonepage::Variant* v : {&clonepage::ClonePage07(), &clonepage::ClonePage08(), &clonepage::ClonePage09(),
-                                            &clonepage::ClonePage10()})
+                                            &clonepage::ClonePage10(), &clonepage::ClonePage12(), &clonepage::ClonePage01(),
+                                            &clonepage::ClonePage11(), &clonepage::ClonePage13()})
             list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });
         for (const clonepage::Variant* v : {&clonepage::ClonePage05(), &clonepage::ClonePage06()})
             list.push_back([v]() -> std::unique_ptr<page::CDeviceData> { return std::make_unique<clonepage::CloneData>(*v); });

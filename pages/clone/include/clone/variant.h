@@ -113,6 +113,7 @@ struct ReadStep {
     Bound loop = Fixed(1);
     Bound loop2 = Fixed(1);
     bool plain = false;   // `count` request bytes, all zero, without guard prefix or selector
+    bool selectorOnly = false;   // one request byte: the selector (the maker's parameter reads)
 };
 
 struct ReadProgram {
@@ -148,7 +149,8 @@ enum class Src : std::uint8_t {
     // most significant byte first.
     ScaledFloat,
     // A byte of the implementation's settings: `value` 0 and 1 the guard
-    // prefix's bytes, 2 and 3 the custom unit's text and value selectors.
+    // prefix's bytes, 2 and 3 the custom unit's text and value selectors,
+    // 4 the channel block mark of the vortex amplifier's write.
     Setting,
 };
 
@@ -218,6 +220,8 @@ struct WriteStage {
     std::uint8_t bit = 0;
     WriteProgram on;
     WriteProgram off;
+    // `on` exactly when the byte equals this value (-1: by `bit`).
+    std::int16_t equals = -1;
 };
 
 struct RangeRow;   // write_driver.h
@@ -258,6 +262,8 @@ struct PageTexts {
     PageText manufacturerRefused{"err_file_manufacture", "error"};
     PageText deviceTypeRefused{"err_file_device_type", "error"};
     PageText longAddressRefused{"err_file_long_address", "error"};
+    // A failed enter (none: as a failed read).
+    PageText enterFailed{nullptr, nullptr};
 };
 
 struct Group {
@@ -389,6 +395,21 @@ struct Variant {
     bool keepSavedPath = false;
     // Group labels a click on which leaves their box as it is (the others toggle it).
     std::vector<int> inertLabels;
+
+    // --- the level and flow pages' differences ---
+    // The read's progress total whatever is ticked (0: from the ticked groups).
+    int readTotal = 0;
+    // The read's start also reads the range (command 15) after the identification.
+    bool readRangeFirst = false;
+    // The enter first asks the service state (command 169 with two zero
+    // bytes): then the controls are usable only while the state reported is
+    // the accepted one.
+    bool enterServiceQuery = false;
+    // What the page keeps of command 169's reply: 0 nothing, 1 the write
+    // protection, 2 the service query's fields as well.
+    int command169 = 0;
+    // A loaded file ticks and enables exactly the boxes of the groups it holds.
+    bool presentGatesBoxes = false;
 };
 
 const Variant& ClonePage03();
@@ -400,5 +421,9 @@ const Variant& ClonePage09();
 const Variant& ClonePage10();
 const Variant& ClonePage05();
 const Variant& ClonePage06();
+const Variant& ClonePage12();
+const Variant& ClonePage01();
+const Variant& ClonePage11();
+const Variant& ClonePage13();
 
 }  // namespace clonepage

@@ -86,6 +86,9 @@ inline Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
     return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
 
+// The maker's parameter read: command 144 with the selector as its one byte.
+inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
+
 class CloneFixture : public PageFixture {
 protected:
     // Opens the page and waits until its enter has sent `lastEnterCommand`;
