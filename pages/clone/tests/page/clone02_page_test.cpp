@@ -250,26 +250,15 @@ TEST_F(Clone02Page, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
-    const auto frames = Frames();
-    ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0], E(0));   // identified by command 0 alone
-    EXPECT_EQ(frames[1].command, 201);
-    EXPECT_EQ(LastProgressTotal(), 114);
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
+    ASSERT_GE(run.writeFrames.size(), 2u);
+    EXPECT_EQ(run.writeFrames[0], E(0));   // identified by command 0 alone
+    EXPECT_EQ(run.writeFrames[1].command, 201);
+    EXPECT_EQ(run.writeProgressTotal, 114);
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x04B9F7u);
-
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kAt; i < kAt + 840; ++i) {
-        if (i >= kAt + 16 && i < kAt + 20) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kAt;
-    }
+    // The first 840 bytes: the trim record after them comes from the database.
+    ExpectReadBackEqual(run.first, run.second, kFileSize, 840, 16);
 }
 
 // The sensor configuration: the limits divided by 1000 when the new

@@ -159,19 +159,9 @@ TEST_F(ClonePage07, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
-        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
-        const std::uint8_t expected = i == kHead + 36 ? first[i] & 0xC7 : first[i];
-        EXPECT_EQ(second[i], expected) << "block offset " << i - kHead;
-    }
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12, 36);
 }
 
 // The frames of the groups this page has alone or lays out otherwise: the

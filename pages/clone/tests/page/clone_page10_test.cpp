@@ -182,19 +182,10 @@ TEST_F(ClonePage10, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B71A1u);
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
-        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
-    }
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 // The identity includes the software revision: an instrument that differs

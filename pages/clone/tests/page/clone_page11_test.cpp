@@ -212,19 +212,10 @@ TEST_F(ClonePage11, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
-    EXPECT_EQ(LastProgressTotal(), 50);
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
-        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
-    }
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
+    EXPECT_EQ(run.writeProgressTotal, 50);
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 // The vortex parameters and the temperature and pressure calibration, each

@@ -204,20 +204,13 @@ TEST_F(ClonePage13, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
-    EXPECT_EQ(LastProgressTotal(), 46);
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
-        if (i >= kHead + 12 && i < kHead + 16) continue;    // the device id
-        if (i >= kHead + 328 && i < kHead + 333) continue;  // the custom unit's text
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
-    }
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
+    EXPECT_EQ(run.writeProgressTotal, 46);
+    // The custom unit's text (block 328 to 332) aside.
+    Bytes second = run.second;
+    if (second.size() == kFileSize) std::copy_n(run.first.begin() + kHead + 328, 5, second.begin() + kHead + 328);
+    ExpectReadBackEqual(run.first, second, kFileSize, kBlockSize, 12);
 }
 
 // The flow characteristic in one frame of 18 bytes: set 1 when the block's

@@ -161,8 +161,48 @@ protected:
         return ReadWhole(path);
     }
 
+    // A clone of the ticked groups to a second instrument: the file read
+    // from the first, what the write showed and sent, and the file read back.
+    struct CloneRun {
+        Bytes first, second;
+        std::vector<std::string> writeBoxes;
+        std::vector<Frame> writeFrames;
+        std::intptr_t writeProgressTotal = -1;
+    };
+    // Reads and saves the ticked groups, makes the instrument the second one
+    // (`makeSecond`), writes the saved block to it and reads it back.
+    CloneRun CloneToSecondInstrument(const std::function<void(sim::DeviceState&)>& makeSecond,
+                                     uitest::FileDialogRecorder& files, const std::string& dir) {
+        CloneRun run;
+        run.first = ReadAndSave(dir + "/first.cf7", files);
+        sim_.ModifyState(0, makeSecond);
+        Frames();
+        Press(kWrite);
+        run.writeBoxes = BoxTexts();
+        run.writeFrames = Frames();
+        run.writeProgressTotal = LastProgressTotal();
+        run.second = ReadAndSave(dir + "/second.cf7", files);
+        return run;
+    }
+
     std::vector<int> groupBoxes_;
     std::vector<Frame> enterFrames_;
 };
+
+// The block read back equals the one written, but for the device id (four
+// bytes at `idAt` of the block) and the function byte at `functionAt`, whose
+// bits 3 to 5 switching a table on clears (none where `functionAt` is past
+// the block).
+inline void ExpectReadBackEqual(const Bytes& first, const Bytes& second, std::size_t fileSize,
+                                std::size_t blockSize, std::size_t idAt, std::size_t functionAt = SIZE_MAX) {
+    ASSERT_EQ(first.size(), fileSize);
+    ASSERT_EQ(second.size(), fileSize);
+    for (std::size_t at = 0; at < blockSize; ++at) {
+        if (at >= idAt && at < idAt + 4) continue;
+        const std::size_t i = kFileHead + at;
+        const std::uint8_t expected = at == functionAt ? first[i] & 0xC7 : first[i];
+        EXPECT_EQ(second[i], expected) << "block offset " << at;
+    }
+}
 
 }  // namespace clone_page_fixture

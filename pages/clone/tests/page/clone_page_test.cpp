@@ -300,27 +300,13 @@ TEST_F(ClonePage, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
-    const auto frames = Frames();
-    ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0], E(0));
-    EXPECT_EQ(frames[1], Identification());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
+    ASSERT_GE(run.writeFrames.size(), 2u);
+    EXPECT_EQ(run.writeFrames[0], E(0));
+    EXPECT_EQ(run.writeFrames[1], Identification());
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B7199u);
-
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = 43; i < 43 + kBlockSize; ++i) {
-        if (i >= 43 + 20 && i < 43 + 24) continue;   // the device id
-        // Switching a table on clears the function byte's bits 3 to 5.
-        const std::uint8_t expected = i == 43 + 44 ? first[i] & 0xC7 : first[i];
-        EXPECT_EQ(second[i], expected) << "block offset " << i - 43;
-    }
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 20, 44);
 }
 
 TEST_F(ClonePage, WritingTheInformationGroupSendsItsFramesFromTheBlock) {
