@@ -37,8 +37,14 @@ struct GdiBitmap {
     void SetImage(QImage image);
     // Takes the file whose header gave `size`; false leaves the bitmap as it was.
     void SetFile(QString path, QSize size);
-    bool IsNull() const { return image_.isNull() && pending_.isEmpty(); }
-    QSize Size() const { return pending_.isEmpty() ? image_.size() : pendingSize_; }
+    bool IsNull() const {
+        std::lock_guard hold(lock_);
+        return image_.isNull() && pending_.isEmpty();
+    }
+    QSize Size() const {
+        std::lock_guard hold(lock_);
+        return pending_.isEmpty() ? image_.size() : pendingSize_;
+    }
 
 private:
     mutable std::mutex lock_;   // a paint and a worker's measurement may meet
