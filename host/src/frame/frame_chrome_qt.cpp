@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -223,6 +224,14 @@ private:
     QHash<const QLabel*, Measured> measured_;
 };
 
+// A tool image read in the format its name says: an icon made from the bare
+// file name would load every picture-format plug-in during start-up to find it.
+QIcon ToolIcon(const QString& path) {
+    QImage image;
+    if (!uiqt::OpenImageFile(path)->read(&image)) return QIcon(path);
+    return QIcon(QPixmap::fromImage(std::move(image)));
+}
+
 class QtFrameChrome final : public FrameChrome {
 public:
     QtFrameChrome(CWnd& frame, CWnd& pane, std::string_view paneCaption, CWnd& view,
@@ -244,7 +253,7 @@ public:
             const QString prompt = QString::fromUtf8(button.prompt);
             const QString status = prompt.section('\n', 0, 0);
             const QString tip = prompt.section('\n', 1, 1);
-            auto* action = new QAction(QIcon(QString::fromUtf8(button.image)), tip, toolbar_);
+            auto* action = new QAction(ToolIcon(QString::fromUtf8(button.image)), tip, toolbar_);
             action->setToolTip(tip);
             action->setStatusTip(status);
             const UINT command = button.command;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gdi_impl.h"
+#include "platform/ui/qt_adapter.h"
 #include "platform/ui/resources.h"
 #include "wnd_impl.h"
 
@@ -135,7 +136,8 @@ const QImage& GdiBitmap::Image() const {
         QImage decoded;
         // A file that passed its header check but fails to decode draws as
         // nothing, at the size the page laid out for it.
-        if (decoded.load(pending_)) image_ = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (uiqt::OpenImageFile(pending_)->read(&decoded))
+            image_ = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         else {
             image_ = QImage(pendingSize_, QImage::Format_ARGB32_Premultiplied);
             image_.fill(Qt::transparent);
@@ -170,9 +172,9 @@ BOOL CBitmap::LoadBitmap(const void* module, UINT id) {
 BOOL CBitmap::LoadFromFile(const char* path) {
     if (!path) return FALSE;
     // The header alone tells whether the file is a picture and how big.
-    QImageReader reader(QString::fromUtf8(path));
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty()) return FALSE;
+    const std::unique_ptr<QImageReader> reader = uiqt::OpenImageFile(QString::fromUtf8(path));
+    const QSize size = reader->size();
+    if (!reader->canRead() || !size.isValid() || size.isEmpty()) return FALSE;
     data_->SetFile(QString::fromUtf8(path), size);
     return TRUE;
 }

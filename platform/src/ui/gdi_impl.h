@@ -3,12 +3,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 
 #include <QString>
+#include <QStyle>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -99,4 +102,8 @@ namespace ui_detail {
 bool DrawTextWithFallback(QPainter* painter, const QRect& rect, int flags, const QString& text, const QColor& colour);
 // The application style that draws the standard controls' texts so.
 void InstallGlyphFallback();
+// Standard icons the style makes on first use rather than when asked for
+// (a tool bar's overflow button), and such an icon around the style's own.
+bool IsDeferredStandardIcon(QStyle::StandardPixmap icon);
+QIcon DeferredStandardIcon(std::function<QIcon()> make);
 }  // namespace ui_detail

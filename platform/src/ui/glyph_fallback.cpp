@@ -131,6 +131,17 @@ QList<QTextLayout::FormatRange> SubstitutesOf(const QFont& font, const QString& 
 
 class GlyphFallbackStyle : public QProxyStyle {
 public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (!ui_detail::IsDeferredStandardIcon(icon)) return QProxyStyle::standardIcon(icon, option, widget);
+        // The option (its layout direction) is kept; the widget is not asked
+        // of these icons and may be gone by the time one is drawn.
+        const QStyleOption kept = option ? *option : QStyleOption();
+        const bool hasOption = option != nullptr;
+        return ui_detail::DeferredStandardIcon([this, icon, kept, hasOption] {
+            return QProxyStyle::standardIcon(icon, hasOption ? &kept : nullptr, nullptr);
+        });
+    }
+
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override {
         if (!ui_detail::DrawTextWithFallback(painter, rect, flags, text, textRole == QPalette::NoRole

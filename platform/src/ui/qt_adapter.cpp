@@ -1,6 +1,8 @@
 // The Qt adapter's view of windows, fonts, colours and contexts.
 #include "platform/ui/qt_adapter.h"
 
+#include <QFileInfo>
+
 #include "gdi_impl.h"
 #include "ui_thread.h"
 #include "wnd_impl.h"
@@ -18,6 +20,20 @@ void AttachPainter(CDC& dc, QPainter* painter) { dc.GetImpl()->painter = painter
 const QImage* ImageOf(const CBitmap& bitmap) {
     HBITMAP h = bitmap.GetSafeHandle();
     return h ? &h->Image() : nullptr;
+}
+
+}  // namespace uiqt
+
+namespace uiqt {
+
+std::unique_ptr<QImageReader> OpenImageFile(const QString& path) {
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!format.isEmpty()) {
+        auto named = std::make_unique<QImageReader>(path, format);
+        named->setAutoDetectImageFormat(false);
+        if (named->canRead()) return named;
+    }
+    return std::make_unique<QImageReader>(path);
 }
 
 }  // namespace uiqt

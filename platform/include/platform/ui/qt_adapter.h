@@ -5,8 +5,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QWidget>
+
+#include <memory>
 
 #include "platform/ui/gdi.h"
 #include "platform/ui/wnd.h"
@@ -21,5 +24,9 @@ COLORREF ColorRefOf(const QColor& color);
 // A CDC drawing with an existing painter (printing, print preview).
 void AttachPainter(CDC& dc, QPainter* painter);
 const QImage* ImageOf(const CBitmap& bitmap);
+// A reader of a picture file in the format its name says.  A reader left to
+// find the format asks every installed picture-format plug-in, loading each
+// of them; only a file its name misdescribes gets such a reader.
+std::unique_ptr<QImageReader> OpenImageFile(const QString& path);
 
 }  // namespace uiqt
