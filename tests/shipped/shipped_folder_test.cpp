@@ -380,6 +380,10 @@ std::string LoadFaults(const fs::path& folder, const fs::path& scratch) {
             const std::string name = fs::path(path).filename().string();
             judge("Korvane (running)", name, path);
             if (name.starts_with("libkorvane")) korvaneLibraries.insert(name);
+            // Printing and the picture-format plug-ins load with the pages
+            // that print or show such pictures, not while the program starts.
+            if (path.find("/imageformats/") != std::string::npos || name.starts_with("libQt6PrintSupport"))
+                faults += "the program loaded " + name + " at start\n";
         }
     }
     if (korvaneLibraries != std::set<std::string>{"libkorvane_platform.so", "libkorvane_ui.so"})

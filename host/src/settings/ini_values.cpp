@@ -23,6 +23,8 @@ std::size_t ReplaceEscapedNewlines(std::string& text)
 
 std::string CutToFileBytes(std::string_view utf8, std::size_t maxFileBytes)
 {
+    // No byte costs more than two in the file: a short text is whole.
+    if (utf8.size() * 2 <= maxFileBytes) return std::string(utf8);
     std::size_t fileBytes = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -18,6 +19,12 @@
 #include <functional>
 
 // A combo box that tells before its list drops down.
+//
+// A font change makes a combo box build its drop-down list (a view, its
+// scroll bars and a frame) only to hand the list the font, and every page
+// gives its combo boxes the page font when it is made, for lists that mostly
+// never drop down.  While the list is not built, the font reaches it when it
+// first drops down.
 class KComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -26,12 +33,32 @@ public:
     std::function<void()> onCloseUp;
     void showPopup() override {
         if (onDropDown) onDropDown();
+        if (listFontPending_) {
+            listFontPending_ = false;
+            QEvent fontChange(QEvent::FontChange);
+            QComboBox::changeEvent(&fontChange);
+        }
         QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
         if (onCloseUp) onCloseUp();
     }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange && !ListBuilt()) {
+            listFontPending_ = true;
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    // The list's frame is the combo box's only frame child.
+    bool ListBuilt() const { return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly) != nullptr; }
+    bool listFontPending_ = false;
 };
 
 // Tabs over a panel; owners place child dialogs in the panel.

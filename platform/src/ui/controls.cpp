@@ -24,6 +24,34 @@ QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 std::string FromQt(const QString& s) { return s.toUtf8().toStdString(); }
 
 // Places items in sorted order when the box sorts (CBS_SORT / LBS_SORT).
+// A picture given to a static that is not on the screen is decoded when the
+// static first shows or is drawn: a page sets up the pictures of every page
+// it may show, and most of them are never shown.
+class PictureOnFirstShow : public QObject {
+public:
+    PictureOnFirstShow(QLabel* label, GdiBitmap::Picture picture) : QObject(label), picture_(std::move(picture)) {
+        setObjectName(kName);
+        label->installEventFilter(this);
+    }
+    static void Cancel(QLabel* label) {
+        if (auto* waiting = label->findChild<PictureOnFirstShow*>(kName, Qt::FindDirectChildrenOnly)) delete waiting;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Paint) return false;
+        auto* label = static_cast<QLabel*>(watched);
+        label->removeEventFilter(this);
+        label->setPixmap(QPixmap::fromImage(picture_.Decode()));
+        setObjectName(QString());
+        deleteLater();
+        return false;   // the label draws the picture it now has
+    }
+
+private:
+    static constexpr const char* kName = "korvane_picture_on_first_show";
+    GdiBitmap::Picture picture_;
+};
+
 int SortedIndex(const QStringList& items, const QString& text) {
     int i = 0;
     while (i < items.size() && QString::compare(items[i], text, Qt::CaseInsensitive) <= 0) ++i;
@@ -57,8 +85,16 @@ HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
     HBITMAP old = Impl()->bitmap;
     Impl()->bitmap = bitmap;
     if (auto* label = WidgetAs<QLabel>(this)) {
-        if (bitmap) label->setPixmap(QPixmap::fromImage(bitmap->Image()));
-        else label->clear();
+        PictureOnFirstShow::Cancel(label);
+        GdiBitmap::Picture picture = bitmap ? bitmap->Snapshot() : GdiBitmap::Picture{};
+        if (!bitmap) {
+            label->clear();
+        } else if (picture.Decoded() || label->isVisible()) {
+            label->setPixmap(QPixmap::fromImage(bitmap->Image()));
+        } else {
+            label->clear();
+            new PictureOnFirstShow(label, std::move(picture));
+        }
     }
     return old;
 }

@@ -130,18 +130,21 @@ int CFont::GetLogFont(LOGFONT* lf) const {
 HFONT CFont::GetSafeHandle() const { return data_->valid ? data_.get() : nullptr; }
 CFont* CFont::FromHandle(HFONT font) { return font ? font->owner : nullptr; }
 
+QImage GdiBitmap::Picture::Decode() const {
+    if (Decoded()) return image;
+    QImage decoded;
+    // A file that passed its header check but fails to decode draws as
+    // nothing, at the size the page laid out for it.
+    if (uiqt::OpenImageFile(path)->read(&decoded)) return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
 const QImage& GdiBitmap::Image() const {
     std::lock_guard hold(lock_);
     if (!pending_.isEmpty()) {
-        QImage decoded;
-        // A file that passed its header check but fails to decode draws as
-        // nothing, at the size the page laid out for it.
-        if (uiqt::OpenImageFile(pending_)->read(&decoded))
-            image_ = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        else {
-            image_ = QImage(pendingSize_, QImage::Format_ARGB32_Premultiplied);
-            image_.fill(Qt::transparent);
-        }
+        image_ = Picture{{}, pending_, pendingSize_}.Decode();
         pending_.clear();
     }
     return image_;

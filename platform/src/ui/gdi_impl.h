@@ -48,6 +48,20 @@ struct GdiBitmap {
         std::lock_guard hold(lock_);
         return pending_.isEmpty() ? image_.size() : pendingSize_;
     }
+    // The bitmap as it stands, for a control that shows it later: the pixels
+    // when decoded, else the file to decode them from.  It does not refer to
+    // the bitmap, which its owner may delete or load anew meanwhile.
+    struct Picture {
+        QImage image;
+        QString path;
+        QSize size;
+        bool Decoded() const { return path.isEmpty(); }
+        QImage Decode() const;
+    };
+    Picture Snapshot() const {
+        std::lock_guard hold(lock_);
+        return {image_, pending_, pendingSize_};
+    }
 
 private:
     mutable std::mutex lock_;   // a paint and a worker's measurement may meet
