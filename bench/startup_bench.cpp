@@ -182,7 +182,7 @@ void BM_StartWithPageLoaded(benchmark::State& state) {
     state.counters["bare_peak_MiB"] = barePeak;
     state.counters["peak_ratio"] = peak / barePeak;
 }
-BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 BENCHMARK(BM_StartWithPageLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -48,8 +48,11 @@ DictStatus TextDictionary::LoadRecords(const std::vector<std::string>& records)
     std::size_t i = 2;
     bool lastHasChinese = true;
     bool lastHasEnglish = true;
-    std::string lastChinese;
-    std::string lastEnglish;
+    const std::size_t before = entries_.size();
+    const std::size_t coming = records.size() > i ? (records.size() - i + 2) / 3 : 0;
+    entries_.reserve(entries_.size() + coming);
+    keyOrder_.reserve(keyOrder_.size() + coming);
+    firstIndex_.reserve(firstIndex_.size() + coming);
     while (i < records.size()) {
         const std::string& key = records[i];
         lastHasChinese = i + 1 < records.size();
@@ -57,8 +60,6 @@ DictStatus TextDictionary::LoadRecords(const std::vector<std::string>& records)
         Entry entry;
         if (lastHasChinese) entry.chinese = records[i + 1];
         if (lastHasEnglish) entry.english = records[i + 2];
-        lastChinese = entry.chinese;
-        lastEnglish = entry.english;
         firstIndex_.emplace(key, entries_.size());
         keyOrder_.push_back(key);
         entries_.push_back(std::move(entry));
@@ -66,8 +67,10 @@ DictStatus TextDictionary::LoadRecords(const std::vector<std::string>& records)
     }
 
     if (keyOrder_.empty() || keyOrder_.back() != kEndKey) return DictStatus::BadCheck1;
-    if (!lastHasChinese || lastChinese != kEndChinese) return DictStatus::BadCheck2;
-    if (!lastHasEnglish || lastEnglish != kEndEnglish) return DictStatus::BadCheck3;
+    // The end check reads this call's last entry (none: empty texts).
+    const Entry last = entries_.size() > before ? entries_.back() : Entry{};
+    if (!lastHasChinese || last.chinese != kEndChinese) return DictStatus::BadCheck2;
+    if (!lastHasEnglish || last.english != kEndEnglish) return DictStatus::BadCheck3;
     return DictStatus::Loaded;
 }
 
