@@ -68,7 +68,8 @@ DictStatus TextDictionary::LoadRecords(const std::vector<std::string>& records)
 
     if (keyOrder_.empty() || keyOrder_.back() != kEndKey) return DictStatus::BadCheck1;
     // The end check reads this call's last entry (none: empty texts).
-    const Entry last = entries_.size() > before ? entries_.back() : Entry{};
+    static const Entry kNone;
+    const Entry& last = entries_.size() > before ? entries_.back() : kNone;
     if (!lastHasChinese || last.chinese != kEndChinese) return DictStatus::BadCheck2;
     if (!lastHasEnglish || last.english != kEndEnglish) return DictStatus::BadCheck3;
     return DictStatus::Loaded;

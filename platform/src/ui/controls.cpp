@@ -23,7 +23,6 @@ namespace {
 QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string FromQt(const QString& s) { return s.toUtf8().toStdString(); }
 
-// Places items in sorted order when the box sorts (CBS_SORT / LBS_SORT).
 // A picture given to a static that is not on the screen is decoded when the
 // static first shows or is drawn: a page sets up the pictures of every page
 // it may show, and most of them are never shown.
@@ -52,6 +51,7 @@ private:
     GdiBitmap::Picture picture_;
 };
 
+// Places items in sorted order when the box sorts (CBS_SORT / LBS_SORT).
 int SortedIndex(const QStringList& items, const QString& text) {
     int i = 0;
     while (i < items.size() && QString::compare(items[i], text, Qt::CaseInsensitive) <= 0) ++i;

@@ -22,10 +22,6 @@ const QImage* ImageOf(const CBitmap& bitmap) {
     return h ? &h->Image() : nullptr;
 }
 
-}  // namespace uiqt
-
-namespace uiqt {
-
 std::unique_ptr<QImageReader> OpenImageFile(const QString& path) {
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (!format.isEmpty()) {
