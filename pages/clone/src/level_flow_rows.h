@@ -125,27 +125,4 @@ inline WriteGroup Written(WriteProgram program) { return WriteGroup{{WriteStage{
 
 inline ReadProgram Reads(std::vector<ReadStep> steps) { return ReadProgram{std::move(steps), -1, 0, 0}; }
 
-// The dialog's captions of these pages: the group labels (with their keys)
-// and the section labels given, then the controls every clone page has.
-inline std::vector<Variant::Caption> Captions(std::vector<Variant::Caption> own) {
-    const std::vector<Variant::Caption> common{
-        {13029, "read"},
-        {13069, "write"},
-        {13036, "read_from_transmitter", true},
-        {13038, "clone_to_new_one", true},
-        {13006, "select_all"},
-        {13001, "read_transmitter"},
-        {13030, "read_and_save"},
-        {13031, "read_from_file"},
-        {13021, "write"},
-        {13043, "note_read_transmitter"},
-        {13040, "note_read_save"},
-        {13041, "note_read_file"},
-        {13042, "note_write_to_new_one"},
-        {3016, "enter_failed"},
-        {3015, "resend"}};
-    own.insert(own.end(), common.begin(), common.end());
-    return own;
-}
-
 }  // namespace clonepage::level_flow

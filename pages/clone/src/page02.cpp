@@ -383,29 +383,14 @@ Variant Make() {
     v.sections = {{13016, 60, "传感器配置:"}, {13025, 96, nullptr},  {13017, 103, "制造商校准:"},
                   {13026, 157, nullptr},     {13018, 164, "出厂设置:"}, {13027, 200, nullptr},
                   {13019, 207, "温度表设置:"}};
-    v.captions = {{13070, "range"},
-                  {13071, "snsr_config"},
-                  {13074, "user_trim"},
-                  {13075, "basic_set"},
-                  {13076, "informations"},
-                  {13029, "read"},
-                  {13069, "write"},
-                  {13016, "snsr_config", true},
-                  {13017, "manu_trim", true},
-                  {13018, "factory_set", true},
-                  {13036, "read_from_transmitter", true},
-                  {13038, "clone_to_new_one", true},
-                  {13006, "select_all"},
-                  {13001, "read_transmitter"},
-                  {13030, "read_and_save"},
-                  {13031, "read_from_file"},
-                  {13021, "write"},
-                  {13043, "note_read_transmitter"},
-                  {13040, "note_read_save"},
-                  {13041, "note_read_file"},
-                  {13042, "note_write_to_new_one"},
-                  {3016, "enter_failed"},
-                  {3015, "resend"}};
+    v.captions = WithCommonCaptions({{13070, "range"},
+                                      {13071, "snsr_config"},
+                                      {13074, "user_trim"},
+                                      {13075, "basic_set"},
+                                      {13076, "informations"},
+                                      {13016, "snsr_config", true},
+                                      {13017, "manu_trim", true},
+                                      {13018, "factory_set", true}});
     return v;
 }
 

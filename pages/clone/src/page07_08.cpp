@@ -291,15 +291,15 @@ Variant Make(const Page& p) {
     } else {
         v.rows.push_back({13003, 78});
     }
-    v.captions = {{13070, "range"},       {13072, "linearization"},  {13073, "temp_comp"},
-                  {13074, "user_trim"},   {13075, "basic_set"},      {13076, "informations"},
-                  {13016, "snsr_config", true}, {13017, "manu_trim", true}, {13018, "factory_set", true},
-                  {13029, "read"},        {13069, "write"},          {13006, "select_all"},
-                  {13001, "read_transmitter"}, {13030, "read_and_save"}, {13031, "read_from_file"},
-                  {13021, "write"},       {13043, "note_read_transmitter"}, {13040, "note_read_save"},
-                  {13041, "note_read_file"}, {13042, "note_write_to_new_one"}, {3016, "enter_failed"},
-                  {3015, "resend"},       {13036, "read_from_transmitter", true},
-                  {13038, "clone_to_new_one", true}};
+    v.captions = WithCommonCaptions({{13070, "range"},
+                                      {13072, "linearization"},
+                                      {13073, "temp_comp"},
+                                      {13074, "user_trim"},
+                                      {13075, "basic_set"},
+                                      {13076, "informations"},
+                                      {13016, "snsr_config", true},
+                                      {13017, "manu_trim", true},
+                                      {13018, "factory_set", true}});
     if (p.seven) {
         v.captions.push_back({13077, "custom_func"});
         v.captions.push_back({13019, "ext_func", true});

@@ -133,19 +133,16 @@ Variant Make() {
     v.pvUnits = {49, 48, 45, 44, 47, 253};
     v.rows = {{13000, 60}, {13002, 90}, {13004, 108}, {13008, 138}, {13007, 156}, {13009, 186}};
     v.sections = page09_10::Sections({60, 90, 138, 186}, "传感器配置:", "制造商校准:", "出厂设置:", "附加功能:");
-    v.captions = {{13070, "range"},         {13072, "linearization"},
-                  {13074, "temp_comp"},     {13075, "basic_set"},
-                  {13076, "informations"},  {13077, "custom_func"},
-                  {13016, "snsr_config", true}, {13017, "manu_trim", true},
-                  {13018, "factory_set", true}, {13019, "ext_func", true},
-                  {13029, "read"},          {13069, "write"},
-                  {13006, "select_all"},    {13001, "read_transmitter"},
-                  {13030, "read_and_save"}, {13031, "read_from_file"},
-                  {13021, "write"},         {13043, "note_read_transmitter"},
-                  {13040, "note_read_save"}, {13041, "note_read_file"},
-                  {13042, "note_write_to_new_one"}, {3016, "enter_failed"},
-                  {3015, "resend"},         {13036, "read_from_transmitter", true},
-                  {13038, "clone_to_new_one", true}};
+    v.captions = WithCommonCaptions({{13070, "range"},
+                                      {13072, "linearization"},
+                                      {13074, "temp_comp"},
+                                      {13075, "basic_set"},
+                                      {13076, "informations"},
+                                      {13077, "custom_func"},
+                                      {13016, "snsr_config", true},
+                                      {13017, "manu_trim", true},
+                                      {13018, "factory_set", true},
+                                      {13019, "ext_func", true}});
     // The temperature compensation's label sits where the user trim's is on
     // the pressure pages and toggles nothing.
     v.inertLabels = {13074};

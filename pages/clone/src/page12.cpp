@@ -162,7 +162,7 @@ Variant Make() {
     v.rows = {{13003, 60}, {13002, 78}, {13000, 96}, {13004, 121}, {13005, 146}, {13008, 164}};
     v.sections = {{13016, 60, "传感器配置:"}, {13025, 114, nullptr}, {13017, 121, "用户校准:"},
                   {13026, 139, nullptr},     {13018, 146, "出厂设置:"}};
-    v.captions = Captions({{13071, "magnet_characteristic"},
+    v.captions = WithCommonCaptions({{13071, "magnet_characteristic"},
                            {13016, "snsr_config", true},
                            {13017, "user_trim", true},
                            {13018, "factory_set", true},

@@ -140,7 +140,7 @@ Variant Make() {
     v.rows = {{13003, 60}, {13002, 78}, {13004, 103}, {13005, 128}, {13008, 146}};
     v.sections = {{13016, 60, "传感器配置:"}, {13025, 96, nullptr}, {13017, 103, "流量校准:"},
                   {13026, 121, nullptr},     {13018, 128, "出厂设置:"}};
-    v.captions = Captions({{13071, "flow_characteristic"},
+    v.captions = WithCommonCaptions({{13071, "flow_characteristic"},
                            {13016, "snsr_config", true},
                            {13017, "flow_trim", true},
                            {13018, "factory_set", true},

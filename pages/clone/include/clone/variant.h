@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -425,5 +426,28 @@ const Variant& ClonePage12();
 const Variant& ClonePage01();
 const Variant& ClonePage11();
 const Variant& ClonePage13();
+
+// A page's own captions (its group and section labels), then the controls'
+// captions every clone page's dialog has.
+inline std::vector<Variant::Caption> WithCommonCaptions(std::vector<Variant::Caption> own) {
+    const Variant::Caption common[] = {
+        {13029, "read"},
+        {13069, "write"},
+        {13036, "read_from_transmitter", true},
+        {13038, "clone_to_new_one", true},
+        {13006, "select_all"},
+        {13001, "read_transmitter"},
+        {13030, "read_and_save"},
+        {13031, "read_from_file"},
+        {13021, "write"},
+        {13043, "note_read_transmitter"},
+        {13040, "note_read_save"},
+        {13041, "note_read_file"},
+        {13042, "note_write_to_new_one"},
+        {3016, "enter_failed"},
+        {3015, "resend"}};
+    own.insert(own.end(), std::begin(common), std::end(common));
+    return own;
+}
 
 }  // namespace clonepage
