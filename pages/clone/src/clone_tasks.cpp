@@ -264,6 +264,7 @@ int CHCloneDlg::WriteAllGroups() {
     page::HostLink& link = Link();
     const Block& block = writeBlock_;
     messageShown_ = false;
+    blockRefused_ = false;
     preparedFrame_.fill(0);
     std::array<std::uint8_t, clone_tasks::kReplySize> reply{};
     // The new transmitter answers at polling address 0.
@@ -339,7 +340,7 @@ int CHCloneDlg::WriteAllGroups() {
     for (std::size_t i = 0; i < variant_.groups.size() && result == 1; ++i)
         if (ticked_[i]) result = WriteGroup(variant_.groups[i], counts);
     link.FinishProgress();
-    if (result != 1) Queue(variant_.texts.failed, MB_ICONHAND);
+    if (result != 1 && !blockRefused_) Queue(variant_.texts.failed, MB_ICONHAND);
     return result;
 }
 

@@ -399,7 +399,8 @@ TEST_F(ClonePage08, AGroupFailingMidRunEndsTheRun) {
 
 // A block the writers cannot take: each check refuses its group before
 // any frame of it, with the check's own text (no caption) and then "send
-// failed"; equal sensor limits after 44 and 35, before 132.
+// failed"; equal or no-number sensor limits before 44, with their message
+// alone (caption "error"): the line did not fail.
 TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -420,8 +421,8 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
         {kTempBox, {{240 + 12 + 4, Le(120.0f)}}, "err_temptrim_coll_press_unreasonable", {}},
         {kTrimBox, {{336, {6}}}, "err_user_pts_unreason", {}},
         {kTrimBox, {{360 + 4, Le(11.0f)}}, "err_usertrim_calib_press_unreasonable", {}},
-        {kRangeBox, {{488, Le(5.0f)}, {492, Le(5.0f)}}, "err_snsr_data", {44, 35}},
-        {kRangeBox, {{488, Bytes{0, 0, 0xC0, 0x7F}}}, "err_snsr_data", {44, 35}},
+        {kRangeBox, {{488, Le(5.0f)}, {492, Le(5.0f)}}, "err_snsr_data", {}},
+        {kRangeBox, {{488, Bytes{0, 0, 0xC0, 0x7F}}}, "err_snsr_data", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -436,10 +437,11 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
         Frames();
         Press(kWrite);
         const std::vector<Box> boxes = Boxes();
-        ASSERT_EQ(boxes.size(), 3u);
+        const bool range = c.box == kRangeBox;
+        ASSERT_EQ(boxes.size(), range ? 2u : 3u);
         EXPECT_EQ(boxes[1].text, Dict(c.key));
-        EXPECT_EQ(boxes[1].caption, c.box == kRangeBox ? Dict("error") : "");
-        EXPECT_EQ(boxes[2].text, Dict("send_failed"));
+        EXPECT_EQ(boxes[1].caption, range ? Dict("error") : "");
+        if (!range) EXPECT_EQ(boxes[2].text, Dict("send_failed"));
         std::vector<int> commands = Commands(Frames());
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(std::vector<int>(commands.begin() + 2, commands.end()), c.commands);
@@ -448,7 +450,7 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
 
 // The sensor limits are sent in kilopascal, converted from the range unit
 // by the page's own factors; a unit without a usable factor (253 with a
-// custom factor of 0) sends no 132 and says so once.
+// custom factor of 0) sends nothing of the range and says so alone.
 TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     uitest::FileDialogRecorder files;
     OpenPage("EN", [](sim::DeviceState& s) {
@@ -477,9 +479,8 @@ TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     Press(kRead);
     Frames();
     Press(kWrite);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor"),
-                                                    Dict("send_failed")}));
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 35}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor")}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
 }
 
 // A write the user declines, and only such a refusal, has every page read
