@@ -82,7 +82,9 @@ int CHCloneDlg::RunPageTask(int taskId) {
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
+        // A failed read writes no file, and says so as the read does.
+        if (readResult_ != 1) Queue(ReadFailedText(), MB_ICONHAND);
+        else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             Queue(FormatPath(variant_.texts.fileOpenFailed, savePath_), Say(variant_.texts.fileOpenFailed).second,
                   MB_ICONHAND);
             savePath_.clear();   // no file to show
