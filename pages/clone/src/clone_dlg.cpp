@@ -409,19 +409,16 @@ void CHCloneDlg::OnReadAndSaveClicked() {
     const std::string folder = page::GetProgramDir() + "CloneFiles";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    FileDialogRequest request;
-    request.open = false;
-    request.owner = GetSafeHwnd();
-    request.filter = "*.cf7|*.cf7||";
-    request.initialFolder = folder;
-    request.fileName = variant_.fileNameFormat != nullptr
-                           ? korvane::CheckedFormat(variant_.fileNameFormat, {static_cast<int>(id & 0xFFFFFFu)})
-                       : variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
-                                                       : std::string(variant_.modelText);
-    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    const auto path = ShowFileDialog(request);
-    if (!path) return;
-    savePath_ = *path;
+    const std::string name = variant_.fileNameFormat != nullptr
+                                 ? korvane::CheckedFormat(variant_.fileNameFormat, {static_cast<int>(id & 0xFFFFFFu)})
+                             : variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
+                                                             : std::string(variant_.modelText);
+    // A name typed without the extension gets it: the open dialog lists
+    // only clone files.
+    CFileDialog dialog(FALSE, "cf7", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "*.cf7|*.cf7||", this);
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    if (dialog.DoModal() != IDOK) return;
+    savePath_ = dialog.GetPathName();
     ticked_.assign(variant_.groups.size(), false);
     for (std::size_t i = 0; i < variant_.groups.size(); ++i) ticked_[i] = Ticked(variant_.groups[i]);
     StartPageJob(kTaskReadAndSave);
@@ -607,8 +604,13 @@ void CHCloneDlg::OnJobDone(int taskId, LPARAM result) {
     case kTaskReadClone:
     case kTaskReadAndSave:
         blockValid_.store(readResult_ == 1 || (blockValid_.load() && readResult_ < 0));
-        if (readResult_ == 1)
-            SetDlgItemText(kPath, taskId == kTaskReadAndSave && variant_.keepSavedPath ? savePath_.c_str() : "");
+        if (readResult_ == 1) {
+            const bool keep = taskId == kTaskReadAndSave && variant_.keepSavedPath;
+            SetDlgItemText(kPath, keep ? savePath_.c_str() : "");
+            // The caret after the path's end, so its file name is what shows.
+            if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kPath)); edit != nullptr && keep)
+                edit->SetSel(static_cast<int>(savePath_.size()), static_cast<int>(savePath_.size()));
+        }
         if (readResult_ >= 0) ApplyWriteProtect();
         break;
     default: break;

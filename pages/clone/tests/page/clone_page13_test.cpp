@@ -71,6 +71,7 @@ TEST_F(ClonePage13, TheBlockHoldsEveryFieldAtItsOffset) {
     // The H518 header, as the page has always written it.
     EXPECT_EQ(std::string(file.begin(), file.begin() + 24), std::string("TORVAX H518 Clone File.") + '\0');
     EXPECT_EQ(files.Requests().front().fileName, "H6137-" + std::to_string(lvl::kH6137DeviceId));
+    EXPECT_EQ(Text(kPath), Dir() + "/all.cf7");
     struct Field {
         std::size_t offset;
         Bytes bytes;
