@@ -425,7 +425,10 @@ void CHCloneDlg::OnReadAndSaveClicked() {
 }
 
 // Every refusal comes before the job: nothing is sent and the host is not
-// made busy for a block that may not be written.
+// made busy for a block that may not be written.  Past the check of the
+// read pictures the write has begun: ClonePage02 to 06 then have every page
+// read its data afresh however it ends, the later pages only when the
+// engineer declines (or the write succeeds, CloneToNewTransmitter).
 void CHCloneDlg::OnWriteClicked() {
     if (Job().IsBusy()) return;
     page::HostLink& link = Link();
@@ -441,12 +444,15 @@ void CHCloneDlg::OnWriteClicked() {
             return;
         }
     }
+    auto refused = [&](bool declined) {
+        if (variant_.driver == nullptr || declined) link.BroadcastInvalidate();
+    };
     ticked_.assign(variant_.groups.size(), false);
     bool any = false;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i) any = (ticked_[i] = Ticked(variant_.groups[i])) || any;
     if (!any) {
         Show(variant_.texts.nothingToWrite, MB_ICONHAND);
-        return;
+        return refused(false);
     }
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
@@ -455,23 +461,19 @@ void CHCloneDlg::OnWriteClicked() {
         const std::string caption = t.literal ? t.caption : link.GetLangText(t.caption);
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(format, {static_cast<unsigned>(refusal->value)}).c_str(),
                      caption.c_str(), MB_ICONHAND);
-        return;
+        return refused(false);
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
-        return;
+        return refused(false);
     }
     // A group the page has no writer for is refused, never reported written.
     for (std::size_t i = 0; i < variant_.groups.size(); ++i)
         if (ticked_[i] && variant_.groups[i].write.stages.empty() && variant_.groups[i].write.range == nullptr) {
             Show(PageText{"err_clone_group_not_writable", "error"}, MB_ICONHAND);
-            return;
+            return refused(false);
         }
-    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) {
-        // The later pages count a declined write as done: every page reads its data afresh.
-        if (variant_.driver != nullptr) link.BroadcastInvalidate();
-        return;
-    }
+    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return refused(true);
     writeBlock_ = std::move(block);
     StartPageJob(kTaskWriteClone);
 }

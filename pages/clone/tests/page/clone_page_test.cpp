@@ -415,6 +415,49 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
     }
 }
 
+// A write past the check of the read pictures has every page read its data
+// afresh, however it ends: refused, declined or sent.  A ticked group not
+// read stops it before that.  Entering the page again shows it: the enter
+// reads what it reads on a first entry, or nothing.
+TEST_F(ClonePage, EveryWriteAfterThePicturesCheckHasThePagesReadAfresh) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    Bytes file = ReadAndSave(Dir() + "/afresh.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    file[43 + 14] = 0x3E;   // another manufacturer
+    Reseal(file, kBlockSize);
+    WriteWhole(Dir() + "/other.cf7", file);
+    Frames();
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool afresh;
+    };
+    const std::vector<Case> cases{
+        {"group not read", [&] { Tick({kRangeBox, kInfoBox}); Press(kWrite); }, false},
+        {"nothing ticked", [&] { Tick({}); Press(kWrite); }, true},
+        {"declined", [&] { Tick({kRangeBox}); Press(kWrite, IDNO); }, true},
+        {"block refused",
+         [&] {
+             files.Answer(Dir() + "/other.cf7");
+             Press(kReadFile);
+             Tick({kRangeBox});
+             Press(kWrite);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        ASSERT_EQ(BoxTexts().size(), 1u) << c.name;
+        EXPECT_TRUE(Frames().empty()) << c.name;
+        pages_.OnMenuItemChosen(korvane::kSelectRoot);
+        Enter();
+        Settle();
+        EXPECT_EQ(ReadFrames(), c.afresh ? enterFrames_ : std::vector<Frame>{}) << c.name;
+    }
+}
+
 TEST_F(ClonePage, AnotherKindOfTransmitterIsRefusedBeforeAnyWriteFrame) {
     uitest::FileDialogRecorder files;
     OpenPage();
