@@ -148,10 +148,12 @@ public:
         XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
         XSync(display_, False);
     }
-    void Button(int x, int y, unsigned button) {
+    void Button(int x, int y, unsigned button, int clicks = 1) {
         MoveTo(x, y);
-        XTestFakeButtonEvent(display_, button, True, CurrentTime);
-        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        for (int i = 0; i < clicks; ++i) {
+            XTestFakeButtonEvent(display_, button, True, CurrentTime);
+            XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        }
         XSync(display_, False);
     }
     void Key(KeySym sym, bool shift = false, bool control = false) {
@@ -619,6 +621,8 @@ bool ProgramOnDisplay::WaitForFocus(unsigned long window) {
 }
 
 void ProgramOnDisplay::ClickAt(int x, int y) { screen_->Button(x, y, 1); }
+
+void ProgramOnDisplay::DoubleClickAt(int x, int y) { screen_->Button(x, y, 1, 2); }
 
 void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {
     for (int i = 0; i < notches; ++i) screen_->Button(x, y, button);

@@ -148,6 +148,8 @@ protected:
     void Retype(int id, const std::string& text);
     // A left click at a screen point.
     void ClickAt(int x, int y);
+    // Two left clicks at once: a double-click.
+    void DoubleClickAt(int x, int y);
     // Turns the mouse wheel `notches` steps with the pointer at a screen
     // point: X wheel buttons 4 up, 5 down, 6 left, 7 right.
     void WheelAt(int x, int y, unsigned button, int notches = 1);

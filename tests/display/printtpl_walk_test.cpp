@@ -145,7 +145,27 @@ TEST_F(PrintTemplateWalk, FillEvaluateAndWriteTheReport) {
         },
         "the tabs in view");
     const display_test::Control tabs = WaitForControl(kTabs);
-    ClickAt(tabs.rect.x + 100, tabs.rect.y + 10);
+    // The wheel over the row of tabs, which has not the focus, chooses no
+    // other form: it scrolls the view, as anywhere else on the page.
+    WheelAt(tabs.rect.x + 40, tabs.rect.y + 10, 5);
+    const WindowMap turned = WaitForMap(
+        [&](const WindowMap& m) {
+            for (const auto& c : m.controls)
+                if (c.id == kForm1Heading || (c.id == kTabs && c.rect.y != tabs.rect.y)) return true;
+            return false;
+        },
+        "the wheel over the tabs taken");
+    EXPECT_FALSE(turned.Find(kForm1Heading, {}).has_value()) << "the wheel chose the second form";
+    WheelAt(tabs.visible.CentreX(), tabs.visible.CentreY(), 4, 2);
+    WaitForMap(
+        [&](const WindowMap& m) {
+            for (const auto& c : m.controls)
+                if (c.id == kTabs && c.rect.y == tabs.rect.y) return true;
+            return false;
+        },
+        "the tabs back in view");
+    const display_test::Control row = WaitForControl(kTabs);
+    ClickAt(row.rect.x + 100, row.rect.y + 10);
     WaitForMap([](const WindowMap& m) { for (const auto& c : m.controls)
             if (c.id == kForm1Heading) return true;
         return false; }, "form 1 shown");

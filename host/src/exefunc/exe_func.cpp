@@ -228,7 +228,10 @@ int CExeFuncHost::CopyText(int code, const void* in, int inLen, void* out, int o
 // --- the menu library's callbacks -------------------------------------------
 
 int CExeFuncHost::MenuDllSendCommand(int command) {
-    const bool setBusy = !RunsWithoutBusy(command);
+    // Within a stretch that already holds the host busy (the library reads
+    // the page being entered) the command leaves the state alone: the
+    // library's whole sequence is busy, not each command of it.
+    const bool setBusy = !RunsWithoutBusy(command) && !busy_.IsBusy();
     if (setBusy) busy_.SetBusy();
     // The link runs one transaction at a time whichever thread asks, so a
     // command the library polls without the busy state cannot interleave

@@ -26,7 +26,7 @@
 KTabControl::KTabControl(QWidget* parent) : QWidget(parent) {
     panel = new QFrame(this);
     static_cast<QFrame*>(panel)->setFrameShape(QFrame::StyledPanel);
-    bar = new QTabBar(this);
+    bar = new KTabBar(this);
     bar->setDrawBase(false);
     bar->setExpanding(false);
     Layout();

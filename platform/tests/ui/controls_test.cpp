@@ -1,5 +1,6 @@
 // The controls' own behaviour: item data, selection notifications, edit
 // styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,11 +77,11 @@ public:
         }
         return CDialog::OnNotify(w, l, result);
     }
-    // Swallows left-button presses in pre-translation, as a pane does while
+    // Swallows these mouse messages in pre-translation, as a pane does while
     // the program is busy.
-    bool swallowPresses = false;
+    std::vector<UINT> swallow;
     BOOL PreTranslateMessage(MSG* msg) override {
-        if (swallowPresses && msg->message == WM_LBUTTONDOWN) return TRUE;
+        if (std::find(swallow.begin(), swallow.end(), msg->message) != swallow.end()) return TRUE;
         return CDialog::PreTranslateMessage(msg);
     }
     int Count(UINT code, int id) const {
@@ -345,14 +346,23 @@ TEST_F(ControlsTest, TreeHighlightsOnALabelOnlyAndASwallowedPressClicksNothing) 
     uitest::LeftClickAt(&tree, label.CenterPoint());
     EXPECT_EQ(tree.GetSelectedItem(), page1);
 
-    dlg.swallowPresses = true;
+    dlg.swallow = {WM_LBUTTONDOWN};
     CRect other;
     ASSERT_TRUE(tree.GetItemRect(page0, &other, TRUE));
     const int clicks = dlg.Count(NM_CLICK, kTree);
     uitest::LeftClickAt(&tree, other.CenterPoint());
     EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks) << "the release of a swallowed press";
     EXPECT_EQ(tree.GetSelectedItem(), page1);
-    dlg.swallowPresses = false;
+
+    // A release is offered too: one swallowed completes no click, though
+    // its press went through.
+    dlg.swallow.clear();
+    uitest::LeftButtonAt(&tree, other.CenterPoint(), true);
+    dlg.swallow = {WM_LBUTTONUP};
+    uitest::LeftButtonAt(&tree, other.CenterPoint(), false);
+    EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks) << "a swallowed release";
+
+    dlg.swallow.clear();
     uitest::LeftClickAt(&tree, other.CenterPoint());
     EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks + 1);
     EXPECT_EQ(tree.GetSelectedItem(), page0);
@@ -373,22 +383,27 @@ TEST_F(ControlsTest, TheWheelChangesAChoiceOnlyWhileTheControlHoldsTheFocus) {
     for (const char* text : {"0", "1", "2", "3", "4"}) combo.AddString(text);
     combo.SetCurSel(2);
     for (const char* text : {"a", "b", "c"}) tab.InsertItem(tab.GetItemCount(), text);
-    tab.SetCurSel(1);
+    tab.SetCurSel(0);   // the turns below would leave another tab chosen
     dlg.GetDlgItem(kLimited)->SetFocus();   // the dialog gave it to its first control, the combo box
     PumpMessages();
 
     struct Case {
         const char* what;
         CWnd* control;
+        CPoint at;
         std::function<int()> choice;
     };
-    for (const Case& c : {Case{"combo box", &combo, [&] { return combo.GetCurSel(); }},
-                          Case{"tab control", &tab, [&] { return tab.GetCurSel(); }}}) {
-        CRect r;
-        c.control->GetClientRect(&r);
+    CRect comboRect, tabRect, tabsRow;
+    combo.GetClientRect(&comboRect);
+    tab.GetClientRect(&tabRect);
+    ASSERT_TRUE(tab.GetItemRect(1, &tabsRow));
+    for (const Case& c : {Case{"combo box", &combo, comboRect.CenterPoint(), [&] { return combo.GetCurSel(); }},
+                          Case{"tab control", &tab, tabRect.CenterPoint(), [&] { return tab.GetCurSel(); }},
+                          Case{"tab control's row of tabs", &tab, tabsRow.CenterPoint(),
+                               [&] { return tab.GetCurSel(); }}}) {
         const int before = c.choice();
-        uitest::WheelAt(c.control, r.CenterPoint(), -2);
-        uitest::WheelAt(c.control, r.CenterPoint(), 1);
+        uitest::WheelAt(c.control, c.at, -2);
+        uitest::WheelAt(c.control, c.at, 1);
         EXPECT_EQ(c.choice(), before) << c.what << " without the focus";
         EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kLimited)) << c.what << ": the wheel moved the focus";
     }
