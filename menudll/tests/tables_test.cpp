@@ -87,10 +87,10 @@ TEST(H7E2CTables, TextsOfTheTextFile) {
     EXPECT_EQ(GetText("OTHER", "H7E2CSTRING16"), "Not found");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(GetText(kWarnSection, "H7E2CSTRING16"), "Not found");
-    // The shipped file holds the seven texts the pages look up.
+    // The shipped file holds every text the pages look up.
     SetTextFileFolder(KORVANE_RUNTIME_DIR "/");
     for (const char* key : {"H7E2CSTRING1", "H7E2CSTRING2", "H7E2CSTRING16", "H7E2CSTRING17", "H7E2CSTRING18",
-                            "H7E2CSTRING19", "H7E2CSTRING20"})
+                            "H7E2CSTRING19", "H7E2CSTRING20", "H7E2CSTRING21"})
         EXPECT_NE(GetText(kWarnSection, key), "Not found") << key;
     SetTextFileFolder("");
 }
