@@ -589,6 +589,10 @@ TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends
         EXPECT_GE(gapMs, 495.0);
         EXPECT_LE(gapMs, 5000.0);
     }
+    // The host holds its bar full once, when the entry read's three
+    // commands have reached the range announced; the polls after it (range
+    // 0) pass without a hold.
+    EXPECT_EQ(shell_.Pauses(), std::vector<int>{700});
     // Leaving: the worker is gone before the information page's first command.
     Choose(1, 1);
     std::vector<int> sent = Commands();
