@@ -411,8 +411,8 @@ TEST_F(H7E2CCollection, LeavingAfterACollectionRestoresDampingAndFlags) {
     // Leaving: a warning, then damping and flags as found, then the next page.
     Choose(1, 2);
     EXPECT_EQ(Frames(), (FrameList{Damping(2.0f), Flags(0x3D, 0x05), {0, {}}}));
-    EXPECT_EQ(WarningTexts(), Texts{"The collection left the damping and the corrections of the transmitter switched "
-                                    "off.\nThey are restored before the next page opens."});
+    EXPECT_EQ(WarningTexts(), Texts{"The collection left the damping or the corrections of the transmitter switched "
+                                    "off.\nThey are restored now."});
     EXPECT_EQ(DeviceDamping(sim_.StateOf(0)), 2.0f);
     EXPECT_EQ(DeviceFlags(), (Bytes{0x3D, 0x05}));
     Choose(6, 1);

@@ -241,7 +241,10 @@ int CExeFuncHost::MenuDllSendCommand(int command) {
         shell_.SendFrameMessage(kMsgStepProgress);
         const std::intptr_t range = shell_.SendFrameMessage(kMsgGetProgressRange);
         const std::intptr_t position = shell_.SendFrameMessage(kMsgGetProgressPos);
-        if (range <= position) {
+        // The hold ends a sequence the library announced: once its range is
+        // reached the bar is reset to range 0, and the polls and single
+        // commands that follow must not each wait again.
+        if (range > 0 && position >= range) {
             shell_.Pause(kProgressHoldMs);
             shell_.SendFrameMessage(kMsgSetProgressPos, 0);
             shell_.SendFrameMessage(kMsgSetProgressRange, 0);
