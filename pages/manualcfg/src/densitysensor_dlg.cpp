@@ -305,7 +305,9 @@ int CDensityConfigDlg::ReadSettings(int mode) {
         return std::any_of(items.begin(), items.end(), [](const page::CHartItem* i) { return i->IsNotRead(); });
     };
     link.BeginBusy();
-    link.SetProgressRange(13);
+    // Every step the read can take: fourteen requests in a full read with
+    // an output other than frequency; the entry read never sends '8' twice.
+    link.SetProgressRange(mode == 2 ? 14 : 13);
     int outcome = 1;
     const auto send = [&](std::uint8_t command, const page::Request& request, bool needed) {
         if (outcome != 1 || !(mode == 2 || needed)) return;

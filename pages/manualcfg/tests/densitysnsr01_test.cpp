@@ -6,6 +6,8 @@
 
 #include "sim/density_profile.h"
 
+#include "pagehost/host_shell.h"
+
 #include <functional>
 
 namespace densitysnsr01_test {
@@ -132,6 +134,24 @@ TEST_F(DensitySnsr01Test, AnOutputOtherThanFrequencyReadsShowsAndWritesItsOwnPai
     EXPECT_FLOAT_EQ(six.a, 1.0f);
     EXPECT_FLOAT_EQ(six.b, 4.5f);
     EXPECT_FLOAT_EQ(dn::ReadSelector(sim_.StateOf(0), '0').b, 1500.0f);   // the frequency pair untouched
+}
+
+TEST_F(DensitySnsr01Test, AFullReadWithTheOutputsOwnPairStepsTheBarNoFurtherThanItsRange) {
+    OpenWith([](sim::DeviceState& s) {
+        dn::WriteSelector(s, 'A', {1});
+        dn::WriteSelector(s, '6', {0, 1.0f, 4.0f, 0.0f});
+    });
+    shell_.Clear();
+    Press(kRead);
+    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
+                                                                R('4'), R('7'), R('8'), R('9'), R(':'), R('A'), R('6')}));
+    int range = -1, steps = 0;
+    for (const auto& m : shell_.Only('F')) {
+        if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        if (m.message == korvane::kMsgStepProgress) ++steps;
+    }
+    EXPECT_EQ(steps, 14);
+    EXPECT_EQ(range, 14) << "the range counts every step the read takes";
 }
 
 TEST_F(DensitySnsr01Test, EachEditWritesItsRecordInOrderAndTheDeviceKeepsIt) {
