@@ -78,18 +78,20 @@ TEST_F(H7E2CMorePages, AnyShiftWritesReferenceMinusMeasurement) {
 TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
     Connect([](sim::DeviceState& s) { sim::h7e2c::SetProcessValue(s, 10, 32, 24.6f); });
     Choose(4, 2);
-    // No, an empty or a non-numeric reference: nothing is sent.
+    // No, an empty or a non-numeric reference: nothing is sent.  A
+    // reference that cannot be used is refused before the question.
     struct Refusal {
         const char* reference;
         int answer;
         std::vector<std::string> boxes;
     };
     const std::string ask = "Prompt: Prompt: Are you sure to do any point shift?";
+    const std::string notANumber = "Error: Error: The reference value is not a number!";
     const Refusal refusals[] = {
         {"25", IDNO, {ask}},
-        {"", IDYES, {ask, "Error: Error: Please input trim value!"}},
-        {"abc", IDYES, {ask, "Error: Error: Please input trim value!"}},
-        {"25x", IDYES, {ask, "Error: Error: Please input trim value!"}},
+        {"", IDOK, {"Error: Error: Please input trim value!"}},
+        {"abc", IDOK, {notANumber}},
+        {"25x", IDOK, {notANumber}},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.reference);

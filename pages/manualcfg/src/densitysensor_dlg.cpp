@@ -51,7 +51,7 @@ constexpr int kDsKilogramPerCubicMetre = 92;
 // The refusals, fixed in Chinese.
 constexpr const char* kDsErrorCaption = "错误";
 constexpr const char* kDsDryOreRange = "错误: \"干矿密度\"范围超限!";
-constexpr const char* kDsMedianRange = "错误: \"输出取中\"范围超限!";
+constexpr const char* kDsMedianRange = "错误: \"输入取中\"范围超限!";
 constexpr const char* kDsAverageRange = "错误: \"输出平均\"范围超限!";
 constexpr const char* kDsTimeRange = "错误: \"时间限制值\"范围超限!";
 

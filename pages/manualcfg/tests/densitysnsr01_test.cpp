@@ -191,8 +191,9 @@ struct RefusalCase {
     const char* box;
 };
 const RefusalCase kRefusals[] = {
-    {"median 0", kMedian, "0", "错误: \"输出取中\"范围超限!"},
-    {"median 21", kMedian, "21", "错误: \"输出取中\"范围超限!"},
+    // The box names the field by its label.
+    {"median 0", kMedian, "0", "错误: \"输入取中\"范围超限!"},
+    {"median 21", kMedian, "21", "错误: \"输入取中\"范围超限!"},
     {"average 0", kAverage, "0", "错误: \"输出平均\"范围超限!"},
     {"average 21", kAverage, "21", "错误: \"输出平均\"范围超限!"},
     {"time 11", kTime, "11", "错误: \"时间限制值\"范围超限!"},
@@ -212,6 +213,18 @@ TEST_P(DensitySnsr01Refuses, BeforeAnyFrame) {
     EXPECT_TRUE(NeverBusy());
 }
 INSTANTIATE_TEST_SUITE_P(Ranges, DensitySnsr01Refuses, ::testing::ValuesIn(kRefusals), ByWhat{});
+
+// The other ends of the ranges the refusals above try from outside.
+TEST_F(DensitySnsr01Test, TheRangesBoundsAreWritten) {
+    OpenWith();
+    ASSERT_TRUE(Type(kMedian, "1"));
+    ASSERT_TRUE(Type(kAverage, "20"));
+    ASSERT_TRUE(Type(kTime, "10"));
+    WriteNow(3);
+    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('3', 1), Record('4', 20), Record('2', 10)}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '2').value, 10);
+}
 
 TEST_F(DensitySnsr01Test, ASlurryWithoutDryOreDensityBlocksEveryWrite) {
     OpenWith([](sim::DeviceState& s) {

@@ -160,7 +160,10 @@ const RefusalCase kRefusals[] = {
     {"empty current", {2, 2, 0, 72}, {}, "", "Error: please enter or choose the excitation current."},
     {"current above 2 mA", {2, 2, 0, 72}, {}, "5", "Error: the excitation current is outside the range this front end allows."},
     {"current below 0.1 mA", {2, 2, 3, 72}, {}, "0.05", "Error: the excitation current is outside the range this front end allows."},
-    {"current no number", {2, 2, 0, 72}, {}, "abc", "Error: the excitation current is outside the range this front end allows."},
+    // A text that is no number is told as such, not as a current out of range.
+    {"current no number", {2, 2, 0, 72}, {}, "abc", "Error: enter a valid number."},
+    {"current not finite", {2, 2, 0, 72}, {}, "inf", "Error: enter a valid number."},
+    {"current only blanks", {2, 2, 0, 72}, {}, "  ", "Error: please enter or choose the excitation current."},
     {"no amplification after a kind change", {2, 2, 0, 72}, {2004}, nullptr, "Error: please choose the amplification."},
     {"no kind", {2, 1, 0, 72}, {}, nullptr, "Error: please select the work mode."},
 };

@@ -149,14 +149,19 @@ TEST_F(Manual09Test, AWriteSendsZerosAfterTheSetting) {
     EXPECT_EQ(sent[0].data, expected);
 }
 
-TEST_F(Manual09Test, ACurrentOutsideTheRangeIsRefusedBeforeAnyFrame) {
+TEST_F(Manual09Test, ATypedCurrentThatCannotBeWrittenIsRefusedBeforeAnyFrameWithItsReason) {
     OpenAndEnter(sc::SensorSettings{2, 2, 0, 72});
-    for (const char* typed : {"2.5", "0.09", "abc", ""}) {
+    constexpr const char* kOutside = "Error: the excitation current is outside the range this front end allows.";
+    const std::pair<const char*, const char*> cases[] = {
+        {"2.5", kOutside},
+        {"0.09", kOutside},
+        {"abc", "Error: enter a valid number."},
+        {"", "Error: please enter or choose the excitation current."},
+    };
+    for (const auto& [typed, box] : cases) {
         ASSERT_TRUE(Type(kCurrentField, typed));
         Write();
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{
-                                  "Error: the excitation current is outside the range this front end allows."})
-            << typed;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{box}) << typed;
         EXPECT_TRUE(ReadFrames().empty()) << typed;
         EXPECT_TRUE(NeverBusy()) << typed;
     }

@@ -1,11 +1,17 @@
 // The controls' own behaviour: item data, selection notifications, edit
 // styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <QImage>
+#include <QWidget>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/listctrl.h"
+#include "platform/ui/qt_adapter.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"
 #include "ui_test_support.h"
@@ -16,7 +22,7 @@ namespace controls_test {
 
 enum : int {
     kCombo = 3001, kSorted, kUpper, kLimited, kReadOnly, kMulti, kList, kReport, kTree, kTab, kProgress,
-    kSpinEdit, kSpin, kRadio1, kRadio2, kRadio3, kRadio4, kNotify
+    kSpinEdit, kSpin, kRadio1, kRadio2, kRadio3, kRadio4, kNotify, kCentredMulti
 };
 
 const DialogTemplate kTemplate{
@@ -40,7 +46,23 @@ const DialogTemplate kTemplate{
         {kRadio3, ControlKind::Button, 310, 130, 60, 12, BS_AUTORADIOBUTTON | WS_GROUP, "r3"},
         {kRadio4, ControlKind::Button, 310, 142, 60, 12, BS_AUTORADIOBUTTON, "r4"},
         {kNotify, ControlKind::Static, 10, 240, 80, 12, SS_NOTIFY, "click me"},
+        {kCentredMulti, ControlKind::Edit, 190, 50, 80, 26, ES_MULTILINE | ES_CENTER | ES_READONLY, ""},
     }};
+
+// The leftmost and rightmost columns where the control draws dark pixels
+// (its text), its frame left out.
+std::pair<int, int> InkColumns(CWnd* control) {
+    const QImage image = uiqt::WidgetOf(control)->grab().toImage();
+    constexpr int kFrame = 4;
+    int left = image.width(), right = -1;
+    for (int y = kFrame; y < image.height() - kFrame; ++y)
+        for (int x = kFrame; x < image.width() - kFrame; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
 
 struct Event {
     UINT message;
@@ -173,6 +195,17 @@ TEST_F(ControlsTest, EditStyles) {
     multi.SetWindowText("line 1\r\nline 2");
     EXPECT_EQ(multi.GetLineCount(), 2);
     EXPECT_EQ(multi.GetWindowText(), "line 1\r\nline 2");
+
+    // ES_CENTER centres a multi-line edit's lines as it does a line edit's.
+    CEdit centred;
+    DDX_Control(&dx, kCentredMulti, centred);
+    multi.SetWindowText("x");
+    centred.SetWindowText("x");
+    const int width = uiqt::WidgetOf(&centred)->width();
+    const auto [centredLeft, centredRight] = InkColumns(&centred);
+    ASSERT_LE(centredLeft, centredRight) << "no text drawn";
+    EXPECT_LT(std::abs((centredLeft + centredRight) / 2 - width / 2), width / 8);
+    EXPECT_LT(InkColumns(&multi).first, uiqt::WidgetOf(&multi)->width() / 4) << "left-aligned by default";
 }
 
 TEST_F(ControlsTest, ListBoxAndReportList) {
