@@ -67,10 +67,7 @@ void CheckImplementation(const std::string& path) {
     const double current = std::strtod(code.c_str(), nullptr);
     FUZZ_CHECK(code.size() == 6 && PlainDecimal(code) && current > 0.0 && current < 3.8,
                "a minimum-power code that is not six characters of a decimal above 0 and below 3.8: " + code);
-    static std::vector<char> names(1 << 16);
-    GetPrivateProfileString(kImplementationSection, nullptr, "", names.data(), static_cast<DWORD>(names.size()),
-                            path.c_str());
-    if (names[0] == '\0') {
+    if (fuzz::Keys(kImplementationSection, path).empty()) {
         FUZZ_CHECK(s.guardPrefix == defaults.guardPrefix && s.channelBlockMark == defaults.channelBlockMark &&
                        s.customUnitTextSelector == defaults.customUnitTextSelector &&
                        s.customUnitValueSelector == defaults.customUnitValueSelector &&
