@@ -1,7 +1,12 @@
-// Faults the simulated instrument can be told to make, per command.
+// Faults the simulated instrument can be told to make, per command, or per
+// command and the request bytes it carries (one entry of a point table).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 namespace sim {
 
@@ -23,6 +28,35 @@ struct Fault {
     FaultKind kind = FaultKind::NoAnswer;
     std::uint8_t responseCode = 0;
     int delayMs = 0;
+};
+
+// Which requests of a command a fault hits: those whose data carry `value`
+// at `at` for every entry (all requests when there is none).
+struct RequestMatch {
+    struct ByteAt {
+        std::size_t at;
+        std::uint8_t value;
+    };
+    std::vector<ByteAt> bytes;
+
+    // The request data begin with `prefix`.
+    static RequestMatch Prefix(std::initializer_list<std::uint8_t> prefix) {
+        RequestMatch m;
+        std::size_t at = 0;
+        for (const std::uint8_t b : prefix) m.bytes.push_back({at++, b});
+        return m;
+    }
+    bool Matches(std::span<const std::uint8_t> data) const {
+        for (const ByteAt& b : bytes)
+            if (b.at >= data.size() || data[b.at] != b.value) return false;
+        return true;
+    }
+    bool operator==(const RequestMatch& o) const {
+        if (bytes.size() != o.bytes.size()) return false;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i].at != o.bytes[i].at || bytes[i].value != o.bytes[i].value) return false;
+        return true;
+    }
 };
 
 constexpr int kAlways = -1;       // a fault that never wears off

@@ -33,6 +33,10 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     prm::SetParameterFloats(s, 0x00, 0, 1.0f, 2.0f);
     prm::SetParameterIndex(s, 0x28, 0, 0x00);
     prm::SetParameterFloats(s, 0x30, 1, 7.0f, 8.0f);
+    // The differential-pressure sensor's front end.
+    s.records["config/64"] = {0x5A};
+    s.records["config/65"] = {0x5B};
+    s.records["config/68"] = {0x5C};
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
     s.tag = "OTHER";
