@@ -354,6 +354,7 @@ Variant Make() {
     Variant v;
     v.pageId = "ClonePage05";
     v.modelText = "H38CT4";
+    v.displayLines = false;
     v.iniSection = "CLONE_CONFIG_H419CT4";
     v.blockSize = 2256;
     v.manufacturer = 0x9E;

@@ -394,6 +394,7 @@ Variant Make() {
     Variant v;
     v.pageId = "ClonePage04";
     v.modelText = "H91CT3";
+    v.displayLines = false;
     v.iniSection = "H91CT3_CLONE_CONFIG";
     v.blockSize = 1052;
     v.manufacturer = 0x5C3D;

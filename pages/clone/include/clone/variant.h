@@ -377,6 +377,9 @@ struct Variant {
     // unit factors of its write read the framework's items.
     std::uint8_t customUnitFamily = 0;
     std::uint8_t constructionLayout = 0;
+    // The framework's decoder of commands 164/165 (four display bytes); a
+    // page whose instrument keeps fewer reads them with its own rows only.
+    bool displayLines = true;
     // The enter: its progress total (0: the engine's), the handshake time
     // after which it steps, whether it reads the function flags when unread
     // and the custom unit (command 239, the guard prefix only) when unread.
