@@ -210,6 +210,7 @@ WriteProgram SensorConfig() {
     WriteStep unit{14, 0, {}};
     unit.readBack = true;
     unit.readBackFrom = 3;
+    unit.readBackCount = 1;   // the sensor-limit unit alone
     return {{},
             {Config(0x3A, {B(3, 788)}), Config(0x38, {B(3, 780)}), Config(0x39, {F(6, 784)}), unit, limits}};
 }

@@ -176,10 +176,11 @@ struct WriteStep {
     Bound loop = Fixed(1);
     Bound loop2 = Fixed(1);
     int pauseMs = 0;              // after the step
-    bool readBack = false;        // keeps reply data bytes 1 and 2 for ReadBack puts
+    bool readBack = false;        // keeps reply data bytes for ReadBack puts (see readBackFrom)
     bool viaHost = false;         // through the host's request buffer, not a prepared frame
     bool guarded = false;         // bytes 0 and 1 the guard prefix (as the maker's commands always have)
-    std::uint8_t readBackFrom = 1;  // with readBack: the first of the two reply data bytes kept
+    std::uint8_t readBackFrom = 1;  // with readBack: the first reply data byte kept
+    std::uint8_t readBackCount = 2;  // with readBack: how many it keeps (1 or 2); a reply without them fails the step
 };
 
 // A count the write side loops by, from the block: the byte at `offset` when
