@@ -126,6 +126,10 @@ std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
         case FaultKind::Late:
             out.extraDelayMs = fault->delayMs;
             break;
+        case FaultKind::ShortData:
+            if (fault->dataBytes >= 0 && reply.data.size() > static_cast<std::size_t>(fault->dataBytes))
+                reply.data.resize(static_cast<std::size_t>(fault->dataBytes));
+            break;
         default:
             break;
         }

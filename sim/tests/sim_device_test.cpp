@@ -210,5 +210,23 @@ TEST(SimDevice, FaultsShapeTheReply) {
     EXPECT_EQ(comm[5 + 8], 0x88);
 }
 
+// A reply cut to some of its data bytes is still a good reply: its status,
+// a byte count that says how many it carries, a check byte that fits.
+TEST(SimDevice, AShortDataFaultKeepsTheFirstBytesOfAGoodReply) {
+    SimDevice device(*FindProfile("generic"), 0);
+    const RequestFrame request = Assemble(LongRequest(device.LongAddress(), 0));
+    const Bytes whole = ReplyData(device.Answer(request)->bytes, true);
+    ASSERT_GT(whole.size(), 3u);
+    for (const int n : {0, 3, static_cast<int>(whole.size()), static_cast<int>(whole.size()) + 5}) {
+        device.SetFault(0, ShortDataFault(n), 1);
+        const Bytes reply = device.Answer(request)->bytes;
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(n), whole.size());
+        EXPECT_EQ(ReplyData(reply, true), Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(kept))) << n;
+        EXPECT_EQ(reply[5 + 7], kept + 2) << n;
+        EXPECT_EQ(reply[5 + 8], 0) << n;
+        EXPECT_EQ(reply.back(), XorCheck(std::span(reply).subspan(5, reply.size() - 6))) << n;
+    }
+}
+
 }  // namespace
 }  // namespace sim

@@ -413,10 +413,15 @@ int CHCloneDlg::SendStep(const WriteStep& s, int i, int j, const std::vector<int
         std::span(preparedFrame_).first(clone_tasks::kFrameData + static_cast<std::size_t>(count)), reply);
     if (answer != 1) return 0;
     if (s.readBack) {
-        // A reply too short to carry the bytes read back is a failed step.
-        const std::size_t from = s.readBackFrom;
-        if (reply[7] < 2 + from + 2) return 0;
-        readBack_ = {reply[clone_tasks::kReplyData + from], reply[clone_tasks::kReplyData + from + 1]};
+        // The step needs the bytes it keeps and no more: a reply without
+        // them is a failed step.
+        const page::ReplyData data(page::LongFrameData(reply));
+        readBack_ = {};
+        for (std::size_t k = 0; k < std::min<std::size_t>(s.readBackCount, readBack_.size()); ++k) {
+            const std::optional<std::uint8_t> b = data.Byte(s.readBackFrom + k);
+            if (!b) return 0;
+            readBack_[k] = *b;
+        }
     }
     return 1;
 }

@@ -194,6 +194,7 @@ Variant Make() {
     Variant v;
     v.pageId = "ClonePage05";
     v.modelText = "H314";
+    v.displayLines = false;
     v.fileNameWithDeviceId = false;
     v.iniSection = "CLONE_CONFIG";
     v.blockSize = 308;

@@ -143,7 +143,7 @@ DiffPressureData::DiffPressureData() {
     // Four slots of code, unit and float; each slot of variable 15 stores
     // the raw signal, a later one over an earlier one.
     SetDecoder(33, [this](const page::ReplyData& d) {
-        for (std::size_t at = 0; d.Has(at, 6); at += 6)
+        for (std::size_t at = 0; at < 4 * 6; at += 6)
             if (d.Byte(at) == kDpDeviceVariable) d.Float(SensorSignal, at + 2);
     });
 }

@@ -297,7 +297,8 @@ VortexTextData::VortexTextData() {
 
     page::SharedDecoderSet set;
     set.cmd138 = set.cmd139 = page::PairUnits::Single;
-    set.cmd144 = page::ValueSetForm::TwoSets;
+    // Set 0 of the vortex flowmeter is one unit and two values (11 bytes).
+    set.cmd144 = page::ValueSetForm::OneUnitSet0;
     set.cmd132 = set.cmd150 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd201 = true;
     page::InstallSharedDecoders(*this, set);

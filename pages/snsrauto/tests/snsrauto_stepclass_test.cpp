@@ -331,6 +331,37 @@ TEST_F(StepClassTest, DecliningAnyKindSendsNothing) {
     }
 }
 
+// The read of the second page takes each setting from the byte after the
+// letter its 202 reply echoes: a reply of the letter alone fails the read,
+// which says so and leaves the values shown; the letter and its byte are a
+// whole reply.
+class SecondPageTest : public StepClassTest {
+protected:
+    SecondPageTest() : StepClassTest(kSecond) {}
+};
+
+TEST_F(SecondPageTest, AReadReplyWithoutItsValueFailsTheRead) {
+    OpenAndEnter({}, sc::SensorSettings{0, 2, 0, 36});
+    ASSERT_EQ(Text(kCurrentEdit), "1.000");
+    ASSERT_EQ(Text(kAmpEdit), "1 (±1650mV)");
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sc::SetSettings(s, sc::SensorSettings{7, 2, 0, 18}); });
+    ReadFrames();
+    sim_.SetFault(0, 202, sim::ShortDataFault(1));
+    Press(kRead, IDYES, 1);
+    EXPECT_EQ(Sent(), std::vector<Frame>{R('@')});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Communication failed. The operation was not completed."});
+    EXPECT_EQ(Text(kCurrentEdit), "1.000");
+    EXPECT_EQ(Text(kAmpEdit), "1 (±1650mV)");
+
+    sim_.SetFault(0, 202, sim::ShortDataFault(2));
+    Press(kRead, IDYES, 4);
+    EXPECT_EQ(Sent(), (std::vector<Frame>{R('@'), R('A'), R('B'), R('D')}));
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Text(kCurrentEdit), "0.496");
+    EXPECT_EQ(Text(kAmpEdit), "128 (±6mV)");
+    sim_.ClearFaults();
+}
+
 TEST_F(StepClassTest, WriteProtectionKeepsAutoConfigureOffWhateverViewIsPicked) {
     OpenAndEnter({}, std::nullopt, true);
     for (int radio : {2004, 2001, 2002, 2000}) {

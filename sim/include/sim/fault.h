@@ -21,6 +21,7 @@ enum class FaultKind : std::uint8_t {
     OversizeCount,    // a reply announcing 129 data bytes
     EmptyReply,       // a well-formed reply with byte count 0: not even the status bytes
     ResponseCode,     // the reply carries `responseCode` (busy, errors, warnings)
+    ShortData,        // a well-formed reply with its status, cut to its first `dataBytes` data bytes
     Late,             // the reply comes `delayMs` later than usual
 };
 
@@ -28,7 +29,12 @@ struct Fault {
     FaultKind kind = FaultKind::NoAnswer;
     std::uint8_t responseCode = 0;
     int delayMs = 0;
+    int dataBytes = 0;
 };
+
+// A reply that keeps its status but carries only its first `dataBytes`
+// data bytes (an instrument answering a shorter layout).
+inline Fault ShortDataFault(int dataBytes) { return Fault{FaultKind::ShortData, 0, 0, dataBytes}; }
 
 // Which requests of a command a fault hits: those whose data carry `value`
 // at `at` for every entry (all requests when there is none).
