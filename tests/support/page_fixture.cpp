@@ -143,4 +143,6 @@ std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }
 
 std::vector<Frame> PageFixture::ReadFrames() { return WithoutHandshake(Frames()); }
 
+std::vector<Frame> PageFixture::SentFrames() { return WithoutHandshake(FramesSent(sim_, comm_, mark_)); }
+
 }  // namespace basicset_test
