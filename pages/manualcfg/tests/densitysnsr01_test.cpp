@@ -41,7 +41,7 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = WithoutRetries(ReadFrames());
+        enterFrames_ = SentFrames();
     }
     void WriteNow(std::size_t expected = 0) {
         shell_.Clear();
@@ -76,9 +76,9 @@ TEST_F(DensitySnsr01Test, EnterReadsInOrderShowsTheRecordsAndReadReadsAllThirtee
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
     Enter();
     Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     Press(kRead);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
                                                                 R('4'), R('7'), R('8'), R('9'), R(':'), R('A')}));
 }
 
@@ -109,7 +109,7 @@ TEST_P(DensitySnsr01Limits, ConvertedForCommand132AndRefreshed) {
     if (c.lower != nullptr) { ASSERT_TRUE(Type(kLower, c.lower)); }
     if (c.upper != nullptr) { ASSERT_TRUE(Type(kUpper, c.upper)); }
     WriteNow(3);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{c.sent, E(14), E(15)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{c.sent, E(14), E(15)}));
     EXPECT_TRUE(Boxes().empty());
     const dn::SensorLimits d = dn::ReadSensorLimits(sim_.StateOf(0));
     EXPECT_FLOAT_EQ(d.upper, c.deviceUpper);
@@ -129,7 +129,7 @@ TEST_F(DensitySnsr01Test, AnOutputOtherThanFrequencyReadsShowsAndWritesItsOwnPai
     EXPECT_EQ(Text(kOutHigh), "4.000");
     ASSERT_TRUE(Type(kOutHigh, "4.5"));
     WriteNow(1);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('6', 0, 1.0f, 4.5f)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('6', 0, 1.0f, 4.5f)}));
     const dn::SelectorRecord six = dn::ReadSelector(sim_.StateOf(0), '6');
     EXPECT_FLOAT_EQ(six.a, 1.0f);
     EXPECT_FLOAT_EQ(six.b, 4.5f);
@@ -143,7 +143,7 @@ TEST_F(DensitySnsr01Test, AFullReadWithTheOutputsOwnPairStepsTheBarNoFurtherThan
     });
     shell_.Clear();
     Press(kRead);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
                                                                 R('4'), R('7'), R('8'), R('9'), R(':'), R('A'), R('6')}));
     int range = -1, steps = 0;
     for (const auto& m : shell_.Only('F')) {
@@ -166,7 +166,7 @@ TEST_F(DensitySnsr01Test, EachEditWritesItsRecordInOrderAndTheDeviceKeepsIt) {
     ASSERT_TRUE(Type(kRate, "12.5"));
     ASSERT_TRUE(Type(kTime, "0"));
     WriteNow(12);
-    EXPECT_EQ(WithoutRetries(ReadFrames()),
+    EXPECT_EQ(SentFrames(),
               (std::vector<Frame>{Record(':', 2), E(14), E(15), Record('8', 10), E(14), E(15), Record('9', 0, 3.2f),
                                   Record('0', 0, 400.0f, 1500.0f), Record('3', 20), Record('4', 1),
                                   Record('1', 0, 12.5f), Record('2', 0)}));
@@ -209,7 +209,7 @@ TEST_P(DensitySnsr01Refuses, BeforeAnyFrame) {
     ASSERT_TRUE(Type(c.edit, c.typed));
     WriteNow();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
 }
 INSTANTIATE_TEST_SUITE_P(Ranges, DensitySnsr01Refuses, ::testing::ValuesIn(kRefusals), ByWhat{});
@@ -221,7 +221,7 @@ TEST_F(DensitySnsr01Test, TheRangesBoundsAreWritten) {
     ASSERT_TRUE(Type(kAverage, "20"));
     ASSERT_TRUE(Type(kTime, "10"));
     WriteNow(3);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('3', 1), Record('4', 20), Record('2', 10)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('3', 1), Record('4', 20), Record('2', 10)}));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '2').value, 10);
 }
@@ -235,7 +235,7 @@ TEST_F(DensitySnsr01Test, ASlurryWithoutDryOreDensityBlocksEveryWrite) {
     ASSERT_TRUE(Type(kRate, "5"));   // an unrelated field
     WriteNow();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: \"干矿密度\"范围超限!"});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
 }
 
@@ -245,7 +245,7 @@ TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
     ASSERT_TRUE(Type(kAverage, "3"));
     WriteNow(2);
     ASSERT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
-    ReadFrames();
+    SentFrames();
     // Locked before the next write: it fails at its first record.
     sim_.ModifyState(0, [](sim::DeviceState& s) {
         dn::Settings settings = dn::ReadSettings(s);
@@ -254,7 +254,7 @@ TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
     });
     ASSERT_TRUE(Type(kMedian, "10"));
     WriteNow(1);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('3', 10)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('3', 10)}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"通信失败，操作未能完成。"});
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '4').value, 3);

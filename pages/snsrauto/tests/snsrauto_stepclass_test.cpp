@@ -301,7 +301,7 @@ TEST_F(StepClassTest, ARefusedFlapKeepsTheChoiceAndTheTypedResistance) {
     ClickAndSettle(2002);
     ASSERT_TRUE(Type(kOhmEdit, "12000"));
     Press(kConfigure);
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The total resistance must not be above 10000 ohm."});
     EXPECT_TRUE(Checked(2002));
     EXPECT_TRUE(Checked(2008));
@@ -326,7 +326,7 @@ TEST_F(StepClassTest, DecliningAnyKindSendsNothing) {
             ASSERT_TRUE(Type(kOhmEdit, "2400"));
         }
         Press(kConfigure, IDNO);
-        EXPECT_TRUE(ReadFrames().empty()) << radio;
+        EXPECT_TRUE(SentFrames().empty()) << radio;
         EXPECT_EQ(Boxes().size(), 1u) << radio;
     }
 }

@@ -4,6 +4,7 @@
 // settings section, the page's own "not read" keys); what the two share is
 // tested on ClonePage03.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/linetrim_table.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
@@ -215,8 +216,7 @@ TEST_F(ClonePage04, RefusalsComeBeforeAnyFrame) {
     ASSERT_TRUE(Boxes().empty());
     Tick({kDpBox});
     Press(kWrite);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_EQ(BoxTexts()[0].substr(0, 10), Dict("err_file_device_type").substr(0, 10));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_device_type"), {0xB715u})});
     EXPECT_TRUE(Frames().empty());
 }
 

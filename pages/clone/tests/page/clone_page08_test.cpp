@@ -2,6 +2,7 @@
 // the B711 ("b711r71"): its reads, its block of 496 bytes, and the later
 // pages' write driver with its writers as this page's row has them.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/b711_profile.h"
 #include "sim/clone_firmwares_clonewr.h"
 #include "sim/linetrim_table.h"
@@ -319,9 +320,11 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
     const std::vector<Case> cases{
         {"nothing ticked", {}, {}, {Dict("err_sel_clone_items")}, {}},
         {"unread group", {kRangeBox, kLinBox}, {}, {Dict("err_linearization_data_invalid")}, {}},
-        {"block of another type", {kRangeBox}, load(10, 0x12), {}, {}},
+        {"block of another type", {kRangeBox}, load(10, 0x12),
+         {korvane::CheckedFormat(Dict("err_file_device_type"), {0xB712u})}, {}},
+        // An unanswered poll is tried three times.
         {"no answer", {kRangeBox}, [this] { sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::NoAnswer}); },
-         {note, Dict("err_poll_transmitter")}, {}},
+         {note, Dict("err_poll_transmitter")}, {E(0), E(0), E(0)}},
         {"identity byte", {kRangeBox}, load(16, 0x05),
          {note, Mismatch(format, {0x5C3D, 0xB711, 0x04, 0x5C3D, 0xB711, 0x05})}, {E(0), Identification()}},
         {"device type", {kRangeBox}, target([](sim::Identity& i) { i.deviceType = 0xB712; }),
@@ -347,21 +350,8 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
         for (const int box : c.boxes) BoxOf(box)->SetCheck(BST_CHECKED);
         Frames();
         Press(kWrite);
-        std::vector<std::string> texts = BoxTexts();
-        if (std::string(c.name) == "block of another type") {
-            ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0].substr(0, 10), Dict("err_file_device_type").substr(0, 10));
-        } else {
-            EXPECT_EQ(texts, c.texts);
-        }
-        std::vector<Frame> sent = Frames();
-        // An unanswered poll is tried three times.
-        if (std::string(c.name) == "no answer") {
-            EXPECT_FALSE(sent.empty());
-            for (const Frame& f : sent) EXPECT_EQ(f.command, 0);
-        } else {
-            EXPECT_EQ(sent, c.frames);
-        }
+        EXPECT_EQ(BoxTexts(), c.texts);
+        EXPECT_EQ(Frames(), c.frames);
     }
     sim_.ClearFaults();
     // Answering No sends nothing and shows nothing more.

@@ -294,9 +294,7 @@ TEST_P(TextReportCut, AFailedRequestLeavesTheOldFileAndShowsThePagesBox) {
     uitest::FileDialogRecorder files;
     files.Answer(path);
     ClickAndSettle(kSaveToPc);
-    std::vector<Frame> sent = Frames();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
-    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(SentFrames(), c.sent);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(LeftBeside(path).empty());
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";

@@ -181,9 +181,7 @@ TEST_P(LevelReportPointLeftOut, APointThatFailsIsLeftOutTheNextAreWrittenAndNoth
     });
     const std::string written = Save(std::string("point_failed_") + c.plugin + ".inf");
     sim_.SetObserver(nullptr);
-    std::vector<Frame> points = Only202Table5(Frames());
-    points.erase(std::unique(points.begin(), points.end()), points.end());   // the link's retries
-    EXPECT_EQ(points, PointReads(4));
+    EXPECT_EQ(Only202Table5(SentFrames()), PointReads(4));
     // The file ends with a line for points 0, 2 and 3, each led by its first
     // value as held (10 i).
     const std::string heading = Utf8ToGbk("---用户校准---\r\n");
@@ -256,9 +254,7 @@ TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportWithOneMessage) 
     OpenAndEnter("ReviewPage01", "CN");
     sim_.SetFault(0, 172, sim::Fault{sim::FaultKind::NoAnswer});
     const std::string written = Save("inspection_failed.inf");
-    std::vector<Frame> sent = Frames();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
-    EXPECT_EQ(sent, (std::vector<Frame>{{202, Guarded({255, 0, 0})}, {12, {}}, {13, {}}, {16, {}}, {172, {}}}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{{202, Guarded({255, 0, 0})}, {12, {}}, {13, {}}, {16, {}}, {172, {}}}));
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(review_report_fixture::NoReportAt(dir_ + "/inspection_failed.inf")) << "a report cut short is no report";
     ASSERT_EQ(Boxes().size(), 1u);

@@ -59,10 +59,6 @@ std::vector<Frame> Groups(std::size_t from, std::size_t to) {
     return {kGroups.begin() + static_cast<std::ptrdiff_t>(from), kGroups.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-std::vector<Frame> WithoutRetries(std::vector<Frame> frames) {
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return frames;
-}
 
 // The instrument's user trim table: the trim state flag and `count` points
 // (a, b) = (10 i, 100 i + 5); `erased` points are not held.
@@ -141,7 +137,7 @@ TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    EXPECT_EQ(WithoutRetries(Frames()), Groups(1, c.failing + 1));
+    EXPECT_EQ(SentFrames(), Groups(1, c.failing + 1));
     if (IsFlow(c.plugin)) {
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");

@@ -89,10 +89,8 @@ TEST_F(LevelMeterReview, AFailingRowShowsTheBoxAndHidesThePage) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    std::vector<Frame> sent = basicset_test::WithoutHandshake(Frames());
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
     const std::vector<Frame> rows = Rows();
-    EXPECT_EQ(sent, std::vector<Frame>(rows.begin(), rows.begin() + 6)) << "up to the first table";
+    EXPECT_EQ(SentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + 6)) << "up to the first table";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_FALSE(uitest::IsShown(Control(kValueZeroTrim)));

@@ -109,10 +109,8 @@ TEST_P(ReviewFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    std::vector<Frame> sent = basicset_test::WithoutHandshake(Frames());
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
     const std::vector<Frame> expected(kRows.begin(), kRows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1));
-    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(SentFrames(), expected);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");

@@ -254,9 +254,7 @@ TEST_F(ReviewReport, AFailedPreReadLeavesTheOldFileAndSaysSoOnce) {
     const std::string path = OldFile("pre_read_failed.inf", old);
     uitest::FileDialogRecorder files;
     Save(files, path);
-    std::vector<basicset_test::Frame> sent = Frames();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
-    EXPECT_EQ(sent, (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
+    EXPECT_EQ(SentFrames(), (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(LeftBeside(path).empty());
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
