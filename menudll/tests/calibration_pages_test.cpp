@@ -904,8 +904,10 @@ TEST_F(H7E2CMakerCalibration, WriteWaitsThenPollsUntilTheTransmitterIsDone) {
         SCOPED_TRACE(static_cast<int>(c.busyPolls));
         Change([&c](sim::DeviceState& s) { sim::h7e2c::SetCalibrationBusyPolls(s, c.busyPolls); });
         Write();
-        // Polls repeat the same frame: the frames seen show one, the pauses count them.
-        EXPECT_EQ(Frames(), (FrameList{Request(2, 250, 45.5f), Read202(100)}));
+        // Each poll is the same read, sent again by the page: one frame each.
+        FrameList expected{Request(2, 250, 45.5f)};
+        expected.insert(expected.end(), c.polls, Read202(100));
+        EXPECT_EQ(Frames(), expected);
         EXPECT_EQ(Announced(), std::vector<int>{2});
         const std::vector<double> pauses = PausesMs();
         ASSERT_EQ(pauses.size(), c.polls);
