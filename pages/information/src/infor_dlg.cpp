@@ -7,9 +7,9 @@
 #include "common/unit_table.h"
 #include "platform/checked_format.h"
 #include "platform/core.h"
+#include "platform/text_key.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "platform/text_key.h"
 #include "platform/ui/resources.h"
 
 #include <algorithm>
