@@ -1,6 +1,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/link_errors.h"
+#include "common/typed_value.h"
 #include "fake_host.h"
 
 #include <gmock/gmock.h>
@@ -345,6 +346,45 @@ TEST_F(HostLinkTest, CommandDoneAsksTheLinkOnlyAfterAFailure) {
     const auto calls = host.calls.size();
     EXPECT_TRUE(CommandDone(link, 1));
     EXPECT_EQ(host.calls.size(), calls);
+}
+
+// Typed text as the value a write sends, and the refusal each bad case gets.
+TEST_F(HostLinkTest, TypedValuesAreRefusedEachWithItsOwnText) {
+    host.dictionary["typed_value_empty"] = "%s: empty";
+    host.dictionary["typed_value_not_number"] = "%s: not a number";
+    host.dictionary["typed_value_out_of_range"] = "%s: %s..%s";
+    const std::optional<ValueBounds> span = ValueBounds{-10, 20.5};
+    struct Case {
+        const char* typed;
+        std::optional<double> value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {" 12.5 ", 12.5, ""},
+        {"-10", -10.0, ""},
+        {"20.5", 20.5, ""},
+        {"", std::nullopt, "Span: empty"},
+        {"   ", std::nullopt, "Span: empty"},
+        {"abc", std::nullopt, "Span: not a number"},
+        {"1.5x", std::nullopt, "Span: not a number"},
+        {"nan", std::nullopt, "Span: not a number"},
+        {"-inf", std::nullopt, "Span: not a number"},
+        {"1e999", std::nullopt, "Span: -10..20.5"},
+        {"20.51", std::nullopt, "Span: -10..20.5"},
+        {"-10.001", std::nullopt, "Span: -10..20.5"},
+    };
+    for (const Case& c : cases) {
+        const TypedValue typed = ReadTypedValue(c.typed, span);
+        EXPECT_EQ(typed.value, c.value) << '"' << c.typed << '"';
+        EXPECT_EQ(typed ? std::string() : RefusalText(link, typed, "Span"), c.refusal) << '"' << c.typed << '"';
+    }
+    // Without bounds only the single-precision range limits a number.
+    EXPECT_EQ(RefusalText(link, ReadTypedValue("1e39"), "Span"), "Span: -3.402823e+38..3.402823e+38");
+    EXPECT_EQ(ReadTypedInteger("300", 0, 255).error, ParseError::OutOfRange);
+    EXPECT_EQ(RefusalText(link, ReadTypedInteger("300", 0, 255), "Byte"), "Byte: 0..255");
+    // A dictionary without the keys still says what is wrong.
+    host.dictionary.clear();
+    EXPECT_EQ(RefusalText(link, ReadTypedValue("", span), ""), "The value is empty. Enter a value.");
 }
 
 }  // namespace host_link_test
