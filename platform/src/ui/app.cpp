@@ -105,6 +105,7 @@ QApplication* NewApplication(int& argc, char** argv) {
     auto* app = new KorvaneApplication(argc, argv);
     InstallUiThreadQueue();
     InstallGlyphFallback();
+    InstallFocusFrame();
     return app;
 }
 }  // namespace ui_detail
@@ -113,6 +114,7 @@ UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>
     d_->app = std::make_unique<KorvaneApplication>(argc, argv);
     InstallUiThreadQueue();
     InstallGlyphFallback();
+    InstallFocusFrame();
     InstallWindowMapHook();
 }
 
