@@ -19,10 +19,17 @@ if(KORVANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "KORVANE_FUZZ needs clang (libFuzzer); use the `asan` preset")
 endif()
 
-# korvane_fuzz_target(NAME name SOURCES ... [LIBS ...] CORPUS dir)
-# Builds fuzz_<name>; CORPUS is the seed folder kept in the tree.
+# korvane_fuzz_target(NAME name SOURCES ... [LIBS ...] CORPUS dir [RUNS n])
+# Builds fuzz_<name>; CORPUS is the seed folder kept in the tree.  RUNS, for
+# a target whose every input costs a whole settings file or database, is
+# the smaller number of inputs its test tries, so that the test takes about
+# the time of the others (at most KORVANE_FUZZ_RUNS).
 function(korvane_fuzz_target)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  set(runs ${KORVANE_FUZZ_RUNS})
+  if(F_RUNS AND F_RUNS LESS runs)
+    set(runs ${F_RUNS})
+  endif()
   set(target fuzz_${F_NAME})
   get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
   add_executable(${target} EXCLUDE_FROM_ALL ${F_SOURCES})
@@ -48,7 +55,7 @@ function(korvane_fuzz_target)
     file(MAKE_DIRECTORY ${artifacts})
     add_test(NAME ${target}
       COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && shift && exec \"$@\"" fuzz-test ${work}
-              $<TARGET_FILE:${target}> -runs=${KORVANE_FUZZ_RUNS} -seed=${KORVANE_FUZZ_SEED} -timeout=10
+              $<TARGET_FILE:${target}> -runs=${runs} -seed=${KORVANE_FUZZ_SEED} -timeout=10
               -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${artifacts}/${F_NAME}- ${work} ${corpus})
     # A fuzzer computes all the time: it takes two of the slots that tests
     # waiting on the simulated line share two a processor.

@@ -49,14 +49,17 @@ void CDeviceData::InvalidateAll() {
     for (CHartItem* item : items_) item->MarkNotRead();
 }
 
+bool CDeviceData::TakeReply(int command, std::span<const std::uint8_t> reply) {
+    return IsLongFrame(reply) ? DecodeReply(reply, command) : DecodeShortFrame(command, reply);
+}
+
 int CDeviceData::OnReply(int command, std::span<const std::uint8_t> reply) {
-    if (IsLongFrame(reply)) DecodeReply(reply, command);
-    else DecodeShortFrame(command, reply);
+    TakeReply(command, reply);
     return 1;
 }
 
-void CDeviceData::DecodeReply(std::span<const std::uint8_t> reply, int command) {
-    if (reply.size() <= frame::kLongDeviceStatus) return;
+bool CDeviceData::DecodeReply(std::span<const std::uint8_t> reply, int command) {
+    if (reply.size() <= frame::kLongDeviceStatus) return true;
     auto lock = Lock();
     // The reply buffer holds what earlier replies left behind this frame: a
     // status byte its byte count does not reach is kept as it was, and a
@@ -64,18 +67,28 @@ void CDeviceData::DecodeReply(std::span<const std::uint8_t> reply, int command) 
     ByteCount = reply[frame::kLongByteCount];
     if (ByteCount >= 1) ResponseCode = reply[frame::kLongResponseCode];
     if (ByteCount >= 2) DeviceStatus = reply[frame::kLongDeviceStatus];
-    if (ByteCount == 0 || ResponseCode != 0) return;
-    if (command < 0 || command >= static_cast<int>(decoders_.size())) return;
-    const Decoder& decoder = decoders_[static_cast<std::size_t>(command)];
-    if (decoder) decoder(ReplyData(LongFrameData(reply)));
+    if (ByteCount == 0 || ResponseCode != 0) return true;
+    return RunDecoder(command, LongFrameData(reply));
 }
 
-void CDeviceData::DecodeShortFrame(int command, std::span<const std::uint8_t> reply) {
-    if (command != 0 || reply.size() <= frame::kShortResponseCode) return;
-    if (reply[frame::kShortResponseCode] != 0) return;
+bool CDeviceData::DecodeShortFrame(int command, std::span<const std::uint8_t> reply) {
+    if (command != 0 || reply.size() <= frame::kShortResponseCode) return true;
+    if (reply[frame::kShortResponseCode] != 0) return true;
     auto lock = Lock();
-    const Decoder& decoder = decoders_[0];
-    if (decoder) decoder(ReplyData(ShortFrameData(reply)));
+    return RunDecoder(0, ShortFrameData(reply));
+}
+
+bool CDeviceData::RunDecoder(int command, std::span<const std::uint8_t> data) {
+    if (command < 0 || command >= static_cast<int>(decoders_.size())) return true;
+    const Decoder& decoder = decoders_[static_cast<std::size_t>(command)];
+    if (!decoder) return true;
+    // Measured first: a reply that stops short of what its decoder reads
+    // would leave some items new and others old, all looking current.
+    const ReplyData measure = ReplyData::Measuring(data);
+    decoder(measure);
+    if (measure.Reach() > data.size()) return false;
+    decoder(ReplyData(data));
+    return true;
 }
 
 void CDeviceData::SetDecoder(int command, Decoder decoder) {
@@ -128,21 +141,25 @@ void CDeviceData::DecodeCmd0(const ReplyData& d) {
     if (*revision == 5) {
         for (CHartEnumItem* item : {&ManufacturerId, &DeviceType}) {
             const std::size_t at = item == &ManufacturerId ? 1 : 2;
-            const std::optional<std::uint8_t> b = d.Byte(at);
-            if (!b) continue;
-            if (layout.setsLengths) item->SetLength(1);
-            item->SetInteger(*b);
+            d.Store(at, 1, [item, layout](std::span<const std::uint8_t> b) {
+                if (layout.setsLengths) item->SetLength(1);
+                item->SetInteger(b[0]);
+            });
         }
         for (std::size_t k = 0; k < IdentityBytes.size(); ++k) d.Integer(IdentityBytes[k], 3 + k);
     } else if (*revision == 7) {
-        if (layout.setsLengths) DeviceType.SetLength(2);
+        // The layout's lengths go only with a reply that is stored; the
+        // bytes read end at the device profile whatever they are.
+        if (!d.IsMeasuring()) {
+            if (layout.setsLengths) DeviceType.SetLength(2);
+            if (layout.setsManufacturerLength) ManufacturerId.SetLength(2);
+        }
         d.Integer(DeviceType, 1);
         for (std::size_t k = 0; k < IdentityBytes.size(); ++k) d.Integer(IdentityBytes[k], 3 + k);
         d.Integer(ResponsePreambles, 12);
         d.Integer(MaxDeviceVariables, 13);
         d.Integer(ConfigChangeCounter, 14);
         if (layout.keepsExtendedStatus) d.Integer(ExtendedDeviceStatus, 16);
-        if (layout.setsManufacturerLength) ManufacturerId.SetLength(2);
         d.Integer(ManufacturerId, 17);
         d.Integer(PrivateLabel, 19);
         d.Integer(DeviceProfile, 21);

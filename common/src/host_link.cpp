@@ -36,8 +36,19 @@ int HostLink::Call(int code, const void* in, int inLen, void* out, int outLen, i
     return exe(0, code, in, inLen, out, outLen, result != nullptr ? result : &local);
 }
 
-void HostLink::Decode(int command, std::span<const std::uint8_t> reply) {
-    if (table_ != nullptr) table_->OnReply(command, reply);
+bool HostLink::Decode(int command, std::span<const std::uint8_t> reply) {
+    return table_ == nullptr || table_->TakeReply(command, reply);
+}
+
+int HostLink::TakeGoodReply(int command, std::span<const std::uint8_t> reply) {
+    // A reply too short for what its decoder reads fails its command as the
+    // link's data-length error would: nothing of it is stored.
+    if (!Decode(command, reply)) {
+        shortReply_ = true;
+        return 0;
+    }
+    ++goodReplies_;
+    return 1;
 }
 
 void HostLink::Sleep(int milliseconds) const {
@@ -131,27 +142,25 @@ int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Req
 
 int HostLink::SendHartCommand(std::uint8_t command) {
     const auto lock = LockSend();
+    shortReply_ = false;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
-    if (result == 1) {
-        Decode(command, reply);
-        ++goodReplies_;
-    }
-    return result;
+    return result == 1 ? TakeGoodReply(command, reply) : result;
 }
 
 int HostLink::SendCommand0Short() {
     const auto lock = LockSend();
+    shortReply_ = false;
     const std::uint8_t pollingAddress = 0;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result =
         Call(plugin::EFC_SEND_COMMAND0_SHORT, &pollingAddress, 1, reply.data(), static_cast<int>(reply.size()));
-    if (result == 1) Decode(0, reply);
-    return result;
+    return result == 1 ? TakeGoodReply(0, reply) : result;
 }
 
 int HostLink::SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> replyOut) {
     const auto lock = LockSend();
+    shortReply_ = false;
     std::array<std::uint8_t, plugin::kRawReplyBufferSize> reply{};
     int answer = 0;
     for (int attempt = 0; attempt < kRawFrameAttempts && answer == 0; ++attempt) {
@@ -212,6 +221,7 @@ LastStatus HostLink::GetLastStatus() const {
     status.responseCode = record[sr::kResponseCode];
     status.deviceStatus = record[sr::kDeviceStatus];
     status.length = record[sr::kReceiveLength];
+    if (shortReply_) status.linkError = plugin::kDataLengthError;
     if (status.length >= 1 && status.length <= kMaxStatusFrame)
         status.frame.assign(record.begin() + sr::kFrame, record.begin() + sr::kFrame + status.length);
     return status;

@@ -55,6 +55,10 @@ std::string_view ErrorTextKey(int linkError) {
     return kErrorTextKeys[static_cast<std::size_t>(linkError)];
 }
 
+bool RefusedByInstrument(int linkError) {
+    return linkError >= plugin::kInvalidSelection && linkError <= plugin::kUndefinedError;
+}
+
 bool CommandDone(int result, int linkError, Silence silence) {
     if (result == 1) return true;
     return silence == Silence::MeansDone && linkError == plugin::kNoResponse;

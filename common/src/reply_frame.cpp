@@ -1,6 +1,7 @@
 #include "common/reply_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace page {
 
@@ -24,19 +25,58 @@ std::span<const std::uint8_t> ShortFrameData(std::span<const std::uint8_t> reply
     return DataOf(reply, frame::kShortByteCount, frame::kShortData);
 }
 
+ReplyData ReplyData::Measuring(std::span<const std::uint8_t> data) {
+    ReplyData view(data);
+    view.measuring_ = true;
+    return view;
+}
+
+bool ReplyData::Read(std::size_t pos, std::size_t count) const {
+    // A position beyond any reply reaches beyond it too.
+    const std::size_t end = pos <= SIZE_MAX - count ? pos + count : SIZE_MAX;
+    reach_ = std::max(reach_, end);
+    return Has(pos, count);
+}
+
 std::optional<std::uint8_t> ReplyData::Byte(std::size_t pos) const {
-    if (!Has(pos)) return std::nullopt;
+    if (!Read(pos, 1)) return std::nullopt;
     return data_[pos];
 }
 
-std::span<const std::uint8_t> ReplyData::From(std::size_t pos) const {
-    if (pos >= data_.size()) return {};
-    return data_.subspan(pos);
+std::span<const std::uint8_t> ReplyData::Take(std::size_t pos, int count) const {
+    if (count < 0 || !Read(pos, static_cast<std::size_t>(count))) return {};
+    return data_.subspan(pos, static_cast<std::size_t>(count));
 }
 
-std::span<const std::uint8_t> ReplyData::Take(std::size_t pos, int count) const {
-    if (count < 0 || !Has(pos, static_cast<std::size_t>(count))) return {};
-    return data_.subspan(pos, static_cast<std::size_t>(count));
+bool ReplyData::Integer(CHartItem& item, std::size_t pos) const {
+    const std::span<const std::uint8_t> bytes = Take(pos, item.StoreSize());
+    if (measuring_) return bytes.size() == static_cast<std::size_t>(item.StoreSize());
+    return item.StoreInteger(bytes);
+}
+
+bool ReplyData::Float(CHartItem& item, std::size_t pos) const {
+    const std::span<const std::uint8_t> bytes = Take(pos, item.StoreSize());
+    if (measuring_) return bytes.size() == static_cast<std::size_t>(item.StoreSize());
+    return item.StoreFloat(bytes);
+}
+
+bool ReplyData::Text(CHartTextItem& item, std::size_t pos) const {
+    const std::span<const std::uint8_t> bytes = Take(pos, item.StoreSize());
+    if (measuring_) return bytes.size() == static_cast<std::size_t>(item.StoreSize());
+    return item.StoreText(bytes);
+}
+
+bool ReplyData::Date(CHartDateItem& item, std::size_t pos) const {
+    const std::span<const std::uint8_t> bytes = Take(pos, 3);
+    if (measuring_) return bytes.size() == 3 && item.StoreSize() >= 3;
+    return item.StoreDate(bytes);
+}
+
+bool ReplyData::Store(std::size_t pos, std::size_t count,
+                      const std::function<void(std::span<const std::uint8_t>)>& store) const {
+    if (!Read(pos, count)) return false;
+    if (!measuring_) store(data_.subspan(pos, count));
+    return true;
 }
 
 }  // namespace page

@@ -277,7 +277,7 @@ void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const ko
     if (set.cmd169ServiceQuery) InstallServiceQuery(t);
     if (set.cmd253) {
         t.SetDecoder(253, [&t](const ReplyData& d) {
-            t.ChallengePaired = false;
+            if (!d.IsMeasuring()) t.ChallengePaired = false;
             d.Text(t.GenuinenessPrefix, 0);
             d.Text(t.GenuinenessAnswer, 3);
             d.Text(t.GenuinenessSignature, 17);

@@ -40,6 +40,35 @@ TEST(FrameworkSettings, GuardPrefixAndSelectorsAreOverridable) {
     EXPECT_EQ(s.customUnitValueSelector, 0xB4);
 }
 
+// The two selectors stay apart from each other and from the prefix byte,
+// whatever the file gives: values that would clash are both ignored.
+TEST(FrameworkSettings, SelectorsThatWouldClashAreIgnored) {
+    struct Case {
+        std::map<std::string, std::string> ini;
+        std::uint8_t text, value;
+    };
+    const Case cases[] = {
+        {{{"CUSTOM_UNIT_TEXT_SELECTOR", "58"}}, 0x57, 0x58},                                   // the value selector's
+        {{{"CUSTOM_UNIT_VALUE_SELECTOR", "56"}}, 0x57, 0x58},                                  // the prefix byte
+        {{{"GUARD_PREFIX", "4B10"}, {"CUSTOM_UNIT_TEXT_SELECTOR", "10"}}, 0x11, 0x12},
+        {{{"CUSTOM_UNIT_TEXT_SELECTOR", "60"}, {"CUSTOM_UNIT_VALUE_SELECTOR", "60"}}, 0x57, 0x58},
+        {{{"CUSTOM_UNIT_TEXT_SELECTOR", "60"}, {"CUSTOM_UNIT_VALUE_SELECTOR", "zz"}}, 0x60, 0x58},
+        // Apart once both are taken: a swap, and a pair moved up by one.
+        {{{"CUSTOM_UNIT_TEXT_SELECTOR", "58"}, {"CUSTOM_UNIT_VALUE_SELECTOR", "57"}}, 0x58, 0x57},
+        {{{"CUSTOM_UNIT_TEXT_SELECTOR", "58"}, {"CUSTOM_UNIT_VALUE_SELECTOR", "59"}}, 0x58, 0x59},
+    };
+    for (const Case& c : cases) {
+        korvane::ImplementationSettings s = korvane::DefaultImplementationSettings();
+        korvane::ApplyImplementationOverrides(s, [&](const char* key) -> std::optional<std::string> {
+            const auto it = c.ini.find(key);
+            if (it == c.ini.end()) return std::nullopt;
+            return it->second;
+        });
+        EXPECT_EQ(s.customUnitTextSelector, c.text) << c.ini.begin()->first << "=" << c.ini.begin()->second;
+        EXPECT_EQ(s.customUnitValueSelector, c.value) << c.ini.begin()->first << "=" << c.ini.begin()->second;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -313,17 +313,19 @@ TEST(SharedDecoders, AWholeReplyFillsItsItems) {
     for (const SharedCase& c : Cases()) {
         CDeviceData d;
         InstallSharedDecoders(d, c.set, Settings());
-        d.DecodeReply(LongReply(c.command, c.data), c.command);
+        EXPECT_TRUE(d.DecodeReply(LongReply(c.command, c.data), c.command)) << c.name;
         ExpectAll(c.items(d), true, c.name);
         c.check(d);
     }
 }
 
-TEST(SharedDecoders, ShortAndRefusedRepliesFillLess) {
+// A case's data end with the last byte its decoder reads: a reply one byte
+// shorter, or without data, fails and fills none of its items.
+TEST(SharedDecoders, ShortAndRefusedRepliesFillNothing) {
     for (const SharedCase& c : Cases()) {
         CDeviceData empty;
         InstallSharedDecoders(empty, c.set, Settings());
-        empty.DecodeReply(LongReply(c.command, c.data, 0, 2), c.command);
+        EXPECT_FALSE(empty.DecodeReply(LongReply(c.command, c.data, 0, 2), c.command)) << c.name;
         ExpectAll(c.items(empty), false, c.name);
 
         CDeviceData refused;
@@ -333,8 +335,10 @@ TEST(SharedDecoders, ShortAndRefusedRepliesFillLess) {
 
         CDeviceData shortBy1;
         InstallSharedDecoders(shortBy1, c.set, Settings());
-        shortBy1.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command);
-        EXPECT_TRUE(c.items(shortBy1).back()->IsNotRead()) << c.name;
+        EXPECT_FALSE(
+            shortBy1.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command))
+            << c.name;
+        ExpectAll(c.items(shortBy1), false, c.name);
     }
 }
 

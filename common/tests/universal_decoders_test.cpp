@@ -186,7 +186,7 @@ std::vector<DecodeCase> Cases() {
 TEST(UniversalDecoders, AWholeReplyFillsEveryItemOfItsCommand) {
     for (const DecodeCase& c : Cases()) {
         CDeviceData d(c.options);
-        d.DecodeReply(LongReply(c.command, c.data), c.command);
+        EXPECT_TRUE(d.DecodeReply(LongReply(c.command, c.data), c.command)) << c.name;
         ExpectAll(c.items(d), true, c.name);
         c.check(d);
         EXPECT_EQ(d.ByteCount, c.data.size() + 2) << c.name;
@@ -197,20 +197,55 @@ TEST(UniversalDecoders, AReplyWithoutDataBytesFillsNothing) {
     // The buffer behind the byte count holds the whole data, as an old reply would.
     for (const DecodeCase& c : Cases()) {
         CDeviceData d(c.options);
-        d.DecodeReply(LongReply(c.command, c.data, 0, 2), c.command);
+        EXPECT_FALSE(d.DecodeReply(LongReply(c.command, c.data, 0, 2), c.command)) << c.name;
         ExpectAll(c.items(d), false, c.name);
     }
 }
 
-TEST(UniversalDecoders, AReplyOneByteShortLeavesItsLastItemUnread) {
+// Each case's data end with the last byte its decoder reads: one byte
+// fewer is a reply too short, which stores none of its items.
+TEST(UniversalDecoders, AReplyOneByteShortFillsNothingAndFails) {
     for (const DecodeCase& c : Cases()) {
         CDeviceData d(c.options);
-        d.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command);
-        const ItemList items = c.items(d);
-        EXPECT_TRUE(items.back()->IsNotRead()) << c.name;
-        if (c.command != 0 && items.size() > 1) {
-            EXPECT_TRUE(items.front()->IsValid()) << c.name;
-        }
+        EXPECT_FALSE(d.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command))
+            << c.name;
+        ExpectAll(c.items(d), false, c.name);
+        // The reply is still the last one seen.
+        EXPECT_EQ(d.ByteCount, c.data.size() + 1) << c.name;
+    }
+}
+
+// Through the page's send routine, as every page sends: exactly the
+// decoder's bytes are a good reply; one byte fewer fails the command with
+// the data-length error, stores nothing and is reported as such.
+TEST(UniversalDecoders, AShortReplyFailsItsCommandWithTheDataLengthError) {
+    for (const DecodeCase& c : Cases()) {
+        FakeHost host;
+        host.dictionary["data_len_error"] = "Data length error";
+        host.dictionary["format_string1"] = "%s <%d>";
+        CDeviceData d(c.options);
+        HostLink link(&d);
+        link.SetExeFunc(&FakeHost::Entry);
+        std::vector<std::string> boxes;
+        link.SetHooks({{}, [&boxes](std::intptr_t, const std::string& text, const std::string&, unsigned) {
+                           boxes.push_back(text);
+                           return 1;
+                       }, {}});
+        const auto command = static_cast<std::uint8_t>(c.command);
+
+        host.replies[c.command] = {LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), 1};
+        EXPECT_EQ(link.SendCommandShowError(0, command), 0) << c.name;
+        ExpectAll(c.items(d), false, c.name);
+        EXPECT_EQ(link.GetLastStatus().linkError, plugin::kDataLengthError) << c.name;
+        EXPECT_EQ(boxes, std::vector<std::string>{"Data length error <" + std::to_string(c.command) + ">."}) << c.name;
+        EXPECT_EQ(link.GoodReplies(), 0u) << c.name;
+
+        host.replies[c.command] = {LongReply(c.command, c.data), 1};
+        EXPECT_EQ(link.SendHartCommand(command), 1) << c.name;
+        ExpectAll(c.items(d), true, c.name);
+        c.check(d);
+        EXPECT_EQ(link.GetLastStatus().linkError, plugin::kLinkOk) << c.name;
+        EXPECT_EQ(link.GoodReplies(), 1u) << c.name;
     }
 }
 
@@ -268,8 +303,8 @@ TEST(UniversalDecoders, ATruncatedBufferIsNeverReadPastItsEnd) {
     CDeviceData d;
     auto reply = LongReply(15, Bytes(17, 1));
     reply.resize(14);  // byte count says 19, the buffer holds four data bytes
-    d.DecodeReply(reply, 15);
-    EXPECT_TRUE(d.RangeUnit.IsValid());
+    EXPECT_FALSE(d.DecodeReply(reply, 15));
+    EXPECT_TRUE(d.RangeUnit.IsNotRead());
     EXPECT_TRUE(d.UpperRangeValue.IsNotRead());
     d.DecodeReply(std::span(reply.data(), 5), 15);  // not even the status bytes
 }
@@ -344,7 +379,7 @@ TEST(DecoderSlots, APageAddsOverridesAndClearsDecoders) {
     EXPECT_EQ(own.GetFloat(), 3.0f);
 
     int calls = 0;
-    d.SetDecoder(33, [&calls](const ReplyData&) { ++calls; });
+    d.SetDecoder(33, [&calls](const ReplyData& r) { calls += r.IsMeasuring() ? 0 : 1; });
     d.DecodeReply(LongReply(33, Bytes(24, 0)), 33);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(d.LoopCurrent.IsNotRead());

@@ -21,7 +21,7 @@ namespace h7e2c {
 
 // The library's own module (its pictures and cursors).
 const void* Module();
-// The host's view (GetMainDlgPoint): parent of the pages and owner of the boxes.
+// The host's view (GetMainDlgPoint): holder of the pages' area and owner of the boxes.
 CWnd* MainDlg();
 
 // Texts the pages pass to ShowWarning, set by GetLanguage.

@@ -14,6 +14,49 @@ namespace menu_page {
 CWnd* mainDlg = nullptr;
 std::function<void()> outputTestExit;
 
+// The library's page area: a plain child of the host's view at its origin
+// that holds the pages at (165, 62).  It is as large as the shown page's
+// controls reach, not as its template: the view scrolls as far as a page
+// needs (a page wider than the room beside the tree) and no further (a
+// page that fits shows no scroll bar); a page's blank beyond its last
+// control is cut off with it.  Hidden while no page is shown.
+CWnd& Area() {
+    static CWnd area;
+    return area;
+}
+
+CWnd* AreaWindow() {
+    CWnd& area = Area();
+    if (area.GetSafeHwnd() != nullptr) return &area;
+    if (mainDlg == nullptr || !area.Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), mainDlg, 0)) return nullptr;
+    return &area;
+}
+
+// How far right and down the page's controls reach, in its client
+// coordinates (at most its own size): each control where it stands, a
+// control the page does not have where its template puts it.
+CSize ControlReach(const CDialog& page) {
+    CRect client;
+    page.GetClientRect(&client);
+    const DialogTemplate* layout = page.GetTemplate();
+    if (layout == nullptr || layout->controls.empty()) return {client.right, client.bottom};
+    CRect frame;
+    page.GetWindowRect(&frame);
+    int right = 0, bottom = 0;
+    for (const ControlTemplate& c : layout->controls) {
+        CRect at;
+        if (const CWnd* control = page.GetDlgItem(c.id)) {
+            control->GetWindowRect(&at);
+            at = CRect(at.left - frame.left, at.top - frame.top, at.right - frame.left, at.bottom - frame.top);
+        } else {
+            at = DialogUnitsToPixels(CRect(c.x, c.y, c.x + c.cx, c.y + c.cy));
+        }
+        right = std::max(right, static_cast<int>(at.right));
+        bottom = std::max(bottom, static_cast<int>(at.bottom));
+    }
+    return {std::min(right, static_cast<int>(client.right)), std::min(bottom, static_cast<int>(client.bottom))};
+}
+
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 // The table of groups, items and pages.
@@ -49,9 +92,13 @@ CWnd* MainDlg() { return menu_page::mainDlg; }
 void SetMainDlg(CWnd* window) { menu_page::mainDlg = window; }
 
 void CMenuPage::ShowPage() {
-    if (!HasWindow() && !Create(*m_template, MainDlg())) return;
+    CWnd* area = menu_page::AreaWindow();
+    if (area == nullptr) return;
+    if (!HasWindow() && !Create(*m_template, area)) return;
     HideAllPages();
     Enter();
+    const CSize reach = menu_page::ControlReach(*this);
+    area->SetWindowPos(nullptr, 0, 0, kPageX + reach.cx, kPageY + reach.cy, SWP_SHOWWINDOW | SWP_NOZORDER);
     SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE);
 }
 
@@ -132,12 +179,15 @@ void HideAllPages() {
         if (page->MovedWhenHidden()) page->SetWindowPos(nullptr, kPageX, kPageY, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE);
         else page->ShowWindow(SW_HIDE);
     }
+    // Nothing shown: the view need not hold room for a page.
+    if (menu_page::Area().GetSafeHwnd() != nullptr) menu_page::Area().ShowWindow(SW_HIDE);
 }
 
 void DestroyAllPages() {
     HideAllPages();
     for (CMenuPage* page : AllPages())
         if (page->HasWindow()) page->DestroyWindow();
+    if (menu_page::Area().GetSafeHwnd() != nullptr) menu_page::Area().DestroyWindow();
 }
 
 CMenuPage* PageAt(int group, int item) {

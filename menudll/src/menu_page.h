@@ -1,7 +1,9 @@
 // The pages of the device menu library: each a dialog shown inside the
 // host's main view, created on its first display and kept (hidden) until
 // TerminalDll.  ShowPage hides every page first (stopping what the pages
-// left running), then runs the page's entry read and shows it at (165, 62).
+// left running), then runs the page's entry read and shows it at (165, 62)
+// of the view, inside the library's page area (a child of the view at its
+// origin, sized to the shown page's controls).
 #pragma once
 
 #include <array>

@@ -71,10 +71,26 @@ void DecodeConfig(Data d, std::size_t base, DeviceVars& v) {
     if (has(9, 4)) v.configValue2 = floatAt(9);
 }
 
+// Whether 202's reply (201's from `base` on) holds whole every field of its
+// sub-command's layout that it reaches: the shift and the calibration pairs
+// have fixed layouts; a general-layout reply may end before its first value
+// (the identification, flags, count and busy records do), but one that ends
+// inside a value is cut short.
+bool ConfigComplete(Data d, std::size_t base) {
+    const std::size_t size = d.size() - base;   // from the sub-command on
+    const std::uint8_t sub = d[base];
+    if (sub == 14) return true;
+    if (sub == 32) return size >= 8;
+    if (sub >= 64 && sub <= 67) return size >= 13;
+    const auto endsInside = [&](std::size_t at, std::size_t n) { return size > at && size < at + n; };
+    return !endsInside(4, 4) && !endsInside(9, 4);
+}
+
 struct Decoder {
     std::initializer_list<int> commands;
     std::size_t minimum;   // data bytes the layout needs
     void (*decode)(Data d, DeviceVars& v);
+    bool (*complete)(Data d) = nullptr;   // a layout that varies: whether the data hold it
 };
 
 const Decoder kDecoders[] = {
@@ -153,8 +169,8 @@ const Decoder kDecoders[] = {
     {{162, 163}, 1, [](Data d, DeviceVars& v) { v.outputMode = d[0]; }},
     {{164, 165}, 4, [](Data d, DeviceVars& v) { CopyBytes(v.sensorSetupSel, d, 0); }},
     {{169}, 1, [](Data d, DeviceVars& v) { v.writeProtect = d[0]; }},
-    {{202}, 1, [](Data d, DeviceVars& v) { DecodeConfig(d, 0, v); }},
-    {{201}, 3, [](Data d, DeviceVars& v) { DecodeConfig(d, 2, v); }},
+    {{202}, 1, [](Data d, DeviceVars& v) { DecodeConfig(d, 0, v); }, [](Data d) { return ConfigComplete(d, 0); }},
+    {{201}, 3, [](Data d, DeviceVars& v) { DecodeConfig(d, 2, v); }, [](Data d) { return ConfigComplete(d, 2); }},
     {{244}, 1, [](Data d, DeviceVars& v) { v.selfCheckFlags = d[0]; }},
 };
 
@@ -213,6 +229,7 @@ bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& va
     const request::Decoder* decoder = request::FindDecoder(command);
     if (decoder == nullptr) return true;
     if (data.size() < decoder->minimum) return false;
+    if (decoder->complete != nullptr && !decoder->complete(data)) return false;
     DeviceVars decoded = vars;
     decoder->decode(data, decoded);
     vars = decoded;

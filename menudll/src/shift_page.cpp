@@ -76,14 +76,20 @@ void CDialog4_2::Enter() {
 
 void CDialog4_2::OnDoShift() {
     using namespace shift_page;
-    if (!Confirmed(this, "Prompt: Are you sure to do any point shift?")) return;
-    // A text that is no number is refused like an empty one: it is never
-    // sent as a reference of 0.
-    const std::optional<double> reference = ParseNumber(Text(kReference));
-    if (!reference) {
+    // The reference is checked before the question: a refusal after "Yes"
+    // would ask about a shift that cannot be done.  A text that is no number
+    // is never sent as a reference of 0.
+    const std::string typed = Text(kReference);
+    const std::optional<double> reference = ParseNumber(typed);
+    if (typed.empty()) {
         Error(this, "Error: Please input trim value!");
         return;
     }
+    if (!reference) {
+        Error(this, "Error: The reference value is not a number!");
+        return;
+    }
+    if (!Confirmed(this, "Prompt: Are you sure to do any point shift?")) return;
     HartProgress(2);
     HartRequest measure(4);
     for (std::size_t i = 0; i < 4; ++i) measure.SetReqByte(i, 10);

@@ -411,8 +411,8 @@ TEST_F(H7E2CCollection, LeavingAfterACollectionRestoresDampingAndFlags) {
     // Leaving: a warning, then damping and flags as found, then the next page.
     Choose(1, 2);
     EXPECT_EQ(Frames(), (FrameList{Damping(2.0f), Flags(0x3D, 0x05), {0, {}}}));
-    EXPECT_EQ(WarningTexts(), Texts{"The collection left the damping and the corrections of the transmitter switched "
-                                    "off.\nThey are restored before the next page opens."});
+    EXPECT_EQ(WarningTexts(), Texts{"The collection left the damping or the corrections of the transmitter switched "
+                                    "off.\nThey are restored now."});
     EXPECT_EQ(DeviceDamping(sim_.StateOf(0)), 2.0f);
     EXPECT_EQ(DeviceFlags(), (Bytes{0x3D, 0x05}));
     Choose(6, 1);
@@ -904,8 +904,10 @@ TEST_F(H7E2CMakerCalibration, WriteWaitsThenPollsUntilTheTransmitterIsDone) {
         SCOPED_TRACE(static_cast<int>(c.busyPolls));
         Change([&c](sim::DeviceState& s) { sim::h7e2c::SetCalibrationBusyPolls(s, c.busyPolls); });
         Write();
-        // Polls repeat the same frame: the frames seen show one, the pauses count them.
-        EXPECT_EQ(Frames(), (FrameList{Request(2, 250, 45.5f), Read202(100)}));
+        // Each poll is the same read, sent again by the page: one frame each.
+        FrameList expected{Request(2, 250, 45.5f)};
+        expected.insert(expected.end(), c.polls, Read202(100));
+        EXPECT_EQ(Frames(), expected);
         EXPECT_EQ(Announced(), std::vector<int>{2});
         const std::vector<double> pauses = PausesMs();
         ASSERT_EQ(pauses.size(), c.polls);

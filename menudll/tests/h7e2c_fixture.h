@@ -66,7 +66,7 @@ protected:
     }
     std::vector<Frame> Frames() {
         sim_.WaitForRequests(sim_.Requests().size(), 2000);
-        return basicset_test::FramesSinceWithoutRetries(sim_, mark_);
+        return basicset_test::FramesSent(sim_, comm_, mark_);
     }
     std::vector<int> Commands() { return basicset_test::Commands(Frames()); }
 

@@ -78,18 +78,20 @@ TEST_F(H7E2CMorePages, AnyShiftWritesReferenceMinusMeasurement) {
 TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
     Connect([](sim::DeviceState& s) { sim::h7e2c::SetProcessValue(s, 10, 32, 24.6f); });
     Choose(4, 2);
-    // No, an empty or a non-numeric reference: nothing is sent.
+    // No, an empty or a non-numeric reference: nothing is sent.  A
+    // reference that cannot be used is refused before the question.
     struct Refusal {
         const char* reference;
         int answer;
         std::vector<std::string> boxes;
     };
     const std::string ask = "Prompt: Prompt: Are you sure to do any point shift?";
+    const std::string notANumber = "Error: Error: The reference value is not a number!";
     const Refusal refusals[] = {
         {"25", IDNO, {ask}},
-        {"", IDYES, {ask, "Error: Error: Please input trim value!"}},
-        {"abc", IDYES, {ask, "Error: Error: Please input trim value!"}},
-        {"25x", IDYES, {ask, "Error: Error: Please input trim value!"}},
+        {"", IDOK, {"Error: Error: Please input trim value!"}},
+        {"abc", IDOK, {notANumber}},
+        {"25x", IDOK, {notANumber}},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.reference);
@@ -146,10 +148,11 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
 
 // --- D/A calibration and loop test ---------------------------------------------------
 
-const Warning kResistanceRange{"Warning", "Please enter the current the meter shows first!", {"OK"}};   // H7E2CSTRING17
-const Warning kTrimRefused{"Information", "The current entered is out of range!", {"OK"}};               // H7E2CSTRING18
-const Warning kLoopValueRange{"Information", "The transmitter did not take the output trim.", {"OK"}};   // H7E2CSTRING19
-const Warning kReleased{"Warning", "A test still holds the loop current fixed.\nThe current is released before the next page opens.",
+const Warning kResistanceRange{"Warning", "The resistance must lie between 200 and 600 ohm!", {"OK"}};   // H7E2CSTRING17
+const Warning kTrimRefused{"Error", "The transmitter did not take the output trim.", {"OK"}};             // H7E2CSTRING18
+const Warning kLoopValueRange{"Error", "The loop current must lie between 3.8 and 22.8 mA!", {"OK"}};     // H7E2CSTRING19
+const Warning kReleased{"Warning",
+                        "The output trim or the loop test still holds the loop current fixed.\nThe current is released now.",
                         {"OK"}};   // H7E2CSTRING20
 const Warning kNoNumber{"Warnings", "Please enter a number!", {"OK"}};
 
@@ -588,6 +591,10 @@ TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends
         EXPECT_GE(gapMs, 495.0);
         EXPECT_LE(gapMs, 5000.0);
     }
+    // The host holds its bar full once, when the entry read's three
+    // commands have reached the range announced; the polls after it (range
+    // 0) pass without a hold.
+    EXPECT_EQ(shell_.Pauses(), std::vector<int>{700});
     // Leaving: the worker is gone before the information page's first command.
     Choose(1, 1);
     std::vector<int> sent = Commands();

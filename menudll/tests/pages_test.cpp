@@ -302,8 +302,8 @@ TEST_F(H7E2CPages, UnitChange) {
     ChooseEntry(19019, 3);
     EXPECT_EQ(Commands(), (std::vector<int>{44, 15, 14}));
     EXPECT_EQ(Warnings(), (WarningList{{"Warning",
-                                     "The PV unit was not changed.\nThe page shows the unit and range the transmitter "
-                                     "reports.",
+                                     "The PV unit could not be changed, or the range could not be read back.\nThe "
+                                     "page shows the unit and range last read from the transmitter.",
                                      {"OK"}}}));
     EXPECT_EQ(Text(19019), "degF");
 }

@@ -87,10 +87,10 @@ TEST(H7E2CTables, TextsOfTheTextFile) {
     EXPECT_EQ(GetText("OTHER", "H7E2CSTRING16"), "Not found");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(GetText(kWarnSection, "H7E2CSTRING16"), "Not found");
-    // The shipped file holds the seven texts the pages look up.
+    // The shipped file holds every text the pages look up.
     SetTextFileFolder(KORVANE_RUNTIME_DIR "/");
     for (const char* key : {"H7E2CSTRING1", "H7E2CSTRING2", "H7E2CSTRING16", "H7E2CSTRING17", "H7E2CSTRING18",
-                            "H7E2CSTRING19", "H7E2CSTRING20"})
+                            "H7E2CSTRING19", "H7E2CSTRING20", "H7E2CSTRING21"})
         EXPECT_NE(GetText(kWarnSection, key), "Not found") << key;
     SetTextFileFolder("");
 }
@@ -125,7 +125,7 @@ TEST(H7E2CRequest, ShortRepliesLeaveTheVariablesAsTheyWere) {
     const Case cases[] = {{0, 12},   {12, 24},  {13, 21},  {14, 16}, {15, 16},  {16, 3},  {20, 32},
                           {33, 24},  {34, 4},   {35, 9},   {44, 1},  {48, 4},   {49, 3},  {138, 10},
                           {144, 7},  {145, 17}, {155, 16}, {162, 1}, {164, 4},  {169, 1}, {189, 16},
-                          {201, 3},  {202, 1},  {244, 1}};
+                          {244, 1}};   // 201 and 202: each sub-command's layout, below
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         const Bytes full(c.needed, 0x41);
@@ -238,6 +238,44 @@ TEST_F(H7E2CSend, RangeRefusedOrCutShortChangesNothing) {
     FakeHost::reply = Reply(0, {3});
     EXPECT_EQ(SendCmd(6, HartRequest(1)), 0);
     EXPECT_EQ(Vars().pollAddress, 0);
+}
+
+TEST_F(H7E2CSend, AReplyCountedOneByteShortFails) {
+    // Each command's layout, its data whole in the buffer: counted exactly,
+    // the reply is decoded; counted one byte short, with that byte still in
+    // the buffer behind the count, it fails and stores nothing.
+    const auto filled = [](std::size_t n) { return Bytes(n, 0x41); };
+    const auto config = [](Bytes head, std::size_t n) {
+        head.resize(n, 0x41);
+        return head;
+    };
+    const std::pair<int, Bytes> cases[] = {
+        {0, filled(12)},   {1, filled(1)},    {6, filled(1)},    {12, filled(24)},  {13, filled(21)},
+        {14, filled(16)},  {15, filled(16)},  {16, filled(3)},   {20, filled(32)},  {33, filled(24)},
+        {34, filled(4)},   {35, filled(9)},   {44, filled(1)},   {47, filled(1)},   {48, filled(4)},
+        {49, filled(3)},   {138, filled(10)}, {144, filled(7)},  {145, filled(17)}, {155, filled(16)},
+        {162, filled(1)},  {164, filled(4)},  {169, filled(1)},  {244, filled(1)},
+        // The maker's configuration records: the shift, a calibration pair
+        // and a record of the general layout (cut inside its second value);
+        // 201 echoes the guard prefix first.
+        {202, config({32, 0, 0, 0}, 8)},
+        {202, config({65, 0, 0, 0}, 13)},
+        {202, config({5, 1, 2, 0}, 13)},
+        {201, config({0x4B, 0x56, 32, 0, 0, 0}, 10)},
+        {201, config({0x4B, 0x56, 66, 0, 0, 0}, 15)},
+        {201, config({0x4B, 0x56, 5, 1, 2, 0}, 15)},
+    };
+    for (const auto& [command, data] : cases) {
+        SCOPED_TRACE(testing::Message() << command << " with " << data.size() << " data bytes");
+        ResetVarsForTesting();
+        FakeHost::reply = Reply(0, data);
+        FakeHost::reply[0] = static_cast<std::uint8_t>(data.size() + 1);
+        EXPECT_EQ(SendCmd(command), 0);
+        EXPECT_TRUE(Vars() == DeviceVars{});
+        FakeHost::reply[0] = static_cast<std::uint8_t>(data.size() + 2);
+        EXPECT_EQ(SendCmd(command), 1);
+        EXPECT_FALSE(Vars() == DeviceVars{});
+    }
 }
 
 TEST_F(H7E2CSend, EachSendCarriesItsOwnRequest) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,13 @@ struct Warning {
     std::vector<std::string> buttons;   // the labels of the shown buttons, 19000 to 19002
     bool operator==(const Warning&) const = default;
 };
+
+// A failed comparison shows the box as it was read.
+inline void PrintTo(const Warning& w, std::ostream* out) {
+    *out << '"' << w.caption << "\": \"" << w.text << "\" [";
+    for (std::size_t i = 0; i < w.buttons.size(); ++i) *out << (i > 0 ? ", " : "") << w.buttons[i];
+    *out << ']';
+}
 
 class WarningAnswerer {
 public:

@@ -51,11 +51,28 @@ void SimDevice::SetFault(int command, const Fault& fault, int times) {
     faults_[command] = ArmedFault{fault, times};
 }
 
-void SimDevice::ClearFaults() {
-    faults_.clear();
+void SimDevice::SetFault(int command, const RequestMatch& match, const Fault& fault, int times) {
+    const auto same = std::find_if(matchedFaults_.begin(), matchedFaults_.end(), [&](const MatchedFault& f) {
+        return f.command == command && f.match == match;
+    });
+    if (same != matchedFaults_.end()) matchedFaults_.erase(same);
+    if (times != 0) matchedFaults_.push_back(MatchedFault{command, match, ArmedFault{fault, times}});
 }
 
-std::optional<Fault> SimDevice::TakeFault(std::uint8_t command) {
+void SimDevice::ClearFaults() {
+    faults_.clear();
+    matchedFaults_.clear();
+}
+
+std::optional<Fault> SimDevice::TakeFault(std::uint8_t command, std::span<const std::uint8_t> data) {
+    const auto matched = std::find_if(matchedFaults_.begin(), matchedFaults_.end(), [&](const MatchedFault& f) {
+        return (f.command == command || f.command == kAnyCommand) && f.match.Matches(data);
+    });
+    if (matched != matchedFaults_.end()) {
+        const Fault fault = matched->armed.fault;
+        if (matched->armed.remaining != kAlways && --matched->armed.remaining <= 0) matchedFaults_.erase(matched);
+        return fault;
+    }
     auto it = faults_.find(command);
     if (it == faults_.end()) it = faults_.find(kAnyCommand);
     if (it == faults_.end()) return std::nullopt;
@@ -79,7 +96,7 @@ std::vector<std::uint8_t> SimDevice::ReplyAddress(const RequestFrame& request) c
 std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
     // A device answers short frames only for its identity (command 0).
     if (!request.longFrame && request.command != 0) return std::nullopt;
-    const std::optional<Fault> fault = TakeFault(request.command);
+    const std::optional<Fault> fault = TakeFault(request.command, request.data);
     if (fault && fault->kind == FaultKind::NoAnswer) return std::nullopt;
 
     CommandReply reply = Execute(request);
@@ -108,6 +125,10 @@ std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
             break;
         case FaultKind::Late:
             out.extraDelayMs = fault->delayMs;
+            break;
+        case FaultKind::ShortData:
+            if (fault->dataBytes >= 0 && reply.data.size() > static_cast<std::size_t>(fault->dataBytes))
+                reply.data.resize(static_cast<std::size_t>(fault->dataBytes));
             break;
         default:
             break;

@@ -156,6 +156,12 @@ void Simulator::SetFault(std::size_t device, int command, const Fault& fault, in
     if (device < devices_.size()) devices_[device].SetFault(command, fault, times);
 }
 
+void Simulator::SetFault(std::size_t device, int command, const RequestMatch& match, const Fault& fault,
+                         int times) {
+    std::lock_guard lock(mutex_);
+    if (device < devices_.size()) devices_[device].SetFault(command, match, fault, times);
+}
+
 void Simulator::ClearFaults() {
     std::lock_guard lock(mutex_);
     for (SimDevice& d : devices_) d.ClearFaults();

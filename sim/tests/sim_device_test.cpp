@@ -149,6 +149,38 @@ TEST(SimDevice, FaultsWearOffAfterTheirCount) {
     EXPECT_EQ(device.Answer(request)->bytes[9], 0);
 }
 
+// A fault tied to request bytes hits only the requests that carry them (one
+// point of a table), before the command's own fault, and wears off alike.
+TEST(SimDevice, FaultsMatchedByRequestBytesHitOnlyThoseRequests) {
+    DeviceProfile profile = *FindProfile("generic");
+    profile.commands[140] = CommandEntry{{0x01}, {}};
+    SimDevice device(profile, 0);
+    auto code = [&](const Bytes& data) {
+        const std::optional<Outgoing> out = device.Answer(Assemble(LongRequest(device.LongAddress(), 140, data)));
+        return out ? static_cast<int>(out->bytes[5 + 8]) : -1;
+    };
+    const Fault refused{FaultKind::ResponseCode, 6};
+    device.SetFault(140, RequestMatch{{{3, 2}}}, refused, 2);
+    EXPECT_EQ(code({0xAA, 0xBB, 0x04, 1}), 0);
+    EXPECT_EQ(code({0xAA, 0xBB, 0x04, 2}), 6);
+    EXPECT_EQ(code({0xAA, 0xBB, 0x05, 2}), 6);
+    EXPECT_EQ(code({0xAA, 0xBB, 0x04, 2}), 0);   // worn off
+    EXPECT_EQ(code({0xAA}), 0);                   // too short to carry byte 3
+
+    // A prefix; the matched fault comes before the command's own, and a
+    // later one for the same match replaces the earlier.
+    device.SetFault(140, Fault{FaultKind::ResponseCode, 32});
+    device.SetFault(140, RequestMatch::Prefix({0xAA, 0xBB, 0x04}), refused);
+    device.SetFault(140, RequestMatch::Prefix({0xAA, 0xBB, 0x04}), Fault{FaultKind::NoAnswer});
+    EXPECT_EQ(code({0xAA, 0xBB, 0x04, 7}), -1);
+    EXPECT_EQ(code({0xAA, 0xBB, 0x05, 7}), 32);
+    EXPECT_EQ(code({0xAA, 0xBC, 0x04, 7}), 32);
+    // Other commands are untouched; clearing ends both kinds.
+    EXPECT_EQ(device.Answer(Assemble(LongRequest(device.LongAddress(), 0, {0xAA, 0xBB, 0x04})))->bytes[5 + 8], 0);
+    device.ClearFaults();
+    EXPECT_EQ(code({0xAA, 0xBB, 0x04, 7}), 0);
+}
+
 TEST(SimDevice, FaultsShapeTheReply) {
     SimDevice device(*FindProfile("generic"), 0);
     const RequestFrame request = Assemble(LongRequest(device.LongAddress(), 0));
@@ -176,6 +208,24 @@ TEST(SimDevice, FaultsShapeTheReply) {
     const Bytes comm = faulty({FaultKind::ResponseCode, 0x88}).bytes;
     EXPECT_EQ(comm[5 + 7], 2);
     EXPECT_EQ(comm[5 + 8], 0x88);
+}
+
+// A reply cut to some of its data bytes is still a good reply: its status,
+// a byte count that says how many it carries, a check byte that fits.
+TEST(SimDevice, AShortDataFaultKeepsTheFirstBytesOfAGoodReply) {
+    SimDevice device(*FindProfile("generic"), 0);
+    const RequestFrame request = Assemble(LongRequest(device.LongAddress(), 0));
+    const Bytes whole = ReplyData(device.Answer(request)->bytes, true);
+    ASSERT_GT(whole.size(), 3u);
+    for (const int n : {0, 3, static_cast<int>(whole.size()), static_cast<int>(whole.size()) + 5}) {
+        device.SetFault(0, ShortDataFault(n), 1);
+        const Bytes reply = device.Answer(request)->bytes;
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(n), whole.size());
+        EXPECT_EQ(ReplyData(reply, true), Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(kept))) << n;
+        EXPECT_EQ(reply[5 + 7], kept + 2) << n;
+        EXPECT_EQ(reply[5 + 8], 0) << n;
+        EXPECT_EQ(reply.back(), XorCheck(std::span(reply).subspan(5, reply.size() - 6))) << n;
+    }
 }
 
 }  // namespace

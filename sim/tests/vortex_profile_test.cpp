@@ -39,7 +39,8 @@ protected:
     Bytes Amplifier(std::uint8_t mark) const {
         return Guarded({17, mark, 0, 5, 0, 0, 0, 0, 0x02, 0x00, 0, 4, 2, 0});
     }
-    std::uint8_t Mark() const { return korvane::GetImplementationSettings().channelBlockMark; }
+    // The channel block mark the pages send after the amplifier block's sub-code.
+    static constexpr std::uint8_t Mark() { return 0xBE; }
     SimDevice device_;
 };
 

@@ -57,8 +57,6 @@ constexpr auto kRetypePatience = std::chrono::seconds(5);
 // as a slow instrument would, so that a program thread woken late on a
 // loaded machine still hears the whole reply.
 constexpr double kTurnaroundMarginMs = 60.0;
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
 
 std::string OutputFolder() {
     const char* base = std::getenv("KORVANE_TEST_OUTPUT");
@@ -82,14 +80,14 @@ std::string TestName() {
 
 class XServer {
 public:
-    XServer() {
+    XServer(int width, int height) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         // Xvfb tells the display number it took on the pipe, so no number is
         // guessed and no other server is disturbed.
         std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                         std::to_string(width) + "x" + std::to_string(height) + "x24",
                                          "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -149,10 +147,12 @@ public:
         XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
         XSync(display_, False);
     }
-    void Button(int x, int y, unsigned button) {
+    void Button(int x, int y, unsigned button, int clicks = 1) {
         MoveTo(x, y);
-        XTestFakeButtonEvent(display_, button, True, CurrentTime);
-        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        for (int i = 0; i < clicks; ++i) {
+            XTestFakeButtonEvent(display_, button, True, CurrentTime);
+            XTestFakeButtonEvent(display_, button, False, CurrentTime);
+        }
         XSync(display_, False);
     }
     void Key(KeySym sym, bool shift = false, bool control = false) {
@@ -234,10 +234,20 @@ public:
         XSync(display_, False);
     }
 
+    int Width() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+    int Height() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
+    // Without a window manager the program's top-level window takes the
+    // size it is given, as one a user resized.
+    void Resize(unsigned long window, int width, int height) {
+        XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display_, False);
+    }
+
     QImage Grab(const Rect& r) {
         Rect clipped = r;
-        clipped.w = std::min(r.x + r.w, kScreenWidth) - std::max(r.x, 0);
-        clipped.h = std::min(r.y + r.h, kScreenHeight) - std::max(r.y, 0);
+        clipped.w = std::min(r.x + r.w, Width()) - std::max(r.x, 0);
+        clipped.h = std::min(r.y + r.h, Height()) - std::max(r.y, 0);
         clipped.x = std::max(r.x, 0);
         clipped.y = std::max(r.y, 0);
         if (clipped.Empty()) return {};
@@ -317,6 +327,12 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
             c.need = {0, 0, o["needw"].toInt(), o["needh"].toInt()};
             c.room = {0, 0, o["roomw"].toInt(), o["roomh"].toInt()};
         }
+        if (o.contains("editneedw")) {
+            c.editNeed = {0, 0, o["editneedw"].toInt(), o["editneedh"].toInt()};
+            c.editRoom = {0, 0, o["editroomw"].toInt(), o["editroomh"].toInt()};
+        }
+        c.scrollWidth = o["scrollw"].toInt();
+        c.scrollHeight = o["scrollh"].toInt();
         map.controls.push_back(c);
     }
     return map;
@@ -369,7 +385,7 @@ ProgramOnDisplay::~ProgramOnDisplay() = default;
 
 void ProgramOnDisplay::Start(const Options& options) {
     options_ = options;
-    server_ = std::make_unique<XServer>();
+    server_ = std::make_unique<XServer>(options.screenWidth, options.screenHeight);
     ASSERT_FALSE(server_->Name().empty()) << "Xvfb did not start (is the xvfb package installed?)";
     screen_ = std::make_unique<XScreen>(server_->Name());
     ASSERT_TRUE(screen_->Ok()) << "no XTest on " << server_->Name();
@@ -400,6 +416,17 @@ void ProgramOnDisplay::Start(const Options& options) {
     ASSERT_FALSE(map.windows.empty());
     frame_ = map.windows.front().window;
     frameTitle_ = map.windows.front().title;
+}
+
+void ProgramOnDisplay::ResizeFrame(int width, int height) {
+    screen_->Resize(frame_, width, height);
+    WaitForMap(
+        [&](const WindowMap& m) {
+            for (const TopLevel& t : m.windows)
+                if (t.window == frame_) return t.rect.w == width && t.rect.h == height;
+            return false;
+        },
+        "the frame at " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 void ProgramOnDisplay::TearDown() {
@@ -635,6 +662,8 @@ void ProgramOnDisplay::ClickAt(int x, int y) {
     screen_->Button(x, y, 1);
 }
 
+void ProgramOnDisplay::DoubleClickAt(int x, int y) { screen_->Button(x, y, 1, 2); }
+
 void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {
     CheckEntryFocus();
     for (int i = 0; i < notches; ++i) screen_->Button(x, y, button);
@@ -847,6 +876,47 @@ void ProgramOnDisplay::CheckPageLeft() {
     ExpectNoTextCut();
 }
 
+void ProgramOnDisplay::ExpectWholeTexts(const std::function<bool(const Control&)>& which) {
+    std::ostringstream cut;
+    for (const Control& c : Map().controls) {
+        if (c.kind == "item" || !which(c)) continue;
+        const Rect& need = c.kind == "edit" ? c.editNeed : c.need;
+        const Rect& room = c.kind == "edit" ? c.editRoom : c.room;
+        if (need.w < 0) continue;
+        if (need.w > room.w || need.h > room.h)
+            cut << "\n  " << c.kind << " " << c.id << " \"" << c.text << "\" needs " << need.w << "x" << need.h
+                << ", has " << room.w << "x" << room.h;
+    }
+    EXPECT_TRUE(cut.str().empty()) << "texts that do not fit:" << cut.str();
+    if (!cut.str().empty()) Screenshot("cut-texts-" + std::to_string(++failures_));
+}
+
+void ProgramOnDisplay::ExpectNoOverlap(const std::function<bool(const Control&)>& which) {
+    std::vector<Control> shown;
+    for (const Control& c : Map().controls)
+        if (c.kind != "item" && !c.rect.Empty() && which(c)) shown.push_back(c);
+    std::ostringstream overlaps;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Rect& a = shown[i].rect;
+            const Rect& b = shown[j].rect;
+            if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                overlaps << "\n  " << shown[i].kind << " " << shown[i].id << " \"" << shown[i].text << "\" and "
+                         << shown[j].kind << " " << shown[j].id << " \"" << shown[j].text << "\"";
+        }
+    EXPECT_TRUE(overlaps.str().empty()) << "controls that cover one another:" << overlaps.str();
+    if (!overlaps.str().empty()) Screenshot("overlaps-" + std::to_string(++failures_));
+}
+
+void ProgramOnDisplay::ExpectNoSidewaysScroll() {
+    const WindowMap map = Map();
+    const auto view = std::find_if(map.controls.begin(), map.controls.end(),
+                                   [](const Control& c) { return c.kind == "view"; });
+    ASSERT_NE(view, map.controls.end()) << "no page view shown";
+    EXPECT_EQ(view->scrollWidth, 0) << "the page is wider than its view (" << view->rect.w << " pixels)";
+    if (view->scrollWidth != 0) Screenshot("sideways-" + std::to_string(++failures_));
+}
+
 int ProgramOnDisplay::ColoursAt(const Control& control) {
     const QImage image = screen_->Grab(control.visible);
     std::set<QRgb> colours;
@@ -889,7 +959,7 @@ Pixels ProgramOnDisplay::PixelsAt(const Rect& r) {
 
 void ProgramOnDisplay::Screenshot(const std::string& name) {
     if (!screen_) return;
-    const QImage image = screen_->Grab({0, 0, kScreenWidth, kScreenHeight});
+    const QImage image = screen_->Grab({0, 0, screen_->Width(), screen_->Height()});
     image.save(QString::fromStdString(OutputFolder() + "/" + TestName() + "-" + name + ".png"), "PNG");
 }
 

@@ -85,6 +85,12 @@ struct Control {
     // when the control has no text to measure.
     Rect need{0, 0, -1, -1};
     Rect room;
+    // The same for an edit's text (editNeed.w < 0: no text), apart from the
+    // labels' because an edit scrolls a longer text.
+    Rect editNeed{0, 0, -1, -1};
+    Rect editRoom;
+    // The frame's page view ("view"): how far it scrolls across and down.
+    int scrollWidth = 0, scrollHeight = 0;
 };
 
 struct TopLevel {
@@ -117,6 +123,8 @@ public:
         std::string language = "CN";    // config.ini [LANGUAGE] TYPE
         std::uint8_t address = 0;
         std::string tag = "KV-TEST";
+        int screenWidth = 1280;   // the X server's screen
+        int screenHeight = 1024;
     };
 
 protected:
@@ -145,6 +153,10 @@ protected:
     // program shows it (its escaped line breaks as line breaks).
     std::string DictionaryText(const std::string& key) const;
 
+    // Gives the frame this outer size, as a user dragging its corner, and
+    // waits until the program lays itself out in it.
+    void ResizeFrame(int width, int height);
+
     // --- user actions: X pointer and key events --------------------------------
     // Clicks the middle of the control, scrolling the view with the wheel
     // first when the control lies outside it.
@@ -162,6 +174,8 @@ protected:
     void Retype(int id, const std::string& text);
     // A left click at a screen point.
     void ClickAt(int x, int y);
+    // Two left clicks at once: a double-click.
+    void DoubleClickAt(int x, int y);
     // Turns the mouse wheel `notches` steps with the pointer at a screen
     // point: X wheel buttons 4 up, 5 down, 6 left, 7 right.
     void WheelAt(int x, int y, unsigned button, int notches = 1);
@@ -226,6 +240,13 @@ protected:
     // The control holds the keyboard focus and shows it (the focus frame
     // is drawn over it).
     void ExpectFocusShownOn(int id);
+    // The shown controls `which` accepts show their texts whole, edits
+    // included (a read-only heading must not scroll).
+    void ExpectWholeTexts(const std::function<bool(const Control&)>& which);
+    // No two of the shown controls `which` accepts cover one another.
+    void ExpectNoOverlap(const std::function<bool(const Control&)>& which);
+    // The page view holds what it shows across: no scrolling sideways.
+    void ExpectNoSidewaysScroll();
     // The number of colours drawn on the screen inside the control.
     int ColoursAt(const Control& control);
     // Whether a colour near `rgb` (0xRRGGBB) is drawn inside the control.

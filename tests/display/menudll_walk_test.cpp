@@ -1,14 +1,18 @@
 // The device menu library H7E2C as its users see it: connected to the
-// H7E2C transmitter, the tree shows the library's seven groups; the Range
-// page opens from the tree, a new upper range value is typed and written,
-// and the transmitter holds it.
+// H7E2C transmitter, the tree shows the library's seven groups; a tree click
+// made while the library reads a page (holding the window) is dropped, not
+// carried out once the read is done; the Range page opens from the tree, a
+// new upper range value is typed and written, and the transmitter holds it.
 #include "display_harness.h"
 
 #include "sim/device_profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace menudll_walk_test {
 
@@ -24,10 +28,24 @@ float UpperRange(const sim::DeviceState& s) {
     return f;
 }
 
-class MenuDllWalk : public ProgramOnDisplay {};
+class MenuDllWalk : public ProgramOnDisplay {
+protected:
+    std::optional<display_test::Control> Item(const display_test::WindowMap& map, const std::string& label) {
+        for (const auto& c : map.controls)
+            if (c.kind == "item" && c.text.substr(std::min(c.text.find_first_not_of(' '), c.text.size())).rfind(label, 0) == 0)
+                return c;
+        return std::nullopt;
+    }
+    std::vector<int> CommandsFrom(std::size_t first) {
+        std::vector<int> commands;
+        const auto requests = Sim().Requests();
+        for (std::size_t k = first; k < requests.size(); ++k) commands.push_back(requests[k].frame.command);
+        return commands;
+    }
+};
 
 TEST_F(MenuDllWalk, TheTreeTheRangePageAndAWrite) {
-    constexpr int kUpperRange = 19009, kWrite = 19001;
+    constexpr int kUpperRange = 19009, kWrite = 19001, kMessage = 19007;
     Start({.profile = "h7e2c", .language = "EN"});
     ConnectByClicking();
     const char* groups[] = {"Informations", "Configuration", "Monitor", "Transmitter Cali.", "Transmitter Test",
@@ -40,6 +58,30 @@ TEST_F(MenuDllWalk, TheTreeTheRangePageAndAWrite) {
                 return false;
             },
             std::string("the tree's group ") + group);
+
+    // The library reads the information page on the window's own thread;
+    // a click on Range meanwhile waits for that thread and must then be
+    // dropped: no Range page, none of its frames.
+    const std::optional<display_test::Control> range = Item(Map(), "Range");
+    ASSERT_TRUE(range);
+    const std::size_t before = Sim().Requests().size();
+    ClickTreeItem("Transmitter informations");
+    WaitForSim([&](const sim::DeviceState&) { return Sim().Requests().size() > before; }, "the page's first read");
+    ClickAt(range->visible.x + 12, range->visible.CentreY());
+    const std::vector<int> read = {0, 12, 14, 15, 202};
+    EXPECT_LT(CommandsFrom(before).size(), read.size()) << "the click came while the library read";
+    WaitForText(kMessage, "H7E2C TEMPERATURE TRANSMITTER");
+    // Two maps on the click has surely been taken in, or its page's read
+    // has held up the second map until it was done.
+    Map();
+    WaitUntilIdle();
+    EXPECT_EQ(CommandsFrom(before), read);
+    const display_test::WindowMap after = Map();
+    EXPECT_FALSE(after.FindText("Range values:").has_value()) << "the Range page was entered";
+    EXPECT_TRUE(Shows(after, kMessage, "H7E2C TEMPERATURE TRANSMITTER")) << "the information page stays";
+    EXPECT_TRUE(Item(after, "Transmitter informations").value_or(display_test::Control{}).selected);
+    EXPECT_FALSE(Item(after, "Range").value_or(display_test::Control{}).selected);
+
     ClickTreeItem("Range");
     WaitForText(kUpperRange, "100.000");
     Screenshot("menudll_range_entered");

@@ -5,6 +5,8 @@
 
 #include "sim/b711_process_values.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace printinfo_walk {
@@ -18,6 +20,7 @@ constexpr int kPrint = 19054;
 constexpr int kRead = 19053;
 constexpr int kUpErrors[] = {19148, 19149, 19150};
 constexpr int kCollectUp[] = {19000, 19001, 19002};
+constexpr int kHeaders[] = {19011, 19050, 19059, 19140, 19066, 19073, 19090, 19147, 19154};
 
 bool PreviewShown(const WindowMap& map) {
     for (const auto& w : map.windows)
@@ -45,6 +48,10 @@ TEST_F(PrintInfoWalk, CollectThePointsAndPreviewTheRecord) {
     }
     Screenshot("printinfo_collected");
     ExpectNoTextCut();
+    // The grid's column headers show whole ("Actual Pressure", not "al Pressure").
+    ExpectWholeTexts([](const display_test::Control& c) {
+        return c.kind == "edit" && std::find(std::begin(kHeaders), std::end(kHeaders), c.id) != std::end(kHeaders);
+    });
 
     ClickControl(kPrint);
     const WindowMap shown = WaitForMap(PreviewShown, "the print preview");

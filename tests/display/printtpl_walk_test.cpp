@@ -71,6 +71,15 @@ protected:
         WaitForMap([](const WindowMap& m) { return m.windows.size() == 1; }, "the dialog closed");
         WaitUntilIdle();
     }
+    // At the size a user gives the frame on a 1440 x 1080 screen the page
+    // fits its view across, and what it shows is whole and apart: the user
+    // guide under the tabs, the grid's headings each over its column.
+    void ExpectLaidOut() {
+        ExpectNoSidewaysScroll();
+        ExpectNoTextCut();
+        ExpectNoOverlap(
+            [](const display_test::Control& c) { return c.kind == "static" && c.id >= 1000 && !c.text.empty(); });
+    }
     static std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -78,10 +87,12 @@ protected:
 };
 
 TEST_F(PrintTemplateWalk, FillEvaluateAndWriteTheReport) {
-    Start({.profile = "b711r07", .language = "CN"});
+    Start({.profile = "b711r07", .language = "CN", .screenWidth = 1440, .screenHeight = 1080});
     ConnectByClicking();
+    ResizeFrame(1400, 1000);
     ClickTreeItem(DictionaryText("menu_page_print_info"));
     WaitForText(kRangeField, "0.000 ~ 100.000 kPa");
+    ExpectLaidOut();
     Choose(kTypeList, "压力值");
     Choose(kGroupsList, "1");
     Choose(kPointsList, "2");
@@ -145,12 +156,32 @@ TEST_F(PrintTemplateWalk, FillEvaluateAndWriteTheReport) {
         },
         "the tabs in view");
     const display_test::Control tabs = WaitForControl(kTabs);
-    ClickAt(tabs.rect.x + 100, tabs.rect.y + 10);
+    // The wheel over the row of tabs, which has not the focus, chooses no
+    // other form: it scrolls the view, as anywhere else on the page.
+    WheelAt(tabs.rect.x + 40, tabs.rect.y + 10, 5);
+    const WindowMap turned = WaitForMap(
+        [&](const WindowMap& m) {
+            for (const auto& c : m.controls)
+                if (c.id == kForm1Heading || (c.id == kTabs && c.rect.y != tabs.rect.y)) return true;
+            return false;
+        },
+        "the wheel over the tabs taken");
+    EXPECT_FALSE(turned.Find(kForm1Heading, {}).has_value()) << "the wheel chose the second form";
+    WheelAt(tabs.visible.CentreX(), tabs.visible.CentreY(), 4, 2);
+    WaitForMap(
+        [&](const WindowMap& m) {
+            for (const auto& c : m.controls)
+                if (c.id == kTabs && c.rect.y == tabs.rect.y) return true;
+            return false;
+        },
+        "the tabs back in view");
+    const display_test::Control row = WaitForControl(kTabs);
+    ClickAt(row.rect.x + 100, row.rect.y + 10);
     WaitForMap([](const WindowMap& m) { for (const auto& c : m.controls)
             if (c.id == kForm1Heading) return true;
         return false; }, "form 1 shown");
     Screenshot("printtpl_form1_tab");
-    ExpectNoTextCut();
+    ExpectLaidOut();
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
 

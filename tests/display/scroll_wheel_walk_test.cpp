@@ -1,10 +1,11 @@
 // Pages a user reaches and cannot change by accident, at the default window
 // size (1120 x 720): the wheel over every combo box of a page changes no
-// choice and sends nothing to the instrument; the wheel over a page scrolls
-// the view until the page's last control is wholly shown, and a click takes
-// it;
-// a tree click while a page reads is not taken; a click beside an item's
-// text leaves the highlight on the page shown.
+// choice and sends nothing to the instrument; the plain wheel (no tilt) over
+// a page scrolls the view down and then sideways until the page's last
+// control is wholly shown, and a click takes it;
+// a tree click or double-click while a page reads is not taken and no other
+// page's frame goes out; a click beside an item's text leaves the highlight
+// on the page shown.
 #include "display_harness.h"
 
 #include "sim/b713_profile.h"
@@ -21,7 +22,7 @@ using display_test::ProgramOnDisplay;
 using display_test::WindowMap;
 
 constexpr int kView = 0xE900;
-constexpr unsigned kWheelUp = 4, kWheelDown = 5, kWheelRight = 7;
+constexpr unsigned kWheelUp = 4, kWheelDown = 5;
 constexpr std::uint8_t kBusyResponse = 32;
 
 class ScrollWheelWalk : public ProgramOnDisplay {
@@ -48,18 +49,21 @@ protected:
         }
         return last;
     }
-    // Turns the wheel over the middle of the view (over the page and its
-    // controls) until control `id` is wholly shown.
+    // Turns the plain wheel over the middle of the view (over the page and
+    // its controls) until control `id` is wholly shown.  At the bottom the
+    // wheel goes on to the right, at the top back to the left: a control
+    // left of the view or above it is reached turning up, one below or
+    // right of it turning down.
     Control WheelIntoView(int id) {
-        for (int turn = 0; turn < 40; ++turn) {
+        for (int turn = 0; turn < 80; ++turn) {
             const WindowMap map = Map();
             const auto view = map.Find(kView, {});
             const auto c = map.Find(id, {});
             if (!view || !c) break;
             const display_test::Rect& room = view->visible;
             if (room.Contains(c->rect)) return *c;
-            const bool below = c->rect.y + c->rect.h > room.y + room.h;
-            WheelAt(room.CentreX(), room.CentreY(), below ? kWheelDown : kWheelRight);
+            const bool back = c->rect.x < room.x || c->rect.y < room.y;
+            WheelAt(room.CentreX(), room.CentreY(), back ? kWheelUp : kWheelDown);
         }
         const WindowMap map = Map();
         ADD_FAILURE() << "control " << id << " never came wholly into view\n" << map.Describe();
@@ -160,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LastControlCase>& info) { return std::string(info.param.page); });
 
 // The multi-parameter page's enter read: the instrument answers its first
-// request busy, so the read pauses a second; a click on another tree item
-// then is not taken, and the page shown and the highlight stay.  A click
+// request busy, so the read pauses a second; a click and a double-click on
+// another tree item then are not taken: the page shown and the highlight
+// stay, and nothing of the other page goes to the instrument.  A click
 // beside an item's text chooses nothing either.
 TEST_F(ScrollWheelWalk, TreeClicksDuringAReadAndBesideATextChangeNothing) {
     Start({.profile = "multivar", .language = "EN"});
@@ -177,13 +182,18 @@ TEST_F(ScrollWheelWalk, TreeClicksDuringAReadAndBesideATextChangeNothing) {
     }, "the busy answer");
     std::optional<Control> target = Item(Map(), other);
     ASSERT_TRUE(target);
-    const std::size_t clickedAt = Sim().Requests().size();
     ClickAt(target->visible.x + 12, target->visible.CentreY());   // on its label
+    DoubleClickAt(target->visible.x + 12, target->visible.CentreY());
+    const std::size_t clickedAt = Sim().Requests().size();
     WaitUntilIdle();
-    EXPECT_GT(Sim().Requests().size(), clickedAt) << "the click came while the read went on";
+    EXPECT_GT(Sim().Requests().size(), clickedAt) << "the clicks came while the read went on";
+    const std::size_t read = Sim().Requests().size();
     WindowMap map = Map();
+    map = Map();
     EXPECT_TRUE(Item(map, page).value_or(Control{}).selected) << "the highlight stays on the page read";
     EXPECT_FALSE(Item(map, other).value_or(Control{}).selected);
+    EXPECT_TRUE(Shows(map, 19011, "1600.000")) << "the page read is shown";
+    EXPECT_EQ(Sim().Requests().size(), read) << "another page began";
     Screenshot("click-during-read");
 
     // Right of the other item's text, and on its indentation.

@@ -3,15 +3,16 @@
 // pages send (big-endian floats, the guard prefix).
 #pragma once
 
+#include "link/my_hart_comm.h"
 #include "platform/implementation_settings.h"
 #include "sim/simulator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 namespace basicset_test {
@@ -53,6 +54,13 @@ inline Bytes Head(const Frame& f, std::size_t n) {
     return Bytes(f.data.begin(), f.data.begin() + static_cast<std::ptrdiff_t>(std::min(n, f.data.size())));
 }
 
+// `b` made up to `n` bytes with zeros: a request whose tail the write names
+// nothing for (the basic settings pages' configuration writes are twenty bytes).
+inline Bytes Padded(Bytes b, std::size_t n = 20) {
+    if (b.size() < n) b.resize(n, 0);
+    return b;
+}
+
 // The guard prefix followed by `rest`.
 inline Bytes Guarded(Bytes rest) {
     const auto& g = korvane::GetImplementationSettings().guardPrefix;
@@ -83,13 +91,32 @@ inline std::vector<Frame> FramesSince(const sim::Simulator& sim, std::size_t& fr
     return out;
 }
 
-// As FramesSince, without the link's retries: a frame equal to the one before
-// it is the same request sent again after a reply came late under load, not a
-// request of the page (no sequence sends one twice in a row).
-inline std::vector<Frame> FramesSinceWithoutRetries(const sim::Simulator& sim, std::size_t& from) {
+// The frames `sim` received from request `from` on, in order and repeats
+// included, less the link's own resends: a request is left out only where
+// `link` records that it wrote the same frame again after the one before it
+// (no reply, or one that came late under load).  A caller that asks the
+// same twice is seen twice.  `from` moves past them.
+inline std::vector<Frame> FramesSent(const sim::Simulator& sim, const CMyHartComm& link, std::size_t& from) {
+    const auto all = sim.Requests();
+    const auto resends = link.Resends();
+    std::vector<bool> used(resends.size(), false);
+    const auto nanos = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    };
     std::vector<Frame> out;
-    for (Frame& f : FramesSince(sim, from))
-        if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
+    for (std::size_t i = from; i < all.size(); ++i) {
+        bool resent = false;
+        if (i > 0 && all[i - 1].frame.raw == all[i].frame.raw) {
+            for (std::size_t r = 0; r < resends.size() && !resent; ++r) {
+                const std::int64_t at = nanos(resends[r].writtenAt);
+                if (!used[r] && resends[r].frame == all[i].frame.raw && at > all[i - 1].firstByteNs &&
+                    at <= all[i].firstByteNs)
+                    used[r] = resent = true;
+            }
+        }
+        if (!resent) out.push_back({all[i].frame.command, all[i].frame.data});
+    }
+    from = all.size();
     return out;
 }
 

@@ -143,4 +143,8 @@ std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }
 
 std::vector<Frame> PageFixture::ReadFrames() { return WithoutHandshake(Frames()); }
 
+std::vector<Frame> PageFixture::AllSentFrames() { return FramesSent(sim_, comm_, mark_); }
+
+std::vector<Frame> PageFixture::SentFrames() { return WithoutHandshake(AllSentFrames()); }
+
 }  // namespace basicset_test

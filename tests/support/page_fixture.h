@@ -71,6 +71,12 @@ protected:
     std::vector<Frame> Frames();
     // The frames without the handshake's (253 and the identity read before it).
     std::vector<Frame> ReadFrames();
+    // The page's requests since the last call (or Open), in order and repeats
+    // included: without the handshake's, and without the link's own resends.
+    std::vector<Frame> SentFrames();
+    // As SentFrames, the handshake's included (for pages that read the
+    // identity themselves).
+    std::vector<Frame> AllSentFrames();
     std::vector<Box> Boxes() const { return boxes_; }
     void ClearBoxes() { boxes_.clear(); }
     // What the next boxes answer (IDYES by default).

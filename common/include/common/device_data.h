@@ -45,7 +45,10 @@ struct DecoderOptions {
     Cmd33Form cmd33 = Cmd33Form::Compact;
 };
 
-// A decoder of one command's data bytes.  It runs with the table locked.
+// A decoder of one command's data bytes.  It runs with the table locked,
+// first over a measuring view (ReplyData::Measuring) and, when the reply
+// reaches as far as it reads, over the reply to store: it reads the reply
+// only through the view and stores only through it.
 using Decoder = std::function<void(const ReplyData&)>;
 
 // Indices of IdentityBytes.
@@ -79,15 +82,20 @@ public:
     }
 
     // A long frame goes to DecodeReply; a short frame is decoded only for
-    // command 0 (its status bytes are not kept).  Returns 1.
+    // command 0 (its status bytes are not kept).  Returns whether the reply
+    // carried every byte its command's decoder reads (see DecodeReply).
+    bool TakeReply(int command, std::span<const std::uint8_t> reply);
+    // TakeReply for a reply the host hands on (control code 147): returns 1.
     int OnReply(int command, std::span<const std::uint8_t> reply);
     // Keeps the byte count of a long-frame reply and the status bytes it
     // reaches, then runs the command's decoder over the data inside the
     // byte count.  A reply without a response code, or one whose
     // response code is not 0 is one the link reported as failed: its data
-    // are not decoded.
-    void DecodeReply(std::span<const std::uint8_t> reply, int command);
-    void DecodeShortFrame(int command, std::span<const std::uint8_t> reply);
+    // are not decoded.  A reply shorter than the bytes its decoder reads
+    // stores nothing and returns false: the command that brought it has
+    // failed (the data-length error).
+    bool DecodeReply(std::span<const std::uint8_t> reply, int command);
+    bool DecodeShortFrame(int command, std::span<const std::uint8_t> reply);
 
     // The decoder slot of a command number: families add their own commands
     // and may replace a framework decoder (an empty decoder clears the slot).
@@ -247,6 +255,9 @@ public:
 
 private:
     void InstallUniversalDecoders();
+    // Runs the command's decoder over `data` when the data carry every byte
+    // it reads; false (nothing stored) when they do not.
+    bool RunDecoder(int command, std::span<const std::uint8_t> data);
     void StoreCmd33Slot(const ReplyData& d, std::size_t at, bool full);
 
     DecoderOptions options_;

@@ -97,7 +97,10 @@ public:
     // point was given.
     int Call(int code, const void* in, int inLen, void* out, int outLen, int* result = nullptr) const;
 
-    // Commands.  A reply is decoded only when the host reported success.
+    // Commands.  A reply is decoded only when the host reported success;
+    // one shorter than the bytes its decoder reads fails the command (0,
+    // nothing stored) with the data-length error as the last status's link
+    // error.
     int SendHartCommand(std::uint8_t command);
     int SendCommand0Short();
     // Fills the request and sends `command` in one step under the page's send
@@ -124,6 +127,9 @@ public:
     int SetLongAddress(std::uint8_t byte0, std::uint8_t byte1, std::uint32_t identifier);
     int SetRetryCount(std::uint8_t count);
 
+    // The host's status of the last transaction; the link error is the
+    // data-length error when this link refused that transaction's reply as
+    // too short.
     LastStatus GetLastStatus() const;
     // How many commands have succeeded through this link (their replies
     // decoded into the page's table): a page tells a run that read from
@@ -160,7 +166,10 @@ public:
     int RefreshHomePage() const;
 
 private:
-    void Decode(int command, std::span<const std::uint8_t> reply);
+    bool Decode(int command, std::span<const std::uint8_t> reply);
+    // A reply the host reported good: decoded, or refused as too short.
+    // Returns the command's result.
+    int TakeGoodReply(int command, std::span<const std::uint8_t> reply);
     void Sleep(int milliseconds) const;
     void Fill(const Request& request);
     // SendShowError and SendCommandShowError: fills the request (when given)
@@ -175,6 +184,8 @@ private:
     // Held from a request's first byte to its reply.
     mutable std::recursive_mutex sendLock_;
     std::atomic<unsigned> goodReplies_{0};
+    // The last command's reply was refused as too short for its decoder.
+    std::atomic<bool> shortReply_{false};
 };
 
 }  // namespace page

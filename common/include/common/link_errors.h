@@ -13,6 +13,12 @@ class HostLink;
 // one (0 and anything above 35).
 std::string_view ErrorTextKey(int linkError);
 
+// Whether a link error is the instrument's answer refusing the command (a
+// response code: it answered, the line is sound), rather than a failure of
+// the line (no answer, a garbled or foreign frame, a communication error the
+// instrument reported, no open port).
+bool RefusedByInstrument(int linkError);
+
 // What no reply at all means for a command.  Most commands are done only
 // when the instrument answers; a few (the special damping values, the
 // restore) make it act at once and it may fall silent meanwhile.

@@ -1,13 +1,13 @@
 // A HART reply as a page sees it: the host's reply buffer from the delimiter
 // on.  Data positions count from the first data byte (after the two status
-// bytes); only bytes inside the reply's byte count are ever decoded, so a
-// short reply leaves the items it does not reach as they were.
+// bytes); only bytes inside the reply's byte count are ever decoded.
 #pragma once
 
 #include "common/hart_item.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -42,28 +42,52 @@ std::span<const std::uint8_t> ShortFrameData(std::span<const std::uint8_t> reply
 // Bounded view of a reply's data bytes with the stores the decoders use.
 // Each store takes its item's bytes at a data position and stores nothing
 // (returning false) when they do not all lie inside the data.
+//
+// Every byte a decoder reads goes through this view, which notes how far
+// it reads (Reach).  The dispatcher first runs a decoder over a measuring
+// view, which reads the reply's bytes as they are but stores nothing; a
+// reply that does not reach as far as its decoder reads is then refused
+// whole, so no reply is ever half stored.
 class ReplyData {
 public:
     ReplyData() = default;
     explicit ReplyData(std::span<const std::uint8_t> data) : data_(data) {}
+    // A view that only measures: its stores store nothing.
+    static ReplyData Measuring(std::span<const std::uint8_t> data);
 
     std::size_t size() const { return data_.size(); }
-    std::span<const std::uint8_t> bytes() const { return data_; }
+    // Whether `count` bytes from `pos` are there: a question about the
+    // reply's length (a decoder that takes as many slots as a reply
+    // holds), not a read.
     bool Has(std::size_t pos, std::size_t count = 1) const { return pos <= data_.size() && count <= data_.size() - pos; }
     std::optional<std::uint8_t> Byte(std::size_t pos) const;
-    // The bytes from `pos` to the end (empty when pos is past the end).
-    std::span<const std::uint8_t> From(std::size_t pos) const;
 
-    bool Integer(CHartItem& item, std::size_t pos) const { return item.StoreInteger(Take(pos, item.StoreSize())); }
-    bool Float(CHartItem& item, std::size_t pos) const { return item.StoreFloat(Take(pos, item.StoreSize())); }
-    bool Text(CHartTextItem& item, std::size_t pos) const { return item.StoreText(Take(pos, item.StoreSize())); }
-    bool Date(CHartDateItem& item, std::size_t pos) const { return item.StoreDate(Take(pos, 3)); }
+    bool Integer(CHartItem& item, std::size_t pos) const;
+    bool Float(CHartItem& item, std::size_t pos) const;
+    bool Text(CHartTextItem& item, std::size_t pos) const;
+    bool Date(CHartDateItem& item, std::size_t pos) const;
+    // The store of a decoder's own: hands `store` the `count` bytes at
+    // `pos` when they are all there, except while measuring.  Returns
+    // whether they are there.
+    bool Store(std::size_t pos, std::size_t count,
+               const std::function<void(std::span<const std::uint8_t>)>& store) const;
+
+    // True while the dispatcher measures: a decoder that does anything
+    // besides its stores (a flag of the table) does it only when false.
+    bool IsMeasuring() const { return measuring_; }
+    // One past the furthest byte read so far.
+    std::size_t Reach() const { return reach_; }
 
 private:
-    // Exactly `count` bytes at `pos`, or an empty span when they do not fit.
+    // Notes a read of `count` bytes at `pos`; true when they are all there.
+    bool Read(std::size_t pos, std::size_t count) const;
+    // Exactly `count` bytes at `pos` (noted as read), or an empty span when
+    // they do not fit.
     std::span<const std::uint8_t> Take(std::size_t pos, int count) const;
 
     std::span<const std::uint8_t> data_;
+    bool measuring_ = false;
+    mutable std::size_t reach_ = 0;
 };
 
 }  // namespace page

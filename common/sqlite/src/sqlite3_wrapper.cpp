@@ -1,9 +1,12 @@
 #include "common/sqlite3_wrapper.h"
 
+#include "platform/core.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -14,8 +17,32 @@ const char* ConnectionMessage(sqlite3* db) { return db != nullptr ? sqlite3_errm
 
 // ------------------------------------------------------------- exception
 
+namespace {
+
+// SQLite's messages quote names and text from the file, which may be any
+// bytes: what is not UTF-8 becomes '?', byte by byte, as every text the
+// pages show must be UTF-8.
+std::string ShownText(std::string_view text) {
+    if (IsValidUtf8(text)) return std::string(text);
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length > 0 && i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
+            shown.append(text.substr(i, length));
+            i += length;
+        } else {
+            shown += '?';
+            ++i;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 CppSQLite3Exception::CppSQLite3Exception(int code, const char* detail) : code_(code) {
-    message_ = std::string(GetCodeName(code)) + "[" + std::to_string(code) + "]: " + (detail ? detail : "");
+    message_ = std::string(GetCodeName(code)) + "[" + std::to_string(code) + "]: " + ShownText(detail ? detail : "");
 }
 
 CppSQLite3Exception::CppSQLite3Exception(const CppSQLite3Exception& other) = default;

@@ -42,6 +42,9 @@ TEST(SqliteException, MessageNamesTheCode) {
         {101, "done", "SQLITE_DONE[101]: done"},
         {1000, "Invalid field name requested", "CPPSQLITE_ERROR[1000]: Invalid field name requested"},
         {-1, "neg", "UNKNOWN_ERROR[-1]: neg"},
+        // Names quoted from a damaged file: what is not UTF-8 becomes '?'.
+        {11, "malformed database schema (TempT\x8e\x96\xcf)", "SQLITE_CORRUPT[11]: malformed database schema (TempT???)"},
+        {1, "no such table: 表\xe8\xa1", "SQLITE_ERROR[1]: no such table: 表??"},
     };
     for (const Case& c : cases) {
         const CppSQLite3Exception e(c.code, c.detail);
@@ -133,6 +136,15 @@ TEST_F(SqliteWrapper, AssignmentFinalizesOnce) {
     // Every statement finalized: the connection closes cleanly.
     EXPECT_NO_THROW(db.Close());
     EXPECT_FALSE(db.IsOpen());
+}
+
+// A name the statement or the file holds comes back in the message; the
+// message stays UTF-8 whatever bytes the name has.
+TEST_F(SqliteWrapper, MessagesQuotingForeignBytesAreUtf8) {
+    CppSQLite3DB db;
+    db.Open(path_);
+    const CppSQLite3Exception e = Thrown([&] { db.RunQuery("select * from \"T\xb1\xed\";"); });
+    EXPECT_STREQ(e.ErrorMessage(), "SQLITE_ERROR[1]: no such table: T??");
 }
 
 TEST_F(SqliteWrapper, OpenFailsOnAFolderAndOnAForeignFile) {

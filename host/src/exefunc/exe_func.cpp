@@ -228,7 +228,10 @@ int CExeFuncHost::CopyText(int code, const void* in, int inLen, void* out, int o
 // --- the menu library's callbacks -------------------------------------------
 
 int CExeFuncHost::MenuDllSendCommand(int command) {
-    const bool setBusy = !RunsWithoutBusy(command);
+    // Within a stretch that already holds the host busy (the library reads
+    // the page being entered) the command leaves the state alone: the
+    // library's whole sequence is busy, not each command of it.
+    const bool setBusy = !RunsWithoutBusy(command) && !busy_.IsBusy();
     if (setBusy) busy_.SetBusy();
     // The link runs one transaction at a time whichever thread asks, so a
     // command the library polls without the busy state cannot interleave
@@ -238,7 +241,10 @@ int CExeFuncHost::MenuDllSendCommand(int command) {
         shell_.SendFrameMessage(kMsgStepProgress);
         const std::intptr_t range = shell_.SendFrameMessage(kMsgGetProgressRange);
         const std::intptr_t position = shell_.SendFrameMessage(kMsgGetProgressPos);
-        if (range <= position) {
+        // The hold ends a sequence the library announced: once its range is
+        // reached the bar is reset to range 0, and the polls and single
+        // commands that follow must not each wait again.
+        if (range > 0 && position >= range) {
             shell_.Pause(kProgressHoldMs);
             shell_.SendFrameMessage(kMsgSetProgressPos, 0);
             shell_.SendFrameMessage(kMsgSetProgressRange, 0);

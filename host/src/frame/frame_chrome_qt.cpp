@@ -201,12 +201,26 @@ private:
         }
     }
 
-    // With nothing to scroll up and down, the wheel scrolls sideways.
+    // A page wider than the view is reached with the plain wheel: once the
+    // view can go no further up or down in the wheel's direction, the wheel
+    // scrolls sideways (down to the right, up back to the left); with Shift
+    // it scrolls sideways wherever the view stands.
     bool WheelSideways(QWheelEvent* wheel) {
         QScrollBar* across = area_->horizontalScrollBar();
-        if (area_->verticalScrollBar()->maximum() > 0 || across->maximum() == 0) return false;
-        if (std::abs(wheel->angleDelta().y()) <= std::abs(wheel->angleDelta().x())) return false;
-        QCoreApplication::sendEvent(across, wheel);
+        const QScrollBar* down = area_->verticalScrollBar();
+        const int turn = wheel->angleDelta().y();
+        if (across->maximum() == 0 || std::abs(turn) <= std::abs(wheel->angleDelta().x())) return false;
+        const bool shifted = wheel->modifiers() & Qt::ShiftModifier;
+        const bool atEnd = turn < 0 ? down->value() >= down->maximum() : down->value() <= down->minimum();
+        if (!shifted && !atEnd) return false;
+        // Shift would make the bar take a page a step; a turn is a turn.
+        QWheelEvent plain(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                          wheel->buttons(), wheel->modifiers() & ~Qt::ShiftModifier, wheel->phase(),
+                          wheel->inverted(), wheel->source(), wheel->pointingDevice());
+        QCoreApplication::sendEvent(across, &plain);
+        // A Shift turn that finds the bar at its end goes no further: the
+        // view must not take it as a vertical page step.
+        wheel->setAccepted(shifted || plain.isAccepted());
         return true;
     }
 

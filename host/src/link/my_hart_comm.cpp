@@ -110,6 +110,12 @@ int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& 
     // not from whenever this thread got round to noticing it.
     std::optional<std::chrono::steady_clock::time_point> quietFrom;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (attempt > 1) {
+            std::lock_guard lock(resendMutex_);
+            if (resends_.size() == kResendsKept) resends_.erase(resends_.begin());
+            resends_.push_back({std::vector<std::uint8_t>(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(frameLength_)),
+                                std::chrono::steady_clock::now()});
+        }
         if (RunTransaction(expect)) {
             success = CheckResponse();
             if (success || lastError_ != HartLinkError::Busy) {
@@ -140,6 +146,11 @@ int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& 
     exchange.requestLength = frameLength_;
     std::copy_n(frame_.begin(), frameLength_, exchange.request.begin());
     return 1;
+}
+
+std::vector<CMyHartComm::Resend> CMyHartComm::Resends() const {
+    std::lock_guard lock(resendMutex_);
+    return resends_;
 }
 
 int CMyHartComm::SendRawFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> out) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "link/hart_frame.h"
 #include "link/hart_link_error.h"
@@ -90,6 +91,18 @@ public:
     // began (late news of the last) is ignored, as it is outside one.
     void NoteFarEndDone(int graceMs, std::chrono::steady_clock::time_point requestSeenAt);
 
+    // A request the link sent again on its own (no reply, a late or bad
+    // one, or a busy instrument), as it went on the line: the frame with
+    // preambles and when it began to be written.  Lets the line's record be
+    // told apart from a caller that asks the same twice.
+    struct Resend {
+        std::vector<std::uint8_t> frame;
+        std::chrono::steady_clock::time_point writtenAt;
+    };
+    // The last kResendsKept resends, oldest first.
+    static constexpr std::size_t kResendsKept = 256;
+    std::vector<Resend> Resends() const;
+
     void SetReplyBroadcast(ReplyBroadcast broadcast);
     void SetOwnReplyDecoder(OwnReplyDecoder decoder);
 
@@ -148,4 +161,7 @@ private:
 
     ReplyBroadcast broadcast_;
     OwnReplyDecoder ownDecoder_;
+
+    mutable std::mutex resendMutex_;
+    std::vector<Resend> resends_;
 };

@@ -1,6 +1,7 @@
 #include "pagehost/busy_state.h"
 
 #include "pagehost/host_shell.h"
+#include "platform/ui/app.h"
 
 namespace korvane {
 
@@ -23,6 +24,12 @@ void HostBusyState::SetIdle() {
         // switch) keeps the host busy until the page ends it.
         state_ = pageJob_.load() ? 2 : 1;
     }
+    // A stretch that held the UI thread (a page switch, a menu library's
+    // command) leaves what the user did meanwhile waiting for the thread:
+    // it was done while the program was busy and is dropped, not carried
+    // out now.  A page's job on its worker leaves the UI thread free, so
+    // input during it has been taken or swallowed as it came.
+    if (IsUiThread()) DropQueuedInput();
     Notify();
 }
 

@@ -226,7 +226,9 @@ void CPageHost::BroadcastInvalidate() {
 // --- switching pages --------------------------------------------------------
 
 void CPageHost::OnMenuItemChosen(int selection) {
-    if (switching_) return;
+    // While a page's job or a library's command holds the line, no other
+    // page may begin: its frames would go out between the job's.
+    if (switching_ || busy_.IsBusy()) return;
     switching_ = true;
     struct Reset {
         bool& flag;

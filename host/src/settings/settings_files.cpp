@@ -5,6 +5,7 @@
 #include "platform/core.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace korvane::settings {
@@ -29,8 +30,12 @@ std::string ReadValue(Read&& read)
 {
     char buffer[kReadBufferBytes];   // filled up to the length read and a NUL
     const DWORD length = read(buffer, kReadBufferBytes);
-    std::string value = CutToFileBytes(std::string_view(buffer, std::min<DWORD>(length, kReadBufferBytes - 1)),
-                                       kIniValueFileBytes);
+    // The value ends at its first NUL, as a text read into a buffer does: a
+    // NUL byte in the file ends it there (blanks before it trimmed as at the
+    // end of any value), and nothing after it is shown or compared.
+    std::string_view text(buffer, ::strnlen(buffer, std::min<DWORD>(length, kReadBufferBytes - 1)));
+    if (text.size() < length) text = text.substr(0, text.find_last_not_of(" \t") + 1);
+    std::string value = CutToFileBytes(text, kIniValueFileBytes);
     ReplaceEscapedNewlines(value);
     return value;
 }

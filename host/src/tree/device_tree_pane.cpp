@@ -146,9 +146,25 @@ void CMyDockablePane::OnSize(UINT, int cx, int cy) {
     if (tree_.GetSafeHwnd() != nullptr) tree_.MoveWindow(0, 0, cx, cy);
 }
 
+namespace {
+bool IsMouseButton(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
 BOOL CMyDockablePane::PreTranslateMessage(MSG* msg) {
-    // During a transaction a click in the tree would start a page switch.
-    if (msg != nullptr && msg->message == WM_LBUTTONDOWN && busy_.IsBusy() &&
+    // During a transaction a click in the tree would start a page switch:
+    // the press, its release and a double-click's second press alike, any
+    // of which would move the highlight or complete a click.
+    if (msg != nullptr && IsMouseButton(msg->message) && busy_.IsBusy() &&
         (msg->hwnd == GetSafeHwnd() || msg->hwnd == tree_.GetSafeHwnd()))
         return TRUE;
     return CWnd::PreTranslateMessage(msg);

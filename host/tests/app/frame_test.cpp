@@ -181,15 +181,37 @@ TEST_F(FrameTest, TheViewHoldsAPagesControlsAndTheWheelScrollsIt) {
     const int choice = static_cast<CComboBox*>(combo)->GetCurSel();
     CRect inside;
     combo->GetClientRect(&inside);
+    // The plain wheel goes down to the bottom, then on to the right.
     for (int turn = 0; turn < 40; ++turn) uitest::WheelAt(combo, inside.CenterPoint(), -1);
     EXPECT_EQ(static_cast<CComboBox*>(combo)->GetCurSel(), choice);
-    EXPECT_EQ(chrome->ViewScrollPosition().y, range.cy) << "the wheel scrolled the view to its bottom";
+    EXPECT_EQ(chrome->ViewScrollPosition(), CPoint(range.cx, range.cy))
+        << "the wheel scrolled the view to its bottom and then to its right edge";
     CRect shown;
     last.GetWindowRect(&shown);
     view->GetParent()->ScreenToClient(&shown);
     CRect viewport;
     view->GetParent()->GetClientRect(&viewport);
     EXPECT_LE(shown.bottom, viewport.bottom) << "the last control is in view";
+    EXPECT_LE(shown.right, viewport.right) << "the last control is in view";
+
+    // Up again to the top, then back to the left.
+    for (int turn = 0; turn < 40; ++turn) uitest::WheelAt(combo, inside.CenterPoint(), 1);
+    EXPECT_EQ(chrome->ViewScrollPosition(), CPoint(0, 0));
+
+    // With Shift the wheel scrolls sideways wherever the view stands, a
+    // turn a step (not a page) as without it.
+    uitest::WheelAt(combo, inside.CenterPoint(), -1);
+    const CPoint down = chrome->ViewScrollPosition();
+    ASSERT_GT(down.y, 0);
+    ASSERT_EQ(down.x, 0);
+    uitest::WheelAt(combo, inside.CenterPoint(), -1, true);
+    const CPoint right = chrome->ViewScrollPosition();
+    EXPECT_GT(right.x, 0);
+    EXPECT_LT(right.x, viewport.Width() / 2);
+    EXPECT_EQ(right.y, down.y);
+    uitest::WheelAt(combo, inside.CenterPoint(), 1, true);
+    EXPECT_EQ(chrome->ViewScrollPosition(), down);
+    EXPECT_EQ(static_cast<CComboBox*>(combo)->GetCurSel(), choice);
 
     chrome->ScrollViewToTop();
     EXPECT_EQ(chrome->ViewScrollPosition(), CPoint(0, 0));

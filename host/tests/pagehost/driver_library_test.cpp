@@ -165,6 +165,13 @@ TEST_F(DriverChoiceTest, MenuLibraryCallbacksUseTheLink) {
     EXPECT_EQ(send(13), 1);
     EXPECT_EQ(shell_.Messages().front(), (ShellMessage{'V', korvane::kMsgRefreshCursor, 0}));
     EXPECT_FALSE(busy_.IsBusy());
+    // Within a stretch the host is busy for already (the library reads the
+    // page being entered) a command leaves it busy: the sequence is busy
+    // from its start to its end, not idle between its commands.
+    busy_.SetBusy();
+    EXPECT_EQ(send(13), 1);
+    EXPECT_TRUE(busy_.IsBusy());
+    busy_.SetIdle();
     std::array<std::uint8_t, 130> reply{};
     reply.fill(0xEE);
     copy(reply.data());
@@ -177,9 +184,10 @@ TEST_F(DriverChoiceTest, MenuLibraryCallbacksUseTheLink) {
     EXPECT_EQ(one(), comm_.PollingAddress());
     comm_.SetPollingAddress(5);
     EXPECT_EQ(one(), 5);
-    const auto requests = SimRequests(2);
+    const auto requests = SimRequests(3);
     EXPECT_EQ(requests.at(0).frame.command, 33);
     EXPECT_EQ(requests.at(1).frame.command, 13);
+    EXPECT_EQ(requests.at(2).frame.command, 13);
     FreeLibrary(library);
 }
 

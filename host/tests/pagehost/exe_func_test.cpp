@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "frames.h"
 #include "host_fixture.h"
 
 namespace pagehost_test {
@@ -247,6 +248,26 @@ TEST_F(ExeFuncLinkTest, AfterATimeOutTheStatusCarriesNoFrame) {
     EXPECT_EQ(status[0], plugin::kNoResponse);
     EXPECT_EQ(result, plugin::kNoResponse);
     EXPECT_EQ(Bytes(status.begin() + 4, status.end()), Bytes(60, 0xEE));
+}
+
+// The link records its own resends, so that what a caller sent can be told
+// from what the line carried: a try that went unanswered and was sent again
+// is the link's; a caller asking the same twice is two requests.
+TEST_F(ExeFuncLinkTest, TheLinksResendsAreToldFromACallersSecondRequest) {
+    const std::uint8_t count = 0;
+    Exe(plugin::EFC_SET_REQUEST_COUNT, &count, 1, nullptr, 0);
+    std::size_t from = sim_.Requests().size();
+    sim_.SetFault(0, 13, sim::Fault{sim::FaultKind::NoAnswer}, 1);
+    const std::uint8_t command = 13;
+    Bytes reply(32);
+    EXPECT_EQ(Exe(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), 32), 1) << "the second try is answered";
+    EXPECT_EQ(Exe(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), 32), 1);
+    EXPECT_EQ(SimRequests(from + 3).size(), from + 3) << "three on the line";
+    ASSERT_EQ(comm_.Resends().size(), 1u);
+    EXPECT_EQ(comm_.Resends()[0].frame, sim_.Requests()[from + 1].frame.raw);
+    EXPECT_EQ(basicset_test::FramesSent(sim_, comm_, from),
+              (std::vector<basicset_test::Frame>{{13, {}}, {13, {}}}));
+    EXPECT_TRUE(basicset_test::FramesSent(sim_, comm_, from).empty());
 }
 
 TEST_F(ExeFuncLinkTest, ShortFrameCommandZeroClearsTheRequestCount) {

@@ -269,6 +269,38 @@ TEST_F(PageWorkTest, TheHostWaitsForARunningJobBeforeDestroyingThePage) {
     if (worker.joinable()) worker.join();
 }
 
+// While a page's job holds the line no other page is entered: a tree
+// click then reaches no page at all (its leave and enter would start the
+// other page's frames between the job's), and the page stays chosen.  Once
+// the job has ended the click is taken.
+TEST_F(PageWorkTest, NoOtherPageIsEnteredWhileAPagesJobRuns) {
+    Connect();
+    plugin::ExeFunc jobHost = nullptr;
+    ProbeLog::Instance().SetAction([&](const ProbeEvent& e, const void*, void*, plugin::ExeFunc exe) {
+        if (e.page == "P00" && e.code == plugin::DFC_ENTER_PAGE) {
+            int result = 0;
+            exe(0, plugin::EFC_BEGIN_BUSY, nullptr, 0, nullptr, 0, &result);
+            jobHost = exe;
+        }
+        return 0;
+    });
+    pages_.OnMenuItemChosen(MakeSelection(0, 0));
+    ASSERT_NE(jobHost, nullptr);
+    ASSERT_TRUE(busy_.IsBusy());
+
+    ProbeLog::Instance().Clear();
+    pages_.OnMenuItemChosen(MakeSelection(1, 0));
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    EXPECT_TRUE(ProbeLog::Instance().Trace().empty());
+    EXPECT_EQ(pages_.Table().selection, MakeSelection(0, 0));
+
+    int result = 0;
+    jobHost(0, plugin::EFC_END_BUSY, nullptr, 0, nullptr, 0, &result);
+    ASSERT_FALSE(busy_.IsBusy());
+    pages_.OnMenuItemChosen(MakeSelection(1, 0));
+    EXPECT_EQ(ProbeLog::Instance().Trace(), Join(EachPage({159, 133}), {"P10:134", "P10:142"}));
+}
+
 // A page polls commands on its worker without the busy state; every reply
 // reaches the pages on that worker, and once the pages are destroyed and
 // freed nothing reaches them any more.

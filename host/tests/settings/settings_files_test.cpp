@@ -92,6 +92,18 @@ TEST_F(SettingsFiles, LanguageValueAsItStands)
     EXPECT_EQ(ReadLanguageValue(dir_ / "none.ini"), "");
 }
 
+// A NUL byte in a file ends the value there: the text handed on holds none.
+TEST_F(SettingsFiles, AValueEndsAtANulByte)
+{
+    const std::string file = dir_ / "settings.ini";
+    const char content[] = "[LANGUAGE]\nTYPE=EN\0ZH\n[TITLE]\nCN=科尔瓦恩 \0 V2\nEN=\0Tool\n[PORT]\nCOM=4\0" "0\n";
+    WriteBytes(file, Utf8ToGbk(std::string(content, sizeof content - 1)));
+    EXPECT_EQ(ReadLanguageValue(file), "EN");
+    EXPECT_EQ(ReadWindowTitle(file, "CN"), "科尔瓦恩");
+    EXPECT_EQ(ReadWindowTitle(file, "EN"), "Korvane V1.0.0");
+    EXPECT_EQ(ReadComPort(file), 4);
+}
+
 TEST_F(SettingsFiles, PathsComeFromTheProgramFolderNotTheWorkingDirectory)
 {
     SetProgramFolderForTesting(dir_.Path());

@@ -159,6 +159,10 @@ TEST_F(TreePaneTest, ClickingALabelChoosesItAndNothingIsChosenWhileBusy) {
     uitest::LeftClickAt(&pane_.Tree(), otherLabel.CenterPoint());
     EXPECT_EQ(frame_.chosen.size(), chosenBefore);
     EXPECT_NE(pane_.Tree().GetSelectedItem(), other);
+    // A double-click neither: its second press comes as a double-click too.
+    uitest::LeftDoubleClickAt(&pane_.Tree(), otherLabel.CenterPoint());
+    EXPECT_EQ(frame_.chosen.size(), chosenBefore) << "double-click";
+    EXPECT_NE(pane_.Tree().GetSelectedItem(), other) << "double-click";
     busy_.SetIdle();
 
     // Beside an item's text (right of it, or on its indentation) a click
@@ -170,13 +174,20 @@ TEST_F(TreePaneTest, ClickingALabelChoosesItAndNothingIsChosenWhileBusy) {
         EXPECT_NE(pane_.Tree().GetSelectedItem(), other);
     }
 
-    busy_.SetBusy();
-    MSG click{};
-    click.hwnd = pane_.Tree().GetSafeHwnd();
-    click.message = WM_LBUTTONDOWN;
-    EXPECT_TRUE(pane_.PreTranslateMessage(&click));
-    busy_.SetIdle();
-    EXPECT_FALSE(pane_.PreTranslateMessage(&click));
+    // Every press, release and double-click on the pane or its tree is
+    // swallowed while busy, and none otherwise; keys go on.
+    for (const HWND hwnd : {pane_.Tree().GetSafeHwnd(), pane_.GetSafeHwnd()}) {
+        for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                   WM_RBUTTONDBLCLK, WM_KEYDOWN}) {
+            MSG msg{};
+            msg.hwnd = hwnd;
+            msg.message = message;
+            busy_.SetBusy();
+            EXPECT_EQ(pane_.PreTranslateMessage(&msg), message != WM_KEYDOWN) << message;
+            busy_.SetIdle();
+            EXPECT_FALSE(pane_.PreTranslateMessage(&msg)) << message;
+        }
+    }
 }
 
 }  // namespace

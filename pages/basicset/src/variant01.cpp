@@ -182,8 +182,8 @@ void InstallLevel73K5Decoders(Level73K5Data& t) {
         const auto sub = d.Byte(0);
         if (sub == kConfigRecord) {
             d.Integer(t.ConfigFlags[0], 1);
-            if (d.Integer(t.ConfigFlags[1], 2))
-                t.OutputMode.SetInteger(static_cast<std::int32_t>(t.ConfigFlags[1].GetBits(5, 1)));
+            d.Integer(t.ConfigFlags[1], 2);
+            d.Store(2, 1, [&t](std::span<const std::uint8_t> b) { t.OutputMode.SetInteger(b[0] >> 5 & 1); });
         } else if (sub == kOutputModeRecord) {
             d.Integer(t.OutputMode, 1);
         } else if (sub == kIdentificationRecord) {

@@ -12,11 +12,11 @@ namespace clone_data {
 constexpr std::size_t kWidest = 24;
 
 // The element a row stores into, or -1 when the reply names none it has.
-int ElementOf(const DecodeRow& row, std::span<const std::uint8_t> data) {
+int ElementOf(const DecodeRow& row, const page::ReplyData& d) {
     auto at = [&](int pos) -> int {
         if (pos < 0) return 0;
-        if (static_cast<std::size_t>(pos) >= data.size()) return -1;
-        return data[static_cast<std::size_t>(pos)];
+        const std::optional<std::uint8_t> b = d.Byte(static_cast<std::size_t>(pos));
+        return b ? *b : -1;
     };
     const int index = at(row.indexAt);
     const int index2 = at(row.index2At);
@@ -46,17 +46,23 @@ std::uint32_t CloneItem::Integer() const {
 }
 
 void DecodeRows(const Variant& variant, std::vector<CloneItem>& items, std::uint8_t command,
-                std::span<const std::uint8_t> data) {
+                const page::ReplyData& d) {
     for (const DecodeRow& row : variant.decoders) {
         if (row.command != command) continue;
-        if (row.selector >= 0 && (row.selectorAt >= data.size() || data[row.selectorAt] != row.selector)) continue;
-        if (static_cast<std::size_t>(row.at) + row.width > data.size()) continue;
-        const int element = clone_data::ElementOf(row, data);
+        if (row.selector >= 0 && d.Byte(row.selectorAt) != row.selector) continue;
+        const int element = clone_data::ElementOf(row, d);
         if (element < 0) continue;
         const ItemId id = row.item + element;
         if (id < 0 || static_cast<std::size_t>(id) >= items.size()) continue;
-        items[static_cast<std::size_t>(id)].Store(data.subspan(row.at, row.width), row.mask);
+        CloneItem& item = items[static_cast<std::size_t>(id)];
+        const std::uint8_t mask = row.mask;
+        d.Store(row.at, row.width, [&item, mask](std::span<const std::uint8_t> bytes) { item.Store(bytes, mask); });
     }
+}
+
+void DecodeRows(const Variant& variant, std::vector<CloneItem>& items, std::uint8_t command,
+                std::span<const std::uint8_t> data) {
+    DecodeRows(variant, items, command, page::ReplyData(data));
 }
 
 CloneData::CloneData(const Variant& v) : variant(v), items_(static_cast<std::size_t>(std::max(v.itemCount, 0))) {
@@ -66,7 +72,7 @@ CloneData::CloneData(const Variant& v) : variant(v), items_(static_cast<std::siz
     page::SharedDecoderSet shared;
     shared.cmd253 = true;
     shared.cmd162And163 = true;
-    shared.cmd164And165 = true;
+    shared.cmd164And165 = v.displayLines;
     shared.cmd169 = v.command169 == 1;
     shared.cmd169ServiceQuery = v.command169 == 2;
     shared.cmd238And239 = static_cast<page::CustomUnitFamily>(v.customUnitFamily);
@@ -99,6 +105,6 @@ bool CloneData::IsRead(ItemId id) const {
     return Item(id).IsValid();
 }
 
-void CloneData::Decode(std::uint8_t command, const page::ReplyData& d) { DecodeRows(variant, items_, command, d.bytes()); }
+void CloneData::Decode(std::uint8_t command, const page::ReplyData& d) { DecodeRows(variant, items_, command, d); }
 
 }  // namespace clonepage

@@ -409,26 +409,26 @@ void CHCloneDlg::OnReadAndSaveClicked() {
     const std::string folder = page::GetProgramDir() + "CloneFiles";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    FileDialogRequest request;
-    request.open = false;
-    request.owner = GetSafeHwnd();
-    request.filter = "*.cf7|*.cf7||";
-    request.initialFolder = folder;
-    request.fileName = variant_.fileNameFormat != nullptr
-                           ? korvane::CheckedFormat(variant_.fileNameFormat, {static_cast<int>(id & 0xFFFFFFu)})
-                       : variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
-                                                       : std::string(variant_.modelText);
-    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    const auto path = ShowFileDialog(request);
-    if (!path) return;
-    savePath_ = *path;
+    const std::string name = variant_.fileNameFormat != nullptr
+                                 ? korvane::CheckedFormat(variant_.fileNameFormat, {static_cast<int>(id & 0xFFFFFFu)})
+                             : variant_.fileNameWithDeviceId ? std::string(variant_.modelText) + "_" + std::to_string(id)
+                                                             : std::string(variant_.modelText);
+    // A name typed without the extension gets it: the open dialog lists
+    // only clone files.
+    CFileDialog dialog(FALSE, "cf7", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "*.cf7|*.cf7||", this);
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    if (dialog.DoModal() != IDOK) return;
+    savePath_ = dialog.GetPathName();
     ticked_.assign(variant_.groups.size(), false);
     for (std::size_t i = 0; i < variant_.groups.size(); ++i) ticked_[i] = Ticked(variant_.groups[i]);
     StartPageJob(kTaskReadAndSave);
 }
 
 // Every refusal comes before the job: nothing is sent and the host is not
-// made busy for a block that may not be written.
+// made busy for a block that may not be written.  Past the check of the
+// read pictures the write has begun: ClonePage02 to 06 then have every page
+// read its data afresh however it ends, the later pages only when the
+// engineer declines (or the write succeeds, CloneToNewTransmitter).
 void CHCloneDlg::OnWriteClicked() {
     if (Job().IsBusy()) return;
     page::HostLink& link = Link();
@@ -444,12 +444,15 @@ void CHCloneDlg::OnWriteClicked() {
             return;
         }
     }
+    auto refused = [&](bool declined) {
+        if (variant_.driver == nullptr || declined) link.BroadcastInvalidate();
+    };
     ticked_.assign(variant_.groups.size(), false);
     bool any = false;
     for (std::size_t i = 0; i < variant_.groups.size(); ++i) any = (ticked_[i] = Ticked(variant_.groups[i])) || any;
     if (!any) {
         Show(variant_.texts.nothingToWrite, MB_ICONHAND);
-        return;
+        return refused(false);
     }
     Block block = CurrentBlock();
     if (const auto refusal = CheckCloneData(variant_, block)) {
@@ -458,23 +461,19 @@ void CHCloneDlg::OnWriteClicked() {
         const std::string caption = t.literal ? t.caption : link.GetLangText(t.caption);
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(format, {static_cast<unsigned>(refusal->value)}).c_str(),
                      caption.c_str(), MB_ICONHAND);
-        return;
+        return refused(false);
     }
     if (const auto refusal = FailedFrontCheck(variant_, block, ticked_)) {
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(refusal->text, {refusal->value}).c_str(), "错误", MB_ICONHAND);
-        return;
+        return refused(false);
     }
     // A group the page has no writer for is refused, never reported written.
     for (std::size_t i = 0; i < variant_.groups.size(); ++i)
         if (ticked_[i] && variant_.groups[i].write.stages.empty() && variant_.groups[i].write.range == nullptr) {
             Show(PageText{"err_clone_group_not_writable", "error"}, MB_ICONHAND);
-            return;
+            return refused(false);
         }
-    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) {
-        // The later pages count a declined write as done: every page reads its data afresh.
-        if (variant_.driver != nullptr) link.BroadcastInvalidate();
-        return;
-    }
+    if (Show(variant_.texts.confirmWrite, MB_YESNO | MB_ICONWARNING) != IDYES) return refused(true);
     writeBlock_ = std::move(block);
     StartPageJob(kTaskWriteClone);
 }
@@ -607,8 +606,13 @@ void CHCloneDlg::OnJobDone(int taskId, LPARAM result) {
     case kTaskReadClone:
     case kTaskReadAndSave:
         blockValid_.store(readResult_ == 1 || (blockValid_.load() && readResult_ < 0));
-        if (readResult_ == 1)
-            SetDlgItemText(kPath, taskId == kTaskReadAndSave && variant_.keepSavedPath ? savePath_.c_str() : "");
+        if (readResult_ == 1) {
+            const bool keep = taskId == kTaskReadAndSave && variant_.keepSavedPath;
+            SetDlgItemText(kPath, keep ? savePath_.c_str() : "");
+            // The caret after the path's end, so its file name is what shows.
+            if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kPath)); edit != nullptr && keep)
+                edit->SetSel(static_cast<int>(savePath_.size()), static_cast<int>(savePath_.size()));
+        }
         if (readResult_ >= 0) ApplyWriteProtect();
         break;
     default: break;

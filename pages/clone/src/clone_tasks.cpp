@@ -82,7 +82,9 @@ int CHCloneDlg::RunPageTask(int taskId) {
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        if (readResult_ == 1 && !SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
+        // A failed read writes no file, and says so as the read does.
+        if (readResult_ != 1) Queue(ReadFailedText(), MB_ICONHAND);
+        else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             Queue(FormatPath(variant_.texts.fileOpenFailed, savePath_), Say(variant_.texts.fileOpenFailed).second,
                   MB_ICONHAND);
             savePath_.clear();   // no file to show
@@ -264,6 +266,7 @@ int CHCloneDlg::WriteAllGroups() {
     page::HostLink& link = Link();
     const Block& block = writeBlock_;
     messageShown_ = false;
+    blockRefused_ = false;
     preparedFrame_.fill(0);
     std::array<std::uint8_t, clone_tasks::kReplySize> reply{};
     // The new transmitter answers at polling address 0.
@@ -339,7 +342,7 @@ int CHCloneDlg::WriteAllGroups() {
     for (std::size_t i = 0; i < variant_.groups.size() && result == 1; ++i)
         if (ticked_[i]) result = WriteGroup(variant_.groups[i], counts);
     link.FinishProgress();
-    if (result != 1) Queue(variant_.texts.failed, MB_ICONHAND);
+    if (result != 1 && !blockRefused_) Queue(variant_.texts.failed, MB_ICONHAND);
     return result;
 }
 
@@ -410,10 +413,15 @@ int CHCloneDlg::SendStep(const WriteStep& s, int i, int j, const std::vector<int
         std::span(preparedFrame_).first(clone_tasks::kFrameData + static_cast<std::size_t>(count)), reply);
     if (answer != 1) return 0;
     if (s.readBack) {
-        // A reply too short to carry the bytes read back is a failed step.
-        const std::size_t from = s.readBackFrom;
-        if (reply[7] < 2 + from + 2) return 0;
-        readBack_ = {reply[clone_tasks::kReplyData + from], reply[clone_tasks::kReplyData + from + 1]};
+        // The step needs the bytes it keeps and no more: a reply without
+        // them is a failed step.
+        const page::ReplyData data(page::LongFrameData(reply));
+        readBack_ = {};
+        for (std::size_t k = 0; k < std::min<std::size_t>(s.readBackCount, readBack_.size()); ++k) {
+            const std::optional<std::uint8_t> b = data.Byte(s.readBackFrom + k);
+            if (!b) return 0;
+            readBack_[k] = *b;
+        }
     }
     return 1;
 }

@@ -210,6 +210,7 @@ WriteProgram SensorConfig() {
     WriteStep unit{14, 0, {}};
     unit.readBack = true;
     unit.readBackFrom = 3;
+    unit.readBackCount = 1;   // the sensor-limit unit alone
     return {{},
             {Config(0x3A, {B(3, 788)}), Config(0x38, {B(3, 780)}), Config(0x39, {F(6, 784)}), unit, limits}};
 }
@@ -354,6 +355,7 @@ Variant Make() {
     Variant v;
     v.pageId = "ClonePage05";
     v.modelText = "H38CT4";
+    v.displayLines = false;
     v.iniSection = "CLONE_CONFIG_H419CT4";
     v.blockSize = 2256;
     v.manufacturer = 0x9E;

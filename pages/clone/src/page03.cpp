@@ -194,10 +194,12 @@ ReadProgram Reads(std::vector<ReadStep> steps, int barExtra = 0, int shareExtra 
 WriteStep Close(std::uint8_t command, std::uint8_t sub, int pauseMs = 0, std::uint8_t zeros = 2) {
     return {command, 20, {C(2, sub), C(3, 0, zeros)}, Fixed(1), Fixed(1), pauseMs};
 }
-// A read-back of selector `sub` (reply data bytes 1 and 2 kept).
+// A read-back of selector `sub`: the configuration bytes A and B of 202
+// (reply data bytes 1 and 2), the pressure trim byte T of 204 (byte 1 alone).
 WriteStep ReadBackStep(std::uint8_t command, std::uint8_t sub) {
     WriteStep s{command, 5, {C(2, sub), C(3, 0, 2)}};
     s.readBack = true;
+    s.readBackCount = command == 204 ? 1 : 2;
     return s;
 }
 // Three value slots: a unit byte and a float each (offset -1: 0.0).
@@ -394,6 +396,7 @@ Variant Make() {
     Variant v;
     v.pageId = "ClonePage04";
     v.modelText = "H91CT3";
+    v.displayLines = false;
     v.iniSection = "H91CT3_CLONE_CONFIG";
     v.blockSize = 1052;
     v.manufacturer = 0x5C3D;

@@ -239,6 +239,7 @@ Variant Make(const Page& p) {
     Variant v;
     v.pageId = "ClonePage05";
     v.modelText = p.seven ? "Z4917A3" : "H461T";
+    v.displayLines = p.seven;
     v.fileNameFormat = p.seven ? "H4917S" : "H461T";
     v.iniSection = "CLONE_CONFIG";
     v.blockSize = p.seven ? 1036 : 496;

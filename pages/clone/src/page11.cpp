@@ -125,8 +125,8 @@ WriteStep Table201(std::uint8_t table, std::vector<Put> puts) {
     return s;
 }
 
-// The mark the amplifier write carries after its sub-code: the same in every
-// page that sends it, so the instrument takes it from this page too.
+// The channel block mark the amplifier write carries after its sub-code
+// (190): the setting every page that sends this write takes it from.
 Put ChannelBlockMark(std::uint8_t at) {
     Put p{at, Src::Setting};
     p.value = 4;
@@ -146,8 +146,10 @@ WriteProgram VortexWriter() {
 }
 
 // The temperature and pressure calibration.  Table 33 is not written: no
-// read of this page fetches it, so the block holds no value of the source
-// for it, and writing one would overwrite the new transmitter's own.
+// group of this page reads it, so its block bytes (284..287) hold no value
+// of the source transmitter, only what the item held before (0, or the echo
+// of an earlier write), and writing them would overwrite the new
+// transmitter's own calibration value.
 WriteProgram TempPressWriter() {
     WriteProgram p{{}, {Table201(53, {F(6, 304)}), Sub149(24, {B(3, 180)})}};
     for (int j = 0; j < 4; ++j) {
@@ -192,6 +194,7 @@ Variant Make() {
     Variant v;
     v.pageId = "ClonePage05";
     v.modelText = "H314";
+    v.displayLines = false;
     v.fileNameWithDeviceId = false;
     v.iniSection = "CLONE_CONFIG";
     v.blockSize = 308;

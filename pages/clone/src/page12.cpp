@@ -156,6 +156,7 @@ Variant Make() {
     v.readTotal = 36;
     v.readRangeFirst = true;
     v.texts.confirmRead = {"note_read_orig_transmitter", "note"};
+    v.keepSavedPath = true;
     v.presentGatesBoxes = true;
     v.pvUnitAt = 25;
     v.pvUnits = {49, 48, 45, 47, 44, 253};

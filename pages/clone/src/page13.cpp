@@ -134,6 +134,7 @@ Variant Make() {
     v.readTotal = 41;
     v.readRangeFirst = true;
     v.texts.confirmRead = {"note_read_orig_transmitter", "note"};
+    v.keepSavedPath = true;
     v.pvUnitAt = 24;
     v.pvUnits = {121, 182, 122, 175, 19, 131, 24, 17, 138, 78, 75, 74, 72, 186, 123,
                  185, 26,  15,  130, 22, 16,  136, 137, 18, 30, 80, 81, 82, 253};

@@ -494,7 +494,10 @@ WriteGroup BasicSettings(DriverPage page) {
                    OutputOption(-1, 324)};
         const auto mode = ModeBit(192, 0x10);
         p.steps.insert(p.steps.end(), mode.begin(), mode.end());
-        p.steps.push_back(Guarded(238, 12, {C(2, 0, 5), F(7, 336), B(11, 340)}));
+        // The custom unit's text as the block holds it (the group reads it
+        // with its factor): five zero bytes in its place would leave the new
+        // transmitter the factor under a blank name.
+        p.steps.push_back(Guarded(238, 12, {Raw(2, 328, 5), F(7, 336), B(11, 340)}));
         return Single(std::move(p), kShare);
     }
     }

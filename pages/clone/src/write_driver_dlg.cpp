@@ -86,7 +86,7 @@ int CHCloneDlg::DriverWriteGroups(const std::vector<int>& counts) {
         if (d.positionAfterGroup && r.position >= 0) link.SetProgressPos(r.position);
     }
     link.FinishProgress();
-    if (result != 1) {
+    if (result != 1 && !blockRefused_) {
         if (d.finalOnce) {
             auto [text, caption] = Say(variant_.texts.failed);
             MessageOnce(std::move(text), std::move(caption));
@@ -116,6 +116,38 @@ void CHCloneDlg::MessageOnce(std::string text, std::string caption) {
 
 // --- the range writer ----------------------------------------------------------------------
 
+namespace write_driver_dlg {
+
+// The sensor limits converted from the range unit to the base unit, as
+// singles; none when the unit has no usable factor (an unread item, a
+// factor of 0) or a limit converts to no number.
+std::optional<std::pair<float, float>> BaseUnitLimits(const RangeRow& r, std::span<const std::uint8_t> block,
+                                                      page::CDeviceData& data) {
+    const int unit = BlockByte(block, r.unitAt);
+    const double upper = BlockFloat(block, r.upperLimitAt);
+    const double lower = BlockFloat(block, r.lowerLimitAt);
+    std::optional<double> up, low;
+    if (r.conversion == LimitConversion::Length) {
+        up = page::ConvertLengthToMm(unit, upper);
+        low = page::ConvertLengthToMm(unit, lower);
+    } else {
+        page::UnitScale scale;
+        page::SetPressureUnitFactor(scale, unit, r.build, data);
+        up = scale.ToBase(upper);
+        low = scale.ToBase(lower);
+    }
+    const auto single = [](std::optional<double> v) { return v && std::isfinite(static_cast<float>(*v)); };
+    if (!single(up) || !single(low)) return std::nullopt;
+    return std::pair{static_cast<float>(*up), static_cast<float>(*low)};
+}
+
+}  // namespace write_driver_dlg
+
+// A range whose sensor limits the group will send is checked whole before
+// its first frame: a refused block sends nothing of the group, so the new
+// transmitter never keeps a new range with its old limits, and its message
+// stands alone (the line did not fail).  Only the fallback of a refused unit
+// converts its limits after that refusal, which changed nothing.
 int CHCloneDlg::WriteRange(const Group& g, const RangeRow& r, const std::vector<int>& counts) {
     using namespace tables;
     // A page without the driver (ClonePage05, 06) speaks by dictionary keys.
@@ -130,6 +162,30 @@ int CHCloneDlg::WriteRange(const Group& g, const RangeRow& r, const std::vector<
         }
         return ok;
     };
+    auto say = [&](const char* text, const char* key) {
+        if (literal) MessageOnce(text, "错误");
+        else MessageOnce(Link().GetLangText(key), Link().GetLangText("error"));
+    };
+    constexpr const char* kNoFactor = "错误: 量程单位没有可用的换算系数, 无法写入!";
+    auto refuse = [&](const char* text, const char* key) {
+        say(text, key);
+        blockRefused_ = true;
+        EndGroupRow(g, r.barRange, false, 0);
+        return 0;
+    };
+    const bool sendsLimits = r.order == RangeOrder::ThenCheck132 || r.order == RangeOrder::LimitsBefore35;
+    std::optional<std::pair<float, float>> limits;
+    if (sendsLimits) {
+        if (r.order == RangeOrder::ThenCheck132) {
+            const float upper = BlockFloat(block, r.upperLimitAt);
+            const float lower = BlockFloat(block, r.lowerLimitAt);
+            // Equal limits leave no span; limits that are no numbers none either.
+            if (upper == lower || !std::isfinite(upper) || !std::isfinite(lower))
+                return refuse("错误: 传感器数据不合理!", "err_snsr_data");
+        }
+        limits = write_driver_dlg::BaseUnitLimits(r, block, data_);
+        if (!limits) return refuse(kNoFactor, "err_trim_unit_factor");
+    }
     const WriteStep units{44, 1, {B(0, r.unitAt)}};
     const WriteStep range{35, 9, {B(0, r.unitAt), F(1, r.upperAt), F(5, r.lowerAt)}};
     WriteStep serial{49, 3, {U24(0, r.serialAt)}};
@@ -138,27 +194,25 @@ int CHCloneDlg::WriteRange(const Group& g, const RangeRow& r, const std::vector<
     case RangeOrder::FallbackTo132:
         // A unit the transmitter refuses: the limits in the base unit instead.
         result = send(units, true);
-        if (result != 1) result = SendLimits(g, r, counts);
+        if (result != 1) {
+            limits = write_driver_dlg::BaseUnitLimits(r, block, data_);
+            if (!limits) {
+                say(kNoFactor, "err_trim_unit_factor");
+                result = 0;
+                break;
+            }
+            result = SendLimits(g, *limits, counts);
+        }
         if (result == 1) result = send(range, true);
         break;
-    case RangeOrder::ThenCheck132: {
+    case RangeOrder::ThenCheck132:
         result = send(units, true);
         if (result == 1) result = send(range, true);
-        const float upper = BlockFloat(block, r.upperLimitAt);
-        const float lower = BlockFloat(block, r.lowerLimitAt);
-        // Equal limits leave no span; limits that are no numbers none either.
-        if (upper == lower || !std::isfinite(upper) || !std::isfinite(lower)) {
-            if (literal) MessageOnce("错误: 传感器数据不合理!", "错误");
-            else MessageOnce(Link().GetLangText("err_snsr_data"), Link().GetLangText("error"));
-            result = 0;
-            break;
-        }
-        if (result == 1) result = SendLimits(g, r, counts);
+        if (result == 1) result = SendLimits(g, *limits, counts);
         break;
-    }
     case RangeOrder::LimitsBefore35:
         result = send(units, true);
-        if (result == 1) result = SendLimits(g, r, counts);
+        if (result == 1) result = SendLimits(g, *limits, counts);
         if (result == 1) result = send(range, true);
         break;
     case RangeOrder::SerialLast:
@@ -179,38 +233,13 @@ int CHCloneDlg::WriteRange(const Group& g, const RangeRow& r, const std::vector<
     return result;
 }
 
-// The sensor limits converted from the range unit to the base unit and
-// sent with 132.  A unit without a usable factor (an unread item, a factor
-// of 0) or a limit that converts to no number sends nothing.
-int CHCloneDlg::SendLimits(const Group& g, const RangeRow& r, const std::vector<int>& counts) {
-    const Block& block = writeBlock_;
-    const int unit = BlockByte(block, r.unitAt);
-    const double upper = BlockFloat(block, r.upperLimitAt);
-    const double lower = BlockFloat(block, r.lowerLimitAt);
-    std::optional<double> up, low;
-    if (r.conversion == LimitConversion::Length) {
-        const double u = page::ConvertLengthToMm(unit, upper), l = page::ConvertLengthToMm(unit, lower);
-        if (std::isfinite(u) && std::isfinite(l)) {
-            up = u;
-            low = l;
-        }
-    } else {
-        page::UnitScale scale;
-        page::SetPressureUnitFactor(scale, unit, r.build, data_);
-        up = scale.ToBase(upper);
-        low = scale.ToBase(lower);
-    }
-    const auto single = [](std::optional<double> v) { return v && std::isfinite(static_cast<float>(*v)); };
-    if (!single(up) || !single(low)) {
-        if (variant_.driver != nullptr && variant_.driver->checks.literal) MessageOnce("错误: 量程单位没有可用的换算系数, 无法写入!", "错误");
-        else MessageOnce(Link().GetLangText("err_trim_unit_factor"), Link().GetLangText("error"));
-        return 0;
-    }
-    WriteStep limits{132, 13, {tables::C(2, 0), tables::C(3, 0), tables::C(4, write_driver_dlg::kKilopascal)}};
-    limits.guarded = true;
-    write_driver_dlg::PutFloat(limits.puts, 5, static_cast<float>(*up));
-    write_driver_dlg::PutFloat(limits.puts, 9, static_cast<float>(*low));
-    const int ok = SendStep(limits, 0, 0, counts);
+// The sensor limits, converted to the base unit, sent with 132.
+int CHCloneDlg::SendLimits(const Group& g, std::pair<float, float> limits, const std::vector<int>& counts) {
+    WriteStep step{132, 13, {tables::C(2, 0), tables::C(3, 0), tables::C(4, write_driver_dlg::kKilopascal)}};
+    step.guarded = true;
+    write_driver_dlg::PutFloat(step.puts, 5, limits.first);
+    write_driver_dlg::PutFloat(step.puts, 9, limits.second);
+    const int ok = SendStep(step, 0, 0, counts);
     if (ok == 1) {
         Link().StepProgress();
         StepGroupBar(g);

@@ -2,9 +2,12 @@
 
 #include "common/page_module.h"
 #include "common/enter_failure.h"
+#include "common/link_errors.h"
 #include "common/page_ui.h"
 #include "common/unit_table.h"
+#include "platform/checked_format.h"
 #include "platform/core.h"
+#include "platform/text_key.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -77,6 +80,11 @@ BOOL CInforDlg::OnInitDialog() {
         SetDlgItemText(t.id, Text(t.key, t.label ? page::LookupMode::AppendColon : page::LookupMode::Plain));
     for (const auto& [id, limit] : v.textLimits)
         if (page::CDDLEdit* edit = Edit(id)) edit->LimitText(limit);
+    for (const auto& [id, edit] : controls_.Edits()) {
+        page::DDLEditStyle style = edit->Style();
+        style.format = v.numberForm;
+        edit->SetStyle(style);
+    }
     const bool english = link.GetLanguageCode() == "EN";
     for (const ComboSpec& c : v.combos)
         if (page::CDDLComboBox* combo = Combo(c.control); combo != nullptr && c.tables != nullptr)
@@ -134,6 +142,7 @@ int CInforDlg::RunPageTask(int taskId) {
     const PageUi ui = MakeUi();
     const JobContext context{v, Data(), Link(), jobControls_, ui};
     const int result = v.run ? v.run(context, taskId) : RunInformationJob(context, taskId);
+    if (taskId == kJobEnter && result != 1) enterError_ = Link().GetLastStatus().linkError;
     // Whether the page may be edited is found here, on the worker: it may
     // ask the instrument (command 15).  The UI thread only shows it.
     if (v.editingAllowed && (result == 1 || taskId == kJobRangeUnit))
@@ -150,6 +159,7 @@ void CInforDlg::OnJobDone(int taskId, LPARAM result) {
         return;
     }
     if (taskId == kJobEnter) {
+        if (result != 1) ShowEnterFailureNote();
         ShowPageControls(result == 1);
         if (result == 1) ShowValues();
     } else if ((taskId == kJobReadAll || taskId == kJobWrite) && result == 1) {
@@ -202,6 +212,24 @@ void CInforDlg::ShowPageControls(bool show) {
     if (show && v.englishNote != 0)
         if (CWnd* note = GetDlgItem(v.englishNote))
             note->ShowWindow(Link().GetLanguageCode() == "EN" ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+// The note says what ended the enter read: an instrument that answered and
+// refused is named with its response code's text (checking the connection
+// would not help), a failed line asks for the connection to be checked.
+void CInforDlg::ShowEnterFailureNote() {
+    const int noteId = PageVariant().enterFailedNote;
+    const auto own =
+        std::find_if(spec_.texts.begin(), spec_.texts.end(), [&](const ControlText& t) { return t.id == noteId; });
+    std::string note = Text(own != spec_.texts.end() ? own->key : TEXT_KEY("enter_failed"));
+    const int error = enterError_.load();
+    if (page::RefusedByInstrument(error)) {
+        const std::string reason = Text(page::ErrorTextKey(error));
+        const korvane::FormatArg args[] = {std::string_view(reason)};
+        const std::string format = Text(spec_.enterRefusedText);
+        if (korvane::FormatMatches(format, args)) note = korvane::CheckedFormat(format, args);
+    }
+    SetDlgItemText(noteId, note);
 }
 
 // --- handlers ----------------------------------------------------------------

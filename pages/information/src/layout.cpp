@@ -89,7 +89,8 @@ void Grid::Buttons(int read, const char* readText, int write, const char* writeT
 
 void Grid::EnterFailure(int note, int button) {
     // Shown only when the enter read failed; the page places them then.
-    t_.controls.push_back({note, ControlKind::Static, kMargin, 60, t_.cx - 2 * kMargin, 12, CTL_HIDDEN, ""});
+    // Two lines: a refusal's note names the instrument's reason.
+    t_.controls.push_back({note, ControlKind::Static, kMargin, 60, t_.cx - 2 * kMargin, 24, CTL_HIDDEN, ""});
     t_.controls.push_back({button, ControlKind::Button, kMargin, 90, kButtonWidth, kControlHeight + 2,
                            CTL_HIDDEN | WS_TABSTOP, ""});
 }

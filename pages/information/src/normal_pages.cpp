@@ -44,6 +44,9 @@ PageSpec MakeNormalSetting() {
     v.messages = CompiledMessages();
     v.combos = {{8030, &PollingAddresses()}, {s.rangeUnit, &RangeUnits()}, {s.transferFunction, &TransferFunctions()}};
     v.textLimits = {{8031, 8}, {8034, 16}, {8035, 32}, {s.sensorSerial, 8}, {8033, 4}, {8036, 2}, {8037, 2}};
+    // This page's own automatic form: the value itself is compared and
+    // formatted, zero included.
+    v.numberForm.autoStyle = page::AutoFormStyle::Plain;
     v.cursorEdits = {8031, 8032, 8033, 8036, 8037, 8034, 8035, 15004, 15005, 15006, 15007, 15008, 15009, 12003};
     v.rangeUnitCombo = s.rangeUnit;
     v.invalidates = false;

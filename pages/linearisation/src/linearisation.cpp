@@ -57,7 +57,7 @@ LinearisationData::LinearisationData() {
 void InstallDecoders(LinearisationData& data) {
     // Command 33: each slot by its device variable; the resistance is the page's own.
     data.SetDecoder(33, [&data](const page::ReplyData& d) {
-        for (std::size_t at = 0; at + 6 <= d.size() && at < 24; at += 6) {
+        for (std::size_t at = 0; at < 24; at += 6) {
             switch (d.Byte(at).value_or(0xFF)) {
             case 0: d.Float(data.LoopCurrent, at + 2); break;
             case 1: d.Float(data.PercentOfRange, at + 2); break;

@@ -51,7 +51,7 @@ constexpr int kDsKilogramPerCubicMetre = 92;
 // The refusals, fixed in Chinese.
 constexpr const char* kDsErrorCaption = "错误";
 constexpr const char* kDsDryOreRange = "错误: \"干矿密度\"范围超限!";
-constexpr const char* kDsMedianRange = "错误: \"输出取中\"范围超限!";
+constexpr const char* kDsMedianRange = "错误: \"输入取中\"范围超限!";
 constexpr const char* kDsAverageRange = "错误: \"输出平均\"范围超限!";
 constexpr const char* kDsTimeRange = "错误: \"时间限制值\"范围超限!";
 
@@ -305,7 +305,9 @@ int CDensityConfigDlg::ReadSettings(int mode) {
         return std::any_of(items.begin(), items.end(), [](const page::CHartItem* i) { return i->IsNotRead(); });
     };
     link.BeginBusy();
-    link.SetProgressRange(13);
+    // Every step the read can take: fourteen requests in a full read with
+    // an output other than frequency; the entry read never sends '8' twice.
+    link.SetProgressRange(mode == 2 ? 14 : 13);
     int outcome = 1;
     const auto send = [&](std::uint8_t command, const page::Request& request, bool needed) {
         if (outcome != 1 || !(mode == 2 || needed)) return;

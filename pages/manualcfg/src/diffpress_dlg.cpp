@@ -1,4 +1,5 @@
 #include "manualcfg/diffpress_dlg.h"
+#include "manualcfg/current_refusal.h"
 
 #include "common/enter_failure.h"
 #include "common/host_link.h"
@@ -142,7 +143,7 @@ DiffPressureData::DiffPressureData() {
     // Four slots of code, unit and float; each slot of variable 15 stores
     // the raw signal, a later one over an earlier one.
     SetDecoder(33, [this](const page::ReplyData& d) {
-        for (std::size_t at = 0; d.Has(at, 6); at += 6)
+        for (std::size_t at = 0; at < 4 * 6; at += 6)
             if (d.Byte(at) == kDpDeviceVariable) d.Float(SensorSignal, at + 2);
     });
 }
@@ -369,9 +370,10 @@ void CDiffPressureDlg::OnButton(UINT id) {
         if (gainList_.IsUserChanged())
             plan.gain = static_cast<std::uint8_t>(gainList_.GetCurSel() >= 0 ? gainList_.GetSelectedCode() : 0);
         if (currentEdit_.UserChanged.load() != 0) {
-            const std::optional<double> mA = currentEdit_.GetFloat();
-            if (!mA || *mA < 0.1 || *mA > 2.0) {
-                Box(TEXT_KEY("err_excit_curr_out_range"), TEXT_KEY("error"), kMbIconError);
+            page::ParseError why = page::ParseError::NotANumber;
+            const std::optional<double> mA = currentEdit_.GetFloat(&why);
+            if (const char* refusal = ExcitationCurrentRefusal(mA, why, 0.1, 2.0)) {
+                Box(refusal, TEXT_KEY("error"), kMbIconError);
                 return;
             }
             plan.currentCode = ExcitationCodeForCurrent(static_cast<float>(*mA));

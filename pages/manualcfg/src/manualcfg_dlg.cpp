@@ -1,4 +1,5 @@
 #include "manualcfg/manualcfg_dlg.h"
+#include "manualcfg/current_refusal.h"
 
 #include "common/enter_failure.h"
 #include "common/host_link.h"
@@ -354,10 +355,10 @@ std::optional<WritePlan> CSnsrManuConfigDlg::PrepareWrite() {
     plan.write = &*write;
     const bool fromEdit = variant_.currentInput == CurrentInput::PresetAndEdit;
     const std::string typed = fromEdit ? GetDlgItemText(kCurrentEdit) : std::string();
-    const std::optional<double> parsed = fromEdit ? currentEdit_.GetFloat() : std::nullopt;
-    // A text that is no number lies in no range.
+    page::ParseError why = page::ParseError::NotANumber;
+    const std::optional<double> parsed = fromEdit ? currentEdit_.GetFloat(&why) : std::nullopt;
     const double current = parsed.value_or(-1.0);
-    const bool currentInRange = parsed.has_value() && current >= variant_.minCurrent && current <= variant_.maxCurrent;
+    const char* currentRefusal = ExcitationCurrentRefusal(parsed, why, variant_.minCurrent, variant_.maxCurrent);
     const bool currentChosen = !fromEdit && currentList_.GetCurSel() >= 0;
     const bool gainChosen = gainList_.GetCurSel() >= 0;
     if (fromEdit && parsed) {
@@ -382,7 +383,7 @@ std::optional<WritePlan> CSnsrManuConfigDlg::PrepareWrite() {
             if (fromEdit && Uses(chain, kCurrentSlot) && typed.empty()) refusal = TEXT_KEY("err_input_excit_curr");
             break;
         case Check::CurrentInRange:
-            if (fromEdit && Uses(chain, kCurrentSlot) && !currentInRange) refusal = TEXT_KEY("err_excit_curr_out_range");
+            if (fromEdit && Uses(chain, kCurrentSlot)) refusal = currentRefusal;
             break;
         case Check::CurrentChosen:
             if (!fromEdit && Uses(chain, kCurrentSlot) && !currentChosen) refusal = TEXT_KEY("err_input_excit_curr");

@@ -6,6 +6,8 @@
 
 #include "sim/density_profile.h"
 
+#include "pagehost/host_shell.h"
+
 #include <functional>
 
 namespace densitysnsr01_test {
@@ -39,7 +41,7 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = WithoutRetries(ReadFrames());
+        enterFrames_ = SentFrames();
     }
     void WriteNow(std::size_t expected = 0) {
         shell_.Clear();
@@ -74,9 +76,9 @@ TEST_F(DensitySnsr01Test, EnterReadsInOrderShowsTheRecordsAndReadReadsAllThirtee
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
     Enter();
     Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     Press(kRead);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
                                                                 R('4'), R('7'), R('8'), R('9'), R(':'), R('A')}));
 }
 
@@ -107,7 +109,7 @@ TEST_P(DensitySnsr01Limits, ConvertedForCommand132AndRefreshed) {
     if (c.lower != nullptr) { ASSERT_TRUE(Type(kLower, c.lower)); }
     if (c.upper != nullptr) { ASSERT_TRUE(Type(kUpper, c.upper)); }
     WriteNow(3);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{c.sent, E(14), E(15)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{c.sent, E(14), E(15)}));
     EXPECT_TRUE(Boxes().empty());
     const dn::SensorLimits d = dn::ReadSensorLimits(sim_.StateOf(0));
     EXPECT_FLOAT_EQ(d.upper, c.deviceUpper);
@@ -127,11 +129,29 @@ TEST_F(DensitySnsr01Test, AnOutputOtherThanFrequencyReadsShowsAndWritesItsOwnPai
     EXPECT_EQ(Text(kOutHigh), "4.000");
     ASSERT_TRUE(Type(kOutHigh, "4.5"));
     WriteNow(1);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('6', 0, 1.0f, 4.5f)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('6', 0, 1.0f, 4.5f)}));
     const dn::SelectorRecord six = dn::ReadSelector(sim_.StateOf(0), '6');
     EXPECT_FLOAT_EQ(six.a, 1.0f);
     EXPECT_FLOAT_EQ(six.b, 4.5f);
     EXPECT_FLOAT_EQ(dn::ReadSelector(sim_.StateOf(0), '0').b, 1500.0f);   // the frequency pair untouched
+}
+
+TEST_F(DensitySnsr01Test, AFullReadWithTheOutputsOwnPairStepsTheBarNoFurtherThanItsRange) {
+    OpenWith([](sim::DeviceState& s) {
+        dn::WriteSelector(s, 'A', {1});
+        dn::WriteSelector(s, '6', {0, 1.0f, 4.0f, 0.0f});
+    });
+    shell_.Clear();
+    Press(kRead);
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{E(14), E(15), R('8'), R('0'), R('1'), R('2'), R('3'),
+                                                                R('4'), R('7'), R('8'), R('9'), R(':'), R('A'), R('6')}));
+    int range = -1, steps = 0;
+    for (const auto& m : shell_.Only('F')) {
+        if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        if (m.message == korvane::kMsgStepProgress) ++steps;
+    }
+    EXPECT_EQ(steps, 14);
+    EXPECT_EQ(range, 14) << "the range counts every step the read takes";
 }
 
 TEST_F(DensitySnsr01Test, EachEditWritesItsRecordInOrderAndTheDeviceKeepsIt) {
@@ -146,7 +166,7 @@ TEST_F(DensitySnsr01Test, EachEditWritesItsRecordInOrderAndTheDeviceKeepsIt) {
     ASSERT_TRUE(Type(kRate, "12.5"));
     ASSERT_TRUE(Type(kTime, "0"));
     WriteNow(12);
-    EXPECT_EQ(WithoutRetries(ReadFrames()),
+    EXPECT_EQ(SentFrames(),
               (std::vector<Frame>{Record(':', 2), E(14), E(15), Record('8', 10), E(14), E(15), Record('9', 0, 3.2f),
                                   Record('0', 0, 400.0f, 1500.0f), Record('3', 20), Record('4', 1),
                                   Record('1', 0, 12.5f), Record('2', 0)}));
@@ -171,8 +191,9 @@ struct RefusalCase {
     const char* box;
 };
 const RefusalCase kRefusals[] = {
-    {"median 0", kMedian, "0", "错误: \"输出取中\"范围超限!"},
-    {"median 21", kMedian, "21", "错误: \"输出取中\"范围超限!"},
+    // The box names the field by its label.
+    {"median 0", kMedian, "0", "错误: \"输入取中\"范围超限!"},
+    {"median 21", kMedian, "21", "错误: \"输入取中\"范围超限!"},
     {"average 0", kAverage, "0", "错误: \"输出平均\"范围超限!"},
     {"average 21", kAverage, "21", "错误: \"输出平均\"范围超限!"},
     {"time 11", kTime, "11", "错误: \"时间限制值\"范围超限!"},
@@ -188,10 +209,22 @@ TEST_P(DensitySnsr01Refuses, BeforeAnyFrame) {
     ASSERT_TRUE(Type(c.edit, c.typed));
     WriteNow();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
 }
 INSTANTIATE_TEST_SUITE_P(Ranges, DensitySnsr01Refuses, ::testing::ValuesIn(kRefusals), ByWhat{});
+
+// The other ends of the ranges the refusals above try from outside.
+TEST_F(DensitySnsr01Test, TheRangesBoundsAreWritten) {
+    OpenWith();
+    ASSERT_TRUE(Type(kMedian, "1"));
+    ASSERT_TRUE(Type(kAverage, "20"));
+    ASSERT_TRUE(Type(kTime, "10"));
+    WriteNow(3);
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('3', 1), Record('4', 20), Record('2', 10)}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '2').value, 10);
+}
 
 TEST_F(DensitySnsr01Test, ASlurryWithoutDryOreDensityBlocksEveryWrite) {
     OpenWith([](sim::DeviceState& s) {
@@ -202,7 +235,7 @@ TEST_F(DensitySnsr01Test, ASlurryWithoutDryOreDensityBlocksEveryWrite) {
     ASSERT_TRUE(Type(kRate, "5"));   // an unrelated field
     WriteNow();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: \"干矿密度\"范围超限!"});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
 }
 
@@ -212,7 +245,7 @@ TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
     ASSERT_TRUE(Type(kAverage, "3"));
     WriteNow(2);
     ASSERT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
-    ReadFrames();
+    SentFrames();
     // Locked before the next write: it fails at its first record.
     sim_.ModifyState(0, [](sim::DeviceState& s) {
         dn::Settings settings = dn::ReadSettings(s);
@@ -221,7 +254,7 @@ TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
     });
     ASSERT_TRUE(Type(kMedian, "10"));
     WriteNow(1);
-    EXPECT_EQ(WithoutRetries(ReadFrames()), (std::vector<Frame>{Record('3', 10)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('3', 10)}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"通信失败，操作未能完成。"});
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '4').value, 3);

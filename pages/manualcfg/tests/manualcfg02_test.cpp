@@ -30,10 +30,10 @@ TEST_F(Manual02Test, EnterReadsTheSettingsOnceAndReadReadsThemAgain) {
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
     Enter();
     Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
     Press(kReadButton);
-    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{R('@'), R('A'), R('B'), R('D')}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{R('@'), R('A'), R('B'), R('D')}));
 }
 
 struct ShowCase {
@@ -82,7 +82,7 @@ TEST_F(Manual02Test, RadiosChangeOnlyTheScreenAndReadOverwritesThem) {
     EXPECT_EQ(CheckedRadios(), (std::vector<int>{2000, 2004}));
     EXPECT_EQ(Count(kGainList), 8);
     EXPECT_EQ(Text(kGainList), "");   // refilled for the kind, nothing chosen
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     Press(kReadButton);
     EXPECT_EQ(CheckedRadios(), (std::vector<int>{2001, 2007}));
 }
@@ -138,10 +138,10 @@ TEST_F(Manual02Test, SettingWritesSendZerosAfterTheirOperands) {
     OpenAndEnter();
     // An earlier request leaves bytes in the host's buffer.
     Press(kReadButton);
-    ReadFrames();
+    SentFrames();
     ASSERT_TRUE(Choose(kPresetList, 1));
     Write(4);
-    const std::vector<Frame> frames = WithoutRetries(ReadFrames());
+    const std::vector<Frame> frames = SentFrames();
     ASSERT_EQ(frames.size(), 4u);
     for (const Frame& f : frames) {
         ASSERT_EQ(f.data.size(), 20u);
@@ -160,7 +160,10 @@ const RefusalCase kRefusals[] = {
     {"empty current", {2, 2, 0, 72}, {}, "", "Error: please enter or choose the excitation current."},
     {"current above 2 mA", {2, 2, 0, 72}, {}, "5", "Error: the excitation current is outside the range this front end allows."},
     {"current below 0.1 mA", {2, 2, 3, 72}, {}, "0.05", "Error: the excitation current is outside the range this front end allows."},
-    {"current no number", {2, 2, 0, 72}, {}, "abc", "Error: the excitation current is outside the range this front end allows."},
+    // A text that is no number is told as such, not as a current out of range.
+    {"current no number", {2, 2, 0, 72}, {}, "abc", "Error: enter a valid number."},
+    {"current not finite", {2, 2, 0, 72}, {}, "inf", "Error: enter a valid number."},
+    {"current only blanks", {2, 2, 0, 72}, {}, "  ", "Error: please enter or choose the excitation current."},
     {"no amplification after a kind change", {2, 2, 0, 72}, {2004}, nullptr, "Error: please choose the amplification."},
     {"no kind", {2, 1, 0, 72}, {}, nullptr, "Error: please select the work mode."},
 };
@@ -173,7 +176,7 @@ TEST_P(Manual02Refusals, SendNothingAndNeverSetTheHostBusy) {
     for (int id : c.clicks) ClickAndSettle(id);
     if (c.typed != nullptr) { ASSERT_TRUE(Type(kCurrentField, c.typed)); }
     Write();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
     EXPECT_TRUE(NeverBusy());
     EXPECT_EQ(Device().excitationCode, c.settings.excitationCode);

@@ -43,7 +43,7 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = WithoutRetries(ReadFrames());
+        enterFrames_ = SentFrames();
     }
 };
 
@@ -64,9 +64,9 @@ TEST_F(Manual09Test, EnterReadsTheThreeSettingsOnceAndReadReadsThemAgain) {
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
     Enter();
     Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     Press(kReadButton);
-    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{R('@'), R('A'), R('D')}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{R('@'), R('A'), R('D')}));
 }
 
 struct ShowCase {
@@ -142,22 +142,27 @@ TEST_F(Manual09Test, AWriteSendsZerosAfterTheSetting) {
     OpenAndEnter(sc::SensorSettings{2, 2, 0, 72});
     ASSERT_TRUE(Choose(kPresetList, 7));
     Write(1);
-    const std::vector<Frame> sent = WithoutRetries(ReadFrames());
+    const std::vector<Frame> sent = SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     Bytes expected = Guarded({'D', 50, 0xCD});
     expected.resize(20, 0);
     EXPECT_EQ(sent[0].data, expected);
 }
 
-TEST_F(Manual09Test, ACurrentOutsideTheRangeIsRefusedBeforeAnyFrame) {
+TEST_F(Manual09Test, ATypedCurrentThatCannotBeWrittenIsRefusedBeforeAnyFrameWithItsReason) {
     OpenAndEnter(sc::SensorSettings{2, 2, 0, 72});
-    for (const char* typed : {"2.5", "0.09", "abc", ""}) {
+    constexpr const char* kOutside = "Error: the excitation current is outside the range this front end allows.";
+    const std::pair<const char*, const char*> cases[] = {
+        {"2.5", kOutside},
+        {"0.09", kOutside},
+        {"abc", "Error: enter a valid number."},
+        {"", "Error: please enter or choose the excitation current."},
+    };
+    for (const auto& [typed, box] : cases) {
         ASSERT_TRUE(Type(kCurrentField, typed));
         Write();
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{
-                                  "Error: the excitation current is outside the range this front end allows."})
-            << typed;
-        EXPECT_TRUE(ReadFrames().empty()) << typed;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{box}) << typed;
+        EXPECT_TRUE(SentFrames().empty()) << typed;
         EXPECT_TRUE(NeverBusy()) << typed;
     }
 }
@@ -178,7 +183,7 @@ TEST_F(Manual09Test, NoToTheQuestionSendsNothing) {
     shell_.Clear();
     Press(kAutoButton, IDNO);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kQuestion});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
 }
 

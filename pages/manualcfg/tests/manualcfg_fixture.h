@@ -1,8 +1,7 @@
 // The sensor manual configuration pages as the program runs them against a
-// simulated transmitter with a sensor front end: the request frames as the
-// pages name them (the first five bytes of each 201 request), the boxes,
-// the host's busy state and progress, what the page shows and what the
-// instrument holds.
+// simulated transmitter with a sensor front end: the request frames whole,
+// the boxes, the host's busy state and progress, what the page shows and
+// what the instrument holds.
 #pragma once
 
 #include "snsrauto_fixture.h"
@@ -33,7 +32,7 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = WithoutRetries(ReadFrames());
+        enterFrames_ = SentFrames();
     }
     bool Choose(int combo, int index) { return uitest::ChooseComboEntry(Control(combo), index); }
     // Presses write; `expected` requests at least are awaited.

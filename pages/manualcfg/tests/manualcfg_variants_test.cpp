@@ -56,6 +56,7 @@ std::vector<Frame> Then(std::vector<Frame> a, const std::vector<Frame>& b) {
     return a;
 }
 constexpr const char* kNoGain = "Error: please choose the amplification.";
+constexpr const char* kNotANumber = "Error: enter a valid number.";
 constexpr const char* kOutOfRange = "Error: the excitation current is outside the range this front end allows.";
 
 const VariantCase kCases[] = {
@@ -95,6 +96,8 @@ const VariantCase kCases[] = {
      {Enter(kCurrentField, "0.25")}, {W('B', 0), W('A', 2), D(19), W('@', 1), R('D')}, 5, {}},
     {"04 current above 0.7 mA", k04, {1, 2, 0, 51}, 85, kEnter, {2000, 2003}, {}, {},
      {Enter(kCurrentField, "0.8")}, {}, 0, {kOutOfRange}},
+    {"04 current no number", k04, {1, 2, 0, 51}, 85, kEnter, {2000, 2003}, {}, {},
+     {Enter(kCurrentField, "abc")}, {}, 0, {kNotANumber}},
     {"04 flap reads back", k04, {1, 2, 0, 51}, 85, kEnter, {2000, 2003}, {}, {},
      {Enter(kCurrentField, ""), Click(2002)}, Then({W('B', 3), R('@'), R('D')}, {{44, {49}}, E(14), E(15), E(128), V(4)}),
      8, {}},
@@ -105,10 +108,16 @@ const VariantCase kCases[] = {
      {}, Then({W('B', 0), W('A', 2), D(72), W('@', 2)}, kPressureRefresh), 9, {}},
     {"06 failing write", k06, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
      {}, {W('B', 0)}, 9, {"错误: 写入恒流模式失败!"}, 201},
+    // The ceramic sensor's refresh also reads the primary variable (command 1).
+    {"06 ceramic refreshes with command 1", k06, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
+     {Click(2005), Pick(kGainList, 1)},
+     {W('B', 4), W('A', 0), W('@', 1), {44, {12}}, E(1), E(14), E(15), E(128), V(4)}, 9, {}},
     // Its texts stand in Chinese whatever the program's language.
     {"06 empty current in an English program", k06InEnglish, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003},
      {{2025, "恒流传感器接线示意图"}}, {},
      {Enter(kCurrentField, "")}, {}, 0, {"错误: 激励电流值不能为空!"}},
+    {"06 current no number in an English program", k06InEnglish, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003},
+     {}, {}, {Enter(kCurrentField, "abc")}, {}, 0, {"错误: 请输入有效的数字!"}},
     {"07 Pt100 from a bridge", k07, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
      {Click(2001)},
      {W('B', 1), W('A', 2), {44, {32}}, E(1), E(14), E(15), {165, {2, 2, 1, 1}}, E(128), V(4)}, 9, {}},

@@ -41,7 +41,7 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = WithoutRetries(ReadFrames());
+        enterFrames_ = SentFrames();
     }
     tp::SensorSetup Device() { return tp::Setup(sim_.StateOf(0)); }
 };
@@ -65,9 +65,9 @@ TEST_F(SnsrConfig01Test, EnterReadsWhatIsUnreadAndReadReadsAll) {
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
     Enter();
     Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     Press(kRead);
-    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{E(15), E(14), E(144)}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{E(15), E(14), E(144)}));
 }
 
 TEST_F(SnsrConfig01Test, AThermocoupleShowsTheColdJunctionRowInTheConnectionsPlace) {
@@ -91,7 +91,7 @@ TEST_F(SnsrConfig01Test, AThermocoupleShowsTheColdJunctionRowInTheConnectionsPla
     EXPECT_TRUE(uitest::IsShown(Control(kConnectionList)));
     ASSERT_TRUE(Choose(kConnectionList, 0));   // two wires enable the lead resistance
     EXPECT_TRUE(Enabled(kLead));
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
 }
 
 struct WriteCase {
@@ -124,7 +124,7 @@ TEST_P(SnsrConfig01Writes, TheRecordTheStepsTheUnitAndTheRefresh) {
     if (c.lead != nullptr) { ASSERT_TRUE(Type(kLead, c.lead)); }
     if (c.cold >= 0) { ASSERT_TRUE(Choose(kColdList, c.cold)); }
     Write(6);
-    EXPECT_EQ(WithoutRetries(ReadFrames()),
+    EXPECT_EQ(SentFrames(),
               (std::vector<Frame>{c.record, ConfigStep(0x00), ConfigStep(0xFF), {44, {c.unit}}, E(14), E(15)}));
     EXPECT_TRUE(Boxes().empty());
     const tp::SensorSetup d = Device();
@@ -168,7 +168,7 @@ TEST_P(SnsrConfig01Refuses, BeforeAnyFrame) {
     }
     Write();
     EXPECT_EQ(BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
 }
 INSTANTIATE_TEST_SUITE_P(Checks, SnsrConfig01Refuses, ::testing::ValuesIn(kRefusals), ByWhat{});
@@ -178,7 +178,7 @@ TEST_F(SnsrConfig01Test, AFailedRecordStopsTheWriteBeforeTheSteps) {
     ASSERT_TRUE(Choose(kTypeList, 15));
     sim_.ModifyState(0, [](sim::DeviceState& s) { sc::SetWriteProtected(s, true); });
     Write(1);
-    const std::vector<Frame> sent = WithoutRetries(ReadFrames());
+    const std::vector<Frame> sent = SentFrames();
     EXPECT_EQ(Commands(sent), std::vector<int>{145});
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
     EXPECT_EQ(Device().type, 1);

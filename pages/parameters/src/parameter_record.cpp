@@ -26,10 +26,10 @@ void Store(const Field& f, const page::ReplyData& d, std::size_t pos) {
     case FieldKind::Byte: d.Integer(*f.item, pos); break;
     case FieldKind::Float: d.Float(*f.item, pos); break;
     case FieldKind::HighNibble:
-        if (const auto b = d.Byte(pos)) f.item->SetInteger(*b & 0xF0);
+        d.Store(pos, 1, [&f](std::span<const std::uint8_t> b) { f.item->SetInteger(b[0] & 0xF0); });
         break;
     case FieldKind::LowNibble:
-        if (const auto b = d.Byte(pos)) f.item->SetInteger(*b & 0x0F);
+        d.Store(pos, 1, [&f](std::span<const std::uint8_t> b) { f.item->SetInteger(b[0] & 0x0F); });
         break;
     }
 }

@@ -280,7 +280,13 @@ BOOL CPrintInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPrintInfoDlg::Collect(int index, bool down) {
-    if (showPending_ || Job().IsBusy()) return;
+    // A read holds the line: the collect is refused where the user sees it,
+    // not dropped without a word.
+    if (showPending_ || Job().IsBusy()) {
+        page::LangMessageBox(Link(), GetSafeHwnd(), TEXT_KEY("note_program_is_runing"), TEXT_KEY("note"),
+                             MB_ICONWARNING);
+        return;
+    }
     const int row = index + 1;
     const printinfo_dlg::DeviceTexts t = printinfo_dlg::TextsOf(data_);
     const int dataType = ListCode(kDataTypeList);

@@ -8,7 +8,18 @@ namespace printinfo {
 namespace printinfo_template {
 
 constexpr std::array<int, kColumnCount> kColumnX{56, 101, 146, 191, 236, 281, 326, 371, 416};
-constexpr std::array<int, kRowCount> kRowY{292, 309, 326, 343, 360, 378, 395};
+// The headers take two lines ("Actual" over "Pressure"): at one line a cell
+// is narrower than most of them.  The point rows and everything below stand
+// lower by as much.
+constexpr int kHeaderH = 28;
+constexpr int kBelowHeaders = kHeaderH - 13;
+constexpr std::array<int, kRowCount> kRowY{292,
+                                           309 + kBelowHeaders,
+                                           326 + kBelowHeaders,
+                                           343 + kBelowHeaders,
+                                           360 + kBelowHeaders,
+                                           378 + kBelowHeaders,
+                                           395 + kBelowHeaders};
 constexpr int kCellW = 42;
 constexpr int kCellH = 13;
 constexpr std::array<const char*, 5> kInfoTexts{"Product SN:", "PV Sensor Range:", "PV Range:", "Transfer Function:",
@@ -47,10 +58,13 @@ DialogTemplate Make() {
     c.push_back({kPointsLabel, K::Static, 279, 274, 48, 10, 0, "Test Points:"});
     c.push_back({kPointsList, K::ComboBox, 329, 272, 52, 80, CBS_DROPDOWNLIST, ""});
     c.push_back({kPvUnitNote, K::Static, 390, 274, 70, 10, 0, "(PV Unit: kPa)"});
-    for (int col = 0; col < kColumnCount; ++col)
-        for (int row = 0; row < kRowCount; ++row)
+    for (int col = 0; col < kColumnCount; ++col) {
+        c.push_back({Cell(col, 0), K::Edit, kColumnX[col], kRowY[0], kCellW, kHeaderH,
+                     ES_READONLY | ES_MULTILINE | ES_CENTER, ""});
+        for (int row = 1; row < kRowCount; ++row)
             c.push_back({Cell(col, row), K::Edit, kColumnX[col], kRowY[row], kCellW, kCellH,
                          ES_READONLY | ES_AUTOHSCROLL | ES_CENTER, ""});
+    }
     // Rules: above the headers and under each row, then left of each column
     // and at the right edge.
     int rule = kFirstGridRule;
@@ -60,19 +74,22 @@ DialogTemplate Make() {
     const int bottom = kRowY[kRowCount - 1] + kCellH + 2;
     c.push_back({rule++, K::Static, left, top, right - left, 1, SS_ETCHEDHORZ, ""});
     for (int row = 0; row < kRowCount; ++row)
-        c.push_back({rule++, K::Static, left, kRowY[row] + kCellH + 2, right - left, 1, SS_ETCHEDHORZ, ""});
+        c.push_back({rule++, K::Static, left, kRowY[row] + (row == 0 ? kHeaderH : kCellH) + 2, right - left, 1,
+                     SS_ETCHEDHORZ, ""});
     for (int col = 0; col < kColumnCount; ++col)
         c.push_back({rule++, K::Static, kColumnX[col] - 2, top, 1, bottom - top, SS_ETCHEDVERT, ""});
     c.push_back({rule++, K::Static, right, top, 1, bottom - top, SS_ETCHEDVERT, ""});
-    c.push_back({kUpHeading, K::Static, 465, 294, 38, 10, SS_CENTER, "Up"});
-    c.push_back({kDownHeading, K::Static, 507, 294, 38, 10, SS_CENTER, "Down"});
+    const int headingY = kRowY[0] + (kHeaderH - 10) / 2;
+    c.push_back({kUpHeading, K::Static, 465, headingY, 38, 10, SS_CENTER, "Up"});
+    c.push_back({kDownHeading, K::Static, 507, headingY, 38, 10, SS_CENTER, "Down"});
     for (int k = 0; k < kMaxPoints; ++k) {
-        c.push_back({kCollectUp[k], K::Button, 465, 309 + 17 * k, 38, 14, BS_PUSHBUTTON, "Collect"});
-        c.push_back({kCollectDown[k], K::Button, 507, 309 + 17 * k, 38, 14, BS_PUSHBUTTON, "Collect"});
+        const int y = 309 + kBelowHeaders + 17 * k;
+        c.push_back({kCollectUp[k], K::Button, 465, y, 38, 14, BS_PUSHBUTTON, "Collect"});
+        c.push_back({kCollectDown[k], K::Button, 507, y, 38, 14, BS_PUSHBUTTON, "Collect"});
     }
-    c.push_back({kRuleButtons, K::Static, 30, 416, 543, 1, SS_ETCHEDHORZ, ""});
-    c.push_back({kRead, K::Button, 195, 424, 54, 18, BS_PUSHBUTTON, "Read"});
-    c.push_back({kPrint, K::Button, 351, 424, 54, 18, BS_PUSHBUTTON, "Print"});
+    c.push_back({kRuleButtons, K::Static, 30, 416 + kBelowHeaders, 543, 1, SS_ETCHEDHORZ, ""});
+    c.push_back({kRead, K::Button, 195, 424 + kBelowHeaders, 54, 18, BS_PUSHBUTTON, "Read"});
+    c.push_back({kPrint, K::Button, 351, 424 + kBelowHeaders, 54, 18, BS_PUSHBUTTON, "Print"});
     c.push_back({kEnterFailedNote, K::Static, 18, 480, 357, 21, CTL_HIDDEN,
                  "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮."});
     c.push_back({kReEnter, K::Button, 402, 480, 72, 24, CTL_HIDDEN | BS_PUSHBUTTON, "重新进入"});

@@ -54,9 +54,9 @@ constexpr int kGridTop = 130;
 constexpr int kRowH = 13;
 constexpr int kCellW = 40;
 
-void Cells(Builder& b, int first, int x, DWORD style) {
+void Cells(Builder& b, int first, int x, DWORD style, int width = kCellW) {
     for (int i = 0; i < tpl::kRows; ++i)
-        b.Add(first + i, K::Edit, x, kGridTop + i * kRowH, kCellW, 12, ES_AUTOHSCROLL | ES_CENTER | style);
+        b.Add(first + i, K::Edit, x, kGridTop + i * kRowH, width, 12, ES_AUTOHSCROLL | ES_CENTER | style);
 }
 
 void Buttons(Builder& b, int first, int x) {
@@ -129,25 +129,27 @@ DialogTemplate MakeGeneral() {
     Builder b{t};
     RecordFields(b);
     const int head = kGridTop - 22;
-    b.Add(tpl::kSourceHeading, K::Static, 4, head, 44, 20, 0, "压力源实际值");
-    b.Add(9124, K::Static, 4, head + 10, 44, 10, 0, "");
-    b.Label(48, head, 40, "理论输出值");
-    b.Add(9125, K::Static, 48, head + 12, 40, 10, 0, "");
-    Cells(b, tpl::kSourceColumn, 4, WS_DISABLED);
-    Cells(b, tpl::kTheoryColumn, 48, WS_DISABLED);
+    // The two entered columns are as wide as their headings, each heading
+    // on one line with its unit below it.
+    b.Add(tpl::kSourceHeading, K::Static, 4, head + 2, 60, 10, 0, "压力源实际值");
+    b.Add(9124, K::Static, 4, head + 12, 60, 10, 0, "");
+    b.Label(66, head, 52, "理论输出值");
+    b.Add(9125, K::Static, 66, head + 12, 52, 10, 0, "");
+    Cells(b, tpl::kSourceColumn, 4, WS_DISABLED, 60);
+    Cells(b, tpl::kTheoryColumn, 66, WS_DISABLED, 52);
     static constexpr const char* kTravelHeads[3] = {"行程组1", "行程组2", "行程组3"};
     for (int g = 0; g < 3; ++g)
         for (int d = 0; d < 2; ++d) {
-            const int x = 92 + (2 * g + d) * 52;
+            const int x = 122 + (2 * g + d) * 52;
             b.Label(x, head, 50, d == 0 ? kTravelHeads[g] : "");
             b.Label(x, head + 10, 50, d == 0 ? "正行程" : "反行程");
             Buttons(b, tpl::GeneralButton(g, 0, d), x);
             Cells(b, tpl::GeneralTarget(g, 0, d), x + 11, WS_DISABLED | ES_READONLY);
         }
-    b.Label(406, head + 10, 40, "示值误差");
-    b.Label(450, head + 10, 40, "回差");
-    Cells(b, tpl::kErrorColumn, 406, WS_DISABLED | ES_READONLY);
-    Cells(b, tpl::kHysteresisColumn, 450, WS_DISABLED | ES_READONLY);
+    b.Label(436, head + 10, 40, "示值误差");
+    b.Label(480, head + 10, 40, "回差");
+    Cells(b, tpl::kErrorColumn, 436, WS_DISABLED | ES_READONLY);
+    Cells(b, tpl::kHysteresisColumn, 480, WS_DISABLED | ES_READONLY);
     Results(b, true);
     return t;
 }
@@ -162,7 +164,7 @@ DialogTemplate MakeForm1() {
     RecordFields(b);
     const int head = kGridTop - 22;
     b.Label(4, head, 44, "压力值");
-    b.Add(9124, K::Static, 4, head + 10, 44, 10, 0, "");
+    b.Add(9124, K::Static, 4, head + 12, 44, 10, 0, "");
     b.Label(48, head, 40, "电流值");
     b.Label(48, head + 10, 40, "(mA)");
     Cells(b, tpl::kSourceColumn, 4, 0);
@@ -179,20 +181,22 @@ DialogTemplate MakeForm1() {
         Cells(b, tr.current, x + 55, ES_READONLY);
         Cells(b, tr.percent, x + 99, ES_READONLY);
     }
-    b.Add(tpl::kForm1ErrorHeading, K::Static, 382, head + 10, 44, 10, 0, "误差");
+    b.Add(tpl::kForm1ErrorHeading, K::Static, 382, head + 12, 44, 10, 0, "误差");
     b.Label(426, head + 10, 40, "回差");
     Cells(b, tpl::kErrorColumn, 382, ES_READONLY);
     Cells(b, tpl::kHysteresisColumn, 426, ES_READONLY);
-    b.Add(9125, K::Static, 470, head + 10, 30, 10, 0, "mA");
+    b.Add(9125, K::Static, 470, head + 12, 30, 10, 0, "mA");
     Results(b, false);
     return t;
 }
 
+// The user guide stands under the tabs, as wide as they are: beside them
+// it made the page wider than the view of a 1400-pixel frame, and its long
+// lines were cut.  The page stacks the texts by the lines each takes in its
+// font when it starts (LayOutHelpTexts); these places hold one line each.
 DialogTemplate MakeHost() {
     DialogTemplate t;
     t.id = tpl::kHostTemplateId;
-    t.cx = 863;
-    t.cy = 704;
     t.style = WS_CHILD;
     Builder b{t};
     b.Add(tpl::kTitle, K::Static, 12, 11, 118, 11, 0, "精度测试");
@@ -200,18 +204,15 @@ DialogTemplate MakeHost() {
     b.Add(tpl::kTabs, K::Tab, 9, 32, 553, 615);
     b.Add(tpl::kHostLine, K::Static, 568, 32, 1, 615, SS_ETCHEDHORZ);
     const auto& texts = tpl::HelpTexts();
-    int y = 34;
+    int y = tpl::kHelpTop;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const int id = tpl::kFirstHelpText + static_cast<int>(k);
-        // The class table: two columns.
-        if (k >= 20 && k < 30) {
-            b.Add(id, K::Static, k % 2 == 0 ? 584 : 650, y, k % 2 == 0 ? 62 : 120, 10, 0, texts[k]);
-            if (k % 2 == 1) y += 12;
-            continue;
-        }
-        b.Add(id, K::Static, 574, y, 285, 10, 0, texts[k]);
-        y += 13;
+        const tpl::HelpPlace place = tpl::HelpPlaceOf(k);
+        b.Add(id, K::Static, place.x, y, place.cx, 10, 0, texts[k]);
+        if (!place.leftOfPair) y += 13;
     }
+    t.cx = 575;
+    t.cy = y + 8;
     return t;
 }
 

@@ -153,6 +153,7 @@ BOOL CMainDialog::OnInitDialog() {
     CPageDlg::OnInitDialog();
     iniPath_ = page::GetProgramDir() + "config.ini";
     InitTabs();
+    LayOutHelpTexts();
     // The forms' cursor messages reach the page: the wait cursor while the
     // host is busy, the page's own cursor over the fields a report fills.
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, tpl::kEditCursor, 7, 7);
@@ -174,6 +175,39 @@ void CMainDialog::InitTabs() {
     const int stored = std::atoi(page::ReadIniString(template_page::kTabSection, template_page::kTabKey, iniPath_).c_str());
     ShowTab(stored == 1 ? 1 : 0);
     tabs_.SetCurSel(stored == 1 ? 1 : 0);
+}
+
+// Each text of the user guide takes the lines it needs in its own font at
+// its width, the next one below it; the page ends under the last.
+void CMainDialog::LayOutHelpTexts() {
+    const auto& texts = tpl::HelpTexts();
+    CRect first;
+    CWnd* top = GetDlgItem(tpl::kFirstHelpText);
+    if (top == nullptr) return;
+    top->GetWindowRect(&first);
+    ScreenToClient(&first);
+    int y = first.top;
+    int rowHeight = 0;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        CWnd* text = GetDlgItem(tpl::kFirstHelpText + static_cast<int>(k));
+        if (text == nullptr) continue;
+        CRect at;
+        text->GetWindowRect(&at);
+        ScreenToClient(&at);
+        CClientDC dc(text);
+        if (CFont* font = text->GetFont()) dc.SelectObject(font);
+        RECT needed{0, 0, at.Width(), 0};
+        dc.DrawText(texts[k], &needed, DT_CALCRECT | DT_WORDBREAK);
+        const int height = std::max<int>(needed.bottom - needed.top, at.Height());
+        text->MoveWindow(at.left, y, at.Width(), height, TRUE);
+        rowHeight = std::max(rowHeight, height);
+        if (tpl::HelpPlaceOf(k).leftOfPair) continue;
+        y += rowHeight + 3;
+        rowHeight = 0;
+    }
+    CRect page;
+    GetWindowRect(&page);
+    SetWindowPos(nullptr, 0, 0, page.Width(), y + first.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDialog::ShowTab(int tab) {

@@ -95,7 +95,6 @@ Deliverable Make() {
                 {21041, nullptr, "线性化:"},          {21042, nullptr, "温度补偿:"},
                 {21040, TEXT_KEY("user_trim_state"), "用户校准:"}};
     v.failure = FailureDisplay::DictionaryBox;
-    v.progressTotal = 11;
     v.handshake = false;
     v.rows = Rows;
     v.display = Display;

@@ -64,6 +64,9 @@ std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
         {15, page::Request(0),
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
+        // Both pages show the final assembly number: read it rather than
+        // show 0 for an instrument whose number no page has read yet.
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
     };
 }
 
@@ -72,7 +75,6 @@ std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
 std::vector<ReadRow> Rows11(page::CDeviceData& table) {
     auto& d = static_cast<PressureTextData&>(table);
     std::vector<ReadRow> rows = IdentityRows(d);
-    rows.push_back({16, page::Request(0), {&d.FinalAssemblyNumber}});
     rows.push_back({202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}});
     rows.push_back({202, ConfigRead(1), {&d.TemperaturePoints, &d.PressurePoints}});
     rows.push_back({202, ConfigRead(2), {&d.LinePoints}});
@@ -119,7 +121,6 @@ Deliverable Make11() {
     v.labels = {{21038, nullptr, "线性化:"}, {21039, nullptr, "温度补偿:"}, {21040, nullptr, "用户校准:"},
                 {21041, nullptr, "上下限校准:"}, {21042, nullptr, "零点校准:"}};
     v.failure = FailureDisplay::ChineseBox;
-    v.progressTotal = 12;
     v.handshakeStepAboveMs = 50;
     v.rows = Rows11;
     v.display = Display11;
@@ -170,7 +171,6 @@ Deliverable Make14() {
     v.labels = {{21038, nullptr, "嵌入式软件版本号:"}, {21041, nullptr, "传感器版本号:"},
                 {21039, nullptr, "软件版本号:"}, {21040, nullptr, "用户校准:"}};
     v.failure = FailureDisplay::None;
-    v.progressTotal = 7;
     v.handshake = false;
     v.rows = Rows14;
     v.display = Display14;
@@ -297,7 +297,8 @@ VortexTextData::VortexTextData() {
 
     page::SharedDecoderSet set;
     set.cmd138 = set.cmd139 = page::PairUnits::Single;
-    set.cmd144 = page::ValueSetForm::TwoSets;
+    // Set 0 of the vortex flowmeter is one unit and two values (11 bytes).
+    set.cmd144 = page::ValueSetForm::OneUnitSet0;
     set.cmd132 = set.cmd150 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd201 = true;
     page::InstallSharedDecoders(*this, set);

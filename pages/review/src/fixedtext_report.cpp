@@ -232,14 +232,18 @@ int Settings14(ReportRun& run) {
     const double coefficient = Flt(run, block.value);
     QuotientLine(run, "脉冲因子: ", "%.09f", ".\n", 1.0 / coefficient);
     run.Fixed("输出脉冲系数: %f.\n", {coefficient});
+    for (const std::uint8_t table : {26, 27, 33})
+        if (const int r = run.Send(kConfigRead, table, 0); r != 1) return r;
     // The atmospheric pressure (table 53) is read with the pressure input's
     // trims: the page itself never reads it, and the line would otherwise
-    // show whatever another page last left in the item.
-    for (const std::uint8_t table : {26, 27, 33, 53})
-        if (const int r = run.Send(kConfigRead, table, 0); r != 1) return r;
+    // show whatever another page last left in the item.  An instrument that
+    // does not answer it gets "--" on that line; the report goes on.
+    const int atmosphere = run.Send(kConfigRead, 53, 0);
+    if (atmosphere == kReportStopped) return atmosphere;
     const unsigned modes = Bits(run, block.flags2);
     run.FixedPlain((modes >> 4) == 1 ? "压力采集方式: 自动采集.\n" : "压力采集方式: 手动输入.\n");
-    run.Fixed("大气压力: %f kPa.\n", {Flt(run, d.AtmosphericPressure)});
+    if (atmosphere == 1) run.Fixed("大气压力: %f kPa.\n", {Flt(run, d.AtmosphericPressure)});
+    else run.FixedPlain("大气压力: -- kPa.\n");
     run.Fixed("小压力切除: %f.\n", {Flt(run, d.SmallPressureCutOff)});
     for (std::size_t k : {0, 1}) PointLine(run, Flt(run, d.Acquisition[k].acquired), Flt(run, d.Acquisition[k].calibrated));
     if (const int r = run.Send(kConfigRead, 28, 0); r != 1) return r;

@@ -224,7 +224,6 @@ Deliverable Make(const char* pageId, Form form) {
     v.layout = Layout(flow);
     // The level pages tell a failed read only by the re-enter note.
     v.failure = flow ? FailureDisplay::DictionaryBox : FailureDisplay::None;
-    v.progressTotal = 7;
     v.handshake = false;
     v.labels = {{21038, TEXT_KEY("embed_soft_ver"), "嵌入式软件版本号:"},
                 {21039, TEXT_KEY("soft_ver"), "软件版本号:"},

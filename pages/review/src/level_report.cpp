@@ -177,7 +177,7 @@ void AlarmDirection(ReportRun& run) {
 }
 
 // The user trim points.  A point whose read fails is left out and the next
-// one read; the report then tells the failure once it is closed.
+// one read: the report still goes to its end, and tells nothing.
 int Points(ReportRun& run) {
     LevelData& d = D(run);
     const bool flow = d.form == Form::Flow;
@@ -194,14 +194,10 @@ int Points(ReportRun& run) {
     const int n = std::min(counted, static_cast<int>(PointCapacity(d.form)));
     const int unit = Int(run, d.RangeUnit);
     const page::FlowMedium medium = page::FlowMediumOf(d);
-    int result = 1;
     for (int i = 0; i < n; ++i) {
         const int r = run.Send(kConfigRead, 5, static_cast<std::uint8_t>(i));
         if (r == kReportStopped) return r;
-        if (r != 1) {
-            result = r;
-            continue;
-        }
+        if (r != 1) continue;
         const double a = Flt(run, d.PointA[static_cast<std::size_t>(i)]);
         const double b = Flt(run, d.PointB[static_cast<std::size_t>(i)]);
         if (flow) {
@@ -216,7 +212,7 @@ int Points(ReportRun& run) {
             run.Fixed("%s   |   %s\n", {std::string_view(first), std::string_view(second)});
         }
     }
-    return result;
+    return 1;
 }
 
 int LevelBody(ReportRun& run) {

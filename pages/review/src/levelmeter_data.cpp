@@ -24,6 +24,9 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
         {15, page::Request(0),
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
+        // The page shows the final assembly number: read it rather than show
+        // 0 for an instrument whose number no page has read yet.
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
         {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, ConfigRead(1), {&d.TemperaturePoints, &d.PressurePoints}},
         {202, ConfigRead(2), {&d.LinePoints}},
@@ -77,7 +80,6 @@ Deliverable Make() {
     v.labels = {{21038, "linearization_state", "线性化:"}, {21039, "temp_cali_state", "温度补偿:"},
                 {21041, "hig_low_trim_state", "上下限校准:"}, {21042, "zero_trim_state", "零点校准:"}};
     v.failure = FailureDisplay::DictionaryBox;
-    v.progressTotal = 7;
     v.handshakeStepAboveMs = 50;
     v.rows = Rows;
     v.display = Display;

@@ -25,12 +25,12 @@ constexpr TableSizes kSevenRowSizes{15, 5, 7, 5};
 constexpr TableSizes kEightRowSizes{15, 5, 8, 3};
 
 constexpr PageForm kForms[] = {
-    // id, sizes, revisions, 239, 16, degF, decimal, dashed, fixed unknown, six-char unit, 244, progress, ms
-    {"ReviewPage04", kBaseSizes, true, true, true, true, false, false, false, true, false, 12, 50},
-    {"ReviewPage05", kBaseSizes, true, true, true, true, false, false, false, true, false, 12, 50},
-    {"ReviewPage06", kLargeLineSizes, true, false, false, false, true, true, false, true, true, 7, 50},
-    {"ReviewPage07", kSevenRowSizes, false, false, false, true, false, false, true, false, false, 10, 100},
-    {"ReviewPage08", kEightRowSizes, false, false, false, true, false, false, true, false, false, 10, 100},
+    // id, id box caption, sizes, revisions, 239, degF, decimal, dashed, fixed unknown, six-char unit, 244, ms
+    {"ReviewPage04", "提示", kBaseSizes, true, true, true, false, false, false, true, false, 50},
+    {"ReviewPage05", "提示", kBaseSizes, true, true, true, false, false, false, true, false, 50},
+    {"ReviewPage06", "Note", kLargeLineSizes, true, false, false, true, true, false, true, true, 50},
+    {"ReviewPage07", "Note", kSevenRowSizes, false, false, true, false, false, true, false, false, 100},
+    {"ReviewPage08", "Note", kEightRowSizes, false, false, true, false, false, true, false, false, 100},
 };
 
 constexpr std::string_view kUnknownDevice = "未知设备";
@@ -49,12 +49,14 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
         {15, page::Request(0),
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
+        // The page shows the final assembly number: read it rather than show
+        // 0 for an instrument whose number no page has read yet.
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+        {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
+        {202, ConfigRead(1), {&d.TempPoints, &d.PressurePoints}},
+        {202, ConfigRead(2), {&d.LinePoints}},
+        {202, ConfigRead(3), {&d.UserPoints}},
     };
-    if (form.finalAssemblyRow) rows.push_back({16, page::Request(0), {&d.FinalAssemblyNumber}});
-    rows.push_back({202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}});
-    rows.push_back({202, ConfigRead(1), {&d.TempPoints, &d.PressurePoints}});
-    rows.push_back({202, ConfigRead(2), {&d.LinePoints}});
-    rows.push_back({202, ConfigRead(3), {&d.UserPoints}});
     if (form.unitRecordRow) {
         const auto& g = korvane::GetImplementationSettings().guardPrefix;
         rows.push_back({239, page::Request(2).Byte(0, g[0]).Byte(1, g[1]), {&d.CustomUnitFactor, &d.CustomUnitSecondValue}});
@@ -96,6 +98,7 @@ Deliverable Make(Page page) {
     const PageForm& form = Form(page);
     Deliverable v;
     v.pageId = form.pageId;
+    v.pageIdCaption = form.pageIdCaption;
     if (form.revisionRows)
         v.layout = {form.decimalRevisions ? 482 : 470,
                     {21023, 21024, kLabelEmbeddedRevision, kLabelSoftwareRevision, 21025, 21026, 21027, 21028, 21029,
@@ -106,8 +109,15 @@ Deliverable Make(Page page) {
                     {21023, 21024, 21025, 21026, 21027, 21028, 21029, 21030, 21031, 21032, 21033, 21034, 21035, 21036,
                      21037, 21038, 21039, 21040, 21041, 21042},
                     376, 420, 378, 414};
+    // The second layouts number the entry-failure pair on their own.
+    if (page == Page::Review06) {
+        v.layout.noteId = kEnterFailedNote06;
+        v.layout.reEnterId = kReEnter06;
+    } else if (!form.revisionRows) {
+        v.layout.noteId = kEnterFailedNote07;
+        v.layout.reEnterId = kReEnter07;
+    }
     v.revisionLabelKeys = form.revisionRows;
-    v.progressTotal = form.progressTotal;
     v.handshakeStepAboveMs = form.handshakeStepAboveMs;
     v.rows = Rows;
     v.display = Display;

@@ -31,8 +31,10 @@ bool AnyNotRead(const page::CDeviceData& data, const ReadRow& row) {
 
 int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink& link, int mode,
                    const std::function<void(FailureDisplay)>& showFailure) {
+    const std::vector<ReadRow> rows = d.rows(data);
+    const auto due = [mode](const ReadRow& row) { return mode != kReadAll || !row.enterOnly; };
     link.BeginBusy();
-    link.SetProgressRange(d.progressTotal);
+    link.SetProgressRange(static_cast<int>(std::count_if(rows.begin(), rows.end(), due)) + (d.handshake ? 1 : 0));
     int elapsedMs = 0;
     bool done = true;
     if (d.handshake) {
@@ -40,8 +42,8 @@ int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink
         if (done && elapsedMs > d.handshakeStepAboveMs) link.StepProgress();
     }
     if (done) {
-        for (const ReadRow& row : d.rows(data)) {
-            if (mode == kReadAll ? row.enterOnly : !read_sequence::AnyNotRead(data, row)) continue;
+        for (const ReadRow& row : rows) {
+            if (!due(row) || (mode != kReadAll && !read_sequence::AnyNotRead(data, row))) continue;
             const int result = link.Send(row.command, row.request);
             // Any result but a good reply fails the row (no command of the
             // read counts silence as done).

@@ -8,12 +8,40 @@
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 namespace review {
 
 namespace report_writer {
+
+// The report's file: written beside the chosen one and renamed over it by
+// Commit; Discard (and the destructor) leave the chosen one as it was.
+class ReportFile {
+public:
+    ReportFile() = default;
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+    ~ReportFile();
+
+    bool Open(const std::string& path);
+    std::FILE* Stream() const { return file_; }
+    // True when every byte reached the chosen file.
+    bool Commit();
+    void Discard();
+
+private:
+    std::string target_;
+    std::string temporary_;   // empty: the target is written in place
+    std::FILE* file_ = nullptr;
+};
 
 // The file's bytes of a text: GBK, every line feed as CR LF.
 std::string FileBytes(std::string_view text) {
@@ -30,6 +58,67 @@ std::string FileBytes(std::string_view text) {
 bool AnyNotRead(const page::CDeviceData& data, const ReadRow& row) {
     const auto lock = data.Lock();
     return std::any_of(row.gate.begin(), row.gate.end(), [](const page::CHartItem* item) { return item->IsNotRead(); });
+}
+
+ReportFile::~ReportFile() { Discard(); }
+
+bool ReportFile::Open(const std::string& path) {
+    target_ = path;
+    // A link is followed: the file it names is the one replaced.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    const bool existed = ::stat(target_.c_str(), &st) == 0;
+    // A device or a pipe is written in place: a file renamed over it would
+    // take its place rather than reach it.
+    if (existed && !S_ISREG(st.st_mode)) {
+        file_ = std::fopen(target_.c_str(), "wb");
+        return file_ != nullptr;
+    }
+    static std::atomic<unsigned> counter{0};
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary_ = target_ + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        temporary_.clear();
+        return false;
+    }
+    // The report keeps the permissions of the file it replaces.
+    if (existed) (void)::fchmod(fd, st.st_mode & 07777);
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    return file_ != nullptr;
+}
+
+bool ReportFile::Commit() {
+    if (file_ == nullptr) return false;
+    bool ok = std::fflush(file_) == 0;
+    if (ok && !temporary_.empty()) ok = ::fdatasync(::fileno(file_)) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!temporary_.empty()) {
+        if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+        if (!ok) ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    return ok;
+}
+
+void ReportFile::Discard() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
 }
 
 std::tm LocalNow() {
@@ -121,10 +210,11 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         }
         hooks.showFailure(korvane::CheckedFormat(link.GetLangText(key), {argument}), link.GetLangText(TEXT_KEY("error")));
     };
-    // "wb": created anew (an existing file is emptied); the line ends are
-    // written as CR LF by the run itself.
-    std::FILE* file = std::fopen(path->c_str(), "wb");
-    if (file == nullptr) {
+    // The report goes to a file of its own beside the chosen one, which it
+    // replaces only once it is whole: a report that fails or stops leaves
+    // the old file as it was.
+    report_writer::ReportFile file;
+    if (!file.Open(*path)) {
         if (family.openFailedFormat != nullptr && hooks.showFailure)
             hooks.showFailure(korvane::CheckedFormat(family.openFailedFormat, {std::string_view(*path)}),
                               std::string(kChineseError));
@@ -132,7 +222,10 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
             tell(TEXT_KEY("err_open_file"), "错误: 无法打开文件!", *path);
         return 0;
     }
-    ReportRun run(data, link, file, hooks.keepGoing);
+    ReportRun run(data, link, file.Stream(), hooks.keepGoing);
+    // The pre-reads hold the line as the sections do: the host is busy from
+    // the first of them.
+    link.BeginBusy();
     int result = 1;
     for (const ReadRow& row : family.preReads ? family.preReads(data) : std::vector<ReadRow>{}) {
         if (!report_writer::AnyNotRead(data, row)) continue;
@@ -147,7 +240,6 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         }
     }
     if (result == 1) {
-        link.BeginBusy();
         link.SetProgressRange(family.progressTotal ? family.progressTotal(data) : 1);
         const std::tm now = hooks.now ? hooks.now() : report_writer::LocalNow();
         if (family.beforeHead) result = family.beforeHead(run);
@@ -157,7 +249,9 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
             result = section(run);
         }
     }
-    const bool closed = std::fclose(file) == 0;
+    // Only a whole report replaces the file; the disk may still refuse it.
+    const bool written = result == 1 && !run.WriteFailed() && file.Commit();
+    file.Discard();
     link.FinishProgress();
     link.EndBusy();
     if (result == kReportStopped) return 0;
@@ -166,8 +260,7 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         else if (result == 0 && hooks.showFailure) hooks.showFailure(family.readFailedText, std::string(kChineseError));
         return 0;
     }
-    if (!closed || run.WriteFailed()) {
-        // The disk refused what was written: the file is not the report.
+    if (!written) {
         tell(TEXT_KEY("err_write_file"), "错误: 写入文件失败!", *path);
         return 0;
     }

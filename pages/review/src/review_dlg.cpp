@@ -20,8 +20,6 @@ namespace review {
 namespace review_dlg {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr page::EnterFailureControls kEnterFailure{.topRule = kRuleTop, .note = kEnterFailedNote,
-                                                   .reEnterButton = kReEnter};
 
 // The dictionary key of each label.
 const char* LabelKey(int label) {
@@ -45,7 +43,11 @@ const char* LabelKey(int label) {
 
 BEGIN_MESSAGE_MAP(CReviewDialog, page::CPageDlg)
     ON_BN_CLICKED(kSaveToPc, &CReviewDialog::OnSaveToPc)
+    // The re-enter button under each number a layout gives it; a page's
+    // template holds one of them.
     ON_BN_CLICKED(kReEnter, &CReviewDialog::OnReEnter)
+    ON_BN_CLICKED(kReEnter06, &CReviewDialog::OnReEnter)
+    ON_BN_CLICKED(kReEnter07, &CReviewDialog::OnReEnter)
     ON_BN_CLICKED(kReadDevice, &CReviewDialog::OnReadDevice)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -76,13 +78,13 @@ std::vector<int> CReviewDialog::FontList() const {
         ids.push_back(ValueOf(label));
         ids.push_back(label);
     }
-    ids.insert(ids.end(), {kSaveToPc, kEnterFailedNote, kReEnter});
+    ids.insert(ids.end(), {kSaveToPc, deliverable_.layout.noteId, deliverable_.layout.reEnterId});
     if (deliverable_.readButtonX != 0) ids.push_back(kReadDevice);
     return ids;
 }
 
 std::vector<int> CReviewDialog::ColouredList() const {
-    std::vector<int> ids{kTitle, kEnterFailedNote};
+    std::vector<int> ids{kTitle, deliverable_.layout.noteId};
     for (const int label : deliverable_.layout.rowLabels) {
         ids.push_back(ValueOf(label));
         ids.push_back(label);
@@ -109,8 +111,8 @@ BOOL CReviewDialog::OnInitDialog() {
         page::SetDlgItemLangText(link, *this, kLabelSoftwareRevision, TEXT_KEY("soft_ver"), page::LookupMode::AppendColon);
     }
     page::SetDlgItemLangText(link, *this, kSaveToPc, "save_to_pc");
-    page::SetDlgItemLangText(link, *this, kEnterFailedNote, "enter_failed");
-    page::SetDlgItemLangText(link, *this, kReEnter, "resend");
+    page::SetDlgItemLangText(link, *this, deliverable_.layout.noteId, "enter_failed");
+    page::SetDlgItemLangText(link, *this, deliverable_.layout.reEnterId, "resend");
     return TRUE;
 }
 
@@ -197,7 +199,9 @@ void CReviewDialog::ShowDeviceData() {
 
 void CReviewDialog::ShowPageControls(bool show) {
     const std::vector<int> working = PageList();
-    page::ShowPageControls(*this, working, review_dlg::kEnterFailure, show);
+    const page::EnterFailureControls failure{.topRule = kRuleTop, .note = deliverable_.layout.noteId,
+                                             .reEnterButton = deliverable_.layout.reEnterId};
+    page::ShowPageControls(*this, working, failure, show);
 }
 
 void CReviewDialog::RepaintControls() {
@@ -208,7 +212,7 @@ void CReviewDialog::RepaintControls() {
 HBRUSH CReviewDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
     if (wnd == nullptr || dc == nullptr) return nullptr;
     const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
+    if (id == deliverable_.layout.noteId) dc->SetTextColor(page::kEnterFailureNoteColor);
     const std::vector<int> coloured = ColouredList();
     if (std::find(coloured.begin(), coloured.end(), id) == coloured.end()) return nullptr;
     dc->SetBkColor(review_dlg::kPageColor);

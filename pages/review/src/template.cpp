@@ -50,9 +50,9 @@ DialogTemplate Make(const Deliverable& d) {
     if (d.readButtonX != 0)
         t.controls.push_back({kReadDevice, ControlKind::Button, d.readButtonX, d.readButtonY, 99, 21, BS_PUSHBUTTON,
                               "读取变送器信息"});
-    t.controls.push_back({kEnterFailedNote, ControlKind::Static, f.noteX, f.noteY, f.noteWidth, f.noteHeight, CTL_HIDDEN,
+    t.controls.push_back({f.noteId, ControlKind::Static, f.noteX, f.noteY, f.noteWidth, f.noteHeight, CTL_HIDDEN,
                           "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮."});
-    t.controls.push_back({kReEnter, ControlKind::Button, f.reEnterX, f.reEnterY, 72, 24, CTL_HIDDEN | BS_PUSHBUTTON,
+    t.controls.push_back({f.reEnterId, ControlKind::Button, f.reEnterX, f.reEnterY, 72, 24, CTL_HIDDEN | BS_PUSHBUTTON,
                           "重新进入"});
     return t;
 }

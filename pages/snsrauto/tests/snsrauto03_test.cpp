@@ -36,10 +36,10 @@ TEST_F(SnsrAuto03Test, EnterReadsTheFourSettingsOnceAndShowsThem) {
     pages_.OnMenuItemChosen(korvane::kSelectRoot);
     Enter();
     Settle();
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     // The read button reads all four again.
     Press(kRead);
-    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{R('@'), R('A'), R('B'), R('D')}));
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{R('@'), R('A'), R('B'), R('D')}));
 }
 
 struct ViewCase {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SnsrAuto03Search, ::testing::ValuesIn(kSearchCa
 TEST_F(SnsrAuto03Test, DecliningSendsNothing) {
     OpenAndEnter();
     Press(kConfigure, IDNO);
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SnsrAuto03Test, MagneticFlapTakesTheTypedResistance) {
              {"15000.1", "The total resistance must lie between 150 and 15000 ohm."}}) {
         ASSERT_TRUE(Type(kOhmEdit, typed));
         Press(kConfigure);
-        EXPECT_TRUE(ReadFrames().empty()) << typed;
+        EXPECT_TRUE(SentFrames().empty()) << typed;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{key}) << typed;
     }
     ASSERT_TRUE(Type(kOhmEdit, "2400"));

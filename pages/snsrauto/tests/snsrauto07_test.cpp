@@ -148,7 +148,7 @@ TEST_F(SnsrAuto07Test, RtdFailureHasItsOwnBoxAndDecliningSendsNothing) {
     OpenAndEnter();
     ClickAndSettle(2001);
     Press(kConfigure, IDNO);
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     sim_.SetFault(0, 165, sim::Fault{sim::FaultKind::NoAnswer});
     ClickAndSettle(2001);   // a finished task shows the instrument's own view again
     Press(kConfigure);

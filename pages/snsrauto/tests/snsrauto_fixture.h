@@ -1,7 +1,6 @@
 // The sensor auto-configuration pages as the program runs them against a
-// simulated transmitter with a sensor front end: the request frames in the
-// form the pages name them (the first five bytes of each 201 request: the
-// rest is what the host buffer held), the boxes, what the instrument holds.
+// simulated transmitter with a sensor front end: the request frames whole,
+// the boxes, what the instrument holds.
 #pragma once
 
 #include "page_fixture.h"
@@ -21,7 +20,8 @@ namespace sc = sim::snsrcfg;
 
 constexpr int kConfigure = 2015, kRead = 3001, kCurrentEdit = 2014, kAmpEdit = 2016, kOhmEdit = 2017;
 
-inline Frame W(std::uint8_t letter, std::uint8_t a, std::uint8_t b = 0) { return {201, Guarded({letter, a, b})}; }
+// A configuration write: twenty bytes, zeros after the three it names.
+inline Frame W(std::uint8_t letter, std::uint8_t a, std::uint8_t b = 0) { return {201, Padded(Guarded({letter, a, b}))}; }
 inline Frame D(std::uint8_t code) { return W('D', code, static_cast<std::uint8_t>(0xFF - code)); }
 inline Frame R(std::uint8_t letter) { return {202, Guarded({letter, 0, 0})}; }
 inline Frame V(std::uint8_t code) { return {33, {code, code, code, code}}; }
@@ -60,22 +60,9 @@ protected:
         const bool shown = WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kRead)) && !Text(kAmpEdit).empty(); });
         Settle();
         ASSERT_TRUE(shown);
-        enterFrames_ = WithoutRetries(ReadFrames());
+        enterFrames_ = SentFrames();
     }
-    // The link sends a frame again when a reply comes late (a loaded
-    // machine); no sequence of these pages sends one frame twice in a row.
-    static std::vector<Frame> WithoutRetries(std::vector<Frame> frames) {
-        std::vector<Frame> out;
-        for (Frame& f : frames)
-            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
-        return out;
-    }
-    std::vector<Frame> Sent() {
-        std::vector<Frame> out = WithoutRetries(ReadFrames());
-        for (Frame& f : out)
-            if (f.command == 201) f.data = Head(f, 5);
-        return out;
-    }
+    std::vector<Frame> Sent() { return SentFrames(); }
     bool Checked(int id) {
         auto* b = dynamic_cast<CButton*>(Control(id));
         return b != nullptr && b->GetCheck() == BST_CHECKED;

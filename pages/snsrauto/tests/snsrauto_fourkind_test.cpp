@@ -221,7 +221,7 @@ TEST_F(T4Test, FlapResistanceRefusalNamesTheBoundsInChineseToo) {
     ClickAndSettle(2002);
     ASSERT_TRUE(Type(kOhmEdit, "10000.1"));
     Press(kConfigure);
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"总电阻值应在50到10000欧姆之间。"});
 }
 
@@ -239,7 +239,7 @@ TEST_F(T4Test, MagneticFlapTakesTheTypedResistance) {
              {"10000.1", "The total resistance must lie between 50 and 10000 ohm."}}) {
         ASSERT_TRUE(Type(kOhmEdit, typed));
         Press(kConfigure);
-        EXPECT_TRUE(ReadFrames().empty()) << typed;
+        EXPECT_TRUE(SentFrames().empty()) << typed;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{text}) << typed;
     }
     ASSERT_TRUE(Type(kOhmEdit, "50"));
@@ -273,7 +273,7 @@ TEST_F(Gc4917Test, DecliningAnyKindSendsNothing) {
     for (int radio : {2003, 2004, 2006, 2008}) {
         ClickAndSettle(radio == 2006 ? 2001 : radio == 2008 ? 2002 : radio);
         Press(kConfigure, IDNO);
-        EXPECT_TRUE(ReadFrames().empty()) << radio;
+        EXPECT_TRUE(SentFrames().empty()) << radio;
         EXPECT_EQ(Boxes().size(), 1u) << radio;
     }
 }

@@ -301,7 +301,7 @@ TEST_F(StepClassTest, ARefusedFlapKeepsTheChoiceAndTheTypedResistance) {
     ClickAndSettle(2002);
     ASSERT_TRUE(Type(kOhmEdit, "12000"));
     Press(kConfigure);
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_TRUE(SentFrames().empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The total resistance must not be above 10000 ohm."});
     EXPECT_TRUE(Checked(2002));
     EXPECT_TRUE(Checked(2008));
@@ -326,9 +326,40 @@ TEST_F(StepClassTest, DecliningAnyKindSendsNothing) {
             ASSERT_TRUE(Type(kOhmEdit, "2400"));
         }
         Press(kConfigure, IDNO);
-        EXPECT_TRUE(ReadFrames().empty()) << radio;
+        EXPECT_TRUE(SentFrames().empty()) << radio;
         EXPECT_EQ(Boxes().size(), 1u) << radio;
     }
+}
+
+// The read of the second page takes each setting from the byte after the
+// letter its 202 reply echoes: a reply of the letter alone fails the read,
+// which says so and leaves the values shown; the letter and its byte are a
+// whole reply.
+class SecondPageTest : public StepClassTest {
+protected:
+    SecondPageTest() : StepClassTest(kSecond) {}
+};
+
+TEST_F(SecondPageTest, AReadReplyWithoutItsValueFailsTheRead) {
+    OpenAndEnter({}, sc::SensorSettings{0, 2, 0, 36});
+    ASSERT_EQ(Text(kCurrentEdit), "1.000");
+    ASSERT_EQ(Text(kAmpEdit), "1 (±1650mV)");
+    sim_.ModifyState(0, [](sim::DeviceState& s) { sc::SetSettings(s, sc::SensorSettings{7, 2, 0, 18}); });
+    ReadFrames();
+    sim_.SetFault(0, 202, sim::ShortDataFault(1));
+    Press(kRead, IDYES, 1);
+    EXPECT_EQ(Sent(), std::vector<Frame>{R('@')});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Communication failed. The operation was not completed."});
+    EXPECT_EQ(Text(kCurrentEdit), "1.000");
+    EXPECT_EQ(Text(kAmpEdit), "1 (±1650mV)");
+
+    sim_.SetFault(0, 202, sim::ShortDataFault(2));
+    Press(kRead, IDYES, 4);
+    EXPECT_EQ(Sent(), (std::vector<Frame>{R('@'), R('A'), R('B'), R('D')}));
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Text(kCurrentEdit), "0.496");
+    EXPECT_EQ(Text(kAmpEdit), "128 (±6mV)");
+    sim_.ClearFaults();
 }
 
 TEST_F(StepClassTest, WriteProtectionKeepsAutoConfigureOffWhateverViewIsPicked) {

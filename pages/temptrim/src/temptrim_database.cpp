@@ -9,6 +9,9 @@
 #include "common/sqlite3_wrapper.h"
 #include "common/str_printf.h"
 
+#include <sqlite3.h>
+
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -59,11 +62,15 @@ std::string LocalTime() {
     return page::StrPrintf("%04d-%02d-%02d %02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min);
 }
 
+// Only a record whose number is a whole number from 1 up that an int holds
+// can be handed on and loaded by its number again; a text, a fraction or a
+// number beyond that (a table another program filled) is no record here,
+// rather than one taken for another record's number.
 int Find(CppSQLite3DB& db, const Identity& id, bool allFields) {
     std::string sql = page::StrPrintf(
-        "select TTNumber from TempTrim001 where ifnull(ManufactureID,0)=%d and ifnull(DeviceID,0)=%d and "
-        "ifnull(LongAddress,0)=%d",
-        id.manufacturer, id.deviceType, id.deviceNumber);
+        "select TTNumber from TempTrim001 where typeof(TTNumber)='integer' and TTNumber between 1 and %d and "
+        "ifnull(ManufactureID,0)=%d and ifnull(DeviceID,0)=%d and ifnull(LongAddress,0)=%d",
+        INT_MAX, id.manufacturer, id.deviceType, id.deviceNumber);
     if (allFields)
         sql += page::StrPrintf(" and ifnull(EmbedVersion,0)=%d and ifnull(SubVersion,0)=%d", id.embedVersion,
                                id.subVersion);
@@ -155,12 +162,25 @@ DbResult LoadRecord(const std::string& path, int number, StoredTable& out) {
         {
             CppSQLite3Query q = c.db.RunQuery(page::StrPrintf("select * from TempTrim001 where TTNumber=%d;", number));
             if (q.Eof()) return;
+            // What the page did not store itself is taken only as far as it
+            // is what the page would have stored: a count a whole number of
+            // the int range, a value a finite number.  Anything else (a text,
+            // a blob, a fraction as a count, an infinity) reads as nothing,
+            // as NULL does, never as some number made of it.
             const auto value = [&q](const std::string& column) -> std::optional<double> {
-                if (q.FieldIsNull(column.c_str())) return std::nullopt;
-                return q.GetDoubleField(column.c_str(), 0.0);
+                const int type = q.GetFieldType(q.GetFieldIndex(column.c_str()));
+                if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return std::nullopt;
+                const double v = q.GetDoubleField(column.c_str(), 0.0);
+                if (!std::isfinite(v)) return std::nullopt;
+                return v;
             };
-            out.temps = static_cast<int>(q.GetIntField("TempPoints", -1));
-            out.pres = static_cast<int>(q.GetIntField("PresPoints", -1));
+            const auto count = [&q](const char* column) {
+                if (q.GetFieldType(q.GetFieldIndex(column)) != SQLITE_INTEGER) return -1;
+                const long long n = q.GetIntField(column, -1);
+                return n < INT_MIN || n > INT_MAX ? -1 : static_cast<int>(n);
+            };
+            out.temps = count("TempPoints");
+            out.pres = count("PresPoints");
             for (int j = 0; j < kPresPoints; ++j) out.stdPres[j] = value(page::StrPrintf("PresBDZ%d", j));
             for (int k = 0; k < kTempPoints; ++k) {
                 out.stdTemp[k] = value(page::StrPrintf("TempBDZ%d", k));

@@ -19,10 +19,10 @@ struct ImplementationSettings {
     std::array<std::uint8_t, 2> guardPrefix{0x4B, 0x56};
 
     // The byte a vortex flowmeter expects right after the sub-code of its
-    // amplifier block write (command 149, sub-code 17, request byte 3); the
-    // instrument refuses the block without it.  Key CHANNEL_BLOCK_MARK: 2
+    // amplifier block write (command 149, sub-code 17, request byte 3): 190.
+    // The instrument refuses the block without it.  Key CHANNEL_BLOCK_MARK: 2
     // hexadecimal digits.
-    std::uint8_t channelBlockMark = 0xA5;
+    std::uint8_t channelBlockMark = 0xBE;
 
     // Request values that select the two write forms of command 238 (custom
     // unit text and factor, custom unit value): the second prefix byte plus 1

@@ -101,8 +101,22 @@ int ApplyImplementationOverrides(ImplementationSettings& settings, const Setting
         settings.customUnitValueSelector = static_cast<std::uint8_t>(settings.guardPrefix[1] + 2);
     }
     hexBytes("CHANNEL_BLOCK_MARK", &settings.channelBlockMark, 1);
-    hexBytes("CUSTOM_UNIT_TEXT_SELECTOR", &settings.customUnitTextSelector, 1);
-    hexBytes("CUSTOM_UNIT_VALUE_SELECTOR", &settings.customUnitValueSelector, 1);
+    {
+        // The selectors are taken together: a pair not apart from each other
+        // and from the prefix byte would make two writes of command 238 one,
+        // so then neither value given is taken and both keep what they had.
+        std::uint8_t text = settings.customUnitTextSelector, value = settings.customUnitValueSelector;
+        const auto given = [&](const char* key, std::uint8_t& out) {
+            const std::optional<std::string> v = read(key);
+            return v && !v->empty() && ParseHexBytes(*v, &out, 1);
+        };
+        const int count = int{given("CUSTOM_UNIT_TEXT_SELECTOR", text)} + int{given("CUSTOM_UNIT_VALUE_SELECTOR", value)};
+        if (text != value && text != settings.guardPrefix[1] && value != settings.guardPrefix[1]) {
+            settings.customUnitTextSelector = text;
+            settings.customUnitValueSelector = value;
+            applied += count;
+        }
+    }
     hexBytes("MENU_SCRAMBLE_TABLE", settings.menuScrambleTable.data(), settings.menuScrambleTable.size());
     hexBytes("IDENTIFICATION_REQUEST", settings.identificationRequest.data(), settings.identificationRequest.size());
     {

@@ -187,9 +187,14 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 }
 
 // Copies a text the way the originals do: at most size - 1 bytes and a NUL;
-// returns the count copied.
+// returns the count copied.  A text cut short ends before the character the
+// cut would split (the originals count a file's GBK bytes, where no cut
+// leaves half a character behind either): every text handed on stays UTF-8.
 DWORD CopyText(std::string_view text, char* out, DWORD size) {
-    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    for (int back = 0; n < text.size() && n > 0 && back < 3 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80;
+         ++back)
+        --n;
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
     return static_cast<DWORD>(n);

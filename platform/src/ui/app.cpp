@@ -18,6 +18,9 @@ public:
     KorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
     bool notify(QObject* receiver, QEvent* e) override {
+        // Input made while a busy stretch held the UI thread reaches no
+        // window at all (input_barrier.cpp).
+        if (receiver && DropsQueuedInput(receiver, e)) return true;
         // Only widgets' events are looked at: others (the UI thread's wake-up
         // calls) may have been made on another thread.
         if (!receiver || !receiver->isWidgetType()) return QApplication::notify(receiver, e);
@@ -77,12 +80,19 @@ private:
             return true;
         }
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: {
+            // Releases too: a window that swallows clicks (the tree while the
+            // program is busy) must also keep the release of a press it let
+            // through, or the control completes a click after all.
             auto* m = static_cast<QMouseEvent*>(e);
-            const bool dbl = e->type() == QEvent::MouseButtonDblClick;
-            if (m->button() == Qt::LeftButton) msg->message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-            else if (m->button() == Qt::RightButton) msg->message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-            else return false;
+            const bool left = m->button() == Qt::LeftButton;
+            if (!left && m->button() != Qt::RightButton) return false;
+            switch (e->type()) {
+            case QEvent::MouseButtonPress: msg->message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN; break;
+            case QEvent::MouseButtonRelease: msg->message = left ? WM_LBUTTONUP : WM_RBUTTONUP; break;
+            default: msg->message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK; break;
+            }
             const QPoint p = m->position().toPoint();
             msg->lParam = MAKELPARAM(static_cast<unsigned>(p.x()), static_cast<unsigned>(p.y()));
             SetLastMessagePos(m->globalPosition().toPoint());
@@ -106,6 +116,7 @@ QApplication* NewApplication(int& argc, char** argv) {
     InstallUiThreadQueue();
     InstallGlyphFallback();
     InstallFocusFrame();
+    InstallInputBarrier();
     return app;
 }
 }  // namespace ui_detail
@@ -116,6 +127,7 @@ UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>
     InstallGlyphFallback();
     InstallFocusFrame();
     InstallWindowMapHook();
+    InstallInputBarrier();
 }
 
 UiApplication::~UiApplication() = default;

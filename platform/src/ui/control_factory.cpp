@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,7 +28,7 @@
 KTabControl::KTabControl(QWidget* parent) : QWidget(parent) {
     panel = new QFrame(this);
     static_cast<QFrame*>(panel)->setFrameShape(QFrame::StyledPanel);
-    bar = new QTabBar(this);
+    bar = new KTabBar(this);
     bar->setDrawBase(false);
     bar->setExpanding(false);
     Layout();
@@ -152,6 +154,11 @@ QWidget* MakeEdit(const QString& text, DWORD style, QWidget* parent) {
         edit->setReadOnly(style & ES_READONLY);
         edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         edit->setTabChangesFocus(true);
+        if (style & (ES_CENTER | ES_RIGHT)) {
+            QTextOption option = edit->document()->defaultTextOption();
+            option.setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignRight);
+            edit->document()->setDefaultTextOption(option);
+        }
         return edit;
     }
     auto* edit = new KLineEdit(text, parent);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QValidator>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,6 +60,21 @@ private:
     // The list's frame is the combo box's only frame child.
     bool ListBuilt() const { return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly) != nullptr; }
     bool listFontPending_ = false;
+};
+
+// A row of tabs takes the wheel, to go from tab to tab, only while it holds
+// the keyboard focus, like every control that chooses with the wheel (the
+// bridge's rule, which sees the tab control but not its row of tabs):
+// otherwise the wheel goes on to the view, and a tab under the pointer never
+// changes the form shown.
+class KTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus()) QTabBar::wheelEvent(event);
+        else event->ignore();
+    }
 };
 
 // Tabs over a panel; owners place child dialogs in the panel.

@@ -251,7 +251,29 @@ void LeftClickAt(CWnd* window, CPoint point) {
     });
 }
 
-void WheelAt(CWnd* window, CPoint point, int notches) {
+void LeftDoubleClickAt(CWnd* window, CPoint point) {
+    OnUi([&] {
+        QWidget* w = MouseTarget(window);
+        if (!w) return;
+        const QPoint p(point.x, point.y);
+        // As the toolkit delivers a double-click: the second press comes
+        // as a press and then as a double-click.
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            if (!MouseTarget(window)) return;
+            Mouse(w, type, Qt::LeftButton, p);
+        }
+    });
+}
+
+void LeftButtonAt(CWnd* window, CPoint point, bool down) {
+    OnUi([&] {
+        if (QWidget* w = MouseTarget(window))
+            Mouse(w, down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(point.x, point.y));
+    });
+}
+
+void WheelAt(CWnd* window, CPoint point, int notches, bool shift) {
     OnUi([&] {
         QWidget* w = MouseTarget(window);
         if (!w) return;
@@ -264,7 +286,7 @@ void WheelAt(CWnd* window, CPoint point, int notches) {
         const QPointF global(w->mapToGlobal(p));
         for (int i = 0; i < std::abs(notches); ++i) {
             QWheelEvent e(QPointF(p), global, QPoint(), QPoint(0, notches > 0 ? kNotch : -kNotch), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                          shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
             // Only a wheel from the window system goes on to the parents
             // (sending an event would mark it as the program's own).
             QSpontaneKeyEvent::setSpontaneous(&e);

@@ -1,10 +1,12 @@
 // The window map: when the environment names a file in KORVANE_WINDOW_MAP,
 // every SIGUSR1 makes the program write there what it shows: its top-level
 // windows (with their X window ids) and every shown control with its id,
-// kind, text, place on the screen and the room its text needs, and which
-// control holds the keyboard focus.  A test that drives the program from
-// outside, with real pointer and key events, learns from it where to click,
-// whether a text fits its control and where a key would go.  Without the
+// kind, text, place on the screen and the room its text needs (an edit's
+// text apart, as edits scroll what they hold), how far each scrolling area
+// may scroll, and which control holds the keyboard focus.  A test that
+// drives the program from outside, with real pointer and key events, learns
+// from it where to click, whether a text fits its control and where a key
+// would go.  Without the
 // variable nothing is installed.  The file appears as soon as the program is
 // ready for requests (a signal before that would end it).
 #include <QAbstractButton>
@@ -20,10 +22,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTreeWidget>
@@ -91,6 +97,7 @@ QString ShownText(const QWidget* w) {
     if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) return m->toPlainText();
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     return {};
 }
@@ -143,6 +150,38 @@ bool TextRoom(const QWidget* w, QSize* need, QSize* room) {
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         *need = QSize(fm.horizontalAdvance(plain), fm.height());
         *room = QSize(group->width() - std::max(0, label.left()), group->height());
+        return true;
+    }
+    return false;
+}
+
+// What an edit's text needs and the room the edit shows it in (pixels): a
+// line edit's one line, a multi-line edit's lines wrapped as it wraps them.
+// An edit scrolls a longer text, so this is kept apart from the labels' and
+// buttons' room: a test asks for it where an edit's whole text must show
+// (a read-only heading, say).
+bool EditTextRoom(const QWidget* w, QSize* need, QSize* room) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        if (e->text().isEmpty()) return false;
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+        const QMargins margins = e->textMargins();
+        // Qt's line edit keeps two pixels on either side of its text.
+        const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+        const QRect inside = contents.marginsRemoved(margins).adjusted(2, 0, -2, 0);
+        *need = QSize(e->fontMetrics().horizontalAdvance(e->text()), e->fontMetrics().height());
+        *room = inside.size();
+        return true;
+    }
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) {
+        const QString text = m->toPlainText();
+        if (text.isEmpty()) return false;
+        const int margin = static_cast<int>(m->document()->documentMargin());
+        const QSize inside = m->viewport()->size() - QSize(2 * margin, 2 * margin);
+        const int flags = m->lineWrapMode() == QPlainTextEdit::NoWrap ? 0 : Qt::TextWordWrap;
+        *need = m->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000), flags, text).size();
+        *room = inside;
         return true;
     }
     return false;
@@ -269,6 +308,14 @@ QByteArray MapOf(int serial) {
             } else if (auto* list = qobject_cast<QAbstractItemView*>(w); list && Foreign(list)) {
                 AddCells(controls, list);   // a file dialog's list of files
                 continue;
+            } else if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                // The frame's page view: how far it scrolls tells whether
+                // what it shows is larger than the room it has.
+                o = Entry(w, "view", 0, {});
+                o["scrollw"] = area->horizontalScrollBar()->maximum();
+                o["scrollh"] = area->verticalScrollBar()->maximum();
+                controls.append(o);
+                continue;
             } else {
                 continue;
             }
@@ -278,6 +325,12 @@ QByteArray MapOf(int serial) {
                 o["needh"] = need.height();
                 o["roomw"] = room.width();
                 o["roomh"] = room.height();
+            }
+            if (EditTextRoom(w, &need, &room)) {
+                o["editneedw"] = need.width();
+                o["editneedh"] = need.height();
+                o["editroomw"] = room.width();
+                o["editroomh"] = room.height();
             }
             controls.append(o);
             if (auto* view = qobject_cast<QAbstractItemView*>(w); view && wnd)

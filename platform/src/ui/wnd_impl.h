@@ -90,6 +90,11 @@ void SetLastMessagePos(const QPoint& global);
 QWidget* WidgetOfHandle(HWND hwnd);
 
 void InstallUiThreadQueue();
+// The line DropQueuedInput draws in the stream of input (input_barrier.cpp):
+// set up with the application; whether an input event `receiver` is about
+// to get came before the line.
+void InstallInputBarrier();
+bool DropsQueuedInput(QObject* receiver, QEvent* e);
 // The window map for tests that drive the program from outside (window_map.cpp).
 void InstallWindowMapHook();
 void NoteFocus(QWidget* widget);

@@ -175,7 +175,8 @@ void PrintTo(const CutCase& c, std::ostream* os) { *os << c.key << " in " << c.s
 
 class ProfileTruncation : public ProfileRead, public testing::WithParamInterface<CutCase> {};
 
-// A value longer than the buffer: size - 1 bytes and a NUL, result size - 1.
+// A value longer than the buffer: size - 1 bytes and a NUL, result size - 1;
+// a cut that would split a character ends before it.
 TEST_P(ProfileTruncation, CutsToTheBuffer) {
     const CutCase& c = GetParam();
     EXPECT_EQ(Read(c.section, c.key, c.def, c.size), c.expected);
@@ -186,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ProfileTruncation,
                                          CutCase{"LANGUAGE", "TYPE", "", 2, "E"},
                                          CutCase{"LANGUAGE", "TYPE", "", 1, ""},
                                          CutCase{"LANGUAGE", "Spaced Key", "", 7, "spaced"},
-                                         CutCase{"LANGUAGE", "missing", "abcdef", 4, "abc"}));
+                                         CutCase{"LANGUAGE", "missing", "abcdef", 4, "abc"},
+                                         CutCase{"中文节", "名称", "", 10, "压力变"},
+                                         CutCase{"中文节", "名称", "", 9, "压力"},
+                                         CutCase{"中文节", "名称", "", 8, "压力"},
+                                         CutCase{"中文节", "名称", "", 3, ""},
+                                         CutCase{"中文节", "Key", "", 4, "值"},
+                                         CutCase{"LANGUAGE", "missing", "a值", 4, "a"}));
 
 TEST_F(ProfileRead, ZeroSizeOrNoBufferWritesNothing) {
     char out[4] = {'X', 'X', 'X', 'X'};

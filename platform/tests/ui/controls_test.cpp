@@ -1,10 +1,17 @@
 // The controls' own behaviour: item data, selection notifications, edit
 // styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/listctrl.h"
+#include "platform/ui/qt_adapter.h"
 #include "platform/ui/tabctrl.h"
 #include "platform/ui/treectrl.h"
 #include "ui_test_support.h"
@@ -15,7 +22,7 @@ namespace controls_test {
 
 enum : int {
     kCombo = 3001, kSorted, kUpper, kLimited, kReadOnly, kMulti, kList, kReport, kTree, kTab, kProgress,
-    kSpinEdit, kSpin, kRadio1, kRadio2, kRadio3, kRadio4, kNotify
+    kSpinEdit, kSpin, kRadio1, kRadio2, kRadio3, kRadio4, kNotify, kCentredMulti
 };
 
 const DialogTemplate kTemplate{
@@ -39,7 +46,23 @@ const DialogTemplate kTemplate{
         {kRadio3, ControlKind::Button, 310, 130, 60, 12, BS_AUTORADIOBUTTON | WS_GROUP, "r3"},
         {kRadio4, ControlKind::Button, 310, 142, 60, 12, BS_AUTORADIOBUTTON, "r4"},
         {kNotify, ControlKind::Static, 10, 240, 80, 12, SS_NOTIFY, "click me"},
+        {kCentredMulti, ControlKind::Edit, 190, 50, 80, 26, ES_MULTILINE | ES_CENTER | ES_READONLY, ""},
     }};
+
+// The leftmost and rightmost columns where the control draws dark pixels
+// (its text), its frame left out.
+std::pair<int, int> InkColumns(CWnd* control) {
+    const QImage image = uiqt::WidgetOf(control)->grab().toImage();
+    constexpr int kFrame = 4;
+    int left = image.width(), right = -1;
+    for (int y = kFrame; y < image.height() - kFrame; ++y)
+        for (int x = kFrame; x < image.width() - kFrame; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
 
 struct Event {
     UINT message;
@@ -76,11 +99,11 @@ public:
         }
         return CDialog::OnNotify(w, l, result);
     }
-    // Swallows left-button presses in pre-translation, as a pane does while
+    // Swallows these mouse messages in pre-translation, as a pane does while
     // the program is busy.
-    bool swallowPresses = false;
+    std::vector<UINT> swallow;
     BOOL PreTranslateMessage(MSG* msg) override {
-        if (swallowPresses && msg->message == WM_LBUTTONDOWN) return TRUE;
+        if (std::find(swallow.begin(), swallow.end(), msg->message) != swallow.end()) return TRUE;
         return CDialog::PreTranslateMessage(msg);
     }
     int Count(UINT code, int id) const {
@@ -172,6 +195,17 @@ TEST_F(ControlsTest, EditStyles) {
     multi.SetWindowText("line 1\r\nline 2");
     EXPECT_EQ(multi.GetLineCount(), 2);
     EXPECT_EQ(multi.GetWindowText(), "line 1\r\nline 2");
+
+    // ES_CENTER centres a multi-line edit's lines as it does a line edit's.
+    CEdit centred;
+    DDX_Control(&dx, kCentredMulti, centred);
+    multi.SetWindowText("x");
+    centred.SetWindowText("x");
+    const int width = uiqt::WidgetOf(&centred)->width();
+    const auto [centredLeft, centredRight] = InkColumns(&centred);
+    ASSERT_LE(centredLeft, centredRight) << "no text drawn";
+    EXPECT_LT(std::abs((centredLeft + centredRight) / 2 - width / 2), width / 8);
+    EXPECT_LT(InkColumns(&multi).first, uiqt::WidgetOf(&multi)->width() / 4) << "left-aligned by default";
 }
 
 TEST_F(ControlsTest, ListBoxAndReportList) {
@@ -345,14 +379,23 @@ TEST_F(ControlsTest, TreeHighlightsOnALabelOnlyAndASwallowedPressClicksNothing) 
     uitest::LeftClickAt(&tree, label.CenterPoint());
     EXPECT_EQ(tree.GetSelectedItem(), page1);
 
-    dlg.swallowPresses = true;
+    dlg.swallow = {WM_LBUTTONDOWN};
     CRect other;
     ASSERT_TRUE(tree.GetItemRect(page0, &other, TRUE));
     const int clicks = dlg.Count(NM_CLICK, kTree);
     uitest::LeftClickAt(&tree, other.CenterPoint());
     EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks) << "the release of a swallowed press";
     EXPECT_EQ(tree.GetSelectedItem(), page1);
-    dlg.swallowPresses = false;
+
+    // A release is offered too: one swallowed completes no click, though
+    // its press went through.
+    dlg.swallow.clear();
+    uitest::LeftButtonAt(&tree, other.CenterPoint(), true);
+    dlg.swallow = {WM_LBUTTONUP};
+    uitest::LeftButtonAt(&tree, other.CenterPoint(), false);
+    EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks) << "a swallowed release";
+
+    dlg.swallow.clear();
     uitest::LeftClickAt(&tree, other.CenterPoint());
     EXPECT_EQ(dlg.Count(NM_CLICK, kTree), clicks + 1);
     EXPECT_EQ(tree.GetSelectedItem(), page0);
@@ -373,22 +416,27 @@ TEST_F(ControlsTest, TheWheelChangesAChoiceOnlyWhileTheControlHoldsTheFocus) {
     for (const char* text : {"0", "1", "2", "3", "4"}) combo.AddString(text);
     combo.SetCurSel(2);
     for (const char* text : {"a", "b", "c"}) tab.InsertItem(tab.GetItemCount(), text);
-    tab.SetCurSel(1);
+    tab.SetCurSel(0);   // the turns below would leave another tab chosen
     dlg.GetDlgItem(kLimited)->SetFocus();   // the dialog gave it to its first control, the combo box
     PumpMessages();
 
     struct Case {
         const char* what;
         CWnd* control;
+        CPoint at;
         std::function<int()> choice;
     };
-    for (const Case& c : {Case{"combo box", &combo, [&] { return combo.GetCurSel(); }},
-                          Case{"tab control", &tab, [&] { return tab.GetCurSel(); }}}) {
-        CRect r;
-        c.control->GetClientRect(&r);
+    CRect comboRect, tabRect, tabsRow;
+    combo.GetClientRect(&comboRect);
+    tab.GetClientRect(&tabRect);
+    ASSERT_TRUE(tab.GetItemRect(1, &tabsRow));
+    for (const Case& c : {Case{"combo box", &combo, comboRect.CenterPoint(), [&] { return combo.GetCurSel(); }},
+                          Case{"tab control", &tab, tabRect.CenterPoint(), [&] { return tab.GetCurSel(); }},
+                          Case{"tab control's row of tabs", &tab, tabsRow.CenterPoint(),
+                               [&] { return tab.GetCurSel(); }}}) {
         const int before = c.choice();
-        uitest::WheelAt(c.control, r.CenterPoint(), -2);
-        uitest::WheelAt(c.control, r.CenterPoint(), 1);
+        uitest::WheelAt(c.control, c.at, -2);
+        uitest::WheelAt(c.control, c.at, 1);
         EXPECT_EQ(c.choice(), before) << c.what << " without the focus";
         EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kLimited)) << c.what << ": the wheel moved the focus";
     }

@@ -31,6 +31,10 @@ public:
     // `times` answers to `command` (or kAnyCommand) carry the fault; kAlways
     // keeps it.  A later fault for the same command replaces the earlier one.
     void SetFault(int command, const Fault& fault, int times = kAlways);
+    // The same for the requests of `command` that `match` picks; these come
+    // before the faults of the command alone.  A later fault for the same
+    // command and match replaces the earlier one.
+    void SetFault(int command, const RequestMatch& match, const Fault& fault, int times = kAlways);
     void ClearFaults();
 
     // Runs a command of the profile against the state, with no frame, address
@@ -46,13 +50,19 @@ private:
         Fault fault;
         int remaining;
     };
-    std::optional<Fault> TakeFault(std::uint8_t command);
+    struct MatchedFault {
+        int command;
+        RequestMatch match;
+        ArmedFault armed;
+    };
+    std::optional<Fault> TakeFault(std::uint8_t command, std::span<const std::uint8_t> data);
     CommandReply Execute(const RequestFrame& request);
     std::vector<std::uint8_t> ReplyAddress(const RequestFrame& request) const;
 
     DeviceState state_;
     CommandTable commands_;
     std::map<int, ArmedFault> faults_;
+    std::vector<MatchedFault> matchedFaults_;   // in the order they were set
 };
 
 }  // namespace sim

@@ -78,6 +78,8 @@ public:
     std::string Error() const { return error_; }
 
     void SetFault(std::size_t device, int command, const Fault& fault, int times = kAlways);
+    void SetFault(std::size_t device, int command, const RequestMatch& match, const Fault& fault,
+                  int times = kAlways);
     void ClearFaults();
     DeviceState StateOf(std::size_t device) const;
     // Changes a device's state under the simulator's lock (between requests);

@@ -4,9 +4,10 @@
 // Input: one byte choosing a small buffer size, then the file.
 //
 // What must hold: every name and value read is UTF-8 on one line; a value
-// is cut to the caller's buffer and always ends in a NUL inside it; and a
-// write of one key changes that key alone: every other value reads as
-// before, and every line of the file but the one rewritten stays as it was.
+// is cut to the caller's buffer, never inside a character, and always ends
+// in a NUL inside it; and a write of one key changes that key alone: every
+// other value reads as before, and every line of the file but the one
+// rewritten stays as it was.
 #include "fuzz_support.h"
 #include "platform/core.h"
 
@@ -110,9 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (comparable && value == "\x01")
                 FUZZ_CHECK(Read(section, key, path, kLargeBuffer, "\x02") != "\x02",
                            "a listed key has no value: " + section + "/" + key);
+            // Cut to the buffer, but never inside a character.
             const std::string cut = Read(section, key, path, smallBuffer);
-            FUZZ_CHECK(value.compare(0, cut.size(), cut) == 0 && cut.size() == std::min<std::size_t>(value.size(), smallBuffer - 1),
-                       "a value cut to a small buffer is not its beginning");
+            std::size_t whole = std::min<std::size_t>(value.size(), smallBuffer - 1);
+            while (whole < value.size() && (static_cast<unsigned char>(value[whole]) & 0xC0) == 0x80) --whole;
+            FUZZ_CHECK(value.compare(0, cut.size(), cut) == 0 && cut.size() == whole,
+                       "a value cut to a small buffer is not its beginning up to a whole character");
             GetPrivateProfileInt(section.c_str(), key.c_str(), -7, path.c_str());
             values.emplace(std::pair(section, key), value);
         }

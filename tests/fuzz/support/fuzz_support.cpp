@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fuzz {
@@ -54,6 +56,13 @@ void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) Fail("write", path, __FILE__, __LINE__);
+}
+
+void DateBack(const std::string& path) {
+    static long nanoseconds = 0;
+    nanoseconds = (nanoseconds + 1) % 1000000000;
+    const timespec times[2] = {{978307200, nanoseconds}, {978307200, nanoseconds}};   // 2001-01-01
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) Fail("utimensat", path, __FILE__, __LINE__);
 }
 
 }  // namespace fuzz

@@ -41,6 +41,11 @@ private:
 const std::string& ScratchFolder();
 // Replaces the file at `path` with `bytes`; aborts when it cannot.
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Dates the file back, as a settings file written long before the program
+// reads it: the profile functions then keep it parsed between reads instead
+// of reading a file that may still be changing again for every value.  Each
+// call gives a time of its own, so every version of a file looks changed.
+void DateBack(const std::string& path);
 
 // Every text inside the program is UTF-8 (the platform's own check).
 using ::IsValidUtf8;

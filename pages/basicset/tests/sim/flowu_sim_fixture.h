@@ -26,8 +26,8 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    // The requests received since the last call, the link's retries left out.
-    std::vector<Frame> Frames() { return FramesSinceWithoutRetries(sim_, mark_); }
+    // The requests received since the last call, the link's own resends left out.
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::b712u::Settings State() { return sim::b712u::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b712u::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& d) { sim::b712u::WriteSettings(d, s); });

@@ -52,7 +52,7 @@ protected:
         Frames();
     }
 
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::b711::Settings State() { return sim::b711::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b711::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& d) { sim::b711::WriteSettings(d, s); });
@@ -175,13 +175,12 @@ TEST_F(PressVariantSim, Page11WritesItsBlocksInOrder) {
     EXPECT_EQ(frames[3].data, Bytes{1});
     EXPECT_EQ(frames[4].data, Bytes{0});
     EXPECT_EQ(frames[5].data, Guarded({0, 0, 0}));
-    ASSERT_EQ(frames[6].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[6].data.begin(), frames[6].data.begin() + 5),
-              Guarded({0, st.configByte1, std::uint8_t(st.configByte2 | sim::b711::kCutOffEnableBit)}));
-    EXPECT_EQ(Bytes(frames[7].data.begin(), frames[7].data.begin() + 3), Guarded({255}));
+    EXPECT_EQ(frames[6].data,
+              Padded(Guarded({0, st.configByte1, std::uint8_t(st.configByte2 | sim::b711::kCutOffEnableBit)})));
+    EXPECT_EQ(frames[7].data, Padded(Guarded({255})));
     Bytes cut = Guarded({10, 7, 0, 57});
     for (auto b : FloatBytes(20.0f)) cut.push_back(b);
-    EXPECT_EQ(Bytes(frames[8].data.begin(), frames[8].data.begin() + 10), cut);
+    EXPECT_EQ(frames[8].data, Padded(cut));
 
     const auto after = State();
     EXPECT_EQ(after.writeProtect, 0);

@@ -27,7 +27,7 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::level73k5::Settings State() { return sim::level73k5::ReadSettings(sim_.StateOf(0)); }
     void SetPin(std::uint8_t state) {
         ASSERT_TRUE(sim_.ModifyState(0, [state](sim::DeviceState& s) { sim::level73k5::SetServicePin(s, state); }));

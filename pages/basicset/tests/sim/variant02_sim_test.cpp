@@ -46,7 +46,7 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::b713::Settings State() { return sim::b713::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b713::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& st) { sim::b713::WriteSettings(st, s); });

@@ -111,14 +111,10 @@ TEST_F(Page03SimTest, EveryBlockInOrderWithItsBytes) {
     EXPECT_EQ(frames[3].data, (Bytes{0}));
     EXPECT_EQ(frames[4].data, (Bytes{1, 2, 4, 0}));
     EXPECT_EQ(frames[5].data, Guarded({0, 0, 0}));
-    ASSERT_EQ(frames[6].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[6].data.begin(), frames[6].data.begin() + 5), Guarded({0, 0x5A, 0x16}));
-    ASSERT_EQ(frames[7].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[7].data.begin(), frames[7].data.begin() + 3), Guarded({255}));
-    ASSERT_EQ(frames[8].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[8].data.begin(), frames[8].data.begin() + 4), Guarded({64, 1}));
-    ASSERT_EQ(frames[9].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[9].data.begin(), frames[9].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, FloatBytes(3.0f))));
+    EXPECT_EQ(frames[6].data, Padded(Guarded({0, 0x5A, 0x16})));
+    EXPECT_EQ(frames[7].data, Padded(Guarded({255})));
+    EXPECT_EQ(frames[8].data, Padded(Guarded({64, 1})));
+    EXPECT_EQ(frames[9].data, Padded(Guarded(Cat({10, 0, 0, 57}, FloatBytes(3.0f)))));
     EXPECT_EQ(frames[10].data, Guarded(Cat(Cat(Cat({0, 0, 0, 0, 0}, FloatBytes(2.5f)), {121}), FloatBytes(0.0f))));
     EXPECT_EQ(frames[11].data, (Bytes{1}));
 
@@ -158,7 +154,7 @@ TEST_F(Page03SimTest, SwitchingTheCutOffOffClearsOnlyItsBit) {
     ASSERT_EQ(Write(s), 1);
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{202, 201, 201}));
-    EXPECT_EQ(Bytes(frames[1].data.begin(), frames[1].data.begin() + 5), Guarded({0, 0x21, 0x07}));
+    EXPECT_EQ(frames[1].data, Padded(Guarded({0, 0x21, 0x07})));
     EXPECT_EQ(State().configByte2, 0x07);
 }
 

@@ -28,7 +28,7 @@ protected:
     }
 
     // The frames received since the last call.
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::b711::Settings State() { return sim::b711::ReadSettings(sim_.StateOf(0)); }
 
 
@@ -111,8 +111,7 @@ TEST_F(BasicSetSimTest, WriteBlocksInOrderAreKeptByTheInstrument) {
     EXPECT_EQ(frames[1].data, FloatBytes(0.5f));
     EXPECT_EQ(frames[5].data, (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(frames[10].data, (Bytes{1}));
-    ASSERT_EQ(frames[9].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[9].data.begin(), frames[9].data.begin() + 6), Guarded({10, 6, 0, 57}));
+    EXPECT_EQ(frames[9].data, Padded(Cat(Guarded({10, 6, 0, 57}), FloatBytes(20.0f))));
 
     const auto st = State();
     EXPECT_EQ(st.writeProtect, 1);

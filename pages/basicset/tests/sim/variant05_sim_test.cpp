@@ -26,7 +26,7 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::b713::Settings State() { return sim::b713::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::b713::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& st) { sim::b713::WriteSettings(st, s); });
@@ -70,9 +70,7 @@ TEST_F(Page05SimTest, CutOffBoundsAreZeroToThree) {
     ASSERT_EQ(WriteDeviceData(variant_, *data_, link_, s, ui_), 1);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 1u);
-    ASSERT_EQ(frames[0].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[0].data.begin(), frames[0].data.begin() + 10),
-              [&] { Bytes b = Guarded({10, 6, 0, 57}); for (auto x : FloatBytes(3.0f)) b.push_back(x); return b; }());
+    EXPECT_EQ(frames[0].data, Padded(Cat(Guarded({10, 6, 0, 57}), FloatBytes(3.0f))));
     EXPECT_FLOAT_EQ(State().cutOffValue, 3.0f);
 }
 

@@ -23,8 +23,8 @@ protected:
         mark_ = sim_.Requests().size();
     }
 
-    // The requests received since the last call, the link's retries left out.
-    std::vector<Frame> Frames() { return FramesSinceWithoutRetries(sim_, mark_); }
+    // The requests received since the last call, the link's own resends left out.
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::density::Settings State() { return sim::density::ReadSettings(sim_.StateOf(0)); }
     void SetState(const sim::density::Settings& s) {
         sim_.ModifyState(0, [&s](sim::DeviceState& state) { sim::density::WriteSettings(state, s); });
@@ -111,21 +111,19 @@ TEST_F(Page08SimTest, WriteBlocksInOrderWithTheirExactBytes) {
     s[kCutOffValue] = {false, {}, 20.0f};
     s[kTemperatureDisplay] = {true, 1, 0};
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
-    const auto frames = Frames();
-    EXPECT_EQ(Commands(frames), (std::vector<int>{35, 34, 163, 165, 202, 201, 201, 201, 202, 201, 201, 169}));
-    ASSERT_EQ(frames.size(), 12u);
-    EXPECT_EQ(frames[0].data, Cat(Cat({92}, FloatBytes(1500.0f)), FloatBytes(100.0f)));
-    EXPECT_EQ(frames[1].data, FloatBytes(2.5f));
-    EXPECT_EQ(frames[2].data, (Bytes{0}));
-    EXPECT_EQ(frames[3].data, (Bytes{0, 6, 4, 2}));
-    EXPECT_EQ(frames[4].data, Guarded({0, 0, 0}));
-    ASSERT_EQ(frames[5].data.size(), 20u);
-    EXPECT_EQ(Head(frames[5], 5), Guarded({0, 0x00, 0x10}));
-    EXPECT_EQ(Head(frames[6], 3), Guarded({255}));
-    EXPECT_EQ(frames[6].data.size(), 20u);
-    EXPECT_EQ(Head(frames[7], 10), Cat(Guarded({10, 7, 0, 57}), FloatBytes(20.0f)));
-    EXPECT_EQ(Head(frames[9], 5), Guarded({0, 0x00, 0x90})) << "the cut-off bit read back stays set";
-    EXPECT_EQ(frames[11].data, (Bytes{1}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{35, Cat(Cat({92}, FloatBytes(1500.0f)), FloatBytes(100.0f))},
+                                            {34, FloatBytes(2.5f)},
+                                            {163, {0}},
+                                            {165, {0, 6, 4, 2}},
+                                            {202, Guarded({0, 0, 0})},
+                                            {201, Padded(Guarded({0, 0x00, 0x10}))},
+                                            {201, Padded(Guarded({255}))},
+                                            {201, Padded(Cat(Guarded({10, 7, 0, 57}), FloatBytes(20.0f)))},
+                                            {202, Guarded({0, 0, 0})},
+                                            {201, Padded(Guarded({0, 0x00, 0x90}))},
+                                            {201, Padded(Guarded({255}))},
+                                            {169, {1}}}))
+        << "the cut-off bit read back stays set";
 
     const auto st = State();
     EXPECT_EQ(st.writeProtect, 1);
@@ -146,9 +144,10 @@ TEST_F(Page08SimTest, WriteBlocksInOrderWithTheirExactBytes) {
     off[kWriteProtect] = {true, 0, 0};
     off[kCutOffEnable] = {true, 0, 0};
     ASSERT_EQ(Write(off), 1);
-    const auto offFrames = Frames();
-    EXPECT_EQ(Commands(offFrames), (std::vector<int>{169, 202, 201, 201}));
-    EXPECT_EQ(Head(offFrames[2], 5), Guarded({0, 0x00, 0x80}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{169, {0}},
+                                            {202, Guarded({0, 0, 0})},
+                                            {201, Padded(Guarded({0, 0x00, 0x80}))},
+                                            {201, Padded(Guarded({255}))}}));
     EXPECT_EQ(State().writeProtect, 0);
     EXPECT_EQ(State().configByte2, 0x80);
 }
@@ -163,19 +162,14 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     ControlSnapshot s;
     s[kTemperatureCorrection] = {true, {}, 20.5f, "typed"};
     ASSERT_EQ(Write(s), 1) << (boxes_.empty() ? "" : boxes_[0]);
-    const auto frames = Frames();
-    EXPECT_EQ(Commands(frames), (std::vector<int>{200, 201, 202, 201, 201}));
-    ASSERT_EQ(frames.size(), 5u);
-    EXPECT_EQ(frames[0].data, (Bytes{4}));
     // Twenty bytes each, zeros where the write names nothing (never the
     // 0.5 of the offset write before them).
-    const auto twenty = [](Bytes b) {
-        b.resize(20, 0);
-        return b;
-    };
-    EXPECT_EQ(frames[1].data, twenty(Cat(Cat(Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)), {0}), FloatBytes(0.0f))));
-    EXPECT_EQ(frames[3].data, twenty(Guarded({0, 0x40, 0x00})));
-    EXPECT_EQ(frames[4].data, twenty(Guarded({255})));
+    const Bytes offsetWrite = Padded(Cat(Cat(Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)), {0}), FloatBytes(0.0f)));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{200, {4}},
+                                            {201, offsetWrite},
+                                            {202, Guarded({0, 0, 0})},
+                                            {201, Padded(Guarded({0, 0x40, 0x00}))},
+                                            {201, Padded(Guarded({255}))}}));
     EXPECT_EQ(DensityWriteProgress(s), 5);
     EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 20.5f) << "the sensor now reads the entry";
     EXPECT_TRUE(boxes_.empty());
@@ -183,7 +177,11 @@ TEST_F(Page08SimTest, TemperatureCorrectionWritesTheOffsetAndSwitchesItOn) {
     // A second correction takes the corrected reading as its base.
     s[kTemperatureCorrection] = {true, {}, 21.0f, "typed"};
     ASSERT_EQ(Write(s), 1);
-    EXPECT_EQ(Head(Frames()[1], 10), Cat(Guarded({32, 0, 0, 0}), FloatBytes(0.5f)));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{200, {4}},
+                                            {201, offsetWrite},
+                                            {202, Guarded({0, 0, 0})},
+                                            {201, Padded(Guarded({0, 0x40, 0x00}))},
+                                            {201, Padded(Guarded({255}))}}));
     EXPECT_FLOAT_EQ(sim::density::SensorTemperature(sim_.StateOf(0)), 21.0f);
 }
 

@@ -37,7 +37,7 @@ protected:
     }
     void SetUp() override { Start("b712t", Variant09(), "5C3DB7120509B.men", "BasicSetPage09.dll"); }
 
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     std::vector<Frame> ReadFrames() {
         auto frames = Frames();
         frames.erase(frames.begin(), std::find_if(frames.begin(), frames.end(), IsReadFrame));
@@ -162,10 +162,9 @@ TEST_F(TotalsSim, WriteBlocksInOrderAreKeptByTheInstrument) {
     EXPECT_EQ(frames[2].data, (Bytes{1}));
     EXPECT_EQ(frames[3].data, (Bytes{1}));
     EXPECT_EQ(frames[4].data, (Bytes{1, 6, 0, 0})) << "both line codes, two zero bytes";
-    ASSERT_EQ(frames[5].data.size(), 20u);
     Bytes cut = Guarded({10, 0, 0, 57});
     for (auto b : FloatBytes(20.0f)) cut.push_back(b);
-    EXPECT_EQ(Bytes(frames[5].data.begin(), frames[5].data.begin() + 10), cut);
+    EXPECT_EQ(frames[5].data, Padded(cut));
     EXPECT_EQ(frames[6].data, (Bytes{1}));
 
     const auto st = State();

@@ -41,7 +41,7 @@ protected:
     }
     void SetUp() override {}
 
-    std::vector<Frame> Frames() { return FramesSince(sim_, mark_); }
+    std::vector<Frame> Frames() { return FramesSent(sim_, comm_, mark_); }
     sim::b712::Settings State() { return sim::b712::ReadSettings(sim_.StateOf(0)); }
     void Change(const std::function<void(sim::b712::Settings&)>& f) {
         sim_.ModifyState(0, [&f](sim::DeviceState& st) {
@@ -209,14 +209,12 @@ TEST_F(FlowPageSimTest, EveryBlockInOrderWithItsBytes) {
     EXPECT_EQ(frames[2].data, (Bytes{20, 3}));
     EXPECT_EQ(frames[3].data, Guarded(Cat(Cat(Cat({57}, FloatBytes(110.0f)), {57}), FloatBytes(-5.0f))))
         << "the unit as the instrument gave it";
-    ASSERT_EQ(frames[4].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[4].data.begin(), frames[4].data.begin() + 5), Guarded({49, 1, 0}));
-    ASSERT_EQ(frames[5].data.size(), 20u);
-    EXPECT_EQ(Bytes(frames[5].data.begin(), frames[5].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, FloatBytes(20.0f))));
+    EXPECT_EQ(frames[4].data, Padded(Guarded({49, 1, 0})));
+    EXPECT_EQ(frames[5].data, Padded(Guarded(Cat({10, 0, 0, 57}, FloatBytes(20.0f)))));
     EXPECT_EQ(frames[6], (Frame{202, Guarded({0, 0, 0})}));
     const std::uint8_t byte1 = sim::b712::Settings{}.configByte1;
     const std::uint8_t byte2 = sim::b712::Settings{}.configByte2 | sim::b712::kCutOffEnableBit;
-    EXPECT_EQ(Bytes(frames[7].data.begin(), frames[7].data.begin() + 5), Guarded({0, byte1, byte2}));
+    EXPECT_EQ(frames[7].data, Padded(Guarded({0, byte1, byte2})));
     Bytes takeOver = Guarded({255});
     takeOver.resize(20, 0);
     EXPECT_EQ(frames[8].data, takeOver) << "the take-over sets three bytes; the rest goes as zero";
@@ -246,7 +244,7 @@ TEST_F(FlowPageSimTest, SwitchingTheCutOffOffZeroesTheValueFirst) {
     ASSERT_EQ(Write(s), 1);
     const auto frames = Frames();
     ASSERT_EQ(Commands(frames), (std::vector<int>{202, 201, 201, 201}));
-    EXPECT_EQ(Bytes(frames[1].data.begin(), frames[1].data.begin() + 10), Guarded(Cat({10, 0, 0, 57}, FloatBytes(0.0f))));
+    EXPECT_EQ(frames[1].data, Padded(Guarded(Cat({10, 0, 0, 57}, FloatBytes(0.0f)))));
     EXPECT_EQ(frames[2].data[2], 0);
     EXPECT_EQ(frames[3].data[2], 255);
     EXPECT_EQ(State().configByte2 & sim::b712::kCutOffEnableBit, 0);

@@ -81,8 +81,10 @@ struct BasicSetSequences : ::testing::Test {
     std::vector<std::uint8_t> Answer(int command) {
         const auto req = Request();
         switch (command) {
+        case 14: return Cat({{0, 0, 7, 12}, Float(200.0f), Float(-200.0f), Float(1.0f)});
         case 15:
             return Cat({{0, 0, 12}, Float(100.0f), Float(0.0f), Float(1.5f), {0, 0, 0}});
+        case 128: return std::vector<std::uint8_t>(22, 0);   // the construction record
         case 162: return {1};
         case 164: return {2, 1, 3, 2};
         case 184: return {0xA5};

@@ -39,13 +39,24 @@ struct Page01 : ::testing::Test {
         host.onCommand = [this](int command, testing_support::FakeHost::Reply& r) {
             sent.push_back(command);
             const auto it = answers.find(command);
-            r.frame = LongReply(command, it != answers.end()
-                                             ? it->second
-                                             : std::vector<std::uint8_t>(host.request.begin(),
-                                                                         host.request.begin() + host.requestCount));
+            r.frame = LongReply(command, it != answers.end() ? it->second : Answer(command));
             r.result = 1;
             return true;
         };
+    }
+    // What the instrument answers by default: a read its whole record, a
+    // write the echo of its request.
+    std::vector<std::uint8_t> Answer(int command) const {
+        const std::vector<std::uint8_t> request(host.request.begin(), host.request.begin() + host.requestCount);
+        switch (command) {
+        case 14: return std::vector<std::uint8_t>(16, 0);
+        case 15: return std::vector<std::uint8_t>(17, 0);
+        case 162: return {0};
+        case 164: return {0, 0, 0, 0};
+        case 144: return {request.empty() ? std::uint8_t{0} : request[0], 0, 0x3F, 0x80, 0, 0};
+        case 239: return std::vector<std::uint8_t>(11, 0);
+        default: return request;
+        }
     }
     void Decode(int command, const std::vector<std::uint8_t>& data) {
         table->DecodeReply(LongReply(command, data), command);
@@ -80,9 +91,10 @@ TEST_F(Page01, ServiceReplyDecoding) {
     EXPECT_EQ(data.WriteProtect.GetInteger(), 1);
     EXPECT_EQ(data.ServicePinState.GetInteger(), 7);
     EXPECT_EQ(data.ServiceWord1.GetInteger(), 0x0102);
-    // A reply cut short keeps what it does not reach.
+    // A reply cut short stores nothing, not even the protection it carries.
     Decode(169, {0, 0});
     EXPECT_EQ(data.ServicePinState.GetInteger(), 7);
+    EXPECT_EQ(data.WriteProtect.GetInteger(), 1);
 }
 
 TEST_F(Page01, OutputModeFromBothRecordsButNotFromTheWrittenConfiguration) {

@@ -40,8 +40,14 @@ private:
     CloneItem none_;
 };
 
-// The stores of one decode row over a reply's data bytes (those inside its
-// byte count): for the fuzzing of the tables and the tests.
+// The stores of the variant's decode rows of `command` over a reply's data
+// bytes (those inside its byte count).  A row stores only when its selector
+// matches and it names an element; whatever it reads counts towards the
+// bytes the decoder reads.
+void DecodeRows(const Variant& variant, std::vector<CloneItem>& items, std::uint8_t command,
+                const page::ReplyData& d);
+// The same over plain data bytes (storing what fits): for the fuzzing of
+// the tables and the tests.
 void DecodeRows(const Variant& variant, std::vector<CloneItem>& items, std::uint8_t command,
                 std::span<const std::uint8_t> data);
 

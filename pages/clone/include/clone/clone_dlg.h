@@ -22,6 +22,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace clonepage {
@@ -95,7 +96,7 @@ private:
     int DriverWriteGroups(const std::vector<int>& counts);
     void EnableByPresence();
     int WriteRange(const Group& group, const RangeRow& row, const std::vector<int>& counts);
-    int SendLimits(const Group& group, const RangeRow& row, const std::vector<int>& counts);
+    int SendLimits(const Group& group, std::pair<float, float> limits, const std::vector<int>& counts);
     // The one message of a write run, its text and caption as given.
     void MessageOnce(std::string text, std::string caption);
 
@@ -151,6 +152,9 @@ private:
     std::vector<Message> messages_;
     int readResult_ = 0;
     bool messageShown_ = false;
+    // A group refused by a check of the block before its first frame: its
+    // message stands alone, without the write's failure message.
+    bool blockRefused_ = false;
     std::array<std::uint8_t, 256> preparedFrame_{};
     std::array<std::uint8_t, 2> readBack_{};
 };

@@ -176,10 +176,11 @@ struct WriteStep {
     Bound loop = Fixed(1);
     Bound loop2 = Fixed(1);
     int pauseMs = 0;              // after the step
-    bool readBack = false;        // keeps reply data bytes 1 and 2 for ReadBack puts
+    bool readBack = false;        // keeps reply data bytes for ReadBack puts (see readBackFrom)
     bool viaHost = false;         // through the host's request buffer, not a prepared frame
     bool guarded = false;         // bytes 0 and 1 the guard prefix (as the maker's commands always have)
-    std::uint8_t readBackFrom = 1;  // with readBack: the first of the two reply data bytes kept
+    std::uint8_t readBackFrom = 1;  // with readBack: the first reply data byte kept
+    std::uint8_t readBackCount = 2;  // with readBack: how many it keeps (1 or 2); a reply without them fails the step
 };
 
 // A count the write side loops by, from the block: the byte at `offset` when
@@ -377,6 +378,9 @@ struct Variant {
     // unit factors of its write read the framework's items.
     std::uint8_t customUnitFamily = 0;
     std::uint8_t constructionLayout = 0;
+    // The framework's decoder of commands 164/165 (four display bytes); a
+    // page whose instrument keeps fewer reads them with its own rows only.
+    bool displayLines = true;
     // The enter: its progress total (0: the engine's), the handshake time
     // after which it steps, whether it reads the function flags when unread
     // and the custom unit (command 239, the guard prefix only) when unread.

@@ -4,6 +4,7 @@
 // settings section, the page's own "not read" keys); what the two share is
 // tested on ClonePage03.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/linetrim_table.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
@@ -33,6 +34,10 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     prm::SetParameterFloats(s, 0x00, 0, 1.0f, 2.0f);
     prm::SetParameterIndex(s, 0x28, 0, 0x00);
     prm::SetParameterFloats(s, 0x30, 1, 7.0f, 8.0f);
+    // The differential-pressure sensor's front end.
+    s.records["config/64"] = {0x5A};
+    s.records["config/65"] = {0x5B};
+    s.records["config/68"] = {0x5C};
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
     s.tag = "OTHER";
@@ -211,8 +216,7 @@ TEST_F(ClonePage04, RefusalsComeBeforeAnyFrame) {
     ASSERT_TRUE(Boxes().empty());
     Tick({kDpBox});
     Press(kWrite);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_EQ(BoxTexts()[0].substr(0, 10), Dict("err_file_device_type").substr(0, 10));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_device_type"), {0xB715u})});
     EXPECT_TRUE(Frames().empty());
 }
 

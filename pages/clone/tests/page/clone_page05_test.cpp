@@ -299,10 +299,11 @@ TEST_F(ClonePage05, TheSensorLimitsAreWrittenInKilopascal) {
     }
 }
 
-// Limits that make no range, or a unit whose factor gives no value, are
-// refused after the unit and range values and before command 132, with one
-// message and the group failed.
-TEST_F(ClonePage05, UnusableSensorLimitsAreRefusedBeforeCommand132) {
+// Limits that make no range, or a unit whose factor gives no value, refuse
+// the range before its first frame: nothing of the group is sent (no new
+// unit and range over the old limits), the information ticked after it is
+// not written, and its message stands alone.
+TEST_F(ClonePage05, UnusableSensorLimitsRefuseTheRangeBeforeItsFirstFrame) {
     struct Case {
         std::uint8_t unit;
         float upper, lower;
@@ -327,11 +328,8 @@ TEST_F(ClonePage05, UnusableSensorLimitsAreRefusedBeforeCommand132) {
         ASSERT_EQ(ReadBlock("limits.cf7", files).size(), kBlockSize);
         Frames();
         Press(kWrite);
-        std::vector<std::uint8_t> commands;
-        for (const Frame& f : Frames()) commands.push_back(f.command);
-        EXPECT_EQ(commands, (std::vector<std::uint8_t>{0, 202, 44, 35})) << c.key;
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict(c.key), Dict("send_failed")}))
-            << c.key;
+        EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()})) << c.key;
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict(c.key)})) << c.key;
     }
 }
 

@@ -2,6 +2,7 @@
 // the B711 ("b711r71"): its reads, its block of 496 bytes, and the later
 // pages' write driver with its writers as this page's row has them.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/b711_profile.h"
 #include "sim/clone_firmwares_clonewr.h"
 #include "sim/linetrim_table.h"
@@ -319,9 +320,11 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
     const std::vector<Case> cases{
         {"nothing ticked", {}, {}, {Dict("err_sel_clone_items")}, {}},
         {"unread group", {kRangeBox, kLinBox}, {}, {Dict("err_linearization_data_invalid")}, {}},
-        {"block of another type", {kRangeBox}, load(10, 0x12), {}, {}},
+        {"block of another type", {kRangeBox}, load(10, 0x12),
+         {korvane::CheckedFormat(Dict("err_file_device_type"), {0xB712u})}, {}},
+        // An unanswered poll is tried three times.
         {"no answer", {kRangeBox}, [this] { sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::NoAnswer}); },
-         {note, Dict("err_poll_transmitter")}, {}},
+         {note, Dict("err_poll_transmitter")}, {E(0), E(0), E(0)}},
         {"identity byte", {kRangeBox}, load(16, 0x05),
          {note, Mismatch(format, {0x5C3D, 0xB711, 0x04, 0x5C3D, 0xB711, 0x05})}, {E(0), Identification()}},
         {"device type", {kRangeBox}, target([](sim::Identity& i) { i.deviceType = 0xB712; }),
@@ -347,21 +350,8 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
         for (const int box : c.boxes) BoxOf(box)->SetCheck(BST_CHECKED);
         Frames();
         Press(kWrite);
-        std::vector<std::string> texts = BoxTexts();
-        if (std::string(c.name) == "block of another type") {
-            ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0].substr(0, 10), Dict("err_file_device_type").substr(0, 10));
-        } else {
-            EXPECT_EQ(texts, c.texts);
-        }
-        std::vector<Frame> sent = Frames();
-        // An unanswered poll is tried three times.
-        if (std::string(c.name) == "no answer") {
-            EXPECT_FALSE(sent.empty());
-            for (const Frame& f : sent) EXPECT_EQ(f.command, 0);
-        } else {
-            EXPECT_EQ(sent, c.frames);
-        }
+        EXPECT_EQ(BoxTexts(), c.texts);
+        EXPECT_EQ(Frames(), c.frames);
     }
     sim_.ClearFaults();
     // Answering No sends nothing and shows nothing more.
@@ -399,7 +389,8 @@ TEST_F(ClonePage08, AGroupFailingMidRunEndsTheRun) {
 
 // A block the writers cannot take: each check refuses its group before
 // any frame of it, with the check's own text (no caption) and then "send
-// failed"; equal sensor limits after 44 and 35, before 132.
+// failed"; equal or no-number sensor limits before 44, with their message
+// alone (caption "error"): the line did not fail.
 TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -420,8 +411,8 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
         {kTempBox, {{240 + 12 + 4, Le(120.0f)}}, "err_temptrim_coll_press_unreasonable", {}},
         {kTrimBox, {{336, {6}}}, "err_user_pts_unreason", {}},
         {kTrimBox, {{360 + 4, Le(11.0f)}}, "err_usertrim_calib_press_unreasonable", {}},
-        {kRangeBox, {{488, Le(5.0f)}, {492, Le(5.0f)}}, "err_snsr_data", {44, 35}},
-        {kRangeBox, {{488, Bytes{0, 0, 0xC0, 0x7F}}}, "err_snsr_data", {44, 35}},
+        {kRangeBox, {{488, Le(5.0f)}, {492, Le(5.0f)}}, "err_snsr_data", {}},
+        {kRangeBox, {{488, Bytes{0, 0, 0xC0, 0x7F}}}, "err_snsr_data", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -436,10 +427,11 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
         Frames();
         Press(kWrite);
         const std::vector<Box> boxes = Boxes();
-        ASSERT_EQ(boxes.size(), 3u);
+        const bool range = c.box == kRangeBox;
+        ASSERT_EQ(boxes.size(), range ? 2u : 3u);
         EXPECT_EQ(boxes[1].text, Dict(c.key));
-        EXPECT_EQ(boxes[1].caption, c.box == kRangeBox ? Dict("error") : "");
-        EXPECT_EQ(boxes[2].text, Dict("send_failed"));
+        EXPECT_EQ(boxes[1].caption, range ? Dict("error") : "");
+        if (!range) EXPECT_EQ(boxes[2].text, Dict("send_failed"));
         std::vector<int> commands = Commands(Frames());
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(std::vector<int>(commands.begin() + 2, commands.end()), c.commands);
@@ -448,7 +440,7 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
 
 // The sensor limits are sent in kilopascal, converted from the range unit
 // by the page's own factors; a unit without a usable factor (253 with a
-// custom factor of 0) sends no 132 and says so once.
+// custom factor of 0) sends nothing of the range and says so alone.
 TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     uitest::FileDialogRecorder files;
     OpenPage("EN", [](sim::DeviceState& s) {
@@ -477,9 +469,8 @@ TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     Press(kRead);
     Frames();
     Press(kWrite);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor"),
-                                                    Dict("send_failed")}));
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 35}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor")}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
 }
 
 // A write the user declines, and only such a refusal, has every page read

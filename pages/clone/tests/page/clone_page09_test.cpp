@@ -331,8 +331,8 @@ TEST_F(ClonePage09, RefusalsComeBeforeTheFramesTheyGuard) {
 
 // The special unit's factor comes from the custom unit's factor the page
 // read; a factor of 0 gives no finite limits: the range group fails with
-// one message after 44, before 132 and 35.
-TEST_F(ClonePage09, AnUnusableUnitFactorFailsTheRangeBeforeTheLimits) {
+// one message before its first frame (no new unit over the old range).
+TEST_F(ClonePage09, AnUnusableUnitFactorFailsTheRangeBeforeItsFirstFrame) {
     uitest::FileDialogRecorder files;
     OpenPage("EN", [](sim::DeviceState& s) {
         s.records["pv"][2] = 253;
@@ -343,7 +343,7 @@ TEST_F(ClonePage09, AnUnusableUnitFactorFailsTheRangeBeforeTheLimits) {
     ASSERT_EQ(ReadAndSave(Dir() + "/special.cf7", files).size(), kFileSize);
     Frames();
     Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, {253}}}));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?",
                                                     "错误: 量程单位没有可用的换算系数, 无法写入!"}));
 }

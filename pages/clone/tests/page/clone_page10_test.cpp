@@ -142,8 +142,10 @@ TEST_F(ClonePage10, TheFileChecksRefuseBadBlocksBeforeAnyFrame) {
     }
 }
 
-// A group failing mid-run ends the read there with one "send_failed".
+// A group failing mid-run ends the read there with one "send_failed"; a
+// read and save the same, and no file.
 TEST_F(ClonePage10, AGroupFailingMidRunShowsOneFailure) {
+    uitest::FileDialogRecorder files;
     OpenPage();
     sim_.SetFault(0, 164, sim::Fault{sim::FaultKind::ResponseCode, 7});
     Tick({kRangeBox, kBasicBox, kInfoBox});
@@ -153,6 +155,13 @@ TEST_F(ClonePage10, AGroupFailingMidRunShowsOneFailure) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), E(164));
     EXPECT_EQ(std::count(frames.begin(), frames.end(), E(128)), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_FALSE(Enabled(kWrite));
+
+    const std::string path = Dir() + "/failed.cf7";
+    EXPECT_TRUE(ReadAndSave(path, files).empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Frames().back(), E(164));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
     EXPECT_FALSE(Enabled(kWrite));
 }

@@ -64,8 +64,9 @@ TEST_F(ClonePage11, ReadingEveryGroupSendsTheGroupsInTheirOrder) {
     EXPECT_TRUE(Enabled(kWrite));
 }
 
-// Nothing ticked, a failed read: the page's fixed texts.
+// Nothing ticked, a failed read (and read and save): the page's fixed texts.
 TEST_F(ClonePage11, ItsRefusalsAndFailuresAreFixedTexts) {
+    uitest::FileDialogRecorder files;
     OpenPage();
     Tick({});
     Frames();
@@ -77,6 +78,8 @@ TEST_F(ClonePage11, ItsRefusalsAndFailuresAreFixedTexts) {
     Press(kRead);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提示: 将读取原始变送器信息, 耗时较长是否继续?", "错误: 参数读取失败!"}));
     EXPECT_FALSE(Enabled(kWrite));
+    EXPECT_TRUE(ReadAndSave(Dir() + "/failed.cf7", files).empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 参数读取失败!"});
 }
 
 // The file: 355 bytes, the name without device id, every field where the
@@ -251,7 +254,8 @@ TEST_F(ClonePage11, TheVortexAndCalibrationWritersSendTheirRequests) {
     EXPECT_EQ(Sub(v149[1], 2, 2), (Bytes{22, b[171]}));
     EXPECT_EQ(Sub(v149[2], 2, 6), Join({{8, 0}, BlockFloat(b, 124)}));
     EXPECT_EQ(v149[6].size(), 16u);
-    EXPECT_EQ(Sub(v149[6], 2, 4), (Bytes{17, korvane::GetImplementationSettings().channelBlockMark, 0, 0x03}));
+    // The channel block mark, 0xBE, as the vortex parameter pages send it.
+    EXPECT_EQ(Sub(v149[6], 2, 4), (Bytes{17, 0xBE, 0, 0x03}));
     EXPECT_EQ(Sub(v149[6], 10, 5), (Bytes{b[165], b[164], 0, 0, b[169]}));
     EXPECT_EQ(v149[7].size(), 14u);
     EXPECT_EQ(Sub(v149[9], 2, 6), Join({{25, b[181]}, Bytes(4, 0)}));

@@ -116,6 +116,24 @@ TEST_F(ClonePage12, AFailedPointEndsTheRead) {
 
 // The file: 359 bytes, the header NUL-padded, the name with the device id,
 // and every field where the layout puts it.
+// A name typed without the extension is saved as a clone file, with it,
+// so that the open dialog (which lists clone files only) finds it; the path
+// stays in the path field.
+TEST_F(ClonePage12, ANameWithoutTheExtensionIsSavedWithItAndItsPathStays) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    const std::string bare = Dir() + "/range";
+    std::filesystem::remove(bare);
+    std::filesystem::remove(bare + ".cf7");
+    files.Answer(bare);
+    Press(kReadAndSave);
+    EXPECT_FALSE(std::filesystem::exists(bare));
+    EXPECT_EQ(ReadWhole(bare + ".cf7").size(), kFileSize);
+    EXPECT_EQ(Text(kPath), bare + ".cf7");
+    EXPECT_TRUE(Enabled(kWrite));
+}
+
 TEST_F(ClonePage12, TheBlockHoldsEveryFieldAtItsOffset) {
     uitest::FileDialogRecorder files;
     OpenPage();

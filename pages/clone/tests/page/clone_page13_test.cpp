@@ -71,6 +71,7 @@ TEST_F(ClonePage13, TheBlockHoldsEveryFieldAtItsOffset) {
     // The H518 header, as the page has always written it.
     EXPECT_EQ(std::string(file.begin(), file.begin() + 24), std::string("TORVAX H518 Clone File.") + '\0');
     EXPECT_EQ(files.Requests().front().fileName, "H6137-" + std::to_string(lvl::kH6137DeviceId));
+    EXPECT_EQ(Text(kPath), Dir() + "/all.cf7");
     struct Field {
         std::size_t offset;
         Bytes bytes;
@@ -198,8 +199,8 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.date = {1, 1, 100};
 }
 
-// Every group written to a second instrument reads back equal (the custom
-// unit's text aside, which the basic settings' write sends as zeros).
+// Every group written to a second instrument reads back equal, the custom
+// unit's text with its factor.
 TEST_F(ClonePage13, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -207,10 +208,7 @@ TEST_F(ClonePage13, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(run.writeProgressTotal, 46);
-    // The custom unit's text (block 328 to 332) aside.
-    Bytes second = run.second;
-    if (second.size() == kFileSize) std::copy_n(run.first.begin() + kHead + 328, 5, second.begin() + kHead + 328);
-    ExpectReadBackEqual(run.first, second, kFileSize, kBlockSize, 12);
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 // The flow characteristic in one frame of 18 bytes: set 1 when the block's

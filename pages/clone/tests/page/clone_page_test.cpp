@@ -37,6 +37,33 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     prm::SetParameterFloats(s, 0x30, 1, 7.0f, 8.0f);
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
+    // Work mode, the sensor front end, range, damping and transfer function.
+    prm::SetParameterIndex(s, 0x1F, 0, 2);
+    s.records["config/64"] = {0x5A};
+    s.records["config/65"] = {0x5B};
+    s.records["config/68"] = {0x5C};
+    Bytes& pv = s.records["pv"];
+    pv.resize(17, 0);
+    pv[1] = static_cast<std::uint8_t>(pv[1] ^ 0x01);
+    pv[2] = 7;
+    for (const std::size_t at : {3u, 7u, 11u}) pv[at] = static_cast<std::uint8_t>(pv[at] ^ 0x40);
+    // Temperature compensation: its parameters and a temperature point.
+    Bytes& further = s.records["config/8"];
+    further.resize(17, 0);
+    further[3] = static_cast<std::uint8_t>(further[3] ^ 0x40);
+    sim::linetrim::LineTrim trim = sim::linetrim::ReadUserTrim(s);
+    trim.count = 2;
+    trim.points = {{5.0f, 6.0f}, {7.0f, 8.0f}};
+    sim::linetrim::WriteUserTrim(s, trim);
+    // The pressure sensor trim's tables, the temperature-flow correction,
+    // the dryness compensation and a multi-parameter table.
+    prm::SetParameterFloats(s, 0x2C, 0, 11.0f, 12.0f);
+    prm::SetParameterFloats(s, 0x2D, 0, 13.0f, 14.0f);
+    prm::SetParameterIndex(s, 0x26, 0, 7);
+    prm::SetParameterFloats(s, 0x27, 2, 15.0f, 16.0f);
+    prm::SetParameterIndex(s, 0x3C, 0, 0);
+    prm::SetParameterFloats(s, 0x3D, 0, 17.0f, 0.0f);
+    prm::SetParameterFloats(s, 0x06, 1, 18.0f, 19.0f);
     s.tag = "OTHER";
     s.descriptor = "OTHER ONE";
     s.date = {1, 1, 100};
@@ -296,6 +323,11 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
 
 // --- writing -------------------------------------------------------------------------------
 
+// Every group the page writes differs between the two instruments, so a
+// writer that sent nothing would read back unequal; but for the work mode,
+// which the multi-parameter group writes again, and the range, which the
+// instrument sets to the work mode's default on every work mode write: the
+// exact frames of those two writers are checked by the frame tests.
 TEST_F(ClonePage, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -368,6 +400,274 @@ TEST_F(ClonePage, WritingTheLinearisationSendsItsTableAndKeepsTheFramesTail) {
     EXPECT_EQ(sim_.StateOf(0).records.at("config/0")[0], 0x07);
 }
 
+// The prepared frame as the writers fill it: a frame sets the bytes it names
+// and, for the maker's commands, the guard; every other byte keeps what the
+// frame before it left there (first the identification read's request).
+class Prepared {
+public:
+    using Named = std::vector<std::pair<std::size_t, Bytes>>;
+    Prepared() : data_(64, 0) {
+        const auto& id = korvane::GetImplementationSettings().identificationRequest;
+        std::copy(id.begin(), id.end(), data_.begin());
+    }
+    Frame Send(std::uint8_t command, std::size_t count, const Named& named) {
+        if (command >= 201 && command <= 204) {
+            const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+            data_[0] = guard[0];
+            data_[1] = guard[1];
+        }
+        for (const auto& [at, bytes] : named) std::copy(bytes.begin(), bytes.end(), data_.begin() + static_cast<std::ptrdiff_t>(at));
+        return {command, Bytes(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(count))};
+    }
+
+private:
+    Bytes data_;
+};
+
+// One ClonePage03 group written from a block to the second instrument: the
+// frames each writer sends, derived from the block's values and the bytes
+// the second instrument reads back.
+TEST_F(ClonePage, EachWriterSendsItsFramesFromTheBlock) {
+    using Named = Prepared::Named;
+    const Bytes zero4(4, 0);
+    struct Second {
+        std::uint8_t a, b, t;   // the function bytes and the pressure trim byte read back
+    };
+    struct Case {
+        const char* name;
+        int box;
+        std::function<void(sim::DeviceState&)> source;
+        std::function<std::vector<Frame>(const Bytes& block, const Second& second, Prepared& p)> frames;
+    };
+    // The source's function bytes: bits 0 to 2 switch linearisation,
+    // temperature compensation and user trim.
+    auto functions = [](std::uint8_t a, std::uint8_t b) {
+        return [a, b](sim::DeviceState& s) { s.records["config/0"] = {a, b}; };
+    };
+    auto pressureTrim = [](std::uint8_t f) {
+        return [f](sim::DeviceState& s) {
+            prm::SetParameterIndex(s, 0x28, 0, f);
+            prm::SetParameterIndex(s, 0x29, 0, 3);
+            prm::SetParameterIndex(s, 0x2A, 0, 2);
+            for (std::uint8_t k = 0; k < 5; ++k) {
+                prm::SetParameterFloats(s, 0x2C, k, 1.5f + k, -2.0f - k);
+                prm::SetParameterFloats(s, 0x2D, k, 3.25f + k, 4.5f + k);
+                prm::SetParameterFloats(s, 0x2F, k, 5.75f + k, -6.0f + k);
+            }
+            prm::SetParameterFloats(s, 0x2E, 0, 0.125f, 8.0f);
+        };
+    };
+    auto disable = [&](std::uint8_t mask) {
+        return [mask](const Bytes&, const Second& sec, Prepared& p) {
+            return std::vector<Frame>{p.Send(202, 5, {{2, {0x00, 0, 0}}}),
+                                      p.Send(201, 20, {{2, {0x00, static_cast<std::uint8_t>(sec.a & mask), sec.b}}}),
+                                      p.Send(201, 20, {{2, {0xFF, 0, 0}}})};
+        };
+    };
+    // The pressure sensor trim's stages as the source's byte f picks them.
+    auto trimFrames = [&](const Bytes& k, const Second& sec, Prepared& p) {
+        const std::uint8_t f = k[812];
+        std::vector<Frame> out;
+        std::uint8_t t = sec.t;
+        auto readT = [&] { out.push_back(p.Send(204, 5, {{2, {0x28, 0, 0}}})); };
+        auto writeT = [&](std::uint8_t v) {
+            t = v;
+            out.push_back(p.Send(203, 20, {{2, {0x28, t, 0}}}));
+        };
+        auto close = [&](std::uint8_t sub) { out.push_back(p.Send(203, 20, {{2, {sub, 0, 0}}})); };
+        auto point = [&](std::uint8_t sub, std::uint8_t i, std::size_t x, std::size_t y) {
+            return Named{{2, {sub, i, 0, 0}}, {6, BlockFloat(k, x)}, {10, {0}}, {11, BlockFloat(k, y)}, {15, {0}},
+                         {16, zero4}};
+        };
+        if (f & 0x01) {
+            out.push_back(p.Send(203, 20, {{2, {0x29, k[813], 0}}}));
+            // The points go through the host's request buffer: all 20 bytes
+            // named, the prepared frame untouched.
+            for (std::uint8_t i = 0; i < std::min<int>(k[813], 5); ++i) {
+                Bytes d{0x2C, i, 0, 0};
+                d = Cat(Cat(Cat(d, BlockFloat(k, 920 + 4u * i)), Cat(Bytes{0}, BlockFloat(k, 940 + 4u * i))),
+                        Cat(Bytes{0}, zero4));
+                out.push_back({203, Guarded(d)});
+            }
+            readT();
+            writeT(static_cast<std::uint8_t>((t & 0xF1) | 0x01));
+            close(0x38);
+            close(0x37);
+        } else {
+            readT();
+            writeT(t & 0xF0);
+            close(0x37);
+        }
+        if (f & 0x02) {
+            out.push_back(p.Send(203, 20, {{2, {0x2A, k[814], k[815]}}}));
+            out.push_back(p.Send(203, 20, {{2, {0x2E, 0, 0, 0}}, {6, BlockFloat(k, 816)}, {10, {0}},
+                                           {11, BlockFloat(k, 820)}, {15, {0}}, {16, zero4}}));
+            const int n = std::min<int>(k[814], 5);
+            for (std::uint8_t i = 0; i < n; ++i) out.push_back(p.Send(203, 20, point(0x2D, i, 824 + 4u * i, 844 + 4u * i)));
+            for (std::uint8_t i = 0; i < n; ++i) out.push_back(p.Send(203, 20, point(0x2F, i, 864 + 8u * i, 868 + 8u * i)));
+            readT();
+            writeT(static_cast<std::uint8_t>((t & 0xF3) | 0x02));
+            close(0x39);
+            close(0x37);
+        } else {
+            readT();
+            writeT(t & 0xF1);
+            close(0x37);
+        }
+        return out;
+    };
+    const std::vector<Case> cases{
+        {"work mode", kWorkModeBox, [](sim::DeviceState& s) { prm::SetParameterIndex(s, 0x1F, 0, 3); },
+         [](const Bytes& k, const Second&, Prepared& p) {
+             return std::vector<Frame>{p.Send(203, 20, {{2, {0x1F, k[700]}}})};
+         }},
+        {"dp sensor configuration", 13003,
+         [](sim::DeviceState& s) {
+             s.records["config/64"] = {4};
+             s.records["config/65"] = {9};
+             s.records["config/68"] = {0x00};
+         },
+         [](const Bytes& k, const Second&, Prepared& p) {
+             return std::vector<Frame>{
+                 p.Send(201, 20, {{2, {0x44, k[442], static_cast<std::uint8_t>(255 - k[442])}}}),
+                 p.Send(201, 20, {{2, {0x40, k[440], 0}}}), p.Send(201, 20, {{2, {0x41, k[441], 0}}})};
+         }},
+        {"temperature compensation", 13004, functions(0x2F, 0x1C),
+         [&](const Bytes& k, const Second& sec, Prepared& p) {
+             const std::uint8_t a = k[168], c = k[169];
+             const std::uint8_t e = static_cast<std::uint8_t>((c + 2) / 3);
+             std::vector<Frame> out{p.Send(201, 20, {{2, {0x01, a, c}}})};
+             for (std::uint8_t i = 0; i < a; ++i)
+                 out.push_back(p.Send(201, 20, {{2, {0x0B, i, 0, 32}}, {6, BlockFloat(k, 172 + 4u * i)}, {10, {32}},
+                                                {11, BlockFloat(k, 200 + 4u * i)}, {15, {0}}, {16, zero4}}));
+             auto three = [&](std::size_t at) {
+                 return Named{{5, {12}}, {6, BlockFloat(k, at)}, {10, {12}}, {11, BlockFloat(k, at + 4)}, {15, {12}},
+                              {16, BlockFloat(k, at + 8)}};
+             };
+             for (std::uint8_t g = 0; g < e; ++g) {
+                 Named n = three(228 + 12u * g);
+                 n.insert(n.begin(), {2, {0x0C, g, 0}});
+                 out.push_back(p.Send(201, 20, n));
+             }
+             for (std::uint8_t i = 0; i < a; ++i)
+                 for (std::uint8_t g = 0; g < e; ++g) {
+                     Named n = three(248 + 20u * i + 12u * g);
+                     n.insert(n.begin(), {2, {0x0D, i, g}});
+                     out.push_back(p.Send(201, 20, n));
+                 }
+             out.push_back(p.Send(201, 20, {{2, {0x08, 0, 0, 0}}, {6, BlockFloat(k, 432)}, {10, {0}},
+                                            {11, BlockFloat(k, 436)}, {15, {0}}, {16, zero4}}));
+             out.push_back(p.Send(202, 5, {{2, {0x00, 0, 0}}}));
+             out.push_back(p.Send(201, 20, {{2, {0x00, static_cast<std::uint8_t>((sec.a & ~0x38) | 0x02),
+                                                 static_cast<std::uint8_t>((sec.b & ~0x0C) | (k[45] & 0x0C))}},
+                                            {5, Bytes(15, 0)}}));
+             for (const std::uint8_t sub : {0xF9, 0xFE, 0xFF}) out.push_back(p.Send(201, 20, {{2, {sub}}, {3, Bytes(17, 0)}}));
+             return out;
+         }},
+        {"user trim", 13005, functions(0x2F, 0x12),
+         [&](const Bytes& k, const Second& sec, Prepared& p) {
+             const std::uint8_t m = k[388];
+             std::vector<Frame> out{p.Send(201, 20, {{2, {0x03, m, 0}}})};
+             for (std::uint8_t i = 0; i < m; ++i)
+                 out.push_back(p.Send(201, 20, {{2, {0x05, i, 0, 12}}, {6, BlockFloat(k, 392 + 4u * i)}, {10, {12}},
+                                                {11, BlockFloat(k, 412 + 4u * i)}, {15, {0}}, {16, zero4}}));
+             out.push_back(p.Send(202, 5, {{2, {0x00, 0, 0}}}));
+             out.push_back(p.Send(201, 20, {{2, {0x00, static_cast<std::uint8_t>((sec.a & ~0x38) | 0x04),
+                                                 static_cast<std::uint8_t>((sec.b & ~0x02) | (k[45] & 0x02))}}}));
+             out.push_back(p.Send(201, 20, {{2, {0xFB, 0, 0}}}));
+             out.push_back(p.Send(201, 20, {{2, {0xFF, 0, 0}}}));
+             return out;
+         }},
+        {"linearisation off", kLinBox, functions(0x2E, 0x10), disable(0xC6)},
+        {"temperature compensation off", 13004, functions(0x2D, 0x10), disable(0xC5)},
+        {"user trim off", 13005, functions(0x2B, 0x10), disable(0xC3)},
+        {"pressure sensor trim, both stages", 13008, pressureTrim(0x63), trimFrames},
+        {"pressure sensor trim, both cleared", 13008, pressureTrim(0x50), trimFrames},
+        {"pressure sensor trim, stage 2 alone", 13008, pressureTrim(0x02), trimFrames},
+        {"multi-parameter", 13010,
+         [](sim::DeviceState& s) {
+             prm::SetParameterIndex(s, 0x1F, 0, 2);
+             prm::SetParameterIndex(s, 0x20, 0, 3);
+             prm::SetParameterIndex(s, 0x21, 0, 0);
+             for (std::uint8_t k = 0; k < 5; ++k) {
+                 prm::SetParameterFloats(s, 0x06, k, 10.0f + k, 20.5f + k);
+                 prm::SetParameterFloats(s, 0x07, k, -1.0f - k, 0.25f * k);
+             }
+         },
+         [&](const Bytes& k, const Second&, Prepared& p) {
+             auto values = [&](std::uint8_t sub, int a, int b, int c) {
+                 auto f = [&](int at) { return at < 0 ? zero4 : BlockFloat(k, static_cast<std::size_t>(at)); };
+                 return p.Send(203, 20, {{2, {sub, 0, 0, 0}}, {6, f(a)}, {10, {0}}, {11, f(b)}, {15, {0}}, {16, f(c)}});
+             };
+             std::vector<Frame> out{p.Send(203, 20, {{2, {0x1F, k[700], 0, 0}}, {6, zero4}, {10, {0}}, {11, zero4},
+                                                     {15, {0}}, {16, zero4}}),
+                                    p.Send(203, 20, {{2, {0x22, k[548], k[549], static_cast<std::uint8_t>(k[551] | k[550]),
+                                                          k[552], k[553], k[555], k[554], k[556], k[557], k[558]}}}),
+                                    values(0x00, 560, 564, -1), values(0x01, 568, 572, -1),
+                                    values(0x02, 576, 580, 584), values(0x03, 588, 592, 596),
+                                    values(0x04, 600, 604, 608), values(0x05, 612, 616, -1),
+                                    values(0x23, 704, 708, -1), values(0x24, 712, 716, -1),
+                                    values(0x25, 720, 724, -1)};
+             auto table = [&](std::uint8_t sub, std::uint8_t countSub, std::size_t countAt, std::size_t x, std::size_t y) {
+                 for (std::uint8_t i = 0; i < std::min<int>(k[countAt], 5); ++i)
+                     out.push_back(p.Send(203, 20, {{2, {sub, i, 0, 0}}, {6, BlockFloat(k, x + 4u * i)}, {10, {0}},
+                                                    {11, BlockFloat(k, y + 4u * i)}, {15, {0}}, {16, zero4}}));
+                 out.push_back(p.Send(203, 20, {{2, {countSub, k[countAt]}}, {4, Bytes(16, 0)}}));
+             };
+             table(0x06, 0x20, 701, 620, 640);
+             table(0x07, 0x21, 702, 660, 680);
+             return out;
+         }},
+        {"basic settings", 13011,
+         [](sim::DeviceState& s) {
+             s.records["alarm"] = {1};
+             s.records["display"] = {3, 5, 0, 0};
+         },
+         [&](const Bytes& k, const Second&, Prepared& p) {
+             return std::vector<Frame>{p.Send(34, 4, {{0, BlockFloat(k, 484)}}), p.Send(47, 1, {{0, {k[472]}}}),
+                                       p.Send(163, 1, {{0, {k[448]}}}), p.Send(165, 4, {{0, {k[450], k[451], 0, 0}}}),
+                                       p.Send(201, 20, {{2, {0x0A, 0, 0, 57}}, {6, BlockFloat(k, 444)}, {10, {0}},
+                                                        {11, zero4}, {15, {0}}, {16, zero4}})};
+         }},
+    };
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    const sim::DeviceState first = sim_.StateOf(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first instrument afresh, at the address the host now talks to.
+        sim_.ModifyState(0, [&](sim::DeviceState& s) {
+            const auto identity = s.identity;
+            s = first;
+            s.identity = identity;
+            c.source(s);
+        });
+        Tick({c.box});
+        const Bytes file = ReadAndSave(Dir() + "/writer.cf7", files);
+        ASSERT_EQ(file.size(), kFileSize);
+        const Bytes block(file.begin() + static_cast<std::ptrdiff_t>(kFileHead),
+                          file.begin() + static_cast<std::ptrdiff_t>(kFileHead + kBlockSize));
+        // Every bit of the bytes the writers read back set, so that each
+        // mask shows in what is written.
+        sim_.ModifyState(0, [](sim::DeviceState& s) {
+            MakeSecondInstrument(s);
+            s.records["config/0"] = {0xFF, 0xF3};
+            prm::SetParameterIndex(s, 0x28, 0, 0xFF);
+        });
+        const sim::DeviceState second = sim_.StateOf(0);
+        const Bytes functionBytes = second.records.at("config/0");
+        Prepared prepared;
+        std::vector<Frame> expected{E(0), Identification()};
+        for (Frame& f : c.frames(block, {functionBytes.at(0), functionBytes.at(1), prm::ParameterIndex(second, 0x28)},
+                                 prepared))
+            expected.push_back(std::move(f));
+        Frames();
+        Press(kWrite);
+        EXPECT_EQ(Frames(), expected);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    }
+}
+
 TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
     uitest::FileDialogRecorder files;
     OpenPage();
@@ -412,6 +712,49 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
         ASSERT_EQ(BoxTexts().size(), 1u) << c.key;
         EXPECT_EQ(BoxTexts()[0].substr(0, 10), Dict(c.key).substr(0, 10)) << c.key;
         EXPECT_TRUE(Frames().empty()) << c.key;
+    }
+}
+
+// A write past the check of the read pictures has every page read its data
+// afresh, however it ends: refused, declined or sent.  A ticked group not
+// read stops it before that.  Entering the page again shows it: the enter
+// reads what it reads on a first entry, or nothing.
+TEST_F(ClonePage, EveryWriteAfterThePicturesCheckHasThePagesReadAfresh) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kRangeBox});
+    Bytes file = ReadAndSave(Dir() + "/afresh.cf7", files);
+    ASSERT_EQ(file.size(), kFileSize);
+    file[43 + 14] = 0x3E;   // another manufacturer
+    Reseal(file, kBlockSize);
+    WriteWhole(Dir() + "/other.cf7", file);
+    Frames();
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool afresh;
+    };
+    const std::vector<Case> cases{
+        {"group not read", [&] { Tick({kRangeBox, kInfoBox}); Press(kWrite); }, false},
+        {"nothing ticked", [&] { Tick({}); Press(kWrite); }, true},
+        {"declined", [&] { Tick({kRangeBox}); Press(kWrite, IDNO); }, true},
+        {"block refused",
+         [&] {
+             files.Answer(Dir() + "/other.cf7");
+             Press(kReadFile);
+             Tick({kRangeBox});
+             Press(kWrite);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        ASSERT_EQ(BoxTexts().size(), 1u) << c.name;
+        EXPECT_TRUE(Frames().empty()) << c.name;
+        pages_.OnMenuItemChosen(korvane::kSelectRoot);
+        Enter();
+        Settle();
+        EXPECT_EQ(ReadFrames(), c.afresh ? enterFrames_ : std::vector<Frame>{}) << c.name;
     }
 }
 
@@ -474,6 +817,41 @@ TEST_F(ClonePage, AGroupFailingMidRunShowsItsCrossAndSendFailedOnce) {
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 19), 3);
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 17), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+}
+
+// A point the instrument refuses in the middle of its table: the point is
+// tried three times, no later frame of the table or of a later group
+// follows, the group shows the cross and the write one failure message.
+TEST_F(ClonePage, ARefusedPointEndsItsTableWithTheCrossAndOneMessage) {
+    constexpr int kLinRead = 13047, kLinWrite = 13055, kDpWrite = 13054, kInfoWrite = 13060;
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kLinBox, kInfoBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/refused.cf7", files).size(), kFileSize);
+    // Sub-command 0x04 (a linearisation point), index 1.
+    sim_.SetFault(0, 201, sim::RequestMatch{{{2, 0x04}, {3, 1}}}, sim::Fault{sim::FaultKind::ResponseCode, 6});
+    Frames();
+    Press(kWrite);
+    auto frame = [](Bytes head, const Bytes& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return Frame{201, Guarded(head)};
+    };
+    auto point = [](float collected, float calibration) {
+        return Cat(Cat(Bytes{12}, FloatBytes(collected)), Cat(Cat(Bytes{12}, FloatBytes(calibration)), Bytes(5, 0)));
+    };
+    const Frame refused = frame({0x04, 1, 0}, point(50.0f, 50.5f));
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), frame({0x02, 3, 0}, Bytes(15, 0)),
+                                            frame({0x04, 0, 0}, point(0.0f, 0.0f)), refused, refused, refused}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+    auto bitmap = [&](int id) {
+        auto* picture = dynamic_cast<CStatic*>(Control(id));
+        return picture != nullptr ? picture->GetBitmap() : HBITMAP{};
+    };
+    // The cross: neither the tick of the group's read nor the blank of a
+    // group not written; the information group was never reached.
+    EXPECT_NE(bitmap(kLinWrite), bitmap(kLinRead));
+    EXPECT_NE(bitmap(kLinWrite), bitmap(kDpWrite));
+    EXPECT_EQ(bitmap(kInfoWrite), bitmap(kDpWrite));
 }
 
 TEST_F(ClonePage, AnImplausibleTableIsRefusedWithoutItsFramesAndOneMessage) {

@@ -95,16 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"p10_row6", ClonePage10, {Reply(202, Values(0x0D, {6}, {kA, kB, kC}))}, 232 + 72, kABC},
         Case{"p10_row7", ClonePage10, {Reply(202, Values(0x0D, {7}, {kA, kB, kC}))}, 232, Bytes(84, 0)},
         Case{"p10_calib_pressures", ClonePage10, {Reply(202, Values(0x0C, {}, {kA, kB, kC}))}, 220, kABC},
-        // A reply whose byte count ends inside the second float keeps only the first.
-        Case{"p10_short_reply", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 11))}, 40 + 8, Le(kA)},
-        Case{"p10_short_reply_second", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 11))}, 100 + 8,
+        // A reply whose byte count ends inside the second float keeps neither.
+        Case{"p10_short_reply", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 12))}, 40 + 8,
              Bytes(4, 0)},
+        Case{"p10_short_reply_second", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 12))}, 100 + 8,
+             Bytes(4, 0)},
+        Case{"p10_whole_reply", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 13))}, 100 + 8, Le(kB)},
         // The write's echo: every field two bytes later.
         Case{"p10_echo_point", ClonePage10, {Reply(201, EchoOf(Values(0x04, {2}, {kA, kB})))}, 100 + 8, Le(kB)},
         Case{"p10_identification", ClonePage10, {Reply(202, {0xFF, 0x03, 0x77, 0x06})}, 16, {0x06, 0, 0x03}},
         Case{"p10_identification_echo", ClonePage10, {Reply(201, EchoOf({0xFF, 0x03, 0x77, 0x06}))}, 16, {0, 0, 0}},
         // Command 128: the information codes, and byte 13 the range unit.
-        Case{"p10_cmd128", ClonePage10, {Reply(15, Bytes(17, 0)), Reply(128, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 45})},
+        Case{"p10_cmd128", ClonePage10, {Reply(15, Bytes(17, 0)), Reply(128, Cat({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 45}, Bytes(8, 0)))},
              338, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 13, 0, 0, 0, 0, 0, 0, 45}},
         Case{"p10_custom_unit", ClonePage10,
              {Reply(239, Cat(Cat(Cat({0, 'a', 'b', 'c', 'd', 'e'}, Float(kA)), {9}), Float(kB)))}, 19,

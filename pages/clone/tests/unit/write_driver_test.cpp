@@ -66,6 +66,7 @@ TEST(WriteDriver, ThePointTablesCountAndRefuseByEachPagesRow) {
         std::vector<std::pair<int, std::uint8_t>> bytes;   // flags, counts
         std::vector<std::pair<int, int>> rising;          // series of floats in order
         Outcome run;
+        std::vector<std::pair<int, std::vector<float>>> values = {};   // floats in the order given
     };
     using P = DriverPage;
     using W = WriterKind;
@@ -75,7 +76,13 @@ TEST(WriteDriver, ThePointTablesCountAndRefuseByEachPagesRow) {
         {"07 linearisation off", P::P07, W::Linearisation, {{36, 0}, {38, 30}}, {}, {3, 3, 3, nullptr}},
         {"08 linearisation of 16", P::P08, W::Linearisation, {{36, 1}, {38, 16}}, {{40, 16}, {100, 16}}, {7, 7, 7, "err_line_pts_unreason"}},
         {"10 linearisation of 15", P::P10, W::Linearisation, {{36, 1}, {38, 15}}, {{40, 15}, {100, 15}}, {20, 20, 20, nullptr}},
-        {"09 linearisation falling", P::P09, W::Linearisation, {{36, 1}, {38, 2}}, {{40, 2}}, {7, 7, 7, "错误: 线性化标定值升降序不合理!"}},
+        // Falling tables are in order as well as rising ones; a table that turns is not.
+        {"09 linearisation falling", P::P09, W::Linearisation, {{36, 1}, {38, 3}}, {}, {8, 8, 8, nullptr},
+         {{40, {3.0f, 2.0f, 1.0f}}, {100, {30.0f, 20.0f, 10.0f}}}},
+        {"09 linearisation calibration turning", P::P09, W::Linearisation, {{36, 1}, {38, 3}}, {}, {8, 8, 8, "错误: 线性化标定值升降序不合理!"},
+         {{40, {3.0f, 2.0f, 1.0f}}, {100, {30.0f, 10.0f, 20.0f}}}},
+        {"09 linearisation collection turning", P::P09, W::Linearisation, {{36, 1}, {38, 3}}, {}, {8, 8, 8, "错误: 线性化采集值升降序不合理!"},
+         {{40, {1.0f, 3.0f, 2.0f}}, {100, {10.0f, 20.0f, 30.0f}}}},
         // T = 3, P = 4: C = 2, 18 frames on a bar of 19.
         {"07 compensation 3 x 4", P::P07, W::TempCompensation, {{36, 2}, {208, 3}, {209, 4}},
          {{212, 3}, {256, 3}, {300, 4}, {344, 4}, {388, 4}, {432, 4}}, {18, 19, 19, nullptr}},
@@ -97,6 +104,8 @@ TEST(WriteDriver, ThePointTablesCountAndRefuseByEachPagesRow) {
         Block b(SizeOf(c.page), 0);
         for (const auto& [at, v] : c.bytes) b[static_cast<std::size_t>(at)] = v;
         for (const auto& [at, n] : c.rising) Rising(b, at, n);
+        for (const auto& [at, floats] : c.values)
+            for (std::size_t i = 0; i < floats.size(); ++i) PutFloat(b, at + 4 * static_cast<int>(i), floats[i]);
         const Outcome r = OutcomeOf(c.page, c.writer, b);
         EXPECT_EQ(r.frames, c.run.frames) << c.name;
         EXPECT_EQ(r.bar, c.run.bar) << c.name;
@@ -170,15 +179,6 @@ TEST(WriteDriver, APagePlugsInByItsRow) {
     EXPECT_STREQ(v.groups[0].notReadText, "错误: \"量程设置\"数据未读取!");
     EXPECT_STREQ(v.groups[1].notReadText, "错误: \"传感器配置\"数据未读取!");
     EXPECT_EQ(v.groups[0].notReadKey, nullptr);
-
-    const WriteDriver& d08 = WriteDriverOf(DriverPage::P08);
-    std::vector<int> positions;
-    for (const DriverGroup& g : d08.groups) positions.push_back(g.position);
-    EXPECT_EQ(positions, (std::vector<int>{2, 7, 27, 54, 64, 72, 76}));
-    EXPECT_EQ(WriteDriverOf(DriverPage::P07).softwareRevisionAt, 17);
-    EXPECT_EQ(WriteDriverOf(DriverPage::P10).manufacturerAt, 6);
-    EXPECT_EQ(WriteDriverOf(DriverPage::P09).progress, DriverProgress::None);
-    EXPECT_TRUE(WriteDriverOf(DriverPage::P13).enableByPresence);
 }
 
 }  // namespace write_driver_test

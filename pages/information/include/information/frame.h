@@ -11,6 +11,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/value_format.h"
 #include "information/code_tables.h"
 #include "platform/text_key.h"
 
@@ -192,6 +193,9 @@ struct Variant {
     const char* ownFontFace = nullptr;
     int ownFontHeight = 0;
     std::map<int, int> textLimits;
+    // How the page's edits show numbers with automatic decimals (the
+    // framework's rounded form unless the page has its own).
+    page::FloatFormat numberForm{};
     std::vector<int> pageControls;      // shown by a good enter, hidden by a failed one
     std::vector<int> editable;          // enabled unless write-protected
     std::vector<int> enterEdits;        // Enter in one of them writes

@@ -11,6 +11,7 @@
 #include "common/page_dlg.h"
 #include "common/page_module.h"
 #include "information/frame.h"
+#include "platform/text_key.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi.h"
 
@@ -48,6 +49,9 @@ struct PageSpec {
     // texts, messages and captions by key).
     std::map<std::string, std::string> builtInTexts;
     std::vector<int> labelControls;  // drawn on the page background
+    // The enter-failure note when the instrument answered and refused (a
+    // format of the response code's text); the note's own text otherwise.
+    const char* enterRefusedText = TEXT_KEY("enter_refused");
     CursorResource cursor = kIBeamCursor;
 };
 
@@ -84,6 +88,7 @@ private:
     page::JobStart StartJob(int taskId);
     void ShowValues();
     void ShowPageControls(bool show);
+    void ShowEnterFailureNote();
     void ApplyEditing(bool allowed);
     void FocusOn(int id);
     void SetFrameButtons(bool enabled);
@@ -95,6 +100,7 @@ private:
     bool showPending_ = false;     // UI thread only
     ControlSnapshot jobControls_;  // written before a job starts, read by its worker
     std::atomic<bool> editingAllowed_{false};
+    std::atomic<int> enterError_{0};   // the link error that ended the last enter read
 };
 
 // One static object a plug-in: `const information::InformationPage page{Spec()};`

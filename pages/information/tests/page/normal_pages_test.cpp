@@ -82,6 +82,21 @@ TEST_F(NormalPageTest, SettingsPageWritesRangeDampingAndTransferFunction) {
     EXPECT_EQ(Text(kRangeUnit), "bar");
 }
 
+// The page's own automatic form: the value itself is compared and
+// formatted, so zero keeps six decimals and -10 falls in the band of -10.
+TEST_F(NormalPageTest, SettingsPageShowsNumbersInItsOwnAutomaticForm) {
+    OpenAndEnter(kSettings, kTitle, kTag);
+    EXPECT_EQ(Text(kLower), "0.000000");
+    EXPECT_EQ(Text(kUpper), "100.0000");
+    sim_.ModifyState(0, [](sim::DeviceState& s) {
+        const std::uint8_t minusTen[] = {0xC1, 0x20, 0x00, 0x00};
+        std::copy(std::begin(minusTen), std::end(minusTen), s.records["pv"].begin() + 7);
+    });
+    ClickAndSettle(kRead);
+    EXPECT_EQ(Text(kLower), "-10.00000");
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(NormalPageTest, SettingsPageRefusesBadInputBeforeAnyFrame) {
     OpenAndEnter(kSettings, kTitle, kTag);
     struct Case {
@@ -140,6 +155,43 @@ TEST_F(NormalPageTest, AFailedCommandIsNamedInItsBox) {
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{17}));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].text.find("17"), std::string::npos) << Boxes()[0].text;
+}
+
+// The enter-failure note says what happened: an instrument that answered
+// with a response code is named by the code's text, a silent line asks for
+// the connection to be checked.
+TEST_F(NormalPageTest, TheEnterFailureNoteTellsARefusalFromAFailedLine) {
+    constexpr int kNote = 24026, kReEnter = 24025;
+    titleId_ = kTitle;
+    Open(kSettings);
+    struct Step {
+        sim::Fault fault;
+        const char* note;
+    };
+    const Step steps[] = {
+        {{sim::FaultKind::ResponseCode, 6}, "仪表拒绝了读取：设备专用命令错误。排除原因后请点击“重新读取”。"},
+        {{sim::FaultKind::NoAnswer}, "读取仪表数据失败，请检查连接后点击“重新读取”。"},
+        {{sim::FaultKind::ResponseCode, 7}, "仪表拒绝了读取：设备处于写保护状态。排除原因后请点击“重新读取”。"},
+    };
+    bool first = true;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.note);
+        sim_.ClearFaults();
+        sim_.SetFault(0, 12, s.fault);
+        ClearBoxes();
+        if (first) Enter();
+        else ClickAndSettle(kReEnter);
+        first = false;
+        ASSERT_TRUE(
+            WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kNote)) && Boxes().size() == 1; }));
+        Settle();
+        EXPECT_EQ(Text(kNote), s.note);
+        EXPECT_FALSE(uitest::IsShown(Control(kTag)));
+    }
+    sim_.ClearFaults();
+    ClickAndSettle(kReEnter);
+    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kTag)) && Text(kTag) == "GENERIC"; }));
+    EXPECT_FALSE(uitest::IsShown(Control(kNote)));
 }
 
 TEST_F(NormalPageTest, InformationPageShowsTheIdentityAndReadsOnlyWhenAsked) {

@@ -411,6 +411,44 @@ TEST_F(CollectOnThePage, CancelLeavesTheRowAndASilentInstrumentShowsTheError) {
     EXPECT_EQ(Text(Row(0).collected), "");
 }
 
+// A reading cut short (the first slot incomplete, or the last byte of the
+// fourth missing) is no reading: the value is cleared, the error line
+// shown and OK disabled until a whole reply comes again.
+TEST_F(CollectOnThePage, AReplyCutShortIsNoReading) {
+    PrepareRow();
+    std::vector<std::string> cutValues, wholeValues;
+    std::vector<bool> cutOk, cutError, wholeOk;
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
+            CWnd* ok = uitest::FindControl(dialog, 19042);
+            CWnd* error = uitest::FindControl(dialog, 19088);
+            d.Until([&] { return uitest::IsEnabled(ok); });
+            for (const int dataBytes : {5, 23}) {
+                sim_.SetFault(0, 33, sim::ShortDataFault(dataBytes), sim::kAlways);
+                d.Until([&] { return uitest::IsShown(error); });
+                cutValues.push_back(uitest::ReadText(uitest::FindControl(dialog, 19090)));
+                cutOk.push_back(uitest::IsEnabled(ok));
+                cutError.push_back(uitest::IsShown(error));
+                sim_.SetFault(0, 33, sim::ShortDataFault(24), sim::kAlways);
+                d.Until([&] { return uitest::IsEnabled(ok); });
+                wholeValues.push_back(uitest::ReadText(uitest::FindControl(dialog, 19090)));
+                wholeOk.push_back(uitest::IsEnabled(ok) && !uitest::IsShown(error));
+            }
+            uitest::Click(uitest::FindControl(dialog, 19043));
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    sim_.ClearFaults();
+    EXPECT_EQ(cutValues, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(cutOk, (std::vector<bool>{false, false}));
+    EXPECT_EQ(cutError, (std::vector<bool>{true, true}));
+    EXPECT_EQ(wholeValues, (std::vector<std::string>{"50.200", "50.200"}));
+    EXPECT_EQ(wholeOk, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Text(Row(0).collected), "");
+}
+
 TEST_F(CollectOnThePage, OkDuringAPollWaitsForItWithoutBlocking) {
     PrepareRow();
     const std::size_t before = Polls();

@@ -306,18 +306,28 @@ TEST_F(LineTrim09Test, WriteProtectionGatesReadButLeavesRangeAndSpreadingOpen) {
     EXPECT_EQ(Boxes()[0].text, "错误: 请先选择校准点数!");
 }
 
-// The write-protect gate takes the code as its item holds it: a command-15
-// reply without the code leaves it unread, and neither the gate nor a
-// second enter asks again for it alone.
-TEST_F(LineTrim09Test, TheWriteProtectGateSendsNothingOfItsOwn) {
-    OpenAndEnter([](sim::Simulator& s) {
+// A command-15 reply that stops before the write-protect code is no
+// answer the gate can go by: the enter fails there as on a failed command,
+// and enters once the whole reply comes.
+TEST_F(LineTrim09Test, ARangeReplyWithoutTheWriteProtectCodeFailsTheEnter) {
+    Open(kPage09, [](sim::Simulator& s) {
         SetInputKind(s, 0);
-        s.ModifyState(0, [](sim::DeviceState& st) { st.records["pv"].resize(15); });
+        s.SetFault(0, 15, sim::ShortDataFault(15), sim::kAlways);
     });
-    EXPECT_EQ(enterFrames_, kEnterFrames);
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButtonFixed)); }));
+    Settle();
+    EXPECT_EQ(ReadFrames(), (std::vector<Frame>{kLimits, kRange}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, kSendFailed);
+    EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
+    EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
+
+    sim_.ClearFaults();
+    Press(kReEnterButtonFixed);
+    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    EXPECT_FALSE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
     for (const int id : {kPointCountCombo, kReadButton, kWriteButton, kEqualDistributeButton}) EXPECT_TRUE(Enabled(id)) << id;
-    ReEnter();
-    EXPECT_TRUE(ReadFrames().empty());
 }
 
 // A failed command of the read or the write still steps the progress

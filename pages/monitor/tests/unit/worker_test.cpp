@@ -323,12 +323,18 @@ TEST(MonitorFields, ChosenVariablesShowTheirRowsDecimalsAndUnits) {
 TEST(MonitorDecoders, Command33KeepsOnlyTheVariantsCodes) {
     MonitorData d;
     Prepare(*Page10().variant, d);
-    d.DecodeReply(LongReply(33, Concat({{18, 92}, FloatBytes(998), {19, 12}, FloatBytes(350)})), 33);
+    const Bytes reply = Concat({{18, 92}, FloatBytes(998), {19, 12}, FloatBytes(350), {25, 1}, FloatBytes(2),
+                                {20, 32}, FloatBytes(21)});
+    EXPECT_TRUE(d.DecodeReply(LongReply(33, reply), 33));
     EXPECT_TRUE(d.VariableValue[18].IsNotRead());
     EXPECT_EQ(d.VariableValue[19].GetFloat(), 350.0f);
-    // A short reply fills only whole slots.
-    d.DecodeReply(LongReply(33, {20, 32, 0x41}), 33);
-    EXPECT_TRUE(d.VariableValue[20].IsNotRead());
+    EXPECT_EQ(d.VariableValue[20].GetFloat(), 21.0f);
+    // The page asks for four slots: a reply without all four fills none.
+    MonitorData cut;
+    Prepare(*Page10().variant, cut);
+    EXPECT_FALSE(cut.DecodeReply(LongReply(33, Bytes(reply.begin(), reply.end() - 1)), 33));
+    EXPECT_TRUE(cut.VariableValue[19].IsNotRead());
+    EXPECT_TRUE(cut.VariableValue[20].IsNotRead());
 }
 
 TEST(MonitorDecoders, AnotherPagesReplyUpdatesFlagsSensorTypeAndRangeUnit) {

@@ -63,12 +63,12 @@ TEST(ParameterRecord, ShortRowOutOfRangeAndNibbles) {
     const auto decode204 = [&](const Bytes& d) {
         Bytes frame{0x86, 0, 0, 0, 0, 0, kParameterRead, std::uint8_t(d.size() + 2), 0, 0};
         frame.insert(frame.end(), d.begin(), d.end());
-        data.DecodeReply(frame, kParameterRead);
+        return data.DecodeReply(frame, kParameterRead);
     };
-    // A reply cut inside float B stores float A only.
+    // A reply cut inside float B stores neither float.
     Bytes rec = Record(1, 0, 600.0f, 80.0f);
-    decode204(Bytes(rec.begin() + 2, rec.begin() + 12));
-    EXPECT_TRUE(data.Values[ValueEditIndex(19071)].IsValid());
+    EXPECT_FALSE(decode204(Bytes(rec.begin() + 2, rec.begin() + 12)));
+    EXPECT_TRUE(data.Values[ValueEditIndex(19071)].IsNotRead());
     EXPECT_TRUE(data.Values[ValueEditIndex(19072)].IsNotRead());
     // Row 5 of a five-row table changes nothing.
     rec = Record(6, 5, 1.0f, 2.0f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace printinfo::tpl {
@@ -19,6 +20,18 @@ constexpr int kTabs = 9209;
 constexpr int kHostRule = 9152;
 constexpr int kHostLine = 9163;
 constexpr int kFirstHelpText = 9166;
+// The user guide under the tabs (dialog units): where text k stands across,
+// how wide it is, and whether it is the left one of a row of the two-column
+// class table (texts 20 to 29), whose right one shares its line.
+constexpr int kHelpTop = 655;
+struct HelpPlace {
+    int x, cx;
+    bool leftOfPair;
+};
+constexpr HelpPlace HelpPlaceOf(std::size_t k) {
+    if (k >= 20 && k < 30) return k % 2 == 0 ? HelpPlace{19, 62, true} : HelpPlace{85, 120, false};
+    return {9, 553, false};
+}
 
 // Record fields of both forms.
 constexpr int kRecordNumber = 1001;

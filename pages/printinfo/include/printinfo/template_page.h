@@ -139,6 +139,7 @@ protected:
 private:
     void InitTabs();
     void ShowTab(int tab);
+    void LayOutHelpTexts();
 
     PrintInfoData& data_;
     CTabCtrl tabs_;

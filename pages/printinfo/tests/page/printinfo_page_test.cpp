@@ -311,6 +311,8 @@ TEST_F(PrintInfoPage, RefusedCollectsSendNothingAndAFailedOneKeepsItsConversion)
     EXPECT_EQ(Cell(kColUpMa, 1), "");
 }
 
+// A collect while the enter read holds the line says why nothing happens;
+// a second read is ignored.
 TEST_F(PrintInfoPage, ACollectOrReadWhileTheEnterReadRunsIsRefused) {
     Open(PageOf(), [](sim::Simulator& s) { s.SetFault(0, 15, sim::Fault{sim::FaultKind::NoAnswer}); });
     Enter();
@@ -327,9 +329,12 @@ TEST_F(PrintInfoPage, ACollectOrReadWhileTheEnterReadRunsIsRefused) {
     EXPECT_TRUE(std::find(sent.begin(), sent.end(), 1) == sent.end());
     EXPECT_TRUE(std::find(sent.begin(), sent.end(), 2) == sent.end());
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 12), 1);
-    // Only the failed enter's box.
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("send_failed"));
+    // The collect's refusal, then the failed enter's box.
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("note_program_is_runing"));
+    EXPECT_EQ(Boxes()[0].caption, korvane::HostDictionary().Lookup("note"));
+    EXPECT_EQ(Boxes()[0].type & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_EQ(Boxes()[1].text, korvane::HostDictionary().Lookup("send_failed"));
 }
 
 TEST_F(PrintInfoPage, PrintChecksThePointsThenOpensPreviewsThatPrint) {

@@ -237,6 +237,31 @@ TEST_F(TemplatePage, GeneralFormCollectsPressureOrCurrent) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取当前电流值失败!", "错误: 错误: 读取当前压力失败!"}));
 }
 
+// A loaded file may leave the type without a selection while the rows stay
+// open: a collect then reads the current, as a current verification does.
+TEST_F(TemplatePage, ACollectWithoutAChosenTypeReadsTheCurrent) {
+    Open(PageOf());
+    EnterPage();
+    Choose(true, kTypeList, "压力值");
+    Choose(true, kGroupsList, "2");
+    Choose(true, kPointsList, "5");
+    WriteText("no_type.tpl", "[COMBO]\r\n1154=2\r\n1159=5\r\n1160=-1\r\n");
+    {
+        uitest::FileDialogRecorder files;
+        files.Answer(Dir() + "/no_type.tpl");
+        Click(true, kLoadInterface);
+    }
+    ASSERT_EQ(FormText(true, kTypeList), "");
+    ASSERT_TRUE(FormEnabled(true, GeneralButton(0, 0, 0)));
+    SetProcess(42.5f, 10.8f);
+    Frames();
+    ClearBoxes();
+    Click(true, GeneralButton(0, 0, 0));
+    EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{2}));
+    EXPECT_EQ(FormText(true, 1039), "10.800000");
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(TemplatePage, FormOneCollectsPressureAndCurrentTogether) {
     Open(PageOf());
     EnterPage();

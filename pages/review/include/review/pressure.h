@@ -38,17 +38,16 @@ struct TableSizes {
 // How the page of a deliverable differs.
 struct PageForm {
     const char* pageId;
+    const char* pageIdCaption;   // the caption of the page-id box
     TableSizes sizes;
     bool revisionRows;           // 21047/21049
     bool unitRecordRow;          // command 239 after the four tables
-    bool finalAssemblyRow;       // command 16
     bool degFUnit;               // the unit table's entry 33 "degF" (28 entries, else 27)
     bool decimalRevisions;       // 21005..21007 as "%d", else "0x%02X"
     bool dashedIdentification;   // "%04X-%04X-%02X-%02X-%02X-%06X"
     bool fixedUnknownName;       // "未知设备" in place of the text of "unknown"
     bool sixCharUnitRecord;      // 238/239 with a six-character text, else five characters and a code
     bool keeps244;               // three flag bytes of command 244
-    int progressTotal;
     int handshakeStepAboveMs;
 };
 const PageForm& Form(Page page);

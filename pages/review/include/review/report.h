@@ -1,15 +1,17 @@
 // The review report (*.inf): task 26 of every review page.  The writer asks
-// for a file name, opens the file anew, makes the family's pre-reads, sets
-// the progress total, writes the head and then the family's sections in
-// order, stopping at the first that does not go through.  A section is a
-// list of lines, each a dictionary text or a fixed text, written as it
-// stands or used as a format with its values, and the requests that fetch
-// those values.
+// for a file name, opens a file beside it, makes the family's pre-reads
+// (the host busy from the first), sets the progress total, writes the head
+// and then the family's sections in order, stopping at the first that does
+// not go through.  A section is a list of lines, each a dictionary text or
+// a fixed text, written as it stands or used as a format with its values,
+// and the requests that fetch those values.
 //
-// The file is GBK with CR LF line ends and no byte-order mark.  What was
-// written stays when a request fails; the failure is then told once, after
-// the file is closed.  A report whose page is closing stops at its next
-// request without a message.
+// The file is GBK with CR LF line ends and no byte-order mark.  Only a
+// report written to its end replaces the chosen file; one that a request
+// ends early, or that the disk refuses, leaves the old file as it was and
+// is told once, after the host is idle again.  A request that a section
+// passes over (a point left out) tells nothing.  A report whose page is
+// closing stops at its next request without a message.
 #pragma once
 
 #include "review/review.h"
@@ -113,8 +115,8 @@ struct ReportFamily {
 // "%04X%04X%02X%06X": manufacturer, device type, the family's byte, device id.
 std::string DefaultReportName(const page::CDeviceData& data, int nameByte);
 
-// The whole report.  Returns 1 when it was written to its end, 0 when it
-// was cancelled, refused or cut short.
+// The whole report.  Returns 1 when it was written to its end and replaced
+// the chosen file, 0 when it was cancelled, refused or cut short.
 int SaveReport(const ReportFamily& family, FailureDisplay failure, page::CDeviceData& data, page::HostLink& link,
                const ReportHooks& hooks);
 

@@ -32,6 +32,9 @@ enum ControlId : int {
     kLabelEmbeddedRevision = 21046, kValueEmbeddedRevision = 21047,
     kLabelSoftwareRevision = 21048, kValueSoftwareRevision = 21049,
     kReEnter = 3015, kEnterFailedNote = 3016,
+    // The same pair as ReviewPage06 numbers it, and as ReviewPage07 and 08 do.
+    kReEnter06 = 15027, kEnterFailedNote06 = 15028,
+    kReEnter07 = 4008, kEnterFailedNote07 = 4009,
     kReadDevice = 21000,
 };
 // A label's value control: 20 below it (21023 -> 21003), 21046 -> 21047.
@@ -81,6 +84,9 @@ struct FrameLayout {
     int ruleMiddleX = 304;
     int saveX = 331, saveY = 44;
     int noteX = 0, noteWidth = 342, noteHeight = 18;
+    // The entry-failure note and its re-enter button (the second pressure
+    // layouts number them on their own).
+    int noteId = kEnterFailedNote, reEnterId = kReEnter;
 };
 
 // A label whose dictionary key or template text differs from the frame's
@@ -106,7 +112,6 @@ struct Deliverable {
     const char* pageIdCaption = "提示";
     FrameLayout layout;
     FailureDisplay failure = FailureDisplay::DictionaryBox;
-    int progressTotal = 12;
     int handshakeStepAboveMs = 50;
     // Families whose instruments are not asked the genuineness question
     // before the rows.
@@ -132,7 +137,9 @@ struct Deliverable {
 
 // The enter job (mode 1: only rows with an unread gate item; 2: every row):
 // busy, progress, the genuineness handshake, the rows; a failure ends the
-// job and is told through `showFailure` once the host is idle again.
+// job and is told through `showFailure` once the host is idle again.  The
+// progress range counts every step the read can take: the handshake's own
+// and one a row the mode may send.
 // Returns 1 when every row was answered, else 0.
 int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink& link, int mode,
                    const std::function<void(FailureDisplay)>& showFailure);

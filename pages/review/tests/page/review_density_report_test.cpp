@@ -1,8 +1,9 @@
 // The density meter's review report through the real page host against the
 // simulated density meter: the file against the expected one (Chinese
 // lines under an English program), the requests for an instrument with no
-// calibration, a request failing with only the report's own final box, a
-// path that cannot be opened; the fixed-width numbers.
+// calibration, the medium lines at the end of their table, a request
+// failing with only the report's own final box (the old file kept), a path
+// that cannot be opened; the fixed-width numbers.
 #include "review_report_fixture.h"
 
 #include "review/density.h"
@@ -87,15 +88,36 @@ TEST_F(DensityReport, NothingCalibratedReadsTheBasicsAndTheConcentrationTrims) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(DensityReport, AFailedRequestKeepsWhatWasWrittenAndShowsOnlyTheReportsBox) {
+TEST_F(DensityReport, TheLastMediumHasItsLineAndACodePastItNone) {
+    OpenAndEnter(0x00, "CN");
+    // What the file holds between the measurement type and the frequency
+    // output, for the medium code the instrument holds.
+    const auto mediumLines = [this](std::uint8_t code) {
+        sim_.ModifyState(0, [code](sim::DeviceState& s) { s.records["config/56"] = {code}; });
+        const std::string written = ReadBytes(Save("medium_" + std::to_string(code) + ".inf"));
+        const std::string from = Utf8ToGbk("测量类型: 密度浓度\r\n");
+        const std::size_t begin = written.find(from), end = written.find(Utf8ToGbk("频率输出下限"));
+        if (begin == std::string::npos || end == std::string::npos || end < begin) return std::string("(not found)");
+        return written.substr(begin + from.size(), end - begin - from.size());
+    };
+    EXPECT_EQ(mediumLines(18), Utf8ToGbk("测量单元: 乙二醇\r\n"));
+    EXPECT_EQ(mediumLines(19), "");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DensityReport, AFailedRequestLeavesTheOldFileAndShowsOnlyTheReportsBox) {
     OpenAndEnter(0x00);
     sim_.SetFault(0, 162, sim::Fault{sim::FaultKind::NoAnswer});
-    const std::string written = ReadBytes(Save("cut_short.inf"));
-    EXPECT_NE(written.find(Utf8ToGbk("浓度小数点: 1\r\n\r\n")), std::string::npos) << "the section ends with its blank line";
-    EXPECT_EQ(written.find(Utf8ToGbk("报警电流输出")), std::string::npos);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 读取变送器数据失败!");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    fs::create_directories(dir_);
+    const std::string path = dir_ + "/cut_short.inf";
+    std::ofstream(path, std::ios::binary) << "an older report";
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    ClickAndSettle(kSaveToPc);
+    EXPECT_EQ(ReadBytes(path), "an older report");
+    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the report's own box";
+    EXPECT_EQ(Boxes()[1].text, "错误: 读取变送器数据失败!");
+    EXPECT_EQ(Boxes()[1].caption, "错误");
 }
 
 TEST_F(DensityReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {

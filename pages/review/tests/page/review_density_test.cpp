@@ -101,9 +101,7 @@ TEST_P(DensityFailingRow, StopsThereShowsTheDictionaryBoxAndResumesOnReEnter) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    std::vector<Frame> sent = Frames();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
-    EXPECT_EQ(sent, std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
+    EXPECT_EQ(AllSentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");

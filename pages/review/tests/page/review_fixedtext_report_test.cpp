@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -269,52 +271,83 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- failures -------------------------------------------------------------------------
 
-// The alarm current's request unanswered: the file keeps the lines before
-// it, and the failure is told once with the page's own box.
+// The alarm current's request unanswered: the report ends there, the old
+// file stays, and the failure is told once with the page's own box.
 struct CutCase {
     const char* plugin;
     std::function<void(sim::DeviceState&)> prepare;
-    const char* last;   // the file's end
+    std::vector<Frame> sent;   // the requests up to the unanswered one
     const char* box;
     const char* caption;
 };
 
 class TextReportCut : public TextReports, public testing::WithParamInterface<CutCase> {};
 
-TEST_P(TextReportCut, AFailedRequestKeepsWhatWasWrittenAndShowsThePagesBox) {
+TEST_P(TextReportCut, AFailedRequestLeavesTheOldFileAndShowsThePagesBox) {
     const CutCase& c = GetParam();
     OpenAndEnter(ReportSetup(c.plugin, "EN"), c.prepare);
     sim_.SetFault(0, 162, sim::Fault{sim::FaultKind::NoAnswer});
-    const std::string written = ReadBytes(Save(std::string("cut_short_") + c.plugin + ".inf"));
-    const std::string last = Utf8ToGbk(c.last);
-    ASSERT_GE(written.size(), last.size());
-    EXPECT_EQ(written.substr(written.size() - last.size()), last) << "the file ends before the alarm line";
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, c.box);
-    EXPECT_EQ(Boxes()[0].caption, c.caption);
+    const std::string path = dir_ + "/cut_short_" + c.plugin + ".inf";
+    const std::string old = "an older report\r\n";
+    std::filesystem::create_directories(dir_);
+    std::ofstream(path, std::ios::binary) << old;
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    ClickAndSettle(kSaveToPc);
+    EXPECT_EQ(SentFrames(), c.sent);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
+    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(Boxes()[1].text, c.box);
+    EXPECT_EQ(Boxes()[1].caption, c.caption);
+}
+
+std::vector<Frame> UpTo162(std::vector<Frame> requests) {
+    requests.erase(std::find(requests.begin(), requests.end(), Frame{162, {}}) + 1, requests.end());
+    return requests;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Deliverables, TextReportCut,
-    testing::Values(CutCase{"ReviewPage10", Level(), "Display line 2 decimals: 2\r\n",
+    testing::Values(CutCase{"ReviewPage10", Level(), UpTo162(FixedRequests10()),
                             "Communication failed. The operation was not completed.", "Error"},
-                    CutCase{"ReviewPage11", Pressure(), "用户单位系数: 1.000000\r\n", "错误: 命令发送失败!", "错误"}),
+                    CutCase{"ReviewPage11", Pressure(), UpTo162(FixedRequests11()), "错误: 命令发送失败!", "错误"}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.plugin); });
 
-TEST_F(TextReports, Page14TemperatureHighPointFailingWritesItsLinesThenEnds) {
+TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
     OpenAndEnter(ReportSetup("ReviewPage14", "EN"), Vortex(0x04, 3));
     sim_.SetObserver([this](const sim::RecordedRequest& r) {
         if (r.frame.command == 202 && r.frame.data.size() > 2 && r.frame.data[2] == 28)
             sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::ResponseCode, 2}, 1);
     });
-    const std::string written = ReadBytes(Save("cut_short_14.inf"));
+    const std::string path = Save("cut_short_14.inf");
     sim_.SetObserver(nullptr);
     EXPECT_EQ(Frames(), Requests14()) << "no user calibration request after it";
-    const std::string last = Utf8ToGbk("温度采集方式: 手动输入.\r\n100.0200 | 100.0000\r\n0.000 | 0.000\r\n");
-    ASSERT_GE(written.size(), last.size());
-    EXPECT_EQ(written.substr(written.size() - last.size()), last) << "the high point as the page holds it";
+    EXPECT_TRUE(NoReportAt(path)) << "a report cut short is no report";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败!");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+}
+
+TEST_F(TextReports, Page14AtmosphereRefusedPrintsDashesAndTheReportGoesToItsEnd) {
+    OpenAndEnter(ReportSetup("ReviewPage14", "CN"), Vortex(0x04, 3));
+    // The request after the small-pressure cut-off's (table 33) is refused.
+    sim_.SetObserver([this](const sim::RecordedRequest& r) {
+        if (r.frame.command == 202 && r.frame.data.size() > 2 && r.frame.data[2] == 33)
+            sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::ResponseCode, 2}, 1);
+    });
+    const std::string path = Save("atmosphere_refused_14.inf");
+    sim_.SetObserver(nullptr);
+    EXPECT_EQ(Frames(), Cat(Requests14(), Indexed(5, 3)));
+    const std::string written = ReadBytes(path);
+    EXPECT_NE(written.find(Utf8ToGbk("压力采集方式: 手动输入.\r\n大气压力: -- kPa.\r\n小压力切除: 2.500000.\r\n")),
+              std::string::npos)
+        << written;
+    const std::string tail = Utf8ToGbk("频率值,   修正系数\r\n1.000000 | 100.0000\r\n1.010000 | 200.0000\r\n"
+                                       "1.020000 | 300.0000\r\n");
+    ASSERT_GE(written.size(), tail.size());
+    EXPECT_EQ(written.substr(written.size() - tail.size()), tail) << "the last sections kept";
+    EXPECT_TRUE(Boxes().empty()) << "a read passed over tells nothing";
 }
 
 TEST_F(TextReports, Page14UserPointFailingIsLeftOut) {

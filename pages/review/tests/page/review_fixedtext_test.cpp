@@ -9,6 +9,7 @@
 
 #include "review/fixedtext.h"
 #include "review/review.h"
+#include "sim/information_records.h"
 
 #include "pagehost/host_shell.h"
 
@@ -48,8 +49,9 @@ std::vector<Frame> Rows11(bool customUnit) {
     return rows;
 }
 
+// ReviewPage14's: the final assembly number it shows too.
 std::vector<Frame> Rows14() {
-    std::vector<Frame> rows{{12, {}}, {13, {}}, {14, {}}, {15, {}}};
+    std::vector<Frame> rows{{12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}}};
     for (const std::uint8_t t : {0, 3, 0xFF}) rows.push_back({202, Guarded({t, 0, 0})});
     return rows;
 }
@@ -66,6 +68,13 @@ protected:
         Settle();
     }
     std::vector<Frame> Sent() { return basicset_test::WithoutHandshake(Frames()); }
+    // The last progress range the frame was told since the shell's Clear.
+    int ProgressRange() {
+        int range = -1;
+        for (const auto& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        return range;
+    }
 };
 
 TEST_F(FixedTextReview, Page11ReadsTheCustomUnitOnEnterOnlyAndTheButtonReadsEverythingElse) {
@@ -73,14 +82,17 @@ TEST_F(FixedTextReview, Page11ReadsTheCustomUnitOnEnterOnlyAndTheButtonReadsEver
     shell_.Clear();
     EnterPage();
     EXPECT_EQ(Sent(), Rows11(true)) << "fresh, after the genuineness question";
+    EXPECT_EQ(ProgressRange(), 12) << "the handshake's step and one a row";
     EXPECT_TRUE(Boxes().empty());
 
     EnterAgain("ReviewPage11");
     EXPECT_TRUE(Sent().empty()) << "re-entry: every row is read";
 
+    shell_.Clear();
     ASSERT_TRUE(uitest::Click(Control(kReadDevice)));
     Settle();
     EXPECT_EQ(Sent(), Rows11(false)) << "the full read: every row but the custom unit";
+    EXPECT_EQ(ProgressRange(), 11) << "no step for the custom unit it never reads";
     EXPECT_TRUE(uitest::IsShown(Control(kValueZeroTrim)));
 }
 
@@ -142,7 +154,8 @@ TEST_F(FixedTextReview, Page14ReadsWithoutAQuestionAndFailsWithoutABox) {
     Open(Setup14());
     shell_.Clear();
     EnterPage();
-    EXPECT_EQ(Frames(), Rows14()) << "no genuineness question, no command 16";
+    EXPECT_EQ(Frames(), Rows14()) << "no genuineness question";
+    EXPECT_EQ(ProgressRange(), 9) << "one step a row, the identity's too";
     EnterAgain("ReviewPage14");
     EXPECT_TRUE(Frames().empty());
 
@@ -163,6 +176,7 @@ TEST_P(Page14Display, ShowsFlowUnitsAndFixedTexts) {
         s.ModifyState(0, [&c](sim::DeviceState& state) {
             state.records["pv"][2] = c.rangeUnit;
             state.records["config/0"][0] = c.trimStates;
+            state.records[std::string(sim::info::kFinalAssemblyRecord)] = {0x01, 0xE2, 0x40};
         });
     });
     EnterPage();
@@ -175,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{kValueWriteProtect, "关闭"}, {kValuePvRange, "0.000 ~ 120.000 l/h"}, {kValueUserTrim, "0点用户校准."},
                                  {21018, "0x01"}, {21021, "0x00"}, {kValueDeviceName, "未知设备"},
                                  {21038, "嵌入式软件版本号:"}, {21041, "传感器版本号:"},
-                                 {21040, "用户校准:"}}},
+                                 {21040, "用户校准:"}, {kValueFinalAssembly, "123456"}}},
                     DisplayCase{"NotCalibrated", "CN", 0, 0x00, {{kValueUserTrim, "未校准."}}}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,21 +164,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelReportPoints,
                                     std::to_string(info.param.count);
                          });
 
-TEST_F(LevelReport, APointThatFailsIsLeftOutTheNextAreWrittenAndTheFailureIsTold) {
-    OpenAndEnter("ReviewPage13", "CN", [](sim::DeviceState& s) { SetUserTrim(s, true, 4, {1}); });
-    const std::string written = Save("point_failed.inf");
-    std::vector<Frame> points = Only202Table5(Frames());
-    points.erase(std::unique(points.begin(), points.end()), points.end());   // the link's retries
-    EXPECT_EQ(points, PointReads(4));
-    // Range unit mm: the values as the instrument keeps them.
-    const std::string line0 = page::FormatFloatAuto(0.0) + "   |   " + page::FormatFloatAuto(5.0) + "\r\n";
-    const std::string line2 = page::FormatFloatAuto(20.0) + "   |   " + page::FormatFloatAuto(205.0) + "\r\n";
-    const std::string line3 = page::FormatFloatAuto(30.0) + "   |   " + page::FormatFloatAuto(305.0) + "\r\n";
-    EXPECT_NE(written.find(line0 + line2 + line3), std::string::npos) << written;
-    EXPECT_EQ(written.find(page::FormatFloatAuto(105.0)), std::string::npos);
-    ASSERT_EQ(Boxes().size(), 1u) << "told once, after the file is closed";
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+struct LeftOutCase {
+    const char* plugin;
+    const char* separator;   // between a point's two values
+};
+
+class LevelReportPointLeftOut : public LevelReport, public testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(LevelReportPointLeftOut, APointThatFailsIsLeftOutTheNextAreWrittenAndNothingIsTold) {
+    const LeftOutCase& c = GetParam();
+    OpenAndEnter(c.plugin, "CN", [](sim::DeviceState& s) { SetUserTrim(s, true, 4); });
+    // Point 1 goes unanswered, each of the link's tries.
+    sim_.SetObserver([this](const sim::RecordedRequest& r) {
+        if (r.frame.command == 202 && r.frame.data.size() > 3 && r.frame.data[2] == 5 && r.frame.data[3] == 0)
+            sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer}, comm_.Retries());
+    });
+    const std::string written = Save(std::string("point_failed_") + c.plugin + ".inf");
+    sim_.SetObserver(nullptr);
+    EXPECT_EQ(Only202Table5(SentFrames()), PointReads(4));
+    // The file ends with a line for points 0, 2 and 3, each led by its first
+    // value as held (10 i).
+    const std::string heading = Utf8ToGbk("---用户校准---\r\n");
+    const std::size_t at = written.find(heading);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<std::string> lines;
+    std::istringstream section(written.substr(at + heading.size()));
+    for (std::string line; std::getline(section, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u + 3u) << "the count, the column heading, three points";
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string lead = page::FormatFloatAuto(std::array<double, 3>{0.0, 20.0, 30.0}[k]) + c.separator;
+        EXPECT_EQ(lines[2 + k].rfind(lead, 0), 0u) << lines[2 + k];
+        EXPECT_EQ(lines[2 + k].back(), '\r');
+    }
+    EXPECT_TRUE(Boxes().empty()) << "a point passed over tells nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, LevelReportPointLeftOut,
+                         testing::Values(LeftOutCase{"ReviewPage13", "   |   "}, LeftOutCase{"ReviewPage12", "      |      "}),
+                         [](const testing::TestParamInfo<LeftOutCase>& info) { return std::string(info.param.plugin); });
 
 struct MediumCase {
     const char* name;
@@ -225,15 +250,16 @@ INSTANTIATE_TEST_SUITE_P(
                    page::FormatFloatAuto(105.0)}),
     [](const testing::TestParamInfo<MediumCase>& info) { return std::string(info.param.name); });
 
-TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportAfterTheFinalAssemblyLine) {
+TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportWithOneMessage) {
     OpenAndEnter("ReviewPage01", "CN");
     sim_.SetFault(0, 172, sim::Fault{sim::FaultKind::NoAnswer});
     const std::string written = Save("inspection_failed.inf");
-    const std::string last = Utf8ToGbk("最终装配代码: 712001\r\n");
-    ASSERT_GE(written.size(), last.size());
-    EXPECT_EQ(written.substr(written.size() - last.size()), last);
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{{202, Guarded({255, 0, 0})}, {12, {}}, {13, {}}, {16, {}}, {172, {}}}));
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(review_report_fixture::NoReportAt(dir_ + "/inspection_failed.inf")) << "a report cut short is no report";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
 TEST_F(LevelReport, UnreadTablesZeroAndThreeAreReadFirstAndNoOthers) {

@@ -12,6 +12,8 @@
 #include "sim/level73k5_profile.h"
 #include "sim/linetrim_table.h"
 
+#include "pagehost/host_shell.h"
+
 #include "platform/core.h"
 #include "platform/ui/test_tools.h"
 
@@ -57,10 +59,6 @@ std::vector<Frame> Groups(std::size_t from, std::size_t to) {
     return {kGroups.begin() + static_cast<std::ptrdiff_t>(from), kGroups.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-std::vector<Frame> WithoutRetries(std::vector<Frame> frames) {
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return frames;
-}
 
 // The instrument's user trim table: the trim state flag and `count` points
 // (a, b) = (10 i, 100 i + 5); `erased` points are not held.
@@ -90,6 +88,13 @@ protected:
         const std::string gbk = Utf8ToGbk(utf8);
         folder_.WriteFile("config.ini", Bytes(gbk.begin(), gbk.end()));
     }
+    // The last progress range the frame was told since the shell's Clear.
+    int ProgressRange() {
+        int range = -1;
+        for (const auto& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        return range;
+    }
 };
 
 class LevelEnter : public LevelPage, public testing::WithParamInterface<const char*> {};
@@ -97,10 +102,12 @@ class LevelEnter : public LevelPage, public testing::WithParamInterface<const ch
 TEST_P(LevelEnter, ReadsTheGroupsWithoutHandshakeThenOnlyWhatIsUnread) {
     const std::string plugin = GetParam();
     Open(LevelSetup(plugin));
+    shell_.Clear();
     EnterPage();
     // The host gave the identity (command 0 and the identification's two
     // codes); the sensor version of table 255 is still unread.
     EXPECT_EQ(Frames(), Groups(1, 9)) << "fresh";
+    EXPECT_EQ(ProgressRange(), 9) << "one step a group, the identity's too";
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(uitest::IsShown(Control(kValueIdentification)));
 
@@ -130,7 +137,7 @@ TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    EXPECT_EQ(WithoutRetries(Frames()), Groups(1, c.failing + 1));
+    EXPECT_EQ(SentFrames(), Groups(1, c.failing + 1));
     if (IsFlow(c.plugin)) {
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");

@@ -8,6 +8,7 @@
 
 #include "review/levelmeter.h"
 #include "review/review.h"
+#include "sim/information_records.h"
 
 #include "pagehost/host_shell.h"
 
@@ -35,8 +36,10 @@ PageSetup LevelSetup(std::string language = "CN") {
     return s;
 }
 
+// The rows after the identity: message, tag block, sensor, range, the final
+// assembly number the page shows, the three configuration tables.
 std::vector<Frame> Rows() {
-    std::vector<Frame> rows{{12, {}}, {13, {}}, {14, {}}, {15, {}}};
+    std::vector<Frame> rows{{12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}}};
     for (const std::uint8_t t : {0, 1, 2}) rows.push_back({202, Guarded({t, 0, 0})});
     return rows;
 }
@@ -52,6 +55,12 @@ protected:
         pagehost_test::SendEnter(folder_.Path(), "ReviewPage10");
         Settle();
     }
+    int ProgressRange() {
+        int range = -1;
+        for (const auto& m : shell_.Only('F'))
+            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
+        return range;
+    }
 };
 
 TEST_F(LevelMeterReview, AsksTheGenuinenessQuestionThenReadsWhatIsUnread) {
@@ -61,7 +70,8 @@ TEST_F(LevelMeterReview, AsksTheGenuinenessQuestionThenReadsWhatIsUnread) {
     std::vector<Frame> sent = Frames();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front().command, 253) << "the handshake first";
-    EXPECT_EQ(basicset_test::WithoutHandshake(sent), Rows()) << "HART 7: the host gave the identity, no command 16";
+    EXPECT_EQ(basicset_test::WithoutHandshake(sent), Rows()) << "HART 7: the host gave the identity";
+    EXPECT_EQ(ProgressRange(), 10) << "the handshake's step and one a row, the identity's too";
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(uitest::IsShown(Control(kSaveToPc)));
 
@@ -79,10 +89,8 @@ TEST_F(LevelMeterReview, AFailingRowShowsTheBoxAndHidesThePage) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    std::vector<Frame> sent = basicset_test::WithoutHandshake(Frames());
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
     const std::vector<Frame> rows = Rows();
-    EXPECT_EQ(sent, std::vector<Frame>(rows.begin(), rows.begin() + 5)) << "up to the first table";
+    EXPECT_EQ(SentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + 6)) << "up to the first table";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_FALSE(uitest::IsShown(Control(kValueZeroTrim)));
@@ -91,7 +99,7 @@ TEST_F(LevelMeterReview, AFailingRowShowsTheBoxAndHidesThePage) {
     ASSERT_TRUE(uitest::Click(Control(kReEnter)));
     ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
     Settle();
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), std::vector<Frame>(rows.begin() + 4, rows.end()))
+    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), std::vector<Frame>(rows.begin() + 5, rows.end()))
         << "the rows read before are not read again";
 }
 
@@ -113,6 +121,7 @@ TEST_P(LevelMeterDisplay, ShowsLengthUnitsAndTheFourTrimRows) {
             state.records["config/0"][0] = c.trimStates;
             state.records["config/1"] = {3, 4};
             state.records["config/2"] = {7};
+            state.records[std::string(sim::info::kFinalAssemblyRecord)] = {0x0A, 0xBC, 0xDE};
         });
     });
     EnterPage();
@@ -126,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"HighNotLowChinese", "CN", 253, 0x0B,
                     {{kValueUniversalRevision, "7"}, {kValuePvRange, "0.000 ~ 2000.000 Special"},
                      {kValueLinearisation, "已经过7点线性化"}, {kValueTempCompensation, "已经过3点温度4点压力补偿"},
-                     {kValueHighLowTrim, "上限已校准, 下限未校准"}, {kValueZeroTrim, "未校准"}, {kValueFinalAssembly, "0"}}},
+                     {kValueHighLowTrim, "上限已校准, 下限未校准"}, {kValueZeroTrim, "未校准"}, {kValueFinalAssembly, "703710"}}},
         DisplayCase{"NothingEnglish", "EN", 44, 0x30,
                     {{kValuePvRange, "0.000 ~ 2000.000 ft"}, {kValueLinearisation, "Not calibrated"},
                      {kValueWriteProtect, "Off"}}},

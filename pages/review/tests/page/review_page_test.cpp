@@ -109,10 +109,8 @@ TEST_P(ReviewFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    std::vector<Frame> sent = basicset_test::WithoutHandshake(Frames());
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
     const std::vector<Frame> expected(kRows.begin(), kRows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1));
-    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(SentFrames(), expected);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
@@ -224,16 +222,30 @@ struct ScreenCase {
 
 class ReviewScreens : public ReviewPage, public testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(ReviewScreens, Screenshot) {
+// The labels, the button and a value in the host's language: the
+// dictionary's texts, which the template's Chinese ones do not always match
+// (damping).
+TEST_P(ReviewScreens, ShowTheLanguagesTextsAndTheirScreenshot) {
     const ScreenCase& c = GetParam();
     Open(ReviewSetup(c.plugin, c.language));
     EnterPage();
-    EXPECT_EQ(Text(21037), std::string(c.language) == "EN" ? "Write protection:" : Text(21037));
+    const bool english = std::string(c.language) == "EN";
+    const std::pair<int, const char*> shown[] = {
+        {21023, english ? "Identification:" : "变送器编码:"},
+        {21036, english ? "Damping:" : "阻尼时间:"},
+        {21037, english ? "Write protection:" : "写保护状态:"},
+        {kSaveToPc, english ? "Save to PC file" : "保存信息到PC文件"},
+        {kValueWriteProtect, english ? "Off" : "关"},
+    };
+    for (const auto& [id, text] : shown) EXPECT_EQ(Text(id), text) << id;
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/") + c.plugin + "_" + c.language + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReviewScreens,
                          testing::Values(ScreenCase{"ReviewPage02", "CN"}, ScreenCase{"ReviewPage02", "EN"},
-                                         ScreenCase{"ReviewPage03", "CN"}, ScreenCase{"ReviewPage03", "EN"}));
+                                         ScreenCase{"ReviewPage03", "CN"}, ScreenCase{"ReviewPage03", "EN"}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.plugin) + info.param.language;
+                         });
 
 }  // namespace review_page_test

@@ -214,28 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "零点已校准:\r\n-0.375"}),
     [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PressureReport, ATableRequestFailingMidSectionKeepsTheSectionAndStopsAfterIt) {
+TEST_F(PressureReport, ATableRequestFailingMidSectionEndsTheReportWithOneMessageAndNoFile) {
     // Seven columns: the instrument keeps two groups of cells, so the third
-    // group of the first row is refused; the table is still written from
-    // what the page holds, then the run ends with one message.
+    // group of the first row is refused; the section's last request failed,
+    // so the run ends there, and a report cut short replaces no file.
     Calibration c;
     c.pressures = 7;
     OpenAndEnter("ReviewPage04", c);
-    const std::string written = WithoutTime(ReadBytes(Save("cut_short.inf")));
+    const std::string path = Save("cut_short.inf");
     std::vector<Frame> sent = Frames();
     const Frame refused = Table(13, 0, 2);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), refused) << "no request after the refused one";
-    const std::string user = Utf8ToGbk("\r\n---用户校准---\r\n");
-    EXPECT_EQ(written.find(user), std::string::npos) << "nothing after the section";
-    const std::string heading = Utf8ToGbk("已经过2点温度7点压力补偿\r\n");
-    const std::size_t at = written.find(heading);
-    ASSERT_NE(at, std::string::npos);
-    const std::string table = written.substr(at + heading.size());
-    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4) << "the header line, two rows, the blank line";
-    EXPECT_EQ(table.substr(table.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(review_report_fixture::NoReportAt(path));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
 TEST_F(PressureReport, AValueWithoutAFiniteConversionPrintsUnconvertedAndNeverInfinity) {

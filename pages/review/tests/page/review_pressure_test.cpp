@@ -2,13 +2,16 @@
 // real page host against the simulated B711 and its firmware forms: the
 // enter read's frames (fresh on HART 7 and HART 5, re-entry, after the host
 // invalidated the data), the progress, a failing row and the re-enter that
-// resumes it, what the page shows, and values another page wrote.
+// resumes it (the note and button under each layout's own numbers), what
+// the page shows, values another page wrote, and the page id under its
+// caption.
 #include "enter_again.h"
 #include "page_fixture.h"
 
 #include "common/host_codes.h"
 #include "review/pressure.h"
 #include "review/review.h"
+#include "sim/information_records.h"
 
 #include "pagehost/host_shell.h"
 
@@ -54,15 +57,24 @@ PageSetup PressureSetup(const std::string& plugin, std::string language = "CN") 
     return s;
 }
 
-// The rows after the identity: message, tag block, sensor, range, then (the
-// first layout) the final assembly number, the four configuration tables,
-// then (the first layout) the custom unit record.
+// The rows after the identity: message, tag block, sensor, range, the final
+// assembly number, the four configuration tables, then (the first layout)
+// the custom unit record.
 std::vector<Frame> Rows(bool firstLayout) {
-    std::vector<Frame> rows{{12, {}}, {13, {}}, {14, {}}, {15, {}}};
-    if (firstLayout) rows.push_back({16, {}});
+    std::vector<Frame> rows{{12, {}}, {13, {}}, {14, {}}, {15, {}}, {16, {}}};
     for (std::uint8_t t = 0; t < 4; ++t) rows.push_back({202, Guarded({t, 0, 0})});
     if (firstLayout) rows.push_back({239, Guarded({})});
     return rows;
+}
+
+// The entry-failure note and its re-enter button as each layout numbers them.
+struct EnterFailureIds {
+    int note, button;
+};
+EnterFailureIds EnterFailureOf(const std::string& plugin) {
+    if (plugin == "ReviewPage06") return {kEnterFailedNote06, kReEnter06};
+    if (plugin == "ReviewPage07" || plugin == "ReviewPage08") return {kEnterFailedNote07, kReEnter07};
+    return {kEnterFailedNote, kReEnter};
 }
 
 std::vector<Frame> WithoutChallenge(std::vector<Frame> frames) {
@@ -123,8 +135,8 @@ protected:
 
 struct EnterCase {
     const char* plugin;
-    bool firstLayout;   // command 16 and 239 among the rows
-    int progressRange;
+    bool firstLayout;   // command 239 among the rows
+    int progressRange;  // the handshake's step and one a row, the identity's too
 };
 
 class PressureEnter : public PressureReview, public testing::WithParamInterface<EnterCase> {};
@@ -154,8 +166,8 @@ TEST_P(PressureEnter, ReadsEveryRowOnceThenOnlyWhatIsUnread) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, PressureEnter,
                          testing::Values(EnterCase{"ReviewPage04", true, 12}, EnterCase{"ReviewPage05", true, 12},
-                                         EnterCase{"ReviewPage06", false, 7}, EnterCase{"ReviewPage07", false, 10},
-                                         EnterCase{"ReviewPage08", false, 10}),
+                                         EnterCase{"ReviewPage06", false, 11}, EnterCase{"ReviewPage07", false, 11},
+                                         EnterCase{"ReviewPage08", false, 11}),
                          [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.plugin); });
 
 TEST_F(PressureReview, Hart5InstrumentReadsItsIdentityOnEveryEntry) {
@@ -202,36 +214,41 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     const FailCase& c = GetParam();
     const bool firstLayout = std::string(c.plugin) <= "ReviewPage05";
     const std::vector<Frame> rows = Rows(firstLayout);
+    const EnterFailureIds ids = EnterFailureOf(c.plugin);
     Open(PressureSetup(c.plugin));
     sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::NoAnswer});
     Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && Control(ids.button) != nullptr && uitest::IsShown(Control(ids.button)); }));
     Settle();
-    std::vector<Frame> sent = basicset_test::WithoutHandshake(Frames());
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
-    EXPECT_EQ(sent, std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
+    EXPECT_EQ(SentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
-    ExpectReEnterLayout(kRuleTop, kEnterFailedNote, kReEnter);
+    ExpectReEnterLayout(kRuleTop, ids.note, ids.button);
+    EXPECT_EQ(Text(ids.note), "读取仪表数据失败，请检查连接后点击“重新读取”。");
+    EXPECT_EQ(Text(ids.button), "重新读取");
+    for (const int other : {kEnterFailedNote, kReEnter, kEnterFailedNote06, kReEnter06, kEnterFailedNote07, kReEnter07})
+        if (other != ids.note && other != ids.button) EXPECT_EQ(Control(other), nullptr) << other;
 
     sim_.ClearFaults();
     ClearBoxes();
-    ASSERT_TRUE(uitest::Click(Control(kReEnter)));
+    ASSERT_TRUE(uitest::Click(Control(ids.button)));
     ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
     Settle();
     EXPECT_EQ(basicset_test::WithoutHandshake(Frames()),
               std::vector<Frame>(rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore), rows.end()))
         << "the rows read before are not read again";
-    EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
+    EXPECT_FALSE(uitest::IsShown(Control(ids.button)));
+    EXPECT_FALSE(uitest::IsShown(Control(ids.note)));
     EXPECT_TRUE(Boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PressureFailingRow,
                          testing::Values(FailCase{"ReviewPage04", 239, 9}, FailCase{"ReviewPage06", 14, 2},
-                                         FailCase{"ReviewPage08", 202, 4}));
+                                         FailCase{"ReviewPage07", 16, 4}, FailCase{"ReviewPage08", 202, 5}),
+                         [](const testing::TestParamInfo<FailCase>& info) { return std::string(info.param.plugin); });
 
 // --- the display ---------------------------------------------------------------
 
@@ -257,6 +274,7 @@ TEST_P(PressureDisplay, ShowsTheItemsAsTheirTextsAndUnits) {
             state.records["config/1"] = {4, 5};
             state.records["config/2"] = {9};
             state.records["config/3"] = {3};
+            state.records[std::string(sim::info::kFinalAssemblyRecord)] = {0x0B, 0x71, 0x10};
         });
     });
     EnterPage();
@@ -287,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"Page06ShortKeyDecimalRevisions", "ReviewPage06", "CN", kShortKey.c_str(), 33, 0x18,
                     {{kValueIdentification, "5C3D-B711-04-13-02-0B7110"}, {kValueDeviceName, "B711系列"},
                      {kValueSoftwareRevision, "1.3"}, {kValueUniversalRevision, "7"},
-                     {kValueDeviceRevision, "1"}, {kValueHardwareRevision, "17"}, {kValueFinalAssembly, "0"},
+                     {kValueDeviceRevision, "1"}, {kValueHardwareRevision, "17"}, {kValueFinalAssembly, "749840"},
                      {kValuePvRange, "0.000 ~ 100.000 "}, {kValueLinearisation, "未校准"},
                      {kValueHighLowTrim, "上限已校准, 下限已校准"}, {kValueZeroTrim, "未校准"}}},
         DisplayCase{"Page07NeitherKey", "ReviewPage07", "CN", kNeither.c_str(), 33, 0x00,
@@ -313,13 +331,27 @@ TEST_F(PressureReview, AnotherPagesWritesShowAtReEntryWithoutAFrame) {
     EXPECT_EQ(Text(kValuePvRange), "-1.000 ~ 2.500 mbar");
 }
 
-TEST_F(PressureReview, ThirdRightDoubleClickShowsThePageId) {
-    Open(PressureSetup("ReviewPage06"));
+struct PageIdCase {
+    const char* plugin;
+    const char* caption;
+};
+
+class PressurePageId : public PressureReview, public testing::WithParamInterface<PageIdCase> {};
+
+TEST_P(PressurePageId, ThirdRightDoubleClickShowsThePageIdUnderItsCaption) {
+    const PageIdCase& c = GetParam();
+    Open(PressureSetup(c.plugin));
     EnterPage();
     for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(450, 400));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "ReviewPage06");
+    EXPECT_EQ(Boxes()[0].text, c.plugin);
+    EXPECT_EQ(Boxes()[0].caption, c.caption);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, PressurePageId,
+                         testing::Values(PageIdCase{"ReviewPage04", "提示"}, PageIdCase{"ReviewPage06", "Note"},
+                                         PageIdCase{"ReviewPage08", "Note"}),
+                         [](const testing::TestParamInfo<PageIdCase>& info) { return std::string(info.param.plugin); });
 
 struct ScreenCase {
     const char* plugin;

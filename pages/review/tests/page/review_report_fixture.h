@@ -16,6 +16,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace review_report_fixture {
 
@@ -32,6 +33,22 @@ inline std::string WithoutTime(const std::string& bytes) {
 }
 
 inline std::string Expected(const std::string& name) { return ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/" + name); }
+
+// The files beside `path` whose names begin with its own and go on (a
+// temporary file the report left behind).
+inline std::vector<std::string> LeftBeside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> left;
+    const std::string name = fs::path(path).filename().string();
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        const std::string other = entry.path().filename().string();
+        if (other.size() > name.size() && other.rfind(name, 0) == 0) left.push_back(other);
+    }
+    return left;
+}
+
+// No report at `path` (Save removed any before), nor any part of one.
+inline bool NoReportAt(const std::string& path) { return !std::filesystem::exists(path) && LeftBeside(path).empty(); }
 
 class ReportFixture : public basicset_test::PageFixture {
 protected:

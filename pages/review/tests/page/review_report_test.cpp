@@ -1,7 +1,10 @@
 // The review reports through the real page host against the simulated
 // multi-parameter flow transmitters: the save dialog (cancelled, answered),
-// the file against the expected one, a request failing mid-report, a file
-// replaced, a path that cannot be opened, and the progress total.
+// the file against the expected one, a file replaced only by a whole report
+// (a request failing mid-report, a page closed mid-report, a failed
+// pre-read and a device that refuses the bytes leave the old one), a path
+// that cannot be opened, the host busy from the pre-reads, and the progress
+// total.
 #include "review_report_fixture.h"
 
 #include "review/multivar.h"
@@ -12,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +32,7 @@ namespace review_report_test {
 using basicset_test::PageSetup;
 using namespace review;
 using review_report_fixture::Expected;
+using review_report_fixture::LeftBeside;
 using review_report_fixture::ReadBytes;
 using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
@@ -55,6 +62,12 @@ protected:
     std::string Path(const std::string& name) {
         fs::create_directories(dir_);
         return dir_ + "/" + name;
+    }
+    // A file at `name` holding `bytes`; its path.
+    std::string OldFile(const std::string& name, const std::string& bytes) {
+        const std::string path = Path(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
     }
     std::string dir_ = uitest::OutputPath("review/reports");
 };
@@ -107,28 +120,81 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReviewReportFile,
                          testing::Values(FileCase{"ReviewPage03", "CN", "ReviewPage03_CN.inf", 58},
                                          FileCase{"ReviewPage02", "EN", "ReviewPage02_EN.inf", 84}));
 
-TEST_F(ReviewReport, ARequestFailingMidReportKeepsWhatWasWrittenAndSaysSo) {
+TEST_F(ReviewReport, ARequestFailingMidReportLeavesTheOldFileAndSaysSoOnce) {
     OpenAndEnter("ReviewPage03");
+    const std::string old = "an older report\r\n";
+    const std::string path = OldFile("cut_short.inf", old);
     sim_.SetFault(0, 204, sim::Fault{sim::FaultKind::NoAnswer});
-    const std::string path = Path("cut_short.inf");
-    fs::remove(path);
     uitest::FileDialogRecorder files;
     Save(files, path);
-    const std::string whole = Expected("ReviewPage03_CN.inf");
-    const std::string title = Utf8ToGbk("\r\n---压力线性化---\r\n");
-    const std::size_t cut = whole.find(title);
-    ASSERT_NE(cut, std::string::npos);
-    EXPECT_EQ(WithoutTime(ReadBytes(path)), whole.substr(0, cut + title.size()))
-        << "the sections before, the failing section's title, nothing after";
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_GT(sim_.Requests().size(), 10u) << "the report had begun";
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
+    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[1].caption, "错误");
 }
 
-TEST_F(ReviewReport, APageClosedMidReportStopsAtTheNextRequestAndKeepsTheFile) {
-    OpenAndEnter("ReviewPage03");
-    const std::string path = Path("closed.inf");
+TEST_F(ReviewReport, ADeviceThatRefusesTheBytesIsToldAndStaysADevice) {
+    // A report chosen through a link to the full device: the device is
+    // written in place (a file renamed over it would replace it) and takes
+    // no byte.
+    const std::string path = Path("full.inf");
     fs::remove(path);
+    fs::create_symlink("/dev/full", path);
+    OpenAndEnter("ReviewPage03");
+    uitest::FileDialogRecorder files;
+    Save(files, path);
+    EXPECT_EQ(Frames().size(), 58u) << "the whole report was read";
+    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(Boxes()[1].text, "无法完整写入文件: " + path);
+    EXPECT_EQ(Boxes()[1].caption, "错误");
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(LeftBeside(path).empty());
+    fs::remove(path);
+}
+
+// A disk that takes only the first kilobyte of a file (a file size limit
+// stands in for a full disk): the report is told as not written, the old
+// file stays whole and nothing is left beside it.
+TEST_F(ReviewReport, ADiskThatTakesPartOfTheReportLeavesTheOldFileAndSaysSo) {
+    OpenAndEnter("ReviewPage03");
+    const std::string old(2000, 'o');
+    const std::string path = OldFile("too_big.inf", old);
+    struct FileSizeLimit {
+        explicit FileSizeLimit(rlim_t bytes) : signal(std::signal(SIGXFSZ, SIG_IGN)) {
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit limited = before;
+            limited.rlim_cur = bytes;
+            set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+        }
+        ~FileSizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, signal);
+        }
+        rlimit before{};
+        bool set = false;
+        void (*signal)(int);
+    };
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.set);
+        uitest::FileDialogRecorder files;
+        Save(files, path);
+    }
+    EXPECT_EQ(Frames().size(), 58u) << "the whole report was read";
+    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(Boxes()[1].text, "无法完整写入文件: " + path);
+    EXPECT_EQ(Boxes()[1].caption, "错误");
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
+}
+
+TEST_F(ReviewReport, APageClosedMidReportStopsAtTheNextRequestAndLeavesTheOldFile) {
+    OpenAndEnter("ReviewPage03");
+    const std::string old = "an older report\r\n";
+    const std::string path = OldFile("closed.inf", old);
     uitest::FileDialogRecorder files;
     files.Answer(path);
     const std::size_t before = sim_.Requests().size();
@@ -149,12 +215,9 @@ TEST_F(ReviewReport, APageClosedMidReportStopsAtTheNextRequestAndKeepsTheFile) {
     EXPECT_LT(sent, 58u) << "the report stopped";
     Settle();
     EXPECT_EQ(sim_.Requests().size() - before, sent) << "nothing after the page went";
-    EXPECT_TRUE(Boxes().empty()) << "a report stopped by its page closing tells nothing";
-    const std::string written = WithoutTime(ReadBytes(path));
-    const std::string whole = Expected("ReviewPage03_CN.inf");
-    EXPECT_GT(written.size(), 0u);
-    EXPECT_LT(written.size(), whole.size());
-    EXPECT_EQ(whole.substr(0, written.size()), written) << "what was written before stays, closed";
+    ASSERT_EQ(Boxes().size(), 1u) << "the overwrite question; a report stopped by its page closing tells nothing";
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
 }
 
 TEST_F(ReviewReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
@@ -183,24 +246,37 @@ TEST_F(ReviewReport, AnUnreadTableIsReadBeforeTheProgressTotal) {
                                                             {202, Guarded({1, 0, 0})}, {202, Guarded({3, 0, 0})}}));
 }
 
-TEST_F(ReviewReport, AFailedPreReadLeavesAnEmptyFileAndSaysSo) {
+TEST_F(ReviewReport, AFailedPreReadLeavesTheOldFileAndSaysSoOnce) {
     OpenAndEnter("ReviewPage02");
     pages_.BroadcastInvalidate();
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
-    const std::string path = Path("pre_read_failed.inf");
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << "an older report";
-    }
+    const std::string old = "an older report";
+    const std::string path = OldFile("pre_read_failed.inf", old);
     uitest::FileDialogRecorder files;
     Save(files, path);
-    std::vector<basicset_test::Frame> sent = Frames();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());   // the link's retries
-    EXPECT_EQ(sent, (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
-    EXPECT_TRUE(fs::exists(path));
-    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(SentFrames(), (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
     EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[1].caption, "错误");
+}
+
+TEST_F(ReviewReport, TheHostIsBusyFromTheFirstPreRead) {
+    OpenAndEnter("ReviewPage02");
+    pages_.BroadcastInvalidate();
+    std::atomic<int> preReads{0}, whileBusy{0};
+    sim_.SetObserver([&](const sim::RecordedRequest& r) {
+        if (r.frame.command != 202 || r.frame.data.size() < 3 || r.frame.data[2] > 3) return;
+        ++preReads;
+        if (busy_.IsBusy()) ++whileBusy;
+    });
+    uitest::FileDialogRecorder files;
+    Save(files, Path("busy.inf"));
+    sim_.SetObserver(nullptr);
+    EXPECT_GE(preReads.load(), 4);
+    EXPECT_EQ(whileBusy.load(), preReads.load()) << "every pre-read while the host is busy (the wait cursor)";
+    EXPECT_FALSE(busy_.IsBusy());
 }
 
 struct TotalCase {

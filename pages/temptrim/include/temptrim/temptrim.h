@@ -184,14 +184,16 @@ DbResult CheckOrCreateDatabase(const std::string& path);
 // The newest record of the transmitter (manufacturer, device type, device
 // number), made when there is none; its number in `number`.
 DbResult FindOrCreateRecord(const std::string& path, const Identity& id, int& number);
-// The newest record matching all five identity fields; -1 when none.
+// The newest record matching all five identity fields; -1 when none.  Only
+// records numbered 1 up to the int range are found.
 DbResult FindRecord(const std::string& path, const Identity& id, int& number);
 // Stores the table in the transmitter's record (made when missing).
 DbResult UpdateRecord(const std::string& path, const Identity& id, const PointTable& table);
 // A record as the page shows it.
 struct StoredTable {
-    int temps = -1;   // -1: NULL
+    int temps = -1;   // -1: NULL, or anything but a whole number of the int range
     int pres = -1;
+    // Values: nothing for NULL, or for anything but a finite number.
     std::array<std::optional<double>, kTempPoints> stdTemp{};
     std::array<std::optional<double>, kTempPoints> snsrTemp{};
     std::array<std::optional<double>, kPresPoints> stdPres{};

@@ -181,6 +181,40 @@ TEST_F(TempFolder, ForeignFilesAreRefusedAndKept) {
     EXPECT_FALSE(CheckOrCreateDatabase(DatabasePath(File("blocked") + "/")).Ok());
 }
 
+// Rows another program left: record numbers that are a text, a fraction or
+// beyond an int are no records to hand on (one of them once cut to the
+// number of another transmitter's record), and counts and values that are
+// not whole or not finite numbers read as nothing, never as a number made
+// of them.
+TEST_F(TempFolder, ForeignRowsReadAsNothingRatherThanAsOtherNumbers) {
+    ASSERT_TRUE(CheckOrCreateDatabase(db_).Ok());
+    {
+        CppSQLite3DB db;
+        db.Open(db_);
+        const std::string ours = page::StrPrintf("%d, %d, %d, %d, %d", kUnit.manufacturer, kUnit.deviceType,
+                                                 kUnit.deviceNumber, kUnit.embedVersion, kUnit.subVersion);
+        const char* columns = "insert into TempTrim001 (TTNumber, ManufactureID, DeviceID, LongAddress, EmbedVersion, "
+                              "SubVersion, TempPoints, PresPoints, TempBDZ0, TempBDZ1, TempCJZ0, PresBDZ0, TempBDZ2) ";
+        db.Execute(std::string(columns) + "values (1, 1, 2, 3, 4, 5, 7, 5, 99, 99, 99, 99, 99);");
+        db.Execute(std::string(columns) + "values (3, " + ours + ", 4294967299, 2.5, 'abc', x'00', 1e999, 5, 20.5);");
+        for (const char* number : {"'x7'", "7.5", "4294967297"})
+            db.Execute(std::string(columns) + "values (" + number + ", " + ours + ", 2, 1, 1, 1, 1, 1, 1);");
+        db.Close();
+    }
+    int number = 0;
+    ASSERT_TRUE(FindRecord(db_, kUnit, number).Ok());
+    EXPECT_EQ(number, 3);
+    StoredTable s;
+    ASSERT_TRUE(LoadRecord(db_, 3, s).Ok());
+    EXPECT_EQ(s.temps, -1) << "4294967299 is no count";
+    EXPECT_EQ(s.pres, -1) << "2.5 is no count";
+    EXPECT_FALSE(s.stdTemp[0]) << "a text";
+    EXPECT_FALSE(s.stdTemp[1]) << "a blob";
+    EXPECT_FALSE(s.snsrTemp[0]) << "an infinity";
+    EXPECT_EQ(s.stdPres[0], std::optional<double>(5.0));
+    EXPECT_EQ(s.stdTemp[2], std::optional<double>(20.5));
+}
+
 // ------------------------------------------------------------ point file
 
 TEST_F(TempFolder, PointFileRoundTripKeepsOtherSectionsAndKeys) {

@@ -10,7 +10,6 @@
 #include "sim/vortex_profile.h"
 
 #include "platform/core.h"
-#include "platform/implementation_settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 
@@ -98,7 +97,8 @@ protected:
         return ClickAndCollect(kWrite, expected);
     }
     sim::DeviceState State() { return sim_.StateOf(0); }
-    std::uint8_t Mark() const { return korvane::GetImplementationSettings().channelBlockMark; }
+    // The channel block mark the amplifier block carries after its sub-code.
+    static constexpr std::uint8_t Mark() { return 0xBE; }
 };
 
 struct EnterCase {

@@ -46,6 +46,11 @@ inline DWORD WaitWithEvents(HANDLE object, DWORD milliseconds = INFINITE) {
 // Processes what is pending now (one round), like pumping one message.
 void PumpMessages();
 
+// Input the user has made up to now that the UI thread has not yet taken
+// (it was held by a busy stretch) is dropped when the thread gets to it,
+// not carried out late; input made afterwards is taken as usual.  Any thread.
+void DropQueuedInput();
+
 // The wait cursor for the whole application while the object lives.
 class CWaitCursor {
 public:

@@ -44,10 +44,14 @@ bool TypeIntoGridCell(CWnd* grid, int row, int column, std::string_view text);
 bool ToggleGridCheck(CWnd* grid, int row, int column);
 void RightDoubleClick(CWnd* window, CPoint point);
 void LeftClickAt(CWnd* window, CPoint point);
+void LeftDoubleClickAt(CWnd* window, CPoint point);
+// The left button pressed (`down`) or released alone.
+void LeftButtonAt(CWnd* window, CPoint point, bool down);
 // Turns the wheel `notches` steps (positive: away from the user, up) with
 // the pointer at `point` of the window, as the window system delivers it:
 // to the innermost widget there, passed on to its parents while none takes it.
-void WheelAt(CWnd* window, CPoint point, int notches);
+// With `shift`, Shift is held.
+void WheelAt(CWnd* window, CPoint point, int notches, bool shift = false);
 // Moves the mouse over the window (cursor requests run) and returns the
 // cursor id then shown (see CursorId).
 UINT HoverCursor(CWnd* window, CPoint point);
