@@ -4,6 +4,7 @@
 // would clash with names in them.
 #include "app_fixture.h"
 #include "platform/core.h"
+#include "platform/ui/focus_frame.h"
 
 #include <algorithm>
 
@@ -317,6 +318,8 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
         c.text = o["text"].toString().toStdString();
         c.enabled = o["enabled"].toBool(true);
         c.selected = o["selected"].toBool(false);
+        c.focus = o["focus"].toBool(false);
+        c.widgetClass = o["class"].toString().toStdString();
         c.window = static_cast<unsigned long>(o["window"].toInteger());
         c.rect = RectOf(o, "");
         c.visible = RectOf(o, "v");
@@ -355,6 +358,12 @@ std::optional<Control> WindowMap::Find(int id, const std::vector<unsigned long>&
 std::optional<Control> WindowMap::FindText(const std::string& text, const std::string& kind) const {
     for (const Control& c : controls)
         if (c.text == text && (kind.empty() || c.kind == kind)) return c;
+    return std::nullopt;
+}
+
+std::optional<Control> WindowMap::Focused() const {
+    for (const Control& c : controls)
+        if (c.focus) return c;
     return std::nullopt;
 }
 
@@ -557,6 +566,7 @@ void ProgramOnDisplay::ScrollIntoView(int id) {
 }
 
 void ProgramOnDisplay::ClickControl(int id) {
+    CheckEntryFocus();
     ScrollIntoView(id);
     const Control c = WaitForControl(id);
     if (c.visible.Empty()) return Fail("control " + std::to_string(id) + " is not on the screen");
@@ -571,6 +581,7 @@ void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
     // The tree takes no click while the program works (a page's read or
     // write): a user waits for the wait cursor to go, and so does the walk.
     WaitUntilIdle();
+    CheckPageLeft();
     std::optional<Control> item;
     WaitForMap(
         [&](const WindowMap& m) {
@@ -584,6 +595,7 @@ void ProgramOnDisplay::ClickTreeItem(const std::string& label) {
         "the tree item \"" + label + "\"");
     // On the label: a tree item is chosen by its text, not beside it.
     if (item) screen_->Button(item->visible.x + std::min(item->visible.w / 2, 12), item->visible.CentreY(), 1);
+    entered_ = label;
 }
 
 std::string ProgramOnDisplay::ChooseComboEntry(int id, const std::function<bool(const std::string&)>& wanted) {
@@ -645,15 +657,22 @@ bool ProgramOnDisplay::WaitForFocus(unsigned long window) {
     return true;
 }
 
-void ProgramOnDisplay::ClickAt(int x, int y) { screen_->Button(x, y, 1); }
+void ProgramOnDisplay::ClickAt(int x, int y) {
+    CheckEntryFocus();
+    screen_->Button(x, y, 1);
+}
 
 void ProgramOnDisplay::DoubleClickAt(int x, int y) { screen_->Button(x, y, 1, 2); }
 
 void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {
+    CheckEntryFocus();
     for (int i = 0; i < notches; ++i) screen_->Button(x, y, button);
 }
 
-void ProgramOnDisplay::PressKey(const char* keysymName) { screen_->Key(XStringToKeysym(keysymName)); }
+void ProgramOnDisplay::PressKey(const char* keysymName) {
+    CheckEntryFocus();
+    screen_->Key(XStringToKeysym(keysymName));
+}
 
 void ProgramOnDisplay::PressKeyInto(unsigned long window, const char* keysymName) {
     if (WaitForFocus(window)) PressKey(keysymName);
@@ -767,6 +786,7 @@ void ProgramOnDisplay::ConnectByClicking() {
 
 int ProgramOnDisplay::ExitByCloseBox() {
     if (program_ <= 0) return -1;
+    CheckPageLeft();
     screen_->Close(frame_);
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
@@ -807,11 +827,53 @@ std::vector<std::string> ProgramOnDisplay::CutTexts(const WindowMap& map) const 
 }
 
 void ProgramOnDisplay::ExpectNoTextCut() {
-    const std::vector<std::string> cut = CutTexts(Map());
+    std::vector<std::string> cut;
+    for (const std::string& c : CutTexts(Map()))
+        if (cutsReported_.insert(c).second) cut.push_back(c);
     std::ostringstream list;
     for (const std::string& c : cut) list << "\n  " << c;
     EXPECT_TRUE(cut.empty()) << "texts that do not fit:" << list.str();
     if (!cut.empty()) Screenshot("cut-texts-" + std::to_string(++failures_));
+}
+
+bool ProgramOnDisplay::TakesValueKeys(const Control& c) {
+    static const std::set<std::string> kValueKinds = {"edit", "combo", "list", "listctrl", "grid", "spin", "tab"};
+    if (kValueKinds.count(c.kind) != 0) return true;
+    return c.kind == "button" && (c.widgetClass.find("CheckBox") != std::string::npos ||
+                                  c.widgetClass.find("RadioButton") != std::string::npos);
+}
+
+void ProgramOnDisplay::ExpectNoValueControlFocused(const std::string& where) {
+    entered_.clear();   // checked
+    if (!screen_ || program_ <= 0) return;
+    const std::optional<Control> focused = Map().Focused();
+    if (!focused || !TakesValueKeys(*focused)) return;
+    const bool marked = DrawnInColour(*focused, kFocusFrameRgb);
+    ADD_FAILURE() << where << ": " << focused->kind << " " << focused->id << " \"" << focused->text
+                  << "\" holds the keyboard focus (" << (marked ? "with" : "without")
+                  << " the focus frame): a wheel notch or an arrow key changes it";
+    Screenshot("focused-" + std::to_string(++failures_));
+}
+
+void ProgramOnDisplay::ExpectFocusShownOn(int id) {
+    WaitForMap([&](const WindowMap& m) {
+        const std::optional<Control> focused = m.Focused();
+        return focused && focused->id == id && DrawnInColour(*focused, kFocusFrameRgb);
+    }, "control " + std::to_string(id) + " holding the keyboard focus with the focus frame drawn");
+}
+
+void ProgramOnDisplay::CheckEntryFocus() {
+    if (entered_.empty()) return;
+    // A map taken first: the one after it shows the tree click taken in
+    // (the program handles the window system's events before the request).
+    Map();
+    ExpectNoValueControlFocused("the page of tree item \"" + entered_ + "\" on entry");
+}
+
+void ProgramOnDisplay::CheckPageLeft() {
+    if (!screen_ || program_ <= 0 || lost_) return;
+    CheckEntryFocus();
+    ExpectNoTextCut();
 }
 
 void ProgramOnDisplay::ExpectWholeTexts(const std::function<bool(const Control&)>& which) {
@@ -881,6 +943,18 @@ std::size_t ProgramOnDisplay::PictureOf(const Control& control) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) hash = hash * 1000003u ^ (image.pixel(x, y) & 0xFFFFFF);
     return hash;
+}
+
+Pixels ProgramOnDisplay::PixelsAt(const Rect& r) {
+    Pixels pixels;
+    if (!screen_ || r.Empty()) return pixels;
+    const QImage image = screen_->Grab(r);
+    pixels.w = image.width();
+    pixels.h = image.height();
+    pixels.rgb.reserve(static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) pixels.rgb.push_back(image.pixel(x, y) & 0xFFFFFF);
+    return pixels;
 }
 
 void ProgramOnDisplay::Screenshot(const std::string& name) {

@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ struct Rect {
     bool Contains(const Rect& r) const { return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h; }
 };
 
+// Pixels read back from the screen.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned> rgb;   // 0xRRGGBB, row by row
+    unsigned At(int x, int y) const {
+        return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
+};
+
 // A shown control as the program's window map gives it.  Items of trees,
 // list boxes and open combo lists are controls of kind "item" with the id
 // of their view (0 for a combo's list).
@@ -66,6 +76,8 @@ struct Control {
     std::string text;
     bool enabled = true;
     bool selected = false;      // an item: highlighted
+    bool focus = false;         // holds the keyboard focus
+    std::string widgetClass;    // the Qt class drawing it (KCheckBox, QPushButton, ...)
     unsigned long window = 0;   // the X window of its top-level window
     Rect rect;                  // on the screen
     Rect visible;               // the part its parents leave on the screen
@@ -96,6 +108,8 @@ struct WindowMap {
     // has one; nullopt when none is shown.
     std::optional<Control> Find(int id, const std::vector<unsigned long>& stacking) const;
     std::optional<Control> FindText(const std::string& text, const std::string& kind = {}) const;
+    // The control that holds the keyboard focus, when one of the layer does.
+    std::optional<Control> Focused() const;
     std::string Describe() const;
 };
 
@@ -212,7 +226,20 @@ protected:
     void ExpectOnlyTheFrameMapped();
     // Labels and buttons whose text does not fit their control.
     std::vector<std::string> CutTexts(const WindowMap& map) const;
+    // Fails for each cut text not reported before in the test.  It runs by
+    // itself on every page a walk leaves (the next tree click) and on what
+    // is shown at the exit, so no page a walk shows goes unchecked.
     void ExpectNoTextCut();
+    // Whether a key or the wheel would change the control's value when it
+    // holds the keyboard focus (an edit, a combo box, a list, a check box, ...).
+    static bool TakesValueKeys(const Control& c);
+    // No control that takes value keys holds the keyboard focus.  A page
+    // gives the focus to none on entry: this runs by itself before a walk's
+    // first input on a page opened from the tree.
+    void ExpectNoValueControlFocused(const std::string& where);
+    // The control holds the keyboard focus and shows it (the focus frame
+    // is drawn over it).
+    void ExpectFocusShownOn(int id);
     // The shown controls `which` accepts show their texts whole, edits
     // included (a read-only heading must not scroll).
     void ExpectWholeTexts(const std::function<bool(const Control&)>& which);
@@ -227,6 +254,8 @@ protected:
     // A fingerprint of what is drawn inside the control: it changes when
     // the drawing does (a trend that moves).
     std::size_t PictureOf(const Control& control);
+    // The pixels drawn inside a rectangle of the screen.
+    Pixels PixelsAt(const Rect& r);
     // The whole screen as read from the X server, kept as <name>.png.
     void Screenshot(const std::string& name);
 
@@ -241,6 +270,10 @@ private:
 
     std::vector<unsigned long> Stacking();
     void ScrollIntoView(int id);
+    // The checks of a page: its focus on entry before the first input on
+    // it, its texts when it is left.
+    void CheckEntryFocus();
+    void CheckPageLeft();
 
     std::unique_ptr<XServer> server_;
     std::unique_ptr<XScreen> screen_;
@@ -256,6 +289,8 @@ private:
     // Once a wait has failed the walk is off its path: later waits look
     // once and do not wait again, so a broken walk ends quickly.
     bool lost_ = false;
+    std::string entered_;   // the tree item of a page not yet checked on entry
+    std::set<std::string> cutsReported_;
 };
 
 }  // namespace display_test

@@ -174,7 +174,9 @@ const DialogTemplate& PageTemplate() {
         d.cy = 284;
         d.style = WS_CHILD;
         d.controls = {
-            Text(kTitle, 23, 10, 91, 12, "线性化"),
+            // The title follows the host's language ("Calibration->Two-point
+            // linearisation"): as wide as the rule below it.
+            Text(kTitle, 23, 10, 421, 12, "线性化"),
             Text(kTopLine, 23, 26, 421, 1, "", SS_ETCHEDHORZ),
             Text(2053, 23, 36, 78, 12, "两点线性化"),
             Text(2054, 144, 60, 66, 12, "采集值(ohm)", SS_CENTER),

@@ -161,7 +161,9 @@ DialogTemplate Page08Template() {
         Edit(kUpperRangeEdit, 80, 141, 57, 14),
         Button(kEqualDistributeButton, 36, 173, 94, 21, "平均分配标定值"),
         Label(kSecondLine, 27, 210, 109, 1, "", SS_ETCHEDHORZ),
-        Label(kHint, 37, 224, 95, 24, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
+        // Its compiled Chinese takes three lines in the English page font:
+        // down to the buttons.
+        Label(kHint, 37, 221, 95, 35, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
         Button(kLoadButton, 36, 258, 94, 21, "读取标定值"),
         Button(kSaveButton, 36, 285, 94, 21, "保存标定值"),
         Group(kCalibrationInfoGroup, 19, 330, 126, 83, "校准信息:"),

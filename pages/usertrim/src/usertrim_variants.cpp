@@ -89,7 +89,8 @@ DialogTemplate PageTemplate(const Shape& s) {
         Edit(kUpperRangeEdit, 74, 120, 58, 14),
         Button(kEqualDistributeButton, 26, 142, 100, 18, s.spreadText),
         Label(s.secondLine, 18, 166, 116, 1, "", SS_ETCHEDHORZ),
-        Label(s.hint, 22, 172, 108, 18, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
+        // Two lines between the rule and the buttons.
+        Label(s.hint, 22, 168, 108, 23, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
         Button(kLoadButton, 26, 192, 100, 16, s.loadText),
         Button(kSaveButton, 26, 212, 100, 16, s.saveText),
         Group(kCalibrationInfoGroup, 12, 240, 128, 56, "校准信息:"),
@@ -97,8 +98,12 @@ DialogTemplate PageTemplate(const Shape& s) {
         Edit(kCalibratedEdit, 74, 254, 58, 14, kReadOnly),
         Label(kStoredCountLabel, 18, 276, 52, 12, "校准点数:"),
         Edit(kStoredCountEdit, 74, 274, 58, 14, kReadOnly),
-        Group(kCollectedGroup, s.collectedX - 8, 38, 88, columnsBottom - 38, s.collectedCaption),
-        Group(kCalibrationGroup, s.calibrationX - 8, 38, 88, columnsBottom - 38, s.calibrationCaption),
+        // The two value columns as wide as the room up to the next one: the
+        // captions carry the unit ("Calibration value (kPa):").
+        Group(kCollectedGroup, s.collectedX - 8, 38, s.calibrationX - s.collectedX - 4, columnsBottom - 38,
+              s.collectedCaption),
+        Group(kCalibrationGroup, s.calibrationX - 8, 38, s.collectX - s.calibrationX - 4, columnsBottom - 38,
+              s.calibrationCaption),
         Group(kCollectGroup, s.collectX - 8, 38, 80, columnsBottom - 38, "采集操作:"),
     };
     for (int r = 0; r < s.rows; ++r) {

@@ -115,6 +115,7 @@ QApplication* NewApplication(int& argc, char** argv) {
     auto* app = new KorvaneApplication(argc, argv);
     InstallUiThreadQueue();
     InstallGlyphFallback();
+    InstallFocusFrame();
     InstallInputBarrier();
     return app;
 }
@@ -124,6 +125,7 @@ UiApplication::UiApplication(int& argc, char** argv) : d_(std::make_unique<Impl>
     d_->app = std::make_unique<KorvaneApplication>(argc, argv);
     InstallUiThreadQueue();
     InstallGlyphFallback();
+    InstallFocusFrame();
     InstallWindowMapHook();
     InstallInputBarrier();
 }

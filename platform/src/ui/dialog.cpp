@@ -107,7 +107,13 @@ BOOL CDialog::Create(const DialogTemplate& tpl, CWnd* parent) {
     QPointer<QWidget> guard(w);
     const BOOL focusFirst = OnInitDialog();
     if (!guard || !Impl()->handle) return FALSE;   // destroyed during initialisation
-    if (focusFirst) NextDlgCtrl();
+    // A child dialog (a page in the frame's view) is part of the window that
+    // holds it, as a dialog made as a control is: it takes no focus of its
+    // own when it is made.  The focus stays where the user put it (the tree
+    // item clicked); given to the page's first control, a combo box, it
+    // would take the next wheel notch or arrow key as a new choice.  A page
+    // that wants the focus somewhere puts it there itself.
+    if (focusFirst && !child) NextDlgCtrl();
     if ((tpl.style & WS_VISIBLE) && !Impl()->modal) w->show();
     return TRUE;
 }

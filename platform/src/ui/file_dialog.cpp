@@ -2,7 +2,10 @@
 // through, answered by a test hook when one is set, else by the user.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <mutex>
 
@@ -34,6 +37,32 @@ QString QtFilter(const std::string& filter) {
     return out.join(QLatin1String(";;"));
 }
 
+// The dialog's list of files gives sizes and dates in the program's
+// language (the default locale), where Qt's file model takes the language
+// of the session it was started in.
+class LocalFileTexts : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case kSize:
+            if (files->isDir(source)) break;
+            return QLocale().formattedDataSize(files->size(source));
+        case kDate: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default: break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // The file model's columns: name, size, kind, date.
+    static constexpr int kSize = 1, kDate = 3;
+};
+
 std::optional<std::string> RunQtDialog(const FileDialogRequest& r) {
     QWidget* owner = ui_detail::WidgetOfHandle(r.owner);
     QString start = QString::fromStdString(r.initialFolder);
@@ -44,6 +73,7 @@ std::optional<std::string> RunQtDialog(const FileDialogRequest& r) {
     if (!r.fileName.empty() && !pattern)
         start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + '/' + QString::fromStdString(r.fileName);
     QFileDialog dialog(owner, QString::fromStdString(r.title), start, QtFilter(r.filter));
+    dialog.setProxyModel(new LocalFileTexts(&dialog));
     dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(r.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The overwrite question is asked by CFileDialog through ShowMessageBox.

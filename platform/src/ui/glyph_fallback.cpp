@@ -6,14 +6,16 @@
 // installed here maps "℃" (and a few more) to a blank glyph, so "80～120℃"
 // came out as "80～120" in every page font.  Texts drawn by the standard
 // controls (labels, buttons, the shown entry of a combo box, the entries of
-// its list) go through the application style; this style draws such a text
-// run by run, each blank character in a face that draws it.
+// its open list) go through the application style; this style draws such a
+// text run by run, each blank character in a face that draws it.
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
 #include <QRawFont>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 
@@ -21,6 +23,7 @@
 #include <optional>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "gdi_impl.h"
 #include "wnd_impl.h"
@@ -129,6 +132,88 @@ QList<QTextLayout::FormatRange> SubstitutesOf(const QFont& font, const QString& 
     return ranges;
 }
 
+// A text drawn at its baseline, each blank character in a face that draws it.
+void DrawRunWithFallback(QPainter* painter, const QPointF& baseline, const QFont& font, const QString& text,
+                         const QColor& colour) {
+    QTextLayout layout(text, font);
+    layout.setFormats(SubstitutesOf(font, text));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setNumColumns(static_cast<int>(text.size()));
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    painter->save();
+    painter->setPen(colour);
+    layout.draw(painter, QPointF(baseline.x(), baseline.y() - line.ascent()));
+    painter->restore();
+}
+
+// Where a style draws the texts of a control: a paint device that draws
+// nothing and keeps each text run (its baseline, font, colour and
+// characters).  Its metrics are those of the device the control is drawn
+// on, so the style lays the texts out exactly as it does there.
+class TextRunDevice : public QPaintDevice {
+public:
+    struct Run {
+        QPointF baseline;
+        QFont font;
+        QColor colour;
+        QString text;
+    };
+
+    explicit TextRunDevice(const QPaintDevice* like) : like_(like) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<Run>& Runs() const { return engine_.runs; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return like_->width();
+        case PdmHeight: return like_->height();
+        case PdmWidthMM: return like_->widthMM();
+        case PdmHeightMM: return like_->heightMM();
+        case PdmNumColors: return like_->colorCount();
+        case PdmDepth: return like_->depth();
+        case PdmDpiX: return like_->logicalDpiX();
+        case PdmDpiY: return like_->logicalDpiY();
+        case PdmPhysicalDpiX: return like_->physicalDpiX();
+        case PdmPhysicalDpiY: return like_->physicalDpiY();
+        case PdmDevicePixelRatio: return like_->devicePixelRatio();
+        case PdmDevicePixelRatioScaled: return static_cast<int>(like_->devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        std::vector<Run> runs;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen) pen_ = state.pen();
+            if (state.state() & DirtyTransform) transform_ = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            runs.push_back({transform_.map(p), item.font(), pen_.color(), item.text()});
+        }
+    private:
+        QPen pen_;
+        QTransform transform_;
+    };
+    const QPaintDevice* like_;
+    mutable Engine engine_;
+};
+
 class GlyphFallbackStyle : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
@@ -152,6 +237,10 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+        if (element == CE_MenuItem) {
+            DrawMenuItem(option, painter, widget);
+            return;
+        }
         const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
         if (element != CE_ItemViewItem || item == nullptr || item->text.isEmpty() ||
             SubstitutesOf(item->font, item->text).isEmpty()) {
@@ -170,6 +259,32 @@ public:
         painter->setFont(item->font);
         ui_detail::DrawTextWithFallback(painter, textRect, static_cast<int>(item->displayAlignment), item->text, colour);
         painter->restore();
+    }
+
+private:
+    // An entry of a menu or of an open combo box list: the style draws its
+    // text straight onto the painter, not through drawItemText.  The entry
+    // is drawn without its text, and the text where the style puts it (its
+    // runs as the style draws them, recorded) with the substitutes.
+    void DrawMenuItem(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item == nullptr || item->text.isEmpty() || SubstitutesOf(item->font, item->text).isEmpty() ||
+            painter->device() == nullptr) {
+            QProxyStyle::drawControl(CE_MenuItem, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem bare(*item);
+        bare.text.clear();
+        QProxyStyle::drawControl(CE_MenuItem, &bare, painter, widget);
+        TextRunDevice runs(painter->device());
+        {
+            QPainter recorder(&runs);
+            recorder.setTransform(painter->transform());
+            QProxyStyle::drawControl(CE_MenuItem, option, &recorder, widget);
+        }
+        const QTransform back = painter->transform().inverted();
+        for (const TextRunDevice::Run& run : runs.Runs())
+            DrawRunWithFallback(painter, back.map(run.baseline), run.font, run.text, run.colour);
     }
 };
 

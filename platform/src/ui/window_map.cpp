@@ -2,10 +2,11 @@
 // every SIGUSR1 makes the program write there what it shows: its top-level
 // windows (with their X window ids) and every shown control with its id,
 // kind, text, place on the screen and the room its text needs (an edit's
-// text apart, as edits scroll what they hold), and how far each scrolling
-// area may scroll.  A test that
+// text apart, as edits scroll what they hold), how far each scrolling area
+// may scroll, and which control holds the keyboard focus.  A test that
 // drives the program from outside, with real pointer and key events, learns
-// from it where to click and whether a text fits its control.  Without the
+// from it where to click, whether a text fits its control and where a key
+// would go.  Without the
 // variable nothing is installed.  The file appears as soon as the program is
 // ready for requests (a signal before that would end it).
 #include <QAbstractButton>
@@ -30,8 +31,10 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +105,10 @@ QString ShownText(const QWidget* w) {
 // What a text of a label or button needs and the room the control gives it
 // (pixels); false when the control's text is not one to measure.
 bool TextRoom(const QWidget* w, QSize* need, QSize* room) {
-    const QString text = ShownText(w);
+    QString text = ShownText(w);
     if (text.trimmed().isEmpty()) return false;
+    // A line break at the end opens a line that draws nothing.
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     const QFontMetrics fm = w->fontMetrics();
     QString plain = text;
     plain.remove(QLatin1Char('&'));
@@ -125,13 +130,26 @@ bool TextRoom(const QWidget* w, QSize* need, QSize* room) {
         if (qobject_cast<const QCheckBox*>(w)) element = QStyle::SE_CheckBoxContents;
         else if (qobject_cast<const QRadioButton*>(w)) element = QStyle::SE_RadioButtonContents;
         const QRect inside = button->style()->subElementRect(element, &option, button);
-        *need = QSize(fm.horizontalAdvance(plain), fm.height());
+        // A caption of two lines (a check box's) is drawn as two lines, one
+        // line's spacing apart.
+        const QStringList lines = plain.split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+        *need = QSize(widest, fm.height() + (static_cast<int>(lines.size()) - 1) * fm.lineSpacing());
         *room = inside.size();
         return true;
     }
     if (auto* group = qobject_cast<const QGroupBox*>(w)) {
+        // The title starts where the style puts it and ends at the box's edge.
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.features = group->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         *need = QSize(fm.horizontalAdvance(plain), fm.height());
-        *room = QSize(group->width() - 2 * fm.averageCharWidth(), group->height());
+        *room = QSize(group->width() - std::max(0, label.left()), group->height());
         return true;
     }
     return false;
@@ -169,16 +187,17 @@ bool EditTextRoom(const QWidget* w, QSize* need, QSize* room) {
     return false;
 }
 
-// A line edit of Qt's own windows (a file dialog's name field), not one
-// inside a control of the layer (an editable combo box's).
-bool ForeignLineEdit(const QWidget* w) {
-    if (!qobject_cast<const QLineEdit*>(w)) return false;
+// A part of Qt's own windows (a file dialog's name field or list), not one
+// inside a control of the layer (an editable combo box's edit).
+bool Foreign(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (WndOfWidget(p)) return false;
         if (p->isWindow()) break;
     }
     return true;
 }
+
+bool ForeignLineEdit(const QWidget* w) { return qobject_cast<const QLineEdit*>(w) && Foreign(w); }
 
 QJsonObject Entry(const QWidget* w, const char* kind, int id, const QString& text) {
     QJsonObject o;
@@ -223,9 +242,38 @@ void AddItems(QJsonArray& out, const QAbstractItemView* view, int ownerId) {
     }
 }
 
+// The shown cells of a list in one of Qt's own windows (a file dialog's
+// list of files), each with its text and place, under id -1.
+void AddCells(QJsonArray& out, const QAbstractItemView* view) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const QWidget* port = view->viewport();
+    const QRect portRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            const QModelIndex index = model->index(row, column, root);
+            const QRect at = view->visualRect(index);
+            if (!at.isValid()) continue;
+            const QRect global(port->mapToGlobal(at.topLeft()), at.size());
+            if ((global & portRect).isEmpty()) continue;
+            QJsonObject o;
+            o["kind"] = "item";
+            o["id"] = -1;
+            o["text"] = index.data(Qt::DisplayRole).toString();
+            o["window"] = static_cast<qint64>(view->window()->effectiveWinId());
+            o["enabled"] = true;
+            o["selected"] = view->selectionModel() && view->selectionModel()->isSelected(index);
+            PutRect(o, "", global);
+            PutRect(o, "v", global & portRect);
+            out.append(o);
+        }
+}
+
 QByteArray MapOf(int serial) {
     QJsonArray windows;
     QJsonArray controls;
+    const CWnd* focused = FocusedWindow();
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
         QJsonObject o;
@@ -240,11 +288,14 @@ QByteArray MapOf(int serial) {
         QList<QWidget*> all = top->findChildren<QWidget*>();
         all.prepend(top);
         for (QWidget* w : all) {
-            if (!w->isVisible()) continue;
+            // A window's parts once, under their own window (a dialog is
+            // its owner's child too).
+            if (!w->isVisible() || w->window() != top) continue;
             CWnd* wnd = WndOfWidget(w);
             QJsonObject o;
             if (wnd && wnd->Impl()) {
                 o = Entry(w, KindName(wnd->Impl()->kind), wnd->Impl()->id, ShownText(w));
+                if (wnd == focused) o["focus"] = true;   // the control that takes the keys
             } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || ForeignLineEdit(w)) {
                 // Parts that are not windows of the layer: a message box's
                 // text and buttons, the frame's status bar, a file dialog's
@@ -253,6 +304,9 @@ QByteArray MapOf(int serial) {
                           ShownText(w));
             } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && top->windowType() == Qt::Popup) {
                 AddItems(controls, view, 0);   // an open combo box's list
+                continue;
+            } else if (auto* list = qobject_cast<QAbstractItemView*>(w); list && Foreign(list)) {
+                AddCells(controls, list);   // a file dialog's list of files
                 continue;
             } else if (auto* area = qobject_cast<QScrollArea*>(w)) {
                 // The frame's page view: how far it scrolls tells whether

@@ -98,6 +98,11 @@ bool DropsQueuedInput(QObject* receiver, QEvent* e);
 // The window map for tests that drive the program from outside (window_map.cpp).
 void InstallWindowMapHook();
 void NoteFocus(QWidget* widget);
+// The focus frame over the focused control (focus_frame.cpp), and the
+// control of the layer that holds the keyboard focus (null: none, or a
+// dialog itself).
+void InstallFocusFrame();
+CWnd* FocusedWindow();
 // The widget a key event was first sent to (before Qt passes it to parents).
 void SetKeyReceiver(QObject* receiver);
 QObject* KeyReceiver();
