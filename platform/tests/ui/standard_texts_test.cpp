@@ -205,6 +205,9 @@ TEST_P(GlyphFallback, DegreeCelsiusIsDrawn) {
             control->SetWindowText(texts[i]);
         }
     }
+    // The focus frame, drawn over whichever control the dialog gave the
+    // focus to, is ink too: measure the texts alone.
+    for (int id : {10, 11}) uiqt::WidgetOf(host.GetDlgItem(id))->clearFocus();
     PumpMessages();
     const int without = Ink(host.GetDlgItem(10));
     const int with = Ink(host.GetDlgItem(11));
