@@ -309,6 +309,21 @@ TEST_P(InformationLanguageTest, TablesAndTextsFollowTheLanguage) {
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("information-page02-" + language + ".png")));
 }
 
+// A refusal is worded in the program's language and names the field as the
+// page labels it in that language (a date part with its suffix).
+TEST_P(InformationLanguageTest, ARefusalNamesTheFieldInTheLanguage) {
+    const std::string language = GetParam();
+    PageSetup page = kFlow;
+    page.language = language;
+    OpenAndEnter(page);
+    ASSERT_TRUE(TypeOrClear(kMonth, ""));
+    ASSERT_TRUE(TypeOrClear(kFinalAssembly, ""));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{language == "EN" ? "Error/Date (M) is empty. Enter a value."
+                                                                     : "错误/日期 (月)为空，请输入数值。"});
+}
+
 // The first B712 firmware's page is Chinese in both languages, in its own
 // SimSun font 14 high on every control (a label, an edit, a combo, a button).
 TEST_P(InformationLanguageTest, FirstFirmwarePageKeepsItsOwnFont) {
