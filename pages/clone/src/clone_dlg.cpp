@@ -8,6 +8,7 @@
 #include "common/page_registration.h"
 #include "common/page_settings.h"
 #include "common/page_ui.h"
+#include "common/typed_value.h"
 
 #include "platform/hart_timing.h"
 
@@ -208,7 +209,7 @@ BOOL CHCloneDlg::OnInitDialog() {
     }
     configPath_ = page::GetProgramDir() + "config.ini";
     for (const Group& g : variant_.groups)
-        TickBox(g, std::atoi(page::ReadIniString(variant_.iniSection, g.iniKey, configPath_).c_str()) == 1);
+        TickBox(g, page::ReadTypedInteger(page::ReadIniString(variant_.iniSection, g.iniKey, configPath_), 1, 1).value.has_value());
     const auto module = page::PageModule::Instance().App().m_hInstance;
     bitmaps_[0].LoadBitmap(module, kTickBitmap);
     bitmaps_[1].LoadBitmap(module, kCrossBitmap);

@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace information {
@@ -70,7 +70,7 @@ int WriteUniversal(const JobContext& c, Send send) {
         result = send(6, Bytes{static_cast<std::uint8_t>(c.Code(ids.address).value_or(0))});
     if (result == 1 && c.AnyChanged(ids.TagBlock())) result = send(18, TagBlockRequest(c));
     if (result == 1 && c.Changed(ids.finalAssembly))
-        result = send(19, FinalAssemblyRequest(FinalAssemblyNumber(c.Text(ids.finalAssembly)).value_or(0)));
+        result = send(19, FinalAssemblyRequest(static_cast<std::uint32_t>(FinalAssemblyNumber(c.Text(ids.finalAssembly)).value.value_or(0))));
     if (result == 1 && c.Changed(ids.message)) result = send(17, PackedBytes(c.Text(ids.message), 24));
     return result;
 }
@@ -272,6 +272,12 @@ int JobContext::Box(std::string_view key) const {
     return ui.messageBox ? ui.messageBox(key, variant.messages.error, kIconError) : 0;
 }
 
+int JobContext::Refuse(const InputRefusal& refusal) const {
+    if (!refusal.typed) return Box(refusal.key);
+    const std::string text = page::RefusalText(link, *refusal.typed, refusal.field);
+    return ui.textBox ? ui.textBox(text, variant.messages.error, kIconError) : 0;
+}
+
 // --- request bytes and checks ---------------------------------------------------
 
 page::Request RequestOf(std::span<const std::uint8_t> bytes) {
@@ -285,17 +291,13 @@ int SendRequest(page::HostLink& link, std::uint8_t command, std::span<const std:
 }
 
 int TypedNumber(std::string_view typed) {
-    const std::string text(typed);
-    return std::atoi(text.c_str());
+    const page::TypedValue read = page::ReadTypedInteger(typed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return read ? static_cast<int>(*read.value) : 0;
 }
 
-std::optional<std::uint32_t> FinalAssemblyNumber(std::string_view typed) {
-    const std::string text(typed);
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+page::TypedValue FinalAssemblyNumber(std::string_view typed) {
     // A sign or a number past the 24 bits is refused, not cut.
-    if (text.find('-') != std::string::npos || n > kLargestFinalAssembly) return std::nullopt;
-    return static_cast<std::uint32_t>(n);
+    return page::ReadTypedInteger(typed, 0, kLargestFinalAssembly);
 }
 
 std::vector<std::uint8_t> PackedBytes(std::string_view text, std::size_t length) {
@@ -311,15 +313,25 @@ std::vector<std::uint8_t> AsciiBytes(std::string_view text, std::size_t length, 
     return bytes;
 }
 
-std::string CheckDate(const Messages& m, const ControlState& year, const ControlState& month, const ControlState& day,
-                      int firstYear, int lastYear) {
-    const int y = TypedNumber(year.text);
-    if (year.text.size() != 4 || y < firstYear || y > lastYear) return m.year;
-    const int mo = TypedNumber(month.text);
-    if (mo < 1 || mo > 12) return m.month;
-    const int d = TypedNumber(day.text);
-    if (d < 1 || d > 31) return m.day;
-    return {};
+namespace {
+
+// A whole number in [low, high]; out of range it is refused with the page's
+// own text `ownKey`, anything else by the typed-value rule.
+InputCheck CheckWhole(const ControlState& s, std::int64_t low, std::int64_t high, const std::string& ownKey,
+                      bool fourDigits = false) {
+    const page::TypedValue read = page::ReadTypedInteger(s.text, low, high);
+    if (!read && read.error != page::ParseError::OutOfRange) return InputRefusal::Typed(read, s.field);
+    if (!read || (fourDigits && s.text.size() != 4)) return InputRefusal::Own(ownKey);
+    return std::nullopt;
+}
+
+}  // namespace
+
+InputCheck CheckDate(const Messages& m, const ControlState& year, const ControlState& month, const ControlState& day,
+                     int firstYear, int lastYear) {
+    if (InputCheck refused = CheckWhole(year, firstYear, lastYear, m.year, true)) return refused;
+    if (InputCheck refused = CheckWhole(month, 1, 12, m.month)) return refused;
+    return CheckWhole(day, 1, 31, m.day);
 }
 
 bool DateNeedsRepair(int day, int month, bool zeroIsInvalid) {
@@ -338,54 +350,68 @@ bool AnyChangedIn(const ControlSnapshot& s, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&s](int id) { return StateOf(s, id).changed; });
 }
 
-std::string CheckTypedDate(const Messages& m, const ControlSnapshot& s, const DateIds& ids, int first, int last) {
+InputCheck CheckTypedDate(const Messages& m, const ControlSnapshot& s, const DateIds& ids, int first, int last) {
     return CheckDate(m, StateOf(s, ids.year), StateOf(s, ids.month), StateOf(s, ids.day), first, last);
 }
 
 }  // namespace
 
-std::string CheckInformationInput(const Variant& v, const ControlSnapshot& s) {
+namespace {
+
+InputCheck CheckFinalAssembly(const Messages& m, const ControlState& s) {
+    return CheckWhole(s, 0, kLargestFinalAssembly, m.finalAssembly);
+}
+
+}  // namespace
+
+InputCheck CheckInformationInput(const Variant& v, const ControlSnapshot& s) {
     const UniversalIds& ids = v.ids;
     const Messages& m = v.messages;
     const DateIds hart{ids.year, ids.month, ids.day};
     if (AnyChangedIn(s, hart.All()))
-        if (std::string refusal = CheckTypedDate(m, s, hart, 1900, 2155); !refusal.empty()) return refusal;
-    if (StateOf(s, ids.finalAssembly).changed && !FinalAssemblyNumber(StateOf(s, ids.finalAssembly).text))
-        return m.finalAssembly;
+        if (InputCheck refused = CheckTypedDate(m, s, hart, 1900, 2155)) return refused;
+    if (StateOf(s, ids.finalAssembly).changed)
+        if (InputCheck refused = CheckFinalAssembly(m, StateOf(s, ids.finalAssembly))) return refused;
     const Records& r = v.records;
     const InspectionIds& in = r.inspectionIds;
     if (r.inspection == page::InspectionLayout::CountedFrom2000 && AnyChangedIn(s, in.All())) {
         // Both dates travel with every write of the record, counted from 2000.
         for (const DateIds& date : {in.factory, in.installation})
-            if (std::string refusal = CheckTypedDate(m, s, date, 2000, 2255); !refusal.empty()) return refusal;
+            if (InputCheck refused = CheckTypedDate(m, s, date, 2000, 2255)) return refused;
     } else if (r.inspection == page::InspectionLayout::DayMonthYear) {
         for (const DateIds& date : {in.factory, in.installation})
             if (AnyChangedIn(s, date.All()))
-                if (std::string refusal = CheckTypedDate(m, s, date, 1900, 2155); !refusal.empty()) return refusal;
+                if (InputCheck refused = CheckTypedDate(m, s, date, 1900, 2155)) return refused;
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string CheckSettingsInput(const Variant& v, const ControlSnapshot& s) {
+InputCheck CheckSettingsInput(const Variant& v, const ControlSnapshot& s) {
     const UniversalIds& ids = v.ids;
     const Messages& m = v.messages;
     // The date is checked on every write, changed or not.
-    if (std::string refusal = CheckTypedDate(m, s, DateIds{ids.year, ids.month, ids.day}, 1900, 2155);
-        !refusal.empty())
-        return refusal;
-    if (!FinalAssemblyNumber(StateOf(s, ids.finalAssembly).text)) return m.finalAssembly;
-    // A changed range value or damping must be a number.
-    for (const int id : {kSettingsIds.lowerRange, kSettingsIds.upperRange, kSettingsIds.damping})
-        if (StateOf(s, id).changed && !StateOf(s, id).number) return m.notANumber;
+    if (InputCheck refused = CheckTypedDate(m, s, DateIds{ids.year, ids.month, ids.day}, 1900, 2155)) return refused;
+    if (InputCheck refused = CheckFinalAssembly(m, StateOf(s, ids.finalAssembly))) return refused;
+    // A changed range value or damping goes as typed.
+    for (const int id : {kSettingsIds.lowerRange, kSettingsIds.upperRange, kSettingsIds.damping}) {
+        const ControlState state = StateOf(s, id);
+        if (!state.changed) continue;
+        if (const page::TypedValue read = page::ReadTypedValue(state.text); !read)
+            return InputRefusal::Typed(read, state.field);
+    }
     // The range goes as a pair: with one value changed, the other as shown
     // (an instrument's NaN as it came) must be a number too, never sent as 0.
     const int range[] = {kSettingsIds.lowerRange, kSettingsIds.upperRange};
     if (StateOf(s, range[0]).changed || StateOf(s, range[1]).changed)
         for (const int id : range) {
             const std::optional<double> value = StateOf(s, id).number;
-            if (!value || !std::isfinite(static_cast<float>(*value))) return m.notANumber;
+            if (!value || !std::isfinite(static_cast<float>(*value))) {
+                page::TypedValue notNumber;
+                notNumber.error = page::ParseError::NotANumber;
+                return InputRefusal::Typed(notNumber, StateOf(s, id).field);
+            }
         }
-    return {};
+    return std::nullopt;
 }
 
 std::map<std::string, std::string> CompiledTexts() {
@@ -470,8 +496,8 @@ int ReadInformation(const JobContext& c, ReadMode mode) {
 }
 
 int WriteInformation(const JobContext& c) {
-    if (const std::string refusal = CheckInformationInput(c.variant, c.controls); !refusal.empty()) {
-        c.Box(refusal);
+    if (const InputCheck refused = CheckInformationInput(c.variant, c.controls)) {
+        c.Refuse(*refused);
         return 0;
     }
     const Records& r = c.variant.records;
@@ -566,8 +592,8 @@ int ReadSettings(const JobContext& c, ReadMode mode) {
 }
 
 int WriteSettings(const JobContext& c) {
-    if (const std::string refusal = CheckSettingsInput(c.variant, c.controls); !refusal.empty()) {
-        c.Box(refusal);
+    if (const InputCheck refused = CheckSettingsInput(c.variant, c.controls)) {
+        c.Refuse(*refused);
         return 0;
     }
     page::HostLink& link = c.link;

@@ -13,6 +13,7 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 namespace information {
@@ -25,6 +26,39 @@ bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(
 bool IsRule(const ControlTemplate& c) {
     const DWORD type = c.style & SS_TYPEMASK;
     return c.kind == ControlKind::Static && (type == SS_ETCHEDHORZ || type == SS_BLACKRECT);
+}
+
+// The statics that name an edit in its row: the right-aligned label nearest
+// to its left and, for a part of a date, the suffix just after it.
+struct FieldStatics {
+    int label = 0;
+    int suffix = 0;
+};
+
+FieldStatics StaticsNaming(const DialogTemplate& t, const ControlTemplate& edit) {
+    constexpr int kSameRow = 4;
+    constexpr int kSuffixGap = 3;
+    FieldStatics found;
+    int labelRight = -1;
+    for (const ControlTemplate& c : t.controls) {
+        if (c.kind != ControlKind::Static || IsRule(c) || std::abs(c.y - edit.y) > kSameRow) continue;
+        const int right = c.x + c.cx;
+        if ((c.style & SS_TYPEMASK) == SS_RIGHT && right <= edit.x && right > labelRight) {
+            found.label = c.id;
+            labelRight = right;
+        }
+        const int gap = c.x - (edit.x + edit.cx);
+        if ((c.style & SS_TYPEMASK) != SS_RIGHT && gap >= 0 && gap <= kSuffixGap) found.suffix = c.id;
+    }
+    return found;
+}
+
+std::string WithoutColon(std::string text) {
+    for (const std::string_view colon : {":", "\xef\xbc\x9a"})
+        if (text.size() >= colon.size() && text.compare(text.size() - colon.size(), colon.size(), colon) == 0)
+            text.erase(text.size() - colon.size());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 CalendarDate LocalToday() {
@@ -104,6 +138,9 @@ PageUi CInforDlg::MakeUi() {
     ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return PageMessageBox(text, caption, type);
     };
+    ui.textBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return ::MessageBox(GetSafeHwnd(), std::string(text), Text(caption), type);
+    };
     ui.owner = reinterpret_cast<std::intptr_t>(GetSafeHwnd());
     ui.today = LocalToday;
     return ui;
@@ -122,9 +159,24 @@ ControlSnapshot CInforDlg::Snapshot() {
         state.changed = edit->UserChanged.load() != 0;
         state.text = edit->GetWindowText();
         state.number = edit->GetFloat();
+        state.field = FieldName(id);
         snapshot[id] = state;
     }
     return snapshot;
+}
+
+std::string CInforDlg::FieldName(int edit) {
+    for (const ControlTemplate& c : spec_.dialog.controls) {
+        if (c.id != edit || c.kind != ControlKind::Edit) continue;
+        const FieldStatics statics = StaticsNaming(spec_.dialog, c);
+        std::string name = statics.label != 0 ? WithoutColon(GetDlgItemText(statics.label)) : std::string();
+        if (statics.suffix != 0) {
+            const std::string suffix = GetDlgItemText(statics.suffix);
+            if (!suffix.empty()) name = name.empty() ? suffix : name + " (" + suffix + ")";
+        }
+        return name;
+    }
+    return {};
 }
 
 page::JobStart CInforDlg::StartJob(int taskId) {

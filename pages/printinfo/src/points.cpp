@@ -1,11 +1,13 @@
 #include "printinfo/points.h"
 
+#include "common/typed_value.h"
 #include "common/value_format.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace printinfo {
 
@@ -28,8 +30,11 @@ std::string Trimmed(std::string_view text) {
 // (0.5 shows 1), and never "-0".
 std::string Whole(double value) { return Format("%.0f", std::round(value) + 0.0); }
 
-PointMessage Warning(std::string text) { return PointMessage{std::move(text), "Warning", false}; }
-PointMessage Error(std::string text) { return PointMessage{std::move(text), "Error", true}; }
+PointMessage Warning(std::string text) { return PointMessage{std::move(text), "Warning", false, std::nullopt}; }
+PointMessage Error(std::string text) { return PointMessage{std::move(text), "Error", true, std::nullopt}; }
+PointMessage Typed(const page::TypedValue& read, PointColumn column, int row = 0, bool error = false) {
+    return PointMessage{{}, error ? "Error" : "Warning", error, CellRefusal{read, column, row}};
+}
 
 }  // namespace points
 
@@ -57,16 +62,12 @@ CollectButtons EnabledCollectButtons(int n, int travel) {
 }
 
 CellNumber ReadCell(std::string_view text) {
-    if (points::Trimmed(text).empty()) return CellNumber{0.0, true};
-    const page::FloatParse parsed = page::ParseFloat(text);
-    if (!parsed.value) return CellNumber{std::nullopt, false};
-    return CellNumber{static_cast<double>(*parsed.value), false};
+    if (points::Trimmed(text).empty()) return CellNumber{0.0, true, {}};
+    const page::TypedValue read = page::ReadTypedValue(text);
+    return CellNumber{read.value, false, read};
 }
 
-double CellValue(std::string_view text) {
-    const std::string copy(text);
-    return static_cast<float>(std::atof(copy.c_str()));
-}
+double CellValue(std::string_view text) { return page::ReadTypedValue(text).value.value_or(0.0); }
 
 CollectPlan PlanCollect(bool down, int dataType, std::string_view percentText, std::string_view pressureText,
                         float lrv, float urv) {
@@ -76,6 +77,8 @@ CollectPlan PlanCollect(bool down, int dataType, std::string_view percentText, s
         const CellNumber pressure = ReadCell(pressureText);
         if (pressure.empty) {
             plan.refusal = points::Warning(down ? "Actual Pressure Value can't be null" : "Actual Pressure data can't be null!");
+        } else if (!pressure.value && pressure.read.error == page::ParseError::OutOfRange) {
+            plan.refusal = points::Typed(pressure.read, PointColumn::Actual);
         } else if (!pressure.value) {
             plan.refusal = points::Warning("Actual Pressure data is not a number!");
         } else if (span == 0.0 || !std::isfinite(span)) {
@@ -85,13 +88,15 @@ CollectPlan PlanCollect(bool down, int dataType, std::string_view percentText, s
             plan.convertedText = points::Format("%.03f", plan.percent);
             // The theory current is computed from the shown text, as a
             // percentage typed there would be.
-            plan.percent = std::atof(plan.convertedText.c_str());
+            plan.percent = TextValue(plan.convertedText);
         }
         return plan;
     }
     const CellNumber percent = ReadCell(percentText);
     if (percent.empty) {
         plan.refusal = points::Warning(down ? "Percentage can't be null" : "Percentage data can't be null!");
+    } else if (!percent.value && percent.read.error == page::ParseError::OutOfRange) {
+        plan.refusal = points::Typed(percent.read, PointColumn::Percent);
     } else if (!percent.value) {
         plan.refusal = points::Warning("Percentage data is not a number!");
     } else {
@@ -157,9 +162,26 @@ Validation ValidatePoints(int travel, int count, const PointCells& cells, std::s
         }
     }
     for (int k = 0; k < n; ++k) {
-        if (!ReadCell(cells.percent[k]).value) {
+        const CellNumber percent = ReadCell(cells.percent[k]);
+        if (!percent.value) {
             v.ok = false;
-            v.messages.push_back(points::Warning("Percentage data is not a number!"));
+            v.messages.push_back(percent.read.error == page::ParseError::OutOfRange
+                                     ? points::Typed(percent.read, PointColumn::Percent, k + 1)
+                                     : points::Warning("Percentage data is not a number!"));
+            return v;
+        }
+    }
+    // An error the record prints is a number (never drawn as 0 for a word).
+    for (int k = 0; k < n; ++k) {
+        const std::pair<bool, std::pair<const std::string*, PointColumn>> errors[] = {
+            {travel == kTravelUp || travel == kTravelBoth, {&cells.upError[k], PointColumn::UpError}},
+            {travel == kTravelDown || travel == kTravelBoth, {&cells.downError[k], PointColumn::DownError}}};
+        for (const auto& [printed, cell] : errors) {
+            if (!printed) continue;
+            const page::TypedValue read = page::ReadTypedValue(*cell.first);
+            if (read) continue;
+            v.ok = false;
+            v.messages.push_back(points::Typed(read, cell.second, k + 1, true));
             return v;
         }
     }

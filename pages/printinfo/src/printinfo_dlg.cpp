@@ -6,6 +6,8 @@
 #include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
+#include "common/str_printf.h"
+#include "common/typed_value.h"
 #include "printinfo/record_fields.h"
 #include "rerange/frame.h"
 
@@ -214,7 +216,17 @@ int CPrintInfoDlg::ListCode(int list) const {
 std::string CPrintInfoDlg::CellText(int column, int row) { return cells_[column][row].GetWindowText(); }
 
 void CPrintInfoDlg::ShowMessage(const PointMessage& m) {
-    ::MessageBox(GetSafeHwnd(), m.text, m.caption, m.error ? MB_ICONERROR : MB_ICONWARNING);
+    std::string text = m.text;
+    if (m.cell) {
+        // The cell named by its column's heading and its row.
+        const int column = m.cell->column == PointColumn::Percent  ? kColPercent
+                           : m.cell->column == PointColumn::Actual ? kColActual
+                           : m.cell->column == PointColumn::UpError ? kColUpError
+                                                                    : kColDownError;
+        const std::string heading = column == kColPercent ? std::string("Percentage") : CellText(column, 0);
+        text = page::RefusalText(Link(), m.cell->read, page::StrPrintf("%s (%d)", heading.c_str(), m.cell->row));
+    }
+    ::MessageBox(GetSafeHwnd(), text, m.caption, m.error ? MB_ICONERROR : MB_ICONWARNING);
 }
 
 // --- the point grid ---------------------------------------------------------------
@@ -293,7 +305,9 @@ void CPrintInfoDlg::Collect(int index, bool down) {
     const CollectPlan plan =
         PlanCollect(down, dataType, CellText(kColPercent, row), CellText(kColActual, row), t.lrv, t.urv);
     if (plan.refusal) {
-        ShowMessage(*plan.refusal);
+        PointMessage refusal = *plan.refusal;
+        if (refusal.cell) refusal.cell->row = row;
+        ShowMessage(refusal);
         return;
     }
     // The conversion is shown before anything is sent, and stays when the

@@ -1,9 +1,10 @@
 #include "printinfo/record_fields.h"
 
 #include "common/page_settings.h"
+#include "common/typed_value.h"
 #include "platform/core.h"
 
-#include <cstdlib>
+#include <limits>
 
 namespace printinfo {
 
@@ -84,8 +85,12 @@ std::string ReadInterfaceText(const std::string& path, int field) {
     return page::ReadIniString(kInterfaceTextSection, std::to_string(field), path, kMissingInterfaceText);
 }
 
-int ReadInterfaceCombo(const std::string& path, int combo) {
-    return std::atoi(page::ReadIniString(kInterfaceComboSection, std::to_string(combo), path, "0").c_str());
+std::optional<int> ReadInterfaceCombo(const std::string& path, int combo) {
+    const std::string text = page::ReadIniString(kInterfaceComboSection, std::to_string(combo), path, "0");
+    const page::TypedValue read =
+        page::ReadTypedInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!read) return std::nullopt;
+    return static_cast<int>(*read.value);
 }
 
 }  // namespace printinfo

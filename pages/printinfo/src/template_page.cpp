@@ -5,6 +5,7 @@
 #include "common/page_registration.h"
 #include "common/page_settings.h"
 #include "common/page_ui.h"
+#include "common/typed_value.h"
 #include "printinfo/points.h"
 #include "printinfo/record_fields.h"
 #include "printinfo/record_page.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace printinfo {
 
@@ -172,7 +174,9 @@ void CMainDialog::InitTabs() {
     tabs_.GetClientRect(&client);
     for (CRecordForm* form : {static_cast<CRecordForm*>(&general_), static_cast<CRecordForm*>(&form1_)})
         form->MoveWindow(client.left + 2, client.top + 25, client.Width() - 4, client.Height() - 27, TRUE);
-    const int stored = std::atoi(page::ReadIniString(template_page::kTabSection, template_page::kTabKey, iniPath_).c_str());
+    const int stored = static_cast<int>(
+        page::ReadTypedInteger(page::ReadIniString(template_page::kTabSection, template_page::kTabKey, iniPath_), 0, 1)
+            .value.value_or(0));
     ShowTab(stored == 1 ? 1 : 0);
     tabs_.SetCurSel(stored == 1 ? 1 : 0);
 }
@@ -688,6 +692,19 @@ void CRecordForm::OnLoadInterface() {
         Error(template_page::Printf("错误: 未找到界面数据文件%s.", path));
         return;
     }
+    // Every list's item data is read before anything changes: a file with
+    // one that is not a number is refused whole, the form left as it was.
+    std::map<int, int> codes;
+    for (const int id : tpl::InterfaceCombos(general_)) {
+        const std::optional<int> code = ReadInterfaceCombo(path, id);
+        if (!code) {
+            const std::string stored = page::ReadIniString(kInterfaceComboSection, std::to_string(id), path);
+            Error(template_page::Printf("错误: 界面数据文件中的列表数据不是有效的数字, 文件未载入: %s",
+                                        path + " [COMBO] " + std::to_string(id) + "=" + stored));
+            return;
+        }
+        codes[id] = *code;
+    }
     ResetForm();
     for (const int id : tpl::InterfaceTextFields(general_)) {
         const std::string text = ReadInterfaceText(path, id);
@@ -699,7 +716,7 @@ void CRecordForm::OnLoadInterface() {
     for (const int id : tpl::InterfaceCombos(general_)) {
         page::CDDLComboBox& combo = id == tpl::kGroupsList ? groups_ : id == tpl::kTypeList ? type_ : points_;
         combo.SetCurSel(-1);
-        combo.SelectByCode(ReadInterfaceCombo(path, id));
+        combo.SelectByCode(codes[id]);
     }
     const int n = ListData(tpl::kPointsList);
     if (general_) {

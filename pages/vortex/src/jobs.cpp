@@ -199,19 +199,33 @@ int ResetTotal(page::HostLink& link) {
 
 // --- input checks --------------------------------------------------------------
 
+namespace {
+
+Refusal Typed(const page::TypedValue& read, const FieldInput& f, int control) {
+    return Refusal{{}, control, read, f.field};
+}
+
+// Out of its bounds a field is refused with the page's own text `own`;
+// anything that is no number by the typed-value rule.
+std::optional<Refusal> CheckOwnBounds(const page::TypedValue& read, const FieldInput& f, int control, const char* own) {
+    if (read) return std::nullopt;
+    if (read.error == page::ParseError::OutOfRange)
+        return Refusal{own, control, std::nullopt, {}};
+    return Typed(read, f, control);
+}
+
+}  // namespace
+
 std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s) {
-    const auto finite = [](const FieldInput& f) { return f.value.has_value() && std::isfinite(*f.value); };
     if (v.form == Form::Full) {
-        if (s.customCaliber.changed) {
-            const bool ok = finite(s.customCaliber) && std::trunc(*s.customCaliber.value) >= 3.0 &&
-                            std::trunc(*s.customCaliber.value) <= 3000.0;
-            if (!ok) return Refusal{kCustomCaliberRefusal, kCustomCaliber};
-        }
-        if (s.flowCoefficient.changed) {
-            const bool ok = finite(s.flowCoefficient) && static_cast<float>(*s.flowCoefficient.value) >= 0.1f &&
-                            static_cast<float>(*s.flowCoefficient.value) <= 10.0f;
-            if (!ok) return Refusal{kFlowCoefficientRefusal, kFlowCoefficient};
-        }
+        if (s.customCaliber.changed)
+            if (auto refused = CheckOwnBounds(page::ReadTypedInteger(s.customCaliber.text, 3, 3000), s.customCaliber,
+                                              kCustomCaliber, kCustomCaliberRefusal))
+                return refused;
+        if (s.flowCoefficient.changed)
+            if (auto refused = CheckOwnBounds(page::ReadTypedValue(s.flowCoefficient.text, page::ValueBounds{0.1, 10.0}),
+                                              s.flowCoefficient, kFlowCoefficient, kFlowCoefficientRefusal))
+                return refused;
     }
     // The amplifier block sends the gain shown whenever it goes: it must be a
     // number even when only a channel changed.
@@ -221,9 +235,14 @@ std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s) {
         {&s.stdDensity, kStdDensity},   {&s.pressure, kPressure},         {&s.temperature, kTemperature},
         {&s.liquidDensity, kLiquidDensity}};
     for (const auto& [field, control] : numbers) {
-        const bool sent = field->changed || (field == &s.maxGain && AmplifierChanged(v, s)) ||
+        const bool gain = field == &s.maxGain;
+        const bool sent = field->changed || (gain && AmplifierChanged(v, s)) ||
                           (field == &s.pulseCoefficient && s.pulseFactor.changed);
-        if (sent && !finite(*field)) return Refusal{kNotANumberRefusal, control};
+        if (!sent) continue;
+        const std::optional<page::ValueBounds> bounds =
+            gain ? std::optional(page::ValueBounds{0, static_cast<double>(kLargestGain)}) : std::nullopt;
+        if (const page::TypedValue read = page::ReadTypedValue(field->text, bounds); !read)
+            return Typed(read, *field, control);
     }
     return std::nullopt;
 }

@@ -6,8 +6,11 @@
 #include "common/page_settings.h"
 #include "common/str_printf.h"
 
+#include "platform/checked_format.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace vortex {
 
@@ -54,20 +57,43 @@ VortexSets MakeDefaults() {
     return sets;
 }
 
-int ReadInt(const std::string& path, const std::string& section, const char* key) {
-    return std::atoi(page::ReadIniString(section, key, path).c_str());
-}
+// Reads the numbers of one file.  A missing key (or an empty value) reads 0,
+// as users' files have always been read; a value that is there must be a number, else the
+// first such value is kept as the problem and the load is not used.
+class NumberReader {
+public:
+    explicit NumberReader(const std::string& path) : path_(path) {}
+    const std::optional<SetFileProblem>& Problem() const { return problem_; }
 
-float ReadFloat(const std::string& path, const std::string& section, const char* key) {
-    return static_cast<float>(std::atof(page::ReadIniString(section, key, path).c_str()));
-}
+    int Integer(const std::string& section, const char* key, std::int64_t low, std::int64_t high) {
+        const std::string text = page::ReadIniString(section, key, path_, "");
+        if (text.empty()) return 0;
+        const page::TypedValue read = page::ReadTypedInteger(text, low, high);
+        if (!read) Note(section, key, text, read);
+        return read ? static_cast<int>(*read.value) : 0;
+    }
+    float Float(const std::string& section, const char* key) {
+        const std::string text = page::ReadIniString(section, key, path_, "");
+        if (text.empty()) return 0.0f;
+        const page::TypedValue read = page::ReadTypedValue(text);
+        if (!read) Note(section, key, text, read);
+        return read ? static_cast<float>(*read.value) : 0.0f;
+    }
 
-SetHalf ReadHalf(const std::string& path, const std::string& section, const HalfKeys& keys) {
+private:
+    void Note(const std::string& section, const char* key, const std::string& text, const page::TypedValue& read) {
+        if (!problem_) problem_ = SetFileProblem{path_, section, key, text, read};
+    }
+    const std::string& path_;
+    std::optional<SetFileProblem> problem_;
+};
+
+SetHalf ReadHalf(NumberReader& numbers, const std::string& path, const std::string& section, const HalfKeys& keys) {
     SetHalf half;
     for (int c = 0; c < 3; ++c) half.channels[c] = page::ReadIniString(section, keys.channels[c], path) == kOn ? 1 : 0;
-    half.lowerFlow = ReadFloat(path, section, keys.lowerFlow);
-    half.gain = ReadInt(path, section, keys.gain);
-    half.k = ReadFloat(path, section, keys.k);
+    half.lowerFlow = numbers.Float(section, keys.lowerFlow);
+    half.gain = numbers.Integer(section, keys.gain, 0, kLargestGain);
+    half.k = numbers.Float(section, keys.k);
     return half;
 }
 
@@ -91,18 +117,39 @@ bool ReadUserSetFlag(const std::string& path) {
     return std::atoi(page::ReadIniString(kFlagSection, kFlagKey, path).c_str()) == 1;
 }
 
-void LoadVortexSets(const std::string& path, SetFileState& state) {
+std::optional<SetFileProblem> LoadVortexSets(const std::string& path, SetFileState& state) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    state.userSets = ReadUserSetFlag(path);
-    if (!state.userSets) return;
-    for (int n = 1; n <= kSetCount; ++n) {
-        const std::string section = SetSection(n);
-        VortexSet& set = state.user[n - 1];
-        set.caliber = ReadInt(path, section, kCaliberKey);
-        set.gas = ReadHalf(path, section, kGasKeys);
-        set.liquid = ReadHalf(path, section, kLiquidKeys);
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    SetFileState read;
+    read.userSets = ReadUserSetFlag(path);
+    if (read.userSets) {
+        NumberReader numbers(path);
+        for (int n = 1; n <= kSetCount; ++n) {
+            const std::string section = SetSection(n);
+            VortexSet& set = read.user[n - 1];
+            set.caliber = numbers.Integer(section, kCaliberKey, 0, std::numeric_limits<int>::max());
+            set.gas = ReadHalf(numbers, path, section, kGasKeys);
+            set.liquid = ReadHalf(numbers, path, section, kLiquidKeys);
+        }
+        // Nothing of a file with a bad number is used: the sets stay as they were.
+        if (numbers.Problem()) return numbers.Problem();
+    } else {
+        read.user = state.user;
     }
+    state = read;
+    return std::nullopt;
+}
+
+std::string SetFileProblemText(const page::HostLink& link, const SetFileProblem& problem) {
+    const std::string format = link.GetLangText("vortex_sets_bad_number");
+    constexpr std::string_view kOwn =
+        "The set file %s holds \"%s\" for %s of [%s]: not a number. The sets were not loaded.";
+    const korvane::FormatArg args[] = {std::string_view(problem.path), std::string_view(problem.text),
+                                       std::string_view(problem.key), std::string_view(problem.section)};
+    // A dictionary text of another shape falls back to the program's own.
+    const bool fits = !format.empty() && korvane::FormatMatches(format, args);
+    const std::string_view used = fits ? std::string_view(format) : kOwn;
+    return korvane::CheckedFormat(used, args);
 }
 
 bool SaveVortexSets(const std::string& path, const VortexSets& sets) {

@@ -5,11 +5,13 @@
 #include "vortex/vortex_dlg.h"
 
 #include "common/str_printf.h"
+#include "common/typed_value.h"
 
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 
-#include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace vortex {
 
@@ -35,12 +37,37 @@ void FillHalf(CGridCtrl& grid, int row, int first, const SetHalf& half) {
     grid.SetCellText(row, first + 5, page::StrPrintf("%.03f", static_cast<double>(half.k)));
 }
 
-SetHalf ReadGridHalf(CGridCtrl& grid, int row, int first) {
+// A cell's number; a refused cell is kept in `refusal` (the first only).
+struct CellRefusal {
+    page::TypedValue read;
+    int row = 0;
+    int column = 0;
+};
+
+class GridNumbers {
+public:
+    explicit GridNumbers(CGridCtrl& grid) : grid_(grid) {}
+    const std::optional<CellRefusal>& Refusal() const { return refusal_; }
+    double Float(int row, int column) { return Take(page::ReadTypedValue(grid_.GetCellText(row, column)), row, column); }
+    double Integer(int row, int column, std::int64_t low, std::int64_t high) {
+        return Take(page::ReadTypedInteger(grid_.GetCellText(row, column), low, high), row, column);
+    }
+
+private:
+    double Take(const page::TypedValue& read, int row, int column) {
+        if (!read && !refusal_) refusal_ = CellRefusal{read, row, column};
+        return read.value.value_or(0.0);
+    }
+    CGridCtrl& grid_;
+    std::optional<CellRefusal> refusal_;
+};
+
+SetHalf ReadGridHalf(CGridCtrl& grid, GridNumbers& numbers, int row, int first) {
     SetHalf half;
     for (int c = 0; c < 3; ++c) half.channels[c] = (grid.GetCellState(row, first + c) & kGridCheckMark) != 0 ? 1 : 0;
-    half.lowerFlow = static_cast<float>(std::atof(grid.GetCellText(row, first + 3).c_str()));
-    half.gain = std::atoi(grid.GetCellText(row, first + 4).c_str());
-    half.k = static_cast<float>(std::atof(grid.GetCellText(row, first + 5).c_str()));
+    half.lowerFlow = static_cast<float>(numbers.Float(row, first + 3));
+    half.gain = static_cast<int>(numbers.Integer(row, first + 4, 0, kLargestGain));
+    half.k = static_cast<float>(numbers.Float(row, first + 5));
     return half;
 }
 
@@ -52,8 +79,8 @@ BEGIN_MESSAGE_MAP(CVortexSettings, CDialog)
     ON_BN_CLICKED(kSetRestore, &CVortexSettings::OnRestoreDefaults)
 END_MESSAGE_MAP()
 
-CVortexSettings::CVortexSettings(CWnd* parent, std::string setsPath)
-    : CDialog(SettingsTemplate(), parent), setsPath_(std::move(setsPath)) {
+CVortexSettings::CVortexSettings(CWnd* parent, std::string setsPath, const page::HostLink* link)
+    : CDialog(SettingsTemplate(), parent), setsPath_(std::move(setsPath)), link_(link != nullptr ? *link : ownLink_) {
     font_.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "宋体");
 }
 
@@ -92,7 +119,8 @@ void CVortexSettings::SetUpGrid() {
 
 void CVortexSettings::FillGrid() {
     SetFileState state;
-    LoadVortexSets(setsPath_, state);
+    if (const std::optional<SetFileProblem> problem = LoadVortexSets(setsPath_, state))
+        ::MessageBox(GetSafeHwnd(), SetFileProblemText(link_, *problem), kErrorCaption, MB_ICONHAND);
     const VortexSets& active = state.userSets ? state.user : DefaultVortexSets();
     for (int r = 1; r < kRows; ++r) {
         const VortexSet& set = active[r - 1];
@@ -102,24 +130,35 @@ void CVortexSettings::FillGrid() {
     }
 }
 
-VortexSets CVortexSettings::ReadGrid() {
+std::optional<VortexSets> CVortexSettings::ReadGrid() {
     grid_.EndEditing();
     VortexSets sets{};
+    GridNumbers numbers(grid_);
     for (int r = 1; r < kRows; ++r) {
         VortexSet& set = sets[r - 1];
-        set.caliber = std::atoi(grid_.GetCellText(r, 0).c_str());
-        set.gas = ReadGridHalf(grid_, r, kGasChannelColumn);
-        set.liquid = ReadGridHalf(grid_, r, kLiquidChannelColumn);
+        set.caliber = static_cast<int>(numbers.Integer(r, 0, 0, std::numeric_limits<int>::max()));
+        set.gas = ReadGridHalf(grid_, numbers, r, kGasChannelColumn);
+        set.liquid = ReadGridHalf(grid_, numbers, r, kLiquidChannelColumn);
+    }
+    if (const std::optional<CellRefusal>& refused = numbers.Refusal()) {
+        // The cell named by its column and the caliber of its row.
+        const std::string field =
+            page::StrPrintf("%s (%s %s)", kTitles[refused->column], kTitles[0], grid_.GetCellText(refused->row, 0).c_str());
+        ::MessageBox(GetSafeHwnd(), page::RefusalText(link_, refused->read, field), kErrorCaption, MB_ICONHAND);
+        return std::nullopt;
     }
     return sets;
 }
 
 void CVortexSettings::OnSave() {
+    // A cell that is not a number is refused before the question.
+    const std::optional<VortexSets> sets = ReadGrid();
+    if (!sets) return;
     if (::MessageBox(GetSafeHwnd(), kSaveQuestion, kNoteCaption, MB_YESNO | MB_ICONWARNING) == IDNO) return;
     bool saved = false;
     {
         CWaitCursor wait;
-        saved = SaveVortexSets(setsPath_, ReadGrid());
+        saved = SaveVortexSets(setsPath_, *sets);
     }
     if (!saved) {
         ::MessageBox(GetSafeHwnd(), kSaveFailed, kErrorCaption, MB_ICONHAND);

@@ -4,6 +4,7 @@
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/str_printf.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 
 #include "platform/ui/app.h"
@@ -11,7 +12,7 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <string_view>
 
 namespace vortex {
 
@@ -52,20 +53,24 @@ const std::vector<int>& LiftedControls() {
     return ids;
 }
 
+// What a typed text reads as a number; nothing when it is none.
+std::optional<double> TypedNumber(const std::string& text) { return page::ReadTypedValue(text).value; }
+
+// A changed field goes as typed (its bounds are checked before the write);
+// an unchanged one as last shown.
 FieldInput TakeField(page::CDDLEdit* edit) {
     FieldInput field;
     if (edit == nullptr) return field;
     field.changed = edit->UserChanged.load() != 0;
     field.text = edit->GetWindowText();
-    field.value = edit->GetFloat();
+    field.value = field.changed ? TypedNumber(field.text) : edit->GetFloat();
     return field;
 }
 
 // The gain and the custom caliber go as their text reads, changed or not.
 FieldInput TakeTextField(page::CDDLEdit* edit) {
     FieldInput field = TakeField(edit);
-    const std::optional<float> typed = page::ParseFloat(field.text).value;
-    field.value = typed ? std::optional<double>(*typed) : std::nullopt;
+    field.value = TypedNumber(field.text);
     return field;
 }
 
@@ -176,7 +181,10 @@ int CBasicSetDlg::Box(const char* text, const char* caption, UINT type) {
 
 // --- sets ------------------------------------------------------------------------
 
-void CBasicSetDlg::LoadVortexSets() { vortex::LoadVortexSets(setsPath_, sets_); }
+void CBasicSetDlg::LoadVortexSets() {
+    if (const std::optional<SetFileProblem> problem = vortex::LoadVortexSets(setsPath_, sets_))
+        Box(SetFileProblemText(Link(), *problem).c_str(), kErrorCaption, MB_ICONHAND);
+}
 
 void CBasicSetDlg::FillCaliberList() {
     page::CDDLComboBox* caliber = Combo(kCaliber);
@@ -217,7 +225,7 @@ void CBasicSetDlg::ApplyVortexSet() {
 }
 
 void CBasicSetDlg::OnEditSets() {
-    CVortexSettings dialog(this, setsPath_);
+    CVortexSettings dialog(this, setsPath_, &Link());
     if (dialog.DoModal() != IDOK) return;
     LoadVortexSets();
     FillCaliberList();
@@ -225,6 +233,14 @@ void CBasicSetDlg::OnEditSets() {
 }
 
 // --- jobs ----------------------------------------------------------------------
+
+std::string CBasicSetDlg::LabelName(int label) {
+    std::string text = GetDlgItemText(label);
+    for (const std::string_view colon : {":", "\xef\xbc\x9a"})
+        if (text.size() >= colon.size() && text.compare(text.size() - colon.size(), colon.size(), colon) == 0)
+            text.erase(text.size() - colon.size());
+    return text;
+}
 
 Snapshot CBasicSetDlg::TakeSnapshot() {
     Snapshot s;
@@ -254,6 +270,14 @@ Snapshot CBasicSetDlg::TakeSnapshot() {
     s.liquidDensity = TakeField(Edit(kLiquidDensity));
     s.customCaliber = TakeTextField(Edit(kCustomCaliber));
     s.flowCoefficient = TakeField(Edit(kFlowCoefficient));
+    const std::pair<FieldInput*, int> labels[] = {
+        {&s.maxGain, kLabelMaxGain},         {&s.lowerFlow, kLabelLowerFlow},
+        {&s.upperFlow, kLabelUpperFlow},     {&s.meterFactor, kLabelMeterFactor},
+        {&s.pulseFactor, kLabelPulseFactor}, {&s.pulseCoefficient, kLabelPulseCoefficient},
+        {&s.stdDensity, kLabelStdDensity},   {&s.pressure, kLabelPressure},
+        {&s.temperature, kLabelTemperature}, {&s.liquidDensity, kLabelLiquidDensity},
+        {&s.customCaliber, kLabelCaliber},   {&s.flowCoefficient, kLabelFlowCoefficient}};
+    for (const auto& [field, label] : labels) field->field = LabelName(label);
     return s;
 }
 
@@ -437,7 +461,8 @@ void CBasicSetDlg::OnWrite() {
     if (showPending_ || Job().IsBusy()) return;
     // Input that cannot be written is refused here, before anything is sent.
     if (const std::optional<Refusal> refusal = CheckInput(variant_, TakeSnapshot())) {
-        Box(refusal->text.c_str(), kErrorCaption, MB_ICONHAND);
+        const std::string text = refusal->typed ? page::RefusalText(Link(), *refusal->typed, refusal->field) : refusal->text;
+        Box(text.c_str(), kErrorCaption, MB_ICONHAND);
         if (CWnd* field = GetDlgItem(refusal->control)) field->SetFocus();
         return;
     }
@@ -458,7 +483,8 @@ void CBasicSetDlg::OnFlowRangeChange(UINT id) {
     const std::string low = GetDlgItemText(kLowerFlow);
     const std::string high = GetDlgItemText(kUpperFlow);
     if (k.empty() || low.empty() || high.empty()) return;
-    ShowFrequencies(std::atof(k.c_str()), std::atof(low.c_str()), std::atof(high.c_str()));
+    // Shown as the user types: what is no number yet counts as 0.
+    ShowFrequencies(TypedNumber(k).value_or(0.0), TypedNumber(low).value_or(0.0), TypedNumber(high).value_or(0.0));
 }
 
 void CBasicSetDlg::OnPulseFactorChange() {
@@ -466,14 +492,14 @@ void CBasicSetDlg::OnPulseFactorChange() {
     page::CDDLEdit* coefficient = Edit(kPulseCoefficient);
     if (focus == nullptr || focus->GetDlgCtrlID() != kPulseFactor || coefficient == nullptr) return;
     // The mirrored coefficient is what the write sends.
-    coefficient->SetChangedText(page::StrPrintf("%.3f", Reciprocal(std::atof(GetDlgItemText(kPulseFactor).c_str()))));
+    coefficient->SetChangedText(page::StrPrintf("%.3f", Reciprocal(TypedNumber(GetDlgItemText(kPulseFactor)).value_or(0.0))));
 }
 
 void CBasicSetDlg::OnPulseCoefficientChange() {
     CWnd* focus = CWnd::GetFocus();
     page::CDDLEdit* factor = Edit(kPulseFactor);
     if (focus == nullptr || focus->GetDlgCtrlID() != kPulseCoefficient || factor == nullptr) return;
-    factor->SetChangedText(page::StrPrintf("%.9f", Reciprocal(std::atof(GetDlgItemText(kPulseCoefficient).c_str()))));
+    factor->SetChangedText(page::StrPrintf("%.9f", Reciprocal(TypedNumber(GetDlgItemText(kPulseCoefficient)).value_or(0.0))));
 }
 
 void CBasicSetDlg::OnFlowModeChange() {

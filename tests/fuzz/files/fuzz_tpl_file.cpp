@@ -7,10 +7,12 @@
 // What must hold, for the fields and lists of both forms: every text is
 // UTF-8 without a NUL, "0.000" where the file has no key, and without a
 // backslash-n pair (each became a line break); a list's choice is the
-// whole number the file writes, held at the ends of the int range, 0 where
-// there is none; and what was loaded, saved over the file by the page,
-// loads back the same.
+// whole number the file writes, 0 where there is none, and a choice whose
+// text is no whole number of the int range is refused, never read as some
+// number; and what was loaded, saved over the file by the page, loads back
+// the same.
 #include "common/page_settings.h"
+#include "common/typed_value.h"
 #include "fuzz_support.h"
 #include "ini_checks.h"
 #include "printinfo/record_fields.h"
@@ -24,7 +26,16 @@ using namespace printinfo;
 InterfaceValues Load(const std::string& path, bool general) {
     InterfaceValues values;
     for (const int id : tpl::InterfaceTextFields(general)) values.texts.emplace_back(id, ReadInterfaceText(path, id));
-    for (const int id : tpl::InterfaceCombos(general)) values.combos.emplace_back(id, ReadInterfaceCombo(path, id));
+    for (const int id : tpl::InterfaceCombos(general)) {
+        const std::optional<int> code = ReadInterfaceCombo(path, id);
+        if (!code) {
+            const std::string text = page::ReadIniString(kInterfaceComboSection, std::to_string(id), path, "0");
+            FUZZ_CHECK(!page::ReadTypedInteger(text, INT_MIN, INT_MAX),
+                       "list " + std::to_string(id) + " refused for the whole number \"" + text + "\"");
+            continue;
+        }
+        values.combos.emplace_back(id, *code);
+    }
     return values;
 }
 

@@ -5,9 +5,10 @@
 // Input: the file (GBK).
 //
 // What must hold: the user's sets are taken exactly when the flag's text
-// reads as the whole number 1, and otherwise the sets held stay as they
-// were; every whole number of a set (caliber, gains) is the number its text
-// writes, held at the ends of the int range, 0 where there is none; a
+// reads as the whole number 1 and every value there is a number, and
+// otherwise the sets held stay as they were (a value that is no number is
+// named, its text as the file has it); every whole number of a set
+// (caliber, gains) is the number its text writes, 0 where there is none; a
 // channel is on (1) exactly when its text is "打开", else off (0); what a
 // set puts into the page's fields is finite where the page divides by it;
 // and the sets taken, saved by the set dialog, read back the same.
@@ -74,14 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SetFileState state;
     state.user = Marked();
-    LoadVortexSets(path, state);
+    const std::optional<SetFileProblem> problem = LoadVortexSets(path, state);
     const bool flag = Whole(path, kFlagSection, kFlagKey) == 1;
-    FUZZ_CHECK(state.userSets == flag, "the user's sets taken or left against the flag's text");
     FUZZ_CHECK(ReadUserSetFlag(path) == flag, "the flag read alone differs");
-    if (!flag) {
+    if (problem) {
+        FUZZ_CHECK(flag, "a value told as no number where the sets are not read");
+        FUZZ_CHECK(problem->text == page::ReadIniString(problem->section, problem->key, path, ""),
+                   "the value told is not the text of " + problem->key + " in " + problem->section);
+        FUZZ_CHECK(!problem->read, "a value told as no number that reads as one");
+    }
+    FUZZ_CHECK(state.userSets == (flag && !problem), "the user's sets taken or left against the flag's text");
+    if (!state.userSets) {
         const VortexSets kept = Marked();
         for (int n = 0; n < kSetCount; ++n)
-            FUZZ_CHECK(state.user[n].caliber == kept[n].caliber, "the sets held changed without the flag");
+            FUZZ_CHECK(state.user[n].caliber == kept[n].caliber, "the sets held changed though none was taken");
         return 0;
     }
     for (int n = 1; n <= kSetCount; ++n) {

@@ -11,6 +11,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 #include "information/code_tables.h"
 #include "platform/text_key.h"
@@ -37,6 +38,7 @@ struct ControlState {
     std::optional<int> code;       // combo box: the code of the selection
     std::string text;              // edit: its text
     std::optional<double> number;  // edit holding a number: CDDLEdit::GetFloat (nothing: not a number)
+    std::string field;             // edit: its name as the page labels it, for refusals
 };
 using ControlSnapshot = std::map<int, ControlState>;
 
@@ -50,6 +52,8 @@ struct CalendarDate {
 // looks a key up in the plug-in's own texts first, then in the dictionary.
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
+    // A box whose text is already in the program's language.
+    std::function<int(std::string_view text, std::string_view captionKey, unsigned type)> textBox;
     // The owner of SendCommandShowError's boxes.
     std::intptr_t owner = 0;
     // The PC's local date, for the date repairs.
@@ -146,6 +150,17 @@ struct Records {
     bool dateShowClearsChanged = false;
 };
 
+// Why a write's input is refused: the page's own text for the case (a
+// key), or what the typed-value rule found wrong with a field.
+struct InputRefusal {
+    std::string key;
+    std::optional<page::TypedValue> typed;
+    std::string field;
+    static InputRefusal Own(std::string k) { return {std::move(k), std::nullopt, {}}; }
+    static InputRefusal Typed(const page::TypedValue& v, std::string f) { return {{}, v, std::move(f)}; }
+};
+using InputCheck = std::optional<InputRefusal>;
+
 // A combo box and its tables.
 struct ComboSpec {
     int control;
@@ -169,6 +184,8 @@ struct JobContext {
     std::string Text(int control) const;
     std::optional<double> Number(int control) const;
     int Box(std::string_view key) const;
+    // The refusal's box, in the program's language.
+    int Refuse(const InputRefusal& refusal) const;
 };
 
 struct Variant {
@@ -226,8 +243,8 @@ struct Variant {
 int ReadInformation(const JobContext& c, ReadMode mode);
 // 0 when the input was refused (nothing sent), else 1.
 int WriteInformation(const JobContext& c);
-// The refusal key of the write's input checks, empty when accepted.
-std::string CheckInformationInput(const Variant& v, const ControlSnapshot& controls);
+// The first refusal of the write's input checks, nothing when accepted.
+InputCheck CheckInformationInput(const Variant& v, const ControlSnapshot& controls);
 int RunInformationJob(const JobContext& c, int job);
 ShownValues ShowInformation(const Variant& v, const page::CDeviceData& data, bool english);
 bool EditingByWriteProtect(page::CDeviceData& data, page::HostLink& link);
@@ -241,7 +258,7 @@ bool DateNeedsRepair(int day, int month, bool zeroIsInvalid);
 int ReadSettings(const JobContext& c, ReadMode mode);
 int WriteSettings(const JobContext& c);
 int ChangeRangeUnit(const JobContext& c);
-std::string CheckSettingsInput(const Variant& v, const ControlSnapshot& controls);
+InputCheck CheckSettingsInput(const Variant& v, const ControlSnapshot& controls);
 int RunSettingsJob(const JobContext& c, int job);
 int RunNormalInformationJob(const JobContext& c, int job);
 ShownValues ShowSettings(const Variant& v, const page::CDeviceData& data, bool english);
@@ -252,13 +269,15 @@ std::string IdentificationText(const page::CDeviceData& data);
 
 // --- shared checks and request bytes --------------------------------------------
 
-// The key of the first refused part of a typed date (year 1900-2155 in four
-// characters, month 1-12, day 1-31), empty when it is accepted.
-std::string CheckDate(const Messages& m, const ControlState& year, const ControlState& month,
+// The first refused part of a typed date (year 1900-2155 in four
+// characters, month 1-12, day 1-31), nothing when it is accepted.  A part
+// that is no whole number is refused as such; one out of its range with the
+// page's own text.
+InputCheck CheckDate(const Messages& m, const ControlState& year, const ControlState& month,
                       const ControlState& day, int firstYear = 1900, int lastYear = 2155);
-// The typed final assembly number when it lies in 0-16777215.
-std::optional<std::uint32_t> FinalAssemblyNumber(std::string_view typed);
-// A number typed as `atoi` reads it (a decimal prefix, 0 for none).
+// The typed final assembly number, refused outside 0-16777215.
+page::TypedValue FinalAssemblyNumber(std::string_view typed);
+// A whole number typed in a checked field (0 for one that is not).
 int TypedNumber(std::string_view typed);
 // `text` as packed ASCII of `length` bytes (a multiple of 3).
 std::vector<std::uint8_t> PackedBytes(std::string_view text, std::size_t length);

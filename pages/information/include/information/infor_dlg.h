@@ -69,6 +69,8 @@ public:
     std::string Text(std::string_view key, page::LookupMode mode = page::LookupMode::Plain) const;
     int PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type);
     ControlSnapshot Snapshot();
+    // An edit's name in refusals: its label, with a date part's suffix.
+    std::string FieldName(int edit);
 
     int RunPageTask(int taskId) override;
     BOOL OnInitDialog() override;

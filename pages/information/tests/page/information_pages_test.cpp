@@ -72,8 +72,13 @@ protected:
     sim::DeviceState State() { return sim_.StateOf(0); }
     // Types into each edit, then writes.
     void TypeAndWrite(const std::vector<std::pair<int, std::string>>& typed) {
-        for (const auto& [id, text] : typed) ASSERT_TRUE(Type(id, text)) << id;
+        for (const auto& [id, text] : typed) ASSERT_TRUE(TypeOrClear(id, text)) << id;
         ClickAndSettle(kWrite);
+    }
+    // An empty text is typed as a user empties a field: a key, then Backspace.
+    bool TypeOrClear(int id, std::string_view text) {
+        if (!text.empty()) return Type(id, text);
+        return Type(id, "1") && uitest::PressKey(Control(id), VK_BACK) && Text(id).empty();
     }
     void EnterAgain(const char* plugin) {
         pagehost_test::SendEnter(folder_.Path(), plugin);
@@ -133,25 +138,35 @@ TEST_F(InformationPageTest, RefusedInputSendsNothing) {
     struct Case {
         int control;
         const char* typed;
-        const char* refusal;
+        const char* box;  // caption/text
     };
+    // Past a bound: the page's own texts; an emptied field: the typed-value
+    // refusal naming the field.
     const Case cases[] = {
-        {kYear, "202", "err_input_year"},     {kYear, "1899", "err_input_year"}, {kYear, "2156", "err_input_year"},
-        {kMonth, "0", "err_input_month"},     {kMonth, "13", "err_input_month"}, {kDay, "0", "err_input_day"},
-        {kDay, "32", "err_input_day"},        {kFinalAssembly, "16777216", "err_final_assembly_number"},
+        {kYear, "202", "错误/错误: 年份数据输入不合理!"},
+        {kYear, "1899", "错误/错误: 年份数据输入不合理!"},
+        {kYear, "2156", "错误/错误: 年份数据输入不合理!"},
+        {kMonth, "0", "错误/错误: 月份数据输入不合理!"},
+        {kMonth, "13", "错误/错误: 月份数据输入不合理!"},
+        {kDay, "0", "错误/错误: 日期数据输入不合理!"},
+        {kDay, "32", "错误/错误: 日期数据输入不合理!"},
+        {kFinalAssembly, "16777216", "错误/错误: 装配代码超限!"},
+        // The date parts and the number take digits only: emptied is what
+        // is left that is no whole number.
+        {kYear, "", "错误/日期 (年)为空，请输入数值。"},
+        {kMonth, "", "错误/日期 (月)为空，请输入数值。"},
+        {kDay, "", "错误/日期 (日)为空，请输入数值。"},
+        {kFinalAssembly, "", "错误/装配代码为空，请输入数值。"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
         ClearBoxes();
         ClickAndSettle(kRead);  // shows the instrument's values again, flags cleared
         Frames();
         TypeAndWrite({{c.control, c.typed}});
         EXPECT_TRUE(Frames().empty());
-        ASSERT_EQ(Boxes().size(), 1u);
-        // The dictionary's text of the refusal, under its error caption.
-        EXPECT_EQ(Boxes()[0].caption, "错误");
-        EXPECT_NE(Boxes()[0].text, c.refusal) << "a dictionary text, not its key";
-        EXPECT_FALSE(Boxes()[0].text.empty());
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Text(c.control), c.typed) << "the edit keeps what was typed";
     }
 }
 
@@ -292,6 +307,21 @@ TEST_P(InformationLanguageTest, TablesAndTextsFollowTheLanguage) {
     EXPECT_EQ(uitest::IsShown(Control(kEnglishNote)), language == "EN");
     EXPECT_EQ(Text(8045), language == "EN" ? "Vertical" : "垂直");
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("information-page02-" + language + ".png")));
+}
+
+// A refusal is worded in the program's language and names the field as the
+// page labels it in that language (a date part with its suffix).
+TEST_P(InformationLanguageTest, ARefusalNamesTheFieldInTheLanguage) {
+    const std::string language = GetParam();
+    PageSetup page = kFlow;
+    page.language = language;
+    OpenAndEnter(page);
+    ASSERT_TRUE(TypeOrClear(kMonth, ""));
+    ASSERT_TRUE(TypeOrClear(kFinalAssembly, ""));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{language == "EN" ? "Error/Date (M) is empty. Enter a value."
+                                                                     : "错误/日期 (月)为空，请输入数值。"});
 }
 
 // The first B712 firmware's page is Chinese in both languages, in its own

@@ -109,18 +109,30 @@ TEST_F(NormalPageTest, SettingsPageRefusesBadInputBeforeAnyFrame) {
         {kMonth, "0", "错误/错误: 月份数据输入不合理!"},
         {kDay, "32", "错误/错误: 日期数据输入不合理!"},
         {kFinalAssembly, "16777216", "错误/错误: 装配代码超限!"},
-        {kDamping, "abc", "错误/请输入有效的数值。"},
+        {kYear, "", "错误/日期 (年)为空，请输入数值。"},
+        {kDay, "", "错误/日期 (日)为空，请输入数值。"},
+        {kFinalAssembly, "", "错误/装配代码为空，请输入数值。"},
+        {kLower, "", "错误/量程下限为空，请输入数值。"},
+        {kUpper, "abc", "错误/量程上限不是有效的数值，请输入数值。"},
+        {kDamping, "abc", "错误/阻尼时间不是有效的数值，请输入数值。"},
+        {kDamping, "nan", "错误/阻尼时间不是有效的数值，请输入数值。"},
+        {kLower, "inf", "错误/量程下限不是有效的数值，请输入数值。"},
+        {kDamping, "1e999", "错误/阻尼时间超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ClickAndSettle(kRead);
         Frames();
         ClearBoxes();
-        ASSERT_TRUE(Type(c.control, c.typed));
+        // An empty text as a user empties a field: a key, then Backspace.
+        const bool typed = *c.typed != '\0' ? Type(c.control, c.typed)
+                                             : Type(c.control, "1") && uitest::PressKey(Control(c.control), VK_BACK);
+        ASSERT_TRUE(typed);
         ClickAndSettle(kWrite);
         EXPECT_TRUE(Frames().empty());
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box);
+        EXPECT_EQ(Text(c.control), c.typed) << "the edit keeps what was typed";
     }
 }
 
@@ -144,7 +156,7 @@ TEST_F(NormalPageTest, ARangeValueReportedAsNaNRefusesTheOtherOnesWrite) {
     ClickAndSettle(kWrite);
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, "错误/请输入有效的数值。");
+    EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, "错误/量程下限不是有效的数值，请输入数值。");
 }
 
 TEST_F(NormalPageTest, AFailedCommandIsNamedInItsBox) {

@@ -5,6 +5,8 @@
 // pages (the one-page record and the template forms) share them.
 #pragma once
 
+#include "common/typed_value.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -19,12 +21,24 @@ constexpr int kMaxPoints = 6;
 enum Travel : int { kTravelUp = 0, kTravelDown = 1, kTravelBoth = 2 };
 enum DataType : int { kDataPercentage = 0, kDataPressure = 1 };
 
-// A message the page shows: fixed text and caption, a warning or an error icon.
+// The point grid's columns a typed-value refusal can name.
+enum class PointColumn { Percent, Actual, UpError, DownError };
+
+// A cell refused by the typed-value rule; the page words it, naming the
+// column's heading and the row (1-6).
+struct CellRefusal {
+    page::TypedValue read;
+    PointColumn column = PointColumn::Percent;
+    int row = 0;
+};
+
+// A message the page shows: fixed text and caption, a warning or an error
+// icon; or, with `cell`, the typed-value refusal of that cell.
 struct PointMessage {
     std::string text;
     std::string caption;
     bool error = false;
-    bool operator==(const PointMessage&) const = default;
+    std::optional<CellRefusal> cell;
 };
 
 // printf "%.0f" of k x 100 / (n - 1) for k < n (n >= 2).
@@ -41,13 +55,15 @@ struct CollectButtons {
 CollectButtons EnabledCollectButtons(int n, int travel);
 
 // A typed cell as a number: empty reads as 0 (its documented meaning); text
-// that is not a finite number is refused.
+// that is not a finite number is refused (`read` tells why).
 struct CellNumber {
     std::optional<double> value;
     bool empty = false;
+    page::TypedValue read;
 };
 CellNumber ReadCell(std::string_view text);
-// As the cells of the program's own columns are read: atof of the text.
+// As the cells of the program's own columns are read for drawing: their
+// number in single precision, 0 for one that is not a number.
 double CellValue(std::string_view text);
 
 // What a Collect of one row does before it sends anything: the percentage
@@ -59,6 +75,8 @@ struct CollectPlan {
     std::string convertedText;   // printf "%.03f"
     std::optional<PointMessage> refusal;
 };
+// A cell that is no number keeps the page's own text; one past the
+// single-precision range gets the typed-value refusal naming its cell.
 CollectPlan PlanCollect(bool down, int dataType, std::string_view percentText, std::string_view pressureText,
                         float lrv, float urv);
 
@@ -94,7 +112,8 @@ struct Validation {
     std::vector<PointMessage> messages;   // shown in this order
     ValidatedPoints points;
 };
-// The checks before printing with `accuracyText` the stored accuracy.
+// The checks before printing with `accuracyText` the stored accuracy.  The
+// error cells that the travel prints must hold numbers.
 Validation ValidatePoints(int travel, int count, const PointCells& cells, std::string_view accuracyText);
 
 // The accuracy as the record reads it: atof of the text; anything that is

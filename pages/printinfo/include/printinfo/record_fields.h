@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,7 +90,8 @@ int FieldGbkCannotHold(const InterfaceValues& values);
 bool SaveInterfaceFile(const std::string& path, const InterfaceValues& values);
 // A text field as stored ("0.000" when missing; backslash-n a line break).
 std::string ReadInterfaceText(const std::string& path, int field);
-// A list's stored item data (0 when missing or not a number).
-int ReadInterfaceCombo(const std::string& path, int combo);
+// A list's stored item data (0 when missing; nothing when the stored text
+// is not a whole number).
+std::optional<int> ReadInterfaceCombo(const std::string& path, int combo);
 
 }  // namespace printinfo

@@ -88,6 +88,14 @@ TEST(PrintInfoPoints, CollectPlansAndRefusals) {
             EXPECT_EQ(plan.convertedText, c.converted);
         }
     }
+    // Past the single-precision range the cell itself is named (the page words it).
+    const CollectPlan hugePercent = PlanCollect(false, kDataPercentage, "1e999", "", 0, 100);
+    ASSERT_TRUE(hugePercent.refusal && hugePercent.refusal->cell);
+    EXPECT_EQ(hugePercent.refusal->cell->column, PointColumn::Percent);
+    EXPECT_EQ(hugePercent.refusal->cell->read.error, page::ParseError::OutOfRange);
+    const CollectPlan hugePressure = PlanCollect(true, kDataPressure, "", "-1e40", 0, 100);
+    ASSERT_TRUE(hugePressure.refusal && hugePressure.refusal->cell);
+    EXPECT_EQ(hugePressure.refusal->cell->column, PointColumn::Actual);
     // The percentage a pressure point is at is the one shown.
     EXPECT_NEAR(PlanCollect(false, kDataPressure, "", "1", 0, 3).percent, 33.333, 1e-9);
 }
@@ -134,6 +142,32 @@ TEST(PrintInfoPoints, ChecksBeforePrinting) {
         std::vector<std::string> texts;
         for (const PointMessage& m : v.messages) texts.push_back(m.text);
         EXPECT_EQ(texts, c.messages) << c.name;
+    }
+    // An error cell the travel prints must be a number; the first refused is named.
+    struct Named {
+        int travel;
+        PointCells cells;
+        PointColumn column;
+        int row;
+        page::ParseError error;
+    };
+    const Named named[] = {
+        {kTravelUp, Cells({"0", "50", "100"}, {"0.1", "x", "0.1"}, {}), PointColumn::UpError, 2,
+         page::ParseError::NotANumber},
+        {kTravelBoth, Cells({"0", "50", "100"}, e3, {"0.1", "0.1", "nan"}), PointColumn::DownError, 3,
+         page::ParseError::NotANumber},
+        {kTravelDown, Cells({"0", "50", "100"}, {"x", "x", "x"}, {"1e999", "0", "0"}), PointColumn::DownError, 1,
+         page::ParseError::OutOfRange},
+        {kTravelUp, Cells({"0", "1e999", "100"}, e3, {}), PointColumn::Percent, 2, page::ParseError::OutOfRange},
+    };
+    for (const Named& c : named) {
+        const Validation v = ValidatePoints(c.travel, 3, c.cells, "0.1");
+        EXPECT_FALSE(v.ok);
+        ASSERT_EQ(v.messages.size(), 1u);
+        ASSERT_TRUE(v.messages[0].cell.has_value());
+        EXPECT_EQ(v.messages[0].cell->column, c.column);
+        EXPECT_EQ(v.messages[0].cell->row, c.row);
+        EXPECT_EQ(v.messages[0].cell->read.error, c.error);
     }
     const Validation empty = ValidatePoints(kTravelBoth, 0, PointCells{}, "NULL");
     EXPECT_TRUE(empty.ok);

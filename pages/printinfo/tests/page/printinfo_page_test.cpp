@@ -272,6 +272,13 @@ TEST_F(PrintInfoPage, RefusedCollectsSendNothingAndAFailedOneKeepsItsConversion)
         {1, kColActual, "", false, "Warning: Actual Pressure data can't be null!"},
         {1, kColActual, "", true, "Warning: Actual Pressure Value can't be null"},
         {1, kColActual, "abc", true, "Warning: Actual Pressure data is not a number!"},
+        {0, kColPercent, "nan", false, "Warning: Percentage data is not a number!"},
+        {1, kColActual, "inf", false, "Warning: Actual Pressure data is not a number!"},
+        // Past the single-precision range: the typed-value refusal naming the cell.
+        {0, kColPercent, "1e999", false,
+         "Warning: Percentage (2)超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+        {1, kColActual, "-1e40", true,
+         "Warning: Actual Pressure (2)超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
     };
     Choose(kTravelList, "Up & Down");
     for (const Refusal& r : refusals) {
@@ -282,6 +289,7 @@ TEST_F(PrintInfoPage, RefusedCollectsSendNothingAndAFailedOneKeepsItsConversion)
         ClickAndSettle(r.down ? kCollectDown[1] : kCollectUp[1]);
         EXPECT_TRUE(Frames().empty()) << r.message;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{r.message});
+        EXPECT_EQ(Cell(r.column, 2), r.typed) << "the cell keeps what was typed";
     }
 
     // A zero span refuses a pressure point before anything is sent.
@@ -335,6 +343,35 @@ TEST_F(PrintInfoPage, ACollectOrReadWhileTheEnterReadRunsIsRefused) {
     EXPECT_EQ(Boxes()[0].caption, korvane::HostDictionary().Lookup("note"));
     EXPECT_EQ(Boxes()[0].type & MB_ICONMASK, MB_ICONWARNING);
     EXPECT_EQ(Boxes()[1].text, korvane::HostDictionary().Lookup("send_failed"));
+}
+
+// A percentage the record prints that is not a number refuses the print
+// before any preview: a word keeps the page's own text, a number past the
+// single-precision range is named by its cell.
+TEST_F(PrintInfoPage, PrintRefusesAPercentageThatIsNoNumber) {
+    Open(PageOf());
+    WriteConfig("[PRINT_MSG]\nTITLE=Verification record\nACCURACY=0.1\n");
+    EnterPage();
+    for (int k = 0; k < 5; ++k) {
+        SetProcess(25.0f * k, 4.0f + 4.0f * k);
+        ClickAndSettle(kCollectUp[k]);
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifty", "Warning: Percentage data is not a number!"},
+        {"nan", "Warning: Percentage data is not a number!"},
+        {"1e999", "Warning: Percentage (3)超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+    };
+    for (const auto& [typed, box] : cases) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(Type(printinfo::Cell(kColPercent, 3), typed));
+        ClearBoxes();
+        Frames();
+        ClickAndSettle(kPrint);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{box});
+        EXPECT_TRUE(CPrintPreview::OpenPreviews().empty());
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(Cell(kColPercent, 3), typed);
+    }
 }
 
 TEST_F(PrintInfoPage, PrintChecksThePointsThenOpensPreviewsThatPrint) {

@@ -487,6 +487,27 @@ TEST_F(TemplatePage, InterfaceFilesThroughThePage) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 未找到报告单模板"}));
 }
 
+// A data file whose list data is not a whole number is refused whole: the
+// form keeps what it showed, and the box names the file and the value.
+TEST_F(TemplatePage, AnInterfaceFileWithListDataThatIsNoNumberLoadsNothing) {
+    Open(PageOf());
+    EnterPage();
+    SetFormText(true, 1002, "kept");
+    for (const char* stored : {"2x", "nan", "1e999", "99999999999"}) {
+        SCOPED_TRACE(stored);
+        WriteText("bad.tpl", std::string("[TEXT]\r\n1002=loaded\r\n[COMBO]\r\n1154=") + stored + "\r\n");
+        ClearBoxes();
+        {
+            uitest::FileDialogRecorder files;
+            files.Answer(Dir() + "/bad.tpl");
+            Click(true, kLoadInterface);
+        }
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 界面数据文件中的列表数据不是有效的数字, 文件未载入: " +
+                                                        Dir() + "/bad.tpl [COMBO] 1154=" + stored}));
+        EXPECT_EQ(FormText(true, 1002), "kept");
+    }
+}
+
 TEST_F(TemplatePage, ReportIsWrittenFromTheChosenTemplate) {
     Open(PageOf());
     CopyTemplates();

@@ -9,6 +9,7 @@
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/typed_value.h"
 
 #include <array>
 #include <cstdint>
@@ -120,6 +121,7 @@ struct FieldInput {
     bool changed = false;
     std::string text;                  // as typed
     std::optional<double> value;       // the typed number when changed, else the shown value
+    std::string field;                 // the field's name as its label reads, for refusals
 };
 
 struct ComboInput {
@@ -136,18 +138,23 @@ struct Snapshot {
 };
 
 // Why a Write is refused before anything is sent; the field to focus.
+// Either the page's own text or what the typed-value rule found wrong.
 struct Refusal {
     std::string text;
     int control = 0;
+    std::optional<page::TypedValue> typed;
+    std::string field;
 };
 
 constexpr const char* kCustomCaliberRefusal = "错误: 自定义口径值范围超限! (范围: 3~3000 mm).";
 constexpr const char* kFlowCoefficientRefusal = "错误: 流量系数范围超限!";
-constexpr const char* kNotANumberRefusal = "错误: 输入的不是有效数字!";
 constexpr const char* kReadFailed = "错误: 读取命令发送失败!";
 constexpr const char* kWriteFailed = "错误: 命令发送失败!";
 constexpr const char* kErrorCaption = "错误";
 constexpr const char* kNoteCaption = "提示";
+
+// The largest gain the amplifier block carries (16 bits).
+constexpr std::int64_t kLargestGain = 65535;
 
 // The checks of a Write on the UI thread; nothing when the input may go.
 std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s);
@@ -210,9 +217,21 @@ struct SetFileState {
     VortexSets user{};                 // the user's sets (as last read)
 };
 
+// A value of the set file that is not a number.
+struct SetFileProblem {
+    std::string path;
+    std::string section;
+    std::string key;
+    std::string text;
+    page::TypedValue read;
+};
+
 // Reads the flag and, when it is 1, the user's sets; a missing file leaves
-// `state` as it is.
-void LoadVortexSets(const std::string& path, SetFileState& state);
+// `state` as it is, and so does a file with a value that is not a number
+// (the problem is returned; a missing key reads 0).
+std::optional<SetFileProblem> LoadVortexSets(const std::string& path, SetFileState& state);
+// The problem told to the user, in the program's language.
+std::string SetFileProblemText(const page::HostLink& link, const SetFileProblem& problem);
 // The flag alone (atoi of its text is 1).
 bool ReadUserSetFlag(const std::string& path);
 // The 19 sections and the flag "1" in one replace of the file; false when

@@ -36,6 +36,8 @@ public:
     page::CDDLComboBox* Combo(int id);
     page::CDDLCheck* Check(int id);
     Snapshot TakeSnapshot();
+    // A label's text without its colon: the field's name in refusals.
+    std::string LabelName(int label);
 
     int RunPageTask(int taskId) override;
     BOOL OnInitDialog() override;
@@ -103,13 +105,15 @@ private:
 // restore; a file that cannot be written is reported and the dialog stays.
 class CVortexSettings : public CDialog {
 public:
-    CVortexSettings(CWnd* parent, std::string setsPath);
+    // `link` gives the program's language (none: the program's own texts).
+    CVortexSettings(CWnd* parent, std::string setsPath, const page::HostLink* link = nullptr);
     ~CVortexSettings() override;
 
     BOOL OnInitDialog() override;
     CGridCtrl& Grid() { return grid_; }
-    // The sets as the grid holds them now.
-    VortexSets ReadGrid();
+    // The sets as the grid holds them now; the first cell that is not a
+    // number (its refusal told) gives nothing.
+    std::optional<VortexSets> ReadGrid();
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -123,6 +127,8 @@ private:
     void FillGrid();
 
     std::string setsPath_;
+    page::HostLink ownLink_;
+    const page::HostLink& link_;
     CGridCtrl grid_;
     CFont font_;
 };

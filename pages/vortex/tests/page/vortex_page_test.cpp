@@ -6,6 +6,7 @@
 #include "page_fixture.h"
 
 #include "vortex/frame.h"
+#include "common/page_settings.h"
 #include "common/value_format.h"
 #include "sim/vortex_profile.h"
 
@@ -93,8 +94,13 @@ protected:
     }
     std::vector<Frame> Write(std::initializer_list<std::pair<int, const char*>> typed, std::size_t expected = 0) {
         Frames();
-        for (const auto& [id, text] : typed) EXPECT_TRUE(Type(id, text));
+        for (const auto& [id, text] : typed) EXPECT_TRUE(TypeOrClear(id, text));
         return ClickAndCollect(kWrite, expected);
+    }
+    // An empty text is typed as a user empties a field: a key, then Backspace.
+    bool TypeOrClear(int id, std::string_view text) {
+        if (!text.empty()) return Type(id, text);
+        return Type(id, "1") && uitest::PressKey(Control(id), VK_BACK) && Text(id).empty();
     }
     sim::DeviceState State() { return sim_.StateOf(0); }
     // The channel block mark the amplifier block carries after its sub-code.
@@ -262,23 +268,41 @@ TEST_P(VortexRefusal, OutOfBoundsOrNonNumbersSendNothing) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, c.box);
     EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Text(c.field), c.typed) << "the edit keeps what was typed";
 }
+
+// The typed-value rule's texts name the field by its label.
+constexpr const char* kLowerFlowNotANumber = "下限流量不是有效的数值，请输入数值。";
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, VortexRefusal,
     testing::Values(RefusalCase{"Caliber2", kCustomCaliber, "2", kCustomCaliberRefusal},
                     RefusalCase{"Caliber3001", kCustomCaliber, "3001", kCustomCaliberRefusal},
-                    RefusalCase{"CaliberText", kCustomCaliber, "abc", kCustomCaliberRefusal},
+                    RefusalCase{"CaliberText", kCustomCaliber, "abc", "口径不是有效的数值，请输入数值。"},
+                    RefusalCase{"CaliberEmpty", kCustomCaliber, "", "口径为空，请输入数值。"},
+                    RefusalCase{"CaliberFraction", kCustomCaliber, "3.5", "口径不是有效的数值，请输入数值。"},
                     RefusalCase{"Caliber3", kCustomCaliber, "3", nullptr},
                     RefusalCase{"Caliber3000", kCustomCaliber, "3000", nullptr},
                     RefusalCase{"Coefficient009", kFlowCoefficient, "0.09", kFlowCoefficientRefusal},
                     RefusalCase{"Coefficient1001", kFlowCoefficient, "10.01", kFlowCoefficientRefusal},
-                    RefusalCase{"CoefficientText", kFlowCoefficient, "x", kFlowCoefficientRefusal},
+                    RefusalCase{"CoefficientHuge", kFlowCoefficient, "1e999", kFlowCoefficientRefusal},
+                    RefusalCase{"CoefficientText", kFlowCoefficient, "x", "流量系数不是有效的数值，请输入数值。"},
+                    RefusalCase{"CoefficientNaN", kFlowCoefficient, "nan", "流量系数不是有效的数值，请输入数值。"},
+                    RefusalCase{"CoefficientEmpty", kFlowCoefficient, "", "流量系数为空，请输入数值。"},
                     RefusalCase{"Coefficient01", kFlowCoefficient, "0.1", nullptr},
                     RefusalCase{"Coefficient10", kFlowCoefficient, "10.0", nullptr},
-                    RefusalCase{"LowerFlowText", kLowerFlow, "abc", kNotANumberRefusal},
-                    RefusalCase{"PulseFactorText", kPulseFactor, "abc", kNotANumberRefusal},
-                    RefusalCase{"GainText", kMaxGain, "-", kNotANumberRefusal}),
+                    RefusalCase{"LowerFlowText", kLowerFlow, "abc", kLowerFlowNotANumber},
+                    RefusalCase{"LowerFlowNaN", kLowerFlow, "nan", kLowerFlowNotANumber},
+                    RefusalCase{"LowerFlowPrefix", kLowerFlow, "12abc", kLowerFlowNotANumber},
+                    RefusalCase{"LowerFlowEmpty", kLowerFlow, "", "下限流量为空，请输入数值。"},
+                    RefusalCase{"LowerFlowHuge", kLowerFlow, "1e999",
+                                "下限流量超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+                    RefusalCase{"PulseFactorText", kPulseFactor, "abc", "脉冲因子不是有效的数值，请输入数值。"},
+                    RefusalCase{"PressureInf", kPressure, "inf", "工况压力不是有效的数值，请输入数值。"},
+                    RefusalCase{"GainText", kMaxGain, "-", "最大放大倍数不是有效的数值，请输入数值。"},
+                    RefusalCase{"GainPastBound", kMaxGain, "65536", "最大放大倍数超出范围，请输入 0 到 65535 之间的数值。"},
+                    RefusalCase{"GainNegative", kMaxGain, "-1", "最大放大倍数超出范围，请输入 0 到 65535 之间的数值。"},
+                    RefusalCase{"Gain65535", kMaxGain, "65535", nullptr}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VortexPage, TotaliserResetAsksThenSends143) {
@@ -328,6 +352,22 @@ TEST_F(VortexPage, UserSetsFromTheProgramFolderFillTheCaliberList) {
     EXPECT_EQ(Text(kMeterFactor), "1000.000");
     EXPECT_EQ(static_cast<CButton*>(Control(kChannelX1))->GetCheck(), BST_CHECKED);
     EXPECT_EQ(static_cast<CButton*>(Control(kChannelX2))->GetCheck(), BST_UNCHECKED) << "a missing key is off";
+}
+
+// A set file with a value that is no number: the page says so once, in the
+// program's language, and keeps the built-in sets whole.
+TEST_F(VortexPage, ASetFileWithAValueThatIsNoNumberIsToldAndNotUsed) {
+    std::string file = "[H257_V10配置1]\n涡街口径=17\n气体下限流量=2,5\n气体放大倍数=300\n"
+                       "[H257配置信息V10]\n标志=1\n";
+    folder_.WriteText("VortexParameters.ini", Utf8ToGbk(file));
+    Open(kPage01);
+    EnterPage();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Boxes()[0].text, "配置文件 " + page::GetProgramDir() + "VortexParameters.ini 中的值 \"2,5\"（气体下限流量，[H257_V10配置1]）不是有效的数值，配置未载入。");
+    ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCaliber), 0));
+    EXPECT_EQ(Text(kCaliber), "15") << "the built-in first set";
+    EXPECT_EQ(Text(kMaxGain), "500");
 }
 
 class VortexScreens : public VortexPage, public testing::WithParamInterface<PageSetup> {};

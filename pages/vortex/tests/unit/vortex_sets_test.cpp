@@ -5,6 +5,7 @@
 #include "vortex/frame.h"
 #include "vortex/vortex_dlg.h"
 
+#include "common/host_link.h"
 #include "platform/core.h"
 #include "platform/ui/test_tools.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -118,6 +120,41 @@ TEST_F(SetFile, MissingFileKeepsWhatWasLoaded) {
     EXPECT_EQ(state.user[3].caliber, 99);
 }
 
+// A value that is there but is no number (or a gain past 16 bits) keeps
+// every set as it was and names itself; nothing of the file is used.
+TEST_F(SetFile, AValueThatIsNoNumberLoadsNothingAndIsNamed) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {{"气体下限流量", "abc"}, {"气体K系数", "nan"},  {"液体K系数", "1e999"},
+                          {"液体下限流量", "12abc"}, {"气体放大倍数", "70000"}, {"液体放大倍数", "2.5"},
+                          {"涡街口径", "-15"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        WriteGbk(std::string("[H257配置信息V10]\n标志=1\n[H257_V10配置1]\n涡街口径=17\n气体放大倍数=300\n"
+                             "[H257_V10配置3]\n") + c.key + "=" + c.value + "\n");
+        SetFileState state;
+        state.user[0].caliber = 99;
+        const std::optional<SetFileProblem> problem = LoadVortexSets(path_, state);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->section, "H257_V10配置3");
+        EXPECT_EQ(problem->key, c.key);
+        EXPECT_EQ(problem->text, c.value);
+        EXPECT_FALSE(state.userSets) << "the built-in sets stay in use";
+        EXPECT_EQ(state.user[0].caliber, 99) << "nothing half loaded";
+        // Without a dictionary the program's own text names the file, the value and where it stands.
+        EXPECT_EQ(SetFileProblemText(page::HostLink(), *problem),
+                  "The set file " + path_ + " holds \"" + c.value + "\" for " + c.key +
+                      " of [H257_V10配置3]: not a number. The sets were not loaded.");
+    }
+    WriteGbk("[H257配置信息V10]\n标志=1\n[H257_V10配置3]\n气体放大倍数=65535\n液体K系数= 2.5 \n");
+    SetFileState state;
+    EXPECT_FALSE(LoadVortexSets(path_, state).has_value());
+    EXPECT_EQ(state.user[2].gas.gain, 65535);
+    EXPECT_EQ(state.user[2].liquid.k, 2.5f);
+}
+
 TEST_F(SetFile, SaveRoundTripKeepsOtherSectionsAndRestoreChangesOnlyTheFlag) {
     WriteGbk("[其他]\n键=值\n");
     VortexSets sets = DefaultVortexSets();
@@ -202,6 +239,40 @@ TEST_F(SettingsDialog, GridShowsTheBuiltInSetsAndSavesWhatTheUserEdited) {
     EXPECT_EQ(state.user[1].gas.gain, 640);
     EXPECT_EQ(state.user[1].liquid.channels[2], 1);
     EXPECT_EQ(state.user[0].gas.k, 350000.0f);
+}
+
+// A cell that is no number is refused, named by its column and its row's
+// caliber, before the question; nothing is written and the dialog stays.
+TEST_F(SettingsDialog, ACellThatIsNoNumberIsRefusedBeforeTheQuestion) {
+    struct Case {
+        int column;
+        const char* typed;
+        const char* box;
+    };
+    const Case cases[] = {
+        {5, "", "气体放大倍数 (口径 20) is empty. Enter a value."},
+        {4, "abc", "气体下限流量 (口径 20) is not a number. Enter a number."},
+        {12, "nan", "液体K系数 (口径 20) is not a number. Enter a number."},
+        {6, "1e999", "气体K系数 (口径 20) is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
+        {11, "65536", "液体放大倍数 (口径 20) is out of range. Enter a value from 0 to 65535."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CVortexSettings& d = Open(path_);
+        ASSERT_TRUE(uitest::TypeIntoGridCell(&d.Grid(), 2, c.column, c.typed));
+        boxes_.Answer(IDYES);
+        const std::size_t before = boxes_.Requests().size();
+        ASSERT_TRUE(uitest::Click(d.GetDlgItem(kSetSave)));
+        const auto asked = boxes_.Requests();
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back().text, c.box);
+        EXPECT_EQ(asked.back().caption, "错误");
+        EXPECT_TRUE(d.IsWindowVisible());
+        EXPECT_EQ(d.Grid().GetCellText(2, c.column), c.typed) << "the cell keeps what was typed";
+        EXPECT_FALSE(fs::exists(path_));
+        d.DestroyWindow();
+        dialog_.reset();
+    }
 }
 
 TEST_F(SettingsDialog, AnsweringNoSavesNothing) {
