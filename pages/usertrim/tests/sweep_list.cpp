@@ -1,0 +1,21 @@
+// The writes of the usertrim pages that the sweep presses with bad values:
+// for each plug-in, each button that sends values to the instrument and the
+// edits whose values that write sends (edit id, label id, bounds).  A page
+// without writes is listed with none, so the sweep knows its kind.
+#include "sweep_list.h"
+
+namespace sweep {
+
+KindList UsertrimSweepList() {
+    return {"usertrim",
+            {
+                {"UserTrimPage01", {}},
+                {"UserTrimPage03", {}},
+                {"UserTrimPage04", {}},
+                {"UserTrimPage05", {}},
+                {"UserTrimPage06", {}},
+                {"UserTrimPage07", {}},
+            }};
+}
+
+}  // namespace sweep
