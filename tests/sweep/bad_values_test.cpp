@@ -47,7 +47,8 @@ std::string JustPast(const Field& field) {
     const page::ValueBounds b = *field.bounds;
     const bool above = b.high < std::numeric_limits<float>::max();
     const double edge = above ? b.high : b.low;
-    const double step = field.number == Number::Integer ? 1.0 : std::max(std::fabs(edge) * 1e-3, 1e-3);
+    if (field.number == Number::Integer) return std::to_string(static_cast<std::int64_t>(above ? edge + 1 : edge - 1));
+    const double step = std::max(std::fabs(edge) * 1e-3, 1e-3);
     return page::BoundText(above ? edge + step : edge - step);
 }
 
@@ -109,17 +110,19 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 ClearAllBoxes();
                 ASSERT_TRUE(uitest::Click(button));
                 Settle();
-                std::ostringstream where;
-                where << c.list.plugin << " " << c.page.language << " write " << write.button << ", field " << field.edit
-                      << " (" << name << "), typed \"" << text << "\": ";
                 const std::vector<basicset_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
-                EXPECT_TRUE(sent.empty()) << where.str() << sent.size() << " frames sent, the first "
-                                          << (sent.empty() ? basicset_test::Frame{} : sent.front());
-                EXPECT_EQ(boxes.size(), 1u) << where.str() << "boxes " << Joined(boxes);
-                if (!boxes.empty())
-                    EXPECT_EQ(boxes.front(), ExpectedRefusal(link, field, held, name)) << where.str();
-                EXPECT_EQ(uitest::ReadText(edit), held) << where.str() << "the field lost what was typed";
+                const std::string expected = ExpectedRefusal(link, field, held, name);
+                std::ostringstream wrong;
+                if (!sent.empty()) wrong << " sent " << sent.size() << " frames, the first " << sent.front() << ";";
+                if (boxes.size() != 1) wrong << " " << boxes.size() << " boxes " << Joined(boxes) << ";";
+                else if (boxes.front() != expected)
+                    wrong << " the box said \"" << boxes.front() << "\", not \"" << expected << "\";";
+                if (uitest::ReadText(edit) != held)
+                    wrong << " the field then held \"" << uitest::ReadText(edit) << "\";";
+                if (!wrong.str().empty())
+                    ADD_FAILURE() << c.list.plugin << " " << c.page.language << ", write " << write.button << ", field "
+                                  << field.edit << " (" << name << "), typed \"" << text << "\":" << wrong.str();
                 Retype(edit, asRead);
             }
         }

@@ -6,16 +6,23 @@
 #include "enter_again.h"
 #include "frames.h"
 
+#include <set>
 #include <sstream>
 
 namespace sweep_silent {
 
 using namespace sweep;
 
+// Each plug-in once, on the first menu that ships it: a plug-in several
+// instruments share reads them with the same sequence, and the sweep's time
+// is the CI's.
 std::vector<PageCase> Cases() {
     std::vector<PageCase> cases;
-    for (const ShippedPage& page : ShippedPages())
+    std::set<std::string> seen;
+    for (const ShippedPage& page : ShippedPages()) {
+        if (!seen.insert(page.plugin).second) continue;
         for (const char* language : {"CN", "EN"}) cases.push_back({page, language});
+    }
     return cases;
 }
 

@@ -62,7 +62,13 @@ std::string SweepFixture::ItemText(int id) {
 
 void SweepFixture::Retype(CWnd* edit, const std::string& text) {
     edit->SetWindowText("");
-    uitest::TypeText(edit, text);
+    if (!text.empty()) {
+        uitest::TypeText(edit, text);
+        return;
+    }
+    // A user empties a field with keys, which marks it changed as typing does.
+    uitest::TypeText(edit, "0");
+    uitest::PressKey(edit, VK_BACK);
 }
 
 std::vector<std::string> SweepFixture::AllBoxes() {

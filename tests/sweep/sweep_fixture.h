@@ -34,7 +34,8 @@ protected:
     CWnd* Dialog();
     CWnd* Item(int id);
     std::string ItemText(int id);
-    // Empties the edit and types `text` as a user would.
+    // Empties the edit and types `text` as a user would (an empty text by
+    // typing a character and taking it back).
     void Retype(CWnd* edit, const std::string& text);
     // Every box raised since the last ClearAllBoxes: the page's own and the
     // host's, each as its text.

@@ -57,6 +57,12 @@ inline Field Real(int edit, int label, double low, double high) {
 inline Field Integer(int edit, int label, double low, double high) {
     return {edit, label, page::ValueBounds{low, high}, Number::Integer};
 }
+// The same field with the page's own text for every refusal.
+inline Field Own(Field field, const char* key) {
+    for (const page::ParseError error : {page::ParseError::Empty, page::ParseError::NotANumber, page::ParseError::OutOfRange})
+        field.own.push_back({error, key});
+    return field;
+}
 // The same field with the page's own text for an empty entry.
 inline Field OwnEmpty(Field field, const char* key) {
     field.own.push_back({page::ParseError::Empty, key});

@@ -9,10 +9,29 @@ namespace sweep {
 KindList AdditionalSweepList() {
     return {"additional",
             {
-                {"AdditionalFuncPage01", {}},
-                {"AdditionalFuncPage02", {}},
-                {"AdditionalFuncPage03", {}},
-                {"AdditionalFuncPage04", {}},
+                {"AdditionalFuncPage01",
+                 {
+                     {19040,
+                      {Real(19010, 19026),
+                       Real(19012, 19111)}},
+                 }},
+                {"AdditionalFuncPage02",
+                 {
+                     {19040,
+                      {Real(19010, 19026),
+                       Real(19012, 19111)}},
+                 }},
+                {"AdditionalFuncPage03",
+                 {
+                     {19040,
+                      {Real(19010, 19026)}},
+                 }},
+                {"AdditionalFuncPage04",
+                 {
+                     {19040,
+                      {Real(19010, 19026),
+                       Real(19012, 19111)}},
+                 }},
             }};
 }
 

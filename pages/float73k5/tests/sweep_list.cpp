@@ -9,8 +9,22 @@ namespace sweep {
 KindList Float73k5SweepList() {
     return {"float73k5",
             {
-                {"FloatPage01", {}},
-                {"RerangePage01", {}},
+                {"FloatPage01",
+                 {
+                     {2054,
+                      {Real(2048, 2064),
+                       Real(2049, 2065),
+                       Real(2050, 2066),
+                       Real(2051, 2068),
+                       Real(2052, 2069)}},
+                 }},
+                {"RerangePage01",
+                 {
+                     {15003,
+                      {Integer(15004, 15017, 0, 16777215),
+                       Real(15008, 15022),
+                       Real(15009, 15023)}},
+                 }},
             }};
 }
 

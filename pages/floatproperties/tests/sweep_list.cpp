@@ -9,7 +9,12 @@ namespace sweep {
 KindList FloatPropertiesSweepList() {
     return {"floatproperties",
             {
-                {"FloatPropertiesPage01", {}},
+                {"FloatPropertiesPage01",
+                 {
+                     {26017,
+                      {Real(26020, 26036),
+                       Real(26021, 26037)}},
+                 }},
             }};
 }
 

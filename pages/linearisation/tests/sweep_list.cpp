@@ -9,7 +9,14 @@ namespace sweep {
 KindList LinearisationSweepList() {
     return {"linearisation",
             {
-                {"LinearisationPage01", {}},
+                {"LinearisationPage01",
+                 {
+                     {2046,
+                      {Real(2049, 2056),
+                       Real(2051, 2056),
+                       Real(2050, 2057),
+                       Real(2052, 2057)}},
+                 }},
             }};
 }
 

@@ -9,15 +9,60 @@ namespace sweep {
 KindList LinetrimSweepList() {
     return {"linetrim",
             {
-                {"LineTrimPage01", {}},
-                {"LineTrimPage02", {}},
-                {"LineTrimPage03", {}},
-                {"LineTrimPage04", {}},
-                {"LineTrimPage05", {}},
-                {"LineTrimPage06", {}},
-                {"LineTrimPage07", {}},
-                {"LineTrimPage08", {}},
-                {"LineTrimPage09", {}},
+                {"LineTrimPage01",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage02",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage03",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage04",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage05",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage06",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage07",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage08",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
+                {"LineTrimPage09",
+                 {
+                     {19068,
+                      {Real(19070, 19091),
+                       Real(19071, 19092)}},
+                 }},
             }};
 }
 

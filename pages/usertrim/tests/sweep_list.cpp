@@ -9,12 +9,42 @@ namespace sweep {
 KindList UsertrimSweepList() {
     return {"usertrim",
             {
-                {"UserTrimPage01", {}},
-                {"UserTrimPage03", {}},
-                {"UserTrimPage04", {}},
-                {"UserTrimPage05", {}},
-                {"UserTrimPage06", {}},
-                {"UserTrimPage07", {}},
+                {"UserTrimPage01",
+                 {
+                     {17047,
+                      {Real(17057, 17066),
+                       Real(17058, 17067)}},
+                 }},
+                {"UserTrimPage03",
+                 {
+                     {17047,
+                      {Real(17057, 17066),
+                       Real(17058, 17067)}},
+                 }},
+                {"UserTrimPage04",
+                 {
+                     {17047,
+                      {Real(17057, 17066),
+                       Real(17058, 17067)}},
+                 }},
+                {"UserTrimPage05",
+                 {
+                     {17047,
+                      {Real(17057, 17066),
+                       Real(17058, 17067)}},
+                 }},
+                {"UserTrimPage06",
+                 {
+                     {17047,
+                      {Real(17057, 17066),
+                       Real(17058, 17067)}},
+                 }},
+                {"UserTrimPage07",
+                 {
+                     {17047,
+                      {Real(17057, 17066),
+                       Real(17058, 17067)}},
+                 }},
             }};
 }
 

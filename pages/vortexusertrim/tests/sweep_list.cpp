@@ -9,7 +9,11 @@ namespace sweep {
 KindList VortexUsertrimSweepList() {
     return {"vortexusertrim",
             {
-                {"UserTrimPage02", {}},
+                {"UserTrimPage02",
+                 {
+                     {17050,
+                      {Real(17076, 17072)}},
+                 }},
             }};
 }
 
