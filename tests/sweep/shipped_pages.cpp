@@ -59,11 +59,18 @@ std::vector<ShippedPage> ShippedPages() {
     return pages;
 }
 
-bool AwaitingTypedValues(const std::string& plugin) {
+namespace {
+
+bool Listed(const std::vector<std::string>& list, const std::string& plugin) {
     const char* all = std::getenv("KORVANE_SWEEP_AWAITING");
     if (all != nullptr && std::string(all) == "1") return false;
-    return std::find(kPagesAwaitingTypedValues.begin(), kPagesAwaitingTypedValues.end(), plugin) !=
-           kPagesAwaitingTypedValues.end();
+    return std::find(list.begin(), list.end(), plugin) != list.end();
 }
+
+}  // namespace
+
+bool AwaitingTypedValues(const std::string& plugin) { return Listed(kPagesAwaitingTypedValues, plugin); }
+
+bool AwaitingSilentReadBox(const std::string& plugin) { return Listed(kPagesAwaitingSilentReadBox, plugin); }
 
 }  // namespace sweep

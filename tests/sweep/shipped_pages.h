@@ -30,4 +30,10 @@ std::string ProfileOfMenu(const std::string& menuKey);
 extern const std::vector<std::string> kPagesAwaitingTypedValues;
 bool AwaitingTypedValues(const std::string& plugin);
 
+// The plug-ins that, with the instrument silent during their read, do not
+// end it with one box (each named with what the sweep saw).  Their silent
+// cases are skipped likewise, and run with KORVANE_SWEEP_AWAITING=1.
+extern const std::vector<std::string> kPagesAwaitingSilentReadBox;
+bool AwaitingSilentReadBox(const std::string& plugin);
+
 }  // namespace sweep

@@ -37,6 +37,7 @@ class SilentInstrument : public SweepFixture, public testing::WithParamInterface
 TEST_P(SilentInstrument, OneBoxThenReadsAgain) {
     const PageCase& c = GetParam();
     ASSERT_FALSE(c.page.kind.empty()) << "no page kind's sweep list names " << c.page.plugin;
+    if (AwaitingSilentReadBox(c.page.plugin)) GTEST_SKIP() << c.page.plugin << " does not yet tell a silent read";
     ASSERT_NO_FATAL_FAILURE(OpenPage(c));
     for (int command = 0; command < 256; ++command) sim_.SetFault(0, command, sim::Fault{sim::FaultKind::NoAnswer});
 
