@@ -85,9 +85,12 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
 };
 
 const std::vector<std::string> kPagesAwaitingSilentReadBox = {
-    "DensitySnsrConfigPage01",  // no box at all after its unanswered read
-    "SnsrConfigPage01",         // no box at all after its unanswered read
-    "SnsrManuConfigPage09",     // no box at all after its unanswered read
+    "DensitySnsrConfigPage01",  // no box at all after its one unanswered request
+    "ReviewPage01",             // no box at all after its one unanswered request
+    "ReviewPage13",             // no box at all after its one unanswered request
+    "ReviewPage14",             // no box at all after its one unanswered request
+    "SnsrConfigPage01",         // no box at all after its one unanswered request
+    "SnsrManuConfigPage09",     // no box at all after its one unanswered request
 };
 
 }  // namespace sweep
