@@ -12,7 +12,7 @@ KindList ParametersSweepList() {
                 {"DrynessCompensatePage01",
                  {
                      {19068,
-                      {Real(19063, 19094)}},
+                      {Real(19063, 19094, 0, 40)}},
                  }},
                 {"MultiParametersPage01",
                  {

@@ -77,7 +77,7 @@ KindList TrimSweepList() {
                 {"TempPresSnsrTrimPage01",
                  {
                      {15003,
-                      {Real(15049, 15015),
+                      {Real(15049, 15015, 0, 200),
                        Real(15047, 15042)}},
                      {15022,
                       {Real(15006, 15017),
