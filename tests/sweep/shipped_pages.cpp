@@ -21,11 +21,12 @@ const std::map<std::string, std::string>& MenuProfiles() {
     return table;
 }
 
-std::string KindOf(const std::string& plugin) {
-    for (const KindList& kind : AllKindLists())
+const KindList* KindOf(const std::string& plugin) {
+    static const std::vector<KindList> kinds = AllKindLists();
+    for (const KindList& kind : kinds)
         for (const PageList& page : kind.pages)
-            if (page.plugin == plugin) return kind.kind;
-    return {};
+            if (page.plugin == plugin) return &kind;
+    return nullptr;
 }
 
 }  // namespace
@@ -53,7 +54,9 @@ std::vector<ShippedPage> ShippedPages() {
             std::string word, title, library;
             if (!(words >> word) || word != "page" || !(words >> title >> library)) continue;
             if (library.size() > 4 && library.ends_with(".dll")) library.resize(library.size() - 4);
-            pages.push_back({key, library, ProfileOfMenu(key), KindOf(library)});
+            const KindList* kind = KindOf(library);
+            pages.push_back({key, library, ProfileOfMenu(key), kind != nullptr ? kind->kind : std::string(),
+                             kind != nullptr && kind->polls});
         }
     }
     return pages;

@@ -15,6 +15,7 @@ struct ShippedPage {
     std::string plugin;    // "BasicSetPage04"
     std::string profile;   // empty: no simulator profile carries the menu
     std::string kind;      // empty: no kind's list names the plug-in
+    bool polls = false;    // the kind's pages poll while shown
 };
 
 // In the menus' file order, each menu's pages in their order.

@@ -47,6 +47,9 @@ struct PageList {
 struct KindList {
     std::string kind;
     std::vector<PageList> pages;
+    // Its pages poll the instrument for as long as they are shown, so the
+    // line is never quiet while one is open.
+    bool polls = false;
 };
 
 // Shorthands for the lists.

@@ -20,7 +20,8 @@ KindList MonitorSweepList() {
                 {"MonitorPage09", {}},
                 {"MonitorPage10", {}},
                 {"MonitorPage11", {}},
-            }};
+            },
+            /*polls=*/true};
 }
 
 }  // namespace sweep
