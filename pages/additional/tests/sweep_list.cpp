@@ -1,0 +1,38 @@
+// The writes of the additional pages that the sweep presses with bad values:
+// for each plug-in, each button that sends values to the instrument and the
+// edits whose values that write sends (edit id, label id, bounds).  A page
+// without writes is listed with none, so the sweep knows its kind.
+#include "sweep_list.h"
+
+namespace sweep {
+
+KindList AdditionalSweepList() {
+    return {"additional",
+            {
+                {"AdditionalFuncPage01",
+                 {
+                     {19040,
+                      {Real(19010, 19026),
+                       Real(19012, 19111)}},
+                 }},
+                {"AdditionalFuncPage02",
+                 {
+                     {19040,
+                      {Real(19010, 19026),
+                       Real(19012, 19111)}},
+                 }},
+                {"AdditionalFuncPage03",
+                 {
+                     {19040,
+                      {Real(19010, 19026)}},
+                 }},
+                {"AdditionalFuncPage04",
+                 {
+                     {19040,
+                      {Real(19010, 19026),
+                       Real(19012, 19111)}},
+                 }},
+            }};
+}
+
+}  // namespace sweep

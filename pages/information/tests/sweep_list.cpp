@@ -1,0 +1,85 @@
+// The writes of the information pages that the sweep presses with bad values:
+// for each plug-in, each button that sends values to the instrument and the
+// edits whose values that write sends (edit id, label id, bounds).  A page
+// without writes is listed with none, so the sweep knows its kind.
+#include "sweep_list.h"
+
+namespace sweep {
+
+KindList InformationSweepList() {
+    return {"information",
+            {
+                {"InformationPage01",
+                 {
+                     {8037,
+                      {Integer(8032, 8040, 0, 16777215),
+                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
+                       Own(Integer(8071, 8041, 1, 12), "err_input_month"),
+                       Own(Integer(8072, 8041, 1, 31), "err_input_day"),
+                       Own(Integer(8081, 8058, 1900, 2155), "err_input_year"),
+                       Own(Integer(8082, 8058, 1, 12), "err_input_month"),
+                       Own(Integer(8083, 8058, 1, 31), "err_input_day"),
+                       Own(Integer(8084, 8060, 1900, 2155), "err_input_year"),
+                       Own(Integer(8085, 8060, 1, 12), "err_input_month"),
+                       Own(Integer(8086, 8060, 1, 31), "err_input_day")}},
+                 }},
+                {"InformationPage02",
+                 {
+                     {8037,
+                      {Integer(8032, 8040, 0, 16777215),
+                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
+                       Own(Integer(8071, 8041, 1, 12), "err_input_month"),
+                       Own(Integer(8072, 8041, 1, 31), "err_input_day"),
+                       Own(Integer(8081, 8058, 1900, 2155), "err_input_year"),
+                       Own(Integer(8082, 8058, 1, 12), "err_input_month"),
+                       Own(Integer(8083, 8058, 1, 31), "err_input_day"),
+                       Own(Integer(8084, 8060, 1900, 2155), "err_input_year"),
+                       Own(Integer(8085, 8060, 1, 12), "err_input_month"),
+                       Own(Integer(8086, 8060, 1, 31), "err_input_day")}},
+                 }},
+                {"InformationPage03",
+                 {
+                     {8037,
+                      {Integer(8032, 8040, 0, 16777215),
+                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
+                       Own(Integer(8071, 8041, 1, 12), "err_input_month"),
+                       Own(Integer(8072, 8041, 1, 31), "err_input_day")}},
+                 }},
+                {"InformationPage04",
+                 {
+                     {8037,
+                      {Integer(8032, 8040, 0, 16777215),
+                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
+                       Own(Integer(8071, 8041, 1, 12), "err_input_month"),
+                       Own(Integer(8072, 8041, 1, 31), "err_input_day"),
+                       Own(Integer(8084, 8079, 1900, 2155), "err_input_year"),
+                       Own(Integer(8085, 8079, 1, 12), "err_input_month"),
+                       Own(Integer(8089, 8079, 1, 31), "err_input_day"),
+                       Own(Integer(8091, 8080, 1900, 2155), "err_input_year"),
+                       Own(Integer(8092, 8080, 1, 12), "err_input_month"),
+                       Own(Integer(8095, 8080, 1, 31), "err_input_day")}},
+                 }},
+                {"InformationPage05",
+                 {
+                     {8037,
+                      {Integer(8032, 8040, 0, 16777215),
+                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
+                       Own(Integer(8071, 8041, 1, 12), "err_input_month"),
+                       Own(Integer(8072, 8041, 1, 31), "err_input_day")}},
+                 }},
+                {"NormalInformationPage01", {}},
+                {"NormalSettingPage01",
+                 {
+                     {15003,
+                      {Integer(8032, 8040, 0, 16777215),
+                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
+                       Own(Integer(8036, 8041, 1, 12), "err_input_month"),
+                       Own(Integer(8037, 8041, 1, 31), "err_input_day"),
+                       Real(15008, 15022),
+                       Real(15009, 15023),
+                       Real(12003, 12030)}},
+                 }},
+            }};
+}
+
+}  // namespace sweep

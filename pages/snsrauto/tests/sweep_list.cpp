@@ -1,0 +1,22 @@
+// The writes of the snsrauto pages that the sweep presses with bad values:
+// for each plug-in, each button that sends values to the instrument and the
+// edits whose values that write sends (edit id, label id, bounds).  A page
+// without writes is listed with none, so the sweep knows its kind.
+#include "sweep_list.h"
+
+namespace sweep {
+
+KindList SnsrautoSweepList() {
+    return {"snsrauto",
+            {
+                {"SnsrAutoConfigPage01", {}},
+                {"SnsrAutoConfigPage02", {}},
+                {"SnsrAutoConfigPage03", {}},
+                {"SnsrAutoConfigPage04", {}},
+                {"SnsrAutoConfigPage05", {}},
+                {"SnsrAutoConfigPage06", {}},
+                {"SnsrAutoConfigPage07", {}},
+            }};
+}
+
+}  // namespace sweep

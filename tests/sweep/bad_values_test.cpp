@@ -1,0 +1,136 @@
+// Every write of every shipped page, with the page as it was read and one
+// field at a time holding a bad value: an empty field, a word, "nan", a
+// number beyond any float, and a number just past the bound the page names.
+// The write sends nothing, one box tells the refusal of that field for that
+// case, and the field still holds what was typed.
+#include "sweep_fixture.h"
+
+#include "common/host_link.h"
+#include "exefunc/exe_func.h"
+#include "frames.h"
+#include "platform/ui/test_tools.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace sweep_bad_values {
+
+using namespace sweep;
+
+struct BadValueCase {
+    PageCase page;
+    PageList list;
+};
+
+std::vector<BadValueCase> Cases() {
+    std::vector<BadValueCase> cases;
+    const std::vector<ShippedPage> shipped = ShippedPages();
+    for (const KindList& kind : AllKindLists())
+        for (const PageList& list : kind.pages) {
+            if (list.writes.empty()) continue;
+            // The first menu that ships the page gives its instrument.
+            ShippedPage where{"", list.plugin, "", kind.kind};
+            for (const ShippedPage& s : shipped)
+                if (s.plugin == list.plugin) {
+                    where = s;
+                    break;
+                }
+            for (const char* language : {"CN", "EN"}) cases.push_back({{where, language}, list});
+        }
+    return cases;
+}
+
+// A number just past the field's bounds: above the high bound, or below the
+// low one where the high bound is a float's largest.
+std::string JustPast(const Field& field) {
+    const page::ValueBounds b = *field.bounds;
+    const bool above = b.high < std::numeric_limits<float>::max();
+    const double edge = above ? b.high : b.low;
+    if (field.number == Number::Integer) return std::to_string(static_cast<std::int64_t>(above ? edge + 1 : edge - 1));
+    const double step = std::max(std::fabs(edge) * 1e-3, 1e-3);
+    return page::BoundText(above ? edge + step : edge - step);
+}
+
+std::vector<std::string> BadTexts(const Field& field) {
+    std::vector<std::string> texts = {"", "abc", "nan", "1e999"};
+    if (field.bounds) texts.push_back(JustPast(field));
+    return texts;
+}
+
+// The refusal the framework words for `held` in this field.
+std::string ExpectedRefusal(const page::HostLink& link, const Field& field, const std::string& held,
+                            const std::string& name) {
+    page::TypedValue refused;
+    if (field.number == Number::Integer)
+        refused = page::ReadTypedInteger(held, static_cast<std::int64_t>(field.bounds->low),
+                                         static_cast<std::int64_t>(field.bounds->high));
+    else
+        refused = page::ReadTypedValue(held, field.bounds);
+    if (refused) return "<accepted: " + held + ">";
+    for (const OwnText& own : field.own)
+        if (own.error == refused.error) return link.GetLangText(own.key);
+    return page::RefusalText(link, refused, name);
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts) out += "[" + t + "]";
+    return out;
+}
+
+void PrintTo(const BadValueCase& c, std::ostream* out) { *out << CaseName(c.page); }
+
+class BadValues : public SweepFixture, public testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
+    const BadValueCase& c = GetParam();
+    if (AwaitingTypedValues(c.list.plugin)) GTEST_SKIP() << c.list.plugin << " awaits the typed values";
+    ASSERT_NO_FATAL_FAILURE(OpenPage(c.page));
+    ASSERT_TRUE(EnterAndSettle()) << "the page never showed";
+    ASSERT_TRUE(AllBoxes().empty()) << "the page's read raised " << Joined(AllBoxes());
+    SentFrames();
+
+    page::HostLink link;
+    link.SetExeFunc(&HostExeFunc);
+    for (const Write& write : c.list.writes) {
+        CWnd* button = Item(write.button);
+        ASSERT_NE(button, nullptr) << c.list.plugin << " has no button " << write.button;
+        for (const Field& field : write.fields) {
+            CWnd* edit = Item(field.edit);
+            ASSERT_NE(edit, nullptr) << c.list.plugin << " has no edit " << field.edit;
+            ASSERT_TRUE(uitest::IsEnabled(edit) && uitest::IsShown(edit))
+                << c.list.plugin << ": edit " << field.edit << " is not open to typing";
+            const std::string asRead = uitest::ReadText(edit);
+            const std::string name = FieldName(field.label);
+            for (const std::string& text : BadTexts(field)) {
+                Retype(edit, text);
+                // What the edit took of the typing (a digits-only edit takes no letters).
+                const std::string held = uitest::ReadText(edit);
+                ClearAllBoxes();
+                ASSERT_TRUE(uitest::Click(button));
+                Settle();
+                const std::vector<basicset_test::Frame> sent = SentFrames();
+                const std::vector<std::string> boxes = AllBoxes();
+                const std::string expected = ExpectedRefusal(link, field, held, name);
+                std::ostringstream wrong;
+                if (!sent.empty()) wrong << " sent " << sent.size() << " frames, the first " << sent.front() << ";";
+                if (boxes.size() != 1) wrong << " " << boxes.size() << " boxes " << Joined(boxes) << ";";
+                else if (boxes.front() != expected)
+                    wrong << " the box said \"" << boxes.front() << "\", not \"" << expected << "\";";
+                if (uitest::ReadText(edit) != held)
+                    wrong << " the field then held \"" << uitest::ReadText(edit) << "\";";
+                if (!wrong.str().empty())
+                    ADD_FAILURE() << c.list.plugin << " " << c.page.language << ", write " << write.button << ", field "
+                                  << field.edit << " (" << name << "), typed \"" << text << "\":" << wrong.str();
+                Retype(edit, asRead);
+            }
+        }
+    }
+    ClearAllBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, BadValues, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<BadValueCase>& info) { return CaseName(info.param.page); });
+
+}  // namespace sweep_bad_values

@@ -1,0 +1,40 @@
+// The pages the program ships: every page line of every menu source under
+// runtime/menus, with the simulator profile that carries the menu's
+// instrument, and the page kind whose list names the plug-in.
+#pragma once
+
+#include "sweep_list.h"
+
+#include <string>
+#include <vector>
+
+namespace sweep {
+
+struct ShippedPage {
+    std::string menuKey;   // "5C3DB7110403"
+    std::string plugin;    // "BasicSetPage04"
+    std::string profile;   // empty: no simulator profile carries the menu
+    std::string kind;      // empty: no kind's list names the plug-in
+    bool polls = false;    // the kind's pages poll while shown
+};
+
+// In the menus' file order, each menu's pages in their order.
+std::vector<ShippedPage> ShippedPages();
+
+// The simulator profile whose instrument the host gives `menuKey`; empty
+// when none does.
+std::string ProfileOfMenu(const std::string& menuKey);
+
+// The plug-ins whose fields are not yet read through the framework's typed
+// values: their bad-value cases are listed but do not run unless the
+// environment sets KORVANE_SWEEP_AWAITING=1.
+extern const std::vector<std::string> kPagesAwaitingTypedValues;
+bool AwaitingTypedValues(const std::string& plugin);
+
+// The plug-ins that, with the instrument silent during their read, do not
+// end it with one box (each named with what the sweep saw).  Their silent
+// cases are skipped likewise, and run with KORVANE_SWEEP_AWAITING=1.
+extern const std::vector<std::string> kPagesAwaitingSilentReadBox;
+bool AwaitingSilentReadBox(const std::string& plugin);
+
+}  // namespace sweep

@@ -1,0 +1,95 @@
+#include "sweep_fixture.h"
+
+#include "platform/ui/qt_adapter.h"
+#include "platform/ui/test_tools.h"
+
+#include <QWidget>
+
+namespace sweep {
+
+std::string CaseName(const PageCase& c) {
+    std::string name = c.page.kind + "_" + c.page.plugin + "_" + c.page.menuKey + "_" + c.language;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << CaseName(c); }
+
+void SweepFixture::OpenPage(const PageCase& c) {
+    case_ = c;
+    ASSERT_FALSE(c.page.profile.empty()) << "no simulator profile carries the menu " << c.page.menuKey;
+    const std::string menuFile = c.page.menuKey + "B.men";
+    Open({c.page.plugin.c_str(), c.page.profile.c_str(), menuFile.c_str(), c.language});
+}
+
+CWnd* SweepFixture::Dialog() {
+    QWidget* view = uiqt::WidgetOf(&view_);
+    if (view == nullptr) return nullptr;
+    for (QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        CWnd* wnd = uiqt::WndOf(child);
+        if (wnd != nullptr && wnd != &view_ && uiqt::WidgetOf(wnd) == child) return wnd;
+    }
+    return nullptr;
+}
+
+bool SweepFixture::EnterAndSettle() {
+    Enter();
+    if (!WaitFor([&] { return Dialog() != nullptr; })) return false;
+    // The fixture's own waits find the page by one of its controls: any
+    // control of the dialog serves, as the view holds no other page.
+    QWidget* dialog = uiqt::WidgetOf(Dialog());
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        CWnd* wnd = uiqt::WndOf(child);
+        if (wnd != nullptr && uiqt::WidgetOf(wnd) == child && wnd->GetDlgCtrlID() > 0) {
+            titleId_ = wnd->GetDlgCtrlID();
+            break;
+        }
+    }
+    Settle();
+    return true;
+}
+
+CWnd* SweepFixture::Item(int id) {
+    CWnd* dialog = Dialog();
+    return dialog != nullptr ? uitest::FindControl(dialog, id) : nullptr;
+}
+
+std::string SweepFixture::ItemText(int id) {
+    CWnd* item = Item(id);
+    return item != nullptr ? uitest::ReadText(item) : std::string("<no control>");
+}
+
+void SweepFixture::Retype(CWnd* edit, const std::string& text) {
+    edit->SetWindowText("");
+    if (!text.empty()) {
+        uitest::TypeText(edit, text);
+        return;
+    }
+    // A user empties a field with keys, which marks it changed as typing does.
+    uitest::TypeText(edit, "0");
+    uitest::PressKey(edit, VK_BACK);
+}
+
+std::vector<std::string> SweepFixture::AllBoxes() {
+    std::vector<std::string> texts;
+    for (const basicset_test::Box& b : Boxes()) texts.push_back(b.text);
+    for (const korvane::HostMessageBox& b : shell_.Boxes()) texts.push_back("(host) " + b.text);
+    return texts;
+}
+
+void SweepFixture::ClearAllBoxes() {
+    ClearBoxes();
+    shell_.Clear();
+}
+
+std::string SweepFixture::FieldName(int label) {
+    std::string name = ItemText(label);
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+    // The Chinese texts end in a full-width colon.
+    const std::string wide = "\xEF\xBC\x9A";
+    if (name.size() >= wide.size() && name.ends_with(wide)) name.resize(name.size() - wide.size());
+    return name;
+}
+
+}  // namespace sweep

@@ -1,0 +1,50 @@
+// One shipped page loaded by the real page host from its plug-in, on the
+// simulator profile that carries its menu, in one language; the page's
+// dialog found as the view's child whatever its kind calls its title.
+#pragma once
+
+#include "page_fixture.h"
+#include "shipped_pages.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sweep {
+
+struct PageCase {
+    ShippedPage page;
+    std::string language;   // "CN" or "EN"
+};
+
+// "basicset_BasicSetPage04_5C3DB7110403_EN": the kind first, so a shard
+// picks its kinds with a filter.
+std::string CaseName(const PageCase& c);
+// GoogleTest names a case by it instead of its bytes.
+void PrintTo(const PageCase& c, std::ostream* out);
+
+class SweepFixture : public basicset_test::PageFixture {
+protected:
+    // Loads the page's plug-in under its menu and connects.
+    void OpenPage(const PageCase& c);
+    // Chooses the page and serves the UI until its dialog exists and the
+    // line is quiet; false when no dialog came.
+    bool EnterAndSettle();
+    // The page's dialog (the view's only child), or nullptr.
+    CWnd* Dialog();
+    CWnd* Item(int id);
+    std::string ItemText(int id);
+    // Empties the edit and types `text` as a user would (an empty text by
+    // typing a character and taking it back).
+    void Retype(CWnd* edit, const std::string& text);
+    // Every box raised since the last ClearAllBoxes: the page's own and the
+    // host's, each as its text.
+    std::vector<std::string> AllBoxes();
+    void ClearAllBoxes();
+    // The field's name as a refusal writes it: its label without the colon.
+    std::string FieldName(int label);
+
+    PageCase case_;
+};
+
+}  // namespace sweep

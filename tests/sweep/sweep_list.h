@@ -1,0 +1,101 @@
+// What the sweep needs to know of each page kind, kept beside the kind as
+// data (pages/<kind>/tests/sweep_list.cpp): for each of its plug-ins, the
+// buttons that write to the instrument and, for each, the edits whose values
+// that write sends, with the label that names the field and the bounds the
+// page gives it.  The sweep types bad values into those edits and presses
+// the button; it guesses nothing about a page itself.
+#pragma once
+
+#include "common/typed_value.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sweep {
+
+enum class Number { Real, Integer };
+
+// A refusal the page words itself for one case (a dictionary key), where it
+// had its own text for that case before the framework's.
+struct OwnText {
+    page::ParseError error;
+    const char* key;
+};
+
+struct Field {
+    int edit = 0;
+    // The static whose text names the field (a trailing colon dropped).
+    int label = 0;
+    // The bounds the page names for the field; none when it names none (a
+    // real number must then still be finite).
+    std::optional<page::ValueBounds> bounds;
+    Number number = Number::Real;
+    std::vector<OwnText> own{};
+};
+
+struct Write {
+    int button = 0;
+    std::vector<Field> fields;
+};
+
+struct PageList {
+    std::string plugin;
+    std::vector<Write> writes;
+};
+
+struct KindList {
+    std::string kind;
+    std::vector<PageList> pages;
+    // Its pages poll the instrument for as long as they are shown, so the
+    // line is never quiet while one is open.
+    bool polls = false;
+};
+
+// Shorthands for the lists.
+inline Field Real(int edit, int label) { return {edit, label, std::nullopt, Number::Real}; }
+inline Field Real(int edit, int label, double low, double high) {
+    return {edit, label, page::ValueBounds{low, high}, Number::Real};
+}
+inline Field Integer(int edit, int label, double low, double high) {
+    return {edit, label, page::ValueBounds{low, high}, Number::Integer};
+}
+// The same field with the page's own text for every refusal.
+inline Field Own(Field field, const char* key) {
+    for (const page::ParseError error : {page::ParseError::Empty, page::ParseError::NotANumber, page::ParseError::OutOfRange})
+        field.own.push_back({error, key});
+    return field;
+}
+// The same field with the page's own text for an empty entry.
+inline Field OwnEmpty(Field field, const char* key) {
+    field.own.push_back({page::ParseError::Empty, key});
+    return field;
+}
+
+// One list per page kind, each defined in its kind's tests folder.
+KindList AdditionalSweepList();
+KindList BasicsetSweepList();
+KindList CloneSweepList();
+KindList Float73k5SweepList();
+KindList FloatPropertiesSweepList();
+KindList InformationSweepList();
+KindList LinearisationSweepList();
+KindList LinetrimSweepList();
+KindList ManualcfgSweepList();
+KindList MonitorSweepList();
+KindList ParametersSweepList();
+KindList PrintinfoSweepList();
+KindList RerangeSweepList();
+KindList ReviewSweepList();
+KindList SelftestSweepList();
+KindList SnsrautoSweepList();
+KindList TemptrimSweepList();
+KindList TrimSweepList();
+KindList UsertrimSweepList();
+KindList VortexSweepList();
+KindList VortexUsertrimSweepList();
+
+// Every kind's list, in the order above.
+std::vector<KindList> AllKindLists();
+
+}  // namespace sweep
