@@ -73,7 +73,12 @@ TypedValue ReadTypedInteger(std::string_view text, std::int64_t low, std::int64_
     return result;
 }
 
-std::string BoundText(double bound) { return StrPrintf("%.7g", bound); }
+std::string BoundText(double bound) {
+    // A whole bound (a serial number's 16777215) reads wrong rounded to seven
+    // digits; a fractional one needs no more than single precision holds.
+    if (std::isfinite(bound) && std::fabs(bound) < 1e12 && bound == std::floor(bound)) return StrPrintf("%.0f", bound);
+    return StrPrintf("%.7g", bound);
+}
 
 std::string RefusalText(const HostLink& link, const TypedValue& refused, std::string_view field) {
     const std::string name = field.empty() ? TextOr(link, "typed_value_field", "The value") : std::string(field);

@@ -382,6 +382,8 @@ TEST_F(HostLinkTest, TypedValuesAreRefusedEachWithItsOwnText) {
     EXPECT_EQ(RefusalText(link, ReadTypedValue("1e39"), "Span"), "Span: -3.402823e+38..3.402823e+38");
     EXPECT_EQ(ReadTypedInteger("300", 0, 255).error, ParseError::OutOfRange);
     EXPECT_EQ(RefusalText(link, ReadTypedInteger("300", 0, 255), "Byte"), "Byte: 0..255");
+    // A whole bound is written whole, however many digits it has.
+    EXPECT_EQ(RefusalText(link, ReadTypedInteger("16777216", 0, 16777215), "Serial"), "Serial: 0..16777215");
     // A dictionary without the keys still says what is wrong.
     host.dictionary.clear();
     EXPECT_EQ(RefusalText(link, ReadTypedValue("", span), ""), "The value is empty. Enter a value.");

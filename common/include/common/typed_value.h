@@ -40,7 +40,8 @@ TypedValue ReadTypedInteger(std::string_view text, std::int64_t low, std::int64_
 // label as the page shows it, without a trailing colon) and, for a value out
 // of range, the bounds it was checked against.
 std::string RefusalText(const HostLink& link, const TypedValue& refused, std::string_view field);
-// The bounds as the refusal writes them (up to seven significant digits).
+// The bounds as the refusal writes them: a whole bound whole, another to
+// seven significant digits.
 std::string BoundText(double bound);
 
 }  // namespace page
