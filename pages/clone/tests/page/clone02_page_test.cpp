@@ -6,6 +6,7 @@
 #include "clone_page_fixture.h"
 
 #include "common/sqlite3_wrapper.h"
+#include "platform/checked_format.h"
 #include "sim/density_profile.h"
 #include "sim/linetrim_table.h"
 #include "sim/range_commands.h"
@@ -472,9 +473,9 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
         std::string text;
     };
     const std::vector<Case> cases{
-        {677, {32}, Dict("err_file_pv_unit").substr(0, 12)},
-        {10, {0x9F}, Dict("err_file_manufacture").substr(0, 12)},
-        {16, {0xFF, 0xFF, 0xFF}, Dict("err_file_long_address").substr(0, 12)},
+        {677, {32}, korvane::CheckedFormat(Dict("err_file_pv_unit"), {32u})},
+        {10, {0x9F}, korvane::CheckedFormat(Dict("err_file_manufacture"), {0x009Fu})},
+        {16, {0xFF, 0xFF, 0xFF}, korvane::CheckedFormat(Dict("err_file_long_address"), {0xFFFFFFu})},
         {828, {34}, "错误: 温度表量程单位错误!(unit=34)"},
         {25, {2}, "错误: 线性化点数不合理!(Points=2)"},
         {196, {1}, "错误: 温度点数不合理!(Points=1)"},
@@ -491,8 +492,7 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
         ASSERT_TRUE(Boxes().empty()) << c.at;
         Frames();
         Press(kWrite);
-        ASSERT_EQ(BoxTexts().size(), 1u) << c.at;
-        EXPECT_EQ(BoxTexts()[0].substr(0, c.text.size()), c.text) << c.at;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.at;
         EXPECT_TRUE(Frames().empty()) << c.at;
     }
     // A ticked group of the temperature meter that was not read.

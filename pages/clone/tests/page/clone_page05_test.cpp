@@ -5,6 +5,7 @@
 // the cut-off and custom unit frames, the PV unit check of a block); what
 // the clone pages share is tested on ClonePage03.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/b711_profile.h"
 #include "sim/clone_pressure_profiles.h"
 #include "sim/general_commands.h"
@@ -461,8 +462,7 @@ TEST_F(ClonePage05, RefusalsComeBeforeTheirFrames) {
     Tick({kRangeBox});
     Frames();
     Press(kWrite);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("(57)"), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_pv_unit"), {57u})});
     EXPECT_TRUE(Frames().empty());
 
     // Another identity byte on the new instrument.

@@ -4,6 +4,7 @@
 // characters and three values, the medium density dividing the length
 // units); what the two share is tested on ClonePage05.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/b711_profile.h"
 #include "sim/clone_pressure_profiles.h"
 #include "sim/range_commands.h"
@@ -290,8 +291,7 @@ TEST_F(ClonePage06, ABlockWithAnUnknownPvUnitIsRefusedBeforeAnyFrame) {
     Tick({kRangeBox});
     Frames();
     Press(kWrite);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("(0)"), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_pv_unit"), {0u})});
     EXPECT_TRUE(Frames().empty());
 }
 

@@ -4,6 +4,7 @@
 // polling address 0 (the same simulated device given another identity and
 // other settings) that reads back equal; every refusal before its frames.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/linetrim_table.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
@@ -738,10 +739,12 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
         std::size_t at;
         std::vector<std::uint8_t> bytes;
         const char* key;
+        unsigned value;   // what the message names
     };
-    for (const Case& c : {Case{14, {0x3E, 0x5C}, "err_file_manufacture"}, Case{16, {0x15, 0xB7}, "err_file_device_type"},
-                          Case{20, {0, 0, 0, 0}, "err_file_long_address"},
-                          Case{20, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address"}}) {
+    for (const Case& c : {Case{14, {0x3E, 0x5C}, "err_file_manufacture", 0x5C3E},
+                          Case{16, {0x15, 0xB7}, "err_file_device_type", 0xB715},
+                          Case{20, {0, 0, 0, 0}, "err_file_long_address", 0},
+                          Case{20, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address", 0xFFFFFF}}) {
         Bytes changed = file;
         std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + 43 + static_cast<std::ptrdiff_t>(c.at));
         Reseal(changed, kBlockSize);
@@ -751,8 +754,7 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
         Press(kReadFile);
         ASSERT_TRUE(Boxes().empty()) << c.key;
         Press(kWrite);
-        ASSERT_EQ(BoxTexts().size(), 1u) << c.key;
-        EXPECT_EQ(BoxTexts()[0].substr(0, 10), Dict(c.key).substr(0, 10)) << c.key;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict(c.key), {c.value})}) << c.key;
         EXPECT_TRUE(Frames().empty()) << c.key;
     }
 }
