@@ -155,8 +155,8 @@ void MakeSecondInstrument(sim::DeviceState& s) {
 TEST_F(ClonePage01, EveryGroupClonedBetweenTwoH518InstrumentsReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenOnH518();
-    // The page takes the service state at its enter alone and forgets it at
-    // a write, so a read after a write leaves its controls off until the
+    // The page takes the service state at its enter alone: a read after a
+    // write leaves its controls off (that state counts as unread) until the
     // page is entered again.
     afterSecondRead_ = [this] {
         pagehost_test::SendEnter(folder_.Path(), "ClonePage01");
