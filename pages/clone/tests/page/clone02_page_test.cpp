@@ -6,6 +6,7 @@
 #include "clone_page_fixture.h"
 
 #include "common/sqlite3_wrapper.h"
+#include "platform/checked_format.h"
 #include "sim/density_profile.h"
 #include "sim/linetrim_table.h"
 #include "sim/range_commands.h"
@@ -53,6 +54,35 @@ void Tables(sim::DeviceState& s) {
     s.records[lt::PointRecord(12, 0)] = Record(2, {0.99f, 1.2f, 1.4f}, 16);
     dn::WriteSelector(s, 'A', {1});   // a voltage output, not the instrument's default
 }
+
+// The spans of the block that each group's writer sends (the trim record
+// after byte 840 comes from the database, not from the instrument).
+const std::vector<WrittenGroup> kWritten{
+    // The sensor-limit unit's choice, the limits, the pair B 789 chooses and
+    // the codes.
+    {"sensor configuration",
+     {{788, 1, kFlip}, {780, 1, kFlip}, {784, 4}, {744, 4}, {748, 4}, {768, 4}, {772, 4}, {765, 1, kFlip},
+      {766, 1, kFlip}, {760, 4}, {764, 1, kFlip}}},
+    // The unit, the range values and the sensor serial number.
+    {"range", {{677, 1, 92}, {680, 4}, {684, 4}, {672, 3}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{25, 1, kLess}, {28, 4, kNudge}, {112, 4, kNudge}}},
+    // Both counts, the first point of each series and of the first row, the
+    // two further parameters.
+    {"temperature compensation",
+     {{196, 1, kLess}, {197, 1, kLess}, {200, 4, kNudge}, {232, 4, kNudge}, {264, 4, kNudge}, {304, 4, kNudge},
+      {812, 4}, {816, 4}}},
+    // The point count and the first point of both series.
+    {"user trim", {{624, 1, kLess}, {628, 4, kNudge}, {648, 4, kNudge}}},
+    // Damping, alarm, display and the output option.
+    {"basic settings", {{688, 4}, {668, 1, kFlip}, {808, 3}, {820, 1, kFlip}, {824, 4}}},
+    // Tag, descriptor, date, final assembly and message.
+    {"information", {{696, 6}, {702, 12}, {738, 3}, {692, 3}, {714, 24}}},
+    // The temperature meter's unit (32 or 33) and range values.
+    {"meter range", {{828, 1, kFlip}, {832, 4}, {836, 4}}},
+    // The temperature meter's two points.
+    {"meter linearisation", {{792, 4}, {800, 4}}},
+};
 
 // The second instrument: another device id and other settings in the groups written.
 void MakeSecondInstrument(sim::DeviceState& s) {
@@ -250,7 +280,7 @@ TEST_F(Clone02Page, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     ASSERT_GE(run.writeFrames.size(), 2u);
     EXPECT_EQ(run.writeFrames[0], E(0));   // identified by command 0 alone
@@ -443,9 +473,9 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
         std::string text;
     };
     const std::vector<Case> cases{
-        {677, {32}, Dict("err_file_pv_unit").substr(0, 12)},
-        {10, {0x9F}, Dict("err_file_manufacture").substr(0, 12)},
-        {16, {0xFF, 0xFF, 0xFF}, Dict("err_file_long_address").substr(0, 12)},
+        {677, {32}, korvane::CheckedFormat(Dict("err_file_pv_unit"), {32u})},
+        {10, {0x9F}, korvane::CheckedFormat(Dict("err_file_manufacture"), {0x009Fu})},
+        {16, {0xFF, 0xFF, 0xFF}, korvane::CheckedFormat(Dict("err_file_long_address"), {0xFFFFFFu})},
         {828, {34}, "错误: 温度表量程单位错误!(unit=34)"},
         {25, {2}, "错误: 线性化点数不合理!(Points=2)"},
         {196, {1}, "错误: 温度点数不合理!(Points=1)"},
@@ -462,8 +492,7 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
         ASSERT_TRUE(Boxes().empty()) << c.at;
         Frames();
         Press(kWrite);
-        ASSERT_EQ(BoxTexts().size(), 1u) << c.at;
-        EXPECT_EQ(BoxTexts()[0].substr(0, c.text.size()), c.text) << c.at;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.at;
         EXPECT_TRUE(Frames().empty()) << c.at;
     }
     // A ticked group of the temperature meter that was not read.

@@ -2,7 +2,9 @@
 // adds is tested here (the enter by the service state, the controls gated by
 // it, the 73K5's own device type refused before any write frame, the H518
 // file loaded); what the two share is tested on ClonePage12.
+#include "clone_h518_groups.h"
 #include "clone_page_fixture.h"
+#include "enter_again.h"
 #include "sim/clone_firmwares_clonelvl.h"
 #include "sim/level73k5_profile.h"
 
@@ -141,32 +143,33 @@ TEST_F(ClonePage01, ItsFilesCarryTheH518HeaderAndName) {
 }
 
 // Two instruments of the H518 firmware that answers the service query: the
-// page clones one to the other, which reads back equal.
+// page clones one to the other, which differed in every group written and
+// reads back equal.
+void MakeSecondInstrument(sim::DeviceState& s) {
+    s.identity.deviceId = 0x0B71B1;
+    for (const char* record : {"value/1", "value/7", "value/5"}) s.records[record] = FloatBytes(3.0f);
+    s.records[std::string(k5::kSensorBlockRecord)] = Bytes(16, 0);
+    s.records["display"] = {0, 0, 0, 0};
+    s.tag = "OTHER";
+}
 TEST_F(ClonePage01, EveryGroupClonedBetweenTwoH518InstrumentsReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenOnH518();
+    // The page takes the service state at its enter alone: a read after a
+    // write leaves its controls off (that state counts as unread) until the
+    // page is entered again.
+    afterSecondRead_ = [this] {
+        pagehost_test::SendEnter(folder_.Path(), "ClonePage01");
+        ASSERT_TRUE(WaitFor([&] { return Enabled(kReadFile); }));
+        Settle();
+    };
     Press(kSelectAll);
-    const Bytes first = ReadAndSave(Dir() + "/first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-    sim_.ModifyState(0, [](sim::DeviceState& s) {
-        s.identity.deviceId = 0x0B71B1;
-        for (const char* record : {"value/1", "value/7", "value/5"}) s.records[record] = FloatBytes(3.0f);
-        s.records[std::string(k5::kSensorBlockRecord)] = Bytes(16, 0);
-        s.records["display"] = {0, 0, 0, 0};
-        s.tag = "OTHER";
-    });
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
-    const auto frames = Frames();
-    ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.front(), E(0));
-    const Bytes second = ReadAndSave(Dir() + "/second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
-        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
-    }
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, clone_h518_groups::H518WrittenGroups(), files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
+    ASSERT_FALSE(run.writeFrames.empty());
+    EXPECT_EQ(run.writeFrames.front(), E(0));
+    EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B71B1u);
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 class Clone01Shots : public ClonePage01, public ::testing::WithParamInterface<std::string> {};

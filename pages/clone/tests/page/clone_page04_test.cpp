@@ -22,6 +22,41 @@ constexpr int kRangeBox = 13000, kDpBox = 13003, kLinBox = 13002, kPressureTrimB
               kInfoBox = 13009;
 constexpr std::size_t kBlockSize = 872, kFileSize = 919, kHead = kFileHead;
 
+// The spans of the block that each group's writer sends (ClonePage03's,
+// moved), but for the range's: the instrument sets the range to the work
+// mode's default on every work mode write, which the multi-parameter group
+// makes after the range (the range's exact frames are checked by the frame
+// tests).
+const std::vector<WrittenGroup> kWritten{
+    // The differential-pressure sensor's letters.
+    {"sensor configuration", {{438, 1, kFlip}, {436, 1, kFlip}, {437, 1, kFlip}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{42, 1, kLess}, {44, 4, kNudge}, {104, 4, kNudge}}},
+    // The pressure count, the first point of each series and of the first
+    // row, the two further parameters (the temperature count is the least
+    // the page writes, 2, in the first instrument: one less is refused).
+    {"temperature compensation",
+     {{165, 1, kLess}, {168, 4, kNudge}, {196, 4, kNudge}, {224, 4, kNudge}, {244, 4, kNudge}, {428, 4}, {432, 4}}},
+    // The first point of both series (the count is the least, 2, as above).
+    {"user trim", {{388, 4, kNudge}, {408, 4, kNudge}}},
+    // Both stages' first points and the second stage's record.
+    {"pressure sensor trim",
+     {{832, 4, kNudge}, {852, 4, kNudge}, {728, 4}, {732, 4}, {736, 4, kNudge}, {756, 4, kNudge}, {776, 4, kNudge},
+      {780, 4, kNudge}}},
+    // The two points.
+    {"temperature sensor trim", {{816, 4}, {824, 4}}},
+    // The work mode, the parameter bytes, the records and both tables.
+    {"multi-parameter",
+     {{696, 1, kFlip}, {544, 1, kFlip}, {545, 1, kFlip}, {548, 1, kFlip}, {549, 1, kFlip}, {556, 4}, {564, 4},
+      {572, 4}, {584, 4}, {596, 4}, {608, 4}, {700, 4}, {708, 4}, {716, 4}, {697, 1, kLess}, {616, 4, kNudge},
+      {636, 4, kNudge}, {698, 1, kLess}, {656, 4, kNudge}, {676, 4, kNudge}}},
+    // Damping, transfer function, alarm, display and the output option.
+    {"basic settings", {{480, 4}, {468, 1, kFlip}, {444, 1, kFlip}, {446, 2}, {440, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{488, 6}, {494, 12}, {530, 3}, {484, 3}, {506, 24}, {448, 11}}},
+};
+
 // The second instrument: another device id and other settings in every
 // group the page writes.
 void MakeSecondInstrument(sim::DeviceState& s) {
@@ -152,7 +187,7 @@ TEST_F(ClonePage04, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B7299u);
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 16, 40);

@@ -5,6 +5,7 @@
 // the cut-off and custom unit frames, the PV unit check of a block); what
 // the clone pages share is tested on ClonePage03.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/b711_profile.h"
 #include "sim/clone_pressure_profiles.h"
 #include "sim/general_commands.h"
@@ -49,6 +50,31 @@ void SetCustomUnit(sim::DeviceState& s, float factor, float second) {
     std::copy(f.begin(), f.end(), s.records[std::string(sim::general::kCustomUnitTextRecord)].begin() + 6);
     s.records[std::string(sim::general::kDensityRecord)] = d;
 }
+
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The unit, the range values and the sensor limits.
+    {"range", {{1141, 1, 7}, {1144, 4}, {1148, 4}, {1208, 4}, {1212, 4}}},
+    // The sensor letters: type, excitation, amplification and current.
+    {"sensor configuration", {{1104, 1, kFlip}, {1105, 1, kFlip}, {1106, 1, kFlip}, {1107, 1, kFlip}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{38, 1, kLess}, {40, 4, kNudge}, {100, 4, kNudge}}},
+    // Both counts, the first point of each series and of the matrix, the
+    // two further parameters.
+    {"temperature compensation",
+     {{160, 1, kLess}, {161, 1, kLess}, {164, 4, kNudge}, {208, 4, kNudge}, {252, 4, kNudge}, {312, 4, kNudge}, {1096, 4}, {1100, 4}}},
+    // The point count and the first point of both series.
+    {"user trim", {{972, 1, kLess}, {976, 4, kNudge}, {1036, 4, kNudge}}},
+    // Damping, transfer function, cut-off, alarm, display and the output
+    // option.
+    {"basic settings",
+     {{1152, 4}, {1140, 1, kFlip}, {1116, 1, kFlip}, {1117, 1, kFlip}, {1119, 4}, {1108, 1, kFlip}, {1112, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{1160, 6}, {1166, 12}, {1202, 3}, {1156, 3}, {1178, 24}, {1123, 11}}},
+    // The custom unit's text, factor and second value.
+    {"custom functions", {{19, 6}, {28, 4}, {32, 4}}},
+};
 
 // The second instrument: another device id and other values in every group
 // the page writes (the configuration bytes with the functions off).
@@ -197,19 +223,10 @@ TEST_F(ClonePage05, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadBlock("first.cf7", files);
-    ASSERT_EQ(first.size(), kBlockSize);
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B7159u);
-    const Bytes second = ReadBlock("second.cf7", files);
-    ASSERT_EQ(second.size(), kBlockSize);
-    for (std::size_t i = 0; i < kBlockSize; ++i) {
-        if (i >= 12 && i < 16) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i;
-    }
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 // The basic settings and custom functions frames byte for byte: the cut-off
@@ -445,8 +462,7 @@ TEST_F(ClonePage05, RefusalsComeBeforeTheirFrames) {
     Tick({kRangeBox});
     Frames();
     Press(kWrite);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("(57)"), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_pv_unit"), {57u})});
     EXPECT_TRUE(Frames().empty());
 
     // Another identity byte on the new instrument.

@@ -4,6 +4,7 @@
 // characters and three values, the medium density dividing the length
 // units); what the two share is tested on ClonePage05.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/b711_profile.h"
 #include "sim/clone_pressure_profiles.h"
 #include "sim/range_commands.h"
@@ -44,6 +45,31 @@ void SetCustomUnit(sim::DeviceState& s, float factor, float second, float densit
         std::copy(b.begin(), b.end(), unit.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }
+
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The unit, the range values and the sensor limits.
+    {"range", {{473, 1, 7}, {476, 4}, {480, 4}, {540, 4}, {544, 4}}},
+    // The sensor letters: type, excitation, amplification and current.
+    {"sensor configuration", {{436, 1, kFlip}, {437, 1, kFlip}, {438, 1, kFlip}, {439, 1, kFlip}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{42, 1, kLess}, {44, 4, kNudge}, {104, 4, kNudge}}},
+    // Both counts, the first point of each series and of the matrix, the
+    // two further parameters.
+    {"temperature compensation",
+     {{164, 1, kLess}, {165, 1, kLess}, {168, 4, kNudge}, {196, 4, kNudge}, {224, 4, kNudge}, {244, 4, kNudge}, {428, 4}, {432, 4}}},
+    // The point count and the first point of both series.
+    {"user trim", {{384, 1, kLess}, {388, 4, kNudge}, {408, 4, kNudge}}},
+    // Damping, transfer function, cut-off, alarm, display and the output
+    // option.
+    {"basic settings",
+     {{484, 4}, {472, 1, kFlip}, {448, 1, kFlip}, {449, 1, kFlip}, {451, 4}, {440, 1, kFlip}, {444, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{492, 6}, {498, 12}, {534, 3}, {488, 3}, {510, 24}, {455, 11}}},
+    // The custom unit's text, factor, second value and medium density.
+    {"custom functions", {{19, 5}, {28, 4}, {36, 4}, {32, 4}}},
+};
 
 void MakeSecondInstrument(sim::DeviceState& s) {
     s.identity.deviceId = 0x0B7169;
@@ -138,18 +164,9 @@ TEST_F(ClonePage06, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes first = ReadBlock("first.cf7", files);
-    ASSERT_EQ(first.size(), kBlockSize);
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
-    const Bytes second = ReadBlock("second.cf7", files);
-    ASSERT_EQ(second.size(), kBlockSize);
-    for (std::size_t i = 0; i < kBlockSize; ++i) {
-        if (i >= 12 && i < 16) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i;
-    }
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 // The custom unit goes back as five characters with the factor and the
@@ -274,8 +291,7 @@ TEST_F(ClonePage06, ABlockWithAnUnknownPvUnitIsRefusedBeforeAnyFrame) {
     Tick({kRangeBox});
     Frames();
     Press(kWrite);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("(0)"), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_pv_unit"), {0u})});
     EXPECT_TRUE(Frames().empty());
 }
 

@@ -68,6 +68,29 @@ void MakeFirstInstrument(sim::DeviceState& s) {
     SetCustomUnit(s, "ABCDEF", 2.5f, 2.0f);
 }
 
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The unit and the range values.
+    {"range", {{961, 1, 7}, {964, 4}, {968, 4}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{38, 1, kLess}, {40, 4, kNudge}, {124, 4, kNudge}}},
+    // Both counts, the first point of each series and of the first row, the
+    // two further parameters.
+    {"temperature compensation",
+     {{208, 1, kLess}, {209, 1, kLess}, {212, 4, kNudge}, {256, 4, kNudge}, {300, 4, kNudge}, {344, 4, kNudge}, {920, 4}, {924, 4}}},
+    // The point count and the first point of both series.
+    {"user trim", {{828, 1, kLess}, {832, 4, kNudge}, {876, 4, kNudge}}},
+    // Damping, transfer function, cut-off, alarm, display and the output
+    // option.
+    {"basic settings",
+     {{972, 4}, {960, 1, kFlip}, {936, 1, kFlip}, {937, 1, kFlip}, {939, 4}, {928, 1, kFlip}, {932, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{980, 6}, {986, 12}, {1022, 3}, {976, 3}, {998, 24}, {943, 11}}},
+    // The custom unit's text and its two values.
+    {"custom functions", {{19, 6}, {28, 4}, {32, 4}}},
+};
+
 void MakeSecondInstrument(sim::DeviceState& s) {
     s.identity.deviceId = 0x0B7288;
     lt::LineTrim line;
@@ -159,7 +182,7 @@ TEST_F(ClonePage07, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12, 36);
 }

@@ -55,6 +55,27 @@ void MakeFirstInstrument(sim::DeviceState& s) {
     WriteCompensation(s, 3, 2, 20.0f);
 }
 
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The unit, the range values and the sensor limits.
+    {"range", {{421, 1, 7}, {424, 4}, {428, 4}, {488, 4}, {492, 4}}},
+    // Amplification, excitation, sensor type and current.
+    {"sensor configuration", {{388, 1, kFlip}, {389, 1, kFlip}, {390, 1, kFlip}, {391, 1, kFlip}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{38, 1, kLess}, {40, 4, kNudge}, {100, 4, kNudge}}},
+    // Both counts, the first point of each series and of the first row, the
+    // two further parameters.
+    {"temperature compensation",
+     {{160, 1, kLess}, {161, 1, kLess}, {164, 4, kNudge}, {196, 4, kNudge}, {228, 4, kNudge}, {240, 4, kNudge}, {380, 4}, {384, 4}}},
+    // The point count and the first point of both series.
+    {"user trim", {{336, 1, kLess}, {340, 4, kNudge}, {360, 4, kNudge}}},
+    // Damping, transfer function, cut-off, alarm and the output option.
+    {"basic settings", {{432, 4}, {420, 1, kFlip}, {400, 1, kFlip}, {401, 1, kFlip}, {392, 1, kFlip}, {396, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{440, 6}, {446, 12}, {482, 3}, {436, 3}, {458, 24}, {403, 11}}},
+};
+
 // The second instrument: another device id and other values in every group.
 void MakeSecondInstrument(sim::DeviceState& s) {
     s.identity.deviceId = 0x0B7299;
@@ -92,7 +113,7 @@ TEST_F(ClonePage08, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B7299u);
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12, 36);

@@ -199,6 +199,31 @@ TEST_F(ClonePage09, AGroupFailingMidRunKeepsTheBlock) {
 
 // --- the write ----------------------------------------------------------------------------
 
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The unit, the sensor limits and the range values.
+    {"range", {{469, 1, 7}, {472, 4}, {476, 4}, {536, 4}, {540, 4}}},
+    // Amplification, excitation, sensor type and current.
+    {"sensor configuration", {{432, 1, kFlip}, {433, 1, kFlip}, {434, 1, kFlip}, {435, 1, kFlip}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{38, 1, kLess}, {40, 4, kNudge}, {100, 4, kNudge}}},
+    // Both counts, the first point of each series and of the first row, the
+    // two further parameters.
+    {"temperature compensation",
+     {{160, 1, kLess}, {161, 1, kLess}, {164, 4, kNudge}, {192, 4, kNudge}, {220, 4, kNudge}, {240, 4, kNudge}, {424, 4}, {428, 4}}},
+    // The point count and the first point of both series.
+    {"user trim", {{380, 1, kLess}, {384, 4, kNudge}, {404, 4, kNudge}}},
+    // Damping, transfer function, cut-off, alarm, display and the output
+    // option.
+    {"basic settings",
+     {{480, 4}, {468, 1, kFlip}, {444, 1, kFlip}, {445, 1, kFlip}, {447, 4}, {436, 1, kFlip}, {440, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{488, 6}, {494, 12}, {530, 3}, {484, 3}, {506, 24}, {451, 11}}},
+    // The custom unit's text, factor, option and value.
+    {"custom functions", {{19, 5}, {24, 4}, {28, 1, kFlip}, {32, 4}}},
+};
+
 // The second instrument: another device id, and settings that differ from
 // the first in every group the page writes.
 void MakeSecondInstrument(sim::DeviceState& s) {
@@ -220,21 +245,12 @@ void MakeSecondInstrument(sim::DeviceState& s) {
 TEST_F(ClonePage09, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
-    const Bytes first = ReadAll("first.cf7", files);
-    ASSERT_EQ(first.size(), kFileSize);
-    const std::intptr_t readTotal = LastProgressTotal();
-    sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
-    EXPECT_EQ(LastProgressTotal(), readTotal);
+    Press(kSelectAll);
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
+    EXPECT_EQ(run.writeBoxes, std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
+    EXPECT_EQ(run.writeProgressTotal, run.readProgressTotal);
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B71A0u);
-    const Bytes second = ReadAll("second.cf7", files);
-    ASSERT_EQ(second.size(), kFileSize);
-    for (std::size_t i = kHead; i < kHead + kBlockSize; ++i) {
-        if (i >= kHead + 12 && i < kHead + 16) continue;   // the device id
-        EXPECT_EQ(second[i], first[i]) << "block offset " << i - kHead;
-    }
+    ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);
 }
 
 // The range with the sensor limits converted from bar to kilopascal before

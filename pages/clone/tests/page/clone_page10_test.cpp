@@ -168,6 +168,27 @@ TEST_F(ClonePage10, AGroupFailingMidRunShowsOneFailure) {
 
 // --- the write ----------------------------------------------------------------------------
 
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The unit and the range values.
+    {"range", {{357, 1, 48}, {360, 4}, {364, 4}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{38, 1, kLess}, {40, 4, kNudge}, {100, 4, kNudge}}},
+    // Both counts, the first point of each series and of the first row, the
+    // two further parameters.
+    {"temperature compensation",
+     {{160, 1, kLess}, {161, 1, kLess}, {164, 4, kNudge}, {192, 4, kNudge}, {220, 4, kNudge}, {232, 4, kNudge}, {316, 4}, {320, 4}}},
+    // Damping, alarm, display and the output option (the transfer
+    // function's byte, 356, is written too, but a level transmitter has the
+    // linear output alone: two instruments cannot differ there).
+    {"basic settings", {{368, 4}, {332, 1, kFlip}, {334, 4}, {324, 1, kFlip}, {328, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{376, 6}, {382, 12}, {418, 3}, {372, 3}, {394, 24}, {338, 11}}},
+    // The custom unit's text, factor and option.
+    {"custom functions", {{19, 5}, {24, 4}, {28, 1, kFlip}}},
+};
+
 // The second instrument: another device id, and settings that differ from
 // the first in every group the page writes.
 void MakeSecondInstrument(sim::DeviceState& s) {
@@ -191,7 +212,7 @@ TEST_F(ClonePage10, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(sim_.StateOf(0).identity.deviceId, 0x0B71A1u);
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);

@@ -190,6 +190,28 @@ TEST_F(ClonePage11, TheChecksOfALoadedFileRefuseBeforeAnyFrame) {
 
 // --- writing ---------------------------------------------------------------------------------
 
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // The sensor configuration sets, the amplifier and pulse block, tables
+    // 11, 36 and 37.
+    {"vortex parameters",
+     {{119, 1, kFlip}, {171, 1, kFlip}, {124, 4}, {132, 4}, {140, 4}, {148, 4}, {152, 1, kFlip}, {164, 2},
+      {169, 1, kFlip}, {170, 1, kFlip}, {288, 4}, {292, 4}, {248, 4}, {176, 4}, {181, 1, kFlip}}},
+    // The unit, the range values and the sensor serial number.
+    {"range", {{20, 3}, {25, 1, 17}, {28, 4}, {32, 4}}},
+    // The point count, the first point of both series and the final float.
+    {"linear correction", {{201, 1}, {204, 4}, {224, 4}, {296, 4}}},
+    // Table 53, the pressure byte and the four calibration pairs.
+    {"temperature and pressure calibration",
+     {{304, 4}, {180, 1, kFlip}, {252, 4}, {256, 4}, {260, 4}, {264, 4}, {268, 4}, {272, 4}, {276, 4}, {280, 4}}},
+    // Damping, the alarm limits, display, the vortex option, the output
+    // option and the function bytes.
+    {"basic settings", {{36, 4}, {100, 1}, {104, 4}, {108, 4}, {183, 1, kFlip}, {182, 1, kFlip}, {300, 1, kFlip}, {244, 4}}},
+    // Tag, descriptor, date, final assembly, message, the construction
+    // record and the inspection record.
+    {"information", {{44, 6}, {50, 12}, {86, 3}, {40, 3}, {62, 24}, {112, 7}, {184, 8}, {192, 3}, {195, 3}}},
+};
+
 // The second instrument: another device id and other values in every group.
 void MakeSecondInstrument(sim::DeviceState& s) {
     s.identity.deviceId = 0x0B72B2;
@@ -215,7 +237,7 @@ TEST_F(ClonePage11, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?"});
     EXPECT_EQ(run.writeProgressTotal, 50);
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);

@@ -2,6 +2,7 @@
 // transmitter (B713 with a magnet float and a second float): the enter by
 // command 15 alone, the read of the six groups with its question and its
 // fixed total, the 312-byte block, and the checks of a loaded file.
+#include "clone_h518_groups.h"
 #include "clone_page_fixture.h"
 #include "sim/clone_firmwares_clonelvl.h"
 #include "sim/level73k5_profile.h"
@@ -298,7 +299,7 @@ TEST_F(ClonePage12, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, clone_h518_groups::H518WrittenGroups(), files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(run.writeProgressTotal, 46);
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);

@@ -187,6 +187,24 @@ TEST_F(ClonePage13, AnUnreadGroupIsRefusedByItsKey) {
 
 // --- writing ---------------------------------------------------------------------------------
 
+// The spans of the block that each group's writer sends.
+const std::vector<WrittenGroup> kWritten{
+    // Set 1 of the characteristic (the set in use): its codes and values.
+    {"flow characteristic", {{140, 1}, {144, 4}, {148, 1}, {152, 4}, {156, 1}, {160, 4}}},
+    // The sensor serial number, the unit and the range values.
+    {"range", {{20, 3}, {24, 1, 182}, {28, 4}, {32, 4}}},
+    // The point count and the first point of both series.
+    {"flow trim", {{193, 1}, {196, 4}, {260, 4}}},
+    // Damping, alarm, the alarm limits, display, the output option, the
+    // custom unit's text and factor.
+    {"basic settings",
+     {{36, 4}, {164, 1}, {100, 1}, {104, 4}, {108, 1}, {112, 4}, {165, 4}, {324, 4}, {328, 5}, {336, 4}}},
+    // Tag, descriptor, date, final assembly, message, the construction
+    // record and the inspection record.
+    {"information",
+     {{44, 6}, {50, 12}, {86, 3}, {40, 3}, {62, 24}, {116, 7}, {169, 8}, {177, 3}, {180, 3}, {183, 8}}},
+};
+
 void MakeSecondInstrument(sim::DeviceState& s) {
     s.identity.deviceId = 0x0B72B3;
     s.records[std::string(lvl::kH6137CharacteristicInUse)] = {0};
@@ -205,7 +223,7 @@ TEST_F(ClonePage13, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(run.writeProgressTotal, 46);
     ExpectReadBackEqual(run.first, run.second, kFileSize, kBlockSize, 12);

@@ -89,6 +89,56 @@ inline Bytes Sub(const Bytes& b, std::size_t from, std::size_t n) {
 // The maker's parameter read: command 144 with the selector as its one byte.
 inline Frame Parameter(std::uint8_t selector) { return {144, {selector}}; }
 
+// A run of block bytes that a group's writer sends (block offset, length).
+// The second instrument is made to differ there by the span's last byte one
+// higher (a float of the block, little-endian, four times as large; a count
+// one more; a text's last character the next); for a byte whose values
+// are a list (a unit), by its first byte set to `to`; with `to`
+//  - kFlip, a small choice (0 to 7, or 0 and 1): its first byte's bit 0 flipped;
+//  - kLess, a point count: one less, so that the points written stay in order;
+//  - kNudge, a point of a series: its float's lowest byte one higher, so
+//    that the series keeps its order.
+constexpr int kBump = -1, kFlip = -2, kLess = -3, kNudge = -4;
+struct Span {
+    std::size_t at, size;
+    int to = kBump;
+};
+// The spans of the block one group writes.
+struct WrittenGroup {
+    const char* name;
+    std::vector<Span> spans;
+};
+// Each span of each group holds a byte that differs between the two clone
+// files (whole files, block after the head).
+inline void ExpectDifferInEveryGroup(const Bytes& first, const Bytes& second, const std::vector<WrittenGroup>& written) {
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_FALSE(written.empty());
+    for (const WrittenGroup& group : written)
+        for (const Span& span : group.spans) {
+            ASSERT_LE(kFileHead + span.at + span.size, first.size()) << group.name;
+            const auto from = static_cast<std::ptrdiff_t>(kFileHead + span.at);
+            const auto to = from + static_cast<std::ptrdiff_t>(span.size);
+            EXPECT_FALSE(std::equal(first.begin() + from, first.begin() + to, second.begin() + from))
+                << "the second instrument equals the first in group " << group.name << " at block offset "
+                << span.at << " (" << span.size << " bytes, the first byte " << int{first[kFileHead + span.at]} << ")";
+        }
+}
+
+// The block of a clone file with every span of `written` changed as its
+// Span says, sealed again.
+inline Bytes Changed(Bytes file, std::size_t blockSize, const std::vector<WrittenGroup>& written) {
+    for (const WrittenGroup& group : written)
+        for (const Span& span : group.spans) {
+            if (span.to >= 0) file[kFileHead + span.at] = static_cast<std::uint8_t>(span.to);
+            else if (span.to == kFlip) file[kFileHead + span.at] ^= 1;
+            else if (span.to == kLess) --file[kFileHead + span.at];
+            else if (span.to == kNudge) ++file[kFileHead + span.at];
+            else ++file[kFileHead + span.at + span.size - 1];
+        }
+    Reseal(file, blockSize);
+    return file;
+}
+
 class CloneFixture : public PageFixture {
 protected:
     // Opens the page and waits until its enter has sent `lastEnterCommand`;
@@ -161,21 +211,53 @@ protected:
         return ReadWhole(path);
     }
 
+    // Loads a clone file into the page.
+    void Load(const std::string& path, uitest::FileDialogRecorder& files) {
+        files.Answer(path);
+        Press(kReadFile);
+    }
+
     // A clone of the ticked groups to a second instrument: the file read
-    // from the first, what the write showed and sent, and the file read back.
+    // from the first, the second's own file before the write, what the write
+    // showed and sent, and the file read back.
     struct CloneRun {
-        Bytes first, second;
+        Bytes first, before, second;
+        std::vector<std::string> makeBoxes;
         std::vector<std::string> writeBoxes;
         std::vector<Frame> writeFrames;
-        std::intptr_t writeProgressTotal = -1;
+        std::intptr_t readProgressTotal = -1, writeProgressTotal = -1;
     };
-    // Reads and saves the ticked groups, makes the instrument the second one
-    // (`makeSecond`), writes the saved block to it and reads it back.
+    // Reads and saves the ticked groups; makes the instrument the second one:
+    // `makeSecond`, then the first's file with every span of `written`
+    // changed, written to it by the page; reads it, and it must differ from
+    // the first in every span, else reading back equal would prove nothing
+    // of that group's writer (a writer that sends nothing fails here); then
+    // loads the first's file, writes it to the second and reads it back.
     CloneRun CloneToSecondInstrument(const std::function<void(sim::DeviceState&)>& makeSecond,
-                                     uitest::FileDialogRecorder& files, const std::string& dir) {
+                                     const std::vector<WrittenGroup>& written, uitest::FileDialogRecorder& files,
+                                     const std::string& dir) {
         CloneRun run;
         run.first = ReadAndSave(dir + "/first.cf7", files);
+        run.readProgressTotal = LastProgressTotal();
+        if (run.first.size() <= kFileHead + 4) {
+            ADD_FAILURE() << "the first instrument's file was not saved";
+            return run;
+        }
         sim_.ModifyState(0, makeSecond);
+        WriteWhole(dir + "/changed.cf7", Changed(run.first, run.first.size() - kFileHead - 4, written));
+        Load(dir + "/changed.cf7", files);
+        Press(kWrite);
+        run.makeBoxes = BoxTexts();
+        run.before = ReadAndSave(dir + "/before.cf7", files);
+        const bool failedBefore = ::testing::Test::HasNonfatalFailure();
+        ExpectDifferInEveryGroup(run.first, run.before, written);
+        if (!failedBefore && ::testing::Test::HasNonfatalFailure()) {
+            std::string shown;
+            for (const std::string& t : run.makeBoxes) shown += "\n  " + t;
+            ADD_FAILURE() << "the write that made the second instrument showed:" << shown;
+        }
+        if (afterSecondRead_) afterSecondRead_();
+        Load(dir + "/first.cf7", files);
         Frames();
         Press(kWrite);
         run.writeBoxes = BoxTexts();
@@ -187,6 +269,9 @@ protected:
 
     std::vector<int> groupBoxes_;
     std::vector<Frame> enterFrames_;
+    // What a page needs after a read of the second instrument before it
+    // writes again (nothing on most).
+    std::function<void()> afterSecondRead_;
 };
 
 // The block read back equals the one written, but for the device id (four

@@ -4,6 +4,7 @@
 // polling address 0 (the same simulated device given another identity and
 // other settings) that reads back equal; every refusal before its frames.
 #include "clone_page_fixture.h"
+#include "platform/checked_format.h"
 #include "sim/linetrim_table.h"
 #include "sim/multivar_profile.h"
 #include "sim/parameter_records.h"
@@ -20,6 +21,48 @@ namespace mv = sim::multivar;
 // Boxes and pictures of some groups.
 constexpr int kRangeBox = 13000, kRangeRead = 13045, kInfoBox = 13009, kLinBox = 13002, kWorkModeBox = 13022;
 constexpr std::size_t kBlockSize = 1052, kFileSize = 1099;
+
+// The spans of the block that each group's writer sends, but for two whose
+// writes a later write covers: the work mode (byte 700), which the
+// multi-parameter group writes again, and the range, which the instrument
+// sets to the work mode's default on every work mode write (their exact
+// frames are checked by the frame tests).
+const std::vector<WrittenGroup> kWritten{
+    // The differential-pressure sensor's letters.
+    {"sensor configuration", {{442, 1, kFlip}, {440, 1, kFlip}, {441, 1, kFlip}}},
+    // The point count and the first point of both series.
+    {"linearisation", {{46, 1, kLess}, {48, 4, kNudge}, {108, 4, kNudge}}},
+    // The pressure count, the first point of each series and of the first
+    // row, the two further parameters (the temperature count is the least
+    // the page writes, 2, in the first instrument: one less is refused).
+    {"temperature compensation",
+     {{169, 1, kLess}, {172, 4, kNudge}, {200, 4, kNudge}, {228, 4, kNudge}, {248, 4, kNudge},
+      {432, 4}, {436, 4}}},
+    // The first point of both series (the count is the least, 2, as above).
+    {"user trim", {{392, 4, kNudge}, {412, 4, kNudge}}},
+    // Both stages' first points and the second stage's record.
+    {"pressure sensor trim",
+     {{920, 4, kNudge}, {940, 4, kNudge}, {816, 4}, {820, 4}, {824, 4, kNudge}, {844, 4, kNudge}, {864, 4, kNudge},
+      {868, 4, kNudge}}},
+    // The two points.
+    {"temperature sensor trim", {{904, 4}, {912, 4}}},
+    // The count (an index, 0 in the first instrument: one more) and the
+    // first point of both series of each table.
+    {"pressure-flow correction", {{968, 1}, {972, 4, kNudge}, {1012, 4, kNudge}}},
+    {"temperature-flow correction", {{728, 1}, {732, 4, kNudge}, {772, 4, kNudge}}},
+    // The dryness byte and its value.
+    {"dryness compensation", {{960, 1, kFlip}, {964, 4}}},
+    // The work mode, the parameter bytes, the records and both tables.
+    {"multi-parameter",
+     {{700, 1, kFlip}, {548, 1, kFlip}, {549, 1, kFlip}, {552, 1, kFlip}, {553, 1, kFlip}, {560, 4}, {568, 4},
+      {576, 4}, {588, 4}, {600, 4}, {612, 4}, {704, 4}, {712, 4}, {720, 4}, {701, 1, kLess}, {620, 4, kNudge},
+      {640, 4, kNudge}, {702, 1, kLess}, {660, 4, kNudge}, {680, 4, kNudge}}},
+    // Damping, transfer function, alarm, display and the output option.
+    {"basic settings", {{484, 4}, {472, 1, kFlip}, {448, 1, kFlip}, {450, 2}, {444, 4}}},
+    // Tag, descriptor, date, final assembly, message and the construction
+    // record.
+    {"information", {{492, 6}, {498, 12}, {534, 3}, {488, 3}, {510, 24}, {452, 11}}},
+};
 
 // The second instrument: another device id, and settings that differ from
 // the first in every group the page writes.
@@ -332,7 +375,7 @@ TEST_F(ClonePage, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, files, Dir());
+    const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, kWritten, files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});
     ASSERT_GE(run.writeFrames.size(), 2u);
     EXPECT_EQ(run.writeFrames[0], E(0));
@@ -696,10 +739,12 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
         std::size_t at;
         std::vector<std::uint8_t> bytes;
         const char* key;
+        unsigned value;   // what the message names
     };
-    for (const Case& c : {Case{14, {0x3E, 0x5C}, "err_file_manufacture"}, Case{16, {0x15, 0xB7}, "err_file_device_type"},
-                          Case{20, {0, 0, 0, 0}, "err_file_long_address"},
-                          Case{20, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address"}}) {
+    for (const Case& c : {Case{14, {0x3E, 0x5C}, "err_file_manufacture", 0x5C3E},
+                          Case{16, {0x15, 0xB7}, "err_file_device_type", 0xB715},
+                          Case{20, {0, 0, 0, 0}, "err_file_long_address", 0},
+                          Case{20, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address", 0xFFFFFF}}) {
         Bytes changed = file;
         std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + 43 + static_cast<std::ptrdiff_t>(c.at));
         Reseal(changed, kBlockSize);
@@ -709,8 +754,7 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
         Press(kReadFile);
         ASSERT_TRUE(Boxes().empty()) << c.key;
         Press(kWrite);
-        ASSERT_EQ(BoxTexts().size(), 1u) << c.key;
-        EXPECT_EQ(BoxTexts()[0].substr(0, 10), Dict(c.key).substr(0, 10)) << c.key;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict(c.key), {c.value})}) << c.key;
         EXPECT_TRUE(Frames().empty()) << c.key;
     }
 }
