@@ -95,4 +95,53 @@ TEST_F(MenuDllWalk, TheTreeTheRangePageAndAWrite) {
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
 
+// The Range page writes a unit as soon as it is chosen; one the transmitter
+// refuses brings up the library's warning.  While the warning is up the page
+// under it stays painted: its labels and buttons that the warning leaves
+// visible show their texts, not a bare background.
+class RangeUnitWarningWalk : public MenuDllWalk, public testing::WithParamInterface<sim::Fault> {};
+
+TEST_P(RangeUnitWarningWalk, ThePageStaysPaintedUnderTheWarning) {
+    constexpr int kUpperRange = 19009, kUnit = 19019;
+    constexpr int kPageTexts[] = {19020, 19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028, 19029, 19000, 19001};
+    Start({.profile = "h7e2c", .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem("Range");
+    WaitForText(kUpperRange, "100.000");
+    WaitUntilIdle();
+    Sim().SetFault(0, 44, GetParam());
+    const std::string own = WaitForControl(kUnit).text;
+    ChooseComboEntry(kUnit, [&](const std::string& text) { return !text.empty() && text != own; });
+
+    const display_test::WindowMap map =
+        WaitForMap([](const display_test::WindowMap& m) { return m.windows.size() >= 2; }, "the unit warning");
+    const std::vector<display_test::TopLevel> mapped = MappedWindows();
+    ASSERT_GE(mapped.size(), 2u);
+    const display_test::Rect box = mapped.back().rect;
+    Screenshot("menudll_range_unit_warning");
+    const auto covered = [&](const display_test::Rect& r) {
+        return r.x < box.x + box.w && box.x < r.x + r.w && r.y < box.y + box.h && box.y < r.y + r.h;
+    };
+    int checked = 0;
+    for (const display_test::Control& c : map.controls) {
+        if (std::find(std::begin(kPageTexts), std::end(kPageTexts), c.id) == std::end(kPageTexts)) continue;
+        if (c.window == mapped.back().window || c.text.empty() || c.visible.Empty() || covered(c.visible)) continue;
+        ++checked;
+        EXPECT_GE(ColoursAt(c), 2) << "control " << c.id << " \"" << c.text << "\" is not drawn under the warning";
+    }
+    EXPECT_GE(checked, 4) << "labels beside the warning: " << map.Describe();
+
+    ClickControl(19001);   // the warning's OK (above the page's Write of that id)
+    WaitForMap([](const display_test::WindowMap& m) { return m.windows.size() == 1; }, "the warning closed");
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+// The transmitter refuses the unit, or does not answer at all (the page
+// then holds the window through the link's retries).
+INSTANTIATE_TEST_SUITE_P(Faults, RangeUnitWarningWalk,
+                         testing::Values(sim::Fault{sim::FaultKind::ResponseCode, 12}, sim::Fault{sim::FaultKind::NoAnswer}),
+                         [](const testing::TestParamInfo<sim::Fault>& info) {
+                             return std::string(info.param.kind == sim::FaultKind::NoAnswer ? "silent" : "refused");
+                         });
+
 }  // namespace menudll_walk_test

@@ -6,9 +6,12 @@
 
 #include "sim/device_profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,5 +121,79 @@ TEST_F(TemperatureRangeWalk, OpenWriteChangeUnit) {
     Screenshot("temprange_degF");
     EXPECT_EQ(ExitByCloseBox(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+using display_test::ProgramOnDisplay;
+
+// A unit change the instrument refuses or does not answer: the page's box
+// says so.  While the box is up the page under it stays painted: its labels
+// and buttons that the box leaves visible show their texts, not a bare
+// background.
+struct UnitBoxCase {
+    const char* profile;
+    const char* shownSerial;
+    sim::Fault fault;   // how the instrument takes the new unit
+};
+
+class RerangeUnitBoxWalk : public ProgramOnDisplay, public testing::WithParamInterface<UnitBoxCase> {
+protected:
+    using Control = display_test::Control;
+    using Rect = display_test::Rect;
+    using WindowMap = display_test::WindowMap;
+
+    static bool Overlaps(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    // The page's labels and buttons that `box` does not cover, with the
+    // colours drawn in each.
+    std::vector<std::pair<Control, int>> PageTextsBeside(const WindowMap& map, const Rect& box) {
+        constexpr int kLabels[] = {15014, 15015, 15017, 15018, 15019, 15020, 15021, 15022, 15023, 15002, 15003};
+        std::vector<std::pair<Control, int>> seen;
+        for (const Control& c : map.controls) {
+            if (std::find(std::begin(kLabels), std::end(kLabels), c.id) == std::end(kLabels)) continue;
+            if (c.text.empty() || c.visible.Empty() || Overlaps(c.visible, box)) continue;
+            seen.emplace_back(c, ColoursAt(c));
+        }
+        return seen;
+    }
+};
+
+TEST_P(RerangeUnitBoxWalk, ThePageStaysPaintedUnderTheBox) {
+    constexpr int kSerial = 15004, kUnit = 15010;
+    Start({.profile = GetParam().profile, .language = "EN"});
+    ConnectByClicking();
+    ClickTreeItem(DictionaryText("menu_page_range"));
+    WaitForText(kSerial, GetParam().shownSerial);
+    WaitUntilIdle();
+    Sim().SetFault(0, 44, GetParam().fault);
+    const std::string own = WaitForControl(kUnit).text;
+    ChooseComboEntry(kUnit, [&](const std::string& text) { return !text.empty() && text != own; });
+
+    const display_test::WindowMap map =
+        WaitForMap([](const display_test::WindowMap& m) { return m.windows.size() >= 2; }, "the unit's box");
+    const std::vector<display_test::TopLevel> mapped = MappedWindows();
+    ASSERT_GE(mapped.size(), 2u);
+    const display_test::Rect box = mapped.back().rect;
+    Screenshot(std::string("rerange_") + GetParam().profile + "_unit_box");
+    const auto beside = PageTextsBeside(map, box);
+    EXPECT_GE(beside.size(), 4u) << "labels beside the box: " << map.Describe();
+    for (const auto& [control, colours] : beside)
+        EXPECT_GE(colours, 2) << "control " << control.id << " \"" << control.text << "\" is not drawn under the box";
+
+    const std::string texts = AnswerMessageBox("OK");
+    EXPECT_NE(texts.find(DictionaryText("send_failed")), std::string::npos) << texts;
+    EXPECT_EQ(ExitByCloseBox(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RerangeUnitBoxWalk,
+                         testing::Values(UnitBoxCase{"b711", "74565", {sim::FaultKind::ResponseCode, 12}},
+                                         UnitBoxCase{"b711r07", "74565", {sim::FaultKind::NoAnswer}}),
+                         [](const testing::TestParamInfo<UnitBoxCase>& info) {
+                             return std::string(info.param.profile) +
+                                    (info.param.fault.kind == sim::FaultKind::NoAnswer ? "_silent" : "_refused");
+                         });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // reads and a second entry, the float and range write sequences byte for
 // byte, the unit change, the refusals that send nothing, and screenshots.
 #include "record_page_fixture.h"
+#include "screen_check.h"
 
 #include "sim/level73k5_profile.h"
 
@@ -203,22 +204,37 @@ TEST_F(LevelPage, RangeProtectedAndPinNotAccepted) {
     EXPECT_FALSE(Enabled(kRgSerial));
 }
 
+// Each page's screenshot shows the instrument's values in their edits, and
+// the buttons drawn and enabled.
 struct Shot {
     const char* plugin;
     int title;
     int shown;
     const char* language;
+    std::vector<screen_check::Shown> controls;
 };
+const std::vector<screen_check::Shown> kFloatShown{{.id = kLrv2, .text = "0.000", .enabled = true},
+                                                   {.id = 2049, .text = "1000.000", .enabled = true},
+                                                   {.id = 2070, .text = "mm"},
+                                                   {.id = kFlRead, .enabled = true},
+                                                   {.id = kFlWrite, .enabled = true}};
+const std::vector<screen_check::Shown> kRangeShown{{.id = kRgSerial, .text = "29637", .enabled = true},
+                                                   {.id = kRgSensorUnit, .text = "mm"},
+                                                   {.id = kRgUnit, .text = "mm", .enabled = true},
+                                                   {.id = kRgLrv, .enabled = true},
+                                                   {.id = kRgUrv, .enabled = true},
+                                                   {.id = kRgRead, .enabled = true},
+                                                   {.id = kRgWrite, .enabled = true}};
 class LevelShots : public LevelPage, public ::testing::WithParamInterface<Shot> {};
 TEST_P(LevelShots, Screenshot) {
     const Shot& s = GetParam();
     OpenLevel(s.plugin, s.title, s.shown, s.language);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string(s.plugin) + "-" + s.language + ".png")));
+    screen_check::ExpectShot(Page(), uitest::OutputPath(std::string(s.plugin) + "-" + s.language + ".png"), s.controls);
 }
 INSTANTIATE_TEST_SUITE_P(Pages, LevelShots,
-                         ::testing::Values(Shot{"FloatPage01", 2002, kFlWrite, "CN"},
-                                           Shot{"FloatPage01", 2002, kFlWrite, "EN"},
-                                           Shot{"RerangePage01", 15011, kRgWrite, "CN"},
-                                           Shot{"RerangePage01", 15011, kRgWrite, "EN"}));
+                         ::testing::Values(Shot{"FloatPage01", 2002, kFlWrite, "CN", kFloatShown},
+                                           Shot{"FloatPage01", 2002, kFlWrite, "EN", kFloatShown},
+                                           Shot{"RerangePage01", 15011, kRgWrite, "CN", kRangeShown},
+                                           Shot{"RerangePage01", 15011, kRgWrite, "EN", kRangeShown}));
 
 }  // namespace level_pages_test

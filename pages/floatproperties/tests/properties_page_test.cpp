@@ -123,7 +123,17 @@ TEST_F(PropertiesPage, FailedEnterShowsTheNoteAndAFailedWriteTheBox) {
 class PropertiesShots : public PropertiesPage, public ::testing::WithParamInterface<std::string> {};
 TEST_P(PropertiesShots, Screenshot) {
     OpenProperties(GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("floatproperties-" + GetParam() + ".png")));
+    // The liquid the instrument holds: its group editable, the gas group's
+    // values shown but disabled.
+    screen_check::ExpectShot(
+        Page(), uitest::OutputPath("floatproperties-" + GetParam() + ".png"),
+        {{.id = kMedium, .text = GetParam() == "EN" ? std::optional<std::string>("Liquid") : std::nullopt},
+         {.id = kGasTemp, .text = "293.1500", .enabled = false},
+         {.id = kGasDensity, .enabled = false},
+         {.id = kLiquidDensity, .enabled = true},
+         {.id = kFloatDensity, .text = "7.930000", .enabled = true},
+         {.id = kRead, .enabled = true},
+         {.id = kWrite, .enabled = true}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, PropertiesShots, ::testing::Values("CN", "EN"));
 

@@ -3,6 +3,7 @@
 // unit conversion over command 132, the output-limit pair by output type,
 // the range checks before any frame and the records each write sends.
 #include "manualcfg_fixture.h"
+#include "screen_check.h"
 
 #include "sim/density_profile.h"
 
@@ -274,7 +275,18 @@ class DensitySnsr01Shots : public DensitySnsr01Test, public ::testing::WithParam
 
 TEST_P(DensitySnsr01Shots, Screenshot) {
     OpenWith([](sim::DeviceState& s) { Medium(s, 10); }, GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/densitysnsr01_" + GetParam() + ".png"));
+    // The page's texts are its own, the same in both languages.
+    screen_check::ExpectShot(Page(), std::string(TEST_OUTPUT_DIR) + "/densitysnsr01_" + GetParam() + ".png",
+                             {{.id = kMedium, .text = "矿浆密度浓度", .enabled = true},
+                              {.id = kDryOre, .enabled = true},
+                              {.id = kUnit, .text = "g/cm3"},
+                              {.id = kOutputType, .text = "频率"},
+                              {.id = kOutLow, .text = "500.000"},
+                              {.id = kOutHigh, .text = "1500.000"},
+                              {.id = kMedian, .text = "5"},
+                              {.id = kAverage, .text = "8"},
+                              {.id = kRate, .text = "10.000"},
+                              {.id = kWriteButton, .enabled = true}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, DensitySnsr01Shots, ::testing::Values("EN", "CN"));
 

@@ -245,7 +245,12 @@ class Manual02Shots : public Manual02Test, public ::testing::WithParamInterface<
 
 TEST_P(Manual02Shots, Screenshot) {
     OpenAndEnter({}, GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/manualcfg02_" + GetParam() + ".png"));
+    ExpectWiringShot("manualcfg02_" + std::string(GetParam()) + ".png",
+                     {{.id = kCurrentField, .text = "2.000", .enabled = true},
+                      {.id = kPresetList, .text = "2.0 mA", .enabled = true},
+                      {.id = kGainList, .text = "4 (±410mV)", .enabled = true},
+                      {.id = kReadButton, .enabled = true},
+                      {.id = kWriteButton, .enabled = true}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Manual02Shots, ::testing::Values("EN", "CN"));
 

@@ -246,7 +246,16 @@ class Manual09Shots : public Manual09Test, public ::testing::WithParamInterface<
 
 TEST_P(Manual09Shots, Screenshot) {
     OpenAndEnter(sc::SensorSettings{3, 2, 0, 50}, GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/manualcfg09_" + GetParam() + ".png"));
+    const std::optional<std::string> mode =
+        std::string(GetParam()) == "EN" ? std::optional<std::string>("Constant Current") : std::nullopt;
+    // This page has no wiring picture: its values and buttons as shown.
+    screen_check::ExpectShot(Page(), std::string(TEST_OUTPUT_DIR) + "/manualcfg09_" + GetParam() + ".png",
+                             {{.id = kModeList, .text = mode},
+                              {.id = kGainList, .text = "8 (±410mV)"},
+                              {.id = kPresetList, .text = "1.4 mA", .enabled = true},
+                              {.id = kCurrentField, .text = "1.400", .enabled = true},
+                              {.id = kAutoButton, .enabled = false},
+                              {.id = kWriteButton, .enabled = true}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Manual09Shots, ::testing::Values("EN", "CN"));
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "snsrauto_fixture.h"
+#include "screen_check.h"
 
 namespace manualcfg_test {
 
@@ -14,6 +15,20 @@ constexpr int kPresetList = 2013, kCurrentField = 2014, kReadButton = 2015, kGai
 
 class ManualFixture : public SnsrAutoFixture {
 protected:
+    static constexpr int kWiringPicture = 2023;
+    // The screenshot `name` in the test output shows `shown`, and the
+    // wiring picture drawn: lines in several colours, not a bare square.
+    screen_check::Picture ExpectWiringShot(const std::string& name, const std::vector<screen_check::Shown>& shown) {
+        const screen_check::Picture shot =
+            screen_check::ExpectShot(Page(), std::string(TEST_OUTPUT_DIR) + "/" + name, shown);
+        if (shot.Empty()) return shot;
+        const CRect picture = screen_check::PlaceIn(Page(), Control(kWiringPicture));
+        EXPECT_TRUE(uitest::IsShown(Control(kWiringPicture)));
+        EXPECT_GE(screen_check::ColoursIn(shot, picture), 3) << "the wiring picture is blank";
+        EXPECT_GE(screen_check::InkIn(shot, picture), 200) << "the wiring picture is blank";
+        return shot;
+    }
+
     explicit ManualFixture(PageSetup page) : SnsrAutoFixture(std::move(page)) {}
 
     // Opens with the instrument's settings and enters; the enter read's frames in enterFrames_.

@@ -3,6 +3,7 @@
 // types to the 145 record and the requests after it, the refusals before
 // any frame and a write that fails at its first command.
 #include "manualcfg_fixture.h"
+#include "screen_check.h"
 
 #include "sim/temp_profile.h"
 
@@ -187,8 +188,17 @@ TEST_F(SnsrConfig01Test, AFailedRecordStopsTheWriteBeforeTheSteps) {
 class SnsrConfig01Shots : public SnsrConfig01Test, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SnsrConfig01Shots, Screenshot) {
-    OpenWith({131, 3, 2, 0.0f}, false, GetParam());   // the voltage layout
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrconfig01_" + GetParam() + ".png"));
+    OpenWith({131, 3, 2, 0.0f}, false, GetParam());   // a thermocouple: the cold-junction layout
+    screen_check::ExpectShot(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrconfig01_" + GetParam() + ".png",
+                             {{.id = kTypeList, .text = "T/C typ K", .enabled = true},
+                              {.id = kLower, .text = "-200.0"},
+                              {.id = kUpper, .text = "850.0"},
+                              {.id = kLowerUnit, .text = "degC"},
+                              {.id = kColdList, .text = "开启内部冷补", .enabled = true},
+                              {.id = kRead, .enabled = true},
+                              {.id = kWrite, .enabled = true}});
+    EXPECT_FALSE(uitest::IsShown(Control(kConnectionList)));
+    EXPECT_FALSE(uitest::IsShown(Control(kLead)));
 }
 INSTANTIATE_TEST_SUITE_P(Languages, SnsrConfig01Shots, ::testing::Values("EN", "CN"));
 

@@ -200,7 +200,7 @@ class SnsrAuto03Shots : public SnsrAuto03Test, public ::testing::WithParamInterf
 
 TEST_P(SnsrAuto03Shots, Screenshot) {
     OpenAndEnter({}, {}, false, GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrauto03_" + GetParam() + ".png"));
+    ExpectViewShot(std::string(TEST_OUTPUT_DIR) + "/snsrauto03_" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, SnsrAuto03Shots, ::testing::Values("EN", "CN"));
 

@@ -178,7 +178,7 @@ class SnsrAuto07Shots : public SnsrAuto07Test, public ::testing::WithParamInterf
 TEST_P(SnsrAuto07Shots, Screenshot) {
     OpenAndEnter({}, sc::SensorSettings{}, false, GetParam());
     EXPECT_EQ(Text(3001), "读取");
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrauto07_" + GetParam() + ".png"));
+    ExpectViewShot(std::string(TEST_OUTPUT_DIR) + "/snsrauto07_" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, SnsrAuto07Shots, ::testing::Values("EN", "CN"));
 

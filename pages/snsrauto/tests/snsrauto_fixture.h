@@ -4,6 +4,7 @@
 #pragma once
 
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include <cctype>
 #include <string>
@@ -85,6 +86,29 @@ protected:
         return t;
     }
     sc::SensorSettings Device() { return sc::Settings(sim_.StateOf(0)); }
+
+    // The screenshot `path` of the page as it is now: Read enabled, the
+    // radio `checked` (0: none named) ticked and drawn, the diagram's caption
+    // and the values shown drawn, and the diagram picture not blank.
+    void ExpectViewShot(const std::string& path, int checked = 0) {
+        constexpr int kDiagram = 3008, kDiagramCaption = 3009;
+        std::vector<screen_check::Shown> shown{{.id = kRead, .enabled = true}};
+        if (checked != 0) {
+            EXPECT_TRUE(Checked(checked)) << checked;
+            shown.push_back({.id = checked, .enabled = true});
+        }
+        for (screen_check::Shown& held :
+             screen_check::HeldTexts(Page(), {kDiagramCaption, kCurrentEdit, kAmpEdit, kOhmEdit, kConfigure}))
+            shown.push_back(std::move(held));
+        EXPECT_GE(shown.size(), 3u) << "the view's values are shown";
+        const screen_check::Picture shot = screen_check::ExpectShot(Page(), path, shown);
+        if (shot.Empty()) return;
+        ASSERT_NE(Control(kDiagram), nullptr);
+        EXPECT_TRUE(uitest::IsShown(Control(kDiagram)));
+        const CRect diagram = screen_check::PlaceIn(Page(), Control(kDiagram));
+        EXPECT_GE(screen_check::ColoursIn(shot, diagram), 3) << "the diagram is blank";
+        EXPECT_GE(screen_check::InkIn(shot, diagram), 200) << "the diagram is blank";
+    }
 
     PageSetup page_;
     std::vector<Frame> enterFrames_;

@@ -315,11 +315,9 @@ protected:
 TEST_P(FourKindShots, Screenshot) {
     const ShotCase& c = GetParam();
     OpenAndEnter({}, std::nullopt, false, c.language);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrauto_" + c.page.profile + "_" +
-                                                c.language + ".png"));
+    ExpectViewShot(std::string(TEST_OUTPUT_DIR) + "/snsrauto_" + c.page.profile + "_" + c.language + ".png");
     ClickAndSettle(2002);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), std::string(TEST_OUTPUT_DIR) + "/snsrauto_" + c.page.profile + "_flap_" +
-                                                c.language + ".png"));
+    ExpectViewShot(std::string(TEST_OUTPUT_DIR) + "/snsrauto_" + c.page.profile + "_flap_" + c.language + ".png", 2002);
 }
 INSTANTIATE_TEST_SUITE_P(Languages, FourKindShots,
                          ::testing::Values(ShotCase{kT4, "EN"}, ShotCase{kT4, "CN"}, ShotCase{kTr, "EN"}, ShotCase{kTr, "CN"}, ShotCase{kGc, "EN"},

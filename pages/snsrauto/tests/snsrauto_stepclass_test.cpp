@@ -383,10 +383,10 @@ TEST_P(StepClassShots, Screenshot) {
     const ShotCase& c = GetParam();
     OpenAndEnter({}, std::nullopt, false, c.language);
     const std::string stem = std::string(TEST_OUTPUT_DIR) + "/snsrauto_" + c.page.profile + "_";
-    EXPECT_TRUE(uitest::RenderToPng(Page(), stem + c.language + ".png"));
+    ExpectViewShot(stem + c.language + ".png");
     for (int radio : {2005, 2001, 2002}) {
         ClickAndSettle(radio);
-        EXPECT_TRUE(uitest::RenderToPng(Page(), stem + std::to_string(radio) + "_" + c.language + ".png"));
+        ExpectViewShot(stem + std::to_string(radio) + "_" + c.language + ".png", radio);
     }
 }
 INSTANTIATE_TEST_SUITE_P(Languages, StepClassShots,

@@ -3,6 +3,7 @@
 // entered, each write group byte for byte as the instrument receives it,
 // inputs refused before any frame, and a write read back.
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "additional/frame.h"
 #include "common/value_format.h"
@@ -329,7 +330,17 @@ TEST_P(AdditionalScreens, Screenshot) {
     Open(setup);
     EnterPage();
     const std::string name = "additional_" + std::string(setup.plugin) + "_" + setup.language + ".png";
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(name)));
+    // Read and Write enabled, and every label, value and unit the variant
+    // shows drawn with the text it holds.
+    std::vector<screen_check::Shown> shown{{.id = kRead, .enabled = true}, {.id = kWrite, .enabled = true},
+                                           {.id = kLabelUnitText}, {.id = kUnitText}};
+    for (screen_check::Shown& s :
+         screen_check::HeldTexts(Page(), {kTitle, kLabelLcd, kLcdDisplay, kNoteLcd, kLabelCorrection, kCorrection,
+                                          kUnitCorrection, kLabelFactor, kFactor, kUnitFactor, kLabelDensity,
+                                          kDensity, kUnitDensity, kLabelDirection, kDirection}))
+        shown.push_back(std::move(s));
+    EXPECT_GE(shown.size(), 8u) << "the variant's values are shown";
+    screen_check::ExpectShot(Page(), uitest::OutputPath(name), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AdditionalScreens,

@@ -542,7 +542,7 @@ TEST_P(Clone02Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone02-" + GetParam() + ".png")));
+    ExpectRangeShot("clone02-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone02Shots, ::testing::Values("CN", "EN"));
 

@@ -177,7 +177,7 @@ TEST_P(Clone01Shots, Screenshot) {
     OpenOn73K5({}, GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone01-" + GetParam() + ".png")));
+    ExpectRangeShot("clone01-" + GetParam() + ".png", {.rangeBox = kRangeBox});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone01Shots, ::testing::Values("CN", "EN"));
 

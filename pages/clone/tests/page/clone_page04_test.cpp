@@ -273,7 +273,7 @@ TEST_P(Clone04Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone04-" + GetParam() + ".png")));
+    ExpectRangeShot("clone04-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone04Shots, ::testing::Values("CN", "EN"));
 

@@ -481,7 +481,7 @@ TEST_P(Clone05Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox, kCustomBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone05-" + GetParam() + ".png")));
+    ExpectRangeShot("clone05-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone05Shots, ::testing::Values("CN", "EN"));
 

@@ -300,7 +300,7 @@ TEST_P(Clone06Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox, kCustomBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone06-" + GetParam() + ".png")));
+    ExpectRangeShot("clone06-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone06Shots, ::testing::Values("CN", "EN"));
 

@@ -332,7 +332,7 @@ TEST_P(Clone07Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox, kCustomBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone07-" + GetParam() + ".png")));
+    ExpectRangeShot("clone07-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone07Shots, ::testing::Values("CN", "EN"));
 

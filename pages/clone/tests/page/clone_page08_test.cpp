@@ -526,7 +526,7 @@ TEST_P(Clone08Shots, Screenshot) {
     Tick({kRangeBox, kInfoBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/shot-" + GetParam() + ".cf7", files).size(), kFileSize);
     Press(kWrite);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone08-" + GetParam() + ".png")));
+    ExpectRangeShot("clone08-" + GetParam() + ".png", {.written = true});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone08Shots, ::testing::Values("CN", "EN"));
 

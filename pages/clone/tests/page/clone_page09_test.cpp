@@ -417,7 +417,7 @@ TEST_P(Clone09Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox, kLinBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone09-" + GetParam() + ".png")));
+    ExpectRangeShot("clone09-" + GetParam() + ".png", {.ownButtonTexts = true});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone09Shots, ::testing::Values("CN", "EN"));
 

@@ -297,7 +297,7 @@ TEST_P(Clone10Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox, kTempBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone10-" + GetParam() + ".png")));
+    ExpectRangeShot("clone10-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone10Shots, ::testing::Values("CN", "EN"));
 

@@ -298,7 +298,7 @@ TEST_P(Clone11Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone11-" + GetParam() + ".png")));
+    ExpectRangeShot("clone11-" + GetParam() + ".png", {.ownButtonTexts = true});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone11Shots, ::testing::Values("CN", "EN"));
 

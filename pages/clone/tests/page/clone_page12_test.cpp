@@ -413,7 +413,7 @@ TEST_P(Clone12Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone12-" + GetParam() + ".png")));
+    ExpectRangeShot("clone12-" + GetParam() + ".png", {.rangeBox = kRangeBox});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone12Shots, ::testing::Values("CN", "EN"));
 

@@ -288,7 +288,7 @@ TEST_P(Clone13Shots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone13-" + GetParam() + ".png")));
+    ExpectRangeShot("clone13-" + GetParam() + ".png", {.rangeBox = kRangeBox});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, Clone13Shots, ::testing::Values("CN", "EN"));
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/ui/controls.h"
@@ -138,6 +139,13 @@ inline Bytes Changed(Bytes file, std::size_t blockSize, const std::vector<Writte
     Reseal(file, blockSize);
     return file;
 }
+// How a clone page's screenshot after a read of its range group looks
+// (CloneFixture::ExpectRangeShot).
+struct RangeShot {
+    int rangeBox = 13000;
+    bool written = false;
+    bool ownButtonTexts = false;
+};
 
 class CloneFixture : public PageFixture {
 protected:
@@ -267,11 +275,41 @@ protected:
         return run;
     }
 
+    // The page after its range group (box `rangeBox`) was read and, with
+    // `written`, written, as the screenshot `file` shows it: the Read and
+    // Write buttons with their texts (the dictionary's, or the page's own
+    // Chinese ones with `ownButtonTexts`), Read enabled, the group's label
+    // drawn, its read picture the green tick and its write picture the tick
+    // only once written.
+    void ExpectRangeShot(const std::string& file, RangeShot shot = {}) {
+        // A group's label and pictures lie at fixed distances from its box.
+        const int group = shot.rangeBox - 13000;
+        const int label = 13070 + group, readPicture = 13045 + group, writePicture = 13053 + group;
+        const screen_check::Picture picture = screen_check::ExpectShot(
+            Page(), uitest::OutputPath(file),
+            {{.id = kRead, .text = shot.ownButtonTexts ? "读取变送器" : Dict("read_transmitter"), .enabled = true},
+             {.id = kWrite, .text = shot.ownButtonTexts ? "写入新变送器" : Dict("write")},
+             {.id = label}});
+        if (picture.Empty()) return;
+        const auto ticked = [&](int id) {
+            CWnd* control = Control(id);
+            EXPECT_NE(control, nullptr) << id;
+            return control != nullptr &&
+                   screen_check::PixelsNear(picture, screen_check::PlaceIn(Page(), control), kTickGreen) >= kTickPixels;
+        };
+        EXPECT_TRUE(ticked(readPicture)) << "the range group's read picture shows the tick";
+        EXPECT_EQ(ticked(writePicture), shot.written) << "the range group's write picture";
+    }
+
     std::vector<int> groupBoxes_;
     std::vector<Frame> enterFrames_;
     // What a page needs after a read of the second instrument before it
     // writes again (nothing on most).
     std::function<void()> afterSecondRead_;
+
+    // The tick's green (the picture the page shows for a group done).
+    static constexpr unsigned kTickGreen = 0x1A9E2A;
+    static constexpr int kTickPixels = 10;
 };
 
 // The block read back equals the one written, but for the device id (four

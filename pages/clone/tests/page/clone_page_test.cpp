@@ -943,7 +943,7 @@ TEST_P(CloneShots, Screenshot) {
     OpenPage(GetParam());
     Tick({kRangeBox});
     Press(kRead);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("clone-" + GetParam() + ".png")));
+    ExpectRangeShot("clone-" + GetParam() + ".png");
 }
 INSTANTIATE_TEST_SUITE_P(Languages, CloneShots, ::testing::Values("CN", "EN"));
 

@@ -122,7 +122,11 @@ TEST_F(DrynessPage, FailedEnterShowsOnlyTheNoteAndAFailedSwitchSkipsTheTemperatu
 class DrynessShots : public DrynessPage, public ::testing::WithParamInterface<std::string> {};
 TEST_P(DrynessShots, Screenshot) {
     OpenDryness(GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("dryness-" + GetParam() + ".png")));
+    screen_check::ExpectShot(Page(), uitest::OutputPath("dryness-" + GetParam() + ".png"),
+                             {{.id = kSwitch, .text = GetParam() == "CN" ? std::optional<std::string>("关闭") : std::nullopt},
+                              {.id = kTemperature, .text = "20.00000"},
+                              {.id = kRead, .enabled = true},
+                              {.id = kWrite, .enabled = true}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, DrynessShots, ::testing::Values("CN", "EN"));
 

@@ -135,7 +135,18 @@ TEST_F(MultiPage, WorkModeWriteAndTheResetCheckedAgainstTheModeAsRead) {
 class MultiShots : public MultiPage, public ::testing::WithParamInterface<std::string> {};
 TEST_P(MultiShots, Screenshot) {
     OpenMulti(GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("multiparameters-" + GetParam() + ".png")));
+    screen_check::ExpectShot(Page(), uitest::OutputPath("multiparameters-" + GetParam() + ".png"),
+                             {{.id = kFlowUnit, .text = "Nm3/h"},
+                              {.id = kDp, .enabled = true},
+                              {.id = kLiquid, .enabled = true},
+                              {.id = 19104, .enabled = true},
+                              {.id = 19106, .enabled = true},
+                              {.id = kRead, .enabled = true},
+                              {.id = kWrite, .enabled = true},
+                              {.id = kReset, .enabled = true}});
+    EXPECT_FALSE(Enabled(19051)) << "the density table is for liquids";
+    EXPECT_TRUE(Checked(19104));
+    EXPECT_TRUE(Checked(19106));
 }
 INSTANTIATE_TEST_SUITE_P(Languages, MultiShots, ::testing::Values("CN", "EN"));
 

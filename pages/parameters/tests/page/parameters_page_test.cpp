@@ -78,7 +78,16 @@ TEST_F(ParametersPage, WorkModeFailedWriteStepShowsTheBox) {
 class WorkModeShots : public ParametersPage, public ::testing::WithParamInterface<std::string> {};
 TEST_P(WorkModeShots, Screenshot) {
     OpenPage("WorkModePage01", 15011, kWmWrite, GetParam());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("workmode-" + GetParam() + ".png")));
+    // The four modes with their texts, the instrument's (flow) chosen.
+    screen_check::ExpectShot(Page(), uitest::OutputPath("workmode-" + GetParam() + ".png"),
+                             {{.id = kDp, .enabled = true},
+                              {.id = 19102, .enabled = true},
+                              {.id = kTemperature, .enabled = true},
+                              {.id = kFlow, .enabled = true},
+                              {.id = kWmRead, .enabled = true},
+                              {.id = kWmWrite, .enabled = true}});
+    EXPECT_TRUE(Checked(kFlow));
+    EXPECT_FALSE(Checked(kDp));
 }
 INSTANTIATE_TEST_SUITE_P(Languages, WorkModeShots, ::testing::Values("CN", "EN"));
 
@@ -99,6 +108,25 @@ protected:
     }
     void OpenTemperature(const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenCorrection("EN", prepare, "TFCorrectFactorPage01");
+    }
+    // The screenshot `name` shows the count chosen, the typed rows in their
+    // edits (enabled) and the rows past them disabled, with the state and
+    // the buttons drawn.
+    void ExpectTableShot(const std::string& name, const std::vector<std::pair<std::string, std::string>>& rows) {
+        std::vector<screen_check::Shown> shown{{.id = kCfCount, .text = std::to_string(rows.size())},
+                                               {.id = kCfState},
+                                               {.id = kCfRead, .enabled = true},
+                                               {.id = kCfWrite, .enabled = true},
+                                               {.id = kCfLoad, .enabled = true},
+                                               {.id = kCfSave, .enabled = true}};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            shown.push_back({.id = First(static_cast<int>(i)), .text = rows[i].first, .enabled = true});
+            shown.push_back({.id = Second(static_cast<int>(i)), .text = rows[i].second, .enabled = true});
+        }
+        const int next = static_cast<int>(rows.size());
+        shown.push_back({.id = First(next), .enabled = false});
+        shown.back().text = Text(First(next));
+        screen_check::ExpectShot(Page(), uitest::OutputPath(name), shown);
     }
     void ChooseCount(int n) {
         ASSERT_TRUE(uitest::ChooseComboEntry(Control(kCfCount), std::to_string(n)));
@@ -269,7 +297,7 @@ TEST_P(CorrectionShots, Screenshot) {
     OpenCorrection(GetParam());
     ChooseCount(3);
     TypeRows({{"100", "1.02"}, {"50", "0.98"}, {"20", "1"}});
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("pfcorrect-" + GetParam() + ".png")));
+    ExpectTableShot("pfcorrect-" + GetParam() + ".png", {{"100", "1.02"}, {"50", "0.98"}, {"20", "1"}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, CorrectionShots, ::testing::Values("CN", "EN"));
 
@@ -400,7 +428,7 @@ TEST_P(TemperatureShots, Screenshot) {
     OpenCorrection(GetParam(), {}, "TFCorrectFactorPage01");
     ChooseCount(3);
     TypeRows({{"-20", "1.02"}, {"50", "0.98"}, {"120", "1"}});
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("tfcorrect-" + GetParam() + ".png")));
+    ExpectTableShot("tfcorrect-" + GetParam() + ".png", {{"-20", "1.02"}, {"50", "0.98"}, {"120", "1"}});
 }
 INSTANTIATE_TEST_SUITE_P(Languages, TemperatureShots, ::testing::Values("CN", "EN"));
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"

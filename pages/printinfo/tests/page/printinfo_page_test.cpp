@@ -5,6 +5,7 @@
 // the preview (several at once, closing one, printing one into a PDF), and
 // screenshots of the page in both languages and of the preview.
 #include "enter_again.h"
+#include "screen_check.h"
 #include "exefunc/exe_func.h"
 #include "page_fixture.h"
 
@@ -443,8 +444,21 @@ TEST_P(PrintInfoScreens, PageWithData) {
     SetProcess(25.0f, 8.002f);
     ClickAndSettle(kCollectUp[1]);
     ClickAndSettle(kCollectDown[1]);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("printinfo/PrintInfoPage01_") + GetParam() +
-                                                               ".png")));
+    // The point collected both ways drawn in its row of the grid, the lists
+    // with their choices.
+    const auto cell = [](int column) { return printinfo::Cell(column, 2); };
+    screen_check::ExpectShot(Page(),
+                             uitest::OutputPath(std::string("printinfo/PrintInfoPage01_") + GetParam() + ".png"),
+                             {{.id = kTravelList, .text = "Up & Down"},
+                              {.id = kDataTypeList},
+                              {.id = kPointsList},
+                              {.id = cell(kColUpPressure), .text = "25.000"},
+                              {.id = cell(kColDownPressure), .text = "25.000"},
+                              {.id = cell(kColTheory), .text = "8.000"},
+                              {.id = cell(kColUpMa), .text = "8.002"},
+                              {.id = cell(kColDownMa), .text = "8.002"},
+                              {.id = kCollectUp[1], .enabled = true},
+                              {.id = kCollectDown[1], .enabled = true}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PrintInfoScreens, testing::Values("CN", "EN"));

@@ -4,6 +4,7 @@
 // the evaluation with its refusals, interface data files through the page,
 // and the .docx report written from a form.
 #include "exefunc/exe_func.h"
+#include "screen_check.h"
 #include "page_fixture.h"
 
 #include "printinfo/report_docx.h"
@@ -592,10 +593,28 @@ class TemplateScreens : public TemplatePage, public ::testing::WithParamInterfac
 TEST_P(TemplateScreens, BothTabs) {
     Open(PageOf(GetParam()));
     EnterPage();
+    const std::string range = FormText(true, kRangeField);
+    EXPECT_NE(range.find("100.000"), std::string::npos) << range;
     for (const int tab : {0, 1}) {
         ChooseTab(tab);
-        EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("printinfo/PrintInfoPage02_tab") +
-                                                                   std::to_string(tab) + "_" + GetParam() + ".png")));
+        // Each tab shows its own form, the other hidden, with a text of it
+        // drawn: the general form's range as read, form 1's error heading.
+        const bool general = tab == 0;
+        const screen_check::Picture shot = screen_check::ExpectShot(
+            Page(), uitest::OutputPath(std::string("printinfo/PrintInfoPage02_tab") + std::to_string(tab) + "_" +
+                                       GetParam() + ".png"),
+            {});
+        ASSERT_NE(Form(true), nullptr);
+        ASSERT_NE(Form(false), nullptr);
+        EXPECT_EQ(uitest::IsShown(Form(true)), general);
+        EXPECT_EQ(uitest::IsShown(Form(false)), !general);
+        CWnd* drawn = In(general, general ? kRangeField : kForm1ErrorHeading);
+        ASSERT_NE(drawn, nullptr);
+        const std::string text = uitest::ReadText(drawn);
+        if (general) EXPECT_EQ(text, range);
+        else EXPECT_FALSE(text.empty());
+        if (!shot.Empty())
+            EXPECT_GE(screen_check::InkIn(shot, screen_check::PlaceIn(Page(), drawn)), 6) << "\"" << text << "\" drawn";
     }
 }
 

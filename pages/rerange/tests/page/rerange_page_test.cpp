@@ -6,6 +6,7 @@
 // and the re-enter, write protection, Enter and the page-id box, and
 // screenshots in both languages.
 #include "enter_again.h"
+#include "screen_check.h"
 #include "page_fixture.h"
 
 #include "dictionary/dictionary_files.h"
@@ -379,8 +380,24 @@ TEST_P(RerangeScreens, Screenshot) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kSerial).empty(); }));
     Settle();
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("rerange/" + std::string(s.c.plugin) + "_" +
-                                                               s.language + ".png")));
+    // The serial number the instrument holds, the limits, the range and its
+    // unit drawn with their labels; Read and Write enabled.
+    const sim::DeviceState state = sim_.StateOf(0);
+    const auto sensor = sim::Record(state, "sensor");
+    ASSERT_GE(sensor.size(), 3u);
+    std::vector<screen_check::Shown> shown{
+        {.id = kSerial, .text = std::to_string((sensor[0] << 16) | (sensor[1] << 8) | sensor[2]), .enabled = true},
+        {.id = kLowerLimit}, {.id = kUpperLimit}, {.id = kLowerRange, .enabled = true},
+        {.id = kUpperRange, .enabled = true}, {.id = kUnit, .enabled = true},
+        {.id = kRead, .enabled = true}, {.id = kWrite, .enabled = true}};
+    for (screen_check::Shown& held :
+         screen_check::HeldTexts(Page(), {kTitle, kHeadSensor, kHeadRange, kLabelSerial, kLabelSensorUnit,
+                                          kLabelLowerLimit, kLabelUpperLimit, kLabelUnit, kLabelLowerRange,
+                                          kLabelUpperRange, kSensorUnit}))
+        shown.push_back(std::move(held));
+    EXPECT_GE(shown.size(), 18u) << "the labels are shown";
+    screen_check::ExpectShot(Page(), uitest::OutputPath("rerange/" + std::string(s.c.plugin) + "_" + s.language + ".png"),
+                             shown);
 }
 
 std::vector<ScreenCase> ScreenCases() {

@@ -3,6 +3,7 @@
 // command 142 with their exact bytes, the checks, the failed unit change,
 // write protection, the failed enter, and screenshots in both languages.
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "dictionary/dictionary_files.h"
 #include "platform/ui/controls.h"
@@ -171,7 +172,15 @@ class TempRangeScreens : public TempRangePage, public testing::WithParamInterfac
 TEST_P(TempRangeScreens, Screenshot) {
     Open(TempSetup(GetParam()));
     EnterPage();
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("rerange/TempRangePage01_" + GetParam() + ".png")));
+    screen_check::ExpectShot(Page(), uitest::OutputPath("rerange/TempRangePage01_" + GetParam() + ".png"),
+                             {{.id = kUpper, .text = "150.000", .enabled = true},
+                              {.id = kLower, .text = "-50.000", .enabled = true},
+                              {.id = kUnit, .enabled = true},
+                              {.id = kLabelUnit},
+                              {.id = kLabelLower},
+                              {.id = kLabelUpper},
+                              {.id = kRead, .enabled = true},
+                              {.id = kWrite, .enabled = true}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TempRangeScreens, testing::Values("CN", "EN"));

@@ -3,6 +3,7 @@
 // variant's key bits, the self-test read answered and not, and leaving or
 // destroying the page while the key test polls.
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "selftest/variant.h"
 #include "sim/general_commands.h"
@@ -285,7 +286,25 @@ TEST_P(SelfTestScreens, Screenshot) {
     }
     Settle();
     const std::string name = "selftest_" + std::string(setup.plugin) + "_" + setup.language + ".png";
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(name)));
+    // The self-test read and its state fields; with a key test, Start again
+    // enabled, each key's text and its indicator picture drawn.
+    std::vector<screen_check::Shown> shown{{.id = kReadSelfTest, .enabled = true}};
+    const bool keyTest = Control(kStart) != nullptr;
+    if (keyTest) {
+        shown.push_back({.id = kStart, .enabled = true});
+        for (const int text : {kTextS, kTextM, kTextZ}) shown.push_back({.id = text});
+    }
+    const screen_check::Picture shot = screen_check::ExpectShot(Page(), uitest::OutputPath(name), shown);
+    for (const int field : kStateFields) EXPECT_TRUE(uitest::IsShown(Control(field))) << field;
+    if (!keyTest || shot.Empty()) return;
+    for (const int indicator : {kIndicatorS, kIndicatorM, kIndicatorZ}) {
+        const CRect place = screen_check::PlaceIn(Page(), Control(indicator));
+        EXPECT_GE(screen_check::ColoursIn(shot, place), 3) << "the key picture " << indicator << " is drawn";
+        EXPECT_GE(screen_check::PixelsNear(shot, place, 0xFF0000) + screen_check::PixelsNear(shot, place, 0x800000) +
+                      screen_check::InkIn(shot, place),
+                  20)
+            << "the key picture " << indicator << " shows its red";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SelfTestScreens,

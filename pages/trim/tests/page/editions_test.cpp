@@ -3,6 +3,7 @@
 // tables, and the concentration, zero and normal trim pages' own tasks.
 #include "config_read.h"
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "platform/ui/test_tools.h"
 #include "sim/trim_commands.h"
@@ -313,7 +314,16 @@ TEST_P(PageScreenshots, ReadAndRendered) {
     OpenPage(shot.setup);
     EnterShown(shot.shownWhenRead);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string(shot.file) + "-" + language + ".png")));
+    // The control that shows the read ended enabled, and every button, state
+    // and value the page shows drawn with the text it holds.
+    std::vector<screen_check::Shown> shown{{.id = shot.shownWhenRead, .enabled = true}};
+    for (screen_check::Shown& held : screen_check::HeldTexts(
+             Page(), {kTitle, kLowerTrimButton, kUpperTrimButton, kReadTrimButton, kReadOffsetButton,
+                      kWriteOffsetButton, kReadStateButton, kLowerState, kUpperState, kZeroState, kLowerStateEdit,
+                      kUpperStateEdit, kApplyUpperButton, kApplyLowerButton}))
+        if (held.id != shot.shownWhenRead) shown.push_back(std::move(held));
+    EXPECT_GE(shown.size(), 3u) << "the page's buttons and states are shown";
+    screen_check::ExpectShot(Page(), uitest::OutputPath(std::string(shot.file) + "-" + language + ".png"), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

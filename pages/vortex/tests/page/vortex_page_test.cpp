@@ -4,6 +4,7 @@
 // byte, inputs refused before any frame, Enter in the value edits, the
 // totaliser reset, the sets from the program folder's file, and screenshots.
 #include "page_fixture.h"
+#include "screen_check.h"
 
 #include "vortex/frame.h"
 #include "common/page_settings.h"
@@ -377,7 +378,20 @@ TEST_P(VortexScreens, Screenshot) {
     Open(setup);
     EnterPage();
     const std::string name = "vortex_" + std::string(setup.plugin) + "_" + setup.language + ".png";
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(name)));
+    // The values read, their labels and units drawn as the controls hold
+    // them; Read and Write enabled.
+    std::vector<screen_check::Shown> shown{{.id = kRead, .enabled = true},
+                                           {.id = kWrite, .enabled = true},
+                                           {.id = kLowerFrequency},
+                                           {.id = kUpperFrequency},
+                                           {.id = kMeterFactor}};
+    for (screen_check::Shown& s : screen_check::HeldTexts(
+             Page(), {kTitle, kMedium, kLabelMedium, kCaliber, kLabelCaliber, kLowerFlow, kLabelLowerFlow,
+                      kUnitLowerFlow, kUpperFlow, kLabelUpperFlow, kLabelMeterFactor, kPulseFactor, kPulseCoefficient,
+                      kPulseCoefficientNote, kModeText, kGroupWork, kGroupPulse}))
+        shown.push_back(std::move(s));
+    EXPECT_GE(shown.size(), 15u) << "the values read are shown";
+    screen_check::ExpectShot(Page(), uitest::OutputPath(name), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VortexScreens,
