@@ -57,6 +57,7 @@ namespace {
 
 struct Options {
     std::vector<std::string> menus;   // key prefixes; empty: all
+    std::string page;                 // only pages whose library or title holds this
     int gapMs = 400;                  // idle this long ends an entry
     int quietMs = 1000;               // and this long lets the next page begin
     bool list = false;
@@ -191,6 +192,7 @@ struct PageResult {
     bool keepsPolling = false;   // the line never fell quiet after the entry
     std::string commands;        // the commands sent, in order
     // Where the time went that neither the line nor a pause explains.
+    double chooseMs = 0;         // the choice itself (the host's call on the UI thread)
     double firstRequestMs = -1;  // from the choice to the first request
     double tailMs = 0;           // from the last reply to the end of the entry
     double widestGapMs = 0;      // the widest silence between two transactions, beyond the link's pauses
@@ -297,16 +299,19 @@ std::optional<Clock::time_point> Walker::WaitIdle(int idleMs, int limitMs, bool&
     return std::nullopt;
 }
 
-// A page that polls sends its first request again after a silence: the end
-// of its first cycle (the end of the exchange before that silence, and the
-// pause after it) ends its entry.  Nothing when it has not.
-std::optional<std::int64_t> FirstCycleEnd(const std::vector<sim::RecordedRequest>& records, int gapMs,
+// A page that polls sends a request of its first cycle again after a long
+// silence: the end of that cycle (the end of the exchange before the
+// silence, and the pause after it) ends its entry.  Nothing when it has not.
+constexpr int kPollSilenceMs = 1500;
+std::optional<std::int64_t> FirstCycleEnd(const std::vector<sim::RecordedRequest>& records,
                                           const hart::Timing& timing) {
     for (std::size_t i = 1; i < records.size(); ++i) {
         const sim::RecordedRequest& before = records[i - 1];
         const std::int64_t beforeEnd = before.answered ? before.replyEndNs : before.lastByteNs;
-        if (records[i].frame.raw == records[0].frame.raw && NsToMs(records[i].firstByteNs - beforeEnd) >= gapMs)
-            return beforeEnd + static_cast<std::int64_t>(timing.postTransactionPauseMs) * 1'000'000;
+        if (NsToMs(records[i].firstByteNs - beforeEnd) < kPollSilenceMs) continue;
+        for (std::size_t j = 0; j < i; ++j)
+            if (records[j].frame.raw == records[i].frame.raw)
+                return beforeEnd + static_cast<std::int64_t>(timing.postTransactionPauseMs) * 1'000'000;
     }
     return std::nullopt;
 }
@@ -333,6 +338,7 @@ PageResult Walker::Enter(const MenuRun& menu, int group, int item, const std::st
     WatchFor(menu.source + " " + name);
     const std::int64_t startNs = sim::SteadyNowNs();
     pages.OnMenuItemChosen(korvane::MakeSelection(group, item));
+    r.chooseMs = NsToMs(sim::SteadyNowNs() - startNs);
     // The entry ends where the program falls idle for good (a gap of
     // idleness, not just the moment between two steps), or where a page
     // that polls ends its first cycle.
@@ -345,7 +351,7 @@ PageResult Walker::Enter(const MenuRun& menu, int group, int item, const std::st
             if (now >= limit) return true;
             if (Active()) {
                 idleSince.reset();
-                cycleEnd = FirstCycleEnd(sim_->Requests(), options_.gapMs, timing);
+                cycleEnd = FirstCycleEnd(sim_->Requests(), timing);
                 return cycleEnd.has_value();
             }
             if (!idleSince) idleSince = now;
@@ -421,6 +427,7 @@ std::vector<PageResult> Walker::Run(const MenuRun& menu) {
                 const korvane::MenuItem& it = group.items[static_cast<std::size_t>(i)];
                 const std::string what = it.library.empty() ? it.title : it.library;
                 const std::string name = std::to_string(g) + "/" + std::to_string(i) + " " + what;
+                if (!options_.page.empty() && what.find(options_.page) == std::string::npos) continue;
                 PageResult r = Enter(menu, g, i, name);
                 std::fprintf(stderr, "  %-26s %-34s %8.0f ms / %8.0f ms = %5.2f%s\n", menu.source.c_str(),
                              name.c_str(), r.entryMs, r.IdealMs(), r.Ratio(), r.keepsPolling ? " (polls)" : "");
@@ -454,13 +461,15 @@ int Parse(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--menu" && hasValue) options.menus.push_back(argv[++i]);
+        else if (arg == "--page" && hasValue) options.page = argv[++i];
         else if (arg == "--gap" && hasValue) options.gapMs = std::max(50, std::atoi(argv[++i]));
         else if (arg == "--quiet" && hasValue) options.quietMs = std::max(100, std::atoi(argv[++i]));
         else if (arg == "--csv" && hasValue) options.csv = argv[++i];
         else if (arg == "--list") options.list = true;
         else {
-            std::cerr << "usage: page_entry_bench [--menu KEY]... [--gap MS] [--quiet MS] [--list] [--csv FILE]\n"
+            std::cerr << "usage: page_entry_bench [--menu KEY]... [--page TEXT] [--gap MS] [--quiet MS] [--list] [--csv FILE]\n"
                          "  --menu KEY  only the menus whose key or file name starts with KEY (repeatable)\n"
+                         "  --page TEXT only the pages whose library (or title) holds TEXT\n"
                          "  --gap MS    idleness that ends an entry (default 400)\n"
                          "  --quiet MS  idleness before the next page (default 1000)\n"
                          "  --list      the menus and the profiles that carry them, nothing entered\n"
@@ -484,14 +493,14 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
         return a.entryMs > b.entryMs;
     });
     std::printf("\n%6s %9s %9s %8s %8s %8s %4s %3s  %-24s %-36s %-12s %s\n", "ratio", "entry_ms", "ideal_ms", "line_ms",
-                "link_ms", "named_ms", "reqs", "no", "menu", "page", "profile", "first/gap/tail ms; commands");
+                "link_ms", "named_ms", "reqs", "no", "menu", "page", "profile", "choose/first/gap/tail ms; commands");
     int above = 0;
     for (const PageResult& r : results) {
         if (r.IdealMs() > 0 && r.Ratio() > 1.1) ++above;
         const std::string ratio = r.IdealMs() > 0 ? Fixed(r.Ratio(), 2) : "-";
-        std::printf("%6s %9.0f %9.0f %8.0f %8.0f %8.0f %4d %3d  %-24s %-36s %-12s %s/%s%s/%s; %s%s%s\n",
+        std::printf("%6s %9.0f %9.0f %8.0f %8.0f %8.0f %4d %3d  %-24s %-36s %-12s %s/%s/%s%s/%s; %s%s%s\n",
                     ratio.c_str(), r.entryMs, r.IdealMs(), r.lineMs, r.linkMs, r.namedMs, r.requests, r.unanswered,
-                    r.menu.c_str(), r.page.c_str(), r.profile.c_str(),
+                    r.menu.c_str(), r.page.c_str(), r.profile.c_str(), Fixed(r.chooseMs, 0).c_str(),
                     r.firstRequestMs < 0 ? "-" : Fixed(r.firstRequestMs, 0).c_str(), Fixed(r.widestGapMs, 0).c_str(),
                     r.widestGapAt.empty() ? "" : ("(" + r.widestGapAt + ")").c_str(), Fixed(r.tailMs, 0).c_str(),
                     r.commands.c_str(), r.keepsPolling ? " [polls]" : "",
@@ -501,12 +510,12 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
     if (csv.empty()) return;
     std::ofstream out(csv, std::ios::trunc);
     out << "menu,profile,page,entry_ms,ideal_ms,line_ms,link_ms,named_ms,named_count,requests,unanswered,ratio,"
-           "first_request_ms,widest_gap_ms,widest_gap_at,tail_ms,polls,boxes,commands\n";
+           "choose_ms,first_request_ms,widest_gap_ms,widest_gap_at,tail_ms,polls,boxes,commands\n";
     for (const PageResult& r : results)
         out << r.menu << "," << r.profile << ",\"" << r.page << "\"," << Fixed(r.entryMs, 1) << ","
             << Fixed(r.IdealMs(), 1) << "," << Fixed(r.lineMs, 1) << "," << Fixed(r.linkMs, 1) << ","
             << Fixed(r.namedMs, 0) << "," << r.namedCount << "," << r.requests << "," << r.unanswered << ","
-            << Fixed(r.Ratio(), 3) << "," << Fixed(r.firstRequestMs, 1) << "," << Fixed(r.widestGapMs, 1) << ","
+            << Fixed(r.Ratio(), 3) << "," << Fixed(r.chooseMs, 1) << "," << Fixed(r.firstRequestMs, 1) << "," << Fixed(r.widestGapMs, 1) << ","
             << r.widestGapAt << "," << Fixed(r.tailMs, 1) << "," << (r.keepsPolling ? 1 : 0) << "," << r.boxes
             << ",\"" << r.commands << "\"\n";
 }
@@ -545,11 +554,17 @@ int main(int argc, char** argv) {
         const std::string key = KeyOfProfile(profile);
         if (!key.empty() && !carriers.count(key)) carriers[key] = &profile;
     }
+    // The all-zero key's menu is what the host shows an instrument that has
+    // no files of its own: any profile whose key nothing ships for.
+    const sim::DeviceProfile* stranger = nullptr;
+    for (const auto& [key, profile] : carriers)
+        if (!sources.count(key) && (stranger == nullptr || profile->name == "generic")) stranger = profile;
     std::vector<MenuRun> runs;
     for (const std::string& key : keys) {
         MenuRun run{key, sources[key], nullptr};
         const auto found = carriers.find(key);
         if (found != carriers.end()) run.profile = found->second;
+        else if (key == "000000000000") run.profile = stranger;
         if (!Wanted(options, run)) continue;
         if (run.profile == nullptr) std::printf("%-26s no simulated instrument carries it\n", run.source.c_str());
         else if (options.list) std::printf("%-26s %s\n", run.source.c_str(), run.profile->name.c_str());
