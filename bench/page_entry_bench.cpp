@@ -190,6 +190,7 @@ struct PageResult {
     int unanswered = 0;
     int boxes = 0;
     bool keepsPolling = false;   // the line never fell quiet after the entry
+    int afterLeaving = 0;        // requests begun after the page was left for the home page
     std::string commands;        // the commands sent, in order
     // Where the time went that neither the line nor a pause explains.
     double chooseMs = 0;         // the choice itself (the host's call on the UI thread)
@@ -386,6 +387,13 @@ PageResult Walker::Enter(const MenuRun& menu, int group, int item, const std::st
         WaitIdle(options_.quietMs, options_.quietMs + 200, active);
         r.keepsPolling = active;
     }
+    // Left for the home page, a page sends nothing more.
+    const std::int64_t leftNs = sim::SteadyNowNs();
+    pages.OnMenuItemChosen(korvane::kSelectRoot);
+    const std::int64_t leaveReturnedNs = sim::SteadyNowNs();
+    WaitWithEvents([] { return false; }, static_cast<DWORD>(options_.quietMs + 2000));
+    for (const sim::RecordedRequest& q : sim_->Requests())
+        if (q.firstByteNs >= leaveReturnedNs && q.firstByteNs > leftNs) ++r.afterLeaving;
     r.boxes = boxes_ - boxesBefore;
     return r;
 }
@@ -498,13 +506,15 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
     for (const PageResult& r : results) {
         if (r.IdealMs() > 0 && r.Ratio() > 1.1) ++above;
         const std::string ratio = r.IdealMs() > 0 ? Fixed(r.Ratio(), 2) : "-";
-        std::printf("%6s %9.0f %9.0f %8.0f %8.0f %8.0f %4d %3d  %-24s %-36s %-12s %s/%s/%s%s/%s; %s%s%s\n",
+        std::printf("%6s %9.0f %9.0f %8.0f %8.0f %8.0f %4d %3d  %-24s %-36s %-12s %s/%s/%s%s/%s; %s%s%s%s\n",
                     ratio.c_str(), r.entryMs, r.IdealMs(), r.lineMs, r.linkMs, r.namedMs, r.requests, r.unanswered,
                     r.menu.c_str(), r.page.c_str(), r.profile.c_str(), Fixed(r.chooseMs, 0).c_str(),
                     r.firstRequestMs < 0 ? "-" : Fixed(r.firstRequestMs, 0).c_str(), Fixed(r.widestGapMs, 0).c_str(),
                     r.widestGapAt.empty() ? "" : ("(" + r.widestGapAt + ")").c_str(), Fixed(r.tailMs, 0).c_str(),
-                    r.commands.c_str(), r.keepsPolling ? " [polls]" : "",
-                    r.boxes > 0 ? (" [" + std::to_string(r.boxes) + " boxes]").c_str() : "");
+                    r.commands.c_str(),
+                    r.keepsPolling ? " [polls]" : "",
+                    r.boxes > 0 ? (" [" + std::to_string(r.boxes) + " boxes]").c_str() : "",
+                    r.afterLeaving > 0 ? (" [" + std::to_string(r.afterLeaving) + " sent after leaving]").c_str() : "");
     }
     std::printf("\n%zu pages, %d above 1.10\n", results.size(), above);
     if (csv.empty()) return;
@@ -517,7 +527,7 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
             << Fixed(r.namedMs, 0) << "," << r.namedCount << "," << r.requests << "," << r.unanswered << ","
             << Fixed(r.Ratio(), 3) << "," << Fixed(r.chooseMs, 1) << "," << Fixed(r.firstRequestMs, 1) << "," << Fixed(r.widestGapMs, 1) << ","
             << r.widestGapAt << "," << Fixed(r.tailMs, 1) << "," << (r.keepsPolling ? 1 : 0) << "," << r.boxes
-            << ",\"" << r.commands << "\"\n";
+            << "," << r.afterLeaving << ",\"" << r.commands << "\"\n";
 }
 
 // A temporary copy of the built program folder (the bench writes com.ini).
