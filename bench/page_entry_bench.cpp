@@ -17,7 +17,7 @@
 // nor a pause it names.
 //
 // Runs by hand (it takes minutes):
-//   page_entry_bench [--menu KEY]... [--gap MS] [--list] [--csv FILE]
+//   page_entry_bench [--menu KEY]... [--page TEXT] [--gap MS] [--quiet MS] [--list] [--csv FILE]
 // --menu keeps the menus whose key (or file name) starts with KEY, so the
 // walk can be split across runs.
 #include <algorithm>
