@@ -52,8 +52,12 @@ int HostLink::TakeGoodReply(int command, std::span<const std::uint8_t> reply) {
 }
 
 void HostLink::Sleep(int milliseconds) const {
-    if (hooks_.sleep) hooks_.sleep(milliseconds);
-    else hart::PagePause(milliseconds);
+    if (hooks_.sleep) {
+        hart::NotePause(milliseconds);
+        hooks_.sleep(milliseconds);
+    } else {
+        hart::PagePause(milliseconds);
+    }
 }
 
 Request& Request::Byte(std::uint8_t index, std::uint8_t value) {

@@ -19,14 +19,17 @@ struct Options {
     int hartRevision = 0;
     std::string profile = "generic";
     bool quiet = false;
+    bool lineSpeed = false;
 };
 
 void Usage(std::ostream& out) {
-    out << "usage: hartsim [--address N]... [--hart 5|7] [--profile NAME] [--quiet]\n"
+    out << "usage: hartsim [--address N]... [--hart 5|7] [--profile NAME] [--line-speed] [--quiet]\n"
            "  --address N    polling address of an instrument (0..15); repeat for several\n"
            "                 instruments on the line (default: one at 0)\n"
            "  --hart R       HART revision of the command-0 reply (5 or 7; default: the profile's)\n"
            "  --profile NAME device profile (--list-profiles shows them; default: generic)\n"
+           "  --line-speed   answer exactly as late as 1200 baud 8O1 carries the request and\n"
+           "                 the reply (11 bits a byte), with no scheduling margin\n"
            "  --quiet        do not log the requests\n";
 }
 
@@ -57,6 +60,8 @@ int Parse(int argc, char** argv, Options& options) {
             options.hartRevision = value;
         } else if (arg == "--profile" && hasValue) {
             options.profile = argv[++i];
+        } else if (arg == "--line-speed") {
+            options.lineSpeed = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else {
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    sim::Simulator simulator(sim::SimTiming::From(hart::Timing::Real()));
+    sim::Simulator simulator(options.lineSpeed ? sim::SimTiming::LineSpeed()
+                                               : sim::SimTiming::From(hart::Timing::Real()));
     for (int address : options.addresses)
         simulator.AddDevice(*profile, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(options.hartRevision));
     std::mutex outputLock;

@@ -60,6 +60,25 @@ SimTiming SimTiming::From(const hart::Timing& timing, double marginMs) {
     return t;
 }
 
+SimTiming SimTiming::LineSpeed(int baud, int bitsPerByte) {
+    SimTiming t;
+    t.byteTimeMs = 1000.0 * bitsPerByte / baud;
+    t.turnaroundMs = 2 * t.byteTimeMs;
+    t.paceReply = true;
+    t.byteAtItsEnd = true;
+    return t;
+}
+
+double SimTiming::ReplyStartMs(std::size_t requestBytes) const {
+    return static_cast<double>(requestBytes) * byteTimeMs + turnaroundMs;
+}
+
+double SimTiming::ReplyLineMs(std::size_t replyBytes) const {
+    if (!paceReply || replyBytes == 0) return 0.0;
+    const std::size_t steps = byteAtItsEnd ? replyBytes : replyBytes - 1;
+    return static_cast<double>(steps) * byteTimeMs;
+}
+
 namespace {
 
 // Sanitizer builds run several times slower beside other tests: their test
@@ -325,11 +344,14 @@ void Simulator::OnFrame(RequestFrame frame, std::int64_t firstNs, std::int64_t l
             }
         }
         // The reply follows the request's own time on the line.
-        const double lineMs = static_cast<double>(request.raw.size()) * timing_.byteTimeMs;
+        if (reply) {
+            record.replyDueNs = firstNs + MsToNs(timing_.ReplyStartMs(request.raw.size()) + reply->extraDelayMs);
+            record.replyDueEndNs = record.replyDueNs + MsToNs(timing_.ReplyLineMs(reply->bytes.size()));
+        }
+        const std::int64_t due = record.replyDueNs;
         requests_.push_back(std::move(record));
         const std::int64_t previousRequestNs = std::exchange(lastRequestNs_, firstNs);
         if (reply) {
-            const std::int64_t due = firstNs + MsToNs(lineMs + timing_.turnaroundMs + reply->extraDelayMs);
             pending_ = Pending{std::move(*reply), due, requests_.size() - 1, firstNs, previousRequestNs};
         } else {
             observer = observer_;
@@ -348,8 +370,9 @@ void Simulator::SendReply(const Pending& pending) {
     bool ok = true;
     if (timing_.paceReply) {
         const std::int64_t byteNs = MsToNs(timing_.byteTimeMs);
+        const std::size_t lag = timing_.byteAtItsEnd ? 1 : 0;
         for (std::size_t i = 0; i < bytes.size() && ok; ++i) {
-            SleepUntilNs(start + static_cast<std::int64_t>(i) * byteNs);
+            SleepUntilNs(start + static_cast<std::int64_t>(i + lag) * byteNs);
             ok = WriteAll(masterFd_, &bytes[i], 1);
         }
     } else {

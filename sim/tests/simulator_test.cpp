@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -117,6 +118,56 @@ TEST(Simulator, AnswersAfterTheRequestsLineTimeAndRecordsIt) {
     EXPECT_GE(r.replyStartNs - r.firstByteNs, static_cast<std::int64_t>(lineMs * 1e6));
     // Paced at the byte time.
     EXPECT_GE(r.replyEndNs - r.replyStartNs, static_cast<std::int64_t>((reply.size() - 1) * timing.byteTimeMs * 1e6));
+}
+
+// At the line's own speed an answer takes as long as 1200 baud 8O1 takes to
+// carry its bytes: the request's, the two byte times the host keeps the line
+// keyed after it, and the reply's, each byte 11 bits.  Requests of several
+// lengths (more preambles) and replies of several lengths (the HART 5 and 7
+// layouts of command 0) show that the delay follows the byte counts.
+TEST(Simulator, AtLineSpeedAnswersAfterTheBytesTheLineCarries) {
+    const SimTiming timing = SimTiming::LineSpeed();
+    EXPECT_DOUBLE_EQ(timing.byteTimeMs, 11.0 * 1000.0 / 1200.0);
+    Simulator simulator(timing);
+    simulator.AddDevice(*FindProfile("maker5"), 1);
+    simulator.AddDevice(*FindProfile("maker7"), 2);
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    Line line(simulator.SlavePath());
+    ASSERT_TRUE(line.ok());
+    DoneNews done(simulator);
+
+    struct Case {
+        std::uint8_t polling;
+        std::size_t preambles;
+    };
+    const Case cases[] = {{1, 5}, {1, 20}, {2, 5}, {2, 12}};
+    constexpr double kByteNs = 11.0 * 1e9 / 1200.0;
+    const auto ns = [&](std::size_t bytes) { return static_cast<std::int64_t>(std::llround(bytes * kByteNs)); };
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        Bytes request = ShortRequest(c.polling);
+        request.insert(request.begin(), c.preambles - 5, 0xFF);
+        line.Write(request);
+        ASSERT_TRUE(done.Replied(++n)) << "request " << n;
+        const Bytes reply = line.Drain();
+        ASSERT_TRUE(simulator.WaitForRequests(n, 1000));
+        const RecordedRequest r = simulator.Requests().back();
+        ASSERT_EQ(r.frame.raw, request);
+        ASSERT_EQ(r.reply, reply);
+        SCOPED_TRACE("polling " + std::to_string(c.polling) + ", " + std::to_string(c.preambles) + " preambles");
+        // The reply is due once the request and the two keyed byte times
+        // have passed, and has arrived whole after its own bytes; rounding
+        // to whole nanoseconds aside.
+        EXPECT_NEAR(r.replyDueNs - r.firstByteNs, ns(request.size() + 2), 1);
+        EXPECT_NEAR(r.replyDueEndNs - r.replyDueNs, ns(reply.size()), 1);
+        // And it went out on that schedule, not before.
+        EXPECT_GE(r.replyStartNs, r.replyDueNs);
+        EXPECT_GE(r.replyEndNs, r.replyDueEndNs);
+    }
+    // The two layouts differ in length, so both byte counts were tried.
+    const std::vector<RecordedRequest> records = simulator.Requests();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_NE(records[0].reply.size(), records[2].reply.size());
 }
 
 TEST(Simulator, SeveralInstrumentsShareTheLine) {

@@ -3,6 +3,7 @@
 #include "dictionary/dictionary_files.h"
 #include "platform/checked_format.h"
 #include "platform/core.h"
+#include "platform/hart_timing.h"
 #include "platform/ui/app.h"
 
 namespace korvane {
@@ -10,6 +11,7 @@ namespace korvane {
 void HostShell::WaitUntil(const std::function<bool()>& done) { WaitWithEvents(done); }
 
 void HostShell::Pause(int milliseconds) {
+    hart::NotePause(milliseconds);
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
 }
 

@@ -35,4 +35,13 @@ void PagePause(int milliseconds);
 // with it as its time-out.
 int ScaledPagePause(int milliseconds);
 
+// Every named pause (a page's pause above, and the host's own holds of its
+// progress bar) is told, as it begins and with the length it sleeps, to the
+// listener set here (none by default; nullptr removes it).  Lets a benchmark
+// weigh what an action took against what its line time and its named
+// pauses make it take.  Called on the pausing thread: keep it short.
+using PauseListener = void (*)(int milliseconds);
+void SetPauseListener(PauseListener listener);
+void NotePause(int milliseconds);
+
 }  // namespace hart

@@ -28,7 +28,14 @@ Timing Timing::Fast(bool scaleByteTime) {
 
 namespace {
 std::atomic<int> pagePausePercent{Timing{}.pagePausePercent};
+std::atomic<PauseListener> pauseListener{nullptr};
 }  // namespace
+
+void SetPauseListener(PauseListener listener) { pauseListener = listener; }
+
+void NotePause(int milliseconds) {
+    if (const PauseListener listener = pauseListener.load()) listener(milliseconds);
+}
 
 void UsePageTiming(const Timing& timing) { pagePausePercent = timing.pagePausePercent; }
 
@@ -38,6 +45,7 @@ int ScaledPagePause(int milliseconds) {
 
 void PagePause(int milliseconds) {
     const int scaled = ScaledPagePause(milliseconds);
+    NotePause(scaled);
     if (scaled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
 }
 

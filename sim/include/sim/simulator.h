@@ -29,9 +29,26 @@ struct SimTiming {
     // (a host paired in the same process is waited for instead).
     double turnaroundMs = 2 * 9.167 + 20.0;
     bool paceReply = true;       // send the reply byte by byte at the line rate
+    // Each reply byte is handed over when its character time has ended, as a
+    // receiving UART has it, instead of when it begins: the last byte of a
+    // reply of n bytes arrives n byte times after the reply started.
+    bool byteAtItsEnd = false;
 
     // The line's byte time; the turnaround two byte times plus `marginMs`.
     static SimTiming From(const hart::Timing& timing, double marginMs = 20.0);
+    // The line's own speed: a byte takes `bitsPerByte` bit times at `baud`
+    // (8O1 is a start bit, eight data bits, the parity and a stop bit: 11).
+    // An answer takes exactly as long as the line takes to carry the
+    // request and the reply, with the two byte times between them for which
+    // the host keeps its transmitter keyed past its last byte.  No margin:
+    // a host in the same process pairs with the simulator (PairWithHost or
+    // HoldRepliesForHost), so a reply never starts before it listens.
+    static SimTiming LineSpeed(int baud = 1200, int bitsPerByte = 11);
+
+    // From a request's first byte until its reply starts (ms).
+    double ReplyStartMs(std::size_t requestBytes) const;
+    // From the reply's start until its last byte has arrived (ms).
+    double ReplyLineMs(std::size_t replyBytes) const;
 };
 
 // The link timing for a host that talks to a simulator in its own process:
@@ -50,6 +67,10 @@ struct RecordedRequest {
     std::int64_t firstByteNs = 0;
     std::int64_t lastByteNs = 0;
     bool answered = false;
+    // When the timing has the reply start and end (its schedule, before a
+    // host held reply waits for the host).
+    std::int64_t replyDueNs = 0;
+    std::int64_t replyDueEndNs = 0;
     std::int64_t replyStartNs = 0;
     std::int64_t replyEndNs = 0;
     std::vector<std::uint8_t> reply;
