@@ -394,8 +394,13 @@ page::CollectPoll CTempTrimDlg::LivePoll(TempTrimData& data) {
                 r.value = page::ConvertPressure(unit, data.LiveSensorPres.GetFloat());
                 r.second = data.LiveSensorTemp.GetFloat();
                 r.unit = PressureUnitText(unit);
-                *last = r;
-                return r;
+                // A value that is not finite is no reading either.
+                r = trim::FiniteOnly(r);
+                if (r.ok) {
+                    *last = r;
+                    return r;
+                }
+                r = page::CollectReading{};
             }
         }
         if (answered && *last) return **last;

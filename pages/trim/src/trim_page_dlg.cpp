@@ -125,6 +125,21 @@ void CTrimPageDlg::ApplyView(const ViewUpdate& view) {
     if (view.showPage) ShowPageControls(*view.showPage);
 }
 
+EditEntry CTrimPageDlg::EntryOf(int id) {
+    EditEntry entry;
+    page::CDDLEdit* edit = Edit(id);
+    if (edit == nullptr) {
+        // A plain edit shows no value of the program's: its text is what counts.
+        entry.text = GetDlgItemText(id);
+        entry.changed = true;
+        return entry;
+    }
+    entry.text = edit->GetWindowText();
+    entry.changed = edit->UserChanged.load() != 0 || edit->Style().readsTextAlways;
+    if (!entry.changed) entry.shown = edit->GetFloat();
+    return entry;
+}
+
 TrimUi CTrimPageDlg::MakeUi() {
     TrimUi ui;
     ui.box = [this](std::string_view text, std::string_view caption, unsigned type) {

@@ -38,6 +38,8 @@ public:
     ~CTrimPageDlg() override;
 
     page::CDDLEdit* Edit(int id);
+    // What the edit holds now, for ValueToSend (an empty entry when there is no such edit).
+    EditEntry EntryOf(int id);
     // A collection still open goes first: its loop is joined before the page goes.
     BOOL DestroyWindow() override;
     // Shows the working controls (or only the enter-failure note and the
