@@ -352,7 +352,7 @@ page::CollectPoll CLineTrimDlg::SensorValuePoll(const Variant& variant, LineTrim
         const auto lock = data.Lock();
         r.value = data.SensorValue().GetFloat();
         if (!data.SensorValueUnit().IsNotRead()) r.unit = page::FormatEnumValue(data.SensorValueUnit());
-        return r;
+        return trim::FiniteOnly(r);
     };
 }
 

@@ -263,8 +263,7 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
         r.unit = LiveUnitText(variant, data);
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);
-        r.ok = r.ok && std::isfinite(r.value);
-        return r;
+        return trim::FiniteOnly(r);
     });
 }
 

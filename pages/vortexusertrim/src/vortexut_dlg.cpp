@@ -381,7 +381,7 @@ page::CollectPoll CVortexTrimDlg::FrequencyPoll(VortexTrimData& data) {
         r.value = data.SensorValue().GetFloat();
         const double k = data.MeterFactorK.IsNotRead() ? 1.0 : data.MeterFactorK.GetFloat();
         r.second = static_cast<float>(r.value * 3600.0 / UsableK(k));
-        return r;
+        return trim::FiniteOnly(r);
     };
 }
 

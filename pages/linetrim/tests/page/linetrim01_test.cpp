@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 
@@ -81,7 +82,11 @@ protected:
 };
 
 TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
-    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}})); });
+    OpenAndEnter([](sim::Simulator& sim) {
+        SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}}));
+        // The sensor value in another unit than the range (mbar, the range kPa).
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::monitor::PinUnit(s, 4, 8); });
+    });
     EXPECT_EQ(enterFrames_, (std::vector<Frame>{{14, {}}, {15, {}}, {33, {4, 4, 4, 4}}, {202, Read(0)},
                                                  {202, Read(2)}, {239, Guarded({})}}));
     EXPECT_EQ(Text(kCalibratedEdit), "已校准");
@@ -89,8 +94,8 @@ TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
     EXPECT_EQ(Text(kPointCountCombo), "");   // the points themselves are not read yet
     EXPECT_EQ(Text(kUnitEdit), "kPa");
     EXPECT_EQ(Text(kCalibrationGroup), "标定值(kPa):");
-    // The sensor values in the unit the instrument reported with them.
-    EXPECT_EQ(Text(kCollectedGroup), "传感器值(kPa):");
+    // The sensor values in the unit the instrument reported with them, not the range's.
+    EXPECT_EQ(Text(kCollectedGroup), "传感器值(mbar):");
     // The points themselves are not read on entering: the rows stay empty.
     EXPECT_EQ(Text(Row(0).collected), "");
     EXPECT_FALSE(Enabled(Row(0).collect));
@@ -409,6 +414,77 @@ TEST_F(CollectOnThePage, CancelLeavesTheRowAndASilentInstrumentShowsTheError) {
     EXPECT_TRUE(errorShown);
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ(Text(Row(0).collected), "");
+}
+
+// The dialog names the sensor value's unit from its opening, before any
+// reading came (the instrument is silent): the unit the enter read brought
+// with the sensor value (mbar), not the range's (kPa).
+TEST_F(CollectOnThePage, TheUnitIsTheSensorValuesFromTheOpening) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::monitor::PinUnit(s, 4, 8); });
+    });
+    ChooseCount(3);
+    ASSERT_TRUE(Type(Row(0).calibration, "0"));
+    sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    Frames();
+    std::string unit;
+    bool okEnabled = true;
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
+            d.Until([&] { return uitest::IsShown(uitest::FindControl(dialog, 19088)); });
+            unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
+            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+            uitest::Click(uitest::FindControl(dialog, 19043));
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_EQ(unit, "mbar");
+    EXPECT_FALSE(okEnabled);
+}
+
+// A sensor value the instrument gives as NaN or infinity is no reading: OK
+// goes off, the error line shows, and OK (or Enter) cannot take it; the
+// row keeps the reading collected before.
+TEST_F(CollectOnThePage, NonFiniteReadingIsNoReading) {
+    PrepareRow();
+    // A first reading into the row.
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
+            uitest::Click(uitest::FindControl(dialog, 19042));
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    const std::string before = Text(Row(0).collected);
+    ASSERT_EQ(before, "50.20000");
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        sim_.ModifyState(0, [&](sim::DeviceState& s) { sim::monitor::PinValue(s, 4, bad); });
+        bool okEnabled = true, errorShown = false;
+        std::string shown = "x";
+        {
+            DialogScript driver([&](DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, 19090);
+                const std::size_t seen = Polls();
+                d.Until([&] { return Polls() >= seen + 3; });
+                okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+                errorShown = uitest::IsShown(uitest::FindControl(dialog, 19088));
+                shown = uitest::ReadText(uitest::FindControl(dialog, 19090));
+                uitest::PressKey(dialog, VK_RETURN);
+                uitest::Click(uitest::FindControl(dialog, 19043));
+            }, kDialogNeverCame);
+            ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+        }
+        Settle();
+        EXPECT_FALSE(okEnabled);
+        EXPECT_TRUE(errorShown);
+        EXPECT_EQ(shown, "");
+        EXPECT_EQ(Text(Row(0).collected), before);
+    }
 }
 
 // A reading cut short (the first slot incomplete, or the last byte of the
