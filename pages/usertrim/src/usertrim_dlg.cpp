@@ -195,8 +195,9 @@ void CUserTrimDlg::ContinueWrite(int readResult) {
         return;
     }
     CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), input_, table)) {
-        Box(refusal->message, refusal->point);
+    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
+        if (refusal->text.empty()) Box(refusal->message, refusal->point);
+        else ::MessageBox(GetSafeHwnd(), refusal->text, Link().GetLangText("error"), MB_ICONERROR);
         return;
     }
     if (Box(Message::Overwrite) != IDYES) return;
