@@ -113,6 +113,20 @@ page::TypedValue ValueToSend(const EditEntry& entry, std::optional<page::ValueBo
     return result;
 }
 
+page::TypedValue ValueToSend(const std::string& text, const std::optional<double>& value) {
+    if (value && std::isfinite(static_cast<float>(*value)) && text.find_first_not_of(" \t") != std::string::npos) {
+        page::TypedValue accepted;
+        accepted.value = static_cast<double>(static_cast<float>(*value));
+        return accepted;
+    }
+    page::TypedValue refused = page::ReadTypedValue(text);
+    if (refused) {   // a text that reads, behind a value that did not
+        refused.value.reset();
+        refused.error = page::ParseError::NotANumber;
+    }
+    return refused;
+}
+
 page::CollectReading FiniteOnly(page::CollectReading reading) {
     if (!std::isfinite(reading.value) || (reading.second && !std::isfinite(*reading.second))) reading.ok = false;
     return reading;

@@ -294,8 +294,8 @@ void CUserTrimDlg::EqualDistribute() {
         return;
     }
     // The range edits' texts as typed; text that is no number spreads nothing.
-    const page::FloatParse lower = page::ParseFloat(GetDlgItemText(kLowerRangeEdit));
-    const page::FloatParse upper = page::ParseFloat(GetDlgItemText(kUpperRangeEdit));
+    const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
+    const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
     if (!lower.value || !upper.value) {
         Box(Message::RangeNotNumber);
         return;

@@ -255,23 +255,6 @@ int WriteRead(UserTrimData& data, page::HostLink& link) {
     return result;
 }
 
-// A value of the table as the write sends it: what the edit gave (typed, or
-// shown last) when that is a finite single-precision number; otherwise the
-// typed-value rule says why not.
-page::TypedValue TableValue(const std::string& text, const std::optional<double>& value) {
-    if (value && std::isfinite(static_cast<float>(*value)) && text.find_first_not_of(" \t") != std::string::npos) {
-        page::TypedValue accepted;
-        accepted.value = static_cast<double>(static_cast<float>(*value));
-        return accepted;
-    }
-    page::TypedValue refused = page::ReadTypedValue(text);
-    if (refused) {   // a text that reads, behind a value that did not
-        refused.value.reset();
-        refused.error = page::ParseError::NotANumber;
-    }
-    return refused;
-}
-
 Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused, int point, const char* fieldKey) {
     Refusal r;
     r.point = point;
@@ -295,11 +278,11 @@ std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const pa
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
         // An empty field has the page's own text; the rest the typed-value rule's.
-        const page::TypedValue c = TableValue(in.collectedText[i], in.collected[i]);
+        const page::TypedValue c = trim::ValueToSend(in.collectedText[i], in.collected[i]);
         if (!c && c.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
         if (!c) return TypedRefusal(link, c, point, "field_collected_of_point");
         collected[i] = static_cast<float>(*c.value);
-        const page::TypedValue k = TableValue(in.calibrationText[i], in.calibration[i]);
+        const page::TypedValue k = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
         if (!k && k.error == page::ParseError::Empty) return Refusal{Message::CalibrationEmpty, point};
         if (!k) return TypedRefusal(link, k, point, "field_calibration_of_point");
         calibration[i] = static_cast<float>(*k.value);

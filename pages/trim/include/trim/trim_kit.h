@@ -120,6 +120,12 @@ struct EditEntry {
 // frame, when empty, not a number, not finite or outside `bounds`.
 page::TypedValue ValueToSend(const EditEntry& entry, std::optional<page::ValueBounds> bounds = std::nullopt);
 
+// As ValueToSend, from an edit's text and what CDDLEdit::GetFloat gave for
+// it (the typed number, or the value shown last): that value when it is a
+// finite single-precision number and the text is not empty; otherwise the
+// typed-value rule's refusal of the text.
+page::TypedValue ValueToSend(const std::string& text, const std::optional<double>& value);
+
 // A reading that is not a finite number (the instrument's NaN or infinity,
 // its own or its second value) is no reading: it never enables OK and never
 // replaces the reading taken before.
