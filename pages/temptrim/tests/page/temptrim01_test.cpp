@@ -532,6 +532,21 @@ TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
     EXPECT_EQ(Boxes()[0].text, "文件中的压力点数无效 (1..5)。");
     EXPECT_EQ(Text(StdTempEdit(0)), "-20");
     EXPECT_EQ(Text(kTempCountCombo), "3");
+
+    // A file with a value that is no number: refused whole, with the key
+    // and what it holds; nothing of it is loaded.
+    {
+        std::ofstream f(bad);
+        f << "[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=-5\nTEMPVAL1=1e999\nPRESVAL0=7\n";
+    }
+    files.Answer(bad);
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "点文件中 TEMPVAL1 的值 \"1e999\" 不是有效的数值，未载入任何数据。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Text(StdTempEdit(0)), "-20");
+    EXPECT_EQ(Text(StdPresEdit(0)), "0");
+    EXPECT_EQ(Text(kTempCountCombo), "3");
 }
 
 // ------------------------------------------------------- the collection dialog
