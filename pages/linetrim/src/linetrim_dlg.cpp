@@ -475,6 +475,10 @@ void CLineTrimDlg::LoadPoints() {
     if (dialog.DoModal() != IDOK) return;
     const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
     if (!file) return;   // no usable count: the page stays as it is
+    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file->values)) {
+        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file->values[*bad]);
+        return;
+    }
     combo_.SelectByCode(file->count);
     for (int r = 0; r < variant_.rows; ++r) {
         const RowIds ids = Row(r);

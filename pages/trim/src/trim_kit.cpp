@@ -127,6 +127,12 @@ page::TypedValue ValueToSend(const std::string& text, const std::optional<double
     return refused;
 }
 
+std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!page::ReadTypedValue(values[i])) return i;
+    return std::nullopt;
+}
+
 page::CollectReading FiniteOnly(page::CollectReading reading) {
     if (!std::isfinite(reading.value) || (reading.second && !std::isfinite(*reading.second))) reading.ok = false;
     return reading;

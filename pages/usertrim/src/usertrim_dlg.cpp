@@ -334,6 +334,10 @@ void CUserTrimDlg::LoadPoints() {
         Box(Message::PointCountOutOfRange);
         return;
     }
+    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file.values)) {
+        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file.values[*bad]);
+        return;
+    }
     combo_.SelectByCode(file.count);
     for (int r = 0; r < variant_.rows; ++r) {
         const RowIds ids = Row(r);

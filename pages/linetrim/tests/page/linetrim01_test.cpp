@@ -337,12 +337,12 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     const std::string wide = (dir_ / "wide.ltf").string();
     {
         std::ofstream f(wide, std::ios::binary);
-        f << "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=abc\r\n";
+        f << "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=12.5\r\n";
     }
     files.Answer(wide);
     Press(kLoadButton);
     EXPECT_EQ(Text(kPointCountCombo), "");
-    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_EQ(Text(Row(0).calibration), "12.5");
     EXPECT_TRUE(Enabled(Row(20).calibration));
     Press(kWriteButton);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -356,8 +356,24 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     }
     files.Answer(none);
     Press(kLoadButton);
-    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_EQ(Text(Row(0).calibration), "12.5");
     EXPECT_TRUE(Boxes().empty());
+    // A file with a value that is no finite number is refused whole, the
+    // box naming the key and what it holds.
+    for (const char* bad : {"abc", "nan", "1e999", ""}) {
+        const std::string text = (dir_ / "text.ltf").string();
+        {
+            std::ofstream f(text, std::ios::binary);
+            f << "[LTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=" << bad << "\r\nPRESVAL2=3\r\n";
+        }
+        files.Answer(text);
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << bad;
+        EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。") << bad;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
+        EXPECT_EQ(Text(Row(0).calibration), "12.5") << bad;
+        EXPECT_EQ(Text(kPointCountCombo), "") << bad;
+    }
 }
 
 // ------------------------------------------------------- the collection dialog

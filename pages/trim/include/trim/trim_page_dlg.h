@@ -32,6 +32,9 @@ struct TrimPageIds {
 // The cursor the trim pages show over their value edits.
 constexpr UINT kValueEditCursor = 26001;
 
+// The box of a point file refused for its value PRESVAL<index>, which holds `text`.
+void RefusePointFileValue(const page::HostLink& link, HWND owner, std::size_t index, const std::string& text);
+
 class CTrimPageDlg : public page::CPageDlg {
 public:
     CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageIds& ids, const char* pageId);

@@ -345,17 +345,18 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
         EXPECT_EQ(Text(Row(0).calibration), "0") << text;
         EXPECT_EQ(Text(kPointCountCombo), "5") << text;
     }
-    // A value that is no number loads as it stands; the write refuses it
-    // before any table frame.
-    files.Answer(File("text.utf", "[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=abc\r\nPRESVAL1=1\r\n"));
-    Press(kLoadButton);
-    EXPECT_EQ(Text(Row(0).calibration), "abc");
-    EXPECT_EQ(Text(Row(2).calibration), "0.000");
-    TypeRows({"1", "2", "3"}, {});
-    Press(kWriteButton);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{15, {}}}));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "线性化1点的标定值不是有效的数值，请输入数值。");
+    // A value that is no finite number refuses the whole file, the box
+    // naming the key and what it holds; the page stays as it was.
+    for (const char* bad : {"abc", "nan", "1e999"}) {
+        files.Answer(File("text.utf", std::string("[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=") + bad +
+                                          "\r\nPRESVAL2=2\r\n"));
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << bad;
+        EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。") << bad;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
+        EXPECT_EQ(Text(Row(0).calibration), "0") << bad;
+        EXPECT_EQ(Text(kPointCountCombo), "5") << bad;
+    }
 }
 
 TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
