@@ -35,11 +35,12 @@ PointFileError LoadPointFile(const std::string& path, PointFile& out, std::strin
     PointFile file;
     file.temps = static_cast<int>(temps);
     file.pres = static_cast<int>(pres);
-    // Every value is checked before any is taken: a file with one bad
-    // value loads nothing.
+    // Every value is checked before any is taken: a file with one that is
+    // no finite number loads nothing.
     const auto take = [&](const std::string& key, std::vector<std::string>& into) {
         std::string text = page::ReadIniString(kSection, key, path);
-        if (!page::ReadTypedValue(text)) {
+        // An empty value is a point not filled in yet, as the page saves it.
+        if (const page::TypedValue v = page::ReadTypedValue(text); !v && v.error != page::ParseError::Empty) {
             if (badKey != nullptr) *badKey = key;
             if (badText != nullptr) *badText = text;
             return false;

@@ -129,7 +129,8 @@ page::TypedValue ValueToSend(const std::string& text, const std::optional<double
 
 std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (!page::ReadTypedValue(values[i])) return i;
+        if (const page::TypedValue v = page::ReadTypedValue(values[i]); !v && v.error != page::ParseError::Empty)
+            return i;
     return std::nullopt;
 }
 

@@ -360,7 +360,7 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     EXPECT_TRUE(Boxes().empty());
     // A file with a value that is no finite number is refused whole, the
     // box naming the key and what it holds.
-    for (const char* bad : {"abc", "nan", "1e999", ""}) {
+    for (const char* bad : {"abc", "nan", "1e999"}) {
         const std::string text = (dir_ / "text.ltf").string();
         {
             std::ofstream f(text, std::ios::binary);

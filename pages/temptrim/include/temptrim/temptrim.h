@@ -209,7 +209,8 @@ struct PointFile {
     std::vector<std::string> stdTemp;   // the first `temps` values
     std::vector<std::string> stdPres;   // the first `pres` values
 };
-// Value: a standard value that is not a finite number; `badKey` and
+// Value: a standard value that is not a finite number (an empty one is a
+// point not filled in yet and loads as it is); `badKey` and
 // `badText` then say which and what it holds.  A refused file leaves `out`
 // as it was.
 enum class PointFileError { None, TempCount, PresCount, Value };

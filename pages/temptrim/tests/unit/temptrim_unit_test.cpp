@@ -260,7 +260,6 @@ TEST_F(TempFolder, MalformedPointFiles) {
         {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=1\nTEMPVAL1=abc\n", PointFileError::Value, 0, 0},
         {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nPRESVAL0=nan\n", PointFileError::Value, 0, 0},
         {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=2\nPRESVAL1=1e999\n", PointFileError::Value, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=\n", PointFileError::Value, 0, 0},
     };
     const std::string path = File("bad.ttf");
     for (const Case& c : cases) {

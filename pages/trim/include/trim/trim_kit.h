@@ -127,8 +127,9 @@ page::TypedValue ValueToSend(const EditEntry& entry, std::optional<page::ValueBo
 page::TypedValue ValueToSend(const std::string& text, const std::optional<double>& value);
 
 // The first of a point file's stored values that the typed-value rule
-// refuses (empty, not a number, not finite), by index; a file with one is
-// loaded not at all.
+// refuses (not a number, not finite), by index; a file with one is loaded
+// not at all.  An empty value is no such refusal: the pages save the rows
+// not filled in yet as empty, and the write refuses them later.
 std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values);
 
 // A reading that is not a finite number (the instrument's NaN or infinity,
