@@ -2,7 +2,9 @@
 
 #include "record_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sim::monitor {
 
@@ -44,6 +46,18 @@ std::vector<Variable> PressureVariables() {
             {3, degC, 24.5f, 1.5f}, {4, kPa, 50.2f, 25.0f}, {5, degC, 25.0f, 0.5f}};
 }
 
+std::string PinnedValueRecord(std::uint8_t code) { return "monitor/pin/value/" + std::to_string(code); }
+std::string PinnedUnitRecord(std::uint8_t code) { return "monitor/pin/unit/" + std::to_string(code); }
+
+void PinValue(DeviceState& state, std::uint8_t code, float value) {
+    Bytes& record = MutableRecord(state, PinnedValueRecord(code), 4);
+    PutFloat(record, 0, value);
+}
+
+void PinUnit(DeviceState& state, std::uint8_t code, std::uint8_t unit) {
+    MutableRecord(state, PinnedUnitRecord(code), 1)[0] = unit;
+}
+
 float ValueAt(const Variable& v, std::uint8_t step) {
     constexpr float kTurn = 6.2831853f;
     return v.rest + v.swing * std::sin(kTurn * static_cast<float>(step) / kStepsPerTurn);
@@ -66,6 +80,9 @@ CommandEntry VariablesCommand(std::vector<Variable> variables) {
                     slot[1] = v.unit;
                     PutFloat(slot, 2, ValueAt(v, step));
                 }
+            if (const auto unit = Record(s, PinnedUnitRecord(code)); unit.size() == 1) slot[1] = unit[0];
+            if (const auto value = Record(s, PinnedValueRecord(code)); value.size() == 4)
+                std::copy(value.begin(), value.end(), slot.begin() + 2);
             reply.insert(reply.end(), slot.begin(), slot.end());
         }
         return CommandReply{kOk, reply};

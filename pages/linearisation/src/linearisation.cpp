@@ -146,7 +146,7 @@ page::CollectPoll ResistancePoll(LinearisationData& data) {
                                  .Byte(2, kResistanceVariable).Byte(3, kResistanceVariable)) == 1;
         const auto lock = data.Lock();
         r.value = data.SensorResistance.GetFloat();
-        return r;
+        return trim::FiniteOnly(r);
     };
 }
 

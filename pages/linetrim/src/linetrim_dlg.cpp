@@ -260,8 +260,9 @@ void CLineTrimDlg::ContinueWrite(int readResult) {
         return;
     }
     CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), input_, table)) {
-        Box(refusal->message, refusal->point);
+    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
+        if (refusal->text.empty()) Box(refusal->message, refusal->point);
+        else ::MessageBox(GetSafeHwnd(), refusal->text, Link().GetLangText("error"), MB_ICONERROR);
         return;
     }
     if (Box(Message::Overwrite) != IDYES) return;
@@ -352,7 +353,7 @@ page::CollectPoll CLineTrimDlg::SensorValuePoll(const Variant& variant, LineTrim
         const auto lock = data.Lock();
         r.value = data.SensorValue().GetFloat();
         if (!data.SensorValueUnit().IsNotRead()) r.unit = page::FormatEnumValue(data.SensorValueUnit());
-        return r;
+        return trim::FiniteOnly(r);
     };
 }
 
@@ -433,8 +434,8 @@ void CLineTrimDlg::EqualDistribute() {
         return;
     }
     // The range edits' texts as typed; text that is no number spreads nothing.
-    const page::FloatParse lower = page::ParseFloat(GetDlgItemText(kLowerRangeEdit));
-    const page::FloatParse upper = page::ParseFloat(GetDlgItemText(kUpperRangeEdit));
+    const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
+    const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
     if (!lower.value || !upper.value) {
         Box(Message::RangeNotNumber);
         return;
@@ -474,6 +475,10 @@ void CLineTrimDlg::LoadPoints() {
     if (dialog.DoModal() != IDOK) return;
     const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
     if (!file) return;   // no usable count: the page stays as it is
+    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file->values)) {
+        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file->values[*bad]);
+        return;
+    }
     combo_.SelectByCode(file->count);
     for (int r = 0; r < variant_.rows; ++r) {
         const RowIds ids = Row(r);
@@ -523,7 +528,7 @@ void CLineTrimDlg::Extend(Extension type) {
             Box(Message::MirrorTooMany);
             return;
         }
-        const page::FloatParse first = page::ParseFloat(GetDlgItemText(Row(0).calibration));
+        const page::TypedValue first = page::ReadTypedValue(GetDlgItemText(Row(0).calibration));
         if (!first.value || std::fabs(*first.value) > 1e-15) {
             Box(Message::MirrorFirstNotZero);
             return;

@@ -402,7 +402,19 @@ int ReadInputKind(LineTrimData& data, page::HostLink& link) {
     return result;
 }
 
-std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const TableInput& in, CheckedTable& out) {
+namespace {
+
+Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused, int point, const char* fieldKey) {
+    Refusal r;
+    r.point = point;
+    r.text = page::RefusalText(link, refused, korvane::CheckedFormat(link.GetLangText(fieldKey), {point}));
+    return r;
+}
+
+}  // namespace
+
+std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const page::HostLink& link,
+                                  const TableInput& in, CheckedTable& out) {
     out = CheckedTable{};
     out.count = in.count;
     {
@@ -418,13 +430,16 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const Ta
     const int n = std::min(in.count, v.rows);
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
-        if (in.collectedText[i].empty()) return Refusal{Message::CollectedEmpty, point};
-        if (!in.collected[i] || !std::isfinite(static_cast<float>(*in.collected[i])))
-            return Refusal{Message::CollectedNotNumber, point};
-        out.collected[i] = static_cast<float>(*in.collected[i]);
-        if (in.calibrationText[i].empty()) return Refusal{Message::CalibrationEmpty, point};
-        if (!in.calibration[i]) return Refusal{Message::CalibrationNotNumber, point};
-        const std::optional<double> kPa = conversion.Stored(*in.calibration[i]);
+        // An empty field has the page's own text; the rest the typed-value rule's.
+        const page::TypedValue collected = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        if (!collected && collected.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
+        if (!collected) return TypedRefusal(link, collected, point, "field_collected_of_point");
+        out.collected[i] = static_cast<float>(*collected.value);
+        const page::TypedValue calibration = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        if (!calibration && calibration.error == page::ParseError::Empty)
+            return Refusal{Message::CalibrationEmpty, point};
+        if (!calibration) return TypedRefusal(link, calibration, point, "field_calibration_of_point");
+        const std::optional<double> kPa = conversion.Stored(*calibration.value);
         if (!kPa) return Refusal{Message::UnitFactor, point};
         out.calibrationKPa[i] = static_cast<float>(*kPa);
         if (!std::isfinite(out.calibrationKPa[i])) return Refusal{Message::CalibrationNotNumber, point};

@@ -394,8 +394,13 @@ page::CollectPoll CTempTrimDlg::LivePoll(TempTrimData& data) {
                 r.value = page::ConvertPressure(unit, data.LiveSensorPres.GetFloat());
                 r.second = data.LiveSensorTemp.GetFloat();
                 r.unit = PressureUnitText(unit);
-                *last = r;
-                return r;
+                // A value that is not finite is no reading either.
+                r = trim::FiniteOnly(r);
+                if (r.ok) {
+                    *last = r;
+                    return r;
+                }
+                r = page::CollectReading{};
             }
         }
         if (answered && *last) return **last;
@@ -473,9 +478,16 @@ void CTempTrimDlg::LoadPoints() {
     CFileDialog dialog(TRUE, "ttf", "*.ttf", OFN_EXPLORER, kPointFileFilter, this);
     if (dialog.DoModal() != IDOK) return;
     PointFile file;
-    switch (LoadPointFile(dialog.GetPathName(), file)) {
+    std::string badKey, badText;
+    switch (LoadPointFile(dialog.GetPathName(), file, &badKey, &badText)) {
     case PointFileError::TempCount: Box("err_temp_pt_num"); return;
     case PointFileError::PresCount: Box("err_pres_pt_num"); return;
+    case PointFileError::Value:
+        ::MessageBox(GetSafeHwnd(),
+                     korvane::CheckedFormat(Link().GetLangText("err_point_file_value"),
+                                            {std::string_view(badKey), std::string_view(badText)}),
+                     Link().GetLangText("error"), trim::kMbIconError);
+        return;
     case PointFileError::None: break;
     }
     tempCount_.SelectByCode(file.temps);

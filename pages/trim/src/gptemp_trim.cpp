@@ -98,21 +98,39 @@ bool Confirmed(const TrimUi& ui, const char* text) {
     return ui.fixedBox && ui.fixedBox(text, kNoteCaption, kMbYesNo | kMbIconWarning) == kIdYes;
 }
 
-std::string TextOf(const GPTempInputs& in, int id) {
-    const auto it = in.texts.find(id);
-    return it == in.texts.end() ? std::string() : it->second;
+EditEntry EntryOf(const GPTempInputs& in, int id) {
+    const auto it = in.edits.find(id);
+    return it == in.edits.end() ? EditEntry{} : it->second;
+}
+
+// The points and the present temperature go as their texts read.
+page::TypedValue TypedText(const GPTempInputs& in, int id) { return page::ReadTypedValue(EntryOf(in, id).text); }
+
+int RefuseTyped(page::HostLink& link, const TrimUi& ui, const page::TypedValue& refused, const char* field) {
+    if (ui.fixedBox) ui.fixedBox(page::RefusalText(link, refused, field), ui.text ? ui.text("error") : "error", kMbIconError);
+    return 0;
 }
 
 int WriteTrimPoints(page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
-    std::optional<float> v[4];
-    const int ids[4] = {kGPLowerCollected, kGPLowerCalibration, kGPUpperCollected, kGPUpperCalibration};
-    for (int k = 0; k < 4; ++k) {
-        v[k] = TypedValue(TextOf(in, ids[k]));
-        // An empty field, or one that is no finite number, sends nothing.
-        if (!v[k]) {
+    struct Field {
+        int id;
+        const char* name;   // the row's label and the column's head
+    };
+    const Field fields[4] = {{kGPLowerCollected, "低点 采集值(ohm)"},
+                             {kGPLowerCalibration, "低点 校准值(ohm)"},
+                             {kGPUpperCollected, "高点 采集值(ohm)"},
+                             {kGPUpperCalibration, "高点 校准值(ohm)"}};
+    // An empty field has the page's own text, whichever it is.
+    for (const Field& f : fields)
+        if (const page::TypedValue t = TypedText(in, f.id); !t && t.error == page::ParseError::Empty) {
             if (ui.box) ui.box("err_input_data", "error", kMbIconError);
             return 0;
         }
+    std::optional<float> v[4];
+    for (int k = 0; k < 4; ++k) {
+        const page::TypedValue t = TypedText(in, fields[k].id);
+        if (!t) return RefuseTyped(link, ui, t, fields[k].name);
+        v[k] = static_cast<float>(*t.value);
     }
     if (!Confirmed(ui, "提示: 确定要进行温度校准吗?")) return 0;
     BusyFrame frame(link, 2);
@@ -145,12 +163,14 @@ int ClearShift(GPTempData& data, page::HostLink& link, const TrimUi& ui) {
 }
 
 int WriteShift(GPTempData& data, page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
-    const std::optional<float> present = TypedValue(TextOf(in, kGPPresentTemp));
-    if (!present) {
+    const page::TypedValue typed = TypedText(in, kGPPresentTemp);
+    if (!typed && typed.error == page::ParseError::Empty) {
         // Either answer ends it.
         if (ui.fixedBox) ui.fixedBox("错误: 请输入当前温度值!", kErrorCaption, kMbYesNo | kMbIconError);
         return 0;
     }
+    if (!typed) return RefuseTyped(link, ui, typed, "当前温度");
+    const std::optional<float> present = static_cast<float>(*typed.value);
     if (!Confirmed(ui, "提示: 确定要写入当前温度吗?")) return 0;
     BusyFrame frame(link, 4);
     frame.SendStep(kCmdGPWrite, WriteFloats(kGPShift, 0, *present));
@@ -170,13 +190,12 @@ int ReadOffset(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempO
 }
 
 int WriteOffset(GPTempData& data, page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
-    if (!in.offset) {
-        if (ui.box) ui.box("err_input_data", "error", kMbIconError);
-        return 0;
-    }
+    // The typed number, or the value shown last when untouched.
+    const page::TypedValue offset = ValueToSend(EntryOf(in, kGPOffsetEdit));
+    if (!offset) return RefuseTyped(link, ui, offset, "温度偏移量");
     if (!Confirmed(ui, "提示: 确定要写入当前偏移量吗?")) return 0;
     BusyFrame frame(link, 4);
-    frame.SendStep(kCmdGPWrite, WriteFloats(kGPOffset, 0, *in.offset));
+    frame.SendStep(kCmdGPWrite, WriteFloats(kGPOffset, 0, static_cast<float>(*offset.value)));
     WriteShiftFlag(data, frame, true);
     return frame.Close(ui);
 }

@@ -138,16 +138,9 @@ BOOL CHGPTempTrimDlg::OnInitDialog() {
 void CHGPTempTrimDlg::Start(int task) {
     if (Job().IsBusy()) return;
     GPTempInputs in;
-    for (const int id : {kGPLowerCollected, kGPLowerCalibration, kGPUpperCollected, kGPUpperCalibration, kGPPresentTemp})
-        in.texts[id] = GetDlgItemText(id);
-    if (page::CDDLEdit* offset = Edit(kGPOffsetEdit)) {
-        // The typed number, the value shown last when untouched; an emptied
-        // field counts as 0.
-        page::ParseError why = page::ParseError::NotANumber;
-        const std::optional<double> v = offset->GetFloat(&why);
-        if (v) in.offset = static_cast<float>(*v);
-        else if (why == page::ParseError::Empty) in.offset = 0.0f;
-    }
+    for (const int id : {kGPLowerCollected, kGPLowerCalibration, kGPUpperCollected, kGPUpperCalibration, kGPPresentTemp,
+                         kGPOffsetEdit})
+        in.edits[id] = EntryOf(id);
     {
         std::lock_guard hold(mutex_);
         inputs_ = std::move(in);

@@ -57,10 +57,7 @@ BOOL CHighLowTrimDlg::OnInitDialog() {
 PageInputs CHighLowTrimDlg::Inputs() {
     PageInputs in;
     for (const ControlTemplate& c : edition_.dialog.controls) {
-        if (page::CDDLEdit* edit = Edit(c.id)) {
-            in.text[c.id] = edit->GetWindowText();
-            in.value[c.id] = edit->GetFloat();
-        }
+        if (Edit(c.id) != nullptr) in.edits[c.id] = EntryOf(c.id);
     }
     for (const int id : {kCancelLowerCheck, kCancelUpperCheck, kCancelZeroCheck})
         if (auto* box = dynamic_cast<CButton*>(GetDlgItem(id)))

@@ -88,6 +88,37 @@ int Refuse(const TrimUi& ui, std::string_view textKey) {
     return 0;
 }
 
+EditEntry EntryOf(const PageInputs& in, int id) {
+    const auto it = in.edits.find(id);
+    return it == in.edits.end() ? EditEntry{} : it->second;
+}
+
+// The typed text of an edit the page never shows a value in.
+page::TypedValue TypedText(const PageInputs& in, int id) { return page::ReadTypedValue(EntryOf(in, id).text); }
+
+// A field's name as its labels read: the dictionary texts of `keys`
+// without a label's colon, one blank between them.
+std::string FieldName(const TrimUi& ui, std::initializer_list<std::string_view> keys) {
+    std::string name;
+    for (const std::string_view key : keys) {
+        std::string part = ui.text ? ui.text(key) : std::string(key);
+        for (const std::string_view colon : {":", "\xEF\xBC\x9A"})
+            if (part.size() >= colon.size() && part.compare(part.size() - colon.size(), colon.size(), colon) == 0)
+                part.erase(part.size() - colon.size());
+        name += (name.empty() ? "" : " ") + part;
+    }
+    return name;
+}
+
+// A typed value refused by the typed-value rule: its own text, naming the field.
+int RefuseTyped(const TrimUi& ui, page::HostLink& link, const page::TypedValue& refused, const std::string& field,
+                const std::string& caption) {
+    if (ui.fixedBox) ui.fixedBox(page::RefusalText(link, refused, field), caption, kMbIconError);
+    return 0;
+}
+
+std::string ErrorCaption(const TrimUi& ui) { return ui.text ? ui.text("error") : std::string("error"); }
+
 // Sends a trim command; the level edition sends it with one try only and
 // restores the host's tries right after, whatever came back.
 bool SendTrimCommand(const Edition& e, BusyFrame& frame, std::uint8_t command, const Request& request) {
@@ -173,8 +204,14 @@ int EnterRead(const Edition& e, TrimData& data, page::HostLink& link, const Trim
 int ApplyTrim(const Edition& e, TrimData& data, page::HostLink& link, const PageInputs& in, const TrimUi& ui,
               ViewUpdate& view, bool lower) {
     const int edit = lower ? kLowerValueEdit : kUpperValueEdit;
-    const std::optional<float> value = TypedValue(in.text.count(edit) != 0 ? in.text.at(edit) : "");
-    if (!value) return Refuse(ui, lower ? "err_input_lower_limit_trim_val" : "err_input_upper_limit_trim_val");
+    const page::TypedValue typed = TypedText(in, edit);
+    // An empty field keeps the page's own text; the other refusals name the field.
+    if (!typed && typed.error == page::ParseError::Empty)
+        return Refuse(ui, lower ? "err_input_lower_limit_trim_val" : "err_input_upper_limit_trim_val");
+    if (!typed)
+        return RefuseTyped(ui, link, typed, FieldName(ui, {lower ? "lower_trimed_val" : "upper_trimed_val"}),
+                           ErrorCaption(ui));
+    const std::optional<float> value = static_cast<float>(*typed.value);
     if (!Confirm(ui, lower ? "note_apply_lower_limit_val" : "note_apply_upper_limit_val", "note")) return 0;
 
     if (IsConcentration(e)) {
@@ -292,9 +329,10 @@ bool TargetConvertible(const Edition& e, TrimData& data, double typed) {
 
 int WritePvOffset(const Edition& e, TrimData& data, page::HostLink& link, const PageInputs& in, const TrimUi& ui,
                   ViewUpdate& view) {
-    const std::optional<float> typed =
-        TypedValue(in.text.count(kOffsetTargetEdit) != 0 ? in.text.at(kOffsetTargetEdit) : "");
-    if (!typed) return Refuse(ui, "err_offset_input");
+    const page::TypedValue target = TypedText(in, kOffsetTargetEdit);
+    if (!target && target.error == page::ParseError::Empty) return Refuse(ui, "err_offset_input");
+    if (!target) return RefuseTyped(ui, link, target, FieldName(ui, {"trimed_value"}), ErrorCaption(ui));
+    const std::optional<float> typed = static_cast<float>(*target.value);
     // A range unit whose scale cannot take the target back into the base
     // unit (a custom factor or a length divisor of 0) is refused before
     // anything is sent: the typed value unconverted would be a wrong offset.
@@ -353,15 +391,26 @@ int ReadTrimState(const Edition& e, TrimData& data, page::HostLink& link, const 
 // The concentration page's direct write of both trim points.
 int WriteTrimData(const Edition& e, TrimData& data, page::HostLink& link, const PageInputs& in, const TrimUi& ui,
                   ViewUpdate& view) {
-    std::map<int, float> v;
-    for (const int id : {kLowerRawShown, kLowerStdShown, kUpperRawShown, kUpperStdShown}) {
-        const auto text = in.text.find(id);
-        const auto value = in.value.find(id);
-        if (text == in.text.end() || text->second.empty() || value == in.value.end() || !value->second) {
+    struct Field {
+        int id;
+        const char* column;
+        const char* row;
+    };
+    const Field fields[] = {{kLowerRawShown, "lower_trim", "lu_snsr_val"},
+                            {kLowerStdShown, "lower_trim", "trimed_val"},
+                            {kUpperRawShown, "upper_trim", "lu_snsr_val"},
+                            {kUpperStdShown, "upper_trim", "trimed_val"}};
+    // An empty field has the page's own text, whichever field it is.
+    for (const Field& f : fields)
+        if (const page::TypedValue t = ValueToSend(EntryOf(in, f.id)); !t && t.error == page::ParseError::Empty) {
             if (ui.fixedBox) ui.fixedBox("错误: 上下限校准数据不能为空!", "错误", kMbIconError);
             return 0;
         }
-        v[id] = static_cast<float>(*value->second);
+    std::map<int, float> v;
+    for (const Field& f : fields) {
+        const page::TypedValue t = ValueToSend(EntryOf(in, f.id));
+        if (!t) return RefuseTyped(ui, link, t, FieldName(ui, {f.column, f.row}), "错误");
+        v[f.id] = static_cast<float>(*t.value);
     }
     BusyFrame frame(link, 2);
     frame.SendStep(kCmdWrite, WriteValues(e, kSubLower, v[kLowerRawShown], v[kLowerStdShown]));

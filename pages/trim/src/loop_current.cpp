@@ -4,7 +4,7 @@
 #include "platform/implementation_settings.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace trim {
@@ -19,9 +19,17 @@ constexpr double kLowestTestCurrent = 3.799999;
 constexpr double kHighestTestCurrent = 22.8;
 constexpr int kHostRetries = 3;
 
-// A number as the page has always read its edits: the leading number of
-// the text, 0 when there is none.
-double LeadingNumber(std::string_view text) { return std::atof(std::string(text).c_str()); }
+// A number shown from a text (not one sent): 0 when the text is none.
+double NumberOrZero(std::string_view text) { return page::ReadTypedValue(text).value.value_or(0.0); }
+
+std::string ErrorCaption(const TrimUi& ui) { return ui.text ? ui.text("error") : std::string("error"); }
+
+// A field's name: its label's dictionary text without the colon.
+std::string FieldName(const TrimUi& ui, const char* key) {
+    std::string name = ui.text ? ui.text(key) : std::string(key);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    return name;
+}
 
 Request Current(float milliampere) { return Request(4).Float(0, milliampere); }
 
@@ -97,7 +105,12 @@ int EnterCurrentTrim(const LoopCommandSet& c, page::CDeviceData& data, page::Hos
 int SendMeasured(const LoopCommandSet& c, page::HostLink& link, const LoopInputs& in, const TrimUi& ui) {
     const MeasuredOutcome measured = MeasuredCurrent(in.meter, in.resistance, in.measured);
     if (!measured.current) {
-        if (ui.box) ui.box(measured.refusalKey, "error", kMbIconError);
+        if (measured.refusalKey != nullptr) {
+            if (ui.box) ui.box(measured.refusalKey, "error", kMbIconError);
+        } else if (ui.fixedBox) {
+            ui.fixedBox(page::RefusalText(link, measured.refused, FieldName(ui, measured.fieldKey)), ErrorCaption(ui),
+                        kMbIconError);
+        }
         return 0;
     }
     if (in.point != kPoint4 && in.point != kPoint20) return 0;
@@ -151,15 +164,20 @@ int SendLoopTestCurrent(const LoopCommandSet& c, page::HostLink& link, const Loo
     if (in.testChoice != kManualChoice) {
         current = kTestCurrents[in.testChoice];
     } else if (minimumPower) {
-        current = static_cast<float>(LeadingNumber(code));
+        current = static_cast<float>(NumberOrZero(code));
     } else {
-        const std::optional<float> typed = TypedValue(in.manual);
-        if (!typed || static_cast<double>(*typed) < kLowestTestCurrent ||
-            static_cast<double>(*typed) > kHighestTestCurrent) {
-            if (ui.box) ui.box("err_cur_unreasonable", "error", kMbIconError);
+        const page::TypedValue typed =
+            page::ReadTypedValue(in.manual, page::ValueBounds{kLowestTestCurrent, kHighestTestCurrent});
+        if (!typed) {
+            // The page's own text for a current past the bounds; the other refusals name the field.
+            if (typed.error == page::ParseError::OutOfRange) {
+                if (ui.box) ui.box("err_cur_unreasonable", "error", kMbIconError);
+            } else if (ui.fixedBox) {
+                ui.fixedBox(page::RefusalText(link, typed, FieldName(ui, "manu_ma")), ErrorCaption(ui), kMbIconError);
+            }
             return 0;
         }
-        current = *typed;
+        current = static_cast<float>(*typed.value);
     }
     if (minimumPower) link.SetRetryCount(1);
     const int result = SendFixedCurrent(c, link, current);
@@ -220,24 +238,47 @@ std::string MeterReading(Meter meter, std::string_view resistance, int point) {
     switch (meter) {
     case Meter::Ammeter: return page::StrPrintf("%.03f", at);
     case Meter::Res250: return page::StrPrintf("%.03f", 250.0 * at / 1000.0);
-    case Meter::Resistor: return page::StrPrintf("%.03f", LeadingNumber(resistance) * at / 1000.0);
+    case Meter::Resistor: return page::StrPrintf("%.03f", NumberOrZero(resistance) * at / 1000.0);
     }
     return {};
 }
 
 MeasuredOutcome MeasuredCurrent(Meter meter, std::string_view resistance, std::string_view reading) {
     double ohm = 250.0;
+    MeasuredOutcome out;
     if (meter == Meter::Resistor) {
-        const std::optional<float> r = TypedValue(resistance);
-        if (!r || !(*r > 0.0f)) return {std::nullopt, "err_input_resis"};
-        ohm = *r;
+        const page::TypedValue r = page::ReadTypedValue(resistance);
+        // Empty, or no resistance to divide by: the page's own text.
+        if ((!r && r.error == page::ParseError::Empty) || (r && !(*r.value > 0.0))) {
+            out.refusalKey = "err_input_resis";
+            return out;
+        }
+        if (!r) {
+            out.refused = r;
+            out.fieldKey = "user_res_meter";
+            return out;
+        }
+        ohm = *r.value;
     }
-    const std::optional<float> value = TypedValue(reading);
-    if (!value) return {std::nullopt, "err_input_measured"};
-    if (meter == Meter::Ammeter) return {*value, nullptr};
-    const double current = static_cast<double>(*value) / ohm * 1000.0;
-    if (!std::isfinite(static_cast<float>(current))) return {std::nullopt, "err_input_measured"};
-    return {static_cast<float>(current), nullptr};
+    const page::TypedValue value = page::ReadTypedValue(reading);
+    if (!value) {
+        out.refused = value;
+        out.fieldKey = "actual_current";
+        return out;
+    }
+    if (meter == Meter::Ammeter) {
+        out.current = static_cast<float>(*value.value);
+        return out;
+    }
+    const double current = *value.value / ohm * 1000.0;
+    if (!std::isfinite(static_cast<float>(current))) {
+        out.refused.error = page::ParseError::OutOfRange;
+        out.refused.bounds = page::ValueBounds{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        out.fieldKey = "actual_current";
+        return out;
+    }
+    out.current = static_cast<float>(current);
+    return out;
 }
 
 ViewUpdate IdleControls() {

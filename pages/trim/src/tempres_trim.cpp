@@ -15,20 +15,25 @@ constexpr std::size_t kModesAt = 23;
 constexpr float kAtmosphereHighest = 200.0f;
 
 constexpr const char* kSendFailed = "错误: 命令发送失败!";
-constexpr const char* kNotANumber = "错误: 请输入有效的数值!";
+constexpr const char* kAtmosphereRange = "错误: \"大气压力\"范围超限! (范围: 0.0~200.0 kPa).";
+constexpr page::ValueBounds kAtmosphereBounds{0.0, kAtmosphereHighest};
 
 // A trim point: its sub-command and the edits of its collected and
 // calibration values.
+// The field names are the row's label and the column's head as the page
+// shows them.
 struct PointRow {
     std::uint8_t sub;
     int collected;
     int calibration;
+    const char* collectedName;
+    const char* calibrationName;
 };
 constexpr PointRow kRows[] = {
-    {kTPPressureZero, kTPZeroCollected, kTPZeroCalibration},
-    {kTPPressureFull, kTPFullCollected, kTPFullCalibration},
-    {kTPTemperatureLow, kTPLowCollected, kTPLowCalibration},
-    {kTPTemperatureHigh, kTPHighCollected, kTPHighCalibration},
+    {kTPPressureZero, kTPZeroCollected, kTPZeroCalibration, "零点 采集值(mV)", "零点 标定值(kPa)"},
+    {kTPPressureFull, kTPFullCollected, kTPFullCalibration, "满点 采集值(mV)", "满点 标定值(kPa)"},
+    {kTPTemperatureLow, kTPLowCollected, kTPLowCalibration, "低点 采集值(ohm)", "低点 标定值(ohm)"},
+    {kTPTemperatureHigh, kTPHighCollected, kTPHighCalibration, "高点 采集值(ohm)", "高点 标定值(ohm)"},
 };
 
 std::size_t RowIndex(std::uint8_t sub) { return static_cast<std::size_t>(sub - kTPPressureZero); }
@@ -77,13 +82,13 @@ int CloseWithBox(BusyFrame& frame, const TrimUi& ui) {
     return result;
 }
 
-void Refuse(const TrimUi& ui, const char* text) {
+void Refuse(const TrimUi& ui, const std::string& text) {
     if (ui.fixedBox) ui.fixedBox(text, kErrorCaption, kMbIconError);
 }
 
-TPEditInput EditOf(const TempPresInputs& in, int id) {
+EditEntry EditOf(const TempPresInputs& in, int id) {
     const auto it = in.edits.find(id);
-    return it == in.edits.end() ? TPEditInput{} : it->second;
+    return it == in.edits.end() ? EditEntry{} : it->second;
 }
 
 std::uint8_t Modes(TempPresData& data) {
@@ -169,15 +174,18 @@ int ReadPressureSettings(TempPresData& data, page::HostLink& link, const TrimUi&
 // Only what the user changed is written; every write goes out whatever the
 // one before it brought, and the first failure is the result.
 int WritePressureSettings(TempPresData& data, page::HostLink& link, const TempPresInputs& in, const TrimUi& ui) {
-    const TPEditInput atmosphere = EditOf(in, kTPAtmosphereEdit);
-    const TPEditInput cutOff = EditOf(in, kTPCutOffEdit);
-    if (atmosphere.changed &&
-        (!atmosphere.value || *atmosphere.value < 0.0f || *atmosphere.value > kAtmosphereHighest)) {
-        Refuse(ui, "错误: \"大气压力\"范围超限! (范围: 0.0~200.0 kPa).");
+    const EditEntry atmosphereEdit = EditOf(in, kTPAtmosphereEdit);
+    const EditEntry cutOffEdit = EditOf(in, kTPCutOffEdit);
+    const page::TypedValue atmosphere = ValueToSend(atmosphereEdit, kAtmosphereBounds);
+    const page::TypedValue cutOff = ValueToSend(cutOffEdit);
+    if (atmosphereEdit.changed && !atmosphere) {
+        // The page's own text for a value past the bounds; the other refusals name the field.
+        Refuse(ui, atmosphere.error == page::ParseError::OutOfRange ? std::string(kAtmosphereRange)
+                                                                     : page::RefusalText(link, atmosphere, "大气压力"));
         return 0;
     }
-    if (cutOff.changed && !cutOff.value) {
-        Refuse(ui, kNotANumber);
+    if (cutOffEdit.changed && !cutOff) {
+        Refuse(ui, page::RefusalText(link, cutOff, "小压力切除值"));
         return 0;
     }
     BusyFrame frame(link, 3);
@@ -188,9 +196,9 @@ int WritePressureSettings(TempPresData& data, page::HostLink& link, const TempPr
         else if (result == 1) result = r;
         return r;
     };
-    if (atmosphere.changed) send(kCmdWrite, ValueWrite(kTPAtmosphere, *atmosphere.value));
+    if (atmosphereEdit.changed) send(kCmdWrite, ValueWrite(kTPAtmosphere, static_cast<float>(*atmosphere.value)));
     if (in.pressureMode.changed) send(kCmdModesWrite, ModesWrite(PressureModeByte(Modes(data), in.pressureMode.code)));
-    if (cutOff.changed) send(kCmdWrite, ValueWrite(kTPCutOff, *cutOff.value));
+    if (cutOffEdit.changed) send(kCmdWrite, ValueWrite(kTPCutOff, static_cast<float>(*cutOff.value)));
     frame.Record(result);
     return CloseWithBox(frame, ui);
 }
@@ -221,23 +229,34 @@ int ReadPoints(TempPresData& data, page::HostLink& link, const PointRow& first, 
 
 int WritePoints(page::HostLink& link, const PointRow& first, const PointRow& second, const TempPresInputs& in,
                 const TrimUi& ui, const char* emptyText, const char* confirmText) {
-    const int ids[4] = {first.collected, second.collected, first.calibration, second.calibration};
-    for (const int id : ids)
-        if (EditOf(in, id).empty) {
+    struct Field {
+        int id;
+        const char* name;
+    };
+    const Field fields[4] = {{first.collected, first.collectedName},
+                             {second.collected, second.collectedName},
+                             {first.calibration, first.calibrationName},
+                             {second.calibration, second.calibrationName}};
+    std::map<int, float> values;
+    // An empty field has the group's own text, whichever field it is.
+    for (const Field& f : fields)
+        if (const page::TypedValue v = ValueToSend(EditOf(in, f.id)); !v && v.error == page::ParseError::Empty) {
             Refuse(ui, emptyText);
             return 0;
         }
-    for (const int id : ids)
-        if (!EditOf(in, id).value) {
-            Refuse(ui, kNotANumber);
+    for (const Field& f : fields) {
+        const page::TypedValue v = ValueToSend(EditOf(in, f.id));
+        if (!v) {
+            Refuse(ui, page::RefusalText(link, v, f.name));
             return 0;
         }
+        values[f.id] = static_cast<float>(*v.value);
+    }
     // The question carries the error caption, as this page always had it.
     if (!ui.fixedBox || ui.fixedBox(confirmText, kErrorCaption, kMbYesNo | kMbIconWarning) != kIdYes) return 0;
     BusyFrame frame(link, 2);
     for (const PointRow* row : {&first, &second})
-        frame.SendStep(kCmdWrite, PointWrite(row->sub, *EditOf(in, row->collected).value,
-                                             *EditOf(in, row->calibration).value));
+        frame.SendStep(kCmdWrite, PointWrite(row->sub, values[row->collected], values[row->calibration]));
     return CloseWithBox(frame, ui);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/ui/msgbox.h"
 #include "trim_controls.h"
 
-#include <cmath>
 
 namespace trim {
 
@@ -188,18 +187,8 @@ BOOL CTempPresTrimDlg::OnInitDialog() {
 void CTempPresTrimDlg::Start(int task) {
     if (Job().IsBusy()) return;
     TempPresInputs in;
-    for (const ControlTemplate& c : Template().controls) {
-        page::CDDLEdit* edit = c.kind == ControlKind::Edit ? Edit(c.id) : nullptr;
-        if (edit == nullptr) continue;
-        TPEditInput e;
-        e.changed = edit->UserChanged.load() != 0;
-        e.empty = edit->IsTextEmpty() != FALSE;
-        page::ParseError why = page::ParseError::NotANumber;
-        const std::optional<double> v = edit->GetFloat(&why);
-        if (v && std::isfinite(static_cast<float>(*v))) e.value = static_cast<float>(*v);
-        else if (!v && why == page::ParseError::Empty) e.value = 0.0f;   // an emptied field counts as 0
-        in.edits[c.id] = e;
-    }
+    for (const ControlTemplate& c : Template().controls)
+        if (c.kind == ControlKind::Edit && Edit(c.id) != nullptr) in.edits[c.id] = EntryOf(c.id);
     const auto modeOf = [](page::CDDLComboBox& combo) {
         TPModeInput m;
         m.changed = combo.IsUserChanged() != FALSE;

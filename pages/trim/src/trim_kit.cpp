@@ -3,6 +3,8 @@
 #include "common/value_format.h"
 #include "platform/implementation_settings.h"
 
+#include <cmath>
+
 namespace trim {
 
 void ViewUpdate::Merge(const ViewUpdate& later) {
@@ -96,7 +98,46 @@ bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page:
     return false;
 }
 
-std::optional<float> TypedValue(std::string_view text) { return page::ParseFloat(text).value; }
+page::TypedValue ValueToSend(const EditEntry& entry, std::optional<page::ValueBounds> bounds) {
+    const bool blank = entry.text.find_first_not_of(" \t") == std::string::npos;
+    if (entry.changed || !entry.shown || blank) return page::ReadTypedValue(entry.text, bounds);
+    // Unchanged: what the program showed, exactly, not its rounded text.
+    page::TypedValue result;
+    result.bounds = bounds;
+    if (!std::isfinite(*entry.shown)) return result;
+    if (bounds && (*entry.shown < bounds->low || *entry.shown > bounds->high)) {
+        result.error = page::ParseError::OutOfRange;
+        return result;
+    }
+    result.value = *entry.shown;
+    return result;
+}
+
+page::TypedValue ValueToSend(const std::string& text, const std::optional<double>& value) {
+    if (value && std::isfinite(static_cast<float>(*value)) && text.find_first_not_of(" \t") != std::string::npos) {
+        page::TypedValue accepted;
+        accepted.value = static_cast<double>(static_cast<float>(*value));
+        return accepted;
+    }
+    page::TypedValue refused = page::ReadTypedValue(text);
+    if (refused) {   // a text that reads, behind a value that did not
+        refused.value.reset();
+        refused.error = page::ParseError::NotANumber;
+    }
+    return refused;
+}
+
+std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (const page::TypedValue v = page::ReadTypedValue(values[i]); !v && v.error != page::ParseError::Empty)
+            return i;
+    return std::nullopt;
+}
+
+page::CollectReading FiniteOnly(page::CollectReading reading) {
+    if (!std::isfinite(reading.value) || (reading.second && !std::isfinite(*reading.second))) reading.ok = false;
+    return reading;
+}
 
 page::CollectPoll DeviceVariablePoll(page::CDeviceData& data, page::CHartItem& item, std::uint8_t code) {
     return [&data, &item, code](page::HostLink& link) {
@@ -110,7 +151,7 @@ page::CollectPoll DeviceVariablePoll(page::CDeviceData& data, page::CHartItem& i
         // A reply without the variable's slot is no reading.
         r.ok = r.ok && item.IsValid();
         r.value = item.GetFloat();
-        return r;
+        return FiniteOnly(r);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "trim/trim_page_dlg.h"
 
+#include "platform/checked_format.h"
+
 #include "common/page_module.h"
 #include "common/enter_failure.h"
 #include "common/host_link.h"
@@ -123,6 +125,29 @@ void CTrimPageDlg::ApplyView(const ViewUpdate& view) {
     for (const auto& [id, on] : view.enabled)
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
     if (view.showPage) ShowPageControls(*view.showPage);
+}
+
+void RefusePointFileValue(const page::HostLink& link, HWND owner, std::size_t index, const std::string& text) {
+    const std::string key = "PRESVAL" + std::to_string(index);
+    ::MessageBox(owner,
+                 korvane::CheckedFormat(link.GetLangText("err_point_file_value"),
+                                        {std::string_view(key), std::string_view(text)}),
+                 link.GetLangText("error"), kMbIconError);
+}
+
+EditEntry CTrimPageDlg::EntryOf(int id) {
+    EditEntry entry;
+    page::CDDLEdit* edit = Edit(id);
+    if (edit == nullptr) {
+        // A plain edit shows no value of the program's: its text is what counts.
+        entry.text = GetDlgItemText(id);
+        entry.changed = true;
+        return entry;
+    }
+    entry.text = edit->GetWindowText();
+    entry.changed = edit->UserChanged.load() != 0 || edit->Style().readsTextAlways;
+    if (!entry.changed) entry.shown = edit->GetFloat();
+    return entry;
 }
 
 TrimUi CTrimPageDlg::MakeUi() {

@@ -195,8 +195,9 @@ void CUserTrimDlg::ContinueWrite(int readResult) {
         return;
     }
     CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), input_, table)) {
-        Box(refusal->message, refusal->point);
+    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
+        if (refusal->text.empty()) Box(refusal->message, refusal->point);
+        else ::MessageBox(GetSafeHwnd(), refusal->text, Link().GetLangText("error"), MB_ICONERROR);
         return;
     }
     if (Box(Message::Overwrite) != IDYES) return;
@@ -263,8 +264,7 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
         r.unit = LiveUnitText(variant, data);
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);
-        r.ok = r.ok && std::isfinite(r.value);
-        return r;
+        return trim::FiniteOnly(r);
     });
 }
 
@@ -294,8 +294,8 @@ void CUserTrimDlg::EqualDistribute() {
         return;
     }
     // The range edits' texts as typed; text that is no number spreads nothing.
-    const page::FloatParse lower = page::ParseFloat(GetDlgItemText(kLowerRangeEdit));
-    const page::FloatParse upper = page::ParseFloat(GetDlgItemText(kUpperRangeEdit));
+    const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
+    const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
     if (!lower.value || !upper.value) {
         Box(Message::RangeNotNumber);
         return;
@@ -332,6 +332,10 @@ void CUserTrimDlg::LoadPoints() {
     const PointFile file = LoadPointFile(dialog.GetPathName(), variant_.rows);
     if (file.count < kFewestPoints || file.count > variant_.rows) {
         Box(Message::PointCountOutOfRange);
+        return;
+    }
+    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file.values)) {
+        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file.values[*bad]);
         return;
     }
     combo_.SelectByCode(file.count);

@@ -255,7 +255,16 @@ int WriteRead(UserTrimData& data, page::HostLink& link) {
     return result;
 }
 
-std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const TableInput& in, CheckedTable& out) {
+Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused, int point, const char* fieldKey) {
+    Refusal r;
+    r.point = point;
+    const std::string field = korvane::CheckedFormat(link.GetLangText(fieldKey), {point});
+    r.text = page::RefusalText(link, refused, field);
+    return r;
+}
+
+std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const page::HostLink& link,
+                                  const TableInput& in, CheckedTable& out) {
     out = CheckedTable{};
     out.count = std::min(in.count, v.rows);
     int unit;
@@ -268,14 +277,15 @@ std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const Ta
     std::array<float, kMostRows> collected{}, calibration{};
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
-        if (in.collectedText[i].empty()) return Refusal{Message::CollectedEmpty, point};
-        if (!in.collected[i] || !std::isfinite(static_cast<float>(*in.collected[i])))
-            return Refusal{Message::CollectedNotNumber, point};
-        collected[i] = static_cast<float>(*in.collected[i]);
-        if (in.calibrationText[i].empty()) return Refusal{Message::CalibrationEmpty, point};
-        if (!in.calibration[i] || !std::isfinite(static_cast<float>(*in.calibration[i])))
-            return Refusal{Message::CalibrationNotNumber, point};
-        calibration[i] = static_cast<float>(*in.calibration[i]);
+        // An empty field has the page's own text; the rest the typed-value rule's.
+        const page::TypedValue c = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        if (!c && c.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
+        if (!c) return TypedRefusal(link, c, point, "field_collected_of_point");
+        collected[i] = static_cast<float>(*c.value);
+        const page::TypedValue k = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        if (!k && k.error == page::ParseError::Empty) return Refusal{Message::CalibrationEmpty, point};
+        if (!k) return TypedRefusal(link, k, point, "field_calibration_of_point");
+        calibration[i] = static_cast<float>(*k.value);
     }
     if (page::CheckPointOrder(std::span<const float>(calibration.data(), n)) == 0) return Refusal{Message::CalibrationOrder};
     out.direction = page::CheckPointOrder(std::span<const float>(collected.data(), n));

@@ -80,6 +80,11 @@ int CVortexTrimDlg::Box(Message m, int point, const std::string& file) {
     return ::MessageBox(GetSafeHwnd(), FormatMessage(m, point, file), t.caption, t.type);
 }
 
+void CVortexTrimDlg::Refuse(const Refusal& refusal) {
+    if (refusal.text.empty()) Box(refusal.message, refusal.point);
+    else ::MessageBox(GetSafeHwnd(), refusal.text, "错误", MB_ICONERROR);
+}
+
 // ------------------------------------------------------------------ jobs
 
 int CVortexTrimDlg::RunPageTask(int taskId) {
@@ -332,8 +337,8 @@ void CVortexTrimDlg::ContinueWrite(int readResult) {
         return;
     }
     CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(PageData(), input_, table)) {
-        Box(refusal->message, refusal->point);
+    if (const std::optional<Refusal> refusal = CheckTable(PageData(), Link(), input_, table)) {
+        Refuse(*refusal);
         return;
     }
     if (Box(Message::Overwrite) != IDYES) return;
@@ -350,8 +355,8 @@ void CVortexTrimDlg::StartCancel() {
 void CVortexTrimDlg::StartWriteMultiple() {
     if (Job().IsBusy()) return;
     float x = 0.0f;
-    if (const std::optional<Message> refusal = CheckMultiple(GetDlgItemText(kMultipleEdit), x)) {
-        Box(*refusal);
+    if (const std::optional<Refusal> refusal = CheckMultiple(Link(), GetDlgItemText(kMultipleEdit), x)) {
+        Refuse(*refusal);
         return;
     }
     multiple_ = x;
@@ -381,7 +386,7 @@ page::CollectPoll CVortexTrimDlg::FrequencyPoll(VortexTrimData& data) {
         r.value = data.SensorValue().GetFloat();
         const double k = data.MeterFactorK.IsNotRead() ? 1.0 : data.MeterFactorK.GetFloat();
         r.second = static_cast<float>(r.value * 3600.0 / UsableK(k));
-        return r;
+        return trim::FiniteOnly(r);
     };
 }
 

@@ -186,7 +186,16 @@ int WriteReads(page::HostLink& link) {
     return result;
 }
 
-std::optional<Refusal> CheckTable(VortexTrimData& data, const TableInput& in, CheckedTable& out) {
+// The typed-value rule's refusal of a field of point `point`.
+Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused, int point, const char* column) {
+    Refusal r;
+    r.point = point;
+    r.text = page::RefusalText(link, refused, "线性修正" + std::to_string(point) + "点 " + column);
+    return r;
+}
+
+std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
+                                  CheckedTable& out) {
     out = CheckedTable{};
     out.count = std::min(in.count, kRows);
     double k;
@@ -201,14 +210,15 @@ std::optional<Refusal> CheckTable(VortexTrimData& data, const TableInput& in, Ch
         if (in.modes.collect > 0)
             if (const std::optional<double> flow = Number(in.flow[i]); flow && !FrequencyFromFlow(*flow, k))
                 return Refusal{Message::FrequencyOutOfRange, point};
-        if (in.frequency[i].empty()) return Refusal{Message::FrequencyEmpty, point};
-        if (in.factor[i].empty()) return Refusal{Message::FactorEmpty, point};
-        const std::optional<double> frequency = Number(in.frequency[i]);
-        if (!frequency || !std::isfinite(static_cast<float>(*frequency))) return Refusal{Message::FrequencyNotNumber, point};
-        const std::optional<double> factor = Number(in.factor[i]);
-        if (!factor || !std::isfinite(static_cast<float>(*factor))) return Refusal{Message::FactorNotNumber, point};
-        out.frequency[i] = static_cast<float>(*frequency);
-        out.factor[i] = static_cast<float>(*factor);
+        // An empty field has the page's own text; the rest the typed-value rule's.
+        const page::TypedValue frequency = page::ReadTypedValue(in.frequency[i]);
+        const page::TypedValue factor = page::ReadTypedValue(in.factor[i]);
+        if (!frequency && frequency.error == page::ParseError::Empty) return Refusal{Message::FrequencyEmpty, point};
+        if (!factor && factor.error == page::ParseError::Empty) return Refusal{Message::FactorEmpty, point};
+        if (!frequency) return TypedRefusal(link, frequency, point, "频率值");
+        if (!factor) return TypedRefusal(link, factor, point, "修正系数");
+        out.frequency[i] = static_cast<float>(*frequency.value);
+        out.factor[i] = static_cast<float>(*factor.value);
     }
     out.order = page::CheckPointOrder(std::span<const float>(out.frequency.data(), out.count));
     if (out.order == 0) return Refusal{Message::FrequencyOrder};
@@ -305,12 +315,16 @@ int WriteMultiple(VortexTrimData& data, page::HostLink& link, float multiple, Vi
     return result;
 }
 
-std::optional<Message> CheckMultiple(const std::string& text, float& out) {
-    const std::optional<double> x = Number(text);
-    if (!x) return Message::MultipleNotNumber;
-    const float value = static_cast<float>(*x);
-    if (value < 0.0f || value > kHighestMultiple) return Message::MultipleOutOfRange;
-    out = value;
+std::optional<Refusal> CheckMultiple(const page::HostLink& link, const std::string& text, float& out) {
+    const page::TypedValue x = page::ReadTypedValue(text, page::ValueBounds{0.0, kHighestMultiple});
+    // Past the bounds the page's own text; the rest the typed-value rule's.
+    if (!x && x.error == page::ParseError::OutOfRange) return Refusal{Message::MultipleOutOfRange};
+    if (!x) {
+        Refusal r;
+        r.text = page::RefusalText(link, x, "频率倍数");
+        return r;
+    }
+    out = static_cast<float>(*x.value);
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "sim/device_profile.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,14 @@ inline constexpr std::string_view kSensorTypeRecord = "config/66";
 // The pressure transmitters' variables (code 0 the loop current, 2 the
 // pressure); the B711 reports its process values from them too.
 std::vector<Variable> PressureVariables();
+
+// A test pins a variable of command 33 with these records: the value (a
+// float, most significant byte first, NaN and infinities included) and the
+// unit code (one byte) replace what the variable's list gives.
+std::string PinnedValueRecord(std::uint8_t code);
+std::string PinnedUnitRecord(std::uint8_t code);
+void PinValue(DeviceState& state, std::uint8_t code, float value);
+void PinUnit(DeviceState& state, std::uint8_t code, std::uint8_t unit);
 
 // The value of `v` at `step`.
 float ValueAt(const Variable& v, std::uint8_t step);

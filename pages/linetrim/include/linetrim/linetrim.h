@@ -385,11 +385,15 @@ struct CheckedTable {
 
 // The checks of the write after its reads; a refusal names its message and
 // the point it concerns.
+// A refusal: the page's own message, or (text set) the typed-value rule's
+// refusal naming the field.
 struct Refusal {
-    Message message;
+    Message message = Message::SendFailed;
     int point = 0;
+    std::string text;
 };
-std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const TableInput& in, CheckedTable& out);
+std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const page::HostLink& link,
+                                  const TableInput& in, CheckedTable& out);
 
 int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const CheckedTable& table, RowView& view);
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 
@@ -81,7 +82,11 @@ protected:
 };
 
 TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
-    OpenAndEnter([](sim::Simulator& sim) { SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}})); });
+    OpenAndEnter([](sim::Simulator& sim) {
+        SetTable(sim, InEffect({{0.1f, 0}, {50.2f, 50}, {99.7f, 100}}));
+        // The sensor value in another unit than the range (mbar, the range kPa).
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::monitor::PinUnit(s, 4, 8); });
+    });
     EXPECT_EQ(enterFrames_, (std::vector<Frame>{{14, {}}, {15, {}}, {33, {4, 4, 4, 4}}, {202, Read(0)},
                                                  {202, Read(2)}, {239, Guarded({})}}));
     EXPECT_EQ(Text(kCalibratedEdit), "已校准");
@@ -89,8 +94,8 @@ TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
     EXPECT_EQ(Text(kPointCountCombo), "");   // the points themselves are not read yet
     EXPECT_EQ(Text(kUnitEdit), "kPa");
     EXPECT_EQ(Text(kCalibrationGroup), "标定值(kPa):");
-    // The sensor values in the unit the instrument reported with them.
-    EXPECT_EQ(Text(kCollectedGroup), "传感器值(kPa):");
+    // The sensor values in the unit the instrument reported with them, not the range's.
+    EXPECT_EQ(Text(kCollectedGroup), "传感器值(mbar):");
     // The points themselves are not read on entering: the rows stay empty.
     EXPECT_EQ(Text(Row(0).collected), "");
     EXPECT_FALSE(Enabled(Row(0).collect));
@@ -216,7 +221,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
                 "错误: 原始采集值不完整, 请采集每个线性化点!", true},
         Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,
-                "错误: 线性化2点, 标定值不是有效数字!", true},
+                "线性化2点的标定值不是有效的数值，请输入数值。", true},
+        Refusal{"a calibration value nan", 3, {"1", "2", "3"}, {"0", "nan", "2"}, 12, IDYES,
+                "线性化2点的标定值不是有效的数值，请输入数值。", true},
+        Refusal{"a calibration value 1e999", 3, {"1", "2", "3"}, {"1e999", "1", "2"}, 12, IDYES,
+                "线性化1点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+        Refusal{"a calibration value just past single precision", 3, {"1", "2", "3"}, {"0", "1", "-3.5e38"}, 12,
+                IDYES, "线性化3点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+        Refusal{"a collected value that is no number", 3, {"1", "abc", "3"}, {"0", "1", "2"}, 12, IDYES,
+                "线性化2点的原始采集值不是有效的数值，请输入数值。", true},
+        Refusal{"a collected value infinite", 3, {"inf", "2", "3"}, {"0", "1", "2"}, 12, IDYES,
+                "线性化1点的原始采集值不是有效的数值，请输入数值。", true},
         Refusal{"equal neighbours", 3, {"1", "2", "3"}, {"0", "1", "1"}, 12, IDYES, "错误: 标定值升降序错误!", true},
         Refusal{"collected turn back", 3, {"1", "3", "2"}, {"0", "1", "2"}, 12, IDYES, "错误: 原始采集值升降序错误!",
                 true},
@@ -322,12 +337,12 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     const std::string wide = (dir_ / "wide.ltf").string();
     {
         std::ofstream f(wide, std::ios::binary);
-        f << "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=abc\r\n";
+        f << "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=12.5\r\n";
     }
     files.Answer(wide);
     Press(kLoadButton);
     EXPECT_EQ(Text(kPointCountCombo), "");
-    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_EQ(Text(Row(0).calibration), "12.5");
     EXPECT_TRUE(Enabled(Row(20).calibration));
     Press(kWriteButton);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -341,8 +356,24 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     }
     files.Answer(none);
     Press(kLoadButton);
-    EXPECT_EQ(Text(Row(0).calibration), "abc");
+    EXPECT_EQ(Text(Row(0).calibration), "12.5");
     EXPECT_TRUE(Boxes().empty());
+    // A file with a value that is no finite number is refused whole, the
+    // box naming the key and what it holds.
+    for (const char* bad : {"abc", "nan", "1e999"}) {
+        const std::string text = (dir_ / "text.ltf").string();
+        {
+            std::ofstream f(text, std::ios::binary);
+            f << "[LTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=" << bad << "\r\nPRESVAL2=3\r\n";
+        }
+        files.Answer(text);
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << bad;
+        EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。") << bad;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
+        EXPECT_EQ(Text(Row(0).calibration), "12.5") << bad;
+        EXPECT_EQ(Text(kPointCountCombo), "") << bad;
+    }
 }
 
 // ------------------------------------------------------- the collection dialog
@@ -409,6 +440,77 @@ TEST_F(CollectOnThePage, CancelLeavesTheRowAndASilentInstrumentShowsTheError) {
     EXPECT_TRUE(errorShown);
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ(Text(Row(0).collected), "");
+}
+
+// The dialog names the sensor value's unit from its opening, before any
+// reading came (the instrument is silent): the unit the enter read brought
+// with the sensor value (mbar), not the range's (kPa).
+TEST_F(CollectOnThePage, TheUnitIsTheSensorValuesFromTheOpening) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::monitor::PinUnit(s, 4, 8); });
+    });
+    ChooseCount(3);
+    ASSERT_TRUE(Type(Row(0).calibration, "0"));
+    sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    Frames();
+    std::string unit;
+    bool okEnabled = true;
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
+            d.Until([&] { return uitest::IsShown(uitest::FindControl(dialog, 19088)); });
+            unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
+            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+            uitest::Click(uitest::FindControl(dialog, 19043));
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    EXPECT_EQ(unit, "mbar");
+    EXPECT_FALSE(okEnabled);
+}
+
+// A sensor value the instrument gives as NaN or infinity is no reading: OK
+// goes off, the error line shows, and OK (or Enter) cannot take it; the
+// row keeps the reading collected before.
+TEST_F(CollectOnThePage, NonFiniteReadingIsNoReading) {
+    PrepareRow();
+    // A first reading into the row.
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, 19090);
+            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
+            uitest::Click(uitest::FindControl(dialog, 19042));
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    Settle();
+    const std::string before = Text(Row(0).collected);
+    ASSERT_EQ(before, "50.20000");
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        sim_.ModifyState(0, [&](sim::DeviceState& s) { sim::monitor::PinValue(s, 4, bad); });
+        bool okEnabled = true, errorShown = false;
+        std::string shown = "x";
+        {
+            DialogScript driver([&](DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, 19090);
+                const std::size_t seen = Polls();
+                d.Until([&] { return Polls() >= seen + 3; });
+                okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+                errorShown = uitest::IsShown(uitest::FindControl(dialog, 19088));
+                shown = uitest::ReadText(uitest::FindControl(dialog, 19090));
+                uitest::PressKey(dialog, VK_RETURN);
+                uitest::Click(uitest::FindControl(dialog, 19043));
+            }, kDialogNeverCame);
+            ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+        }
+        Settle();
+        EXPECT_FALSE(okEnabled);
+        EXPECT_TRUE(errorShown);
+        EXPECT_EQ(shown, "");
+        EXPECT_EQ(Text(Row(0).collected), before);
+    }
 }
 
 // A reading cut short (the first slot incomplete, or the last byte of the

@@ -1,6 +1,7 @@
 // The line trim frame without windows: the extension against tables worked
 // out by hand, the least-squares fit, the point file as old files hold it
 // and as malformed files come, the table decoders and the write's checks.
+#include "fake_host.h"
 #include "linetrim/linetrim.h"
 
 #include "common/page_settings.h"
@@ -300,37 +301,53 @@ TEST(Checks, TheWriteRefusesBeforeAnyFrame) {
         TableInput in;
         Message refusal;
         int point;
+        const char* text = "";   // the typed-value rule's refusal, for a value that is no finite number
     };
     const Case cases[] = {
         {"special unit", 253, Rows({"1", "2", "3"}, {"0", "50", "100"}), Message::SpecialUnit, 0},
         {"collected missing", 12, Rows({"1", "", "3"}, {"0", "50", "100"}), Message::CollectedEmpty, 2},
         {"calibration missing", 12, Rows({"1", "2", "3"}, {"0", "50", ""}), Message::CalibrationEmpty, 3},
-        {"calibration not a number", 12, Rows({"1", "2", "3"}, {"0", "5O", "100"}), Message::CalibrationNotNumber, 2},
-        {"collected not a number", 12, Rows({"1", "nan", "3"}, {"0", "50", "100"}), Message::CollectedNotNumber, 2},
+        {"calibration not a number", 12, Rows({"1", "2", "3"}, {"0", "5O", "100"}), Message::SendFailed, 2,
+         "calibration 2: not a number"},
+        {"collected not a number", 12, Rows({"1", "nan", "3"}, {"0", "50", "100"}), Message::SendFailed, 2,
+         "collected 2: not a number"},
+        {"calibration past single precision", 12, Rows({"1", "2", "3"}, {"0", "50", "1e39"}), Message::SendFailed, 3,
+         "calibration 3: -3.402823e+38..3.402823e+38"},
         {"equal calibration values", 12, Rows({"1", "2", "3"}, {"0", "50", "50"}), Message::CalibrationOrder, 0},
         {"collected turn back", 12, Rows({"1", "3", "2"}, {"0", "50", "100"}), Message::CollectedOrder, 0},
     };
     for (const Case& c : cases) {
         LineTrimData d;
         SetUnit(d, c.unit);
+        testing_support::FakeHost host;
+        host.dictionary["typed_value_not_number"] = "%s: not a number";
+        host.dictionary["typed_value_out_of_range"] = "%s: %s..%s";
+        host.dictionary["field_calibration_of_point"] = "calibration %d";
+        host.dictionary["field_collected_of_point"] = "collected %d";
+        page::HostLink link{&d};
+        link.SetExeFunc(&testing_support::FakeHost::Entry);
         CheckedTable out;
-        const auto refusal = CheckTable(LineTrimPage01(), d, c.in, out);
+        const auto refusal = CheckTable(LineTrimPage01(), d, link, c.in, out);
         ASSERT_TRUE(refusal) << c.what;
-        EXPECT_EQ(refusal->message, c.refusal) << c.what;
+        EXPECT_EQ(refusal->text, c.text) << c.what;
+        if (*c.text == '\0') EXPECT_EQ(refusal->message, c.refusal) << c.what;
         EXPECT_EQ(refusal->point, c.point) << c.what;
     }
 }
 
 TEST(Checks, CalibrationValuesAreConvertedFromTheRangeUnit) {
     LineTrimData d;
+    testing_support::FakeHost host;
+    page::HostLink link{&d};
+    link.SetExeFunc(&testing_support::FakeHost::Entry);
     SetUnit(d, 7);   // bar
     CheckedTable out;
-    EXPECT_FALSE(CheckTable(LineTrimPage01(), d, Rows({"3", "2", "1"}, {"0", "1", "2.5"}), out));
+    EXPECT_FALSE(CheckTable(LineTrimPage01(), d, link, Rows({"3", "2", "1"}, {"0", "1", "2.5"}), out));
     EXPECT_EQ(out.calibrationKPa[1], 100.0f);
     EXPECT_EQ(out.calibrationKPa[2], 250.0f);
     EXPECT_EQ(out.direction, 2);   // falling collected values
     // The first version writes them as typed.
-    EXPECT_FALSE(CheckTable(LineTrimPage08(), d, Rows({"1", "2", "3"}, {"0.5", "0.998", "1.2"}), out));
+    EXPECT_FALSE(CheckTable(LineTrimPage08(), d, link, Rows({"1", "2", "3"}, {"0.5", "0.998", "1.2"}), out));
     EXPECT_EQ(out.calibrationKPa[1], 0.998f);
 }
 

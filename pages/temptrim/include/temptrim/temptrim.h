@@ -209,8 +209,13 @@ struct PointFile {
     std::vector<std::string> stdTemp;   // the first `temps` values
     std::vector<std::string> stdPres;   // the first `pres` values
 };
-enum class PointFileError { None, TempCount, PresCount };
-PointFileError LoadPointFile(const std::string& path, PointFile& out);
+// Value: a standard value that is not a finite number (an empty one is a
+// point not filled in yet and loads as it is); `badKey` and
+// `badText` then say which and what it holds.  A refused file leaves `out`
+// as it was.
+enum class PointFileError { None, TempCount, PresCount, Value };
+PointFileError LoadPointFile(const std::string& path, PointFile& out, std::string* badKey = nullptr,
+                             std::string* badText = nullptr);
 // TPOINTS, PPOINTS, the seven TEMPVAL and five PRESVAL keys in one atomic
 // write; other sections and keys stay.
 bool SavePointFile(const std::string& path, int temps, int pres, const std::array<std::string, kTempPoints>& stdTemp,

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 
@@ -263,6 +264,31 @@ TEST_F(TempTrim01Test, WriteSendsTheWholeTableAndStoresIt) {
     EXPECT_EQ(q.GetDoubleField("PresCJZ1_3", 0), 151.0);
     EXPECT_TRUE(q.FieldIsNull("PresCJZ1_4"));
     EXPECT_TRUE(q.FieldIsNull("TempBDZ2"));
+}
+
+// The write waits between the commit (254) and the take-over (255); the
+// wait is a page pause and follows the pages' timing (here three times its
+// real length), so it is the pause and not the line that spaces them.
+TEST_F(TempTrim01Test, CommitPausesOnThePagesTiming) {
+    OpenAndEnter();
+    ChooseCounts(2, 2);
+    TypeTable({"-20", "60"}, {"-19.5", "59.5"}, {"0", "50"}, {{"0.5", "50.5"}, {"1", "51"}});
+    Frames();
+    hart::Timing slow = hart::Timing::Fast();
+    slow.pagePausePercent = 300;
+    hart::UsePageTiming(slow);
+    Press(kWriteButton);
+    hart::UsePageTiming(hart::Timing::Fast());
+    std::int64_t commitEnd = 0, takeOverStart = 0;
+    for (const auto& r : sim_.Requests()) {
+        if (r.frame.command != 201 || r.frame.data.size() < 3) continue;
+        if (r.frame.data[2] == 254) commitEnd = r.replyEndNs;
+        if (r.frame.data[2] == 255) takeOverStart = r.firstByteNs;
+    }
+    ASSERT_NE(commitEnd, 0);
+    ASSERT_NE(takeOverStart, 0);
+    EXPECT_GE(takeOverStart - commitEnd, 870'000'000);
+    EXPECT_EQ(Text(kStateEdit), "已补偿: 温度点 2, 压力点 2");
 }
 
 TEST_F(TempTrim01Test, RefusalsSendNothing) {
@@ -506,6 +532,21 @@ TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
     EXPECT_EQ(Boxes()[0].text, "文件中的压力点数无效 (1..5)。");
     EXPECT_EQ(Text(StdTempEdit(0)), "-20");
     EXPECT_EQ(Text(kTempCountCombo), "3");
+
+    // A file with a value that is no number: refused whole, with the key
+    // and what it holds; nothing of it is loaded.
+    {
+        std::ofstream f(bad);
+        f << "[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=-5\nTEMPVAL1=1e999\nPRESVAL0=7\n";
+    }
+    files.Answer(bad);
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "点文件中 TEMPVAL1 的值 \"1e999\" 不是有效的数值，未载入任何数据。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Text(StdTempEdit(0)), "-20");
+    EXPECT_EQ(Text(StdPresEdit(0)), "0");
+    EXPECT_EQ(Text(kTempCountCombo), "3");
 }
 
 // ------------------------------------------------------- the collection dialog
@@ -618,6 +659,91 @@ TEST_F(TempTrim01Test, OkTakesOnlyReadingsOfTheAskedSelector) {
     for (const auto& r : sim_.Requests())
         if (r.frame.command == 200) lastReplyNs = std::max(lastReplyNs, r.replyEndNs);
     EXPECT_GE(closedNs - lastReplyNs, 350'000'000) << "the closing pause";
+}
+
+// A live value the instrument gives as NaN or infinity is no reading: it
+// never enables OK, and after a good reading it never replaces it, neither
+// in the grid nor in the database (which would get NULL for it).
+TEST_F(TempTrim01Test, NonFiniteLiveValuesAreNoReading) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    OpenAndEnter([&](sim::Simulator& sim) {
+        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::tempcomp::SetLive(s, nan, 50.25f); });
+    });
+    ChooseCounts(2, 2);
+    TypeTable({"-20", "60"}, {}, {"50", "100"}, {});
+    Frames();
+    bool okOnNaN = true, okKept = false;
+    std::string shownOnNaN = "x", shownKept;
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, kCollectPresUnit);
+            CWnd* ok = uitest::FindControl(dialog, kCollectOk);
+            const std::size_t before = Polls();
+            d.Until([&] { return Polls() >= before + 3; });
+            okOnNaN = uitest::IsEnabled(ok);
+            shownOnNaN = uitest::ReadText(uitest::FindControl(dialog, kCollectTempValue));
+            sim_.ModifyState(0, [](sim::DeviceState& s) { sim::tempcomp::SetLive(s, -19.625f, 50.25f); });
+            d.Until([&] { return uitest::IsEnabled(ok); });
+            sim_.ModifyState(0, [&](sim::DeviceState& s) { sim::tempcomp::SetLive(s, 1.0f, inf); });
+            const std::size_t seen = Polls();
+            d.Until([&] { return Polls() >= seen + 3; });
+            sim_.ModifyState(0, [&](sim::DeviceState& s) { sim::tempcomp::SetLive(s, nan, 2.0f); });
+            const std::size_t again = Polls();
+            d.Until([&] { return Polls() >= again + 3; });
+            okKept = uitest::IsEnabled(ok);
+            shownKept = uitest::ReadText(uitest::FindControl(dialog, kCollectTempValue));
+            uitest::Click(ok);
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(CollectButton(0, 1))));
+    }
+    Settle();
+    EXPECT_FALSE(okOnNaN);
+    EXPECT_EQ(shownOnNaN, "");
+    EXPECT_TRUE(okKept);
+    EXPECT_EQ(shownKept, "-19.625");
+    EXPECT_EQ(Text(SnsrTempEdit(0)), "-19.625");
+    EXPECT_EQ(Text(GridEdit(0, 1)), "50.25000");
+    ASSERT_TRUE(WaitFor([] {
+        if (!std::filesystem::exists(DatabaseFile())) return false;
+        CppSQLite3DB db;
+        db.Open(DatabaseFile());
+        return db.QueryInteger("select count(*) from TempTrim001 where PresCJZ0_1 is not null;") == 1;
+    }));
+    CppSQLite3DB db;
+    db.Open(DatabaseFile());
+    CppSQLite3Query q = db.RunQuery("select * from TempTrim001;");
+    ASSERT_FALSE(q.FieldIsNull("TempCJZ0"));
+    EXPECT_DOUBLE_EQ(q.GetDoubleField("TempCJZ0", 0), -19.625);
+    EXPECT_DOUBLE_EQ(q.GetDoubleField("PresCJZ0_1", 0), 50.25);
+}
+
+// The dialog names the pressure's unit from its opening, before any
+// reading came: the range unit read on entering (here bar, not kPa).
+TEST_F(TempTrim01Test, CollectDialogNamesTheRangeUnitBeforeAnyReading) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = 7; });
+    });
+    ChooseCounts(2, 2);
+    TypeTable({"-20", "60"}, {}, {"0.5", "1"}, {});
+    sim_.SetFault(0, 200, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    Frames();
+    std::string unit;
+    bool ok = true;
+    {
+        DialogScript driver([&](DialogScript& d) {
+            CWnd* dialog = d.Dialog(&view_, kCollectPresUnit);
+            const std::size_t before = Polls();
+            d.Until([&] { return Polls() >= before + 2; });
+            unit = uitest::ReadText(uitest::FindControl(dialog, kCollectPresUnit));
+            ok = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk));
+            uitest::Click(uitest::FindControl(dialog, kCollectCancel));
+        }, kDialogNeverCame);
+        ASSERT_TRUE(uitest::Click(Control(CollectButton(0, 0))));
+    }
+    Settle();
+    EXPECT_EQ(unit, "bar");
+    EXPECT_FALSE(ok);
 }
 
 // --------------------------------------------------------------- screenshots

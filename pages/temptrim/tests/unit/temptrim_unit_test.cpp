@@ -255,6 +255,11 @@ TEST_F(TempFolder, MalformedPointFiles) {
         {"[OTHER]\nTPOINTS=3\nPPOINTS=2\n", PointFileError::TempCount, 0, 0},
         {"\xff\xfe[TTRIM_DATA]\x00\x01\nTPOINTS=2", PointFileError::TempCount, 0, 0},
         {"[TTRIM_DATA]\nTPOINTS= 2.000\nPPOINTS=5\n", PointFileError::None, 2, 5},
+        {"[TTRIM_DATA]\nTPOINTS=2.5\nPPOINTS=1\n", PointFileError::TempCount, 0, 0},
+        // One value that is no finite number refuses the whole file.
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=1\nTEMPVAL1=abc\n", PointFileError::Value, 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nPRESVAL0=nan\n", PointFileError::Value, 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=2\nPRESVAL1=1e999\n", PointFileError::Value, 0, 0},
     };
     const std::string path = File("bad.ttf");
     for (const Case& c : cases) {

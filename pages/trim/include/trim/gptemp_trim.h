@@ -78,11 +78,9 @@ enum GPTempControl : int {
     kGPSetOffset = 15034,
 };
 
-// What the edits held when the task started: their texts, and for the
-// offset edit the number the page takes (nullopt: not a number).
+// What the edits held when the task started.
 struct GPTempInputs {
-    std::map<int, std::string> texts;
-    std::optional<float> offset;
+    std::map<int, EditEntry> edits;
 };
 
 // A procedure's outcome: the view, and values shown as entered (three

@@ -120,8 +120,7 @@ struct Edition {
 
 // What the page's controls hold when a task starts.
 struct PageInputs {
-    std::map<int, std::string> text;              // edits' window texts
-    std::map<int, std::optional<double>> value;   // edits' values (CDDLEdit::GetFloat)
+    std::map<int, EditEntry> edits;               // the value edits
     std::map<int, bool> ticked;                   // check boxes both checked and enabled
 };
 

@@ -88,14 +88,16 @@ inline constexpr float kTestCurrents[] = {3.8f, 4.0f, 8.0f, 12.0f, 16.0f, 20.0f,
 inline constexpr const char* kTestCurrentTexts[] = {"3.800", "4.000", "8.000", "12.000", "16.000", "20.000", "22.800"};
 
 // The reading the meter shows at a point (4 or 20 mA), "%.03f".  A resistance
-// that does not read as a number counts as 0, as the page has always shown.
+// that does not read as a number counts as 0.
 std::string MeterReading(Meter meter, std::string_view resistance, int point);
 // The entered reading as a current in mA; nullopt when the resistance (for
 // the resistor meter) is empty, not a number, not finite or not above 0, or
 // the reading is not a finite number.
 struct MeasuredOutcome {
     std::optional<float> current;
-    const char* refusalKey = nullptr;
+    const char* refusalKey = nullptr;   // the page's own refusal, a dictionary key
+    page::TypedValue refused;           // else the typed-value refusal ...
+    const char* fieldKey = nullptr;     // ... of the field of this label's key
 };
 MeasuredOutcome MeasuredCurrent(Meter meter, std::string_view resistance, std::string_view reading);
 

@@ -99,15 +99,6 @@ enum TempPresControl : int {
     kTPAtmosphereEdit = 15049,
 };
 
-// An edit when the task started: whether the user changed it, whether it
-// is empty, and the number it gives (typed when changed, else the value
-// shown last; an empty text gives 0; nullopt: not a finite number).
-struct TPEditInput {
-    bool changed = false;
-    bool empty = true;
-    std::optional<float> value;
-};
-
 // A collection-mode combo: changed, and the selected code (none selected: nullopt).
 struct TPModeInput {
     bool changed = false;
@@ -115,7 +106,7 @@ struct TPModeInput {
 };
 
 struct TempPresInputs {
-    std::map<int, TPEditInput> edits;
+    std::map<int, EditEntry> edits;
     TPModeInput pressureMode;
     TPModeInput temperatureMode;
 };

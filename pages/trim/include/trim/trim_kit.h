@@ -8,6 +8,7 @@
 
 #include "common/collect_dialog.h"
 #include "common/host_link.h"
+#include "common/typed_value.h"
 #include "trim/trim_data.h"
 
 #include <cstdint>
@@ -107,8 +108,34 @@ void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>&
 // Whether an item of the table is not read (taken under the table's lock).
 bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page::CHartItem*> items);
 
-// Typed text as a value: refused when empty, not a number or not finite.
-std::optional<float> TypedValue(std::string_view text);
+// What a value edit held when a task started.
+struct EditEntry {
+    std::string text;              // the window text
+    bool changed = false;          // typed since the program last showed a value
+    std::optional<double> shown;   // the finite value the program showed last
+};
+
+// The value a write sends for an edit: the typed text when the user changed
+// it, else the value the program showed there last.  Refused, before any
+// frame, when empty, not a number, not finite or outside `bounds`.
+page::TypedValue ValueToSend(const EditEntry& entry, std::optional<page::ValueBounds> bounds = std::nullopt);
+
+// As ValueToSend, from an edit's text and what CDDLEdit::GetFloat gave for
+// it (the typed number, or the value shown last): that value when it is a
+// finite single-precision number and the text is not empty; otherwise the
+// typed-value rule's refusal of the text.
+page::TypedValue ValueToSend(const std::string& text, const std::optional<double>& value);
+
+// The first of a point file's stored values that the typed-value rule
+// refuses (not a number, not finite), by index; a file with one is loaded
+// not at all.  An empty value is no such refusal: the pages save the rows
+// not filled in yet as empty, and the write refuses them later.
+std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values);
+
+// A reading that is not a finite number (the instrument's NaN or infinity,
+// its own or its second value) is no reading: it never enables OK and never
+// replaces the reading taken before.
+page::CollectReading FiniteOnly(page::CollectReading reading);
 
 // A collection poll of one device variable: command 33 asks for `code` in
 // all four slots; the reading is good only when the reply brought the

@@ -32,12 +32,17 @@ struct TrimPageIds {
 // The cursor the trim pages show over their value edits.
 constexpr UINT kValueEditCursor = 26001;
 
+// The box of a point file refused for its value PRESVAL<index>, which holds `text`.
+void RefusePointFileValue(const page::HostLink& link, HWND owner, std::size_t index, const std::string& text);
+
 class CTrimPageDlg : public page::CPageDlg {
 public:
     CTrimPageDlg(const DialogTemplate& dialogTemplate, const TrimPageIds& ids, const char* pageId);
     ~CTrimPageDlg() override;
 
     page::CDDLEdit* Edit(int id);
+    // What the edit holds now, for ValueToSend (an empty entry when there is no such edit).
+    EditEntry EntryOf(int id);
     // A collection still open goes first: its loop is joined before the page goes.
     BOOL DestroyWindow() override;
     // Shows the working controls (or only the enter-failure note and the

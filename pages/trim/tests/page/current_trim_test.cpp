@@ -192,34 +192,64 @@ TEST_F(CurrentTrimTest, MeterReadingsAndConversions) {
 
 TEST_F(CurrentTrimTest, RefusalsSendNoFrame) {
     OpenAndEnter(kMaker);
-    // The resistor meter: an empty, non-numeric or zero resistance.
+    // The resistor meter: an empty or zero resistance has the page's own
+    // text; a text that is no finite number the typed-value rule's.
     ASSERT_TRUE(uitest::Click(Control(kLoopResistor)));
     ASSERT_TRUE(Type(kLoopResistance, "250"));
     Press(kLoopEnterTrim);
     Frames();
-    for (const char* r : {"", "abc", "0", "-5"}) {
-        ASSERT_TRUE(Type(kLoopResistance, r));
-        ASSERT_TRUE(Type(kLoopMeasured, "1.0"));
+    const char* resistance = "错误/请输入有效的标准电阻阻值(大于0)。";
+    const char* resistanceNaN = "错误/使用其他标准电阻, 阻值不是有效的数值，请输入数值。";
+    const std::string single = "-3.402823e+38 到 3.402823e+38";
+    struct Case {
+        const char* resistance;
+        const char* measured;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"", "1.0", resistance},
+        {"0", "1.0", resistance},
+        {"-5", "1.0", resistance},
+        {"abc", "1.0", resistanceNaN},
+        {"nan", "1.0", resistanceNaN},
+        {"1e999", "1.0", "错误/使用其他标准电阻, 阻值超出范围，请输入 " + single + " 之间的数值。"},
+        {"250", "x", "错误/调整值不是有效的数值，请输入数值。"},
+        {"250", "inf", "错误/调整值不是有效的数值，请输入数值。"},
+        {"250", "", "错误/调整值为空，请输入数值。"},
+        {"250", "3.5e38", "错误/调整值超出范围，请输入 " + single + " 之间的数值。"},
+        // A reading that is finite but whose current is not.
+        {"1e-30", "1e30", "错误/调整值超出范围，请输入 " + single + " 之间的数值。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.resistance) + " / " + c.measured);
+        ASSERT_TRUE(Type(kLoopResistance, c.resistance));
+        ASSERT_TRUE(Type(kLoopMeasured, c.measured));
         Press(kLoopSendMeasured);
-        EXPECT_TRUE(Frames().empty()) << r;
-        EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/请输入有效的标准电阻阻值(大于0)。"})) << r;
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{c.box}));
     }
     ASSERT_TRUE(Type(kLoopResistance, "250"));
-    ASSERT_TRUE(Type(kLoopMeasured, "x"));
-    Press(kLoopSendMeasured);
-    EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/请输入有效的调整值。"}));
     Press(kLoopExitTrim);
 
-    // The manual test current outside 3.8 .. 22.8 mA or not a number.
+    // The manual test current: outside 3.8 .. 22.8 mA the page's own text;
+    // empty or no finite number the typed-value rule's.
     Press(kLoopEnterTest);
     ASSERT_TRUE(uitest::Click(Control(kLoopManual)));
     Frames();
-    for (const char* typed : {"3.79", "22.81", "abc", ""}) {
+    const char* range = "错误/测试电流应在3.8mA到22.8mA之间。";
+    const std::pair<const char*, const char*> manual[] = {
+        {"3.79", range},
+        {"22.81", range},
+        {"1e999", range},
+        {"abc", "错误/手动发送不是有效的数值，请输入数值。"},
+        {"nan", "错误/手动发送不是有效的数值，请输入数值。"},
+        {"", "错误/手动发送为空，请输入数值。"},
+    };
+    for (const auto& [typed, box] : manual) {
         ASSERT_TRUE(Type(kLoopManualValue, typed));
         Press(kLoopSendTest);
         EXPECT_TRUE(Frames().empty()) << typed;
-        EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/测试电流应在3.8mA到22.8mA之间。"})) << typed;
+        EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{box})) << typed;
     }
 }
 

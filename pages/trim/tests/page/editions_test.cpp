@@ -198,6 +198,56 @@ TEST_F(TrimPageTest, ConcentrationTrimsWriteTheRawValueAndTheStandard) {
     EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
+// Every field the concentration page writes, with each text the typed-value
+// rule refuses: an empty field keeps the page's own text, the rest name the
+// field; nothing is sent and the edit keeps the text.
+TEST_F(TrimPageTest, ConcentrationRefusalsNameTheFieldAndSendNothing) {
+    OpenPage(kPage05);
+    EnterShown(kWritePointsButton);
+    Frames();
+    struct Case {
+        int edit;
+        const char* typed;
+        int button;
+        const char* box;
+    };
+    const char* pointsEmpty = "错误/错误: 上下限校准数据不能为空!";
+    const char* single = "-3.402823e+38 到 3.402823e+38";
+    const std::string lowerRange = std::string("错误/下限标准值超出范围，请输入 ") + single + " 之间的数值。";
+    const std::string rawRange = std::string("错误/上限校准 原始值超出范围，请输入 ") + single + " 之间的数值。";
+    const std::string stdRange = std::string("错误/下限校准 标定值超出范围，请输入 ") + single + " 之间的数值。";
+    const Case cases[] = {
+        {kLowerValueEdit, "", kLowerTrimButton, "错误/请输入有效的下限标准值。"},
+        {kLowerValueEdit, "abc", kLowerTrimButton, "错误/下限标准值不是有效的数值，请输入数值。"},
+        {kLowerValueEdit, "nan", kLowerTrimButton, "错误/下限标准值不是有效的数值，请输入数值。"},
+        {kLowerValueEdit, "1e999", kLowerTrimButton, lowerRange.c_str()},
+        {kLowerValueEdit, "1e50", kLowerTrimButton, lowerRange.c_str()},
+        {kUpperValueEdit, "", kUpperTrimButton, "错误/请输入有效的上限标准值。"},
+        {kUpperValueEdit, "abc", kUpperTrimButton, "错误/上限标准值不是有效的数值，请输入数值。"},
+        {kOffsetTargetEdit, "", kWriteOffsetButton, "错误/请输入有效的校准值。"},
+        {kOffsetTargetEdit, "nan", kWriteOffsetButton, "错误/校准值不是有效的数值，请输入数值。"},
+        {kUpperRawShown, "", kWritePointsButton, pointsEmpty},
+        {kUpperRawShown, "abc", kWritePointsButton, "错误/上限校准 原始值不是有效的数值，请输入数值。"},
+        {kUpperRawShown, "nan", kWritePointsButton, "错误/上限校准 原始值不是有效的数值，请输入数值。"},
+        {kUpperRawShown, "1e999", kWritePointsButton, rawRange.c_str()},
+        {kUpperRawShown, "3.5e38", kWritePointsButton, rawRange.c_str()},
+        {kLowerStdShown, "", kWritePointsButton, pointsEmpty},
+        {kLowerStdShown, "1e50", kWritePointsButton, stdRange.c_str()},
+        {kLowerStdShown, "inf", kWritePointsButton, "错误/下限校准 标定值不是有效的数值，请输入数值。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edit) + " \"" + c.typed + "\"");
+        ASSERT_TRUE(Type(c.edit, c.typed));
+        Press(c.button);
+        EXPECT_TRUE(Frames().empty());
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].caption + "/" + Boxes()[0].text, c.box);
+        EXPECT_EQ(Text(c.edit), c.typed);
+    }
+    EXPECT_EQ(Device().lowerStandard, 0.5f);
+    EXPECT_EQ(Device().upperRaw, 99.0f);
+}
+
 TEST_F(TrimPageTest, ConcentrationOffsetAndCancel) {
     OpenPage(kPage05);
     EnterShown(kWritePointsButton);

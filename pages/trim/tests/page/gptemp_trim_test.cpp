@@ -127,7 +127,9 @@ TEST_F(GPTempTest, EnterAndEveryTaskSendTheirFramesAndTheInstrumentKeepsThem) {
     EXPECT_TRUE(ReadFrames().empty());
 }
 
-// What is refused before anything is sent, and the answer No.
+// What is refused before anything is sent, and the answer No: every field
+// a write sends, with each kind of text the typed-value rule refuses.  An
+// empty field keeps the page's own text; the rest name the field.
 TEST_F(GPTempTest, RefusalsSendNothing) {
     OpenAndEnter();
     Press(kGPReadPoints);
@@ -138,36 +140,48 @@ TEST_F(GPTempTest, RefusalsSendNothing) {
         int button;
         const char* box;
     };
+    const char* pointEmpty = "错误/请输入有效的数值, 数据不能为空。";
+    const char* single = "-3.402823e+38 到 3.402823e+38";
+    const std::string upperRange = std::string("错误/高点 采集值(ohm)超出范围，请输入 ") + single + " 之间的数值。";
+    const std::string presentRange = std::string("错误/当前温度超出范围，请输入 ") + single + " 之间的数值。";
+    const std::string offsetRange = std::string("错误/温度偏移量超出范围，请输入 ") + single + " 之间的数值。";
     const Case cases[] = {
-        {kGPLowerCalibration, "", kGPWritePoints, "错误/请输入有效的数值, 数据不能为空。"},
-        {kGPUpperCollected, "abc", kGPWritePoints, "错误/请输入有效的数值, 数据不能为空。"},
+        {kGPLowerCalibration, "", kGPWritePoints, pointEmpty},
+        {kGPUpperCollected, "abc", kGPWritePoints, "错误/高点 采集值(ohm)不是有效的数值，请输入数值。"},
+        {kGPUpperCollected, "nan", kGPWritePoints, "错误/高点 采集值(ohm)不是有效的数值，请输入数值。"},
+        {kGPUpperCollected, "1e999", kGPWritePoints, upperRange.c_str()},
+        {kGPUpperCollected, "3.5e38", kGPWritePoints, upperRange.c_str()},
+        {kGPLowerCalibration, "x", kGPWritePoints, "错误/低点 校准值(ohm)不是有效的数值，请输入数值。"},
         {kGPPresentTemp, "", kGPWriteShift, "错误/错误: 请输入当前温度值!"},
-        {kGPPresentTemp, "x1", kGPWriteShift, "错误/错误: 请输入当前温度值!"},
-        {kGPOffsetEdit, "1e999", kGPSetOffset, "错误/请输入有效的数值, 数据不能为空。"},
+        {kGPPresentTemp, "x1", kGPWriteShift, "错误/当前温度不是有效的数值，请输入数值。"},
+        {kGPPresentTemp, "nan", kGPWriteShift, "错误/当前温度不是有效的数值，请输入数值。"},
+        {kGPPresentTemp, "1e999", kGPWriteShift, presentRange.c_str()},
+        {kGPPresentTemp, "-3.5e38", kGPWriteShift, presentRange.c_str()},
+        // The offset had no refusal of its own: an emptied field once went out as 0.
+        {kGPOffsetEdit, "", kGPSetOffset, "错误/温度偏移量为空，请输入数值。"},
+        {kGPOffsetEdit, "abc", kGPSetOffset, "错误/温度偏移量不是有效的数值，请输入数值。"},
+        {kGPOffsetEdit, "nan", kGPSetOffset, "错误/温度偏移量不是有效的数值，请输入数值。"},
+        {kGPOffsetEdit, "1e999", kGPSetOffset, offsetRange.c_str()},
+        {kGPOffsetEdit, "3.5e38", kGPSetOffset, offsetRange.c_str()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::to_string(c.edit) + " \"" + c.text + "\"");
         ASSERT_TRUE(Type(c.edit, c.text));
         Press(c.button);
         EXPECT_TRUE(Frames().empty());
         EXPECT_EQ(BoxesShown(), (std::vector<std::string>{c.box}));
+        EXPECT_EQ(Text(c.edit), c.text);
         Press(kGPReadPoints);
         Frames();
     }
     answer_ = IDNO;
     ASSERT_TRUE(Type(kGPPresentTemp, "20"));
+    ASSERT_TRUE(Type(kGPOffsetEdit, "0.5"));
     for (const int button : {kGPWritePoints, kGPWriteShift, kGPClearShift, kGPSetOffset}) {
         Press(button);
         EXPECT_TRUE(Frames().empty()) << button;
         EXPECT_EQ(Boxes().size(), 1u) << button;
     }
-    // An emptied offset field sends 0.
-    answer_ = IDYES;
-    ASSERT_TRUE(Type(kGPOffsetEdit, ""));
-    Press(kGPSetOffset);
-    const std::vector<Frame> f = Frames();
-    ASSERT_FALSE(f.empty());
-    EXPECT_EQ(f[0], Write203('2', 0, 0.0f));
 }
 
 TEST_F(GPTempTest, FailedStepsShowTheBoxAndKeepWhatWasDone) {

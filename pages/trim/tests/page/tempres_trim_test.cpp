@@ -15,6 +15,7 @@
 #include "trim/tempres_trim.h"
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace trim_test::tempres_trim {
@@ -28,7 +29,6 @@ constexpr int kReading = 15042;
 constexpr int kUnit = 15039;
 
 constexpr const char* kFailedBox = "错误/错误: 命令发送失败!";
-constexpr const char* kNotANumberBox = "错误/错误: 请输入有效的数值!";
 
 Frame Read202(std::uint8_t sub) { return {202, Guarded({sub, 0, 0})}; }
 Frame WritePoint(std::uint8_t sub, float collected, float calibration) {
@@ -53,6 +53,12 @@ protected:
         ClickAndSettle(id);
     }
     bool Choose(int combo, const char* text) { return uitest::ChooseComboEntry(Control(combo), text); }
+    // As the user types it: an empty text by erasing what was typed, so
+    // that the edit counts as changed.
+    bool Fill(int id, std::string_view text) {
+        if (!text.empty()) return Type(id, text);
+        return Type(id, "0") && uitest::PressKey(Control(id), VK_BACK) && Text(id).empty();
+    }
     std::vector<std::string> BoxesShown() const {
         std::vector<std::string> out;
         for (const Box& b : Boxes()) out.push_back(b.caption + "/" + b.text);
@@ -176,7 +182,11 @@ TEST_F(TempPresTest, WritesSendTheirFramesAndTheInstrumentKeepsThem) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// What is refused before anything is sent, and the answer No.
+// What is refused before anything is sent, and the answer No.  Every field
+// a write sends, with each kind of text the typed-value rule refuses: the
+// page's own texts where it has one for the case (the atmospheric pressure
+// past its bounds, an empty calibration point), else the rule's text naming
+// the field; the edit keeps what was typed.
 TEST_F(TempPresTest, RefusalsSendNothing) {
     OpenAndEnter();
     Frames();
@@ -187,30 +197,55 @@ TEST_F(TempPresTest, RefusalsSendNothing) {
         const char* box;
     };
     const char* range = "错误/错误: \"大气压力\"范围超限! (范围: 0.0~200.0 kPa).";
+    const char* pressureEmpty = "错误/错误: 压力传感器校准数据不能为空!";
+    const char* temperatureEmpty = "错误/错误: 温度传感器校准数据不能为空!";
+    const char* single = "-3.402823e+38 到 3.402823e+38";
+    const std::string cutOffRange = std::string("错误/小压力切除值超出范围，请输入 ") + single + " 之间的数值。";
+    const std::string fullRange = std::string("错误/满点 采集值(mV)超出范围，请输入 ") + single + " 之间的数值。";
+    const std::string highRange = std::string("错误/高点 标定值(ohm)超出范围，请输入 ") + single + " 之间的数值。";
     const Case cases[] = {
+        {kTPAtmosphereEdit, "", kTPWriteSettings, "错误/大气压力为空，请输入数值。"},
+        {kTPAtmosphereEdit, "abc", kTPWriteSettings, "错误/大气压力不是有效的数值，请输入数值。"},
+        {kTPAtmosphereEdit, "nan", kTPWriteSettings, "错误/大气压力不是有效的数值，请输入数值。"},
+        {kTPAtmosphereEdit, "1e999", kTPWriteSettings, range},
         {kTPAtmosphereEdit, "200.001", kTPWriteSettings, range},
         {kTPAtmosphereEdit, "-0.001", kTPWriteSettings, range},
-        {kTPAtmosphereEdit, "abc", kTPWriteSettings, range},
-        {kTPCutOffEdit, "1e999", kTPWriteSettings, kNotANumberBox},
-        {kTPFullCollected, "", kTPWritePressurePoints, "错误/错误: 压力传感器校准数据不能为空!"},
-        {kTPZeroCalibration, "x", kTPWritePressurePoints, kNotANumberBox},
-        {kTPLowCalibration, "", kTPWriteTemperaturePoints, "错误/错误: 温度传感器校准数据不能为空!"},
-        {kTPHighCollected, "nan", kTPWriteTemperaturePoints, kNotANumberBox},
+        {kTPCutOffEdit, "", kTPWriteSettings, "错误/小压力切除值为空，请输入数值。"},
+        {kTPCutOffEdit, "abc", kTPWriteSettings, "错误/小压力切除值不是有效的数值，请输入数值。"},
+        {kTPCutOffEdit, "nan", kTPWriteSettings, "错误/小压力切除值不是有效的数值，请输入数值。"},
+        {kTPCutOffEdit, "1e999", kTPWriteSettings, cutOffRange.c_str()},
+        {kTPCutOffEdit, "3.5e38", kTPWriteSettings, cutOffRange.c_str()},
+        {kTPFullCollected, "", kTPWritePressurePoints, pressureEmpty},
+        {kTPFullCollected, "abc", kTPWritePressurePoints, "错误/满点 采集值(mV)不是有效的数值，请输入数值。"},
+        {kTPFullCollected, "nan", kTPWritePressurePoints, "错误/满点 采集值(mV)不是有效的数值，请输入数值。"},
+        {kTPFullCollected, "1e999", kTPWritePressurePoints, fullRange.c_str()},
+        {kTPFullCollected, "-3.5e38", kTPWritePressurePoints, fullRange.c_str()},
+        {kTPZeroCalibration, "x", kTPWritePressurePoints, "错误/零点 标定值(kPa)不是有效的数值，请输入数值。"},
+        {kTPLowCalibration, "", kTPWriteTemperaturePoints, temperatureEmpty},
+        {kTPHighCalibration, "abc", kTPWriteTemperaturePoints, "错误/高点 标定值(ohm)不是有效的数值，请输入数值。"},
+        {kTPHighCalibration, "inf", kTPWriteTemperaturePoints, "错误/高点 标定值(ohm)不是有效的数值，请输入数值。"},
+        {kTPHighCalibration, "1e999", kTPWriteTemperaturePoints, highRange.c_str()},
+        {kTPHighCollected, "nan", kTPWriteTemperaturePoints, "错误/高点 采集值(ohm)不是有效的数值，请输入数值。"},
         {kTPLowCalibration, "", kTPCollectLow, "错误/错误: 请先输入标定值!"},
         {kTPZeroCalibration, "", kTPCollectZero, "错误/错误: 请先输入标定值!"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        ASSERT_TRUE(Type(c.edit, c.text));
+        SCOPED_TRACE(std::to_string(c.edit) + " \"" + c.text + "\"");
+        ASSERT_TRUE(Fill(c.edit, c.text));
         Press(c.button);
         EXPECT_TRUE(Frames().empty());
         EXPECT_EQ(BoxesShown(), (std::vector<std::string>{c.box}));
+        EXPECT_EQ(Text(c.edit), c.text);
         // Back to the instrument's values.
         Press(c.edit == kTPAtmosphereEdit || c.edit == kTPCutOffEdit ? kTPReadSettings
-              : c.edit == kTPLowCalibration || c.edit == kTPHighCollected ? kTPReadTemperaturePoints
-                                                                            : kTPReadPressurePoints);
+              : c.edit == kTPLowCalibration || c.edit == kTPHighCollected || c.edit == kTPHighCalibration
+                  ? kTPReadTemperaturePoints
+                  : kTPReadPressurePoints);
         Frames();
     }
+    // Nothing of the refused settings reached the instrument.
+    EXPECT_EQ(Value(lt::kAtmosphereSub), 101.325f);
+    EXPECT_EQ(Value(lt::kCutOffSub), 0.5f);
     answer_ = IDNO;
     for (const int button : {kTPWritePressurePoints, kTPWriteTemperaturePoints}) {
         Press(button);
@@ -222,6 +257,17 @@ TEST_F(TempPresTest, RefusalsSendNothing) {
     Press(kTPWriteSettings);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{201}));
     EXPECT_EQ(Value(lt::kAtmosphereSub), 0.0f);
+}
+
+// The page's texts are Chinese; the refusals of the typed-value rule come
+// in the program's language.
+TEST_F(TempPresTest, RefusalInEnglish) {
+    OpenAndEnter("EN");
+    Frames();
+    ASSERT_TRUE(Fill(kTPCutOffEdit, ""));
+    Press(kTPWriteSettings);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{"错误/小压力切除值 is empty. Enter a value."}));
 }
 
 TEST_F(TempPresTest, FailuresShowTheBoxAndEveryChangedSettingIsStillWritten) {
@@ -432,6 +478,43 @@ TEST_F(TempPresCollect, FailedReadingAfterGoodOnesEmptiesTheFieldAndDisablesOk) 
     EXPECT_FALSE(okAfterFailure);
     EXPECT_EQ(shownAfterFailure, "");
     EXPECT_EQ(Text(kTPZeroCollected), "12.345");
+}
+
+// A reading the instrument gives as NaN or infinity is no reading: OK goes
+// off, and neither OK nor Enter can take it into the field.
+TEST_F(TempPresCollect, NonFiniteReadingNeverEnablesOkNorReplacesTheField) {
+    OpenAndEnter();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        bool okWhileBad = true;
+        std::string shownWhileBad = "x";
+        {
+            CWnd* page = Page();
+            DialogScript script([&, page](DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, page, kUnit);
+                d.Until([&] { return OkEnabled(dialog); });
+                sim_.ModifyState(0, [&](sim::DeviceState& s) {
+                    sim::monitor::PinValue(s, sim::multivar::kRawPressureVariable, bad);
+                });
+                d.Until([&] { return !OkEnabled(dialog); });
+                const std::size_t seen = Polls();
+                d.Until([&] { return Polls() > seen + 1; });
+                okWhileBad = OkEnabled(dialog);
+                shownWhileBad = Reading(dialog);
+                uitest::PressKey(dialog, VK_RETURN);
+                uitest::Click(uitest::FindControl(dialog, kCollectCancelButton));
+            });
+            ASSERT_TRUE(uitest::Click(Control(kTPCollectZero)));
+        }
+        Settle();
+        EXPECT_FALSE(okWhileBad);
+        EXPECT_EQ(shownWhileBad, "");
+        EXPECT_EQ(Text(kTPZeroCollected), "1.250");
+        EXPECT_FALSE(busy_.IsBusy());
+        sim_.ModifyState(0, [](sim::DeviceState& s) {
+            s.records.erase(sim::monitor::PinnedValueRecord(sim::multivar::kRawPressureVariable));
+        });
+    }
 }
 
 // A collect button pressed while a job talks to the instrument does nothing.

@@ -244,11 +244,15 @@ struct CheckedTable {
     int direction = 1;   // 1 rising collected values, 2 falling
 };
 
+// A refusal: the page's own message, or (text set) the typed-value rule's
+// refusal naming the field.
 struct Refusal {
-    Message message;
+    Message message = Message::SendFailed;
     int point = 0;
+    std::string text;
 };
-std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const TableInput& in, CheckedTable& out);
+std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const page::HostLink& link,
+                                  const TableInput& in, CheckedTable& out);
 
 int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const CheckedTable& table, RowView& view);
 

@@ -222,7 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
                 "错误: 采集值不能为空, 请采集每个校准点!", true},
         Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,
-                "错误: 线性化2点, 标定值不是有效数字!", true},
+                "线性化2点的标定值不是有效的数值，请输入数值。", true},
+        Refusal{"a calibration value nan", 3, {"1", "2", "3"}, {"0", "nan", "2"}, 12, IDYES,
+                "线性化2点的标定值不是有效的数值，请输入数值。", true},
+        Refusal{"a calibration value 1e999", 3, {"1", "2", "3"}, {"1e999", "1", "2"}, 12, IDYES,
+                "线性化1点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+        Refusal{"a calibration value just past single precision", 3, {"1", "2", "3"}, {"0", "1", "3.5e38"}, 12, IDYES,
+                "线性化3点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+        Refusal{"a collected value that is no number", 3, {"1", "abc", "3"}, {"0", "1", "2"}, 12, IDYES,
+                "线性化2点的原始采集值不是有效的数值，请输入数值。", true},
+        Refusal{"a collected value infinite", 3, {"inf", "2", "3"}, {"0", "1", "2"}, 12, IDYES,
+                "线性化1点的原始采集值不是有效的数值，请输入数值。", true},
+        Refusal{"a calibration value missing", 3, {"1", "2", "3"}, {"0", "", "2"}, 12, IDYES, "", true},
         Refusal{"equal neighbours", 3, {"1", "2", "3"}, {"0", "1", "1"}, 12, IDYES, "错误: 标定值升降序错误!", true},
         Refusal{"collected turn back", 3, {"1", "3", "2"}, {"0", "1", "2"}, 12, IDYES, "错误: 原始采集值升降序错误!",
                 true},
@@ -334,17 +345,18 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
         EXPECT_EQ(Text(Row(0).calibration), "0") << text;
         EXPECT_EQ(Text(kPointCountCombo), "5") << text;
     }
-    // A value that is no number loads as it stands; the write refuses it
-    // before any table frame.
-    files.Answer(File("text.utf", "[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=abc\r\nPRESVAL1=1\r\n"));
-    Press(kLoadButton);
-    EXPECT_EQ(Text(Row(0).calibration), "abc");
-    EXPECT_EQ(Text(Row(2).calibration), "0.000");
-    TypeRows({"1", "2", "3"}, {});
-    Press(kWriteButton);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{{15, {}}}));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 线性化1点, 标定值不是有效数字!");
+    // A value that is no finite number refuses the whole file, the box
+    // naming the key and what it holds; the page stays as it was.
+    for (const char* bad : {"abc", "nan", "1e999"}) {
+        files.Answer(File("text.utf", std::string("[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=") + bad +
+                                          "\r\nPRESVAL2=2\r\n"));
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << bad;
+        EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。") << bad;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
+        EXPECT_EQ(Text(Row(0).calibration), "0") << bad;
+        EXPECT_EQ(Text(kPointCountCombo), "5") << bad;
+    }
 }
 
 TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {

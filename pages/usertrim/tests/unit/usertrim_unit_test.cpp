@@ -1,5 +1,6 @@
 // The user trim frame without windows: the decoders keep to the page's rows,
 // the write's checks and conversions per variant, and the point file.
+#include "fake_host.h"
 #include "usertrim/usertrim.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,7 @@ struct CheckCase {
     std::optional<Message> refusal;
     float firstCalibrationKPa;   // when accepted
     int direction;
+    const char* refusalText = "";   // the typed-value rule's refusal, when the message is none of the page's
 };
 
 class UserTrimChecks : public testing::TestWithParam<CheckCase> {};
@@ -95,11 +97,24 @@ TEST_P(UserTrimChecks, RefuseOrConvert) {
         if (k.value) in.collected[i] = *k.value;
         if (p.value) in.calibration[i] = *p.value;
     }
+    testing_support::FakeHost host;
+    host.dictionary["typed_value_not_number"] = "%s: not a number";
+    host.dictionary["typed_value_out_of_range"] = "%s: %s..%s";
+    host.dictionary["field_calibration_of_point"] = "calibration %d";
+    host.dictionary["field_collected_of_point"] = "collected %d";
+    page::HostLink link{&data};
+    link.SetExeFunc(&testing_support::FakeHost::Entry);
     CheckedTable out;
-    const std::optional<Refusal> refusal = CheckTable(v, data, in, out);
+    const std::optional<Refusal> refusal = CheckTable(v, data, link, in, out);
+    if (*c.refusalText != '\0') {
+        ASSERT_TRUE(refusal) << c.what;
+        EXPECT_EQ(refusal->text, c.refusalText) << c.what;
+        return;
+    }
     if (c.refusal) {
         ASSERT_TRUE(refusal) << c.what;
         EXPECT_EQ(refusal->message, *c.refusal) << c.what;
+        EXPECT_EQ(refusal->text, "") << c.what;
         return;
     }
     ASSERT_FALSE(refusal) << c.what << " refused with " << static_cast<int>(refusal->message);
@@ -120,9 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, 0.8f, 1},
         CheckCase{"Special", UserTrimPage01, 253, {"1", "2"}, {"1", "2"}, Message::SpecialUnit, 0, 0},
         CheckCase{"no collected value", UserTrimPage01, 12, {"1", ""}, {"1", "2"}, Message::CollectedEmpty, 0, 0},
-        CheckCase{"a loaded text that is no number", UserTrimPage04, 12, {"1", "2"}, {"1", "abc"},
-                  Message::CalibrationNotNumber, 0, 0},
-        CheckCase{"infinity typed", UserTrimPage01, 12, {"1", "2"}, {"1", "1e39"}, Message::CalibrationNotNumber, 0, 0},
+        CheckCase{"a loaded text that is no number", UserTrimPage04, 12, {"1", "2"}, {"1", "abc"}, std::nullopt, 0, 0,
+                  "calibration 2: not a number"},
+        CheckCase{"nan collected", UserTrimPage04, 12, {"nan", "2"}, {"1", "2"}, std::nullopt, 0, 0,
+                  "collected 1: not a number"},
+        CheckCase{"past single precision typed", UserTrimPage01, 12, {"1", "2"}, {"1", "1e39"}, std::nullopt, 0, 0,
+                  "calibration 2: -3.402823e+38..3.402823e+38"},
+        CheckCase{"no calibration value", UserTrimPage01, 12, {"1", "2"}, {"", "2"}, Message::CalibrationEmpty, 0, 0},
         CheckCase{"equal calibration values", UserTrimPage01, 12, {"1", "2"}, {"1", "1"}, Message::CalibrationOrder, 0,
                   0},
         CheckCase{"collected values turn back", UserTrimPage01, 12, {"1", "3", "2"}, {"1", "2", "3"},

@@ -9,6 +9,8 @@
 // thread, with the page's controls snapshotted before a job starts.
 #pragma once
 
+#include "common/typed_value.h"
+
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "platform/ui/dialog.h"
@@ -226,18 +228,22 @@ struct CheckedTable {
     std::array<float, kRows> factor{};
     int order = 1;   // 1 rising frequencies, 2 falling
 };
+// A refusal: the page's own message, or (text set) the typed-value rule's
+// refusal naming the field, with the error caption.
 struct Refusal {
-    Message message;
+    Message message = Message::SendFailed;
     int point = 0;
+    std::string text;
 };
 // The checks after the range unit was read.
-std::optional<Refusal> CheckTable(VortexTrimData& data, const TableInput& in, CheckedTable& out);
+std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
+                                  CheckedTable& out);
 int WriteTable(VortexTrimData& data, page::HostLink& link, const CheckedTable& table, View& view);
 int CancelTrim(VortexTrimData& data, page::HostLink& link, View& view);
 int ReadMultiple(VortexTrimData& data, page::HostLink& link, View& view);
 int WriteMultiple(VortexTrimData& data, page::HostLink& link, float multiple, View& view);
 // The typed multiple: a refusal, or the value to write (0 .. 20).
-std::optional<Message> CheckMultiple(const std::string& text, float& out);
+std::optional<Refusal> CheckMultiple(const page::HostLink& link, const std::string& text, float& out);
 
 // ------------------------------------------------------------- point file
 

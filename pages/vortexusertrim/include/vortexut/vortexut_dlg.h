@@ -39,6 +39,8 @@ protected:
 private:
     VortexTrimData& PageData() const;
     int Box(Message m, int point = 0, const std::string& file = {});
+    // A refusal before anything is sent: its own message or the typed-value text.
+    void Refuse(const Refusal& refusal);
     void ApplyView(const View& view);
     Modes CheckedModes() const;
     // One pair's radios: `mode` 0 the first column typed, else the second.

@@ -276,8 +276,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "错误: 校准时量程单位不能是Secl, 建议将量程单位更改为其他单位!", true},
         Refusal{"a frequency missing", 3, {"1", "", "3"}, {"1", "1", "1"}, false, 19, IDYES,
                 "错误: 线性修正2点, 频率值不能为空!", true},
+        Refusal{"a factor missing", 2, {"1", "2"}, {"", "1"}, false, 19, IDYES,
+                "错误: 线性修正1点, 修正系数不能为空!", true},
         Refusal{"a factor that is no number", 2, {"1", "2"}, {"1", "x"}, false, 19, IDYES,
-                "错误: 线性修正2点, 修正系数不是有效数字!", true},
+                "线性修正2点 修正系数不是有效的数值，请输入数值。", true},
+        Refusal{"a factor nan", 2, {"1", "2"}, {"1", "nan"}, false, 19, IDYES,
+                "线性修正2点 修正系数不是有效的数值，请输入数值。", true},
+        Refusal{"a factor past single precision", 2, {"1", "2"}, {"1e999", "1"}, false, 19, IDYES,
+                "线性修正1点 修正系数超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+        Refusal{"a frequency that is no number", 2, {"abc", "2"}, {"1", "1"}, false, 19, IDYES,
+                "线性修正1点 频率值不是有效的数值，请输入数值。", true},
+        Refusal{"a frequency infinite", 2, {"1", "inf"}, {"1", "1"}, false, 19, IDYES,
+                "线性修正2点 频率值不是有效的数值，请输入数值。", true},
+        Refusal{"a frequency just past single precision", 2, {"1", "3.5e38"}, {"1", "1"}, false, 19, IDYES,
+                "线性修正2点 频率值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
         Refusal{"equal neighbours", 3, {"1", "2", "2"}, {"1", "1", "1"}, false, 19, IDYES, "错误: 频率值升降序错误!",
                 true},
         // 0.5 m3/h at K 2300 is 0.32 Hz; 20000 m3/h is 12778 Hz: neither is written as 1 Hz.
@@ -389,13 +401,20 @@ TEST_F(UserTrim02Test, TheFrequencyMultipleIsWrittenWithinItsRangeAndReadBack) {
     ASSERT_EQ(kept.size(), 7u);
     EXPECT_EQ(Bytes(kept.begin() + 3, kept.end()), twenty);
 
+    // Past its bounds the page's own text; empty or no finite number the
+    // typed-value rule's, naming the field.
     for (const auto& [typed, box] : {std::pair{"20.001", "错误: 频率倍数范围超限!"}, std::pair{"-1", "错误: 频率倍数范围超限!"},
-                                     std::pair{"1x", "错误: 频率倍数不是有效数字!"}}) {
+                                     std::pair{"1e999", "错误: 频率倍数范围超限!"},
+                                     std::pair{"1x", "频率倍数不是有效的数值，请输入数值。"},
+                                     std::pair{"nan", "频率倍数不是有效的数值，请输入数值。"},
+                                     std::pair{"", "频率倍数为空，请输入数值。"}}) {
         ASSERT_TRUE(Type(kMultipleEdit, typed));
         Press(kWriteMultipleButton);
         EXPECT_TRUE(Frames().empty()) << typed;
         ASSERT_EQ(Boxes().size(), 1u) << typed;
         EXPECT_EQ(Boxes()[0].text, box) << typed;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << typed;
+        EXPECT_EQ(Text(kMultipleEdit), typed) << typed;
     }
     SetFloatRecord(sim_, "config/48", 5.5f);
     Press(kReadMultipleButton);
