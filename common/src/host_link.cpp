@@ -291,7 +291,11 @@ std::string HostLink::GetLanguageCode() const {
 
 std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view extra) const {
     const LastStatus status = GetLastStatus();
-    const std::string reason = OutcomeReason(*this, OutcomeOf(0, status));
+    // A key whose text the dictionary lacks leaves the reason empty: the
+    // box then names the response code (format_string2).
+    const std::string_view key = ErrorTextKey(status.linkError);
+    const std::string reason =
+        key.empty() ? StrPrintf("<%02X>Error", status.responseCode) : GetLangText(key);
     // A dictionary format that does not fit its arguments falls back to the
     // program's own fixed text.
     const auto formatOr = [](const std::string& format, std::initializer_list<korvane::FormatArg> args,
