@@ -78,19 +78,25 @@ CommandOutcome CPageDlg::LastJobOutcome() const {
 void CPageDlg::TellEnterFailure(int noteId) {
     CWnd* note = GetDlgItem(noteId);
     if (note == nullptr) return;
-    const auto [own, first] = ownNoteTexts_.try_emplace(noteId);
-    if (first) own->second = note->GetWindowText();
+    const std::string shown = note->GetWindowText();
+    const auto told = toldRefusals_.find(noteId);
+    // What the note says unless this base told a refusal there: the page's
+    // own text (which a page may have set itself for this failure).
+    const std::string own = told != toldRefusals_.end() && shown == told->second.told ? told->second.own : shown;
     const CommandOutcome outcome = LastJobOutcome();
     if (outcome.kind == CommandOutcome::Kind::Refused) {
         const std::string reason = OutcomeReason(Link(), outcome);
         const korvane::FormatArg args[] = {std::string_view(reason)};
         const std::string format = Link().GetLangText("enter_refused");
         if (korvane::FormatMatches(format, args)) {
-            note->SetWindowText(korvane::CheckedFormat(format, args));
+            const std::string text = korvane::CheckedFormat(format, args);
+            toldRefusals_[noteId] = {own, text};
+            note->SetWindowText(text);
             return;
         }
     }
-    note->SetWindowText(own->second);
+    toldRefusals_.erase(noteId);
+    if (shown != own) note->SetWindowText(own);
 }
 
 HostLink& CPageDlg::Link() const { return PageModule::Instance().Link(); }

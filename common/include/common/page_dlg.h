@@ -141,8 +141,13 @@ private:
     int rightDoubleClicks_ = 0;
     mutable std::mutex outcomeMutex_;
     CommandOutcome lastJobOutcome_;
-    // The notes' own texts, kept the first time a note tells a refusal.
-    std::map<int, std::string> ownNoteTexts_;
+    // The refusals told in enter-failure notes, by note: the note's own
+    // text before, and the text told.
+    struct ToldRefusal {
+        std::string own;
+        std::string told;
+    };
+    std::map<int, ToldRefusal> toldRefusals_;
 };
 
 }  // namespace page
