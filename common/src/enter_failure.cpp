@@ -1,5 +1,6 @@
 #include "common/enter_failure.h"
 
+#include "common/page_dlg.h"
 #include "platform/ui/wnd.h"
 
 namespace page {
@@ -31,6 +32,8 @@ void ShowPageControls(CWnd& dialog, std::span<const int> workingControls, const 
     for (const int id : workingControls) Show(dialog.GetDlgItem(id), show);
     CWnd* note = dialog.GetDlgItem(failure.note);
     CWnd* button = dialog.GetDlgItem(failure.reEnterButton);
+    if (!show)
+        if (auto* page = dynamic_cast<CPageDlg*>(&dialog)) page->TellEnterFailure(failure.note);
     Show(note, !show);
     Show(button, !show);
     dialog.Invalidate();

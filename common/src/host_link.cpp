@@ -295,6 +295,8 @@ std::string HostLink::GetLanguageCode() const {
 
 std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view extra) const {
     const LastStatus status = GetLastStatus();
+    // A key whose text the dictionary lacks leaves the reason empty: the
+    // box then names the response code (format_string2).
     const std::string_view key = ErrorTextKey(status.linkError);
     const std::string reason =
         key.empty() ? StrPrintf("<%02X>Error", status.responseCode) : GetLangText(key);

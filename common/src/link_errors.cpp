@@ -1,6 +1,8 @@
 #include "common/link_errors.h"
 
 #include "common/host_link.h"
+#include "common/str_printf.h"
+#include "platform/checked_format.h"
 
 #include <array>
 
@@ -67,6 +69,54 @@ bool CommandDone(int result, int linkError, Silence silence) {
 bool CommandDone(const HostLink& link, int result, Silence silence) {
     if (result == 1) return true;
     return CommandDone(result, link.GetLastStatus().linkError, silence);
+}
+
+CommandOutcome OutcomeOf(int result, const LastStatus& status) {
+    if (result == 1) return {};
+    CommandOutcome outcome;
+    outcome.linkError = status.linkError;
+    outcome.responseCode = status.responseCode;
+    outcome.kind = RefusedByInstrument(status.linkError) ? CommandOutcome::Kind::Refused
+                                                         : CommandOutcome::Kind::LineFailed;
+    return outcome;
+}
+
+CommandOutcome OutcomeOf(const HostLink& link, int result) {
+    if (result == 1) return {};
+    return OutcomeOf(result, link.GetLastStatus());
+}
+
+namespace {
+
+// A dictionary format that does not fit its arguments gives the program's
+// own fixed text.
+std::string FormatOr(const std::string& format, std::initializer_list<korvane::FormatArg> args,
+                     const std::string& fallback) {
+    const std::span<const korvane::FormatArg> list(args.begin(), args.size());
+    return korvane::FormatMatches(format, list) ? korvane::CheckedFormat(format, list) : fallback;
+}
+
+}  // namespace
+
+std::string OutcomeReason(const HostLink& link, const CommandOutcome& outcome) {
+    if (outcome.kind == CommandOutcome::Kind::Done) return {};
+    const std::string_view key = ErrorTextKey(outcome.linkError);
+    std::string reason = key.empty() ? std::string() : link.GetLangText(key);
+    if (!reason.empty()) return reason;
+    // A code without a text of its own (or a dictionary without the key)
+    // still says which code it was.
+    return StrPrintf("<%02X>Error", outcome.responseCode);
+}
+
+std::string OutcomeText(const HostLink& link, const CommandOutcome& outcome) {
+    if (outcome.kind == CommandOutcome::Kind::Done) return {};
+    const std::string reason = OutcomeReason(link, outcome);
+    if (outcome.kind == CommandOutcome::Kind::Refused)
+        return FormatOr(link.GetLangText("command_refused"), {std::string_view(reason), int{outcome.responseCode}},
+                        StrPrintf("The instrument refused the command: %s (response code %d).", reason.c_str(),
+                                  int{outcome.responseCode}));
+    return FormatOr(link.GetLangText("command_line_failed"), {std::string_view(reason)},
+                    StrPrintf("The command failed on the line: %s.", reason.c_str()));
 }
 
 }  // namespace page

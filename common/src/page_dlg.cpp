@@ -4,6 +4,7 @@
 #include "common/host_link.h"
 #include "common/page_module.h"
 
+#include "platform/checked_format.h"
 #include "platform/ui/app.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/msgbox.h"
@@ -48,7 +49,14 @@ void CPageDlg::PostJobDone(int taskId, LPARAM result) {
 }
 
 JobStart CPageDlg::StartPageJob(int taskId) {
-    const JobStart start = job_.Start(taskId, [this](int task) { return RunPageTask(task); });
+    const JobStart start = job_.Start(taskId, [this](int task) {
+        const int result = RunPageTask(task);
+        // Read before another of the page's commands can change the status.
+        const CommandOutcome outcome = OutcomeOf(Link(), result);
+        std::lock_guard hold(outcomeMutex_);
+        lastJobOutcome_ = outcome;
+        return result;
+    });
     if (start == JobStart::Failed) PostJobDone(taskId, kJobNotStarted);
     return start;
 }
@@ -61,6 +69,35 @@ int CPageDlg::StartPageTask() {
 void CPageDlg::StopPageTask() { page::StopPageTask(job_, Link(), PumpMessages); }
 
 void CPageDlg::ShutdownJob() { job_.Shutdown(PumpMessages); }
+
+CommandOutcome CPageDlg::LastJobOutcome() const {
+    std::lock_guard hold(outcomeMutex_);
+    return lastJobOutcome_;
+}
+
+void CPageDlg::TellEnterFailure(int noteId) {
+    CWnd* note = GetDlgItem(noteId);
+    if (note == nullptr) return;
+    const std::string shown = note->GetWindowText();
+    const auto told = toldRefusals_.find(noteId);
+    // What the note says unless this base told a refusal there: the page's
+    // own text (which a page may have set itself for this failure).
+    const std::string own = told != toldRefusals_.end() && shown == told->second.told ? told->second.own : shown;
+    const CommandOutcome outcome = LastJobOutcome();
+    if (outcome.kind == CommandOutcome::Kind::Refused) {
+        const std::string reason = OutcomeReason(Link(), outcome);
+        const korvane::FormatArg args[] = {std::string_view(reason)};
+        const std::string format = Link().GetLangText("enter_refused");
+        if (korvane::FormatMatches(format, args)) {
+            const std::string text = korvane::CheckedFormat(format, args);
+            toldRefusals_[noteId] = {own, text};
+            note->SetWindowText(text);
+            return;
+        }
+    }
+    toldRefusals_.erase(noteId);
+    if (shown != own) note->SetWindowText(own);
+}
 
 HostLink& CPageDlg::Link() const { return PageModule::Instance().Link(); }
 CDeviceData& CPageDlg::Data() const { return PageModule::Instance().Data(); }

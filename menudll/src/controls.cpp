@@ -6,6 +6,7 @@
 
 #include "common/collect_dialog.h"
 #include "common/page_module.h"
+#include "common/typed_value.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
@@ -138,8 +139,10 @@ void CNumEdit::OnChar(UINT ch, UINT, UINT) {
         else if (c == '.')
             pass = before.find('.') == std::string::npos;
         if (!pass) return;
-        const double value = std::atof(after.c_str());
-        if (EnableRangeCheck == 1 && (value > Maximum || value < Minimum)) {
+        // A text still being typed ("-", ".") is no number yet and passes;
+        // one that is a number must lie in the range.
+        const page::TypedValue typed = page::ReadTypedValue(after, page::ValueBounds{Minimum, Maximum});
+        if (EnableRangeCheck == 1 && typed.error == page::ParseError::OutOfRange && !typed.value) {
             Refuse(before, "Given value is out of range.\n", MB_ICONEXCLAMATION);
             return;
         }
@@ -148,15 +151,16 @@ void CNumEdit::OnChar(UINT ch, UINT, UINT) {
     }
     // Mode 0: the whole text after the key must be a number.
     if (c == ' ') return;
-    const std::optional<double> value = ParseNumber(after);
-    const bool inRange = value && *value <= Maximum && *value >= Minimum;
-    if (value && (EnableRangeCheck != 1 || inRange)) {
+    const page::TypedValue typed =
+        page::ReadTypedValue(after, EnableRangeCheck == 1 ? std::optional(page::ValueBounds{Minimum, Maximum}) : std::nullopt);
+    if (typed) {
         Default();
         return;
     }
     const char* message = nullptr;
     if (EnableRangeCheck == 1)
-        message = value ? "Given value is out of range.\n" : "Characters must be a number.\n";
+        message = typed.error == page::ParseError::OutOfRange ? "Given value is out of range.\n"
+                                                               : "Characters must be a number.\n";
     Refuse(before, message, MB_ICONERROR);
 }
 

@@ -2,11 +2,11 @@
 // the user changed them, after the date, the final assembly number and the
 // packed texts have been checked.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "pages.h"
 #include "tables.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -130,30 +130,36 @@ void CDialog1_3::OnRead() {
     Display();
 }
 
-bool CDialog1_3::Validate() {
+std::optional<CDialog1_3::Numbers> CDialog1_3::Validate() {
     using namespace device_info_page;
     const std::array<std::string, 8> t = Current();
-    const auto refuse = [](const char* text) {
+    const auto refuse = [](const std::string& text) {
         ShowWarning(text, "Warning", 1);
-        return false;
+        return std::nullopt;
     };
-    const int month = std::atoi(t[kMonth].c_str());
-    const int day = std::atoi(t[kDay].c_str());
-    const long assembly = std::atol(t[kAssembly].c_str());
-    const int year = std::atoi(t[kYear].c_str());
-    if (month < 1 || month > 12) return refuse("Month of Date is out of range!");
-    if (day < 1 || day > 31) return refuse("Day of Date is out of range!");
-    if (assembly < 0 || assembly > 16777215 || t[kAssembly].size() > 8) return refuse("Final Assembly Num is out of range!");
+    // The page's own texts stand for a value out of range; an empty field
+    // and one that is no whole number have the framework's.
+    const FieldRead month = ReadIntegerField(t[kMonth], "Month of Date", 1, 12, "Month of Date is out of range!");
+    if (!month) return refuse(month.refusal);
+    const FieldRead day = ReadIntegerField(t[kDay], "Day of Date", 1, 31, "Day of Date is out of range!");
+    if (!day) return refuse(day.refusal);
+    constexpr const char* kAssemblyOutOfRange = "Final Assembly Num is out of range!";
+    if (t[kAssembly].size() > 8) return refuse(kAssemblyOutOfRange);
+    const FieldRead assembly = ReadIntegerField(t[kAssembly], LabelName(*this, 19023), 0, 16777215, kAssemblyOutOfRange);
+    if (!assembly) return refuse(assembly.refusal);
     // The year goes out as one byte counted from 1900.
-    if (year < 1900 || year > 2155) return refuse(kYearOutOfRange);
+    const FieldRead year = ReadIntegerField(t[kYear], "Year of Date", 1900, 2155, kYearOutOfRange);
+    if (!year) return refuse(year.refusal);
     if (!IsPackable(t[kTag]) || !IsPackable(t[kDescriptor]) || !IsPackable(t[kMessage])) return refuse(kUnpackableText);
-    return true;
+    return Numbers{static_cast<int>(*year.value()), static_cast<int>(*month.value()), static_cast<int>(*day.value()),
+                   static_cast<std::uint32_t>(*assembly.value())};
 }
 
 void CDialog1_3::OnWrite() {
     using namespace device_info_page;
     // A refused write keeps the user's texts in the fields to be mended.
-    if (!Validate()) return;
+    const std::optional<Numbers> numbers = Validate();
+    if (!numbers) return;
     const std::array<std::string, 8> t = Current();
     const auto changed = [&](std::initializer_list<Field> fields) {
         for (Field f : fields)
@@ -173,9 +179,9 @@ void CDialog1_3::OnWrite() {
             HartRequest r(21);
             PackPadded(r, 0, t[kTag], 8);
             PackPadded(r, 6, t[kDescriptor], 16);
-            r.SetReqByte(18, static_cast<std::uint8_t>(std::atoi(t[kDay].c_str())));
-            r.SetReqByte(19, static_cast<std::uint8_t>(std::atoi(t[kMonth].c_str())));
-            r.SetReqByte(20, static_cast<std::uint8_t>(std::atoi(t[kYear].c_str()) - 1900));
+            r.SetReqByte(18, static_cast<std::uint8_t>(numbers->day));
+            r.SetReqByte(19, static_cast<std::uint8_t>(numbers->month));
+            r.SetReqByte(20, static_cast<std::uint8_t>(numbers->year - 1900));
             ok = SendCmd(18, r) == 1;
         }
         if (ok && longTag) {
@@ -185,7 +191,7 @@ void CDialog1_3::OnWrite() {
             ok = SendCmd(22, r) == 1;
         }
         if (ok && assembly) {
-            const auto n = static_cast<std::uint32_t>(std::atol(t[kAssembly].c_str()));
+            const std::uint32_t n = numbers->assembly;
             HartRequest r(3);
             r.SetReqByte(0, static_cast<std::uint8_t>(n >> 16)).SetReqByte(1, static_cast<std::uint8_t>(n >> 8));
             r.SetReqByte(2, static_cast<std::uint8_t>(n));

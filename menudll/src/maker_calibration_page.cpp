@@ -12,6 +12,7 @@
 #include "platform/implementation_settings.h"
 #include "platform/ui/app.h"
 #include "tables.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -136,12 +137,13 @@ void CDialog8_1::OnWrite() {
     if (MessageBox("Prompt: Please be sure to do manufacturer calibration.", "Prompt", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     // A resistance or voltage that is no number is never sent as 0.
-    const std::optional<double> r = ParseNumber(Text(kResistance)), v = ParseNumber(Text(kVoltage));
-    const auto finite = [](const std::optional<double>& x) { return x && std::isfinite(static_cast<float>(*x)); };
-    if (!finite(r) || !finite(v)) {
-        Error(this, kNotANumber);
-        return;
-    }
+    const FieldRead r = ReadField(Text(kResistance), LabelName(*this, 19023));
+    const FieldRead v = ReadField(Text(kVoltage), LabelName(*this, 19024));
+    for (const FieldRead* field : {&r, &v})
+        if (!*field) {
+            Error(this, field->refusal.c_str());
+            return;
+        }
     HartProgress(2);
     bool ok = false;
     {
@@ -150,8 +152,8 @@ void CDialog8_1::OnWrite() {
         HartRequest request = ConfigWriteRequest(kCalibrationSub);
         request.SetReqByte(3, guard[0])
             .SetReqByte(4, static_cast<std::uint8_t>(selected + 1))
-            .SetReqFloat(6, static_cast<float>(*r))
-            .SetReqFloat(11, static_cast<float>(*v));
+            .SetReqFloat(6, static_cast<float>(*r.value()))
+            .SetReqFloat(11, static_cast<float>(*v.value()));
         if (SendCmd(201, request) == 1) {
             Wait(firstWaitMs_);
             for (int poll = 0; poll < kPolls; ++poll) {

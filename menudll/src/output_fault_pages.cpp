@@ -6,6 +6,7 @@
 
 #include "pages.h"
 #include "tables.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -49,6 +50,7 @@ DialogTemplate MakeOutput() {
 // Fault page (here 19000 is Write and 19001 Read).
 constexpr int kProtect = 19018, kDirection = 19019, kFaultWrite = 19000, kFaultRead = 19001;
 constexpr int kCurrents[4] = {19007, 19008, 19009, 19010};
+constexpr int kCurrentLabels[4] = {19025, 19026, 19028, 19029};
 
 DialogTemplate MakeFault() {
     DialogTemplate t;
@@ -167,9 +169,9 @@ void CDialog2_3::OnWrite() {
     const bool transferChanged = now[0] != shown_[0];
     const bool dampingChanged = damping != shownDamping_;
     const bool displaysChanged = !std::equal(now.begin() + 1, now.end(), shown_.begin() + 1);
-    const std::optional<double> dampingValue = ParseNumber(damping);
+    const FieldRead dampingValue = ReadField(damping, LabelName(*this, 19020));
     if (dampingChanged && !dampingValue) {
-        ShowWarning(kNotANumber, Texts().warnCaption, 1);
+        ShowWarning(dampingValue.refusal, Texts().warnCaption, 1);
         return;
     }
     const int count = int{transferChanged} + int{dampingChanged} + int{displaysChanged};
@@ -177,7 +179,7 @@ void CDialog2_3::OnWrite() {
         HartProgress(count);
         bool ok = true;
         if (transferChanged) ok = SendCmd(47, HartRequest(1).SetReqByte(0, 0)) == 1 && ok;
-        if (dampingChanged) ok = SendCmd(34, HartRequest(4).SetReqFloat(0, static_cast<float>(*dampingValue))) == 1 && ok;
+        if (dampingChanged) ok = SendCmd(34, HartRequest(4).SetReqFloat(0, static_cast<float>(*dampingValue.value()))) == 1 && ok;
         if (displaysChanged) {
             HartRequest r(4);
             // Display 1 and 2 quantity, then display 1 and 2 decimals; no selection sends 0.
@@ -251,12 +253,12 @@ void CDialog2_4::OnWrite() {
     std::array<float, 4> values{};
     if (currentsChanged) {
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::optional<double> value = ParseNumber(currents[i]);
+            const FieldRead value = ReadField(currents[i], LabelName(*this, kCurrentLabels[i]));
             if (!value) {
-                ShowWarning(kNotANumber, Texts().warnCaption, 1);
+                ShowWarning(value.refusal, Texts().warnCaption, 1);
                 return;
             }
-            values[i] = static_cast<float>(*value);
+            values[i] = static_cast<float>(*value.value());
         }
     }
     const int count = int{protectChanged} + int{directionChanged} + int{currentsChanged};

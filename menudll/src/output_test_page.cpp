@@ -2,8 +2,10 @@
 // reference meter, and the loop test that holds the output at a chosen
 // current.  Both fix the current with command 40; leaving the page (any
 // other item, or unloading) releases it with a warning (ExitOutputTests).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "pages.h"
 #include "tables.h"
@@ -12,6 +14,8 @@ namespace h7e2c {
 
 namespace output_test_page {
 
+// The meter's resistance of the third method, in ohm.
+constexpr double kLowestResistance = 200, kHighestResistance = 600;
 constexpr int kMethod1 = 19097, kMethod2 = 19102, kMethod3 = 19103, kResistance = 19009, kReadingUnit = 19026;
 constexpr int kTrimPoint = 19018, kReading = 19007, kStartTrim = 19000, kTrimSend = 19001, kTrimExit = 19002;
 constexpr int kLoopValue = 19008, kLoopStart = 19003, kLoopSend = 19039, kLoopExit = 19040, kOthers = 19114;
@@ -109,7 +113,10 @@ std::optional<double> MeterCurrent(int method, double reading, std::optional<dou
 }
 
 bool LoopTestValueAccepted(double milliampere) {
-    return (milliampere >= 3.8 && milliampere <= 22.8) || static_cast<float>(milliampere) == 0.1234f;
+    // As the float the transmitter gets: a typed "3.8" is read as 3.8f,
+    // which lies just below the double 3.8.
+    const auto current = static_cast<float>(milliampere);
+    return (current >= 3.8f && current <= 22.8f) || current == 0.1234f;
 }
 
 BEGIN_MESSAGE_MAP(CDialog4_1, CMenuPage)
@@ -203,7 +210,14 @@ void CDialog4_1::OnMethod3() {
 
 void CDialog4_1::ShowExpectedReading(double milliampere) {
     using namespace output_test_page;
-    if (const auto text = ExpectedMeterReading(Method(), milliampere, ParseNumber(Text(kResistance)))) SetText(kReading, *text);
+    if (const auto text = ExpectedMeterReading(Method(), milliampere, Resistance().value())) SetText(kReading, *text);
+}
+
+FieldRead CDialog4_1::Resistance() const {
+    using namespace output_test_page;
+    // The text file's own text stands for a resistance out of its bounds.
+    return ReadField(Text(kResistance), "Resistance", page::ValueBounds{kLowestResistance, kHighestResistance},
+                     GetText(kWarnSection, "H7E2CSTRING17"));
 }
 
 bool CDialog4_1::FixCurrent(float milliampere) { return SendCmd(40, HartRequest(4).SetReqFloat(0, milliampere)) == 1; }
@@ -212,9 +226,9 @@ void CDialog4_1::OnStartTrim() {
     using namespace output_test_page;
     const int method = Method();
     if (method == 3) {
-        const std::optional<double> r = ParseNumber(Text(kResistance));
-        if (!r || *r < 200 || *r > 600) {
-            ShowWarning(GetText(kWarnSection, "H7E2CSTRING17"), GetText(kWarnSection, "H7E2CSTRING1"), 1);
+        const FieldRead r = Resistance();
+        if (!r) {
+            ShowWarning(r.refusal, GetText(kWarnSection, "H7E2CSTRING1"), 1);
             return;
         }
     }
@@ -254,11 +268,21 @@ void CDialog4_1::OnTrimSend() {
     using namespace output_test_page;
     // A reading (or resistance) that is no number is refused before any
     // frame: it is never sent as 0 mA, nor as a non-finite current.
-    const std::optional<double> reading = ParseNumber(Text(kReading));
-    const std::optional<double> current =
-        reading ? MeterCurrent(Method(), *reading, ParseNumber(Text(kResistance))) : std::nullopt;
-    if (!current || !std::isfinite(static_cast<float>(*current))) {
-        ShowWarning(kNotANumber, Texts().warnCaption, 1);
+    const int method = Method();
+    const std::optional<double> resistance = Resistance().value();
+    // The reading's bounds are those that give a current a float holds.
+    constexpr double kMost = std::numeric_limits<float>::max();
+    double most = kMost;
+    if (method == 2) most = kMost * 250 / 1000;
+    else if (method == 3 && resistance) most = std::min(kMost, kMost * *resistance / 1000);
+    FieldRead reading = ReadField(Text(kReading), LabelName(*this, 19025), page::ValueBounds{-most, most});
+    std::optional<double> current = reading ? MeterCurrent(method, *reading.value(), resistance) : std::nullopt;
+    if (reading && (!current || !std::isfinite(static_cast<float>(*current)))) {
+        reading.typed = page::TypedValue{std::nullopt, page::ParseError::OutOfRange, page::ValueBounds{-most, most}};
+        reading.refusal = RefusalOf(reading.typed, LabelName(*this, 19025));
+    }
+    if (!reading || !current) {
+        ShowWarning(reading.refusal.empty() ? kNotANumber : reading.refusal, Texts().warnCaption, 1);
         return;
     }
     const int command = Selected(kTrimPoint) == 1 ? 46 : 45;
@@ -304,9 +328,12 @@ void CDialog4_1::OnOthers() {
 
 void CDialog4_1::OnLoopTestSend() {
     using namespace output_test_page;
-    const std::optional<double> value = ParseNumber(Text(kLoopValue));
-    if (!value || !LoopTestValueAccepted(*value)) {
-        ShowWarning(GetText(kWarnSection, "H7E2CSTRING19"), GetText(kWarnSection, "H7E2CSTRING2"), 1);
+    // The text file's own text stands for a current out of range.
+    const std::string outOfRange = GetText(kWarnSection, "H7E2CSTRING19");
+    const FieldRead typed = ReadField(Text(kLoopValue), LabelName(*this, 19027), std::nullopt, outOfRange);
+    const std::optional<double> value = typed.value();
+    if (!typed || !LoopTestValueAccepted(*value)) {
+        ShowWarning(typed ? outOfRange : typed.refusal, GetText(kWarnSection, "H7E2CSTRING2"), 1);
         return;
     }
     if (FixCurrent(static_cast<float>(*value))) {

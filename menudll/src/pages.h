@@ -9,6 +9,7 @@
 
 #include "common/multi_line_graph.h"
 #include "menu_page.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -69,7 +70,13 @@ protected:
 private:
     void Read();
     void Display();
-    bool Validate();
+    // The typed numbers of the write, each checked; nothing (after the
+    // refusal's box) when one is refused.
+    struct Numbers {
+        int year = 0, month = 0, day = 0;
+        std::uint32_t assembly = 0;
+    };
+    std::optional<Numbers> Validate();
     std::array<std::string, 8> Current() const;
     std::array<std::string, 8> shown_;
 };
@@ -231,6 +238,8 @@ private:
     int Method() const;
     void ShowExpectedReading(double milliampere);
     bool FixCurrent(float milliampere);
+    // The third method's resistance as typed, checked against its bounds.
+    FieldRead Resistance() const;
     void OnLoopChoice(std::size_t index);
     void ExitOutputTestsOfPage();
     bool trimActive_ = false, loopTestActive_ = false;
@@ -354,10 +363,13 @@ private:
 // a point empty, a text that is no number, the input values not strictly
 // monotonic, the collected values neither strictly rising (direction 0)
 // nor strictly falling (direction 1).
-enum class PointCheck { Ok, Empty, NotANumber, InputNotMonotonic, CollectNotMonotonic };
+// Refused: a point that is no number, or none a float holds (the refusal
+// names the point's field).
+enum class PointCheck { Ok, Empty, Refused, InputNotMonotonic, CollectNotMonotonic };
 struct PointVerdict {
     PointCheck check;
     int direction;
+    std::string refusal;   // the text of a refused point
 };
 PointVerdict CheckCalibrationPoints(const std::vector<std::string>& collected, const std::vector<std::string>& input);
 bool AnyPointEmpty(std::span<const std::string> texts);
@@ -399,7 +411,9 @@ private:
     void ShowSensorSetup();
     void FillTypes(bool thermocouple);
     Setup Current() const;
-    void WriteSensorSetup();
+    // False when a typed value was refused before any frame: the fields
+    // keep what was typed.
+    bool WriteSensorSetup();
     CNumEdit wireResistance_;
     Setup shown_{};
 };

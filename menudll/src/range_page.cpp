@@ -1,10 +1,9 @@
 // "Range": the sensor information, the range and its unit, the sensor
 // serial number.  The unit is written as soon as it is chosen; the range
 // and the serial number with Write, each only when its text changed.
-#include <cstdlib>
-
 #include "pages.h"
 #include "tables.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -12,6 +11,7 @@ namespace range_page {
 
 constexpr int kSerial = 19007, kUpperLimit = 19008, kUpper = 19009, kLower = 19010, kLimitUnit = 19011,
               kLowerLimit = 19012, kSpan = 19013, kUnit = 19019, kRead = 19000, kWrite = 19001;
+constexpr std::int64_t kMaxSerial = 16777215;   // three bytes
 constexpr std::uint8_t kFirstUnit = 32;   // the box's entries are unit codes 32..37
 constexpr const char* kUnits[] = {"degC", "degF", "degR", "degK", "mV", "ohm"};
 
@@ -70,7 +70,7 @@ BOOL CDialog2_1::OnInitDialog() {
     lower_.SubclassDlgItem(range_page::kLower, this);
     serial_.InputMode = 0;
     serial_.EnableRangeCheck = 1;
-    serial_.SetRange(16777215, 0);
+    serial_.SetRange(static_cast<double>(range_page::kMaxSerial), 0);
     if (CComboBox* units = Combo(range_page::kUnit))
         for (const char* unit : range_page::kUnits) units->AddString(unit);
     return TRUE;
@@ -116,11 +116,17 @@ void CDialog2_1::OnWrite() {
     const std::string serial = Text(kSerial), upper = Text(kUpper), lower = Text(kLower);
     const bool serialChanged = serial != shownSerial_;
     const bool rangeChanged = upper != shownUpper_ || lower != shownLower_ || unit != shownUnit_;
-    const std::optional<double> upperValue = ParseNumber(upper), lowerValue = ParseNumber(lower);
-    // A range text that is no number is never sent as 0.
-    if (rangeChanged && (!upperValue || !lowerValue)) {
-        ShowWarning(kNotANumber, Texts().warnCaption, 1);
-        return;
+    // A changed field that is no number (or none a float or the serial's
+    // three bytes hold) is refused before any frame, never sent as 0.
+    const FieldRead upperValue = ReadField(upper, LabelName(*this, 19026));
+    const FieldRead lowerValue = ReadField(lower, LabelName(*this, 19027));
+    const FieldRead serialValue = ReadIntegerField(serial, LabelName(*this, 19020), 0, kMaxSerial);
+    for (const FieldRead* field : {&upperValue, &lowerValue, &serialValue}) {
+        const bool sent = field == &serialValue ? serialChanged : rangeChanged;
+        if (sent && !*field) {
+            ShowWarning(field->refusal, Texts().warnCaption, 1);
+            return;
+        }
     }
     const int count = int{serialChanged} + int{rangeChanged};
     if (count > 0) {
@@ -130,12 +136,12 @@ void CDialog2_1::OnWrite() {
             // Without a selection (a unit outside the box) the range keeps the instrument's unit.
             const std::uint8_t code = unit >= 0 ? static_cast<std::uint8_t>(kFirstUnit + unit) : Vars().pvUnit;
             HartRequest r(9);
-            r.SetReqByte(0, code).SetReqFloat(1, static_cast<float>(*upperValue));
-            r.SetReqFloat(5, static_cast<float>(*lowerValue));
+            r.SetReqByte(0, code).SetReqFloat(1, static_cast<float>(*upperValue.value()));
+            r.SetReqFloat(5, static_cast<float>(*lowerValue.value()));
             ok = SendCmd(35, r) == 1 && ok;
         }
         if (serialChanged) {
-            const auto n = static_cast<std::uint32_t>(std::atoi(serial.c_str()));
+            const auto n = static_cast<std::uint32_t>(*serialValue.value());
             HartRequest r(3);
             r.SetReqByte(0, static_cast<std::uint8_t>(n >> 16)).SetReqByte(1, static_cast<std::uint8_t>(n >> 8));
             r.SetReqByte(2, static_cast<std::uint8_t>(n));

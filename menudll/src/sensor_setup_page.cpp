@@ -11,6 +11,7 @@
 #include "platform/implementation_settings.h"
 #include "sensorcfg/temp_sensor.h"
 #include "tables.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -213,22 +214,27 @@ void CDialog9_1::OnWrite() {
         MessageBox("Please select sensor type!", "Warning", MB_OK | MB_ICONWARNING);
         return;
     }
-    if (Current() != shown_) WriteSensorSetup();
+    if (Current() != shown_ && !WriteSensorSetup()) return;
     ShowSensorSetup();
 }
 
-void CDialog9_1::WriteSensorSetup() {
+bool CDialog9_1::WriteSensorSetup() {
     using namespace sensor_setup_page;
     const CComboBox* types = Combo(kType);
     const auto* type = sensorcfg::SensorTypeOfCode(static_cast<int>(types->GetItemData(Selected(kType))));
-    // A wire resistance (or limit) that is no number is never sent as 0.
-    const std::optional<double> resistance = ParseNumber(Text(kWireResistance));
-    const std::optional<double> upper = ParseNumber(Text(kUpper)), lower = ParseNumber(Text(kLower));
-    const auto finite = [](const std::optional<double>& v) { return v && std::isfinite(static_cast<float>(*v)); };
-    if (type == nullptr || !finite(resistance) || !finite(upper) || !finite(lower)) {
-        MessageBox(kNotANumber, "Warning", MB_OK | MB_ICONWARNING);
-        return;
+    if (type == nullptr) {
+        MessageBox("Please select sensor type!", "Warning", MB_OK | MB_ICONWARNING);
+        return false;
     }
+    // A wire resistance (or limit) that is no number is never sent as 0.
+    const FieldRead resistance = ReadField(Text(kWireResistance), LabelName(*this, 19023));
+    const FieldRead upper = ReadField(Text(kUpper), LabelName(*this, 19025));
+    const FieldRead lower = ReadField(Text(kLower), LabelName(*this, 19026));
+    for (const FieldRead* field : {&resistance, &upper, &lower})
+        if (!*field) {
+            MessageBox(field->refusal, "Warning", MB_OK | MB_ICONWARNING);
+            return false;
+        }
     const Setup now = Current();
     const bool classOrTypeChanged = now.selections[0] != shown_.selections[0] || now.selections[1] != shown_.selections[1];
     HartProgress(classOrTypeChanged ? 6 : 4);
@@ -240,9 +246,9 @@ void CDialog9_1::WriteSensorSetup() {
         .SetReqByte(2, type->code)
         .SetReqByte(3, static_cast<std::uint8_t>(wires >= 0 ? wires + 2 : 0))
         .SetReqByte(4, static_cast<std::uint8_t>(coldJunction >= 0 ? coldJunction : 0))
-        .SetReqFloat(5, static_cast<float>(*resistance))
-        .SetReqFloat(9, static_cast<float>(*upper + kLimitMargin))
-        .SetReqFloat(13, static_cast<float>(*lower - kLimitMargin));
+        .SetReqFloat(5, static_cast<float>(*resistance.value()))
+        .SetReqFloat(9, static_cast<float>(*upper.value() + kLimitMargin))
+        .SetReqFloat(13, static_cast<float>(*lower.value() - kLimitMargin));
     // A set-up the transmitter refused ends the write: its corrections are
     // not cleared for a sensor it does not have.
     bool ok = SendCmd(kSetupWriteCommand, setup) == 1;
@@ -251,6 +257,7 @@ void CDialog9_1::WriteSensorSetup() {
     if (ok) ok = SendCmd(44, HartRequest(1).SetReqByte(0, type->unitCode)) == 1;
     if (ok) ok = SendCmd(14) == 1 && SendCmd(15) == 1;
     if (!ok) Failed(this);
+    return true;
 }
 
 CDialog9_1& SensorSetupPage() {

@@ -7,6 +7,7 @@
 #include "pages.h"
 #include "platform/implementation_settings.h"
 #include "tables.h"
+#include "typed_field.h"
 
 namespace h7e2c {
 
@@ -79,14 +80,15 @@ void CDialog4_2::OnDoShift() {
     // The reference is checked before the question: a refusal after "Yes"
     // would ask about a shift that cannot be done.  A text that is no number
     // is never sent as a reference of 0.
-    const std::string typed = Text(kReference);
-    const std::optional<double> reference = ParseNumber(typed);
-    if (typed.empty()) {
-        Error(this, "Error: Please input trim value!");
-        return;
-    }
+    const FieldRead reference = ReadField(Text(kReference), LabelName(*this, 19022));
     if (!reference) {
-        Error(this, "Error: The reference value is not a number!");
+        // The page's own texts for an empty field and a word; a number no
+        // float holds is out of range.
+        switch (reference.typed.error) {
+        case page::ParseError::Empty: Error(this, "Error: Please input trim value!"); break;
+        case page::ParseError::NotANumber: Error(this, "Error: The reference value is not a number!"); break;
+        case page::ParseError::OutOfRange: Error(this, reference.refusal.c_str()); break;
+        }
         return;
     }
     if (!Confirmed(this, "Prompt: Are you sure to do any point shift?")) return;
@@ -96,7 +98,7 @@ void CDialog4_2::OnDoShift() {
     bool ok = SendCmd(33, measure) == 1;
     if (ok) {
         const DeviceVars v = Vars();
-        const float shift = UnitToCelsius(v.pvUnit, static_cast<float>(*reference)) - v.devVar[0].value;
+        const float shift = UnitToCelsius(v.pvUnit, static_cast<float>(*reference.value())) - v.devVar[0].value;
         ok = SendCmd(201, ShiftRequest(201, shift)) == 1;
     }
     if (!ok) Error(this, "Error: Do any point shift failed!");

@@ -184,30 +184,6 @@ float CelsiusDifferenceToUnit(int unit, float difference) {
     return unit == 33 || unit == 34 ? static_cast<float>(difference * 1.8) : difference;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-    const std::string s(text);
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    bool digits = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
-    }
-    if (!digits) return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        bool exponent = false;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, exponent = true;
-        if (!exponent) return std::nullopt;
-    }
-    if (i != s.size()) return std::nullopt;
-    const double value = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 std::string TrimRight(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));

@@ -39,10 +39,6 @@ float UnitToCelsius(int unit, float value);
 // A temperature difference in degC in the unit: the scale alone, no offset.
 float CelsiusDifferenceToUnit(int unit, float difference);
 
-// A whole number (optional sign, digits, optional fraction, optional
-// exponent, nothing else): the value; otherwise nothing.  Empty texts, a lone
-// sign or point and letters are not numbers.
-std::optional<double> ParseNumber(std::string_view text);
 // The text without trailing blanks.
 std::string TrimRight(std::string_view text);
 // A 24-bit number from three bytes, most significant first.

@@ -108,9 +108,10 @@ HartRequest FlagsWrite(std::uint8_t first, std::uint8_t second) {
 
 void Warn(const std::string& text) { ShowWarning(text, Texts().warnCaption, 1); }
 
+// Texts CheckCalibrationPoints has accepted.
 std::vector<double> Numbers(const std::vector<std::string>& texts) {
     std::vector<double> values;
-    for (const std::string& t : texts) values.push_back(ParseNumber(t).value_or(0.0));
+    for (const std::string& t : texts) values.push_back(page::ReadTypedValue(t).value.value_or(0.0));
     return values;
 }
 
@@ -136,17 +137,20 @@ PointVerdict CheckCalibrationPoints(const std::vector<std::string>& collected, c
     using namespace user_calibration_page;
     std::vector<std::string> all = collected;
     all.insert(all.end(), input.begin(), input.end());
-    if (AnyPointEmpty(all)) return {PointCheck::Empty, 0};
+    if (AnyPointEmpty(all)) return {PointCheck::Empty, 0, {}};
     // A text that is no number (or none a float holds) is never sent as 0.
-    for (const std::string& t : all) {
-        const std::optional<double> v = ParseNumber(t);
-        if (!v || !std::isfinite(static_cast<float>(*v))) return {PointCheck::NotANumber, 0};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool isInput = i >= collected.size();
+        const std::size_t point = (isInput ? i - collected.size() : i) + 1;
+        const std::string name = (isInput ? "Input Value " : "Collection Value ") + std::to_string(point);
+        const FieldRead read = ReadField(all[i], name);
+        if (!read) return {PointCheck::Refused, 0, read.refusal};
     }
-    if (!InputMonotonic(Numbers(input))) return {PointCheck::InputNotMonotonic, 0};
+    if (!InputMonotonic(Numbers(input))) return {PointCheck::InputNotMonotonic, 0, {}};
     const std::vector<double> c = Numbers(collected);
-    if (CollectIncreasing(c)) return {PointCheck::Ok, 0};
-    if (CollectDecreasing(c)) return {PointCheck::Ok, 1};
-    return {PointCheck::CollectNotMonotonic, 0};
+    if (CollectIncreasing(c)) return {PointCheck::Ok, 0, {}};
+    if (CollectDecreasing(c)) return {PointCheck::Ok, 1, {}};
+    return {PointCheck::CollectNotMonotonic, 0, {}};
 }
 
 std::vector<std::string> EqualDivision(double upper, double lower, int n) {
@@ -240,8 +244,12 @@ void CDialog7_1::OnEqualDivision() {
     using namespace user_calibration_page;
     if (Selected(kPointCount) < 0) return;
     const int n = PointCount();
-    const float upper = static_cast<float>(ParseNumber(Text(kUpper)).value_or(0.0));
-    const float lower = static_cast<float>(ParseNumber(Text(kLower)).value_or(0.0));
+    const FieldRead upperRead = ReadField(Text(kUpper), LabelName(*this, 19022));
+    const FieldRead lowerRead = ReadField(Text(kLower), LabelName(*this, 19023));
+    for (const FieldRead* field : {&upperRead, &lowerRead})
+        if (!*field) return Warn(field->refusal);
+    const auto upper = static_cast<float>(*upperRead.value());
+    const auto lower = static_cast<float>(*lowerRead.value());
     const std::vector<std::string> inputs = EqualDivision(upper, lower, n);
     for (std::size_t i = 0; i < inputs.size(); ++i) SetText(kInputEdits[i], inputs[i]);
     SetText(kUpper, Printed("%.03f", upper));
@@ -330,7 +338,7 @@ float CDialog7_1::ValueForWrite(std::size_t at) const {
     // A text left as the last read showed it stands for the full-precision value read.
     const double value = readTexts_[at] == editedTexts_[at] && !readTexts_[at].empty()
                              ? readValues_[at]
-                             : ParseNumber(editedTexts_[at]).value_or(0.0);
+                             : page::ReadTypedValue(editedTexts_[at]).value.value_or(0.0);
     return UnitToCelsius(Vars().pvUnit, static_cast<float>(value));
 }
 
@@ -350,7 +358,7 @@ void CDialog7_1::OnWrite() {
     const PointVerdict verdict = CheckCalibrationPoints(collected, input);
     switch (verdict.check) {
     case PointCheck::Empty: return Warn(kEmpty);
-    case PointCheck::NotANumber:
+    case PointCheck::Refused: return Warn(verdict.refusal);
     case PointCheck::CollectNotMonotonic: return Warn(kDataError);
     case PointCheck::InputNotMonotonic: return Warn("The input value is unreasonable,please retry!!!");
     case PointCheck::Ok: break;

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "h7e2c_fixture.h"
+#include "typed_refusals.h"
 #include "platform/ui/file_dialog.h"
 #include "dialog_driver.h"
 #include "sim/h7e2c_profile.h"
@@ -64,15 +65,20 @@ TEST(H7E2CCalibrationRules, PointChecksInTheirOrder) {
         Texts collected, input;
         PointCheck check;
         int direction;
+        std::string refusal = {};
     };
+    const std::string outside = " is out of range. Enter a value from " + kFloatLow + " to " + kFloatHigh + ".";
     const Case cases[] = {
         {{"0.3", "50.2", "98.7"}, {"0", "50", "100"}, PointCheck::Ok, 0},
         {{"98.7", "50.2", "0.3"}, {"100", "50", "0"}, PointCheck::Ok, 1},
         {{"98.7", "50.2", "0.3"}, {"0", "50", "100"}, PointCheck::Ok, 1},   // the directions need not agree
         {{"0.3", "", "98.7"}, {"0", "50", "100"}, PointCheck::Empty, 0},
         {{"0.3", "x", "98.7"}, {"", "50", "100"}, PointCheck::Empty, 0},    // empty comes first
-        {{"0.3", "5O.2", "98.7"}, {"0", "50", "100"}, PointCheck::NotANumber, 0},
-        {{"0.3", "1e39", "98.7"}, {"0", "50", "100"}, PointCheck::NotANumber, 0},   // no float holds it
+        {{"0.3", "5O.2", "98.7"}, {"0", "50", "100"}, PointCheck::Refused, 0, NoNumber("Collection Value 2")},
+        {{"0.3", "1e39", "98.7"}, {"0", "50", "100"}, PointCheck::Refused, 0, "Collection Value 2" + outside},
+        {{"0.3", "50.2", "98.7"}, {"0", "nan", "100"}, PointCheck::Refused, 0, NoNumber("Input Value 2")},
+        {{"0.3", "50.2", "98.7"}, {"0", "50", "-1e999"}, PointCheck::Refused, 0, "Input Value 3" + outside},
+        {{"x", "50.2", "98.7"}, {"0", "y", "100"}, PointCheck::Refused, 0, NoNumber("Collection Value 1")},
         {{"0.3", "50.2", "98.7"}, {"0", "50", "50"}, PointCheck::InputNotMonotonic, 0},
         {{"0.3", "50.2", "98.7"}, {"0", "60", "50"}, PointCheck::InputNotMonotonic, 0},
         {{"0.3", "0.3", "98.7"}, {"0", "50", "100"}, PointCheck::CollectNotMonotonic, 0},
@@ -83,6 +89,7 @@ TEST(H7E2CCalibrationRules, PointChecksInTheirOrder) {
         const h7e2c::PointVerdict v = h7e2c::CheckCalibrationPoints(c.collected, c.input);
         EXPECT_EQ(v.check, c.check);
         EXPECT_EQ(v.direction, c.direction);
+        EXPECT_EQ(v.refusal, c.refusal);
     }
 }
 
@@ -209,7 +216,7 @@ TEST_F(H7E2CUserCalibration, ChecksRefuseBeforeAnyFrame) {
     };
     const Case cases[] = {
         {{"0.3", "", "98.7"}, {"0", "50", "100"}, "The data cannot be empty!"},
-        {{"0.3", "50,2", "98.7"}, {"0", "50", "100"}, "The data error!"},
+        {{"0.3", "50,2", "98.7"}, {"0", "50", "100"}, "Collection Value 2 is not a number. Enter a number."},
         {{"0.3", "50.2", "98.7"}, {"0", "50", "50"}, "The input value is unreasonable,please retry!!!"},
         {{"0.3", "99", "98.7"}, {"0", "50", "100"}, "The data error!"},
     };
@@ -351,6 +358,42 @@ TEST_F(H7E2CUserCalibration, WriteProtectionLocksCountWriteAndDivision) {
     Choose(6, 1);
     for (int id : {19018, 19001, 19002}) EXPECT_FALSE(Enabled(id)) << id;
     for (int id : {19000, 19075}) EXPECT_TRUE(Enabled(id)) << id;
+}
+
+// Every typed field of the page's sends and of its equal division: refused
+// before any frame, each with its own text (the page's own for an empty
+// point), the field keeping what was typed.
+TEST_F(H7E2CUserCalibration, TypedValuesAreRefusedBeforeAnyFrame) {
+    struct Field {
+        int id, button;
+        TypedRefusals refusals;
+    };
+    TypedRefusals collect2 = FloatField("Collection Value 2"), input3 = FloatField("Input Value 3");
+    for (TypedRefusals* point : {&collect2, &input3}) point->front().shown = "The data cannot be empty!";
+    const Field fields[] = {
+        {19012, 19001, collect2},
+        {19050, 19001, input3},
+        {19009, 19002, FloatField("PV URV")},
+        {19010, 19002, FloatField("PV LRV")},
+    };
+    Connect();
+    Choose(6, 1);
+    ChooseEntry(19018, 1);
+    for (const Field& f : fields) {
+        TypePoints({"0.3", "50.2", "98.7"}, {"0", "50", "100"});
+        Type(19009, "100");
+        Type(19010, "0");
+        for (const TypedRefusal& r : f.refusals) {
+            SCOPED_TRACE(std::to_string(f.id) + " '" + r.typed + "'");
+            Type(f.id, r.typed);
+            Click(f.button);
+            EXPECT_TRUE(Frames().empty());
+            EXPECT_EQ(Warnings(), (WarningList{{"Warnings", r.shown, {"OK"}}}));
+            EXPECT_EQ(Text(f.id), r.typed);
+            EXPECT_EQ((Texts{Text(19016), Text(19017), Text(19050)}), (Texts{"0", "50", f.id == 19050 ? r.typed : "100"}))
+                << "the division filled nothing";
+        }
+    }
 }
 
 TEST_F(H7E2CUserCalibration, EqualDivisionFillsTheInputs) {
@@ -630,10 +673,18 @@ TEST_F(H7E2CSensorSetup, RefusalsAndFailures) {
     // A wire resistance that is no number is refused before any frame.
     Visit();
     ChooseEntry(19032, 0);
+    for (const TypedRefusal& r : FloatField("Wire resistance")) {
+        SCOPED_TRACE(r.typed);
+        Type(19007, r.typed);
+        Click(19001);
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(Boxes(), Texts{"Warning: " + r.shown});
+        EXPECT_EQ(Text(19007), r.typed);
+    }
     Type(19007, "1,5");
     Click(19001);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Boxes(), Texts{"Warning: Please enter a number!"});
+    EXPECT_EQ(Boxes(), Texts{"Warning: " + NoNumber("Wire resistance")});
     // The limits go back in degC whatever the PV unit.
     Change([](sim::DeviceState& s) { s.records["pv"][2] = 33; });
     Visit();
@@ -933,7 +984,20 @@ TEST_F(H7E2CMakerCalibration, WriteRefusalsAndFailures) {
     Type(19008, "4x");
     Write();
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Boxes(), (Texts{kPrompt, "Error: Please enter a number!"}));
+    EXPECT_EQ(Boxes(), (Texts{kPrompt, "Error: " + NoNumber("Voltage value of resistance")}));
+    // Each typed field's refusals, each its own text, the field keeping it.
+    for (const auto& [id, name] : {std::pair{19007, "Resistance value"}, std::pair{19008, "Voltage value of resistance"}}) {
+        const std::string before = Text(id);
+        for (const TypedRefusal& r : FloatField(name)) {
+            SCOPED_TRACE(std::to_string(id) + " '" + r.typed + "'");
+            Type(id, r.typed);
+            Write();
+            EXPECT_TRUE(Frames().empty());
+            EXPECT_EQ(Boxes(), (Texts{kPrompt, "Error: " + r.shown}));
+            EXPECT_EQ(Text(id), r.typed);
+        }
+        Type(id, before);
+    }
     dynamic_cast<CComboBox*>(Control(19018))->SetCurSel(-1);
     Write();
     EXPECT_TRUE(Frames().empty());

@@ -2,6 +2,7 @@
 // against the simulated H7E2C: entry reads, the lines they show, and the
 // key test's worker, which must be gone before another page sends.
 #include "h7e2c_fixture.h"
+#include "typed_refusals.h"
 #include "sim/general_commands.h"
 #include "sim/h7e2c_profile.h"
 #include "sim/information_records.h"
@@ -92,6 +93,9 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
         {"", IDOK, {"Error: Error: Please input trim value!"}},
         {"abc", IDOK, {notANumber}},
         {"25x", IDOK, {notANumber}},
+        {"nan", IDOK, {notANumber}},
+        {"1e999", IDOK, {"Error: " + OutOfRange("Reference Value", kFloatLow, kFloatHigh)}},
+        {"-4e38", IDOK, {"Error: " + OutOfRange("Reference Value", kFloatLow, kFloatHigh)}},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.reference);
@@ -101,6 +105,7 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
         ASSERT_TRUE(uitest::Click(Control(19002)));
         EXPECT_TRUE(Frames().empty());
         EXPECT_EQ(Boxes(), r.boxes);
+        EXPECT_EQ(Text(19007), r.reference);
     }
     Mark();
     boxes_->Answer(IDNO);
@@ -190,7 +195,7 @@ TEST_F(H7E2CMorePages, OutputTrimWithEachMethod) {
     Type(19007, "4,99");
     Click(19001);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Warnings(), WarningList{kNoNumber});
+    EXPECT_EQ(Warnings(), (WarningList{{"Warnings", NoNumber("Actual Loop Current"), {"OK"}}}));
     Click(19002);
     EXPECT_EQ(Frames(), FrameList{Fixed(0)});
     EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 0.0f);
@@ -204,10 +209,15 @@ TEST_F(H7E2CMorePages, OutputTrimWithEachMethod) {
         bool starts;
         const char* at4;
         const char* at20;
+        Warning refusal = kResistanceRange;
     };
     const Case cases[] = {
-        {"200", true, "0.800", "4.000"}, {"600", true, "2.400", "12.000"}, {"500", true, "2.000", "10.000"},
-        {"199.9", false, "", ""},        {"600.1", false, "", ""},          {"5OO", false, "", ""},
+        {"200", true, "0.800", "4.000"},
+        {"600", true, "2.400", "12.000"},
+        {"500", true, "2.000", "10.000"},
+        {"199.9", false, "", ""},
+        {"600.1", false, "", ""},
+        {"5OO", false, "", "", {"Warning", NoNumber("Resistance"), {"OK"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resistance);
@@ -217,7 +227,7 @@ TEST_F(H7E2CMorePages, OutputTrimWithEachMethod) {
         Click(19000);
         if (!c.starts) {
             EXPECT_TRUE(Frames().empty());
-            EXPECT_EQ(Warnings(), WarningList{kResistanceRange});
+            EXPECT_EQ(Warnings(), WarningList{c.refusal});
             continue;
         }
         EXPECT_EQ(Frames(), FrameList{Fixed(4)});
@@ -274,10 +284,17 @@ TEST_F(H7E2CMorePages, LoopTest) {
         int radio;   // 0: typed into Others
         const char* value;
         bool sent;
+        Warning refusal = kLoopValueRange;
     };
     const Case cases[] = {
-        {19104, "3.8", true}, {19113, "22.8", true}, {19110, "12.0", true}, {0, "3.79", false},
-        {0, "22.81", false},  {0, "0.1234", true},   {0, "", false},        {0, "12mA", false},
+        {19104, "3.8", true},
+        {19113, "22.8", true},
+        {19110, "12.0", true},
+        {0, "3.79", false},
+        {0, "22.81", false},
+        {0, "0.1234", true},
+        {0, "", false, {"Error", EmptyField("Loop test"), {"OK"}}},
+        {0, "12mA", false, {"Error", NoNumber("Loop test"), {"OK"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -297,7 +314,7 @@ TEST_F(H7E2CMorePages, LoopTest) {
             EXPECT_TRUE(Warnings().empty());
         } else {
             EXPECT_TRUE(Frames().empty());
-            EXPECT_EQ(Warnings(), WarningList{kLoopValueRange});
+            EXPECT_EQ(Warnings(), WarningList{c.refusal});
         }
     }
     // Leaving with the current fixed: warned and released before the next page reads.
@@ -313,6 +330,62 @@ TEST_F(H7E2CMorePages, LoopTest) {
     EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 3.8f);
     pages_.UnloadDriver();
     EXPECT_EQ(sim::trim::ReadLoop(sim_.StateOf(0)).fixed, 0.0f);
+}
+
+// Every typed field the D/A page sends: refused before any frame, each with
+// its own text, the field keeping what was typed; the text file's own texts
+// stand for a resistance and a loop current out of their bounds.
+TEST_F(H7E2CMorePages, OutputTestTypedValuesAreRefusedBeforeAnyFrame) {
+    struct Field {
+        int id, send;
+        std::string caption;
+        TypedRefusals refusals;
+    };
+    const Field resistance{19009, 19000, "Warning",
+                           {{"", EmptyField("Resistance")},
+                            {"abc", NoNumber("Resistance")},
+                            {"nan", NoNumber("Resistance")},
+                            {"1e999", kResistanceRange.text},
+                            {"199.9", kResistanceRange.text},
+                            {"600.1", kResistanceRange.text}}};
+    // The second method's reading: a quarter of it is the current, which a
+    // float must hold.
+    const std::string most = "8.507059e+37";
+    const Field reading{19007, 19001, "Warnings",
+                        {{"", EmptyField("Actual Loop Current")},
+                         {"abc", NoNumber("Actual Loop Current")},
+                         {"nan", NoNumber("Actual Loop Current")},
+                         {"1e999", OutOfRange("Actual Loop Current", "-" + most, most)},
+                         {"9e37", OutOfRange("Actual Loop Current", "-" + most, most)}}};
+    const Field loop{19008, 19039, "Error",
+                     {{"", EmptyField("Loop test")},
+                      {"abc", NoNumber("Loop test")},
+                      {"nan", NoNumber("Loop test")},
+                      {"1e999", kLoopValueRange.text},
+                      {"22.9", kLoopValueRange.text}}};
+    const auto refuseEach = [this](const Field& f) {
+        for (const TypedRefusal& r : f.refusals) {
+            SCOPED_TRACE(std::to_string(f.id) + " '" + r.typed + "'");
+            Type(f.id, r.typed);
+            Click(f.send);
+            EXPECT_TRUE(Frames().empty());
+            EXPECT_EQ(Warnings(), (WarningList{{f.caption, r.shown, {"OK"}}}));
+            EXPECT_EQ(Text(f.id), r.typed);
+        }
+    };
+    Connect();
+    Choose(4, 1);
+    Click(19103);
+    refuseEach(resistance);
+    Click(19102);
+    Click(19000);
+    EXPECT_EQ(Frames(), FrameList{Fixed(4)});
+    refuseEach(reading);
+    Click(19002);
+    EXPECT_EQ(Frames(), FrameList{Fixed(0)});
+    Click(19003);
+    Click(19114);
+    refuseEach(loop);
 }
 
 TEST_F(H7E2CMorePages, WriteProtectionLocksTheOutputTests) {

@@ -3,6 +3,7 @@
 // changed groups only in their order with the exact request bytes, the
 // refusals before any frame, the warnings, and write protection.
 #include "h7e2c_fixture.h"
+#include "typed_refusals.h"
 #include "platform/ui/listctrl.h"
 #include "sim/information_records.h"
 #include "pages.h"
@@ -192,6 +193,31 @@ TEST_F(H7E2CPages, DeviceInformationRefusesBeforeAnyFrame) {
     };
     Connect();
     Choose(1, 3);
+    // Each date field and the assembly number refused as a whole number
+    // first: empty, a word, "nan", "1e999", a fraction; the page's own text
+    // when it is out of range.
+    struct Numeric {
+        int id;
+        TypedRefusals refusals;
+    };
+    const Numeric numerics[] = {
+        {19012, IntegerField("Month of Date", 1, 12, "Month of Date is out of range!")},
+        {19013, IntegerField("Day of Date", 1, 31, "Day of Date is out of range!")},
+        {19009, IntegerField("Year of Date", 1900, 2155, h7e2c::kYearOutOfRange)},
+        {19008, IntegerField("Final Assembly Num", 0, 16777215, "Final Assembly Num is out of range!")},
+    };
+    for (const Numeric& n : numerics) {
+        const std::string before = Text(n.id);
+        for (const TypedRefusal& r : n.refusals) {
+            SCOPED_TRACE(std::to_string(n.id) + " '" + r.typed + "'");
+            Type(n.id, r.typed);
+            Click(19001);
+            EXPECT_TRUE(Frames().empty());
+            EXPECT_EQ(Warnings(), (WarningList{{"Warning", r.shown, {"OK"}}}));
+            EXPECT_EQ(Text(n.id), r.typed);
+        }
+        Type(n.id, before);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string before = Text(c.id);
@@ -271,22 +297,37 @@ TEST_F(H7E2CPages, ARefusedRangeIsNoSuccess) {
     EXPECT_EQ(Text(19009), "100.000");   // what the transmitter kept
 }
 
-TEST_F(H7E2CPages, ValuesThatAreNoNumbersAreRefusedBeforeAnyFrame) {
-    struct Case {
+// Every typed field a write of the range, output and fault pages sends:
+// each refusal its own text naming the field, before any frame, the field
+// keeping what was typed.
+TEST_F(H7E2CPages, TypedValuesAreRefusedBeforeAnyFrame) {
+    struct Field {
         int group, item, id, write;
+        TypedRefusals refusals;
     };
-    const Case fields[] = {{2, 1, 19009, 19001}, {2, 1, 19010, 19001}, {2, 2, 19007, 19001},
-                           {2, 3, 19007, 19000}, {2, 3, 19010, 19000}};
+    const Field fields[] = {
+        {2, 1, 19009, 19001, FloatField("PV URV")},
+        {2, 1, 19010, 19001, FloatField("PV LRV")},
+        {2, 1, 19007, 19001, IntegerField("PV Snsr s/n", 0, 16777215)},
+        {2, 2, 19007, 19001, FloatField("PV Damp")},
+        {2, 3, 19007, 19000, FloatField("High Alarm")},
+        {2, 3, 19008, 19000, FloatField("Low Alarm")},
+        {2, 3, 19009, 19000, FloatField("High Sat.")},
+        {2, 3, 19010, 19000, FloatField("Low Sat.")},
+    };
     Connect();
-    for (const Case& f : fields) {
+    for (const Field& f : fields) {
         Choose(f.group, f.item);
-        for (const char* text : {"", "-", ".", "abc", "1x"}) {
-            SCOPED_TRACE(std::to_string(f.id) + " '" + text + "'");
-            Type(f.id, text);
+        const std::string before = Text(f.id);
+        for (const TypedRefusal& r : f.refusals) {
+            SCOPED_TRACE(std::to_string(f.id) + " '" + r.typed + "'");
+            Type(f.id, r.typed);
             Click(f.write);
             EXPECT_TRUE(Frames().empty());
-            EXPECT_EQ(Warnings(), (WarningList{{"Warnings", h7e2c::kNotANumber, {"OK"}}}));
+            EXPECT_EQ(Warnings(), (WarningList{{"Warnings", r.shown, {"OK"}}}));
+            EXPECT_EQ(Text(f.id), r.typed);
         }
+        Type(f.id, before);
     }
 }
 

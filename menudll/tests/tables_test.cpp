@@ -10,6 +10,8 @@
 
 #include "request.h"
 #include "tables.h"
+#include "typed_field.h"
+#include "typed_refusals.h"
 
 namespace tables_test {
 
@@ -69,12 +71,38 @@ TEST(H7E2CTables, PaddedFieldEndsAtIndexForty) {
     EXPECT_EQ(std::strlen(field.data()), 40u);
 }
 
-TEST(H7E2CTables, OnlyWholeNumbersAreNumbers) {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"21.5", 21.5}, {"-3", -3.0}, {".5", 0.5}, {"5.", 5.0}, {"1e2", 100.0}, {"+2", 2.0},
-        {"", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt}, {"abc", std::nullopt},
-        {"1.2.3", std::nullopt}, {"12a", std::nullopt}, {"1e", std::nullopt}, {"1e999", std::nullopt}};
-    for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text), value) << '"' << text << '"';
+// A typed field of the library: a number a float holds passes; the rest is
+// refused with the text of its case naming the field, or with the page's own
+// text for a value out of range.
+TEST(H7E2CTables, TypedFieldsPassOnlyNumbersAFloatHolds) {
+    const std::pair<const char*, std::optional<double>> accepted[] = {
+        {"21.5", 21.5}, {"-3", -3.0}, {".5", 0.5}, {"5.", 5.0}, {"1e2", 100.0}, {"+2", 2.0}, {" 7 ", 7.0}};
+    for (const auto& [text, value] : accepted) {
+        const FieldRead read = ReadField(text, "PV URV");
+        EXPECT_EQ(read.value(), value) << '"' << text << '"';
+        EXPECT_EQ(read.refusal, "") << '"' << text << '"';
+    }
+    const std::pair<const char*, std::string> refused[] = {
+        {"", h7e2c_test::EmptyField("PV URV")},       {"-", h7e2c_test::NoNumber("PV URV")},
+        {".", h7e2c_test::NoNumber("PV URV")},        {"abc", h7e2c_test::NoNumber("PV URV")},
+        {"1.2.3", h7e2c_test::NoNumber("PV URV")},    {"12a", h7e2c_test::NoNumber("PV URV")},
+        {"1e", h7e2c_test::NoNumber("PV URV")},       {"nan", h7e2c_test::NoNumber("PV URV")},
+        {"inf", h7e2c_test::NoNumber("PV URV")},
+        {"1e999", h7e2c_test::OutOfRange("PV URV", h7e2c_test::kFloatLow, h7e2c_test::kFloatHigh)},
+        {"3.5e38", h7e2c_test::OutOfRange("PV URV", h7e2c_test::kFloatLow, h7e2c_test::kFloatHigh)}};
+    for (const auto& [text, shown] : refused) {
+        const FieldRead read = ReadField(text, "PV URV");
+        EXPECT_FALSE(read.value().has_value()) << '"' << text << '"';
+        EXPECT_EQ(read.refusal, shown) << '"' << text << '"';
+    }
+    // Bounds, and a page's own text for a value outside them.
+    EXPECT_EQ(ReadField("600.5", "Resistance", page::ValueBounds{200, 600}).refusal,
+              h7e2c_test::OutOfRange("Resistance", "200", "600"));
+    EXPECT_EQ(ReadField("600.5", "Resistance", page::ValueBounds{200, 600}, "Own").refusal, "Own");
+    EXPECT_EQ(ReadField("abc", "Resistance", page::ValueBounds{200, 600}, "Own").refusal,
+              h7e2c_test::NoNumber("Resistance"));
+    EXPECT_EQ(ReadIntegerField("13", "Month", 1, 12).refusal, h7e2c_test::OutOfRange("Month", "1", "12"));
+    EXPECT_EQ(ReadIntegerField("12", "Month", 1, 12).value(), 12.0);
 }
 
 TEST(H7E2CTables, TextsOfTheTextFile) {

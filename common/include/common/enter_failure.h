@@ -9,7 +9,10 @@
 //   const page::EnterFailureControls kFailure{.topRule = 24031, .note = 3016, .reEnterButton = 3015};
 //   page::ShowPageControls(*this, kWorkingControls, kFailure, result == 1);
 //
-// and paints the note in kEnterFailureNoteColor from its OnCtlColor.  The
+// and paints the note in kEnterFailureNoteColor from its OnCtlColor.  On a
+// page of the framework's base (CPageDlg) the note then says what ended the
+// read: the instrument's refusal by its response code's text, or the page's
+// own note when the line failed.  The
 // re-enter button starts the enter job again (the page's own BN_CLICKED).
 #pragma once
 

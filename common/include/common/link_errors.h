@@ -3,11 +3,14 @@
 // command asked.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace page {
 
 class HostLink;
+struct LastStatus;
 
 // The text key of a HartLinkError code, or an empty view for a code without
 // one (0 and anything above 35).
@@ -33,5 +36,32 @@ bool CommandDone(int result, int linkError, Silence silence = Silence::Fails);
 // The same with the link's error read from the host (only when the result
 // is not 1).
 bool CommandDone(const HostLink& link, int result, Silence silence = Silence::Fails);
+
+// How a command ended, as a page tells the user: done, the line failed (no
+// answer, a garbled or foreign frame, a bad check byte, a communication error
+// the instrument flagged, no open port), or the instrument answered and
+// refused it with a response code.
+struct CommandOutcome {
+    enum class Kind { Done, LineFailed, Refused };
+    Kind kind = Kind::Done;
+    int linkError = 0;              // HartLinkError; 0 when done
+    std::uint8_t responseCode = 0;  // the reply's response code (the refusal's code)
+    bool operator==(const CommandOutcome&) const = default;
+};
+
+// The outcome of a command from its result and the link's status of it.
+CommandOutcome OutcomeOf(int result, const LastStatus& status);
+// The same with the status read from the host (only when the result is not 1).
+CommandOutcome OutcomeOf(const HostLink& link, int result);
+
+// What happened, in the program's language: the text of the line's error
+// for a line failure, the text of the response code (the host's table of
+// response codes) for a refusal; empty when done.
+std::string OutcomeReason(const HostLink& link, const CommandOutcome& outcome);
+
+// The sentence a page shows for a failed command: "The instrument refused
+// the command: <code's text> (response code n)." or "The command failed on
+// the line: <what failed>."; empty when done.
+std::string OutcomeText(const HostLink& link, const CommandOutcome& outcome);
 
 }  // namespace page

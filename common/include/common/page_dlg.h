@@ -23,9 +23,12 @@
 // common/enter_failure.h.
 #pragma once
 
+#include "common/link_errors.h"
 #include "common/page_job.h"
 #include "platform/ui/dialog.h"
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,15 @@ public:
     // and the warning icon; the count then starts again.  Without it the
     // double-clicks show nothing.
     void SetPageIdBox(std::string text, std::string caption = "Note");
+
+    // How the last job's commands ended, taken on the worker as the job
+    // returned: done for a result of 1, else the link's last status.
+    CommandOutcome LastJobOutcome() const;
+    // The enter-failure note `noteId` says what ended the enter read: an
+    // instrument that answered and refused is named with its response
+    // code's text (checking the connection would not help); otherwise the
+    // note keeps the page's own text.  ShowPageControls calls it.
+    void TellEnterFailure(int noteId);
 
     PageJob& Job() { return job_; }
     UINT JobDoneMessage() const { return jobDoneMessage_; }
@@ -127,6 +139,15 @@ private:
     std::string pageIdText_;
     std::string pageIdCaption_;
     int rightDoubleClicks_ = 0;
+    mutable std::mutex outcomeMutex_;
+    CommandOutcome lastJobOutcome_;
+    // The refusals told in enter-failure notes, by note: the note's own
+    // text before, and the text told.
+    struct ToldRefusal {
+        std::string own;
+        std::string told;
+    };
+    std::map<int, ToldRefusal> toldRefusals_;
 };
 
 }  // namespace page

@@ -5,6 +5,7 @@
 // base; and a poll of the line while the page is loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <dlfcn.h>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <stdlib.h>
 
 #include "dialogs/poll_dlg.h"
+#include "dictionary/dictionary_files.h"
+#include "platform/implementation_settings.h"
 #include "host_fixture.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
@@ -121,6 +124,9 @@ protected:
     }
 
     CWnd view_;
+    // Answers the boxes a failed job raises (the tests that read them make
+    // their own).
+    uitest::MessageBoxRecorder quietBoxes_;
     std::shared_ptr<sim::GenuinenessControl> genuineness_ = std::make_shared<sim::GenuinenessControl>();
 };
 
@@ -228,6 +234,93 @@ TEST_F(PagePluginTest, APollLeavesTheLoadedPageTheConnectedInstrumentsIdentity) 
     EXPECT_EQ(WaitForJob(2).result, 0) << "the handshake passes";
     EXPECT_EQ(CommandsSince(mark), (std::vector<int>{253}));
 }
+
+// A failed command is told for what it was: the instrument that answered
+// with a response code refused it (its code's text, the line is sound); an
+// instrument that stayed silent is a failure of the line.  Both in the box of
+// a failed write and in the note of a failed enter; a later failure of the
+// line puts the page's own note back.
+struct FailureCase {
+    const char* name;
+    const char* language;
+    sim::Fault fault;
+    std::vector<int> sent;  // by the write (the link's retries of a silent command left out)
+    const char* box;
+    const char* note;       // nullptr: the page's own note
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandFailureTest : public PagePluginTest, public testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override {
+        PagePluginTest::SetUp();
+        LoadRuntimeDictionary(GetParam().language);
+    }
+    static void LoadRuntimeDictionary(const std::string& language) {
+        const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
+        const auto bytes = korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift);
+        ASSERT_FALSE(bytes.empty());
+        korvane::HostDictionary() = korvane::TextDictionary();
+        ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
+        korvane::HostDictionary().SetLanguage(language);
+    }
+    // Requests from `mark` on, each repeat of a command in a row once.
+    std::vector<int> DistinctCommandsSince(std::size_t mark) const {
+        std::vector<int> all = CommandsSince(mark);
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }
+};
+
+TEST_P(CommandFailureTest, TheBoxAndTheEnterNoteSayWhetherTheLineFailedOrTheInstrumentRefused) {
+    const FailureCase& c = GetParam();
+    CWnd* note = nullptr;
+    {
+        uitest::MessageBoxRecorder boxes;
+        sim_.SetFault(0, 13, c.fault);
+        const std::size_t mark = sim_.Requests().size();
+        EXPECT_EQ(StartJob(kTaskWrite), 0);
+        EXPECT_EQ(WaitForJob(1).result, 0);
+        EXPECT_EQ(DistinctCommandsSince(mark), c.sent);
+        ASSERT_TRUE(WaitWithEvents([&] { return !boxes.Requests().empty(); }, 10000));
+        ASSERT_EQ(boxes.Requests().size(), 1u);
+        EXPECT_EQ(boxes.Requests()[0].text, c.box);
+        EXPECT_EQ(boxes.Requests()[0].caption, korvane::HostDictionary().Lookup("error"));
+    }
+
+    Enter();
+    ASSERT_EQ(WaitForJob(2).result, 0);
+    note = uitest::FindControl(&view_, 1004);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(uitest::IsShown(note));
+    EXPECT_EQ(note->GetWindowText(), c.note != nullptr ? c.note : "enter failed");
+
+    // The line fails at the next try: the note no longer speaks of a refusal.
+    sim_.ClearFaults();
+    sim_.SetFault(0, 13, sim::Fault{sim::FaultKind::NoAnswer});
+    EXPECT_EQ(StartJob(kTaskEnter), 0);
+    ASSERT_EQ(WaitForJob(3).result, 0);
+    EXPECT_EQ(note->GetWindowText(), "enter failed");
+}
+
+constexpr std::uint8_t kWriteProtectedCode = 7;
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CommandFailureTest,
+    testing::Values(
+        FailureCase{"RefusedCN", "CN", sim::Fault{sim::FaultKind::ResponseCode, kWriteProtectedCode}, {0, 13},
+                    "仪表拒绝了命令：设备处于写保护状态（响应码7）。",
+                    "仪表拒绝了读取：设备处于写保护状态。排除原因后请点击“重新读取”。"},
+        FailureCase{"RefusedEN", "EN", sim::Fault{sim::FaultKind::ResponseCode, kWriteProtectedCode}, {0, 13},
+                    "The instrument refused the command: Device is write-protected (response code 7).",
+                    "The instrument refused the read: Device is write-protected. Remove the cause, then click \"Read "
+                    "again\"."},
+        FailureCase{"SilentCN", "CN", sim::Fault{sim::FaultKind::NoAnswer}, {0, 13}, "命令在通信线路上失败：设备无应答。", nullptr},
+        FailureCase{"GarbledEN", "EN", sim::Fault{sim::FaultKind::Garbage}, {0, 13},
+                    "The command failed on the line: Invalid delimiter in the reply.", nullptr},
+        FailureCase{"BadCheckEN", "EN", sim::Fault{sim::FaultKind::BadCheck}, {0, 13},
+                    "The command failed on the line: Checksum error in the reply.", nullptr}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 struct HandshakeCase {
     sim::GenuinenessFault fault;

@@ -1,7 +1,7 @@
 // A page plug-in built on the framework alone, for the framework's tests: its
 // enter job reads the groups not yet read (after the genuineness handshake),
 // its read-all job reads every group, its write job sends a command list and
-// stops at the first command that fails.  It reports each job's end to the
+// stops at the first command that fails and says why in a box.  It reports each job's end to the
 // test program's TestPageJobDone (found at run time), and exports
 // TestPageStartJob so the test can press its buttons (and TestPageThrowOnLeave
 // to make it fail).  It takes the pieces every page kind shares from the
@@ -18,9 +18,11 @@
 #include "common/enter_failure.h"
 #include "common/genuineness.h"
 #include "common/host_link.h"
+#include "common/link_errors.h"
 #include "common/page_dlg.h"
 #include "common/page_module.h"
 #include "common/shared_decoders.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
 
 namespace {
@@ -84,6 +86,11 @@ protected:
     }
     void OnJobDone(int taskId, LPARAM result) override {
         if (taskId == page::kTaskEnter) page::ShowPageControls(*this, kWorkingControls, kFailure, result == 1);
+        // A failed write says what happened: the line failed or the
+        // instrument refused.
+        if (taskId == page::kTaskWrite && result != 1)
+            ShowMessageBox({GetSafeHwnd(), page::OutcomeText(Link(), LastJobOutcome()), Link().GetLangText("error"),
+                            MB_ICONERROR});
         const auto hook = reinterpret_cast<DoneHook>(dlsym(RTLD_DEFAULT, "TestPageJobDone"));
         if (hook != nullptr) hook(taskId, static_cast<int>(result), title_.c_str());
     }

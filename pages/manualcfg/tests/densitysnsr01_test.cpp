@@ -256,7 +256,7 @@ TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
     ASSERT_TRUE(Type(kMedian, "10"));
     WriteNow(1);
     EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('3', 10)}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"通信失败，操作未能完成。"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"操作未能完成。"});
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '4').value, 3);
 }

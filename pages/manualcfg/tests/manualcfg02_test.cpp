@@ -9,7 +9,7 @@ namespace manualcfg02_test {
 using namespace manualcfg_test;
 
 const PageSetup kPage{"SnsrManuConfigPage02", "snsrcfg03", "5C3DA5030103B.men", "EN", 2018};
-constexpr const char* kSendFailed = "Communication failed. The operation was not completed.";
+constexpr const char* kSendFailed = "The operation was not completed.";
 
 class Manual02Test : public ManualFixture {
 protected:

@@ -15,7 +15,7 @@ using namespace manualcfg_test;
 
 const PageSetup kPage{"SnsrManuConfigPage09", "snsrcfg09", "5C3DA5090109B.men", "EN", 2018};
 constexpr int kModeList = 2020, kAutoButton = 2031;
-constexpr const char* kSendFailed = "Communication failed. The operation was not completed.";
+constexpr const char* kSendFailed = "The operation was not completed.";
 constexpr const char* kQuestion = "The sensor will be configured as a constant-voltage bridge. Continue?";
 constexpr const char* kApplyPressure = "Apply the maximum pressure to the sensor, then press OK.";
 constexpr const char* kOutOfRange = "The sensor signal is out of range. (0293)";

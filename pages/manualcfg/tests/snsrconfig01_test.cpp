@@ -15,7 +15,7 @@ namespace tp = sim::temp;
 const PageSetup kPage{"SnsrConfigPage01", "temp", "5C3DB7210101B.men", "EN", 2018};
 constexpr int kTypeList = 2009, kLower = 2010, kUpper = 2011, kLead = 2012, kColdList = 2014, kRead = 2015,
               kWrite = 2017, kLowerUnit = 2039, kConnectionList = 2033, kSeparator = 2020;
-constexpr const char* kSendFailed = "Communication failed. The operation was not completed.";
+constexpr const char* kSendFailed = "The operation was not completed.";
 
 Frame ConfigStep(std::uint8_t sub) {
     Bytes rest{sub};

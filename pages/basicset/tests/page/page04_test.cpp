@@ -213,7 +213,7 @@ TEST_F(Page04Test, UnitChangeWritesAndRefreshesOrClearsTheSelectionOnFailure) {
     ASSERT_TRUE(WaitFor([&] { return !Boxes().empty(); }));
     Settle();
     EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {6}}}));
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
     EXPECT_EQ(Text(kRangeUnit), "") << "a refused unit is not left selected";
     EXPECT_TRUE(Enabled(kWrite));
 }

@@ -103,7 +103,7 @@ TEST_P(DensityFailingRow, StopsThereShowsTheDictionaryBoxAndResumesOnReEnter) {
     Settle();
     EXPECT_EQ(AllSentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     for (const int id : std::initializer_list<int>{kValueIdentification, 21021, 21022, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;

@@ -310,7 +310,7 @@ std::vector<Frame> UpTo162(std::vector<Frame> requests) {
 INSTANTIATE_TEST_SUITE_P(
     Deliverables, TextReportCut,
     testing::Values(CutCase{"ReviewPage10", Level(), UpTo162(FixedRequests10()),
-                            "Communication failed. The operation was not completed.", "Error"},
+                            "The operation was not completed.", "Error"},
                     CutCase{"ReviewPage11", Pressure(), UpTo162(FixedRequests11()), "错误: 命令发送失败!", "错误"}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.plugin); });
 

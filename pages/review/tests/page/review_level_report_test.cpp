@@ -258,7 +258,7 @@ TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportWithOneMessage) 
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(review_report_fixture::NoReportAt(dir_ + "/inspection_failed.inf")) << "a report cut short is no report";
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 

@@ -140,7 +140,7 @@ TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     EXPECT_EQ(SentFrames(), Groups(1, c.failing + 1));
     if (IsFlow(c.plugin)) {
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+        EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
         EXPECT_EQ(Boxes()[0].caption, "错误");
     } else {
         EXPECT_TRUE(Boxes().empty()) << "the level pages tell a failed read by the note alone";

@@ -112,7 +112,7 @@ TEST_P(ReviewFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     const std::vector<Frame> expected(kRows.begin(), kRows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1));
     EXPECT_EQ(SentFrames(), expected);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, 21023, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;

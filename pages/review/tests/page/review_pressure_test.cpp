@@ -222,7 +222,7 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     Settle();
     EXPECT_EQ(SentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;

@@ -131,7 +131,7 @@ TEST_F(ReviewReport, ARequestFailingMidReportLeavesTheOldFileAndSaysSoOnce) {
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(LeftBeside(path).empty());
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[1].text, "操作未能完成。");
     EXPECT_EQ(Boxes()[1].caption, "错误");
 }
 
@@ -258,7 +258,7 @@ TEST_F(ReviewReport, AFailedPreReadLeavesTheOldFileAndSaysSoOnce) {
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(LeftBeside(path).empty());
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "通信失败，操作未能完成。");
+    EXPECT_EQ(Boxes()[1].text, "操作未能完成。");
     EXPECT_EQ(Boxes()[1].caption, "错误");
 }
 

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     Variants, SelfTestRead,
     testing::Values(ReadCase{kPage01, true, "正常", ""},
                     ReadCase{Setup("SelfTestPage01", "b711", "5C3DB7110403B.men", "EN"), true, "Normal", ""},
-                    ReadCase{kPage01, false, "未知", "通信失败，操作未能完成。"}, ReadCase{kPage04, true, "正常", ""},
+                    ReadCase{kPage01, false, "未知", "操作未能完成。"}, ReadCase{kPage04, true, "正常", ""},
                     ReadCase{kPage05, true, "正常", ""}, ReadCase{kPage05, false, "未知", "错误: 读取自检信息失败!"}));
 
 class SelfTestLifecycle : public SelfTestPage, public testing::WithParamInterface<PageSetup> {};
