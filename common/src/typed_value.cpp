@@ -52,8 +52,10 @@ TypedValue ReadTypedValue(std::string_view text, std::optional<ValueBounds> boun
         }
         return result;
     }
+    // The value goes out in single precision, so it is held against the
+    // bounds in single precision too: a typed "3.8" is the bound 3.8.
     const double value = *parsed.value;
-    if (bounds && (value < bounds->low || value > bounds->high)) {
+    if (bounds && (value < static_cast<float>(bounds->low) || value > static_cast<float>(bounds->high))) {
         result.error = ParseError::OutOfRange;
         return result;
     }

@@ -382,6 +382,10 @@ TEST_F(HostLinkTest, TypedValuesAreRefusedEachWithItsOwnText) {
     EXPECT_EQ(RefusalText(link, ReadTypedValue("1e39"), "Span"), "Span: -3.402823e+38..3.402823e+38");
     EXPECT_EQ(ReadTypedInteger("300", 0, 255).error, ParseError::OutOfRange);
     EXPECT_EQ(RefusalText(link, ReadTypedInteger("300", 0, 255), "Byte"), "Byte: 0..255");
+    // A bound that single precision cannot hold exactly is the bound as sent.
+    for (const char* edge : {"3.8", "22.8"})
+        EXPECT_TRUE(ReadTypedValue(edge, ValueBounds{3.8, 22.8})) << edge;
+    EXPECT_FALSE(ReadTypedValue("22.81", ValueBounds{3.8, 22.8}));
     // A whole bound is written whole, however many digits it has.
     EXPECT_EQ(RefusalText(link, ReadTypedInteger("16777216", 0, 16777215), "Serial"), "Serial: 0..16777215");
     // A dictionary without the keys still says what is wrong.
