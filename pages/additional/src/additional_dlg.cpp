@@ -9,6 +9,7 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 
 namespace additional {
@@ -220,8 +221,14 @@ void CAdditionalFuncDlg::ShowSettings() {
     const auto showFloat = [this](int id, const std::optional<double>& value, bool blank) {
         page::CDDLEdit* edit = Edit(id);
         if (edit == nullptr) return;
-        if (value) edit->SetFloat(FALSE, page::kAutoDecimals, *value);
-        else if (blank) edit->SetWindowText("");
+        if (value) {
+            edit->SetFloat(FALSE, page::kAutoDecimals, *value);
+        } else if (blank) {
+            // Blank, and no number behind it: a write that would send it is
+            // refused rather than sending a value nobody typed.
+            edit->SetFloat(FALSE, page::kAutoDecimals, std::numeric_limits<double>::quiet_NaN());
+            edit->SetWindowText("");
+        }
         edit->UserChanged = 0;
     };
     showFloat(kFactor, shown.factor, shown.factorBlank);

@@ -244,6 +244,7 @@ struct NaNFactorCase {
     const char* record;   // the custom unit record and where its factor lies
     std::size_t factorAt;
     const char* typed;
+    const char* box;
 };
 
 class AdditionalNaNFactor : public AdditionalPage, public testing::WithParamInterface<NaNFactorCase> {};
@@ -261,12 +262,17 @@ TEST_P(AdditionalNaNFactor, AChangedUnitTextIsRefused) {
     EnterPage();
     EXPECT_TRUE(Write({{kUnitText, c.typed}}).empty()) << c.setup.plugin;
     ASSERT_EQ(Boxes().size(), 1u) << c.setup.plugin;
-    EXPECT_EQ(Boxes()[0].text, "请输入有效的数值。") << c.setup.plugin;
+    EXPECT_EQ(Boxes()[0].text, c.box) << c.setup.plugin;
+    EXPECT_EQ(Text(kUnitText), c.typed) << c.setup.plugin;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, AdditionalNaNFactor,
-                         testing::Values(NaNFactorCase{kPage02, "custom_unit_text", 6, "MPA"},
-                                         NaNFactorCase{kPage03, "custom_unit", 5, "M3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AdditionalNaNFactor,
+    testing::Values(NaNFactorCase{kPage01, "custom_unit_text", 6, "MPA", "请输入有效的数值。"},
+                    NaNFactorCase{kPage02, "custom_unit_text", 6, "MPA", "请输入有效的数值。"},
+                    NaNFactorCase{kPage03, "custom_unit", 5, "M3", "请输入有效的数值。"},
+                    // The sensitivity page shows no factor for a NaN; its own text.
+                    NaNFactorCase{kPage04, "custom_unit", 5, "MPA", "错误: 输入的不是有效数字!"}));
 
 struct RefusedCase {
     PageSetup setup;
