@@ -16,6 +16,20 @@ namespace additional {
 
 namespace {
 
+// The label beside each numeric edit, which names it in a refusal.
+int LabelOf(int edit) {
+    switch (edit) {
+    case kCorrection: return kLabelCorrection;
+    case kFactor: return kLabelFactor;
+    case kDensity: return kLabelDensity;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+namespace {
+
 constexpr COLORREF kPageColor = 0xF0F0F0;
 constexpr const char* kCompiledError = "错误";
 constexpr const char* kCompiledSendFailed = "错误: 命令发送失败!";
@@ -159,7 +173,10 @@ Snapshot CAdditionalFuncDlg::TakeSnapshot() {
         if (edit == nullptr) return;
         field.changed = edit->UserChanged.load() != 0;
         field.text = edit->GetWindowText();
-        if (numeric) field.value = edit->GetFloat();
+        if (numeric) {
+            field.typed = edit->ReadTyped();
+            field.value = field.typed.value;
+        }
     };
     take(kCorrection, s.correction, true);
     take(kUnitText, s.unitText, false);
@@ -265,7 +282,13 @@ void CAdditionalFuncDlg::OnWrite() {
     if (showPending_ || Job().IsBusy()) return;
     // Input that cannot be written is refused here, before anything is sent.
     if (const std::optional<Refusal> refusal = CheckInput(variant_, TakeSnapshot())) {
-        PageBox(refusal->textKey, refusal->compiledText);
+        if (refusal->typed) {
+            const std::string field = page::FieldNameOfLabel(GetDlgItemText(LabelOf(refusal->control)));
+            ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *refusal->typed, field), Link().GetLangText("error"),
+                         MB_ICONHAND);
+        } else {
+            PageBox(refusal->textKey, refusal->compiledText);
+        }
         if (CWnd* field = GetDlgItem(refusal->control)) field->SetFocus();
         return;
     }

@@ -64,7 +64,11 @@ protected:
     // Types into edits and presses Write; the frames it sent.
     std::vector<Frame> Write(std::initializer_list<std::pair<int, const char*>> typed) {
         Frames();
-        for (const auto& [id, text] : typed) EXPECT_TRUE(Type(id, text));
+        for (const auto& [id, text] : typed) {
+            // Emptied as a user does: a digit typed and taken back.
+            EXPECT_TRUE(Type(id, *text != '\0' ? text : "1"));
+            if (*text == '\0') { EXPECT_TRUE(uitest::PressKey(Control(id), VK_BACK)); }
+        }
         ClickAndSettle(kWrite);
         return Frames();
     }
@@ -295,8 +299,14 @@ TEST_P(AdditionalRefused, NothingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, AdditionalRefused,
-    testing::Values(RefusedCase{kPage02, kFactor, "abc", "请输入有效的数值。"},
-                    RefusedCase{kPage02, kCorrection, "1e40", "请输入有效的数值。"},
+    testing::Values(RefusedCase{kPage02, kFactor, "abc", "自定义单位系数不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage02, kFactor, "", "自定义单位系数为空，请输入数值。"},
+                    RefusedCase{kPage01, kDensity, "nan", "被测介质密度不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage03, kCorrection, "x1", "温度值修正不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage02, kCorrection, "1e40",
+                                "温度值修正超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+                    // The sensitivity page carries its own text.
+                    RefusedCase{kPage04, kFactor, "abc", "错误: 输入的不是有效数字!"},
                     RefusedCase{kPage03, kUnitText, "M5", "自定义单位只能含大写字母A～Z、字符'/'和数字2、3、4。"},
                     RefusedCase{kPage04, kUnitText, "M P", "错误: 自定义单位字符不合理!"},
                     RefusedCase{kPage04, kDensity, "61", "错误: 输出灵敏度系数不合理!"},
