@@ -4,6 +4,7 @@
 
 #include "platform/ui/app.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <mutex>
@@ -125,6 +126,20 @@ std::string FieldNameOfLabel(std::string_view label) {
     }
     trimBlanks();
     return name;
+}
+
+int LabelOfControl(const DialogTemplate& dialog, int controlId) {
+    const auto& controls = dialog.controls;
+    const auto control = std::find_if(controls.begin(), controls.end(),
+                                      [controlId](const ControlTemplate& c) { return c.id == controlId; });
+    if (control == controls.end()) return 0;
+    const ControlTemplate* label = nullptr;
+    for (const ControlTemplate& c : controls) {
+        const bool leftOf = c.kind == ControlKind::Static && c.x + c.cx <= control->x + 2;
+        const bool sameRow = c.y < control->y + control->cy && control->y < c.y + c.cy;
+        if (leftOf && sameRow && (label == nullptr || c.x > label->x)) label = &c;
+    }
+    return label == nullptr ? 0 : label->id;
 }
 
 void CDDLEdit::SetChangedText(std::string_view text) {

@@ -16,6 +16,7 @@
 #include "common/value_format.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gdi.h"
 
 #include <atomic>
@@ -125,6 +126,9 @@ private:
 // A field's name as its label shows it: the label without blanks and a
 // trailing colon ("液化温度:" names "液化温度").
 std::string FieldNameOfLabel(std::string_view label);
+// The static that labels a control in a dialog template: the nearest one on
+// its row to its left; 0 when there is none.
+int LabelOfControl(const DialogTemplate& dialog, int controlId);
 
 class CDDLComboBox : public CComboBox {
 public:
