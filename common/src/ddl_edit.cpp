@@ -4,6 +4,8 @@
 
 #include "platform/ui/app.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 
@@ -86,6 +88,58 @@ std::optional<double> CDDLEdit::GetFloat(ParseError* why) const {
     }
     if (style_.singlePrecision) result = static_cast<double>(static_cast<float>(*result));
     return result;
+}
+
+TypedValue CDDLEdit::ReadTyped(std::optional<ValueBounds> bounds) const {
+    if (UserChanged.load() != 0 || style_.readsTextAlways) {
+        TypedValue typed = ReadTypedValue(GetWindowText(), bounds);
+        // The digits typed, as GetFloat keeps them (0.1 stays 0.1 until sent).
+        if (typed) typed.value = GetFloat().value_or(*typed.value);
+        return typed;
+    }
+    TypedValue typed;
+    typed.bounds = bounds;
+    const std::optional<double> shown = GetFloat();
+    if (!shown) return typed;   // a value shown as "---" is no number to send
+    if (bounds && (*shown < bounds->low || *shown > bounds->high)) {
+        typed.error = ParseError::OutOfRange;
+        return typed;
+    }
+    typed.value = shown;
+    return typed;
+}
+
+std::string FieldNameOfLabel(std::string_view label) {
+    std::string name(label);
+    const auto trimBlanks = [&name] {
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+        std::size_t first = 0;
+        while (first < name.size() && std::isspace(static_cast<unsigned char>(name[first]))) ++first;
+        name.erase(0, first);
+    };
+    trimBlanks();
+    for (const std::string_view colon : {std::string_view(":"), std::string_view("\xEF\xBC\x9A")}) {
+        if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0) {
+            name.erase(name.size() - colon.size());
+            break;
+        }
+    }
+    trimBlanks();
+    return name;
+}
+
+int LabelOfControl(const DialogTemplate& dialog, int controlId) {
+    const auto& controls = dialog.controls;
+    const auto control = std::find_if(controls.begin(), controls.end(),
+                                      [controlId](const ControlTemplate& c) { return c.id == controlId; });
+    if (control == controls.end()) return 0;
+    const ControlTemplate* label = nullptr;
+    for (const ControlTemplate& c : controls) {
+        const bool leftOf = c.kind == ControlKind::Static && c.x + c.cx <= control->x + 2;
+        const bool sameRow = c.y < control->y + control->cy && control->y < c.y + c.cy;
+        if (leftOf && sameRow && (label == nullptr || c.x > label->x)) label = &c;
+    }
+    return label == nullptr ? 0 : label->id;
 }
 
 void CDDLEdit::SetChangedText(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "common/ddl_text.h"
 
 #include "common/str_printf.h"
+#include "common/typed_value.h"
 
 #include <algorithm>
 #include <array>
@@ -88,8 +89,8 @@ std::string CodeTextOrNull(const CodeText* table, int count, int code) {
 
 TypedNumber ParseTypedNumber(std::string_view text) {
     TypedNumber result;
-    const FloatParse checked = ParseFloat(text);
-    if (!checked.value) {
+    const TypedValue checked = ReadTypedValue(text);
+    if (!checked) {
         result.error = checked.error;
         return result;
     }

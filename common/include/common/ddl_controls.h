@@ -12,9 +12,11 @@
 #pragma once
 
 #include "common/ddl_text.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gdi.h"
 
 #include <atomic>
@@ -67,6 +69,11 @@ public:
     // Text that is not a number, and a shown value that is not finite, are
     // refused: nothing comes back and `why` says what was wrong.
     std::optional<double> GetFloat(ParseError* why = nullptr) const;
+    // The value a write sends, by the typed-value rule: what GetFloat gives
+    // (the text when changed, else the value shown), refused as empty, not a
+    // number, or outside `bounds`; the text stays as typed.  The page tells a
+    // refusal with RefusalText.
+    TypedValue ReadTyped(std::optional<ValueBounds> bounds = std::nullopt) const;
     void SetChangedText(std::string_view text);
     BOOL IsTextEmpty() const;
     void SetInteger(int value, BOOL changed);
@@ -115,6 +122,13 @@ private:
     CBrush readOnlyBrush_;
     std::string defaultText_;
 };
+
+// A field's name as its label shows it: the label without blanks and a
+// trailing colon ("液化温度:" names "液化温度").
+std::string FieldNameOfLabel(std::string_view label);
+// The static that labels a control in a dialog template: the nearest one on
+// its row to its left; 0 when there is none.
+int LabelOfControl(const DialogTemplate& dialog, int controlId);
 
 class CDDLComboBox : public CComboBox {
 public:

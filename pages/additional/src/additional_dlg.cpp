@@ -9,9 +9,24 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 
 namespace additional {
+
+namespace {
+
+// The label beside each numeric edit, which names it in a refusal.
+int LabelOf(int edit) {
+    switch (edit) {
+    case kCorrection: return kLabelCorrection;
+    case kFactor: return kLabelFactor;
+    case kDensity: return kLabelDensity;
+    default: return 0;
+    }
+}
+
+}  // namespace
 
 namespace {
 
@@ -158,7 +173,10 @@ Snapshot CAdditionalFuncDlg::TakeSnapshot() {
         if (edit == nullptr) return;
         field.changed = edit->UserChanged.load() != 0;
         field.text = edit->GetWindowText();
-        if (numeric) field.value = edit->GetFloat();
+        if (numeric) {
+            field.typed = edit->ReadTyped();
+            field.value = field.typed.value;
+        }
     };
     take(kCorrection, s.correction, true);
     take(kUnitText, s.unitText, false);
@@ -220,8 +238,14 @@ void CAdditionalFuncDlg::ShowSettings() {
     const auto showFloat = [this](int id, const std::optional<double>& value, bool blank) {
         page::CDDLEdit* edit = Edit(id);
         if (edit == nullptr) return;
-        if (value) edit->SetFloat(FALSE, page::kAutoDecimals, *value);
-        else if (blank) edit->SetWindowText("");
+        if (value) {
+            edit->SetFloat(FALSE, page::kAutoDecimals, *value);
+        } else if (blank) {
+            // Blank, and no number behind it: a write that would send it is
+            // refused rather than sending a value nobody typed.
+            edit->SetFloat(FALSE, page::kAutoDecimals, std::numeric_limits<double>::quiet_NaN());
+            edit->SetWindowText("");
+        }
         edit->UserChanged = 0;
     };
     showFloat(kFactor, shown.factor, shown.factorBlank);
@@ -258,7 +282,13 @@ void CAdditionalFuncDlg::OnWrite() {
     if (showPending_ || Job().IsBusy()) return;
     // Input that cannot be written is refused here, before anything is sent.
     if (const std::optional<Refusal> refusal = CheckInput(variant_, TakeSnapshot())) {
-        PageBox(refusal->textKey, refusal->compiledText);
+        if (refusal->typed) {
+            const std::string field = page::FieldNameOfLabel(GetDlgItemText(LabelOf(refusal->control)));
+            ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *refusal->typed, field), Link().GetLangText("error"),
+                         MB_ICONHAND);
+        } else {
+            PageBox(refusal->textKey, refusal->compiledText);
+        }
         if (CWnd* field = GetDlgItem(refusal->control)) field->SetFocus();
         return;
     }

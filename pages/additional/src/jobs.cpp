@@ -235,7 +235,11 @@ std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s) {
     };
     for (const auto& [field, control] : {std::pair{&s.correction, int(kCorrection)}, std::pair{&s.factor, int(kFactor)},
                                          std::pair{&s.density, int(kDensity)}})
-        if (field->changed && !field->value) return refuse("err_not_a_number", "错误: 输入的不是有效数字!", control);
+        if (field->changed && !field->value) {
+            Refusal refusal = refuse("err_not_a_number", "错误: 输入的不是有效数字!", control);
+            if (!compiled) refusal.typed = field->typed;
+            return refusal;
+        }
     // The custom unit goes as text and factor together: a changed text with
     // a factor that is not a number (an instrument's NaN shown as it came)
     // is refused, never sent with a factor of 0.

@@ -234,8 +234,10 @@ void CBasicSetDlg::OnButton(UINT id) {
             // Text edits hold no number; an empty edit is left to a variant
             // that checks its input itself, so its own message names it.
             if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;
-            if (edit->UserChanged.load() != 0 && !edit->GetFloat()) {
-                PageMessageBox("err_not_a_number", "error", kMbIconHand);
+            if (edit->UserChanged.load() == 0) continue;
+            const page::TypedValue typed = edit->ReadTyped();
+            if (!typed) {
+                RefuseTyped(editId, typed);
                 edit->SetFocus();
                 return;
             }
@@ -245,6 +247,22 @@ void CBasicSetDlg::OnButton(UINT id) {
     else if (control == 12017) OnBackupData();
     else if (control == v.reEnterButton) StartJob(kJobEnter);
     else if (const auto it = spec_.onButton.find(control); it != spec_.onButton.end()) it->second(*this);
+}
+
+// A page that carries its own text for a number it cannot read keeps it;
+// the others tell each case, naming the field by its label.
+void CBasicSetDlg::RefuseTyped(int editId, const page::TypedValue& typed) {
+    if (spec_.builtInTexts.count("err_not_a_number") != 0) {
+        PageMessageBox("err_not_a_number", "error", kMbIconHand);
+        return;
+    }
+    ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), typed, FieldName(editId)), Text("error"), kMbIconHand);
+}
+
+// Named by the static on the edit's row nearest to its left.
+std::string CBasicSetDlg::FieldName(int editId) {
+    const int label = page::LabelOfControl(spec_.dialog, editId);
+    return label == 0 ? std::string() : page::FieldNameOfLabel(GetDlgItemText(label));
 }
 
 void CBasicSetDlg::OnSelChange(UINT id) {

@@ -132,9 +132,16 @@ void CFloatDlg::OnWrite() {
     for (int k = 0; k < kFloatValues; ++k) {
         fields[k].changed = edits_[k].UserChanged.load() != 0;
         fields[k].empty = edits_[k].IsTextEmpty() != FALSE;
-        fields[k].value = edits_[k].GetFloat();
+        fields[k].typed = edits_[k].ReadTyped();
+        fields[k].value = fields[k].typed.value;
     }
     const FloatCheck check = CheckFloatFields(fields);
+    if (check.typed) {
+        const std::string field = page::FieldNameOfLabel(GetDlgItemText(kFlLabels[check.refusedField]));
+        ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *check.typed, field), Link().GetLangText("error"),
+                     MB_ICONHAND);
+        return;
+    }
     if (!check.refusalKey.empty()) {
         page::LangMessageBox(Link(), GetSafeHwnd(), check.refusalKey, "error", MB_ICONHAND);
         return;

@@ -98,6 +98,7 @@ FloatCheck CheckFloatFields(const std::array<FloatField, kFloatValues>& fields) 
         const FloatField& f = fields[k];
         if (!f.changed) continue;
         if (f.empty) return FloatCheck{kEmptyKeys[k], {}, 0};
+        if (!f.typed) return FloatCheck{{}, {}, 0, k, f.typed};
         if (!f.value || !std::isfinite(static_cast<float>(*f.value))) return FloatCheck{kNotANumberKey, {}, 0};
         const float v = static_cast<float>(*f.value);
         if (kFloatSubCodes[k] == kOffsetSubCode && (v < -kOffsetLimit || v > kOffsetLimit))
@@ -171,6 +172,8 @@ RangeCheck CheckRangeInput(const RangeInput& in) {
         const auto finite = [](const std::optional<double>& v) {
             return v && std::isfinite(static_cast<float>(*v));
         };
+        if (!in.lowerTyped) return RangeCheck{{}, {}, kLowerRangeEdit, in.lowerTyped};
+        if (!in.upperTyped) return RangeCheck{{}, {}, kUpperRangeEdit, in.upperTyped};
         if (!finite(in.lower) || !finite(in.upper)) return RangeCheck{kNotANumberKey, {}};
         check.write.lower = static_cast<float>(*in.lower);
         check.write.upper = static_cast<float>(*in.upper);

@@ -155,14 +155,23 @@ void CRangeDlg::OnWrite() {
     in.serialChanged = serial_.UserChanged.load() != 0;
     in.serialText = serialText;
     in.rangeChanged = lrv_.UserChanged.load() != 0 || urv_.UserChanged.load() != 0;
-    in.lower = lrv_.GetFloat();
-    in.upper = urv_.GetFloat();
+    in.lowerTyped = lrv_.ReadTyped();
+    in.upperTyped = urv_.ReadTyped();
+    in.lower = in.lowerTyped.value;
+    in.upper = in.upperTyped.value;
     if (unit_.GetCurSel() >= 0) in.selectedUnit = unit_.GetSelectedCode();
     {
         const auto lock = data_.Lock();
         in.rangeUnitRead = static_cast<std::uint8_t>(data_.RangeUnit.GetInteger());
     }
     const RangeCheck check = CheckRangeInput(in);
+    if (check.typed) {
+        const int label = check.refusedControl == kLowerRangeEdit ? range_dlg::kLabelLrv : range_dlg::kLabelUrv;
+        const std::string field = page::FieldNameOfLabel(GetDlgItemText(label));
+        ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *check.typed, field), Link().GetLangText("error"),
+                     MB_ICONHAND);
+        return;
+    }
     if (!check.refusalKey.empty()) {
         page::LangMessageBox(Link(), GetSafeHwnd(), check.refusalKey, "error", MB_ICONHAND);
         return;

@@ -69,19 +69,23 @@ struct FloatRefusal {
 const FloatRefusal kFloatRefusals[] = {
     {kOffset, "100.1", "Error: the additional offset must lie between -100.0 and 100.0 mm."},
     {kOffset, "-100.1", "Error: the additional offset must lie between -100.0 and 100.0 mm."},
-    {kLrv2, "abc", "Error: enter a valid number."},
-    {kHighAlarm, "inf", "Error: enter a valid number."},
-    {kHighAlarm, "1e39", "Error: enter a valid number."},
+    {kLrv2, "", "Enter the lower range value."},
+    {kHighAlarm, "", "Error: enter the high alarm limit."},
+    {kLrv2, "abc", "Lower range value is not a number. Enter a number."},
+    {kHighAlarm, "inf", "Upper alarm limit is not a number. Enter a number."},
+    {kOffset, "nan", "Additional offset is not a number. Enter a number."},
+    {kHighAlarm, "1e39", "Upper alarm limit is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
 };
 class FloatRefusals : public LevelPage, public ::testing::WithParamInterface<FloatRefusal> {};
 TEST_P(FloatRefusals, SendNothingNotEvenTheOtherFields) {
     const FloatRefusal& r = GetParam();
     OpenLevel("FloatPage01", 2002, kFlWrite);
     Type(2050, "20");   // a good field beside the refused one
-    Type(r.field, r.text);
+    ASSERT_TRUE(TypeAsUser(r.field, r.text));
     Press(kFlWrite);
     EXPECT_TRUE(ReadFrames().empty()) << r.text;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{r.box}) << r.text;
+    EXPECT_EQ(Text(r.field), r.text);
 }
 INSTANTIATE_TEST_SUITE_P(Table, FloatRefusals, ::testing::ValuesIn(kFloatRefusals));
 
@@ -176,17 +180,20 @@ struct RangeRefusal {
 const RangeRefusal kRangeRefusals[] = {
     {kRgSerial, "16777216", "Error: the sensor serial number must lie between 0 and 16777215."},
     {kRgSerial, "99999999", "Error: the sensor serial number must lie between 0 and 16777215."},
-    {kRgLrv, "abc", "Error: enter a valid number."},
-    {kRgUrv, "nan", "Error: enter a valid number."},
+    {kRgLrv, "", "LRV is empty. Enter a value."},
+    {kRgLrv, "abc", "LRV is not a number. Enter a number."},
+    {kRgUrv, "nan", "URV is not a number. Enter a number."},
+    {kRgUrv, "1e999", "URV is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
 };
 class RangeRefusals : public LevelPage, public ::testing::WithParamInterface<RangeRefusal> {};
 TEST_P(RangeRefusals, SendNothing) {
     const RangeRefusal& r = GetParam();
     OpenLevel("RerangePage01", 15011, kRgWrite);
-    Type(r.field, r.text);
+    ASSERT_TRUE(TypeAsUser(r.field, r.text));
     Press(kRgWrite);
     EXPECT_TRUE(ReadFrames().empty()) << r.text;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{r.box}) << r.text;
+    EXPECT_EQ(Text(r.field), r.text);
 }
 INSTANTIATE_TEST_SUITE_P(Table, RangeRefusals, ::testing::ValuesIn(kRangeRefusals));
 

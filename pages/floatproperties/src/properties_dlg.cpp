@@ -31,6 +31,9 @@ constexpr std::array<int, 17> kLabels{kFpTitle,         kFpMeasured,          kF
                                       kFpLiquid,         kFpLiquidDensityLabel, kFpFloatDensityLabel,
                                       kFpFloatDensityUnit, kFpNote};
 constexpr std::array<int, 5> kEdits{kFpGasDensity, kFpGasPress, kFpGasTemp, kFpLiquidDensity, kFpFloatDensity};
+// The label of each edit, which names it in a refusal.
+constexpr std::array<int, 5> kEditLabels{kFpGasDensityLabel, kFpGasPressLabel, kFpGasTempLabel, kFpLiquidDensityLabel,
+                                         kFpFloatDensityLabel};
 constexpr page::CodeText kMediaCn[] = {{kGas, "气体"}, {kLiquid, "液体"}};
 constexpr page::CodeText kMediaEn[] = {{kGas, "Gas"}, {kLiquid, "Liquid"}};
 
@@ -145,13 +148,15 @@ void CPropertiesDlg::OnWrite() {
     toWrite_.reset();
     if (changed) {
         for (std::size_t i = 0; i < count; ++i) {
-            const std::optional<double> v = edits_[first + i].GetFloat();
-            if (!v || !std::isfinite(static_cast<float>(*v))) {
-                page::LangMessageBox(Link(), GetSafeHwnd(), "err_input_not_a_number", "error", MB_ICONHAND);
+            const page::TypedValue v = edits_[first + i].ReadTyped();
+            if (!v) {
+                const std::string field = page::FieldNameOfLabel(GetDlgItemText(kEditLabels[first + i]));
+                ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), v, field), Link().GetLangText("error"),
+                             MB_ICONHAND);
                 edits_[first + i].SetFocus();
                 return;
             }
-            record.values[i] = static_cast<float>(*v);
+            record.values[i] = static_cast<float>(*v.value);
         }
         toWrite_ = record;
     }

@@ -76,10 +76,21 @@ TEST_F(PropertiesPage, WriteSendsTheChosenMediumsRecordAndItReadsBack) {
     EXPECT_EQ(Text(kGasPress), "0.400000");
     EXPECT_EQ(Text(kLiquidDensity), "1.050000");
 
-    Type(kGasTemp, "nan");
-    Press(kWrite);
-    EXPECT_TRUE(ReadFrames().empty());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: enter a valid number."});
+    // Refused before any frame, each with its own text naming the field;
+    // the edit keeps what was typed.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"", "Gas temperature is empty. Enter a value."},
+        {"abc", "Gas temperature is not a number. Enter a number."},
+        {"nan", "Gas temperature is not a number. Enter a number."},
+        {"1e999", "Gas temperature is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
+    };
+    for (const auto& [typed, box] : refusals) {
+        ASSERT_TRUE(TypeAsUser(kGasTemp, typed));
+        Press(kWrite);
+        EXPECT_TRUE(ReadFrames().empty()) << typed;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{box}) << typed;
+        EXPECT_EQ(Text(kGasTemp), typed);
+    }
 }
 
 TEST_F(PropertiesPage, TotalsResetAsksFirstAndClearsTheTotals) {

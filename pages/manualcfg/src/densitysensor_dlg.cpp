@@ -17,7 +17,7 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
-#include <charconv>
+#include <map>
 #include <cmath>
 #include <string>
 
@@ -165,17 +165,20 @@ page::Request DsRead(std::uint8_t selector) {
     return page::Request(5).Bytes(0, guard).Byte(2, selector).Byte(3, 0).Byte(4, 0);
 }
 
-// A whole decimal number in the text, or none.
-std::optional<long long> DsInteger(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
-    const auto last = text.find_last_not_of(" \t");
-    long long value = 0;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+// The label beside each edit a write reads.
+int LabelOf(int edit) {
+    switch (edit) {
+    case kDsDryOre: return 2063;
+    case kDsLower: return 2067;
+    case kDsUpper: return 2068;
+    case kDsOutLow: return 2071;
+    case kDsOutHigh: return 2072;
+    case kDsMedian: return 2074;
+    case kDsAverage: return 2075;
+    case kDsRate: return 2077;
+    case kDsTime: return 2078;
+    default: return 0;
+    }
 }
 
 }  // namespace densitysensor_dlg
@@ -343,28 +346,50 @@ int CDensityConfigDlg::ReadSettings(int mode) {
 std::optional<DensityPlan> CDensityConfigDlg::PrepareWrite() {
     DensityPlan plan;
     const auto changed = [this](int id) { return Edit(id).UserChanged.load() != 0; };
-    const auto number = [this](int id) { return Edit(id).GetFloat(); };
     const bool slurry = mediumList_.GetCurSel() >= 0 && mediumList_.GetSelectedCode() == kDsSlurry;
-    // A value that is no number is refused as a text, before anything else.
+    // The typed-value refusal names the field as its label shows it.
+    const auto refuseTyped = [this](int id, const page::TypedValue& refused) {
+        const std::string field = page::FieldNameOfLabel(GetDlgItemText(LabelOf(id)));
+        ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), page::RefusalText(Link(), refused, field),
+                                         Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
+    };
+    // Every number a write would send, checked before anything else: the
+    // one not edited of a pair goes too, and the dry ore density whenever
+    // the medium is a slurry.
+    const bool limits = changed(kDsLower) || changed(kDsUpper);
+    const bool outputs = changed(kDsOutLow) || changed(kDsOutHigh);
+    std::map<int, double> numbers;
     for (int id : {kDsDryOre, kDsLower, kDsUpper, kDsOutLow, kDsOutHigh, kDsRate}) {
-        if ((changed(id) || (id == kDsDryOre && slurry)) && !number(id)) {
-            ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("err_input_not_a_number")),
-                                             Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
+        const bool sent = id == kDsDryOre                    ? slurry
+                          : (id == kDsLower || id == kDsUpper) ? limits
+                          : (id == kDsOutLow || id == kDsOutHigh) ? outputs
+                                                                  : changed(id);
+        if (!sent) continue;
+        const page::TypedValue typed = Edit(id).ReadTyped();
+        if (!typed) {
+            refuseTyped(id, typed);
             return std::nullopt;
         }
+        numbers[id] = *typed.value;
     }
-    if (slurry && !(*number(kDsDryOre) > 0.0)) {
+    if (slurry && !(numbers[kDsDryOre] > 0.0)) {
         Refuse(kDsDryOreRange);
         return std::nullopt;
     }
+    // A count outside its range has the page's own text; one that is no
+    // whole number the typed-value text.
     const auto count = [&](int id, long long low, long long high, const char* refusal) -> std::optional<std::optional<std::uint8_t>> {
         if (!changed(id)) return std::optional<std::uint8_t>{};
-        const std::optional<long long> v = DsInteger(GetDlgItemText(id));
-        if (!v || *v < low || *v > high) {
+        const page::TypedValue typed = page::ReadTypedInteger(GetDlgItemText(id), low, high);
+        if (typed.error == page::ParseError::OutOfRange && !typed) {
             Refuse(refusal);
             return std::nullopt;
         }
-        return std::optional<std::uint8_t>{static_cast<std::uint8_t>(*v)};
+        if (!typed) {
+            refuseTyped(id, typed);
+            return std::nullopt;
+        }
+        return std::optional<std::uint8_t>{static_cast<std::uint8_t>(*typed.value)};
     };
     const auto median = count(kDsMedian, 1, 20, kDsMedianRange);
     if (!median) return std::nullopt;
@@ -390,7 +415,7 @@ std::optional<DensityPlan> CDensityConfigDlg::PrepareWrite() {
     }
     if (slurry) {
         range += 1;
-        if (changed(kDsDryOre)) plan.dryOreDensity = static_cast<float>(*number(kDsDryOre));
+        if (changed(kDsDryOre)) plan.dryOreDensity = static_cast<float>(numbers[kDsDryOre]);
     }
     int limitsUnit = 0, outputType = 0;
     {
@@ -398,29 +423,18 @@ std::optional<DensityPlan> CDensityConfigDlg::PrepareWrite() {
         limitsUnit = Table().SensorLimitUnit.GetInteger();
         outputType = Table().Record.OutputType.GetInteger();
     }
-    if (changed(kDsLower) || changed(kDsUpper)) {
+    if (limits) {
         // Both limits go together: the one not edited is the one shown.
-        const std::optional<double> lower = number(kDsLower), upper = number(kDsUpper);
-        if (!lower || !upper) {
-            ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("err_input_not_a_number")),
-                                             Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
-            return std::nullopt;
-        }
-        plan.limits = std::pair{ConvertSensorLimit(*upper, limitsUnit), ConvertSensorLimit(*lower, limitsUnit)};
+        plan.limits = std::pair{ConvertSensorLimit(numbers[kDsUpper], limitsUnit),
+                                ConvertSensorLimit(numbers[kDsLower], limitsUnit)};
         range += 3;
     }
-    if (changed(kDsOutLow) || changed(kDsOutHigh)) {
-        const std::optional<double> low = number(kDsOutLow), high = number(kDsOutHigh);
-        if (!low || !high) {
-            ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("err_input_not_a_number")),
-                                             Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
-            return std::nullopt;
-        }
-        plan.outputLimits = std::pair{static_cast<float>(*low), static_cast<float>(*high)};
+    if (outputs) {
+        plan.outputLimits = std::pair{static_cast<float>(numbers[kDsOutLow]), static_cast<float>(numbers[kDsOutHigh])};
         plan.outputSelector = outputType != 0 ? '6' : '0';
         range += 1;
     }
-    if (changed(kDsRate)) plan.rateLimit = static_cast<float>(*number(kDsRate));
+    if (changed(kDsRate)) plan.rateLimit = static_cast<float>(numbers[kDsRate]);
     for (bool more : {plan.inputMedian.has_value(), plan.outputAverage.has_value(), plan.rateLimit.has_value(),
                       plan.timeLimit.has_value()})
         range += more ? 1 : 0;

@@ -370,13 +370,12 @@ void CDiffPressureDlg::OnButton(UINT id) {
         if (gainList_.IsUserChanged())
             plan.gain = static_cast<std::uint8_t>(gainList_.GetCurSel() >= 0 ? gainList_.GetSelectedCode() : 0);
         if (currentEdit_.UserChanged.load() != 0) {
-            page::ParseError why = page::ParseError::NotANumber;
-            const std::optional<double> mA = currentEdit_.GetFloat(&why);
-            if (const char* refusal = ExcitationCurrentRefusal(mA, why, 0.1, 2.0)) {
+            const page::TypedValue mA = currentEdit_.ReadTyped(page::ValueBounds{0.1, 2.0});
+            if (const char* refusal = ExcitationCurrentRefusal(mA)) {
                 Box(refusal, TEXT_KEY("error"), kMbIconError);
                 return;
             }
-            plan.currentCode = ExcitationCodeForCurrent(static_cast<float>(*mA));
+            plan.currentCode = ExcitationCodeForCurrent(static_cast<float>(*mA.value));
         }
         {
             const std::lock_guard lock(planLock_);

@@ -355,10 +355,11 @@ std::optional<WritePlan> CSnsrManuConfigDlg::PrepareWrite() {
     plan.write = &*write;
     const bool fromEdit = variant_.currentInput == CurrentInput::PresetAndEdit;
     const std::string typed = fromEdit ? GetDlgItemText(kCurrentEdit) : std::string();
-    page::ParseError why = page::ParseError::NotANumber;
-    const std::optional<double> parsed = fromEdit ? currentEdit_.GetFloat(&why) : std::nullopt;
+    const page::TypedValue typedCurrent =
+        fromEdit ? currentEdit_.ReadTyped(page::ValueBounds{variant_.minCurrent, variant_.maxCurrent}) : page::TypedValue{};
+    const std::optional<double> parsed = typedCurrent.value;
     const double current = parsed.value_or(-1.0);
-    const char* currentRefusal = ExcitationCurrentRefusal(parsed, why, variant_.minCurrent, variant_.maxCurrent);
+    const char* currentRefusal = ExcitationCurrentRefusal(typedCurrent);
     const bool currentChosen = !fromEdit && currentList_.GetCurSel() >= 0;
     const bool gainChosen = gainList_.GetCurSel() >= 0;
     if (fromEdit && parsed) {

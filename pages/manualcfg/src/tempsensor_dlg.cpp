@@ -277,13 +277,18 @@ std::optional<TempSensorPlan> CSnsrConfigDlg::PrepareWrite() {
     plan.setup.type = typeCode;
     plan.setup.connection = code(connectionList_);
     plan.setup.coldJunction = code(coldJunctionList_);
-    // A typed lead resistance that is no number is refused as an empty one.
-    const std::optional<double> lead = leadEdit_.GetFloat();
+    // A lead resistance that is blank has the page's own text; one that is
+    // no number is told as such, naming the field.
+    const page::TypedValue lead = leadEdit_.ReadTyped();
     if (!lead && !IsVoltageInput(typeCode)) {
-        Refuse(kTsNoLead);
+        if (lead.error == page::ParseError::Empty) {
+            Refuse(kTsNoLead);
+        } else {
+            Refuse(page::RefusalText(Link(), lead, page::FieldNameOfLabel(GetDlgItemText(kTsLeadLabel))).c_str());
+        }
         return std::nullopt;
     }
-    plan.setup.leadResistance = static_cast<float>(lead.value_or(0.0));
+    plan.setup.leadResistance = static_cast<float>(lead.value.value_or(0.0));
     plan.setup.upper = static_cast<float>(upperEdit_.GetFloat().value_or(0.0));
     plan.setup.lower = static_cast<float>(lowerEdit_.GetFloat().value_or(0.0));
     plan.unit = SensorTypeTable()[static_cast<std::size_t>(index % kSensorTypeCount)].unitCode;

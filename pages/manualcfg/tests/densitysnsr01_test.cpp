@@ -199,7 +199,20 @@ const RefusalCase kRefusals[] = {
     {"average 21", kAverage, "21", "错误: \"输出平均\"范围超限!"},
     {"time 11", kTime, "11", "错误: \"时间限制值\"范围超限!"},
     {"time negative", kTime, "-1", "错误: \"时间限制值\"范围超限!"},
-    {"time not a number", kTime, "5s", "错误: \"时间限制值\"范围超限!"},
+    {"time past the byte", kTime, "300", "错误: \"时间限制值\"范围超限!"},
+    // Empty or no number: told as such, naming the field as labelled.
+    {"time not a number", kTime, "5s", "时间限制值不是有效的数值，请输入数值。"},
+    {"median empty", kMedian, "", "输入取中为空，请输入数值。"},
+    {"median a word", kMedian, "abc", "输入取中不是有效的数值，请输入数值。"},
+    {"average a fraction", kAverage, "2.5", "输出平均不是有效的数值，请输入数值。"},
+    {"rate empty", kRate, "", "变化量限制值为空，请输入数值。"},
+    {"rate a word", kRate, "abc", "变化量限制值不是有效的数值，请输入数值。"},
+    {"rate nan", kRate, "nan", "变化量限制值不是有效的数值，请输入数值。"},
+    {"rate past the single range", kRate, "1e999",
+     "变化量限制值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+    {"lower limit a word", kLower, "x1", "传感器量程下限不是有效的数值，请输入数值。"},
+    {"upper limit empty", kUpper, "", "传感器量程上限为空，请输入数值。"},
+    {"output high nan", kOutHigh, "nan", "输出上限不是有效的数值，请输入数值。"},
 };
 
 class DensitySnsr01Refuses : public DensitySnsr01Test, public ::testing::WithParamInterface<RefusalCase> {};
@@ -207,11 +220,14 @@ class DensitySnsr01Refuses : public DensitySnsr01Test, public ::testing::WithPar
 TEST_P(DensitySnsr01Refuses, BeforeAnyFrame) {
     const RefusalCase& c = GetParam();
     OpenWith();
-    ASSERT_TRUE(Type(c.edit, c.typed));
+    // Emptied as a user does: a digit typed and taken back.
+    ASSERT_TRUE(Type(c.edit, *c.typed != '\0' ? c.typed : "1"));
+    if (*c.typed == '\0') { ASSERT_TRUE(uitest::PressKey(Control(c.edit), VK_BACK)); }
     WriteNow();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
     EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
+    EXPECT_EQ(Text(c.edit), c.typed);
 }
 INSTANTIATE_TEST_SUITE_P(Ranges, DensitySnsr01Refuses, ::testing::ValuesIn(kRefusals), ByWhat{});
 

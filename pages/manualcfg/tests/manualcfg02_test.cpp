@@ -163,6 +163,9 @@ const RefusalCase kRefusals[] = {
     // A text that is no number is told as such, not as a current out of range.
     {"current no number", {2, 2, 0, 72}, {}, "abc", "Error: enter a valid number."},
     {"current not finite", {2, 2, 0, 72}, {}, "inf", "Error: enter a valid number."},
+    {"current nan", {2, 2, 0, 72}, {}, "nan", "Error: enter a valid number."},
+    {"current past the single range", {2, 2, 0, 72}, {}, "1e999",
+     "Error: the excitation current is outside the range this front end allows."},
     {"current only blanks", {2, 2, 0, 72}, {}, "  ", "Error: please enter or choose the excitation current."},
     {"no amplification after a kind change", {2, 2, 0, 72}, {2004}, nullptr, "Error: please choose the amplification."},
     {"no kind", {2, 1, 0, 72}, {}, nullptr, "Error: please select the work mode."},
@@ -180,6 +183,7 @@ TEST_P(Manual02Refusals, SendNothingAndNeverSetTheHostBusy) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
     EXPECT_TRUE(NeverBusy());
     EXPECT_EQ(Device().excitationCode, c.settings.excitationCode);
+    if (c.typed != nullptr) { EXPECT_EQ(Text(kCurrentField), c.typed); }
 }
 INSTANTIATE_TEST_SUITE_P(Checks, Manual02Refusals, ::testing::ValuesIn(kRefusals), ByWhat{});
 

@@ -156,6 +156,8 @@ TEST_F(Manual09Test, ATypedCurrentThatCannotBeWrittenIsRefusedBeforeAnyFrameWith
         {"2.5", kOutside},
         {"0.09", kOutside},
         {"abc", "Error: enter a valid number."},
+        {"nan", "Error: enter a valid number."},
+        {"1e999", kOutside},
         {"", "Error: please enter or choose the excitation current."},
     };
     for (const auto& [typed, box] : cases) {
@@ -164,6 +166,7 @@ TEST_F(Manual09Test, ATypedCurrentThatCannotBeWrittenIsRefusedBeforeAnyFrameWith
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{box}) << typed;
         EXPECT_TRUE(SentFrames().empty()) << typed;
         EXPECT_TRUE(NeverBusy()) << typed;
+        EXPECT_EQ(Text(kCurrentField), typed);
     }
 }
 

@@ -152,6 +152,12 @@ const RefusalCase kRefusals[] = {
     {"thermocouple without cold junction", {1, 3, 9, 0.0f}, 17, nullptr, "错误: 请选择冷端补偿!"},
     {"resistance without connection", {1, 7, 0, 0.0f}, 3, nullptr, "错误: 请选择连接方式!"},
     {"resistance without lead", {1, 2, 0, 0.0f}, -1, "", "错误: 请输入导线电阻!"},
+    {"resistance with blanks for a lead", {1, 2, 0, 0.0f}, -1, "  ", "错误: 请输入导线电阻!"},
+    // A lead that is no number is told as such, naming the field.
+    {"lead a word", {1, 2, 0, 0.0f}, -1, "abc", "导线电阻 is not a number. Enter a number."},
+    {"lead nan", {1, 2, 0, 0.0f}, -1, "nan", "导线电阻 is not a number. Enter a number."},
+    {"lead past the single range", {1, 2, 0, 0.0f}, -1, "1e999",
+     "导线电阻 is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
 };
 
 class SnsrConfig01Refuses : public SnsrConfig01Test, public ::testing::WithParamInterface<RefusalCase> {};
@@ -171,6 +177,7 @@ TEST_P(SnsrConfig01Refuses, BeforeAnyFrame) {
     EXPECT_EQ(BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
     EXPECT_TRUE(SentFrames().empty());
     EXPECT_TRUE(NeverBusy());
+    if (c.lead != nullptr) { EXPECT_EQ(Text(kLead), c.lead); }
 }
 INSTANTIATE_TEST_SUITE_P(Checks, SnsrConfig01Refuses, ::testing::ValuesIn(kRefusals), ByWhat{});
 

@@ -173,12 +173,21 @@ void CDrynessDlg::OnWrite() {
     if (Job().IsBusy()) return;
     DrynessWrite write;
     if (temperature_.UserChanged.load() != 0) {
-        const std::optional<double> t = temperature_.GetFloat();
-        if (!LiquefactionInRange(t)) {
+        const page::TypedValue t =
+            temperature_.ReadTyped(page::ValueBounds{0.0, dryness_dlg::kHighestLiquefaction});
+        // An empty field and a word are told as such; a number outside the
+        // range (0 itself included, and one past the single range) gets the
+        // page's own range text.
+        if (!t && t.error != page::ParseError::OutOfRange) {
+            const std::string field = page::FieldNameOfLabel(GetDlgItemText(kDcTemperatureLabel));
+            ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), t, field), "错误", MB_ICONHAND);
+            return;
+        }
+        if (!LiquefactionInRange(t.value)) {
             ::MessageBox(GetSafeHwnd(), dryness_dlg::kRangeMessage, "错误", MB_ICONHAND);
             return;
         }
-        write.temperature = static_cast<float>(*t);
+        write.temperature = static_cast<float>(*t.value);
     }
     if (switch_.UserChanged.load() != 0)
         write.on = static_cast<std::uint8_t>(switch_.GetCurSel() < 0 ? 0 : switch_.GetSelectedCode());

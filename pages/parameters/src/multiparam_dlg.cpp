@@ -310,7 +310,7 @@ void CMultiParametersDlg::OnFlowUnitChange() {
 
 // --- the write, decided here ------------------------------------------------------------
 
-std::optional<TableWrite> CMultiParametersDlg::TableToWrite(const RowTable& t, bool& refused) {
+std::optional<TableWrite> CMultiParametersDlg::TableToWrite(const RowTable& t, std::optional<Refused>& refused) {
     auto& combo = &t == &kDensityTable ? densityCount_ : dischargeCount_;
     bool changed = combo.IsUserChanged() != 0;
     for (int row = 0; row < kTableRows; ++row)
@@ -326,13 +326,13 @@ std::optional<TableWrite> CMultiParametersDlg::TableToWrite(const RowTable& t, b
     TableWrite w;
     w.count = static_cast<std::uint8_t>(combo.GetCurSel() < 0 ? countRead : combo.GetSelectedCode());
     for (int row = 0; row < w.count && row < kTableRows; ++row) {
-        const auto a = Edit(t.first[row]).GetFloat();
-        const auto b = Edit(t.second[row]).GetFloat();
-        if (!a || !b || !std::isfinite(static_cast<float>(*a)) || !std::isfinite(static_cast<float>(*b))) {
-            refused = true;
+        const page::TypedValue a = Edit(t.first[row]).ReadTyped();
+        const page::TypedValue b = Edit(t.second[row]).ReadTyped();
+        if (!a || !b) {
+            if (!refused) refused = Refused{!a ? t.first[row] : t.second[row], !a ? a : b};
             return std::nullopt;
         }
-        w.rows.emplace_back(static_cast<float>(*a), static_cast<float>(*b));
+        w.rows.emplace_back(static_cast<float>(*a.value), static_cast<float>(*b.value));
     }
     return w;
 }
@@ -367,7 +367,7 @@ void CMultiParametersDlg::OnWrite() {
         w.flags = bytes;
     }
     // Float groups with a changed edit; every value must be a number.
-    bool refused = false;
+    std::optional<Refused> refused;
     for (const FloatGroup& g : kFloatGroups) {
         const bool changed = std::any_of(g.edits.begin(), g.edits.end(),
                                          [this](int id) { return id > 0 && Edit(id).UserChanged.load() != 0; });
@@ -376,16 +376,20 @@ void CMultiParametersDlg::OnWrite() {
         for (std::size_t k = 0; k < 3; ++k) {
             if (g.edits[k] == kConstantOne) v[k] = 1.0f;
             if (g.edits[k] <= 0) continue;
-            const auto value = Edit(g.edits[k]).GetFloat();
-            if (!value || !std::isfinite(static_cast<float>(*value))) refused = true;
-            else v[k] = static_cast<float>(*value);
+            const page::TypedValue value = Edit(g.edits[k]).ReadTyped();
+            if (!value && !refused) refused = Refused{g.edits[k], value};
+            else if (value) v[k] = static_cast<float>(*value.value);
         }
         w.floats.push_back({g.selector, v[0], v[1], v[2]});
     }
     w.density = TableToWrite(kDensityTable, refused);
     w.discharge = TableToWrite(kDischargeTable, refused);
     if (refused) {
-        page::LangMessageBox(Link(), GetSafeHwnd(), "err_input_not_a_number", "error", MB_ICONHAND);
+        // Named by its label; a table cell has none beside it.
+        const int label = page::LabelOfControl(multiparam_dlg::PageLayout().dialog, refused->edit);
+        const std::string field = label == 0 ? std::string() : page::FieldNameOfLabel(GetDlgItemText(label));
+        ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), refused->typed, field), Link().GetLangText("error"),
+                     MB_ICONHAND);
         return;
     }
     toWrite_ = std::move(w);

@@ -106,12 +106,12 @@ std::optional<Refusal> CheckWrite(const Variant& v, RerangeData& data, const Sna
         if (*serial > kHighestSerial) return Refusal{v.serialOutOfRange, kSerial};
     }
     if (v.limitWrite != LimitWrite::None && (s.lowerLimit.changed || s.upperLimit.changed)) {
-        if (!s.lowerLimit.value) return Refusal{NotANumber(v), kLowerLimit};
-        if (!s.upperLimit.value) return Refusal{NotANumber(v), kUpperLimit};
+        if (!s.lowerLimit.value) return Refusal{NotANumber(v), kLowerLimit, s.lowerLimit.typed};
+        if (!s.upperLimit.value) return Refusal{NotANumber(v), kUpperLimit, s.upperLimit.typed};
     }
     if (s.lowerRange.changed || s.upperRange.changed) {
-        if (!s.lowerRange.value) return Refusal{NotANumber(v), kLowerRange};
-        if (!s.upperRange.value) return Refusal{NotANumber(v), kUpperRange};
+        if (!s.lowerRange.value) return Refusal{NotANumber(v), kLowerRange, s.lowerRange.typed};
+        if (!s.upperRange.value) return Refusal{NotANumber(v), kUpperRange, s.upperRange.typed};
         // Without a selection the range goes in the instrument's own unit,
         // never in a unit code 0 nothing was chosen for.
         if (!s.selectedUnit && AnyNotRead(data, {&data.RangeUnit})) return Refusal{RangeUnitUnread(v), kUnit};

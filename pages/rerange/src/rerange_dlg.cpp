@@ -128,6 +128,20 @@ void CHRerangeDlg::ShowMessage(const Message& m) {
     ::MessageBox(GetSafeHwnd(), m.compiled != nullptr ? m.compiled : "", kCompiledCaption, MB_ICONHAND);
 }
 
+// Named as the field's label shows it, under the caption of the page's boxes.
+void CHRerangeDlg::ShowTypedRefusal(const page::TypedValue& typed, int control) {
+    int label = kLabelUpperRange;
+    switch (control) {
+    case kLowerLimit: label = kLabelLowerLimit; break;
+    case kUpperLimit: label = kLabelUpperLimit; break;
+    case kLowerRange: label = kLabelLowerRange; break;
+    default: break;
+    }
+    const std::string text = page::RefusalText(Link(), typed, page::FieldNameOfLabel(GetDlgItemText(label)));
+    if (variant_.serialOutOfRange.compiled != nullptr) ::MessageBox(GetSafeHwnd(), text, kCompiledCaption, MB_ICONHAND);
+    else ::MessageBox(GetSafeHwnd(), text, Link().GetLangText("error"), MB_ICONHAND);
+}
+
 // --- jobs ----------------------------------------------------------------------
 
 Snapshot CHRerangeDlg::TakeSnapshot() {
@@ -135,7 +149,8 @@ Snapshot CHRerangeDlg::TakeSnapshot() {
     const auto take = [](page::CDDLEdit& edit, Field& field) {
         field.changed = edit.UserChanged.load() != 0;
         field.text = edit.GetWindowText();
-        field.value = edit.GetFloat();
+        field.typed = edit.ReadTyped();
+        field.value = field.typed.value;
     };
     take(edits_[0], s.serial);
     take(edits_[2], s.lowerLimit);
@@ -299,7 +314,8 @@ void CHRerangeDlg::OnWrite() {
     Snapshot s = TakeSnapshot();
     // Input that cannot be written is refused here, before anything is sent.
     if (const std::optional<Refusal> refusal = CheckWrite(variant_, PageData(), s)) {
-        ShowMessage(refusal->message);
+        if (refusal->typed) ShowTypedRefusal(*refusal->typed, refusal->control);
+        else ShowMessage(refusal->message);
         if (CWnd* field = GetDlgItem(refusal->control)) field->SetFocus();
         return;
     }

@@ -83,8 +83,8 @@ std::optional<Refusal> CheckTempWrite(TempRangeData& data, const TempSnapshot& s
     if (s.lower.text.empty()) return Refusal{kLowerEmpty, kLower};
     if (s.upper.text.empty()) return Refusal{kUpperEmpty, kUpper};
     const Message notANumber{TEXT_KEY("err_not_a_number"), nullptr};
-    if (!s.lower.value) return Refusal{notANumber, kLower};
-    if (!s.upper.value) return Refusal{notANumber, kUpper};
+    if (!s.lower.value) return Refusal{notANumber, kLower, s.lower.typed};
+    if (!s.upper.value) return Refusal{notANumber, kUpper, s.upper.typed};
     if (!s.selectedUnit) {
         const auto lock = data.Lock();
         if (data.TempUnit.IsNotRead()) return Refusal{Message{TEXT_KEY("err_range_unit_not_read"), nullptr}, kUnit};
@@ -212,12 +212,20 @@ void CMainWindowDlg::ShowMessage(const Message& m) {
     ::MessageBox(GetSafeHwnd(), m.compiled != nullptr ? m.compiled : "", "错误", MB_ICONHAND);
 }
 
+// Named as the field's label shows it, in the caption of the page's boxes.
+void CMainWindowDlg::ShowTypedRefusal(const page::TypedValue& typed, int control) {
+    const int label = control == kLower ? kLabelLower : kLabelUpper;
+    const std::string text = page::RefusalText(Link(), typed, page::FieldNameOfLabel(GetDlgItemText(label)));
+    ::MessageBox(GetSafeHwnd(), text, Link().GetLangText("error"), MB_ICONHAND);
+}
+
 TempSnapshot CMainWindowDlg::TakeSnapshot() {
     TempSnapshot s;
     const auto take = [](page::CDDLEdit& edit, Field& field) {
         field.changed = edit.UserChanged.load() != 0;
         field.text = edit.GetWindowText();
-        field.value = edit.GetFloat();
+        field.typed = edit.ReadTyped();
+        field.value = field.typed.value;
     };
     take(lower_, s.lower);
     take(upper_, s.upper);
@@ -314,7 +322,8 @@ void CMainWindowDlg::OnWrite() {
     if (showPending_ || Job().IsBusy()) return;
     TempSnapshot s = TakeSnapshot();
     if (const std::optional<Refusal> refusal = CheckTempWrite(PageData(), s)) {
-        ShowMessage(refusal->message);
+        if (refusal->typed) ShowTypedRefusal(*refusal->typed, refusal->control);
+        else ShowMessage(refusal->message);
         if (CWnd* field = GetDlgItem(refusal->control)) field->SetFocus();
         return;
     }

@@ -173,6 +173,7 @@ constexpr Literal kCnLiterals[] = {
     {"send_failed", "错误: 命令发送失败!"},
     {"err_input_tot_resistance", "错误: 请输入总电阻值!"},
     {"err_tot_resistance_out_range", "错误: 总电阻值范围超限!"},
+    {"err_tot_resistance_not_number", "错误: 总电阻值不是有效的数字!"},
     {"const_curr_snsr_conn", "恒流传感器接线示意图"},
     {"const_volt_snsr_conn", "恒压传感器接线示意图"},
     {"pt100_pt1000_snsr_conn", "PT100/PT1000接线示意图"},

@@ -7,6 +7,7 @@
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 #include "common/write_protect.h"
 #include "platform/hart_timing.h"
@@ -243,6 +244,19 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     return outcome;
 }
 
+// An empty field and a number outside the bounds have the page's own texts
+// (which name the bounds the check uses); a word is told as no number.
+void CSnsrAutoConfigDlg::RefuseResistance(const page::TypedValue& typed) {
+    switch (typed.error) {
+    case page::ParseError::Empty: Box("err_input_tot_resistance", "error", kMbIconError); return;
+    case page::ParseError::OutOfRange: Box(edition_.resistance.outOfRangeKey, "error", kMbIconError); return;
+    case page::ParseError::NotANumber: break;
+    }
+    const std::string text = edition_.literals.empty() ? page::RefusalText(Link(), typed, Say("tot_resis"))
+                                                       : Say("err_tot_resistance_not_number");
+    ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), text, Say("error"), kMbIconError});
+}
+
 SequenceContext CSnsrAutoConfigDlg::Context() {
     PageData& data = Table();
     return SequenceContext{
@@ -256,17 +270,13 @@ int CSnsrAutoConfigDlg::RunConfiguration() {
     const auto kind = static_cast<Kind>(runKind_.load());
     float ohms = 0;
     if (kind == Kind::Flap && edition_.resistance.present) {
-        const std::string text = typedResistance_;
-        if (text.empty() || !page::ParseFloat(text).value) {
-            c.box("err_input_tot_resistance", "error", kMbIconError);
+        const page::TypedValue typed = page::ReadTypedValue(
+            typedResistance_, page::ValueBounds{edition_.resistance.minOhms, edition_.resistance.maxOhms});
+        if (!typed) {
+            RefuseResistance(typed);
             return 0;
         }
-        const double typed = *page::ParseFloat(text).value;
-        if (typed < edition_.resistance.minOhms || typed > edition_.resistance.maxOhms) {
-            c.box(edition_.resistance.outOfRangeKey, "error", kMbIconError);
-            return 0;
-        }
-        ohms = static_cast<float>(typed);
+        ohms = static_cast<float>(*typed.value);
     }
     const unsigned before = Link().GoodReplies();
     edition_.run(kind, c, ohms);

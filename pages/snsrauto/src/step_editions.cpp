@@ -203,9 +203,10 @@ PageEdition StepEdition(const char* pageId, const DialogTemplate& (*dialogTempla
                         std::span<const View> views, std::span<const Picture> pictures,
                         std::string (*amplification)(const Settings&),
                         int (*run)(Kind, const SequenceContext&, float)) {
-    // The page admits up to 15000 ohm; the chain's own run refuses more than 10000.
+    // The chain's own run measures no more than 10000 ohm (as the radio
+    // says), so the page admits and names that range.
     PageEdition e{pageId, dialogTemplate, decoding, views, pictures, BaseCurrentText, amplification,
-                  {true, kMinChainOhms, kMaxChainOhms}, run};
+                  {true, kMinChainOhms, kMaxSteppedChainOhms, "err_tot_resistance_out_range_150_10k"}, run};
     e.clearingRadios = kAllRadios;
     e.readProgressAfterMs = 100;
     e.pageColouredDialog = true;

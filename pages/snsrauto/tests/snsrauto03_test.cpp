@@ -156,13 +156,16 @@ TEST_F(SnsrAuto03Test, MagneticFlapTakesTheTypedResistance) {
     EXPECT_TRUE(Enabled(kOhmEdit));
     for (const auto& [typed, key] : std::vector<std::pair<const char*, const char*>>{
              {"", "Please enter the total resistance."},
-             {"abc", "Please enter the total resistance."},
+             {"abc", "Total resistance is not a number. Enter a number."},
+             {"nan", "Total resistance is not a number. Enter a number."},
+             {"1e999", "The total resistance must lie between 150 and 15000 ohm."},
              {"149.9", "The total resistance must lie between 150 and 15000 ohm."},
              {"15000.1", "The total resistance must lie between 150 and 15000 ohm."}}) {
         ASSERT_TRUE(Type(kOhmEdit, typed));
         Press(kConfigure);
         EXPECT_TRUE(SentFrames().empty()) << typed;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{key}) << typed;
+        EXPECT_EQ(Text(kOhmEdit), typed);
     }
     ASSERT_TRUE(Type(kOhmEdit, "2400"));
     Press(kConfigure);

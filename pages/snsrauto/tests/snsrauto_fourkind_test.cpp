@@ -234,13 +234,16 @@ TEST_F(T4Test, MagneticFlapTakesTheTypedResistance) {
     EXPECT_EQ(Text(2008), "50~10k ohm");
     for (const auto& [typed, text] : std::vector<std::pair<const char*, const char*>>{
              {"", "Please enter the total resistance."},
-             {"abc", "Please enter the total resistance."},
+             {"abc", "Total resistance is not a number. Enter a number."},
+             {"nan", "Total resistance is not a number. Enter a number."},
+             {"1e999", "The total resistance must lie between 50 and 10000 ohm."},
              {"49.9", "The total resistance must lie between 50 and 10000 ohm."},
              {"10000.1", "The total resistance must lie between 50 and 10000 ohm."}}) {
         ASSERT_TRUE(Type(kOhmEdit, typed));
         Press(kConfigure);
         EXPECT_TRUE(SentFrames().empty()) << typed;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{text}) << typed;
+        EXPECT_EQ(Text(kOhmEdit), typed);
     }
     ASSERT_TRUE(Type(kOhmEdit, "50"));
     Press(kConfigure);

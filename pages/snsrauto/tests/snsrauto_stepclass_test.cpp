@@ -22,6 +22,9 @@ const std::string kPt1000Ask = "The sensor will be configured as a four-wire Pt1
 const std::string kDone = "The sensor has been configured.";
 const std::string kFailed = "Configuring the sensor failed.";
 const std::string kWindow = "The sensor signal is out of range. (0293)";
+// The bounds the step-class pages check the total resistance against, named
+// as the check uses them.
+const std::string kChainRange = "The total resistance must lie between 150 and 10000 ohm.";
 
 class StepClassTest : public SnsrAutoFixture {
 protected:
@@ -214,9 +217,12 @@ const RunCase kRunCases[] = {
      {W('B', 3), W('A', 2), W('@', 0), W('@', 1), D(7), {44, {49}}, E(14), E(15), E(128), V(4)}, {kFlapAsk, kDone}, 3, 1,
      7, -1},
     {"01 flap of 12000 ohm: refused before anything is sent", kFirst, {}, kBridge, 0, {2002}, "12000", {},
-     {"The total resistance must not be above 10000 ohm."}, 0, 2, 0x48, -1},
+     {kChainRange}, 0, 2, 0x48, -1},
     {"01 flap of 100 ohm: the page's own refusal", kFirst, {}, kBridge, 0, {2002}, "100", {},
-     {"The total resistance must lie between 150 and 15000 ohm."}, 0, 2, 0x48, -1},
+     {kChainRange}, 0, 2, 0x48, -1},
+    {"01 flap of 10000 ohm: the highest the chain takes", kFirst, {}, kBridge, 0, {2002}, "10000",
+     {W('B', 3), W('A', 2), W('@', 0), W('@', 0), D(7), {44, {49}}, E(14), E(15), E(128), V(4)}, {kFlapAsk, kDone}, 3,
+     0, 7, -1},
     // The second front end: the bridge measured in work mode 5, its resistance as read.
     {"02 bridge of 1500 ohm at normal response: 1 mA without a note", kSecond, kHalf3000, kBridge, 0x55, {2003},
      nullptr, Then(kSecondBridgeFrames, {R('C'), D(36)}), {kCurrentAsk, kPressure, kDone}, 0, 7, 36, 0x55},
@@ -302,7 +308,7 @@ TEST_F(StepClassTest, ARefusedFlapKeepsTheChoiceAndTheTypedResistance) {
     ASSERT_TRUE(Type(kOhmEdit, "12000"));
     Press(kConfigure);
     EXPECT_TRUE(SentFrames().empty());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The total resistance must not be above 10000 ohm."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kChainRange});
     EXPECT_TRUE(Checked(2002));
     EXPECT_TRUE(Checked(2008));
     EXPECT_FALSE(Checked(2000));
@@ -316,6 +322,46 @@ TEST_F(StepClassTest, ARefusedFlapKeepsTheChoiceAndTheTypedResistance) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kFlapAsk, kDone}));
     EXPECT_TRUE(Checked(2002));   // what the instrument now holds
 }
+
+// What the resistance edit holds is refused before anything is sent, each
+// case with its own text; the range text names the bounds the page checks.
+struct ResistanceRefusal {
+    const char* what;
+    PageSetup page;
+    const char* typed;
+    std::string box;
+};
+const std::string kNoResistance = "Please enter the total resistance.";
+const std::string kResistanceNoNumber = "Total resistance is not a number. Enter a number.";
+const ResistanceRefusal kResistanceRefusals[] = {
+    {"02 empty", kSecond, "", kNoResistance},
+    {"02 a word", kSecond, "abc", kResistanceNoNumber},
+    {"02 nan", kSecond, "nan", kResistanceNoNumber},
+    {"02 past the single range", kSecond, "1e999", kChainRange},
+    {"02 just above 10000", kSecond, "10000.5", kChainRange},
+    {"02 inside the old page bound", kSecond, "15000", kChainRange},
+    {"02 just below 150", kSecond, "149.9", kChainRange},
+    {"01 a word", kFirst, "x1", kResistanceNoNumber},
+    {"01 just above 10000", kFirst, "10000.5", kChainRange},
+};
+
+class ResistanceRefusals : public StepClassTest, public ::testing::WithParamInterface<ResistanceRefusal> {
+protected:
+    ResistanceRefusals() : StepClassTest(GetParam().page) {}
+};
+
+TEST_P(ResistanceRefusals, SendNothingAndKeepTheText) {
+    const ResistanceRefusal& c = GetParam();
+    OpenAndEnter({}, kBridge);
+    ClickAndSettle(2002);
+    ASSERT_TRUE(Type(kOhmEdit, c.typed));
+    Press(kConfigure);
+    EXPECT_TRUE(SentFrames().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+    EXPECT_EQ(Text(kOhmEdit), c.typed);
+    EXPECT_EQ(Device().workMode, kBridge.workMode);
+}
+INSTANTIATE_TEST_SUITE_P(Typed, ResistanceRefusals, ::testing::ValuesIn(kResistanceRefusals), ByWhat());
 
 TEST_F(StepClassTest, DecliningAnyKindSendsNothing) {
     OpenAndEnter();

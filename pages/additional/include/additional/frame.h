@@ -7,6 +7,7 @@
 
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/typed_value.h"
 
 #include <array>
 #include <cstdint>
@@ -101,6 +102,7 @@ struct FieldInput {
     bool changed = false;
     std::string text;                 // as typed
     std::optional<double> value;      // the typed number when changed, else the shown value
+    page::TypedValue typed;           // the same by the typed-value rule, with the reason of a refusal
 };
 
 struct Snapshot {
@@ -119,6 +121,9 @@ struct Refusal {
     std::string textKey;              // dictionary key (keyed pages)
     std::string compiledText;         // the compiled text (the sensitivity page)
     int control = 0;
+    // A typed value refused: told by the typed-value rule naming the field
+    // (keyed pages), instead of the key.
+    std::optional<page::TypedValue> typed = std::nullopt;
 };
 
 // The checks of a Write on the UI thread.  Nothing when the input may go.

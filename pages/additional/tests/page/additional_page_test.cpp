@@ -65,7 +65,11 @@ protected:
     // Types into edits and presses Write; the frames it sent.
     std::vector<Frame> Write(std::initializer_list<std::pair<int, const char*>> typed) {
         Frames();
-        for (const auto& [id, text] : typed) EXPECT_TRUE(Type(id, text));
+        for (const auto& [id, text] : typed) {
+            // Emptied as a user does: a digit typed and taken back.
+            EXPECT_TRUE(Type(id, *text != '\0' ? text : "1"));
+            if (*text == '\0') { EXPECT_TRUE(uitest::PressKey(Control(id), VK_BACK)); }
+        }
         ClickAndSettle(kWrite);
         return Frames();
     }
@@ -245,6 +249,7 @@ struct NaNFactorCase {
     const char* record;   // the custom unit record and where its factor lies
     std::size_t factorAt;
     const char* typed;
+    const char* box;
 };
 
 class AdditionalNaNFactor : public AdditionalPage, public testing::WithParamInterface<NaNFactorCase> {};
@@ -262,12 +267,17 @@ TEST_P(AdditionalNaNFactor, AChangedUnitTextIsRefused) {
     EnterPage();
     EXPECT_TRUE(Write({{kUnitText, c.typed}}).empty()) << c.setup.plugin;
     ASSERT_EQ(Boxes().size(), 1u) << c.setup.plugin;
-    EXPECT_EQ(Boxes()[0].text, "请输入有效的数值。") << c.setup.plugin;
+    EXPECT_EQ(Boxes()[0].text, c.box) << c.setup.plugin;
+    EXPECT_EQ(Text(kUnitText), c.typed) << c.setup.plugin;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, AdditionalNaNFactor,
-                         testing::Values(NaNFactorCase{kPage02, "custom_unit_text", 6, "MPA"},
-                                         NaNFactorCase{kPage03, "custom_unit", 5, "M3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AdditionalNaNFactor,
+    testing::Values(NaNFactorCase{kPage01, "custom_unit_text", 6, "MPA", "请输入有效的数值。"},
+                    NaNFactorCase{kPage02, "custom_unit_text", 6, "MPA", "请输入有效的数值。"},
+                    NaNFactorCase{kPage03, "custom_unit", 5, "M3", "请输入有效的数值。"},
+                    // The sensitivity page shows no factor for a NaN; its own text.
+                    NaNFactorCase{kPage04, "custom_unit", 5, "MPA", "错误: 输入的不是有效数字!"}));
 
 struct RefusedCase {
     PageSetup setup;
@@ -290,8 +300,14 @@ TEST_P(AdditionalRefused, NothingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, AdditionalRefused,
-    testing::Values(RefusedCase{kPage02, kFactor, "abc", "请输入有效的数值。"},
-                    RefusedCase{kPage02, kCorrection, "1e40", "请输入有效的数值。"},
+    testing::Values(RefusedCase{kPage02, kFactor, "abc", "自定义单位系数不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage02, kFactor, "", "自定义单位系数为空，请输入数值。"},
+                    RefusedCase{kPage01, kDensity, "nan", "被测介质密度不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage03, kCorrection, "x1", "温度值修正不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage02, kCorrection, "1e40",
+                                "温度值修正超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+                    // The sensitivity page carries its own text.
+                    RefusedCase{kPage04, kFactor, "abc", "错误: 输入的不是有效数字!"},
                     RefusedCase{kPage03, kUnitText, "M5", "自定义单位只能含大写字母A～Z、字符'/'和数字2、3、4。"},
                     RefusedCase{kPage04, kUnitText, "M P", "错误: 自定义单位字符不合理!"},
                     RefusedCase{kPage04, kDensity, "61", "错误: 输出灵敏度系数不合理!"},

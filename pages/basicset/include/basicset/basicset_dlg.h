@@ -47,6 +47,9 @@ public:
     void ApplyWriteProtect();
     // A text by key: the plug-in's own when it carries one, else the dictionary's.
     std::string Text(std::string_view key, page::LookupMode mode = page::LookupMode::Plain) const;
+    // Refuses a typed value the write cannot send, naming its field.
+    void RefuseTyped(int editId, const page::TypedValue& typed);
+    std::string FieldName(int editId);
     int PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type);
     // What the controls hold now, for a write.
     ControlSnapshot Snapshot();

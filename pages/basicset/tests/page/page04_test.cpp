@@ -139,14 +139,23 @@ TEST_F(Page04Test, CutOffValueBoundsAreCheckedBeforeAnyFrame) {
             EXPECT_EQ(Boxes()[0].text, "切除值超出范围，请输入旁边所示范围内的数值。");
         }
     }
-    // Text that is no number is refused too, and nothing is sent.
-    ClearBoxes();
-    ASSERT_TRUE(Type(kDamping, "abc"));
-    ASSERT_TRUE(uitest::Click(Control(kWrite)));
-    Settle();
-    EXPECT_TRUE(Frames().empty());
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "请输入有效的数值。");
+    // Text that is no number is refused too, naming the field, and nothing
+    // is sent; the edit keeps what was typed.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"abc", "阻尼时间不是有效的数值，请输入数值。"},
+        {"nan", "阻尼时间不是有效的数值，请输入数值。"},
+        {"1e999", "阻尼时间超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
+    };
+    for (const auto& [typed, box] : refusals) {
+        ClearBoxes();
+        ASSERT_TRUE(Type(kDamping, typed));
+        ASSERT_TRUE(uitest::Click(Control(kWrite)));
+        Settle();
+        EXPECT_TRUE(Frames().empty()) << typed;
+        ASSERT_EQ(Boxes().size(), 1u) << typed;
+        EXPECT_EQ(Boxes()[0].text, box);
+        EXPECT_EQ(Text(kDamping), typed);
+    }
 }
 
 TEST_F(Page04Test, WriteProtectedInstrumentLeavesOnlyProtectionReadAndWrite) {

@@ -28,6 +28,8 @@ void LoadPageDictionary() {
         {"cut_value_range_0_3", "RANGE-0-3", "RANGE-0-3"},
         {"cut_value_range3_20", "RANGE-3-20", "RANGE-3-20"},
         {"err_not_a_number", "NOT-A-NUMBER", "NOT-A-NUMBER"},
+        {"user_unit_factor_1", "USER-FACTOR", "USER-FACTOR"},
+        {"typed_value_not_number", "%s: NO-NUMBER", "%s: NO-NUMBER"},
         {"FILE_END", "success_end", "SUCCESS_END"},
     };
     for (const auto& e : entries) records.insert(records.end(), {e[0], e[1], e[2]});
@@ -152,8 +154,10 @@ TEST_F(FlowUserPageTest, Page03RefusesAFactorThatIsNoNumberAndEnterWritesOnlyFro
     EXPECT_TRUE(CommandsSince(mark).empty());
     const auto asked = boxes.Requests();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, "NOT-A-NUMBER");
+    // Told as no number, naming the field by its label.
+    EXPECT_EQ(asked[0].text, "USER-FACTOR: NO-NUMBER");
     EXPECT_EQ(asked[0].caption, "错误");
+    EXPECT_EQ(Text(12014), "1.500x");
 }
 
 TEST_F(FlowUserPageTest, Page03CursorOverEveryNumberEdit) {

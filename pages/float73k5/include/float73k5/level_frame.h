@@ -7,6 +7,7 @@
 // serial number and limits (14, 49) and the range (15, 35, 44).
 #pragma once
 
+#include "common/typed_value.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
 
@@ -43,11 +44,16 @@ struct FloatField {
     bool changed = false;
     bool empty = true;
     std::optional<double> value;   // nothing: no finite number
+    page::TypedValue typed;        // the same by the typed-value rule, with the reason of a refusal
 };
 struct FloatCheck {
-    std::string_view refusalKey;   // empty: accepted
+    std::string_view refusalKey;   // empty: accepted (unless `typed` is refused)
     std::array<std::optional<float>, kFloatValues> toWrite{};
     int count = 0;
+    // A field that holds no number: its index and the typed-value refusal,
+    // told naming the field.
+    int refusedField = -1;
+    std::optional<page::TypedValue> typed = std::nullopt;
 };
 // Only changed fields are looked at, in field order: empty, no number, or
 // the offset outside -100..100 refuses the whole write.
@@ -82,12 +88,18 @@ struct RangeInput {
     std::string_view serialText;
     bool rangeChanged = false;
     std::optional<double> lower, upper;     // nothing: no finite number
+    page::TypedValue lowerTyped, upperTyped;   // the same with the reason of a refusal
     std::optional<int> selectedUnit;        // nothing: no unit selected
     std::uint8_t rangeUnitRead = 0;         // the range unit item's code
 };
+inline constexpr int kLowerRangeEdit = 1, kUpperRangeEdit = 2;
 struct RangeCheck {
     std::string_view refusalKey;
     RangeWrite write;
+    // A value that is no number: which (kLowerRangeEdit, kUpperRangeEdit)
+    // and the typed-value refusal.
+    int refusedControl = 0;
+    std::optional<page::TypedValue> typed = std::nullopt;
 };
 RangeCheck CheckRangeInput(const RangeInput& input);
 // 49 when the serial changed, then 35 and 15 when the range did.

@@ -965,7 +965,7 @@ int ConfigureMagneticFlapStepped(const SequenceContext& c, const StepFrontEnd& e
         ErrorBox(c, "err_total_resis_small");
         return 0;
     }
-    if (!(totalOhms <= 10000.0f)) {
+    if (!(totalOhms <= kMaxSteppedChainOhms)) {
         // The key that names this chain's own limit.
         ErrorBox(c, "err_total_resis_large10k");
         return 0;

@@ -3,19 +3,16 @@
 // their own text, so that the engineer learns what to mend.
 #pragma once
 
-#include "common/value_format.h"
+#include "common/typed_value.h"
 #include "platform/text_key.h"
-
-#include <optional>
 
 namespace manualcfg {
 
-// The text key of the refusal, or null when `typed` (what the edit's
-// GetFloat gave, `why` its reason for nothing) lies in [low, high].
-inline const char* ExcitationCurrentRefusal(std::optional<double> typed, page::ParseError why, double low,
-                                            double high) {
-    if (typed) return *typed >= low && *typed <= high ? nullptr : TEXT_KEY("err_excit_curr_out_range");
-    switch (why) {
+// The text key of the refusal of `typed` (the edit read by the typed-value
+// rule against the front end's bounds), or null when it was accepted.
+inline const char* ExcitationCurrentRefusal(const page::TypedValue& typed) {
+    if (typed) return nullptr;
+    switch (typed.error) {
     case page::ParseError::Empty: return TEXT_KEY("err_input_excit_curr");
     case page::ParseError::NotANumber: return TEXT_KEY("err_input_not_a_number");
     case page::ParseError::OutOfRange: break;

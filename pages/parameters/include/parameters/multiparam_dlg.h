@@ -56,7 +56,12 @@ private:
     void ShowParameters();
     bool Checked(int id) const;
     page::CDDLEdit& Edit(int id);
-    std::optional<TableWrite> TableToWrite(const RowTable& table, bool& refused);
+    // The first value a write cannot send: its edit and why.
+    struct Refused {
+        int edit;
+        page::TypedValue typed;
+    };
+    std::optional<TableWrite> TableToWrite(const RowTable& table, std::optional<Refused>& refused);
 
     MultiParameterData& data_;
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;

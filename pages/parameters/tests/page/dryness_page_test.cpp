@@ -81,17 +81,27 @@ TEST_F(DrynessPage, OnlyTheChangedValueIsWrittenAndReadsBack) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// Outside 0 < t <= 40.0, or no number: refused before anything is sent,
-// also a changed switch.
-TEST_F(DrynessPage, TemperatureOutsideTheRangeIsRefusedBeforeAnyFrame) {
+// Outside 0 < t <= 40.0 (and past the single range) the page's own range
+// text; empty or no number their own texts, naming the field.  Each is
+// refused before anything is sent, also a changed switch, and the field keeps
+// what was typed.
+TEST_F(DrynessPage, TemperatureRefusalsComeBeforeAnyFrame) {
+    const std::string empty = "液化温度为空，请输入数值。";
+    const std::string notANumber = "液化温度不是有效的数值，请输入数值。";
+    const std::pair<const char*, std::string> cases[] = {
+        {"", empty},          {"  ", empty},        {"abc", notANumber},  {"x1", notANumber},
+        {"nan", notANumber},  {"inf", notANumber},  {"1e999", kRangeBox}, {"0", kRangeBox},
+        {"40.01", kRangeBox}, {"-5", kRangeBox},
+    };
     OpenDryness();
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kSwitch), "开启"));
     Settle();
-    for (const char* text : {"0", "40.01", "-5", "nan", "inf", "abc"}) {
-        Type(kTemperature, text);
+    for (const auto& [text, box] : cases) {
+        ASSERT_TRUE(TypeAsUser(kTemperature, text));
         Press(kWrite);
         EXPECT_TRUE(ReadFrames().empty()) << text;
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRangeBox}) << text;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{box}) << text;
+        EXPECT_EQ(Text(kTemperature), text);
     }
     EXPECT_EQ(Stored(60)[0], 0);
 }

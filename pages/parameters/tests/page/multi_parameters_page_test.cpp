@@ -95,13 +95,22 @@ TEST_F(MultiPage, ATableWithNoCountSelectedKeepsTheCountAsRead) {
     EXPECT_EQ(frames[3], Rec(33, 3, 0.0f));
 }
 
+// Each case its own text, naming the field by its label; nothing is sent
+// and the edit keeps what was typed.
 TEST_F(MultiPage, AValueThatIsNoNumberSendsNothing) {
     OpenMulti();
-    for (const char* text : {"abc", "nan", "1e39"}) {
-        Type(19007, text);
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Scale DP is empty. Enter a value."},
+        {"abc", "Scale DP is not a number. Enter a number."},
+        {"nan", "Scale DP is not a number. Enter a number."},
+        {"1e39", "Scale DP is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
+    };
+    for (const auto& [text, box] : cases) {
+        ASSERT_TRUE(TypeAsUser(19007, text));
         Press(kWrite);
         EXPECT_TRUE(ReadFrames().empty()) << text;
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: enter a valid number."}) << text;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{box}) << text;
+        EXPECT_EQ(Text(19007), text);
     }
 }
 

@@ -60,6 +60,12 @@ protected:
         Enter();
         Settle();
     }
+    // Types `text` as a user does; an empty text is a digit typed and taken
+    // back, so that the edit counts as changed.
+    bool TypeAsUser(int id, std::string_view text) {
+        if (!text.empty()) return Type(id, text);
+        return Type(id, "1") && uitest::PressKey(Control(id), VK_BACK) && Text(id).empty();
+    }
     bool Checked(int id) {
         auto* b = dynamic_cast<CButton*>(Control(id));
         return b != nullptr && b->GetCheck() == BST_CHECKED;

@@ -9,6 +9,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/typed_value.h"
 #include "common/unit_conversion.h"
 
 #include <array>
@@ -169,6 +170,7 @@ struct Field {
     bool changed = false;
     std::string text;
     std::optional<double> value;  // the typed number when changed, else the shown one; nothing when not a number
+    page::TypedValue typed;       // the same by the typed-value rule, with its reason when refused
 };
 
 struct Snapshot {
@@ -180,6 +182,9 @@ struct Snapshot {
 struct Refusal {
     Message message;
     int control = 0;  // the field to focus
+    // A typed value refused: told by the typed-value rule, naming the field,
+    // instead of `message`.
+    std::optional<page::TypedValue> typed = std::nullopt;
 };
 
 // The serial number a text stands for; nothing when it is not digits only.

@@ -59,6 +59,7 @@ private:
     void ShowPageControls(bool show);
     void RepaintControls();
     void ShowMessage(const Message& m);
+    void ShowTypedRefusal(const page::TypedValue& typed, int control);
 
     const Variant& variant_;
     std::array<page::CDDLEdit, 6> edits_;  // 15004 .. 15009

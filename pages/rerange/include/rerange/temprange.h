@@ -85,6 +85,7 @@ private:
     void EnableButtons(bool enable);
     void ShowPageControls(bool show);
     void ShowMessage(const Message& m);
+    void ShowTypedRefusal(const page::TypedValue& typed, int control);
 
     page::CDDLComboBox unit_;
     page::CDDLEdit lower_;

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/test_tools.h"
+#include "common/ddl_controls.h"
 #include "rerange/frame.h"
 #include "sim/device_profile.h"
 
@@ -293,13 +294,51 @@ TEST_P(RerangePage, ChecksRefuseBeforeAnyFrame) {
     EXPECT_EQ(Boxes()[0].text, CheckText("err_snsr_sn_out_range", "错误: 传感器序列号超限!范围(0 ~ 16777215)"));
     EXPECT_EQ(Text(kSerial), "16777216");
 
-    ClearBoxes();
+}
+
+// The dictionary's typed-value text of `key` with the field and bounds put in.
+std::string TypedText(const char* key, const std::vector<std::string>& args) {
+    std::string format = Lookup(key), out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format.compare(i, 2, "%s") == 0 && next < args.size()) {
+            out += args[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+// A range or limit value that is empty, no number or past the single range
+// is refused before any frame, told by its own text naming the field as
+// labelled; the edit keeps what was typed.
+TEST_P(RerangePage, TypedValuesAreRefusedBeforeAnyFrame) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    const std::string field = page::FieldNameOfLabel(Text(kLabelUpperRange));
+    ASSERT_FALSE(field.empty());
+    ASSERT_NE(field.back(), ':');
+    const std::pair<const char*, std::string> cases[] = {
+        {"", TypedText("typed_value_empty", {field})},
+        {"abc", TypedText("typed_value_not_number", {field})},
+        {"nan", TypedText("typed_value_not_number", {field})},
+        {"1e999", TypedText("typed_value_out_of_range", {field, "-3.402823e+38", "3.402823e+38"})},
+    };
     ASSERT_TRUE(Type(kSerial, "12"));
-    ASSERT_TRUE(Type(kUpperRange, "abc"));
-    ClickAndSettle(kWrite);
-    EXPECT_TRUE(Frames().empty());
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, CheckText("err_not_a_number", "错误: 请输入有效的数值!"));
+    for (const auto& [typed, box] : cases) {
+        ClearBoxes();
+        // Emptied as a user does: a digit typed and taken back.
+        ASSERT_TRUE(Type(kUpperRange, *typed != '\0' ? typed : "1"));
+        if (*typed == '\0') { ASSERT_TRUE(uitest::PressKey(Control(kUpperRange), VK_BACK)); }
+        ClickAndSettle(kWrite);
+        EXPECT_TRUE(Frames().empty()) << typed;
+        ASSERT_EQ(Boxes().size(), 1u) << typed;
+        EXPECT_EQ(Boxes()[0].text, box) << typed;
+        EXPECT_EQ(Text(kUpperRange), typed);
+    }
 }
 
 TEST_P(RerangePage, AFailedEnterLeavesTheNoteAndTheReEnterButton) {

@@ -132,7 +132,9 @@ TEST_F(TempRangePage, ChecksRefuseBeforeAnyFrame) {
     };
     const std::vector<Row> rows{{"", "100", "错误: 温度表量程下限不能为空!"},
                                 {"0", "", "错误: 温度表量程上限不能为空!"},
-                                {"abc", "100", korvane::HostDictionary().Lookup("err_not_a_number")}};
+                                {"abc", "100", "温度表量程下限不是有效的数值，请输入数值。"},
+                                {"nan", "100", "温度表量程下限不是有效的数值，请输入数值。"},
+                                {"0", "1e999", "温度表量程上限超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"}};
     for (const Row& r : rows) {
         ClearBoxes();
         ASSERT_TRUE(Type(kLower, r.lower));
@@ -141,6 +143,8 @@ TEST_F(TempRangePage, ChecksRefuseBeforeAnyFrame) {
         EXPECT_TRUE(Frames().empty()) << r.text;
         ASSERT_EQ(Boxes().size(), 1u) << r.text;
         EXPECT_EQ(Boxes()[0].text, r.text);
+        EXPECT_EQ(Text(kLower), r.lower);
+        EXPECT_EQ(Text(kUpper), r.upper);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/page_dlg.h"
+#include "common/typed_value.h"
 #include "platform/ui/gdi.h"
 #include "sensorcfg/sensor_config.h"
 #include "sensorcfg/sequences.h"
@@ -66,6 +67,7 @@ private:
     PageData& Table() const;
     int ReadSensorConfig(int mode);
     int RunConfiguration();
+    void RefuseResistance(const page::TypedValue& typed);
     sensorcfg::SequenceContext Context();
     void ShowDiagram(sensorcfg::Diagram diagram);
     void ShowPageControls(bool show);

@@ -195,5 +195,7 @@ std::uint8_t BridgeVoltageGain(double bridgeOhms, double signal);
 // The accepted total resistance of a resistor chain, in ohm.
 constexpr float kMinChainOhms = 150.0f;
 constexpr float kMaxChainOhms = 15000.0f;
+// The step-class transmitters measure a chain of at most this.
+constexpr float kMaxSteppedChainOhms = 10000.0f;
 
 }  // namespace sensorcfg
