@@ -85,12 +85,9 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
 };
 
 const std::vector<std::string> kPagesAwaitingSilentReadBox = {
-    "DensitySnsrConfigPage01",  // no box at all after its one unanswered request
-    "ReviewPage01",             // no box at all after its one unanswered request
-    "ReviewPage13",             // no box at all after its one unanswered request
-    "ReviewPage14",             // no box at all after its one unanswered request
-    "SnsrConfigPage01",         // no box at all after its one unanswered request
-    "SnsrManuConfigPage09",     // no box at all after its one unanswered request
+    "ReviewPage01",  // its failed entry read is told by the red note alone, no box
+    "ReviewPage13",  // its failed entry read is told by the red note alone, no box
+    "ReviewPage14",  // its failed entry read is told by the red note alone, no box
 };
 
 }  // namespace sweep

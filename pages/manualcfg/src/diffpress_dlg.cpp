@@ -328,7 +328,8 @@ int CDiffPressureDlg::RunPageTask(int taskId) {
     case page::kTaskFullRead:
     case page::kTaskEnter:
         outcome = ReadSettings(taskId == page::kTaskEnter ? 1 : 2);
-        if (outcome != 1 && taskId == page::kTaskFullRead) Box(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
+        // The enter read too: its note on the page is not the only word of it.
+        if (outcome != 1) Box(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
         break;
     case page::kTaskWrite: {
         DiffPressurePlan plan;

@@ -37,8 +37,9 @@ public:
         }
         default: return 0;
         }
-        // A failed enter shows its note on the page instead.
-        if (outcome != 1 && taskId != page::kTaskEnter)
+        // A failed enter read is told by the box as well as by its note: the
+        // note alone is easy to miss on a page that never showed its values.
+        if (outcome != 1)
             ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("send_failed")),
                                              Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
         // The write button's state is known before the values show.
