@@ -690,4 +690,31 @@ TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends
     EXPECT_TRUE(Frames().empty());
 }
 
+// Choosing the tree's root leaves the page as any other choice does: the
+// poll ends with the choice, nothing more goes on the line however many
+// cycles pass, and the page comes back polling.
+TEST_F(H7E2CWorkerMonitor, ChoosingHomeStopsThePollAndEnteringAgainPollsAgain) {
+    Connect(FixProcess);
+    Choose(3, 1);
+    ASSERT_TRUE(Shows({"42.50", "12.340", "50.000", "24.500"}));
+    NextCycle();
+    Mark();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    for (int command : Commands()) EXPECT_EQ(command, 33);   // at most the cycle under way
+    EXPECT_EQ(Page(), nullptr);
+    const std::size_t left = sim_.Requests().size();
+    // Three cycles and more, serving the view meanwhile (a cycle shows its
+    // values through it): a poll still running would have sent by then.
+    EXPECT_FALSE(WaitWithEvents([&] { return sim_.Requests().size() > left; }, 4 * 500));
+
+    Choose(3, 1);
+    ASSERT_TRUE(Shows({"42.50", "12.340", "50.000", "24.500"}));
+    const std::vector<Frame> sent = Frames();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<Frame>(sent.begin(), sent.begin() + 4),
+              (FrameList{{15, {}}, {14, {}}, {144, {}}, {33, {2, 0, 1, 3}}}));
+    EXPECT_EQ(NextCycle(), (Bytes{2, 0, 1, 3}));
+    EXPECT_TRUE(Warnings().empty());
+}
+
 }  // namespace more_pages_test
