@@ -273,6 +273,27 @@ TEST_F(H7E2CMorePages, OutputTrimFailures) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+// The host hides the library's page before it asks for the next one: a
+// release of the output current that fails is warned about and tried once
+// per switch, not once for the hide and again for the next page.
+TEST_F(H7E2CMorePages, AFailedReleaseOnASwitchIsTriedOnce) {
+    Connect();
+    Choose(4, 1);
+    Click(19000);
+    sim_.SetFault(0, 40, kRefused);
+    Choose(1, 2);
+    EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
+    EXPECT_EQ(Warnings(), (WarningList{kReleased, kCommFailure}));
+    sim_.ClearFaults();
+    // Still fixed: the next switch releases it, once, before the next page reads.
+    Choose(1, 1);
+    const std::vector<Frame> sent = Frames();
+    EXPECT_EQ(basicset_test::Commands(sent), (std::vector<int>{40, 0, 12, 14, 15, 202}));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), Fixed(0));
+    EXPECT_EQ(Warnings(), WarningList{kReleased});
+}
+
 TEST_F(H7E2CMorePages, LoopTest) {
     Connect();
     Choose(4, 1);
