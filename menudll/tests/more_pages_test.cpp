@@ -552,6 +552,23 @@ TEST_F(H7E2CWorkerKeys, LeavingStopsThePollBeforeTheNextPageSends) {
     EXPECT_TRUE(Frames().empty());
 }
 
+TEST_F(H7E2CWorkerKeys, ChoosingHomeStopsThePoll) {
+    Connect();
+    Choose(5, 2);
+    SetKeys(0x00);
+    Click(19000);
+    ASSERT_TRUE(ShowsKeys({"Down", "Down", "Down"}));
+    Mark();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    for (int command : Commands()) EXPECT_EQ(command, 244);   // at most the poll under way
+    EXPECT_EQ(Page(), nullptr);
+    const std::size_t left = sim_.Requests().size();
+    EXPECT_FALSE(WaitWithEvents([&] { return sim_.Requests().size() > left; }, 2000));
+    // Back on the page: Start is offered again.
+    Choose(5, 2);
+    EXPECT_TRUE(Enabled(19000));
+}
+
 // --- process variable monitor ------------------------------------------------------
 
 TEST(H7E2CMonitorRules, PvGraphScale) {
