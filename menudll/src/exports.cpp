@@ -1,5 +1,6 @@
-// The nine exports the host binds by name.  Every one catches what its
-// call throws: nothing may unwind into the host.
+// The exports the host binds by name: the nine of the button menu, and the
+// control entry through which the host says its page is being left.  Every
+// one catches what its call throws: nothing may unwind into the host.
 #include <cstring>
 #include <exception>
 #include <string>
@@ -108,6 +109,21 @@ __attribute__((visibility("default"))) void GetHartHandle(menu_dll::SendCommandF
                                                           menu_dll::AlwaysOneFn queryAddress,
                                                           menu_dll::ProgressFn progress) {
     SetHostCallbacks(command, readReply, setRequest, queryAddress, progress);
+}
+
+// The host sends 133 whenever the user leaves the shown page, for another of
+// its items or for the home page alike.  The library's own choices hide
+// everything before they show their page; the home page is no choice of the
+// library's, so without this the monitor's poll would go on behind it and
+// the next page would wait for its cycle.  Every other code does nothing.
+__attribute__((visibility("default"))) int DLLFuncControl(int, int code, const void*, int, void*, int,
+                                                          int* result) {
+    if (result != nullptr) *result = 0;
+    if (code != plugin::DFC_HIDE_PAGE) return 0;
+    return exports::Guarded("DLLFuncControl", [] {
+        HideAllPages();
+        return 0;
+    }, 0);
 }
 
 __attribute__((visibility("default"))) void TerminalDll() {

@@ -13,6 +13,10 @@ namespace menu_page {
 
 CWnd* mainDlg = nullptr;
 std::function<void()> outputTestExit;
+// Every page left and nothing shown since: the host's hide on a switch has
+// already done what showing the next page would do again (a failed release
+// of the output current would otherwise be warned about and tried twice).
+bool allLeft = false;
 
 // The library's page area: a plain child of the host's view at its origin
 // that holds the pages at (165, 62).  It is as large as the shown page's
@@ -95,7 +99,8 @@ void CMenuPage::ShowPage() {
     CWnd* area = menu_page::AreaWindow();
     if (area == nullptr) return;
     if (!HasWindow() && !Create(*m_template, area)) return;
-    HideAllPages();
+    if (!menu_page::allLeft) HideAllPages();
+    menu_page::allLeft = false;
     Enter();
     const CSize reach = menu_page::ControlReach(*this);
     area->SetWindowPos(nullptr, 0, 0, kPageX + reach.cx, kPageY + reach.cy, SWP_SHOWWINDOW | SWP_NOZORDER);
@@ -181,6 +186,7 @@ void HideAllPages() {
     }
     // Nothing shown: the view need not hold room for a page.
     if (menu_page::Area().GetSafeHwnd() != nullptr) menu_page::Area().ShowWindow(SW_HIDE);
+    menu_page::allLeft = true;
 }
 
 void DestroyAllPages() {

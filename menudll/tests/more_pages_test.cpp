@@ -273,6 +273,27 @@ TEST_F(H7E2CMorePages, OutputTrimFailures) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+// The host hides the library's page before it asks for the next one: a
+// release of the output current that fails is warned about and tried once
+// per switch, not once for the hide and again for the next page.
+TEST_F(H7E2CMorePages, AFailedReleaseOnASwitchIsTriedOnce) {
+    Connect();
+    Choose(4, 1);
+    Click(19000);
+    sim_.SetFault(0, 40, kRefused);
+    Choose(1, 2);
+    EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
+    EXPECT_EQ(Warnings(), (WarningList{kReleased, kCommFailure}));
+    sim_.ClearFaults();
+    // Still fixed: the next switch releases it, once, before the next page reads.
+    Choose(1, 1);
+    const std::vector<Frame> sent = Frames();
+    EXPECT_EQ(basicset_test::Commands(sent), (std::vector<int>{40, 0, 12, 14, 15, 202}));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), Fixed(0));
+    EXPECT_EQ(Warnings(), WarningList{kReleased});
+}
+
 TEST_F(H7E2CMorePages, LoopTest) {
     Connect();
     Choose(4, 1);
@@ -531,6 +552,23 @@ TEST_F(H7E2CWorkerKeys, LeavingStopsThePollBeforeTheNextPageSends) {
     EXPECT_TRUE(Frames().empty());
 }
 
+TEST_F(H7E2CWorkerKeys, ChoosingHomeStopsThePoll) {
+    Connect();
+    Choose(5, 2);
+    SetKeys(0x00);
+    Click(19000);
+    ASSERT_TRUE(ShowsKeys({"Down", "Down", "Down"}));
+    Mark();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    for (int command : Commands()) EXPECT_EQ(command, 244);   // at most the poll under way
+    EXPECT_EQ(Page(), nullptr);
+    const std::size_t left = sim_.Requests().size();
+    EXPECT_FALSE(WaitWithEvents([&] { return sim_.Requests().size() > left; }, 2000));
+    // Back on the page: Start is offered again.
+    Choose(5, 2);
+    EXPECT_TRUE(Enabled(19000));
+}
+
 // --- process variable monitor ------------------------------------------------------
 
 TEST(H7E2CMonitorRules, PvGraphScale) {
@@ -688,6 +726,33 @@ TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends
     Mark();
     PumpMessages();
     EXPECT_TRUE(Frames().empty());
+}
+
+// Choosing the tree's root leaves the page as any other choice does: the
+// poll ends with the choice, nothing more goes on the line however many
+// cycles pass, and the page comes back polling.
+TEST_F(H7E2CWorkerMonitor, ChoosingHomeStopsThePollAndEnteringAgainPollsAgain) {
+    Connect(FixProcess);
+    Choose(3, 1);
+    ASSERT_TRUE(Shows({"42.50", "12.340", "50.000", "24.500"}));
+    NextCycle();
+    Mark();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    for (int command : Commands()) EXPECT_EQ(command, 33);   // at most the cycle under way
+    EXPECT_EQ(Page(), nullptr);
+    const std::size_t left = sim_.Requests().size();
+    // Three cycles and more, serving the view meanwhile (a cycle shows its
+    // values through it): a poll still running would have sent by then.
+    EXPECT_FALSE(WaitWithEvents([&] { return sim_.Requests().size() > left; }, 4 * 500));
+
+    Choose(3, 1);
+    ASSERT_TRUE(Shows({"42.50", "12.340", "50.000", "24.500"}));
+    const std::vector<Frame> sent = Frames();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(std::vector<Frame>(sent.begin(), sent.begin() + 4),
+              (FrameList{{15, {}}, {14, {}}, {144, {}}, {33, {2, 0, 1, 3}}}));
+    EXPECT_EQ(NextCycle(), (Bytes{2, 0, 1, 3}));
+    EXPECT_TRUE(Warnings().empty());
 }
 
 }  // namespace more_pages_test

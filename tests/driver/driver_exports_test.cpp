@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 const std::set<std::string> kPageExports{"DLLFuncControl", "SetExeFuncPointer"};
 const std::set<std::string> kMenuLibraryExports{"GetHartHandle", "GetMainDlgPoint", "GetLanguage",
                                                 "GetListButtonNumber", "GetBtnName", "GetSubBtnState",
-                                                "GetSubBtnName", "SetBtnDown", "TerminalDll"};
+                                                "GetSubBtnName", "SetBtnDown", "TerminalDll",
+                                                "DLLFuncControl"};
 
 struct Exports {
     std::string error;
