@@ -162,9 +162,11 @@ extern "C" __attribute__((visibility("default"))) int SetExeFuncPointer(plugin::
     }
 }
 
-extern "C" __attribute__((visibility("default"))) int DLLFuncControl(int reserved, int code, const void* in,
-                                                                     int inLen, void* out, int outLen,
-                                                                     int* result) {
+// Weak: a module that borrows the framework but has a control entry of its
+// own (the device menu library) links its own in place of this one.
+extern "C" __attribute__((visibility("default"), weak)) int DLLFuncControl(int reserved, int code, const void* in,
+                                                                           int inLen, void* out, int outLen,
+                                                                           int* result) {
     (void)reserved;
     try {
         return page::PageModule::Instance().Control(code, in, inLen, out, outLen, result);
