@@ -353,7 +353,6 @@ std::map<Message, MessageText> Page01Messages() {
         {Message::CollectedNotNumber, Keyed("err_col_value_not_number")},
         {Message::CalibrationNotNumber, Keyed("err_trim_value_not_number")},
         {Message::UnitFactor, Keyed("err_trim_unit_factor")},
-        {Message::RangeNotNumber, Keyed("err_trim_range_not_number")},
         {Message::CalibrationOrder, Keyed("err_trim_value_sort")},
         {Message::CollectedOrder, Keyed("err_col_value_sort")},
         {Message::Overwrite, Keyed("note_trim_data_overwrite", "note", kYesNoExclamation)},
@@ -389,7 +388,6 @@ std::map<Message, MessageText> Page08Messages() {
         {Message::WriteFailed, Fixed("错误: 线性化数据写入失败!")},
         {Message::CollectNeedsCalibration, Fixed("错误: 请输入压力\"标定值\"!")},
         {Message::SaveFailed, Fixed("错误: 标定值文件保存失败!")},
-        {Message::RangeNotNumber, Fixed("错误: 量程上下限不是有效数字!")},
     };
 }
 
