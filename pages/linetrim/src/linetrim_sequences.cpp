@@ -171,7 +171,6 @@ std::string MessageTextOf(const Variant& v, Message m, const page::HostLink& lin
     switch (m) {
     case Message::CollectedEmpty:
     case Message::CalibrationEmpty:
-    case Message::CollectedNotNumber:
     case Message::CalibrationNotNumber:
         if (format.find('%') != std::string::npos) return korvane::CheckedFormat(format, {point});
         return format;

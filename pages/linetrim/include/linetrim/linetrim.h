@@ -143,7 +143,6 @@ enum class Message {
     SpecialUnit,
     CollectedEmpty,         // %d: the 1-based point
     CalibrationEmpty,       // %d
-    CollectedNotNumber,     // %d
     CalibrationNotNumber,   // %d
     UnitFactor,             // the range unit gives no usable factor
     CalibrationOrder,
