@@ -116,13 +116,17 @@ int ReadPoints(LinearisationData& data, page::HostLink& link, ReadMode mode, Poi
 }
 
 std::optional<WriteRefusal> CheckPoints(const PointInput& in, PointValues& out) {
-    for (const std::string& text : in.text)
-        if (text.empty()) return WriteRefusal::Empty;
+    // Every empty edit is told before any other refusal.
+    for (std::size_t i = 0; i < in.text.size(); ++i)
+        if (in.text[i].empty()) {
+            WriteRefusal r{i, {}};
+            r.refused.error = page::ParseError::Empty;
+            return r;
+        }
     std::array<float, 4> v{};
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!in.value[i]) return WriteRefusal::NotANumber;
-        v[i] = static_cast<float>(*in.value[i]);
-        if (!std::isfinite(v[i])) return WriteRefusal::NotANumber;
+        if (!in.value[i]) return WriteRefusal{i, in.value[i]};
+        v[i] = static_cast<float>(*in.value[i].value);
     }
     out.collected = {v[0], v[1]};
     out.calibration = {v[2], v[3]};
@@ -179,10 +183,10 @@ const DialogTemplate& PageTemplate() {
             Text(kTitle, 23, 10, 421, 12, "线性化"),
             Text(kTopLine, 23, 26, 421, 1, "", SS_ETCHEDHORZ),
             Text(2053, 23, 36, 78, 12, "两点线性化"),
-            Text(2054, 144, 60, 66, 12, "采集值(ohm)", SS_CENTER),
-            Text(2055, 228, 60, 66, 12, "标定值(ohm)", SS_CENTER),
-            Text(2056, 96, 79, 36, 14, "低点:", SS_RIGHT),
-            Text(2057, 96, 106, 36, 14, "高点:", SS_RIGHT),
+            Text(kCollectedHeader, 144, 60, 66, 12, "采集值(ohm)", SS_CENTER),
+            Text(kCalibrationHeader, 228, 60, 66, 12, "标定值(ohm)", SS_CENTER),
+            Text(kLowLabel, 96, 79, 36, 14, "低点:", SS_RIGHT),
+            Text(kHighLabel, 96, 106, 36, 14, "高点:", SS_RIGHT),
             Edit(kCollectedLow, 144, 79, 66, 14),
             Edit(kCalibrationLow, 228, 79, 66, 14),
             Button(kCollectLow, 306, 79, 50, 14, "采集1"),

@@ -1,7 +1,9 @@
 #include "linearisation/linearisation_dlg.h"
 
+#include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -15,7 +17,6 @@ constexpr const char* kPageId = "LinearisationPage01";
 constexpr const char* kError = "错误";
 constexpr const char* kNote = "提示";
 constexpr const char* kEmptyText = "错误: 标定数据不能为空!";
-constexpr const char* kNotANumberText = "错误: 标定数据不是有效数字!";
 constexpr const char* kConfirmText = "提示: 原有数据将会被清除, 是否要写入温度两点线性化数据?";
 constexpr const char* kCollectFirstText = "提示: 请先输入标定值数据!";
 constexpr int kShownDecimals = 3;
@@ -111,16 +112,27 @@ void CMainWindowDlg::StartWrite() {
     for (std::size_t i = 0; i < std::size(kValueEdits); ++i)
         if (page::CDDLEdit* e = Edit(kValueEdits[i])) {
             in.text[i] = e->GetWindowText();
-            in.value[i] = e->GetFloat();
+            in.value[i] = e->ReadTyped();
         }
     PointValues values;
     if (const std::optional<WriteRefusal> refusal = CheckPoints(in, values)) {
-        ::MessageBox(GetSafeHwnd(), *refusal == WriteRefusal::Empty ? kEmptyText : kNotANumberText, kError, MB_ICONERROR);
+        const std::string text =
+            refusal->Empty() ? std::string(kEmptyText) : page::RefusalText(Link(), refusal->refused, FieldName(refusal->edit));
+        ::MessageBox(GetSafeHwnd(), text, kError, MB_ICONERROR);
         return;
     }
     if (::MessageBox(GetSafeHwnd(), kConfirmText, kNote, MB_ICONWARNING | MB_YESNO) != IDYES) return;
     values_ = values;
     StartPageJob(kTaskWrite);
+}
+
+// An edit's name as the page labels it: its point's label, then its
+// column's, e.g. "高点 标定值(ohm)".
+std::string CMainWindowDlg::FieldName(std::size_t edit) const {
+    const bool high = edit == 1 || edit == 3;
+    const bool calibration = edit >= 2;
+    return page::FieldNameOfLabel(GetDlgItemText(high ? kHighLabel : kLowLabel)) + " " +
+           page::FieldNameOfLabel(GetDlgItemText(calibration ? kCalibrationHeader : kCollectedHeader));
 }
 
 void CMainWindowDlg::Collect(int point) {

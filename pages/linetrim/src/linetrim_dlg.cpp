@@ -1,5 +1,6 @@
 #include "linetrim/linetrim_dlg.h"
 
+#include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_settings.h"
 #include "common/page_ui.h"
@@ -159,6 +160,11 @@ int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
     return ::MessageBox(GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
 }
 
+// A typed value the typed-value rule refused, told naming its field.
+void CLineTrimDlg::RefuseTyped(const page::TypedValue& refused, const std::string& field) {
+    ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), refused, field), Link().GetLangText("error"), MB_ICONERROR);
+}
+
 // ------------------------------------------------------------------ jobs
 
 int CLineTrimDlg::RunPageTask(int taskId) {
@@ -236,8 +242,10 @@ TableInput CLineTrimDlg::Snapshot() {
     }
     if (variant_.rangeCheck)
         if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck))) in.rangeTicked = box->GetCheck() == BST_CHECKED;
-    if (page::CDDLEdit* e = Edit(kLowerRangeEdit)) in.lower = e->GetFloat();
-    if (page::CDDLEdit* e = Edit(kUpperRangeEdit)) in.upper = e->GetFloat();
+    if (page::CDDLEdit* e = Edit(kLowerRangeEdit)) in.lower = e->ReadTyped();
+    if (page::CDDLEdit* e = Edit(kUpperRangeEdit)) in.upper = e->ReadTyped();
+    in.lowerField = page::FieldNameOfLabel(GetDlgItemText(kLowerRangeLabel));
+    in.upperField = page::FieldNameOfLabel(GetDlgItemText(kUpperRangeLabel));
     return in;
 }
 
@@ -436,10 +444,11 @@ void CLineTrimDlg::EqualDistribute() {
     // The range edits' texts as typed; text that is no number spreads nothing.
     const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
     const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
-    if (!lower.value || !upper.value) {
-        Box(Message::RangeNotNumber);
-        return;
-    }
+    for (const auto& [typed, label] : {std::pair{&lower, int(kLowerRangeLabel)}, std::pair{&upper, int(kUpperRangeLabel)}})
+        if (!*typed) {
+            RefuseTyped(*typed, page::FieldNameOfLabel(GetDlgItemText(label)));
+            return;
+        }
     const double step = (static_cast<double>(*upper.value) - *lower.value) / (n - 1);
     for (int i = 0; i < n; ++i)
         if (page::CDDLEdit* e = Edit(Row(i).calibration)) e->SetFloat(TRUE, page::kAutoDecimals, *lower.value + i * step);
@@ -537,21 +546,23 @@ void CLineTrimDlg::Extend(Extension type) {
     if (Box(type == Extension::Positive ? Message::ExtendConfirm : Message::MirrorConfirm) != IDYES) return;
     std::vector<double> x, y;
     for (int r = 0; r < kExtendedRowsRead; ++r) {
-        page::CDDLEdit* k = Edit(Row(r).calibration);
-        page::CDDLEdit* c = Edit(Row(r).collected);
-        page::ParseError why = page::ParseError::Empty;
-        std::optional<double> kv = k ? k->GetFloat(&why) : std::nullopt;
-        if (!kv && r < n && why != page::ParseError::Empty) {
-            Box(Message::CalibrationNotNumber, r + 1);
-            return;
-        }
-        std::optional<double> cv = c ? c->GetFloat(&why) : std::nullopt;
-        if (!cv && r < n && why != page::ParseError::Empty) {
-            Box(Message::CollectedNotNumber, r + 1);
-            return;
-        }
-        x.push_back(kv.value_or(0.0));   // an empty row counts as 0, as it always has
-        y.push_back(cv.value_or(0.0));
+        // An empty or missing edit, and any row past the count, counts as 0,
+        // as it always has; a refused value inside the count is told.
+        const auto read = [](page::CDDLEdit* e) {
+            page::TypedValue none;
+            none.error = page::ParseError::Empty;
+            return e != nullptr ? e->ReadTyped() : none;
+        };
+        const page::TypedValue kv = read(Edit(Row(r).calibration));
+        const page::TypedValue cv = read(Edit(Row(r).collected));
+        for (const auto& [typed, fieldKey] :
+             {std::pair{&kv, "field_calibration_of_point"}, std::pair{&cv, "field_collected_of_point"}})
+            if (!*typed && r < n && typed->error != page::ParseError::Empty) {
+                RefuseTyped(*typed, korvane::CheckedFormat(Link().GetLangText(fieldKey), {r + 1}));
+                return;
+            }
+        x.push_back(kv.value.value_or(0.0));
+        y.push_back(cv.value.value_or(0.0));
     }
     const std::optional<ExtendedTable> table = ExtendTrimPoints(x, y, n, type);
     if (!table) {

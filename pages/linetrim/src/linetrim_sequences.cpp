@@ -171,7 +171,6 @@ std::string MessageTextOf(const Variant& v, Message m, const page::HostLink& lin
     switch (m) {
     case Message::CollectedEmpty:
     case Message::CalibrationEmpty:
-    case Message::CollectedNotNumber:
     case Message::CalibrationNotNumber:
         if (format.find('%') != std::string::npos) return korvane::CheckedFormat(format, {point});
         return format;
@@ -449,12 +448,15 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const pa
     out.direction = page::CheckPointOrder(std::span<const float>(out.collected.data(), n));
     if (out.direction == 0) return Refusal{Message::CollectedOrder};
     if (v.rangeCheck && in.rangeTicked) {
-        if (!in.lower || !in.upper || !std::isfinite(static_cast<float>(*in.lower)) ||
-            !std::isfinite(static_cast<float>(*in.upper)))
-            return Refusal{Message::RangeNotNumber};
+        for (const auto& [typed, field] : {std::pair{&in.lower, &in.lowerField}, std::pair{&in.upper, &in.upperField}})
+            if (!*typed) {
+                Refusal r;
+                r.text = page::RefusalText(link, *typed, *field);
+                return r;
+            }
         out.writeRange = true;
-        out.lower = static_cast<float>(*in.lower);
-        out.upper = static_cast<float>(*in.upper);
+        out.lower = static_cast<float>(*in.lower.value);
+        out.upper = static_cast<float>(*in.upper.value);
     }
     return std::nullopt;
 }

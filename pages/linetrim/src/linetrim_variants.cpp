@@ -350,10 +350,8 @@ std::map<Message, MessageText> Page01Messages() {
         {Message::SpecialUnit, Keyed("err_trim_unit_not_be_spcl")},
         {Message::CollectedEmpty, Keyed("err_col_not_complete")},
         {Message::CalibrationEmpty, Keyed("err_trim_value_empty")},
-        {Message::CollectedNotNumber, Keyed("err_col_value_not_number")},
         {Message::CalibrationNotNumber, Keyed("err_trim_value_not_number")},
         {Message::UnitFactor, Keyed("err_trim_unit_factor")},
-        {Message::RangeNotNumber, Keyed("err_trim_range_not_number")},
         {Message::CalibrationOrder, Keyed("err_trim_value_sort")},
         {Message::CollectedOrder, Keyed("err_col_value_sort")},
         {Message::Overwrite, Keyed("note_trim_data_overwrite", "note", kYesNoExclamation)},
@@ -379,7 +377,6 @@ std::map<Message, MessageText> Page08Messages() {
         {Message::SpecialUnit, Fixed("错误: 校准时量程单位不能是Special, 建议将量程单位更改为kPa!")},
         {Message::CollectedEmpty, Fixed("错误: 线性化%d点, 原始采集值不能为空!")},
         {Message::CalibrationEmpty, Fixed("错误: 线性化%d点, 标定值不能为空!")},
-        {Message::CollectedNotNumber, Fixed("错误: 线性化%d点, 原始采集值不是有效数字!")},
         {Message::CalibrationNotNumber, Fixed("错误: 线性化%d点, 标定值不是有效数字!")},
         {Message::CalibrationOrder, Fixed("错误: 标定值升降序错误!")},
         {Message::CollectedOrder, Fixed("错误: 原始采集值升降序错误!")},
@@ -389,7 +386,6 @@ std::map<Message, MessageText> Page08Messages() {
         {Message::WriteFailed, Fixed("错误: 线性化数据写入失败!")},
         {Message::CollectNeedsCalibration, Fixed("错误: 请输入压力\"标定值\"!")},
         {Message::SaveFailed, Fixed("错误: 标定值文件保存失败!")},
-        {Message::RangeNotNumber, Fixed("错误: 量程上下限不是有效数字!")},
     };
 }
 

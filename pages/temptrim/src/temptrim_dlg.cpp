@@ -1,5 +1,6 @@
 #include "temptrim/temptrim_dlg.h"
 
+#include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_settings.h"
@@ -46,7 +47,8 @@ Cell CellOf(page::CDDLEdit* e) {
     Cell c;
     if (e == nullptr) return c;
     c.text = e->GetWindowText();
-    if (const std::optional<double> v = e->GetFloat()) c.value = static_cast<float>(*v);
+    c.typed = e->ReadTyped();
+    if (c.typed) c.value = static_cast<float>(*c.typed.value);
     return c;
 }
 
@@ -249,12 +251,29 @@ PointTable CTempTrimDlg::Snapshot() {
     return t;
 }
 
+// A value edit's name as the page labels it: its column's head and, in
+// the temperature columns and the grid, its temperature point.
+std::string CTempTrimDlg::FieldName(const CellRef& cell) const {
+    const auto label = [this](int id) { return page::FieldNameOfLabel(GetDlgItemText(id)); };
+    const std::string row = std::to_string(cell.row + 1);
+    switch (cell.kind) {
+    case CellKind::StdTemp: return label(kStdTempHead) + " " + row;
+    case CellKind::SnsrTemp: return label(kSnsrTempHead) + " " + row;
+    case CellKind::StdPres: return label(StdPresHead(cell.column));
+    case CellKind::Grid: return label(kCollectTempLabel) + " " + row + " " + label(PresColumnHead(cell.column));
+    }
+    return {};
+}
+
 void CTempTrimDlg::StartWrite() {
     if (Job().IsBusy()) return;
     PointTable t = Snapshot();
     int tempOrder = 1, presOrder = 1;
     if (const std::optional<Refusal> r = CheckWrite(t, tempOrder, presOrder)) {
-        if (r->rowTemperature) {
+        if (r->typed) {
+            ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *r->typed, FieldName(r->cell)),
+                         Link().GetLangText("error"), trim::kMbIconError);
+        } else if (r->rowTemperature) {
             const std::string text =
                 korvane::CheckedFormat(Link().GetLangText(r->key), {static_cast<double>(*r->rowTemperature)});
             ::MessageBox(GetSafeHwnd(), text, Link().GetLangText("error"), trim::kMbIconError);

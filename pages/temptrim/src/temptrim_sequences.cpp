@@ -281,16 +281,23 @@ std::optional<Refusal> CheckWrite(const PointTable& t, int& tempOrder, int& pres
         for (int j = 0; j < pres; ++j)
             if (t.grid[i][j].Empty()) return Refusal{"err_pres_snsr_empty", {}};
     // Text that is no number is refused here, before anything is stored or sent.
-    const auto number = [](const Cell& cell) { return cell.value && std::isfinite(*cell.value); };
+    const auto refused = [](const Cell& cell, CellRef where) -> std::optional<Refusal> {
+        if (cell.value && std::isfinite(*cell.value)) return std::nullopt;
+        Refusal r;
+        r.typed = cell.typed;
+        if (*r.typed) r.typed = page::TypedValue{};   // a value shown that is no finite single
+        r.cell = where;
+        return r;
+    };
     for (int i = 0; i < temps; ++i) {
-        if (!number(t.stdTemp[i])) return Refusal{"err_temp_val_not_num", {}};
-        if (!number(t.snsrTemp[i])) return Refusal{"err_temp_val_not_num", {}};
+        if (auto r = refused(t.stdTemp[i], {CellKind::StdTemp, i, 0})) return r;
+        if (auto r = refused(t.snsrTemp[i], {CellKind::SnsrTemp, i, 0})) return r;
     }
     for (int j = 0; j < pres; ++j)
-        if (!number(t.stdPres[j])) return Refusal{"err_pres_val_not_num", {}};
+        if (auto r = refused(t.stdPres[j], {CellKind::StdPres, 0, j})) return r;
     for (int i = 0; i < temps; ++i)
         for (int j = 0; j < pres; ++j)
-            if (!number(t.grid[i][j])) return Refusal{"err_pres_val_not_num", {}};
+            if (auto r = refused(t.grid[i][j], {CellKind::Grid, i, j})) return r;
 
     const auto order = [](auto values) { return page::CheckPointOrder(values); };
     std::vector<float> stdTemp, snsrTemp, stdPres;

@@ -1,9 +1,11 @@
 #include "usertrim/usertrim_dlg.h"
 
+#include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 #include "platform/checked_format.h"
 #include "platform/ui/app.h"
@@ -296,10 +298,13 @@ void CUserTrimDlg::EqualDistribute() {
     // The range edits' texts as typed; text that is no number spreads nothing.
     const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
     const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
-    if (!lower.value || !upper.value) {
-        Box(Message::RangeNotNumber);
-        return;
-    }
+    // A range that is no number is told naming its edit.
+    for (const auto& [typed, label] : {std::pair{&lower, int(kLowerRangeLabel)}, std::pair{&upper, int(kUpperRangeLabel)}})
+        if (!*typed) {
+            ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *typed, page::FieldNameOfLabel(GetDlgItemText(label))),
+                         Link().GetLangText("error"), MB_ICONERROR);
+            return;
+        }
     const double step = (static_cast<double>(*upper.value) - *lower.value) / (n - 1);
     for (int i = 0; i < n && i < variant_.rows; ++i)
         if (page::CDDLEdit* e = Edit(Row(i).calibration))

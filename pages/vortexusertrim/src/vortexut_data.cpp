@@ -99,8 +99,6 @@ MessageText TextOf(Message m) {
         return {"错误: 校准时量程单位不能是Secl, 建议将量程单位更改为其他单位!", "错误", kError};
     case Message::FrequencyEmpty: return {"错误: 线性修正%d点, 频率值不能为空!", "错误", kError};
     case Message::FactorEmpty: return {"错误: 线性修正%d点, 修正系数不能为空!", "错误", kError};
-    case Message::FrequencyNotNumber: return {"错误: 线性修正%d点, 频率值不是有效数字!", "错误", kError};
-    case Message::FactorNotNumber: return {"错误: 线性修正%d点, 修正系数不是有效数字!", "错误", kError};
     case Message::FrequencyOutOfRange:
         return {"错误: 线性修正%d点, 流量对应的频率值超出1~10000Hz!", "错误", kError};
     case Message::FrequencyOrder: return {"错误: 频率值升降序错误!", "错误", kError};
@@ -111,7 +109,6 @@ MessageText TextOf(Message m) {
     case Message::CancelQuestion: return {"提示: 是否确定要取消线性修正?", "提示", kQuestion};
     case Message::CancelFailed: return {"错误: 取消线性修正命令发送失败!", "错误", kError};
     case Message::MultipleOutOfRange: return {"错误: 频率倍数范围超限!", "错误", kError};
-    case Message::MultipleNotNumber: return {"错误: 频率倍数不是有效数字!", "错误", kError};
     case Message::CollectNeedsFactor: return {"错误: 请输入\"标定值\"!", "错误", kError};
     case Message::SaveWithoutCount: return {"错误: 请先选择线性修正点数!", "错误", kError};
     case Message::PointFileUnreasonable: return {"错误: 线性修正数据不合理!", "错误", kError};

@@ -7,6 +7,7 @@
 #include "common/collect_dialog.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/typed_value.h"
 #include "platform/ui/dialog.h"
 
 #include <array>
@@ -34,6 +35,10 @@ enum Control : int {
     kCollectedHigh = 2050,
     kCalibrationLow = 2051,
     kCalibrationHigh = 2052,
+    kCollectedHeader = 2054,
+    kCalibrationHeader = 2055,
+    kLowLabel = 2056,
+    kHighLabel = 2057,
 };
 
 inline constexpr unsigned kValueCursor = 2005;
@@ -83,13 +88,20 @@ struct PointValues {
 };
 int WritePoints(LinearisationData& data, page::HostLink& link, const PointValues& values, PointsView& view);
 
-// The four edits' texts and values (CDDLEdit::GetFloat) in the order
-// collected low, collected high, calibration low, calibration high.
+// The four edits' texts and values as a write reads them
+// (CDDLEdit::ReadTyped) in the order collected low, collected high,
+// calibration low, calibration high.
 struct PointInput {
     std::array<std::string, 4> text{};
-    std::array<std::optional<double>, 4> value{};
+    std::array<page::TypedValue, 4> value{};
 };
-enum class WriteRefusal { Empty, NotANumber };
+// The first edit refused: an empty one has the page's own text; any other
+// refusal is told by the typed-value rule, naming the edit.
+struct WriteRefusal {
+    std::size_t edit = 0;   // index into PointInput
+    page::TypedValue refused;
+    bool Empty() const { return refused.error == page::ParseError::Empty; }
+};
 std::optional<WriteRefusal> CheckPoints(const PointInput& in, PointValues& out);
 
 const DialogTemplate& PageTemplate();

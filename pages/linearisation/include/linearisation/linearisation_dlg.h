@@ -31,6 +31,7 @@ protected:
 private:
     LinearisationData& PageData() const;
     void StartWrite();
+    std::string FieldName(std::size_t edit) const;
     void Collect(int point);
     void Show(const PointsView& view);
 

@@ -12,6 +12,7 @@
 #include "sim/temp_profile.h"
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -89,26 +90,48 @@ TEST_F(Linearisation01Test, WriteSendsBothPointsAndTheInstrumentKeepsThem) {
 TEST_F(Linearisation01Test, RefusalsSendNothing) {
     struct Case {
         const char* what;
-        const char* high;
+        int edit;
+        const char* typed;
         int answer;
         const char* box;
     };
+    const std::string most = "-3.402823e+38 到 3.402823e+38";
     const Case cases[] = {
-        {"an empty value", "", IDYES, "错误: 标定数据不能为空!"},
-        {"text that is no number", "1.2.3", IDYES, "错误: 标定数据不是有效数字!"},
-        {"the user says no", "100", IDNO, "提示: 原有数据将会被清除, 是否要写入温度两点线性化数据?"},
+        {"an empty value", kCalibrationHigh, "", IDYES, "错误: 标定数据不能为空!"},
+        {"an empty collected value", kCollectedLow, "", IDYES, "错误: 标定数据不能为空!"},
+        {"a word", kCalibrationHigh, "abc", IDYES, "高点 标定值(ohm)不是有效的数值，请输入数值。"},
+        {"two points", kCollectedHigh, "1.2.3", IDYES, "高点 采集值(ohm)不是有效的数值，请输入数值。"},
+        {"nan", kCalibrationLow, "nan", IDYES, "低点 标定值(ohm)不是有效的数值，请输入数值。"},
+        {"infinity", kCollectedLow, "-inf", IDYES, "低点 采集值(ohm)不是有效的数值，请输入数值。"},
+        {"a number past any double", kCalibrationHigh, "1e999", IDYES, nullptr},
+        {"a number past single precision", kCollectedHigh, "-1e39", IDYES, nullptr},
+        {"the user says no", kCalibrationHigh, "100", IDNO, "提示: 原有数据将会被清除, 是否要写入温度两点线性化数据?"},
     };
+    const std::map<int, std::string> good = {
+        {kCollectedLow, "18.5"}, {kCalibrationLow, "18.49"}, {kCollectedHigh, "138.5"}, {kCalibrationHigh, "138.51"}};
     OpenAndEnter();
-    ASSERT_TRUE(Type(kCollectedLow, "18.5"));
-    ASSERT_TRUE(Type(kCalibrationLow, "18.49"));
-    ASSERT_TRUE(Type(kCollectedHigh, "138.5"));
     for (const Case& c : cases) {
-        ASSERT_TRUE(Type(kCalibrationHigh, c.high));
+        for (const auto& [id, text] : good) ASSERT_TRUE(Type(id, id == c.edit ? c.typed : text));
         Press(kWriteButton, c.answer);
         EXPECT_TRUE(Frames().empty()) << c.what;
         ASSERT_EQ(Boxes().size(), 1u) << c.what;
-        EXPECT_EQ(Boxes()[0].text, c.box) << c.what;
+        const std::string field = c.edit == kCalibrationHigh ? "高点 标定值(ohm)" : "高点 采集值(ohm)";
+        const std::string box = c.box != nullptr ? c.box : field + "超出范围，请输入 " + most + " 之间的数值。";
+        EXPECT_EQ(Boxes()[0].text, box) << c.what;
+        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
     }
+}
+
+TEST_F(Linearisation01Test, RefusalsInEnglishNameTheField) {
+    OpenAndEnter({}, "EN");
+    ASSERT_TRUE(Type(kCollectedLow, "18.5"));
+    ASSERT_TRUE(Type(kCalibrationLow, "nan"));
+    ASSERT_TRUE(Type(kCollectedHigh, "138.5"));
+    ASSERT_TRUE(Type(kCalibrationHigh, "138.51"));
+    Press(kWriteButton);
+    EXPECT_TRUE(Frames().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "低点 标定值(ohm) is not a number. Enter a number.");
 }
 
 TEST_F(Linearisation01Test, AWriteProtectedInstrumentCanStillBeRead) {

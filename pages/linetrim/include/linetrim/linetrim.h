@@ -13,6 +13,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/typed_value.h"
 #include "common/unit_conversion.h"
 #include "platform/ui/dialog.h"
 
@@ -142,10 +143,8 @@ enum class Message {
     SpecialUnit,
     CollectedEmpty,         // %d: the 1-based point
     CalibrationEmpty,       // %d
-    CollectedNotNumber,     // %d
     CalibrationNotNumber,   // %d
     UnitFactor,             // the range unit gives no usable factor
-    RangeNotNumber,         // the range to write with the table is no number
     CalibrationOrder,
     CollectedOrder,
     Overwrite,              // the question before the write
@@ -368,8 +367,10 @@ struct TableInput {
     std::array<std::optional<double>, kRows> collected{};     // CDDLEdit::GetFloat
     std::array<std::optional<double>, kRows> calibration{};
     bool rangeTicked = false;
-    std::optional<double> lower;
-    std::optional<double> upper;
+    page::TypedValue lower;   // CDDLEdit::ReadTyped of the range edits
+    page::TypedValue upper;
+    std::string lowerField;   // their names as their labels show them
+    std::string upperField;
 };
 
 // A checked table ready to be written.

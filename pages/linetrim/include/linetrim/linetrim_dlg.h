@@ -40,6 +40,7 @@ protected:
 private:
     LineTrimData& PageData() const;
     int Box(Message m, int point = 0, const std::string& argument = {});
+    void RefuseTyped(const page::TypedValue& refused, const std::string& field);
     void ApplyView(const RowView& view);
     void ShowLegend();
     TableInput Snapshot();

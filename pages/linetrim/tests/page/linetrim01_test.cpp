@@ -8,6 +8,7 @@
 #include "dialog_driver.h"
 #include "page_fixture.h"
 
+#include "common/str_printf.h"
 #include "linetrim/linetrim.h"
 #include "platform/hart_timing.h"
 #include "platform/ui/app.h"
@@ -180,6 +181,78 @@ TEST_F(LineTrim01Test, FallingValuesInBarWithTheRangeWrittenToo) {
     EXPECT_EQ(f[9], (Frame{201, Write({0, 0x41, 0x03})}));        // direction bit set: falling
     EXPECT_EQ(f[12], (Frame{35, Cat(Cat({7}, FloatBytes(2.5f)), FloatBytes(0.0f))}));
     EXPECT_EQ(Text(Row(2).calibration), "2.500000");
+}
+
+// With the range box ticked, a range that is no number is refused naming
+// its edit after the write's reads and before any table frame; the edits
+// keep what was typed.
+TEST_F(LineTrim01Test, ARangeToWriteThatIsNoNumberIsRefusedByName) {
+    struct Case {
+        const char* what;
+        int edit;
+        const char* typed;
+        const char* box;
+    };
+    const char* const most = "-3.402823e+38 到 3.402823e+38";
+    const Case cases[] = {
+        {"empty", kUpperRangeEdit, "", "量程上限为空，请输入数值。"},
+        {"a word", kLowerRangeEdit, "abc", "量程下限不是有效的数值，请输入数值。"},
+        {"nan", kUpperRangeEdit, "nan", "量程上限不是有效的数值，请输入数值。"},
+        {"past any double", kLowerRangeEdit, "1e999", "量程下限超出范围，请输入 %s 之间的数值。"},
+        {"past single precision", kUpperRangeEdit, "3.5e38", "量程上限超出范围，请输入 %s 之间的数值。"},
+    };
+    OpenAndEnter([](sim::Simulator& sim) { SetRangeUnit(sim, 7); });
+    ChooseCount(3);
+    TypeRows({"3", "2", "1"}, {"0", "1", "2.5"});
+    ASSERT_TRUE(uitest::Click(Control(kRangeCheck)));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
+        ASSERT_TRUE(Type(kUpperRangeEdit, "2.5"));
+        ASSERT_TRUE(Type(c.edit, c.typed));
+        Frames();
+        Press(kWriteButton);
+        EXPECT_EQ(Frames(), (std::vector<Frame>{{15, {}}, {239, Guarded({})}})) << c.what;
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].text, page::StrPrintf(c.box, most)) << c.what;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
+        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+    }
+    EXPECT_EQ(Device().count, 0);
+}
+
+// The extension reads the rows inside the count by the typed-value rule: a
+// refused one is told naming it after the question, nothing is filled and
+// nothing is sent.
+TEST_F(LineTrim01Test, AnExtensionOverARowThatIsNoNumberIsRefusedByName) {
+    struct Case {
+        const char* what;
+        int edit;
+        const char* typed;
+        const char* box;
+    };
+    const char* const most = "-3.402823e+38 到 3.402823e+38";
+    const Case cases[] = {
+        {"a word", Row(1).calibration, "abc", "线性化2点的标定值不是有效的数值，请输入数值。"},
+        {"nan", Row(2).collected, "nan", "线性化3点的原始采集值不是有效的数值，请输入数值。"},
+        {"past any double", Row(0).collected, "1e999", "线性化1点的原始采集值超出范围，请输入 %s 之间的数值。"},
+        {"past single precision", Row(2).calibration, "-1e39", "线性化3点的标定值超出范围，请输入 %s 之间的数值。"},
+    };
+    OpenAndEnter();
+    ChooseCount(3);
+    for (const Case& c : cases) {
+        TypeRows({"0.1", "50.3", "100.2"}, {"0", "50", "100"});
+        ASSERT_TRUE(Type(c.edit, c.typed));
+        Frames();
+        Press(kExtendPositiveButton);
+        // The question comes first, as it always has; the refusal after it.
+        ASSERT_EQ(Boxes().size(), 2u) << c.what;
+        EXPECT_EQ(Boxes()[1].text, page::StrPrintf(c.box, most)) << c.what;
+        EXPECT_EQ(Boxes()[1].caption, "错误") << c.what;
+        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+        EXPECT_EQ(Text(kPointCountCombo), "3") << c.what;
+        EXPECT_EQ(Text(Row(3).calibration), "") << c.what;
+        EXPECT_TRUE(Frames().empty()) << c.what;
+    }
 }
 
 struct Refusal {

@@ -7,6 +7,7 @@
 #include "linetrim_frames.h"
 #include "page_fixture.h"
 
+#include "common/str_printf.h"
 #include "linetrim/linetrim.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
@@ -134,21 +135,41 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal08{3, {"1", "2", "3"}, {"0", "", "2"}, "错误: 线性化2点, 标定值不能为空!", true},
                     Refusal08{3, {"1", "2", "3"}, {"0", "2", "1"}, "错误: 标定值升降序错误!", true}));
 
-// Equal distribution over a range that is no number: refused in the page's
-// own words, the rows left as they were, nothing sent.
+// Equal distribution over a range that is no number: refused naming the
+// range edit, the rows and the range edits left as they were, nothing sent.
 TEST_F(LineTrim08Test, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
+    struct Case {
+        const char* what;
+        int edit;
+        const char* typed;
+        const char* box;
+    };
+    const char* const most = "-3.402823e+38 到 3.402823e+38";
+    const Case cases[] = {
+        {"empty", kLowerRangeEdit, "", "标定值下限为空，请输入数值。"},
+        {"a word", kLowerRangeEdit, "abc", "标定值下限不是有效的数值，请输入数值。"},
+        {"nan", kUpperRangeEdit, "nan", "标定值上限不是有效的数值，请输入数值。"},
+        {"past any double", kUpperRangeEdit, "1e999", "标定值上限超出范围，请输入 %s 之间的数值。"},
+        {"past single precision", kLowerRangeEdit, "-1e39", "标定值下限超出范围，请输入 %s 之间的数值。"},
+    };
     OpenAndEnter();
     ChooseCount(3);
-    ASSERT_TRUE(Type(kLowerRangeEdit, "abc"));
-    ASSERT_TRUE(Type(Row(1).calibration, "7"));
-    Frames();
-    Press(kEqualDistributeButton);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 量程上下限不是有效数字!");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
-    EXPECT_EQ(Text(Row(0).calibration), "");
-    EXPECT_EQ(Text(Row(1).calibration), "7");
-    EXPECT_TRUE(Frames().empty());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
+        ASSERT_TRUE(Type(kUpperRangeEdit, "10"));
+        ASSERT_TRUE(Type(c.edit, c.typed));
+        ASSERT_TRUE(Type(Row(0).calibration, ""));
+        ASSERT_TRUE(Type(Row(1).calibration, "7"));
+        Frames();
+        Press(kEqualDistributeButton);
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].text, page::StrPrintf(c.box, most)) << c.what;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
+        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+        EXPECT_EQ(Text(Row(0).calibration), "") << c.what;
+        EXPECT_EQ(Text(Row(1).calibration), "7") << c.what;
+        EXPECT_TRUE(Frames().empty()) << c.what;
+    }
 }
 
 TEST_F(LineTrim08Test, AFailingWriteShowsTheBuiltInFailure) {

@@ -12,6 +12,7 @@
 
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/typed_value.h"
 #include "trim/trim_kit.h"
 
 #include <array>
@@ -136,10 +137,11 @@ void InstallTempTrimDecoders(TempTrimData& data);
 // --------------------------------------------------------- point table
 
 // One value edit as a job needs it: its text and its value (nothing when
-// empty or not a number).
+// empty or not a number), and why the typed-value rule refused it.
 struct Cell {
     std::string text;
     std::optional<float> value;
+    page::TypedValue typed;   // as CDDLEdit::ReadTyped read the edit
     bool Empty() const;
 };
 
@@ -254,9 +256,19 @@ int ReadTable(Context& c, PageView& view);
 // temperature of a grid row where the message names one) of the first that
 // fails.  `temps`/`pres` of the table are the chosen counts (-1: a count
 // without item data).
+// A value that is no finite number, or past single precision, is told by
+// the typed-value rule naming its edit (`typed` set, `key` empty).
+enum class CellKind { StdTemp, SnsrTemp, StdPres, Grid };
+struct CellRef {
+    CellKind kind = CellKind::StdTemp;
+    int row = 0;      // temperature point, from 0
+    int column = 0;   // pressure point, from 0
+};
 struct Refusal {
     std::string key;
     std::optional<float> rowTemperature;
+    std::optional<page::TypedValue> typed;
+    CellRef cell{};
 };
 std::optional<Refusal> CheckWrite(const PointTable& table, int& tempOrder, int& presOrder);
 // The write after its checks and the question: the database, the unit

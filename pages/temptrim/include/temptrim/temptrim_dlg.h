@@ -67,6 +67,7 @@ private:
     Context MakeContext();
     void ApplyPageView(const PageView& view);
     PointTable Snapshot();
+    std::string FieldName(const CellRef& cell) const;
     void ApplyCounts();
     void RefillCollectCombos();
     void Highlight(int row, int column);

@@ -310,7 +310,7 @@ TEST_F(TempTrim01Test, RefusalsSendNothing) {
              t.ChooseCounts(2, 1);
              t.TypeTable({"0", "50"}, {"0.1", "abc"}, {"10"}, {{"1"}, {"2"}});
          },
-         "错误: 温度值不是有效的数字。"},
+         "错误: 温度传感器值 2不是有效的数值，请输入数值。"},
         {"a second row falling",
          [](TempTrim01Test& t) {
              t.ChooseCounts(2, 2);
@@ -332,6 +332,39 @@ TEST_F(TempTrim01Test, RefusalsSendNothing) {
         db.Open(DatabaseFile());
         return db.QueryInteger("select count(*) from TempTrim001;") > 0;
     }()) << "nothing stored";
+}
+
+// A value that is no finite single is refused naming its edit, before any
+// frame; the edit keeps what was typed.
+TEST_F(TempTrim01Test, ValuesThatAreNoNumberAreRefusedByName) {
+    struct Case {
+        const char* what;
+        int edit;
+        const char* typed;
+        const char* box;
+    };
+    const std::string most = "-3.402823e+38 到 3.402823e+38";
+    const Case cases[] = {
+        {"a word", StdTempEdit(0), "abc", "标定温度值 1不是有效的数值，请输入数值。"},
+        {"nan", SnsrTempEdit(1), "nan", "温度传感器值 2不是有效的数值，请输入数值。"},
+        {"past any double", StdPresEdit(1), "1e999", nullptr},
+        {"past single precision", GridEdit(1, 0), "-1e39", nullptr},
+        {"infinity", GridEdit(0, 1), "inf", "温度点 1 压力点2不是有效的数值，请输入数值。"},
+    };
+    OpenAndEnter();
+    ChooseCounts(2, 2);
+    for (const Case& c : cases) {
+        TypeTable({"0", "50"}, {"0.1", "50.1"}, {"10", "20"}, {{"1", "2"}, {"3", "4"}});
+        ASSERT_TRUE(Type(c.edit, c.typed)) << c.what;
+        Frames();
+        Press(kWriteButton);
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        const std::string field = c.edit == StdPresEdit(1) ? "标定值2" : "温度点 2 压力点1";
+        const std::string box = c.box != nullptr ? c.box : field + "超出范围，请输入 " + most + " 之间的数值。";
+        EXPECT_EQ(Boxes()[0].caption + ": " + Boxes()[0].text, "错误: " + box) << c.what;
+        EXPECT_TRUE(Frames().empty()) << c.what;
+        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+    }
 }
 
 TEST_F(TempTrim01Test, CancelClearsTheCompensationBits) {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
 #include <unistd.h>
 
@@ -36,11 +38,10 @@ protected:
     std::string db_;
 };
 
+// A cell as the page reads a typed edit.
 Cell C(const char* text) {
-    Cell c{text, std::nullopt};
-    char* end = nullptr;
-    const float v = std::strtof(text, &end);
-    if (end != text && *end == '\0') c.value = v;
+    Cell c{text, std::nullopt, page::ReadTypedValue(text)};
+    if (c.typed) c.value = static_cast<float>(*c.typed.value);
     return c;
 }
 
@@ -299,8 +300,6 @@ TEST(WriteChecks, RefusalsInOrder) {
         {"empty standard pressure", [](PointTable& t) { t.stdPres[1] = C(" "); }, "err_pres_val_empty", {}},
         {"empty sensor temperature", [](PointTable& t) { t.snsrTemp[0] = C(""); }, "err_temp_snsr_val_empty", {}},
         {"empty grid value", [](PointTable& t) { t.grid[2][1] = C(""); }, "err_pres_snsr_empty", {}},
-        {"not a number", [](PointTable& t) { t.stdTemp[1] = C("abc"); }, "err_temp_val_not_num", {}},
-        {"grid not a number", [](PointTable& t) { t.grid[0][1] = C("1e99"); }, "err_pres_val_not_num", {}},
         {"equal standard temperatures", [](PointTable& t) { t.stdTemp[1] = C("-20"); }, "err_temp_trim_value_sort", {}},
         {"sensor temperatures turn", [](PointTable& t) { t.snsrTemp[2] = C("0"); }, "err_temp_snsr_value_sort", {}},
         {"equal standard pressures", [](PointTable& t) { t.stdPres[1] = C("0"); },
@@ -325,6 +324,46 @@ TEST(WriteChecks, RefusalsInOrder) {
     EXPECT_FALSE(CheckWrite(t, tempOrder, presOrder));
     EXPECT_EQ(tempOrder, 2);
     EXPECT_EQ(presOrder, 1);
+}
+
+TEST(WriteChecks, ValuesThatAreNoNumberNameTheirEdit) {
+    using page::ParseError;
+    struct Case {
+        const char* what;
+        std::function<void(PointTable&)> change;
+        ParseError error;
+        CellKind kind;
+        int row;
+        int column;
+    };
+    const Case cases[] = {
+        {"a word", [](PointTable& t) { t.stdTemp[1] = C("abc"); }, ParseError::NotANumber, CellKind::StdTemp, 1, 0},
+        {"nan", [](PointTable& t) { t.snsrTemp[2] = C("nan"); }, ParseError::NotANumber, CellKind::SnsrTemp, 2, 0},
+        {"past any double", [](PointTable& t) { t.stdPres[1] = C("1e999"); }, ParseError::OutOfRange, CellKind::StdPres, 0, 1},
+        {"past single precision", [](PointTable& t) { t.grid[2][1] = C("-1e39"); }, ParseError::OutOfRange,
+         CellKind::Grid, 2, 1},
+        {"infinity", [](PointTable& t) { t.grid[0][1] = C("inf"); }, ParseError::NotANumber, CellKind::Grid, 0, 1},
+        // An unchanged edit showing a value that is no finite single.
+        {"shown infinity", [](PointTable& t) { t.grid[1][0] = Cell{"---", std::numeric_limits<float>::infinity(), {}}; },
+         ParseError::NotANumber, CellKind::Grid, 1, 0},
+        // Every empty edit is told first, then the values in the page's order.
+        {"temperatures before pressures", [](PointTable& t) { t.stdPres[0] = C("x"); t.snsrTemp[2] = C("y"); },
+         ParseError::NotANumber, CellKind::SnsrTemp, 2, 0},
+    };
+    for (const Case& c : cases) {
+        PointTable t = Table(3, 2);
+        c.change(t);
+        int tempOrder = 0, presOrder = 0;
+        const std::optional<Refusal> r = CheckWrite(t, tempOrder, presOrder);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->key, "") << c.what;
+        ASSERT_TRUE(r->typed) << c.what;
+        EXPECT_FALSE(r->typed->value) << c.what;
+        EXPECT_EQ(r->typed->error, c.error) << c.what;
+        EXPECT_EQ(r->cell.kind, c.kind) << c.what;
+        EXPECT_EQ(r->cell.row, c.row) << c.what;
+        EXPECT_EQ(r->cell.column, c.column) << c.what;
+    }
 }
 
 TEST(WriteChecks, GainAndOffsetOfTheFirstAndLastPoint) {

@@ -114,10 +114,7 @@ enum class Message {
     SpecialUnit,
     CollectedEmpty,
     CalibrationEmpty,
-    CollectedNotNumber,     // %d: the 1-based point
-    CalibrationNotNumber,   // %d
     UnitFactor,             // the range unit gives no usable factor
-    RangeNotNumber,         // the equal distribution's range is no number
     CalibrationOrder,
     CollectedOrder,
     Overwrite,              // the question before the write

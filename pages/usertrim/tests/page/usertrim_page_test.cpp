@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -296,6 +297,43 @@ TEST_F(UserTrimTest, EqualDistributionFillsTheChosenRows) {
     EXPECT_EQ(Number(Text(Row(2).calibration)), 100.0);
     EXPECT_EQ(Text(Row(3).calibration), "");
     EXPECT_TRUE(Frames().empty());
+}
+
+// Equal distribution over a range that is no number: refused naming the
+// range edit, the rows and the range edits left as they were, nothing sent.
+TEST_F(UserTrimTest, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
+    struct Case {
+        const char* what;
+        int edit;
+        const char* typed;
+        std::string box;
+    };
+    const std::string most = "-3.402823e+38 到 3.402823e+38";
+    const Case cases[] = {
+        {"empty", kUpperRangeEdit, "", "量程上限为空，请输入数值。"},
+        {"a word", kLowerRangeEdit, "abc", "量程下限不是有效的数值，请输入数值。"},
+        {"nan", kLowerRangeEdit, "nan", "量程下限不是有效的数值，请输入数值。"},
+        {"past any double", kUpperRangeEdit, "1e999", "量程上限超出范围，请输入 " + most + " 之间的数值。"},
+        {"past single precision", kLowerRangeEdit, "-1e39", "量程下限超出范围，请输入 " + most + " 之间的数值。"},
+    };
+    OpenAndEnter();
+    ChooseCount(3);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
+        ASSERT_TRUE(Type(kUpperRangeEdit, "100"));
+        ASSERT_TRUE(Type(c.edit, c.typed));
+        ASSERT_TRUE(Type(Row(0).calibration, ""));
+        ASSERT_TRUE(Type(Row(1).calibration, "7"));
+        Frames();
+        Press(kEqualDistributeButton);
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].text, c.box) << c.what;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
+        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+        EXPECT_EQ(Text(Row(0).calibration), "") << c.what;
+        EXPECT_EQ(Text(Row(1).calibration), "7") << c.what;
+        EXPECT_TRUE(Frames().empty()) << c.what;
+    }
 }
 
 class PointFileOnThePage : public UserTrimTest {

@@ -147,8 +147,6 @@ enum class Message {
     SpecialUnit,
     FrequencyEmpty,         // %d: the 1-based point
     FactorEmpty,            // %d
-    FrequencyNotNumber,     // %d
-    FactorNotNumber,        // %d
     FrequencyOutOfRange,    // %d: the flow gives no frequency of 1 .. 10000 Hz
     FrequencyOrder,
     Overwrite,              // the question before the write
@@ -156,7 +154,6 @@ enum class Message {
     CancelQuestion,
     CancelFailed,
     MultipleOutOfRange,
-    MultipleNotNumber,
     CollectNeedsFactor,
     SaveWithoutCount,
     PointFileUnreasonable,
