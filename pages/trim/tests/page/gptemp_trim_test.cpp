@@ -15,6 +15,7 @@
 #include "trim/gptemp_trim.h"
 
 #include <chrono>
+#include <utility>
 #include <cstdio>
 #include <thread>
 
@@ -177,10 +178,18 @@ TEST_F(GPTempTest, RefusalsSendNothing) {
     answer_ = IDNO;
     ASSERT_TRUE(Type(kGPPresentTemp, "20"));
     ASSERT_TRUE(Type(kGPOffsetEdit, "0.5"));
-    for (const int button : {kGPWritePoints, kGPWriteShift, kGPClearShift, kGPSetOffset}) {
+    // Each write asks first; answered No, its question is the one box and
+    // nothing goes out.
+    const std::pair<int, const char*> questions[] = {
+        {kGPWritePoints, "提示/提示: 确定要进行温度校准吗?"},
+        {kGPWriteShift, "提示/提示: 确定要写入当前温度吗?"},
+        {kGPClearShift, "提示/提示: 确定要取消当前温度迁移吗?"},
+        {kGPSetOffset, "提示/提示: 确定要写入当前偏移量吗?"},
+    };
+    for (const auto& [button, question] : questions) {
         Press(button);
         EXPECT_TRUE(Frames().empty()) << button;
-        EXPECT_EQ(Boxes().size(), 1u) << button;
+        EXPECT_EQ(BoxesShown(), (std::vector<std::string>{question})) << button;
     }
 }
 

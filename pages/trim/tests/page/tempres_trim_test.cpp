@@ -17,6 +17,7 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace trim_test::tempres_trim {
 
@@ -247,10 +248,14 @@ TEST_F(TempPresTest, RefusalsSendNothing) {
     EXPECT_EQ(Value(lt::kAtmosphereSub), 101.325f);
     EXPECT_EQ(Value(lt::kCutOffSub), 0.5f);
     answer_ = IDNO;
-    for (const int button : {kTPWritePressurePoints, kTPWriteTemperaturePoints}) {
+    const std::pair<int, const char*> questions[] = {
+        {kTPWritePressurePoints, "错误/提示: 确定要写入压力传感器校准值吗?"},
+        {kTPWriteTemperaturePoints, "错误/提示: 确定要写入温度传感器校准值吗?"},
+    };
+    for (const auto& [button, question] : questions) {
         Press(button);
         EXPECT_TRUE(Frames().empty()) << button;
-        EXPECT_EQ(Boxes().size(), 1u) << button;
+        EXPECT_EQ(BoxesShown(), (std::vector<std::string>{question})) << button;
     }
     // The lower bound is allowed.
     ASSERT_TRUE(Type(kTPAtmosphereEdit, "0"));
