@@ -60,10 +60,13 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "VortexParameterPage01",  // its own "错误: 流量系数范围超限!" for 1e999, in English too
 };
 
-const std::vector<std::string> kPagesAwaitingSilentReadBox = {
-    "ReviewPage01",  // its failed entry read is told by the red note alone, no box
-    "ReviewPage13",  // its failed entry read is told by the red note alone, no box
-    "ReviewPage14",  // its failed entry read is told by the red note alone, no box
+// The review pages whose failed entry read is told by the red note above the
+// re-enter button alone, without a box: that is how those pages are meant to
+// tell it.  Each with its note's id.
+const std::vector<std::pair<std::string, int>> kPagesToldSilentByTheirNote = {
+    {"ReviewPage01", 3016},
+    {"ReviewPage13", 3016},
+    {"ReviewPage14", 3016},
 };
 
 }  // namespace sweep

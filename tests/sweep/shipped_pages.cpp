@@ -74,6 +74,10 @@ bool Listed(const std::vector<std::string>& list, const std::string& plugin) {
 
 bool AwaitingTypedValues(const std::string& plugin) { return Listed(kPagesAwaitingTypedValues, plugin); }
 
-bool AwaitingSilentReadBox(const std::string& plugin) { return Listed(kPagesAwaitingSilentReadBox, plugin); }
+int SilentReadNote(const std::string& plugin) {
+    for (const auto& [page, note] : kPagesToldSilentByTheirNote)
+        if (page == plugin) return note;
+    return 0;
+}
 
 }  // namespace sweep

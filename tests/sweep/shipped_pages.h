@@ -6,6 +6,7 @@
 #include "sweep_list.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sweep {
@@ -31,10 +32,9 @@ std::string ProfileOfMenu(const std::string& menuKey);
 extern const std::vector<std::string> kPagesAwaitingTypedValues;
 bool AwaitingTypedValues(const std::string& plugin);
 
-// The plug-ins that, with the instrument silent during their read, do not
-// end it with one box (each named with what the sweep saw).  Their silent
-// cases are skipped likewise, and run with KORVANE_SWEEP_AWAITING=1.
-extern const std::vector<std::string> kPagesAwaitingSilentReadBox;
-bool AwaitingSilentReadBox(const std::string& plugin);
+// The plug-ins that tell a silent read by their entry-failure note alone,
+// with no box, and the note's id (0: the page tells it with a box).
+extern const std::vector<std::pair<std::string, int>> kPagesToldSilentByTheirNote;
+int SilentReadNote(const std::string& plugin);
 
 }  // namespace sweep

@@ -1,5 +1,6 @@
 // Every page of every shipped menu, chosen while its instrument has stopped
-// answering: the read ends with one box and the page does not hang; once the
+// answering: the read ends with one box (or, on the pages meant to, with the
+// entry-failure note alone) and the page does not hang; once the
 // instrument answers again, entering the page reads it without a box.
 #include "sweep_fixture.h"
 
@@ -74,7 +75,6 @@ protected:
 TEST_P(SilentInstrument, OneBoxThenReadsAgain) {
     const PageCase& c = GetParam();
     ASSERT_FALSE(c.page.kind.empty()) << "no page kind's sweep list names " << c.page.plugin;
-    if (AwaitingSilentReadBox(c.page.plugin)) GTEST_SKIP() << c.page.plugin << " does not yet tell a silent read";
     ASSERT_NO_FATAL_FAILURE(OpenPage(c));
     for (int command = 0; command < 256; ++command) sim_.SetFault(0, command, sim::Fault{sim::FaultKind::NoAnswer});
     if (c.page.polls) {
@@ -100,6 +100,12 @@ TEST_P(SilentInstrument, OneBoxThenReadsAgain) {
     if (tried == 0) {
         // A page that reads nothing on entering has nothing to report.
         EXPECT_TRUE(silentBoxes.empty()) << Joined(silentBoxes);
+    } else if (const int note = SilentReadNote(c.page.plugin)) {
+        EXPECT_TRUE(silentBoxes.empty()) << c.page.plugin << " tells a failed read by its note: " << Joined(silentBoxes);
+        CWnd* shown = Item(note);
+        ASSERT_NE(shown, nullptr) << c.page.plugin << " has no note " << note;
+        EXPECT_TRUE(shown->IsWindowVisible()) << c.page.plugin << " did not show its note";
+        EXPECT_FALSE(ItemText(note).empty()) << c.page.plugin << "'s note says nothing";
     } else {
         EXPECT_EQ(silentBoxes.size(), 1u) << c.page.plugin << " after " << tried << " unanswered requests: "
                                          << Joined(silentBoxes);
