@@ -75,7 +75,10 @@ bool PageFixture::Type(int id, std::string_view text) {
     CWnd* edit = Control(id);
     if (edit == nullptr) return false;
     edit->SetWindowText("");
-    return uitest::TypeText(edit, text);
+    if (!text.empty()) return uitest::TypeText(edit, text);
+    // A user empties a field with a key, and a key in an edit marks it as
+    // the user's: a Backspace in the emptied field does that and nothing more.
+    return uitest::IsEnabled(edit) && uitest::PressKey(edit, VK_BACK) && uitest::ReadText(edit).empty();
 }
 
 bool PageFixture::WaitFor(const std::function<bool()>& done, int milliseconds) {

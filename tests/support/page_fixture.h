@@ -46,7 +46,8 @@ protected:
     CWnd* Page();
     CWnd* Control(int id);
     std::string Text(int id);
-    // Replaces an edit's text as a user would: clears it, then types.
+    // Replaces an edit's text as a user would: clears it, then types; an
+    // empty text is the field emptied by a key, so it counts as changed.
     bool Type(int id, std::string_view text);
     bool Enabled(int id);
     // The entries of a combo box (-1 where `id` is no combo box).

@@ -163,9 +163,11 @@ int ReadRangeData(RangeData& data, page::HostLink& link, bool force) {
 RangeCheck CheckRangeInput(const RangeInput& in) {
     RangeCheck check;
     if (in.serialChanged) {
-        const page::IntegerParse serial = page::ParseInteger(in.serialText, INT64_MIN, INT64_MAX);
-        if (!serial.value) return RangeCheck{kNotANumberKey, {}};
-        if (*serial.value < 0 || *serial.value > kHighestSerial) return RangeCheck{"err_snsr_sn_out_range", {}};
+        // Past the bounds the page's own text; empty or no whole number by
+        // the typed-value rule, naming the field.
+        const page::TypedValue serial = page::ReadTypedInteger(in.serialText, 0, kHighestSerial);
+        if (!serial && serial.error == page::ParseError::OutOfRange) return RangeCheck{"err_snsr_sn_out_range", {}};
+        if (!serial) return RangeCheck{{}, {}, kSerialEdit, serial};
         check.write.serial = static_cast<std::uint32_t>(*serial.value);
     }
     if (in.rangeChanged) {

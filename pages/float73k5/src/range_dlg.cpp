@@ -166,7 +166,9 @@ void CRangeDlg::OnWrite() {
     }
     const RangeCheck check = CheckRangeInput(in);
     if (check.typed) {
-        const int label = check.refusedControl == kLowerRangeEdit ? range_dlg::kLabelLrv : range_dlg::kLabelUrv;
+        const int label = check.refusedControl == kSerialEdit       ? range_dlg::kLabelSerial
+                          : check.refusedControl == kLowerRangeEdit ? range_dlg::kLabelLrv
+                                                                    : range_dlg::kLabelUrv;
         const std::string field = page::FieldNameOfLabel(GetDlgItemText(label));
         ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *check.typed, field), Link().GetLangText("error"),
                      MB_ICONHAND);

@@ -180,6 +180,10 @@ struct RangeRefusal {
 const RangeRefusal kRangeRefusals[] = {
     {kRgSerial, "16777216", "Error: the sensor serial number must lie between 0 and 16777215."},
     {kRgSerial, "99999999", "Error: the sensor serial number must lie between 0 and 16777215."},
+    {kRgSerial, "", "Sensor serial number is empty. Enter a value."},
+    {kRgSerial, "abc", "Sensor serial number is not a number. Enter a number."},
+    {kRgSerial, "1e999", "Sensor serial number is not a number. Enter a number."},
+    {kRgSerial, "-1", "Error: the sensor serial number must lie between 0 and 16777215."},
     {kRgLrv, "", "LRV is empty. Enter a value."},
     {kRgLrv, "abc", "LRV is not a number. Enter a number."},
     {kRgUrv, "nan", "URV is not a number. Enter a number."},
@@ -189,7 +193,14 @@ class RangeRefusals : public LevelPage, public ::testing::WithParamInterface<Ran
 TEST_P(RangeRefusals, SendNothing) {
     const RangeRefusal& r = GetParam();
     OpenLevel("RerangePage01", 15011, kRgWrite);
-    ASSERT_TRUE(TypeAsUser(r.field, r.text));
+    // The serial edit takes digits only from the keys: a text with other
+    // characters gets there whole, and a key in the field makes it the user's.
+    if (r.field != kRgSerial || std::string_view(r.text).find_first_not_of("0123456789") == std::string_view::npos) {
+        ASSERT_TRUE(Type(r.field, r.text));
+    } else {
+        Control(r.field)->SetWindowText(r.text);
+        ASSERT_TRUE(uitest::PressKey(Control(r.field), VK_END));
+    }
     Press(kRgWrite);
     EXPECT_TRUE(ReadFrames().empty()) << r.text;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{r.box}) << r.text;

@@ -115,7 +115,7 @@ FileDialogRequest TableFileRequest(const CorrectionKind& kind, HWND owner, bool 
 }
 
 EditValue ValueOf(const page::CDDLEdit& edit) {
-    return EditValue{edit.IsTextEmpty() != FALSE, edit.GetFloat()};
+    return EditValue{edit.IsTextEmpty() != FALSE, edit.ReadTyped()};
 }
 
 }  // namespace correction_dlg
@@ -230,6 +230,12 @@ void CCorrectionDlg::OnWrite() {
         second[row] = correction_dlg::ValueOf(second_[row]);
     }
     TableCheck check = CheckTable(count, first, second);
+    if (check.refusal == TableRefusal::OutOfRangeFirst || check.refusal == TableRefusal::OutOfRangeSecond) {
+        // Named as the column's heading shows it.
+        const int heading = check.refusal == TableRefusal::OutOfRangeFirst ? kCfFirstGroup : kCfSecondGroup;
+        ShowBox(page::RefusalText(Link(), *check.typed, page::FieldNameOfLabel(GetDlgItemText(heading))).c_str());
+        return;
+    }
     if (check.refusal != TableRefusal::None) {
         ShowBox(RefusalText(kind_, check.refusal));
         return;

@@ -115,29 +115,34 @@ TableCheck CheckTable(std::optional<int> count, std::span<const EditValue> first
         check.refusal = TableRefusal::NoCount;
         return check;
     }
-    const auto finiteFloat = [](const EditValue& e) -> std::optional<float> {
-        if (!e.value) return std::nullopt;
-        const float f = static_cast<float>(*e.value);
-        if (!std::isfinite(f)) return std::nullopt;
-        return f;
-    };
-    const auto refuse = [&check](TableRefusal why, int row) {
+    const auto refuse = [&check](TableRefusal why, int row, std::optional<page::TypedValue> typed = std::nullopt) {
         check.refusal = why;
         check.row = row;
+        check.typed = std::move(typed);
         check.first.clear();
         check.second.clear();
         return check;
     };
+    // An empty cell and one that is no number keep the page's own texts; a
+    // number past single precision is told as out of range.
+    const auto cell = [](const EditValue& e, TableRefusal empty, TableRefusal notNumber,
+                         TableRefusal outOfRange) -> std::optional<TableRefusal> {
+        if (e.empty || (!e.typed && e.typed.error == page::ParseError::Empty)) return empty;
+        if (!e.typed && e.typed.error == page::ParseError::OutOfRange) return outOfRange;
+        if (!e.typed || !std::isfinite(static_cast<float>(*e.typed.value))) return notNumber;
+        return std::nullopt;
+    };
     const int n = std::min<int>(*count, static_cast<int>(std::min(first.size(), second.size())));
     for (int row = 0; row < n; ++row) {
-        if (first[row].empty) return refuse(TableRefusal::EmptyFirst, row);
-        const auto a = finiteFloat(first[row]);
-        if (!a) return refuse(TableRefusal::NotNumberFirst, row);
-        if (second[row].empty) return refuse(TableRefusal::EmptySecond, row);
-        const auto b = finiteFloat(second[row]);
-        if (!b) return refuse(TableRefusal::NotNumberSecond, row);
-        check.first.push_back(*a);
-        check.second.push_back(*b);
+        using enum TableRefusal;
+        if (const auto why = cell(first[row], EmptyFirst, NotNumberFirst, OutOfRangeFirst))
+            return refuse(*why, row, first[row].typed);
+        if (const auto why = cell(second[row], EmptySecond, NotNumberSecond, OutOfRangeSecond))
+            return refuse(*why, row, second[row].typed);
+        const auto a = static_cast<float>(*first[row].typed.value);
+        const auto b = static_cast<float>(*second[row].typed.value);
+        check.first.push_back(a);
+        check.second.push_back(b);
     }
     if (page::CheckPointOrder(std::span<const float>(check.first)) == 0) return refuse(TableRefusal::Unordered, -1);
     return check;
@@ -151,6 +156,8 @@ const char* RefusalText(const CorrectionKind& kind, TableRefusal refusal) {
     case TableRefusal::NotNumberFirst: return t.notNumberFirst;
     case TableRefusal::EmptySecond: return t.emptySecond;
     case TableRefusal::NotNumberSecond: return t.notNumberSecond;
+    case TableRefusal::OutOfRangeFirst:
+    case TableRefusal::OutOfRangeSecond: break;
     case TableRefusal::Unordered: return t.unordered;
     case TableRefusal::None: break;
     }

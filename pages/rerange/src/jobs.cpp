@@ -4,7 +4,6 @@
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
 
-#include <cctype>
 #include <initializer_list>
 
 namespace rerange {
@@ -88,22 +87,15 @@ Message RangeUnitUnread(const Variant& v) {
     return Message{TEXT_KEY("err_range_unit_not_read"), nullptr};
 }
 
-std::optional<std::uint32_t> ParseSerial(std::string_view text) {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    std::uint64_t n = 0;
-    for (const char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (n > 0xFFFFFFFFu) return std::uint32_t{0xFFFFFFFFu};
-    return static_cast<std::uint32_t>(n);
-}
+page::TypedValue ReadSerial(std::string_view text) { return page::ReadTypedInteger(text, 0, kHighestSerial); }
 
 std::optional<Refusal> CheckWrite(const Variant& v, RerangeData& data, const Snapshot& s) {
     if (v.serialCheckedAlways || s.serial.changed) {
-        const std::optional<std::uint32_t> serial = ParseSerial(s.serial.text);
-        if (!serial) return Refusal{NotANumber(v), kSerial};
-        if (*serial > kHighestSerial) return Refusal{v.serialOutOfRange, kSerial};
+        // A number past the serial's bounds keeps the page's own text; an
+        // empty field and one that is no number are told by the typed-value rule.
+        const page::TypedValue serial = ReadSerial(s.serial.text);
+        if (!serial && serial.error == page::ParseError::OutOfRange) return Refusal{v.serialOutOfRange, kSerial};
+        if (!serial) return Refusal{NotANumber(v), kSerial, serial};
     }
     if (v.limitWrite != LimitWrite::None && (s.lowerLimit.changed || s.upperLimit.changed)) {
         if (!s.lowerLimit.value) return Refusal{NotANumber(v), kLowerLimit, s.lowerLimit.typed};
@@ -147,7 +139,7 @@ int WriteRange(const Variant& v, RerangeData& data, page::HostLink& link, const 
     };
 
     if (s.serial.changed) {
-        const std::uint32_t n = ParseSerial(s.serial.text).value_or(0);
+        const auto n = static_cast<std::uint32_t>(ReadSerial(s.serial.text).value.value_or(0));
         const page::Request request = page::Request(3)
                                           .Byte(0, static_cast<std::uint8_t>(n >> 16))
                                           .Byte(1, static_cast<std::uint8_t>(n >> 8))

@@ -132,6 +132,7 @@ void CHRerangeDlg::ShowMessage(const Message& m) {
 void CHRerangeDlg::ShowTypedRefusal(const page::TypedValue& typed, int control) {
     int label = kLabelUpperRange;
     switch (control) {
+    case kSerial: label = kLabelSerial; break;
     case kLowerLimit: label = kLabelLowerLimit; break;
     case kUpperLimit: label = kLabelUpperLimit; break;
     case kLowerRange: label = kLabelLowerRange; break;

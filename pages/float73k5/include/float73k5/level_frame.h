@@ -92,11 +92,12 @@ struct RangeInput {
     std::optional<int> selectedUnit;        // nothing: no unit selected
     std::uint8_t rangeUnitRead = 0;         // the range unit item's code
 };
-inline constexpr int kLowerRangeEdit = 1, kUpperRangeEdit = 2;
+inline constexpr int kLowerRangeEdit = 1, kUpperRangeEdit = 2, kSerialEdit = 3;
 struct RangeCheck {
     std::string_view refusalKey;
     RangeWrite write;
-    // A value that is no number: which (kLowerRangeEdit, kUpperRangeEdit)
+    // A value that is no number: which (kLowerRangeEdit, kUpperRangeEdit,
+    // kSerialEdit)
     // and the typed-value refusal.
     int refusedControl = 0;
     std::optional<page::TypedValue> typed = std::nullopt;

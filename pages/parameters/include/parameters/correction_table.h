@@ -7,6 +7,7 @@
 
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/typed_value.h"
 #include "common/value_format.h"
 
 #include <array>
@@ -88,22 +89,28 @@ bool SaveTableFile(const CorrectionKind& kind, const std::string& path, std::spa
 
 // --- the write's input check -------------------------------------------------
 
-// What an edit holds: its text empty, and its number (nothing when the text
-// is no finite number).
+// What an edit holds: its text empty, and the value read from it by the
+// typed-value rule (with the reason when it is refused).
 struct EditValue {
     bool empty = true;
-    std::optional<double> value;
+    page::TypedValue typed;
 };
-enum class TableRefusal { None, NoCount, EmptyFirst, NotNumberFirst, EmptySecond, NotNumberSecond, Unordered };
+enum class TableRefusal {
+    None, NoCount, EmptyFirst, NotNumberFirst, OutOfRangeFirst, EmptySecond, NotNumberSecond, OutOfRangeSecond,
+    Unordered
+};
 struct TableCheck {
     TableRefusal refusal = TableRefusal::None;
     int row = -1;                 // the row refused
+    std::optional<page::TypedValue> typed;   // the refused cell's reading (told when out of range)
     std::vector<float> first;     // the table to write when nothing is refused
     std::vector<float> second;
 };
 // Rows in order, the value before the factor of each; then the values must
 // rise or fall strictly.  `count` nothing: no count chosen.
 TableCheck CheckTable(std::optional<int> count, std::span<const EditValue> first, std::span<const EditValue> second);
+// The page's own text of a refusal; empty for one out of range, which the
+// typed-value rule tells naming the column.
 const char* RefusalText(const CorrectionKind& kind, TableRefusal refusal);
 
 // --- jobs (worker) -----------------------------------------------------------

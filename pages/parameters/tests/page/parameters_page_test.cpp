@@ -186,7 +186,11 @@ const Refusal kRefusals[] = {
     {"empty factor", 3, {{"1", "1"}, {"2", "1"}, {"3", ""}}, "错误：修正系数不能为空！"},
     {"not a number", 2, {{"1", "1"}, {"2x", "1"}}, "错误：介质压力不是有效的数字！"},
     {"infinite", 2, {{"1", "inf"}, {"2", "1"}}, "错误：修正系数不是有效的数字！"},
-    {"beyond float", 2, {{"1e39", "1"}, {"2", "1"}}, "错误：介质压力不是有效的数字！"},
+    {"abc", 2, {{"1", "1"}, {"abc", "1"}}, "错误：介质压力不是有效的数字！"},
+    {"nan", 2, {{"1", "nan"}, {"2", "1"}}, "错误：修正系数不是有效的数字！"},
+    {"beyond float", 2, {{"1e39", "1"}, {"2", "1"}},
+     "介质压力(kPa) is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
+    {"1e999", 2, {{"1", "1"}, {"2", "1e999"}}, "修正系数 is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."},
     {"turns", 3, {{"100", "1"}, {"150", "1"}, {"120", "1"}}, "错误：介质压力升降序错误！"},
     {"equal", 2, {{"100", "1"}, {"100", "1"}}, "错误：介质压力升降序错误！"},
 };
@@ -201,6 +205,10 @@ TEST_P(CorrectionRefusals, SendNothing) {
     Press(kCfWrite);
     EXPECT_TRUE(ReadFrames().empty()) << r.what;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{r.box}) << r.what;
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {   // every cell as typed
+        EXPECT_EQ(Text(First(static_cast<int>(i))), r.rows[i].first) << r.what;
+        EXPECT_EQ(Text(Second(static_cast<int>(i))), r.rows[i].second) << r.what;
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Table, CorrectionRefusals, ::testing::ValuesIn(kRefusals));
 
@@ -340,6 +348,11 @@ TEST_F(CorrectionPage, TemperatureRefusalsUseItsOwnTexts) {
     TypeRows({{"nan", "1"}, {"20", "1"}});
     Press(kCfWrite);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：介质温度不是有效的数字！"});
+    // Past single precision: the typed-value refusal naming the column.
+    TypeRows({{"1e999", "1"}, {"20", "1"}});
+    Press(kCfWrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"介质温度(degC) is out of range. Enter a value from -3.402823e+38 to 3.402823e+38."});
+    EXPECT_EQ(Text(First(0)), "1e999");
     EXPECT_TRUE(ReadFrames().empty());
 }
 

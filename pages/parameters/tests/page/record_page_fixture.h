@@ -60,12 +60,9 @@ protected:
         Enter();
         Settle();
     }
-    // Types `text` as a user does; an empty text is a digit typed and taken
-    // back, so that the edit counts as changed.
-    bool TypeAsUser(int id, std::string_view text) {
-        if (!text.empty()) return Type(id, text);
-        return Type(id, "1") && uitest::PressKey(Control(id), VK_BACK) && Text(id).empty();
-    }
+    // Types `text` as a user does (an empty text empties the field with a
+    // key, so the edit counts as changed).
+    bool TypeAsUser(int id, std::string_view text) { return Type(id, text) && Text(id) == text; }
     bool Checked(int id) {
         auto* b = dynamic_cast<CButton*>(Control(id));
         return b != nullptr && b->GetCheck() == BST_CHECKED;

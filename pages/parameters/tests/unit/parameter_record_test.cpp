@@ -86,9 +86,14 @@ TEST(ParameterRecord, ShortRowOutOfRangeAndNibbles) {
 
 // --- the correction table's check ----------------------------------------------------
 
-EditValue V(double v) { return {false, v}; }
-const EditValue kEmpty{true, std::nullopt};
-const EditValue kNotNumber{false, std::nullopt};
+EditValue V(double v) { return {false, page::TypedValue{v}}; }
+EditValue Refused(page::ParseError why) {
+    page::TypedValue typed;
+    typed.error = why;
+    return {false, typed};
+}
+const EditValue kEmpty{true, {}};
+const EditValue kNotNumber = Refused(page::ParseError::NotANumber);
 
 struct CheckCase {
     const char* what;
@@ -110,6 +115,11 @@ TEST(CorrectionTable, CheckRefusesBeforeAnythingIsSent) {
         {"empty value", 2, {V(1), kEmpty}, {V(1), V(1)}, TableRefusal::EmptyFirst, 1},
         {"no number", 2, {V(1), kNotNumber}, {V(1), V(1)}, TableRefusal::NotNumberFirst, 1},
         {"factor beyond float", 2, {V(1), V(2)}, {V(1e40), V(1)}, TableRefusal::NotNumberSecond, 0},
+        {"blanks only", 2, {V(1), Refused(page::ParseError::Empty)}, {V(1), V(1)}, TableRefusal::EmptyFirst, 1},
+        {"value past single precision", 2, {Refused(page::ParseError::OutOfRange), V(2)}, {V(1), V(1)},
+         TableRefusal::OutOfRangeFirst, 0},
+        {"factor past single precision", 2, {V(1), V(2)}, {V(1), Refused(page::ParseError::OutOfRange)},
+         TableRefusal::OutOfRangeSecond, 1},
         {"infinite", 2, {V(inf), V(2)}, {V(1), V(1)}, TableRefusal::NotNumberFirst, 0},
     };
     for (const CheckCase& c : cases) {

@@ -187,8 +187,9 @@ struct Refusal {
     std::optional<page::TypedValue> typed = std::nullopt;
 };
 
-// The serial number a text stands for; nothing when it is not digits only.
-std::optional<std::uint32_t> ParseSerial(std::string_view text);
+// The serial number a text stands for, by the typed-value rule: a whole
+// number from 0 to kHighestSerial.
+page::TypedValue ReadSerial(std::string_view text);
 
 // The checks of a Write on the UI thread; nothing when the input may go.
 std::optional<Refusal> CheckWrite(const Variant& v, RerangeData& data, const Snapshot& s);

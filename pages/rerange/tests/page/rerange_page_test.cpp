@@ -311,6 +311,60 @@ std::string TypedText(const char* key, const std::vector<std::string>& args) {
     return out;
 }
 
+// The serial edit takes digits only from the keys; a text with other
+// characters gets there whole, and a key pressed in the field makes it the
+// user's, as typing does.
+bool PutWhole(CWnd* edit, const std::string& text) {
+    if (edit == nullptr) return false;
+    edit->SetWindowText(text);
+    return uitest::PressKey(edit, VK_END);
+}
+
+// A serial number is a whole number from 0 to 16777215: an empty field, one
+// that is no whole number, and one past the bounds are refused before any
+// frame, each by its own text (past the bounds the page's own), and the edit
+// keeps the text; one inside them goes out in three bytes.
+TEST_P(RerangePage, SerialTextsAreRefusedOrSentByTheirOwnRule) {
+    Open(SetupOf(C()));
+    EnterPage();
+    Frames();
+    const std::string field = page::FieldNameOfLabel(Text(kLabelSerial));
+    ASSERT_FALSE(field.empty());
+    const std::string pastBounds = CheckText("err_snsr_sn_out_range", "错误: 传感器序列号超限!范围(0 ~ 16777215)");
+    struct SerialCase {
+        const char* typed;
+        std::string box;        // the refusal; empty when the serial goes out
+        Bytes sent = {};
+    };
+    const SerialCase cases[] = {
+        {"", TypedText("typed_value_empty", {field})},
+        {"abc", TypedText("typed_value_not_number", {field})},
+        {"1e999", TypedText("typed_value_not_number", {field})},
+        {"12a", TypedText("typed_value_not_number", {field})},
+        {"-1", pastBounds},
+        {"16777216", pastBounds},
+        {"99999999", pastBounds},
+        {"0", "", {0, 0, 0}},
+        {"16777215", "", {0xFF, 0xFF, 0xFF}},
+        {" 12", "", {0, 0, 12}},
+    };
+    for (const SerialCase& c : cases) {
+        ClearBoxes();
+        const bool digits = std::string_view(c.typed).find_first_not_of("0123456789") == std::string_view::npos;
+        ASSERT_TRUE(digits ? Type(kSerial, c.typed) : PutWhole(Control(kSerial), c.typed)) << c.typed;
+        ClickAndSettle(kWrite);
+        if (c.box.empty()) {
+            EXPECT_EQ(Frames(), (std::vector<Frame>{{49, c.sent}})) << c.typed;
+            EXPECT_TRUE(Boxes().empty()) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(Frames().empty()) << c.typed;
+        ASSERT_EQ(Boxes().size(), 1u) << c.typed;
+        EXPECT_EQ(Boxes()[0].text, c.box) << c.typed;
+        EXPECT_EQ(Text(kSerial), c.typed);
+    }
+}
+
 // A range or limit value that is empty, no number or past the single range
 // is refused before any frame, told by its own text naming the field as
 // labelled; the edit keeps what was typed.
@@ -330,9 +384,7 @@ TEST_P(RerangePage, TypedValuesAreRefusedBeforeAnyFrame) {
     ASSERT_TRUE(Type(kSerial, "12"));
     for (const auto& [typed, box] : cases) {
         ClearBoxes();
-        // Emptied as a user does: a digit typed and taken back.
-        ASSERT_TRUE(Type(kUpperRange, *typed != '\0' ? typed : "1"));
-        if (*typed == '\0') { ASSERT_TRUE(uitest::PressKey(Control(kUpperRange), VK_BACK)); }
+        ASSERT_TRUE(Type(kUpperRange, typed));
         ClickAndSettle(kWrite);
         EXPECT_TRUE(Frames().empty()) << typed;
         ASSERT_EQ(Boxes().size(), 1u) << typed;

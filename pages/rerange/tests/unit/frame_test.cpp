@@ -78,16 +78,6 @@ TEST(UnitLists, TheFixedListsDifferWhereTheVariantsDo) {
     EXPECT_EQ(UnitName(units::Temperature(), 12), "NULL");
 }
 
-TEST(SerialText, DigitsOnly) {
-    EXPECT_EQ(ParseSerial("0"), 0u);
-    EXPECT_EQ(ParseSerial("16777215"), 16777215u);
-    EXPECT_EQ(ParseSerial("99999999"), 99999999u);
-    EXPECT_EQ(ParseSerial(""), std::nullopt);
-    EXPECT_EQ(ParseSerial("-1"), std::nullopt);
-    EXPECT_EQ(ParseSerial("12a"), std::nullopt);
-    EXPECT_EQ(ParseSerial(" 12"), std::nullopt);
-}
-
 Variant BaseVariant() {
     Variant v{};
     v.pageId = "Test";
@@ -107,6 +97,8 @@ TEST(WriteChecks, RefuseBeforeAnythingIsSent) {
         bool rangeUnitRead;
         std::optional<int> refusedAt;
         const char* key;
+        // A refusal told by the typed-value rule: its reason.
+        std::optional<page::ParseError> typed = std::nullopt;
     };
     Snapshot serialTooBig;
     serialTooBig.serial = Typed("16777216", 16777216);
@@ -129,13 +121,13 @@ TEST(WriteChecks, RefuseBeforeAnythingIsSent) {
 
     const std::vector<Row> rows{
         {"serial above the limit", false, serialTooBig, true, kSerial, "err_snsr_sn_out_range"},
-        {"empty serial", false, serialBad, true, kSerial, "err_not_a_number"},
+        {"empty serial", false, serialBad, true, kSerial, "err_not_a_number", page::ParseError::Empty},
         {"unchanged serial, not checked", false, shownSerialTooBig, true, std::nullopt, nullptr},
         {"unchanged serial, checked always", true, shownSerialTooBig, true, kSerial, "err_snsr_sn_out_range"},
-        {"a limit not a number", false, limitBad, true, kLowerLimit, "err_not_a_number"},
+        {"a limit not a number", false, limitBad, true, kLowerLimit, "err_not_a_number", page::ParseError::NotANumber},
         {"range without unit, unit unread", false, rangeNoUnit, false, kUnit, "err_range_unit_not_read"},
         {"range without unit, unit read", false, rangeNoUnit, true, std::nullopt, nullptr},
-        {"shown range not finite", false, rangeBad, false, kLowerRange, "err_not_a_number"},
+        {"shown range not finite", false, rangeBad, false, kLowerRange, "err_not_a_number", page::ParseError::NotANumber},
         {"all fine", false, fine, false, std::nullopt, nullptr},
     };
     for (const Row& r : rows) {
@@ -152,6 +144,8 @@ TEST(WriteChecks, RefuseBeforeAnythingIsSent) {
         EXPECT_EQ(refusal->control, *r.refusedAt) << r.name;
         ASSERT_NE(refusal->message.key, nullptr) << r.name;
         EXPECT_STREQ(refusal->message.key, r.key) << r.name;
+        EXPECT_EQ(refusal->typed.has_value(), r.typed.has_value()) << r.name;
+        if (refusal->typed && r.typed) EXPECT_EQ(refusal->typed->error, *r.typed) << r.name;
     }
 }
 
@@ -161,10 +155,19 @@ TEST(WriteChecks, CompiledTextVariantsRefuseWithTheirOwnTexts) {
     RerangeData data(v);
     Snapshot s;
     s.serial = Typed("abc", std::nullopt);
-    const std::optional<Refusal> refusal = CheckWrite(v, data, s);
+    std::optional<Refusal> refusal = CheckWrite(v, data, s);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message.key, nullptr);
     EXPECT_STREQ(refusal->message.compiled, "错误: 请输入有效的数值!");
+    ASSERT_TRUE(refusal->typed);   // told by the typed-value rule, naming the field
+    EXPECT_EQ(refusal->typed->error, page::ParseError::NotANumber);
+    // Past the bounds the variant's own text.
+    s.serial = Typed("16777216", 16777216);
+    refusal = CheckWrite(v, data, s);
+    ASSERT_TRUE(refusal);
+    EXPECT_FALSE(refusal->typed);
+    EXPECT_EQ(refusal->message.key, nullptr);
+    EXPECT_STREQ(refusal->message.compiled, "错误: 传感器序列号超限!范围(0 ~ 16777215)");
 }
 
 TEST(SensorLimits, LengthsGoInMillimetres) {
