@@ -662,6 +662,8 @@ void ProgramOnDisplay::ClickAt(int x, int y) {
     screen_->Button(x, y, 1);
 }
 
+void ProgramOnDisplay::ClickAtWhileBusy(int x, int y) { screen_->Button(x, y, 1); }
+
 void ProgramOnDisplay::DoubleClickAt(int x, int y) { screen_->Button(x, y, 1, 2); }
 
 void ProgramOnDisplay::WheelAt(int x, int y, unsigned button, int notches) {

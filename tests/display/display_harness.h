@@ -174,6 +174,9 @@ protected:
     void Retype(int id, const std::string& text);
     // A left click at a screen point.
     void ClickAt(int x, int y);
+    // A left click made while the program is still at work: without the
+    // checks that read the window map first, which wait for it to be free.
+    void ClickAtWhileBusy(int x, int y);
     // Two left clicks at once: a double-click.
     void DoubleClickAt(int x, int y);
     // Turns the mouse wheel `notches` steps with the pointer at a screen

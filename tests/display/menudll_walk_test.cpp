@@ -64,10 +64,14 @@ TEST_F(MenuDllWalk, TheTreeTheRangePageAndAWrite) {
     // dropped: no Range page, none of its frames.
     const std::optional<display_test::Control> range = Item(Map(), "Range");
     ASSERT_TRUE(range);
+    // The read's later replies come 300 ms late (well inside the reply
+    // time-out): the click below then lands while the read runs however
+    // slowly this machine schedules the walk.
+    for (const int command : {14, 15, 202}) Sim().SetFault(0, command, sim::Fault{sim::FaultKind::Late, 0, 300});
     const std::size_t before = Sim().Requests().size();
     ClickTreeItem("Transmitter informations");
     WaitForSim([&](const sim::DeviceState&) { return Sim().Requests().size() > before; }, "the page's first read");
-    ClickAt(range->visible.x + 12, range->visible.CentreY());
+    ClickAtWhileBusy(range->visible.x + 12, range->visible.CentreY());
     const std::vector<int> read = {0, 12, 14, 15, 202};
     EXPECT_LT(CommandsFrom(before).size(), read.size()) << "the click came while the library read";
     WaitForText(kMessage, "H7E2C TEMPERATURE TRANSMITTER");
@@ -75,6 +79,7 @@ TEST_F(MenuDllWalk, TheTreeTheRangePageAndAWrite) {
     // has held up the second map until it was done.
     Map();
     WaitUntilIdle();
+    Sim().ClearFaults();
     EXPECT_EQ(CommandsFrom(before), read);
     const display_test::WindowMap after = Map();
     EXPECT_FALSE(after.FindText("Range values:").has_value()) << "the Range page was entered";

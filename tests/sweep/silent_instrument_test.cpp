@@ -104,7 +104,8 @@ TEST_P(SilentInstrument, OneBoxThenReadsAgain) {
         EXPECT_TRUE(silentBoxes.empty()) << c.page.plugin << " tells a failed read by its note: " << Joined(silentBoxes);
         CWnd* shown = Item(note);
         ASSERT_NE(shown, nullptr) << c.page.plugin << " has no note " << note;
-        EXPECT_TRUE(shown->IsWindowVisible()) << c.page.plugin << " did not show its note";
+        // Its own flag: the sweep's page stands offscreen, in no shown window.
+        EXPECT_TRUE(shown->GetStyle() & WS_VISIBLE) << c.page.plugin << " did not show its note";
         EXPECT_FALSE(ItemText(note).empty()) << c.page.plugin << "'s note says nothing";
     } else {
         EXPECT_EQ(silentBoxes.size(), 1u) << c.page.plugin << " after " << tried << " unanswered requests: "

@@ -33,9 +33,9 @@ struct Texts {
 
 Texts TextsOf(const std::string& language) {
     if (language == "EN")
-        return {"Communication failed. The operation was not completed.", "Error",
+        return {"The operation was not completed.", "Error",
                 "Could not read the instrument's data. Check the connection, then click \"Read again\"."};
-    return {"通信失败，操作未能完成。", "错误", "读取仪表数据失败，请检查连接后点击“重新读取”。"};
+    return {"操作未能完成。", "错误", "读取仪表数据失败，请检查连接后点击“重新读取”。"};
 }
 
 class SilentEnter : public ManualFixture, public ::testing::WithParamInterface<SilentCase> {
