@@ -1,5 +1,6 @@
 #include "typed_field.h"
 
+#include "common/ddl_controls.h"
 #include "common/host_link.h"
 #include "platform/ui/wnd.h"
 
@@ -42,9 +43,7 @@ std::string RefusalOf(const page::TypedValue& refused, std::string_view name) {
 
 std::string LabelName(const CWnd& page, int labelId) {
     const CWnd* label = page.GetDlgItem(labelId);
-    std::string name = label != nullptr ? label->GetWindowText() : std::string();
-    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-    return name;
+    return label != nullptr ? page::FieldNameOfLabel(label->GetWindowText()) : std::string();
 }
 
 }  // namespace h7e2c

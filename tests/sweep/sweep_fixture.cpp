@@ -1,5 +1,6 @@
 #include "sweep_fixture.h"
 
+#include "common/ddl_controls.h"
 #include "platform/ui/qt_adapter.h"
 #include "platform/ui/test_tools.h"
 
@@ -83,13 +84,6 @@ void SweepFixture::ClearAllBoxes() {
     shell_.Clear();
 }
 
-std::string SweepFixture::FieldName(int label) {
-    std::string name = ItemText(label);
-    while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
-    // The Chinese texts end in a full-width colon.
-    const std::string wide = "\xEF\xBC\x9A";
-    if (name.size() >= wide.size() && name.ends_with(wide)) name.resize(name.size() - wide.size());
-    return name;
-}
+std::string SweepFixture::FieldName(int label) { return page::FieldNameOfLabel(ItemText(label)); }
 
 }  // namespace sweep
