@@ -96,6 +96,14 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
     for (const Write& write : c.list.writes) {
         CWnd* button = Item(write.button);
         ASSERT_NE(button, nullptr) << c.list.plugin << " has no button " << write.button;
+        for (const Choice& choice : write.choose) {
+            CWnd* combo = Item(choice.combo);
+            ASSERT_NE(combo, nullptr) << c.list.plugin << " has no list " << choice.combo;
+            ASSERT_TRUE(uitest::ChooseComboEntry(combo, choice.index))
+                << c.list.plugin << " has no entry " << choice.index << " in list " << choice.combo;
+            Settle();
+            SentFrames();
+        }
         for (const Field& field : write.fields) {
             CWnd* edit = Item(field.edit);
             ASSERT_NE(edit, nullptr) << c.list.plugin << " has no edit " << field.edit;

@@ -34,9 +34,17 @@ struct Field {
     std::vector<OwnText> own{};
 };
 
+// A list entry a write needs chosen first (the number of points of a point
+// table), chosen before the write's bad values are typed.
+struct Choice {
+    int combo = 0;
+    int index = 0;
+};
+
 struct Write {
     int button = 0;
     std::vector<Field> fields;
+    std::vector<Choice> choose{};
 };
 
 struct PageList {
