@@ -292,7 +292,7 @@ endfunction()
 # The entry points of a page plug-in and of a device menu library.
 set(KORVANE_PAGE_EXPORTS DLLFuncControl SetExeFuncPointer)
 set(KORVANE_MENU_LIBRARY_EXPORTS GetHartHandle GetMainDlgPoint GetLanguage GetListButtonNumber GetBtnName
-    GetSubBtnState GetSubBtnName SetBtnDown TerminalDll DLLFuncControl)
+    GetSubBtnState GetSubBtnName SetBtnDown TerminalDll DLLFuncControl SetExeFuncPointer)
 
 # korvane_page_plugin(NAME name SOURCES ... [LIBS ...])
 # A page plug-in: a shared library placed in the program folder's Driver/,
@@ -304,8 +304,9 @@ endfunction()
 
 # korvane_menu_library(NAME name SOURCES ... [LIBS ...])
 # A device menu library: placed in Driver/00000000/, where the host loads the
-# libraries device.link names, exporting its nine menu functions and the
-# control entry the host tells a page switch through, nothing else.
+# libraries device.link names, exporting its nine menu functions, the
+# control entry the host tells a page switch through and the framework's
+# SetExeFuncPointer the host hands its entry point through, nothing else.
 function(korvane_menu_library)
   cmake_parse_arguments(P "" "NAME" "SOURCES;LIBS" ${ARGN})
   korvane_driver_module(${P_NAME} SOURCES ${P_SOURCES} LIBS ${P_LIBS} EXPORTS ${KORVANE_MENU_LIBRARY_EXPORTS}

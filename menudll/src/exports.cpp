@@ -1,5 +1,8 @@
 // The exports the host binds by name: the nine of the button menu, and the
-// control entry through which the host says its page is being left.  Every
+// control entry through which the host says its page is being left.  The
+// framework's SetExeFuncPointer is exported too: the host hands the library
+// its entry point through it, by which the library learns how a command
+// failed (request.h).  Every
 // one catches what its call throws: nothing may unwind into the host.
 #include <cstring>
 #include <exception>
@@ -133,6 +136,7 @@ __attribute__((visibility("default"))) void TerminalDll() {
     }, 0);
     // No call of the host outlives the library.
     SetHostCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    SetHostEntry(nullptr);
 }
 
 }  // extern "C"

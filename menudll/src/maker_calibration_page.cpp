@@ -166,7 +166,7 @@ void CDialog8_1::OnWrite() {
             }
         }
     }
-    if (!ok) Error(this, "Error: Calibration failed!");
+    if (!ok) Error(this, FailureText("Error: Calibration failed!").c_str());
 }
 
 void CDialog8_1::OnRead() {
@@ -174,7 +174,7 @@ void CDialog8_1::OnRead() {
     HartProgress(4);
     for (std::uint8_t k = 0; k < 4; ++k)
         if (SendCmd(202, ConfigReadRequest(static_cast<std::uint8_t>(kFirstDataSub + k))) != 1) {
-            Error(this, "Error: Read calibration data failed!");
+            Error(this, FailureText("Error: Read calibration data failed!").c_str());
             return;
         }
     const DeviceVars vars = Vars();

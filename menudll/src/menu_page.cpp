@@ -262,6 +262,6 @@ HartRequest ConfigWriteRequest(std::uint8_t sub) {
     return request;
 }
 
-void WarnCommFailure() { ShowWarning(Texts().warnCommFailure, Texts().warnCaption, 1); }
+void WarnCommFailure() { ShowWarning(FailureText(Texts().warnCommFailure), Texts().warnCaption, 1); }
 
 }  // namespace h7e2c

@@ -290,7 +290,7 @@ void CDialog4_1::OnTrimSend() {
         lastReading_ = Text(kReading);
         return;
     }
-    ShowWarning(GetText(kWarnSection, "H7E2CSTRING18"), GetText(kWarnSection, "H7E2CSTRING2"), 1);
+    ShowWarning(FailureText(GetText(kWarnSection, "H7E2CSTRING18")), GetText(kWarnSection, "H7E2CSTRING2"), 1);
 }
 
 void CDialog4_1::ExitTrim() {

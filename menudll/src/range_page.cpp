@@ -165,7 +165,7 @@ void CDialog2_1::OnUnitChange() {
     bool read = SendCmd(15) == 1;
     if (read) read = SendCmd(14) == 1;
     if (!(written && read))
-        ShowWarning(GetText(kWarnSection, "H7E2CSTRING16"), GetText(kWarnSection, "H7E2CSTRING1"), 1);
+        ShowWarning(FailureText(GetText(kWarnSection, "H7E2CSTRING16")), GetText(kWarnSection, "H7E2CSTRING1"), 1);
     ShowValues();
     if (CWnd* write = GetDlgItem(kWrite)) write->SetFocus();
 }

@@ -5,7 +5,10 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
+#include "common/host_link.h"
+#include "common/page_module.h"
 #include "platform/fault_log.h"
 #include "platform/ui/app.h"
 #include "tables.h"
@@ -30,6 +33,32 @@ std::mutex varsLock;
 DeviceVars vars;
 std::atomic<int> workersRunning{0};
 std::atomic<int> uiSendsWhileWorker{0};
+
+// The host's entry point, for the status of a failed command and the texts
+// that tell it: the framework's link, which the framework's
+// SetExeFuncPointer (exported by the library too) sets.  The library
+// decodes its own replies; the link's data table stays unused.
+page::HostLink& Link() { return page::PageModule::Instance().Link(); }
+std::mutex failureLock;
+page::CommandOutcome lastFailure;
+
+void NoteFailure(const page::CommandOutcome& outcome) {
+    std::lock_guard hold(failureLock);
+    lastFailure = outcome;
+}
+
+page::CommandOutcome LineFailure(int linkError) {
+    return {page::CommandOutcome::Kind::LineFailed, linkError, 0};
+}
+
+// How the command the host just answered 0 ended, from the host's status of
+// it; read under the send lock, before another command can end.
+page::CommandOutcome HostFailure() {
+    if (Link().GetExeFunc() == nullptr) return LineFailure(0);
+    page::CommandOutcome outcome = page::OutcomeOf(0, Link().GetLastStatus());
+    if (outcome.kind == page::CommandOutcome::Kind::Done) outcome.kind = page::CommandOutcome::Kind::LineFailed;
+    return outcome;
+}
 
 float FloatAt(Data d, std::size_t at) { return FloatFromBE(d.subspan(at, 4)); }
 
@@ -212,6 +241,8 @@ void SetHostCallbacks(menu_dll::SendCommandFn command, menu_dll::CopyReplyFn rea
 }
 
 void HartProgress(int commands) {
+    // A new sequence begins: a failure before it is not what its box will tell.
+    request::NoteFailure({});
     if (const auto progress = request::host.progress.load()) progress(commands);
 }
 
@@ -253,17 +284,52 @@ int SendCmd(int command, const HartRequest& request) {
         std::array<char, HartRequest::kMaxLength> data{};
         std::memcpy(data.data(), request.Data().data(), request.Length());
         set(static_cast<unsigned>(request.Length()), data.data());
-        if (send(command & 0xFF) == 0) return 0;
+        if (send(command & 0xFF) == 0) {
+            request::NoteFailure(request::HostFailure());
+            return 0;
+        }
         read(reply.data());
     }
     const std::uint8_t count = reply[0];
     const std::uint8_t responseCode = reply[1];
     // The byte count includes the two status bytes; the data never reach
     // past what the reply counted nor past the copy the host gave.
-    if (count < 2 || !AcceptsResponse(command, responseCode)) return 0;
+    if (count < 2) {
+        request::NoteFailure(request::LineFailure(plugin::kDataLengthError));
+        return 0;
+    }
+    if (!AcceptsResponse(command, responseCode)) {
+        request::NoteFailure({page::CommandOutcome::Kind::Refused, plugin::kUndefinedError, responseCode});
+        return 0;
+    }
     const std::size_t length = std::min<std::size_t>(count - 2u, reply.size() - 3);
     std::lock_guard hold(request::varsLock);
-    return DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars) ? 1 : 0;
+    if (DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars)) return 1;
+    // A reply too short for the command's layout came garbled or cut.
+    request::NoteFailure(request::LineFailure(plugin::kDataLengthError));
+    return 0;
+}
+
+void SetHostEntry(plugin::ExeFunc entry) { request::Link().SetExeFunc(entry); }
+
+page::CommandOutcome LastFailure() {
+    std::lock_guard hold(request::failureLock);
+    return request::lastFailure;
+}
+
+std::string FailureText(const std::string& lineFailure) {
+    page::CommandOutcome outcome;
+    {
+        std::lock_guard hold(request::failureLock);
+        outcome = std::exchange(request::lastFailure, page::CommandOutcome{});
+    }
+    if (outcome.kind != page::CommandOutcome::Kind::Refused) return lineFailure;
+    // A program whose dictionary lacks the sentence still says what the
+    // instrument did, in English, with the code's text where there is one.
+    if (request::Link().GetLangText("command_refused").empty())
+        return "The instrument refused the command: " + page::OutcomeReason(request::Link(), outcome) +
+               " (response code " + std::to_string(outcome.responseCode) + ").";
+    return page::OutcomeText(request::Link(), outcome);
 }
 
 DeviceVars Vars() {

@@ -16,8 +16,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "common/host_codes.h"
+#include "common/link_errors.h"
 
 namespace h7e2c {
 
@@ -91,8 +93,24 @@ void HartProgress(int commands);
 int HartQueryAddress();
 
 // One transaction; 1 when the reply was accepted and decoded, else 0
-// (DeviceVars then unchanged).
+// (DeviceVars then unchanged, and the failure kept for the box that tells it).
 int SendCmd(int command, const HartRequest& request = HartRequest());
+
+// The host's entry point, which the host hands over through the exported
+// SetExeFuncPointer.  The send callback answers only 1 or 0; through the
+// entry point the library asks the host how a failed command ended and
+// reads the program's texts for it.  Null: the library cannot tell, and
+// every failure counts as the line's.
+void SetHostEntry(plugin::ExeFunc entry);
+// How the last failed command ended (Kind::Done when none failed since the
+// last FailureText): the line failed, or the instrument answered and
+// refused it with a response code.  Kept across threads: a worker's
+// failure is told by the user-interface thread.
+page::CommandOutcome LastFailure();
+// The text of the box after a failed command, and the failure forgotten:
+// the instrument's refusal in the program's language (its response code's
+// text) when it refused, else `lineFailure`, the page's own text.
+std::string FailureText(const std::string& lineFailure);
 
 // Whether a reply with this response code is accepted for the command:
 // code 0, and for command 35 also its warnings (8 set to nearest possible

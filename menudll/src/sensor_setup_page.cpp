@@ -73,7 +73,8 @@ HartRequest ResetRequest(std::uint8_t sub) {
     return ConfigWriteRequest(sub).SetReqByte(5, 1).SetReqByte(10, 2).SetReqByte(15, 3);
 }
 
-void Failed(CWnd* page) { page->MessageBox("Write data failed!", "Error", MB_OK | MB_ICONERROR); }
+// After a failed command: the instrument's refusal when it refused.
+void Failed(CWnd* page) { page->MessageBox(FailureText("Write data failed!"), "Error", MB_OK | MB_ICONERROR); }
 
 std::vector<const sensorcfg::SensorTypeEntry*> SensorTypesOfClass(bool thermocouple) {
     std::vector<const sensorcfg::SensorTypeEntry*> rows;

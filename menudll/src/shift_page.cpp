@@ -67,7 +67,7 @@ CDialog4_2::CDialog4_2() : CMenuPage(shift_page::kTemplate) {}
 
 void CDialog4_2::Enter() {
     using namespace shift_page;
-    if (!RunSequence(2, {{0, {}}, {1, {}}})) Error(this, "Error: Send command failed!");
+    if (!RunSequence(2, {{0, {}}, {1, {}}})) Error(this, FailureText("Error: Send command failed!").c_str());
     const std::string unit = UnitName(Vars().pvUnit);
     SetText(kReferenceUnit, unit);
     SetText(kShiftUnit, unit);
@@ -101,14 +101,14 @@ void CDialog4_2::OnDoShift() {
         const float shift = UnitToCelsius(v.pvUnit, static_cast<float>(*reference.value())) - v.devVar[0].value;
         ok = SendCmd(201, ShiftRequest(201, shift)) == 1;
     }
-    if (!ok) Error(this, "Error: Do any point shift failed!");
+    if (!ok) Error(this, FailureText("Error: Do any point shift failed!").c_str());
 }
 
 void CDialog4_2::OnReadShift() {
     using namespace shift_page;
     HartProgress(1);
     if (SendCmd(202, ShiftRequest(202, 0.0f)) != 1) {
-        Error(this, "Error: Read any point shift failed!");
+        Error(this, FailureText("Error: Read any point shift failed!").c_str());
         return;
     }
     const DeviceVars v = Vars();
@@ -122,7 +122,7 @@ void CDialog4_2::OnCancelShift() {
     using namespace shift_page;
     if (!Confirmed(this, "Prompt: Are you sure to cancel any point shift?")) return;
     HartProgress(1);
-    if (SendCmd(201, ShiftRequest(201, 0.0f)) != 1) Error(this, "Error: Cancel any point shift failed!");
+    if (SendCmd(201, ShiftRequest(201, 0.0f)) != 1) Error(this, FailureText("Error: Cancel any point shift failed!").c_str());
 }
 
 CDialog4_2& AnyShiftPage() {

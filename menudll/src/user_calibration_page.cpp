@@ -306,7 +306,7 @@ void CDialog7_1::Collect(std::size_t i) {
         return;
     }
     if (!EnterCollectMode()) {
-        MessageBox("Send command failed!", "Warning", MB_OK | MB_ICONWARNING);
+        MessageBox(FailureText("Send command failed!"), "Warning", MB_OK | MB_ICONWARNING);
         return;
     }
     if (valueDialog_.DoModal(this) == IDOK && valueDialog_.accepted != 0)
@@ -411,7 +411,7 @@ void CDialog7_1::OnCancelCalibration() {
     }
     if (ok) ok = SendCmd(201, ConfigWriteRequest(kTakeOverSub)) == 1;
     if (!ok) {
-        MessageBox("Cancel user calibration failed!", "Error", MB_OK | MB_ICONERROR);
+        MessageBox(FailureText("Cancel user calibration failed!"), "Error", MB_OK | MB_ICONERROR);
         return;
     }
     OnRead();

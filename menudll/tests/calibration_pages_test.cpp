@@ -196,7 +196,7 @@ TEST_F(H7E2CUserCalibration, EntryAndReadWithAndWithoutPoints) {
     sim_.SetFault(0, 15, kRefused, 1);
     Choose(1, 2);
     Choose(6, 1);
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
     EXPECT_EQ(Text(19011), "");
 }
 
@@ -340,7 +340,7 @@ TEST_F(H7E2CUserCalibration, WriteAndCancelFailures) {
     sim_.SetFault(0, 201, kRefused);
     ASSERT_TRUE(uitest::Click(Control(19075)));
     EXPECT_EQ(Frames(), (FrameList{Read202(0), Flags(0, 0)}));
-    EXPECT_EQ(Boxes(), (Texts{"Warning: Cancel user calibration?", "Error: Cancel user calibration failed!"}));
+    EXPECT_EQ(Boxes(), (Texts{"Warning: Cancel user calibration?", "Error: " + kRefusedSix}));
     sim_.ClearFaults();
     Change([](sim::DeviceState& s) { StoreCalibration(s, {{0, 0}, {100, 100}}); });
     Mark();
@@ -533,7 +533,7 @@ TEST_F(H7E2CCollection, AFailedSwitchOffIsReported) {
     sim_.SetFault(0, 34, kRefused, 1);
     Click(19003);
     EXPECT_EQ(Frames(), (FrameList{Damping(0)}));
-    EXPECT_EQ(Boxes(), Texts{"Warning: Send command failed!"});
+    EXPECT_EQ(Boxes(), Texts{"Warning: " + kRefusedSix});
     Choose(1, 2);
     EXPECT_EQ(Commands(), std::vector<int>{0});   // nothing was changed
 }
@@ -660,7 +660,7 @@ TEST_F(H7E2CSensorSetup, RefusalsAndFailures) {
     sim_.SetFault(0, 145, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{145});
-    EXPECT_EQ(Boxes(), Texts{"Error: Write data failed!"});
+    EXPECT_EQ(Boxes(), Texts{"Error: " + kRefusedSix});
     EXPECT_EQ(sim::linetrim::ReadUserTrim(sim_.StateOf(0)).control, 0x04);
     EXPECT_EQ(Text(19019), "PT100, a=385");   // shown again as the transmitter has it
     // A refused unit stops before the reads.
@@ -669,7 +669,15 @@ TEST_F(H7E2CSensorSetup, RefusalsAndFailures) {
     sim_.SetFault(0, 44, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), (std::vector<int>{145, 44}));
+    EXPECT_EQ(Boxes(), Texts{"Error: " + kRefusedSix});
+    // Unanswered: the page's own text.
+    Visit();
+    ChooseEntry(19032, 2);
+    sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::NoAnswer});
+    Click(19001);
+    EXPECT_EQ(Commands(), (std::vector<int>{145, 44}));
     EXPECT_EQ(Boxes(), Texts{"Error: Write data failed!"});
+    sim_.ClearFaults();
     // A wire resistance that is no number is refused before any frame.
     Visit();
     ChooseEntry(19032, 0);
@@ -855,7 +863,7 @@ TEST_F(H7E2CReport, BackupAsksThenStores) {
     sim_.SetFault(0, 240, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{240});
-    EXPECT_EQ(Warnings().back(), kCommFailure);
+    EXPECT_EQ(Warnings().back(), kCommandRefused);
     // Write protected: no backup.
     Change([](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
     Choose(2, 2);

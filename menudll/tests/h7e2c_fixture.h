@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "dictionary/dictionary_files.h"
 #include "frames.h"
 #include "host_fixture.h"
 #include "platform/ui/app.h"
+#include "platform/implementation_settings.h"
 #include "platform/ui/test_tools.h"
 #include "sim/h7e2c_profile.h"
 #include "warning_answerer.h"
@@ -25,6 +27,9 @@ using basicset_test::Frame;
 class LibraryFixture : public pagehost_test::HostFixture {
 protected:
     void SetUp() override {
+        // The program's own texts, in the language a test chose (English
+        // unless it chose): the library tells a refusal in them.
+        ASSERT_NO_FATAL_FAILURE(LoadProgramDictionary(language_));
         EnsureTestApplication();
         ASSERT_TRUE(view_.Create(nullptr, "view", WS_POPUP, CRect(0, 0, 1000, 800), nullptr, 0));
         shell_.view = reinterpret_cast<std::intptr_t>(view_.GetSafeHwnd());
@@ -108,6 +113,16 @@ protected:
         ASSERT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("h7e2c/" + name + ".png")));
     }
 
+    void LoadProgramDictionary(const std::string& language) {
+        const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
+        const auto bytes = korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift);
+        ASSERT_FALSE(bytes.empty());
+        korvane::HostDictionary() = korvane::TextDictionary();
+        ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
+        korvane::HostDictionary().SetLanguage(language);
+    }
+
+    std::string language_ = "EN";
     CWnd view_;
     std::unique_ptr<WarningAnswerer> answerer_;
     std::unique_ptr<uitest::MessageBoxRecorder> boxes_;
@@ -121,5 +136,10 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 inline const Warning kCommFailure{"Warnings", "Communication Failure!", {"OK"}};
+// What a box says of a command the transmitter refused with response code 6
+// (a device-specific command error), in the program's English.
+inline const std::string kRefusedSix =
+    "The instrument refused the command: Device-specific command error (response code 6).";
+inline const Warning kCommandRefused{"Warnings", kRefusedSix, {"OK"}};
 
 }  // namespace h7e2c_test

@@ -127,7 +127,8 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
     Type(19007, "25");
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.failing * 100000 + f.button);
-        sim_.SetFault(0, f.failing, kRefused);
+        // Unanswered: the line failed, and the page's own text tells it.
+        sim_.SetFault(0, f.failing, sim::Fault{sim::FaultKind::NoAnswer});
         Mark();
         if (f.button != 19001) boxes_->Answer(IDYES);
         ASSERT_TRUE(uitest::Click(Control(f.button)));
@@ -148,6 +149,12 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
     Choose(5, 1);
     Choose(4, 2);
     EXPECT_EQ(Commands(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: " + kRefusedSix});
+    // Unanswered: the page's own text.
+    sim_.ClearFaults();
+    sim_.SetFault(0, 1, sim::Fault{sim::FaultKind::NoAnswer});
+    Choose(5, 1);
+    Choose(4, 2);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: Error: Send command failed!"});
 }
 
@@ -253,16 +260,21 @@ TEST_F(H7E2CMorePages, OutputTrimFailures) {
     EXPECT_EQ(Frames(), FrameList{Fixed(20)});
     EXPECT_EQ(Text(19018), "4 mA");
     EXPECT_EQ(Text(19007), "4.000");
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
     sim_.ClearFaults();
+    // The trim refused: the refusal; unanswered: the text file's own text.
     sim_.SetFault(0, 45, kRefused);
+    Click(19001);
+    EXPECT_EQ(Warnings(), (WarningList{{"Error", kRefusedSix, {"OK"}}}));
+    sim_.ClearFaults();
+    sim_.SetFault(0, 45, sim::Fault{sim::FaultKind::NoAnswer});
     Click(19001);
     EXPECT_EQ(Warnings(), WarningList{kTrimRefused});
     sim_.ClearFaults();
     // A failed exit resets the controls but keeps the flag: leaving tries again.
     sim_.SetFault(0, 40, kRefused, 1);
     Click(19002);
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
     EXPECT_TRUE(Enabled(19000));
     Choose(1, 2);
     EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
@@ -283,7 +295,7 @@ TEST_F(H7E2CMorePages, AFailedReleaseOnASwitchIsTriedOnce) {
     sim_.SetFault(0, 40, kRefused);
     Choose(1, 2);
     EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
-    EXPECT_EQ(Warnings(), (WarningList{kReleased, kCommFailure}));
+    EXPECT_EQ(Warnings(), (WarningList{kReleased, kCommandRefused}));
     sim_.ClearFaults();
     // Still fixed: the next switch releases it, once, before the next page reads.
     Choose(1, 1);
@@ -447,7 +459,7 @@ TEST_F(H7E2CMorePages, SelfCheckShowsTheAdBitAndNothingAfterAFailedRead) {
         if (c.fails) sim_.SetFault(0, 48, kRefused);
         Click(19000);
         EXPECT_EQ(Frames(), (FrameList{{48, {}}}));
-        EXPECT_EQ(Warnings(), c.fails ? WarningList{kCommFailure} : WarningList{});
+        EXPECT_EQ(Warnings(), c.fails ? WarningList{kCommandRefused} : WarningList{});
         EXPECT_EQ(Lines(), c.lines);
         sim_.ClearFaults();
     }
@@ -456,7 +468,7 @@ TEST_F(H7E2CMorePages, SelfCheckShowsTheAdBitAndNothingAfterAFailedRead) {
     Choose(5, 2);
     Choose(5, 1);
     EXPECT_EQ(Commands(), std::vector<int>{48});
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
     EXPECT_EQ(Lines(), std::vector<std::string>(5, ""));
 }
 
@@ -719,7 +731,7 @@ TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends
     // A failed range read warns; the monitor still starts, and unloading ends it.
     sim_.SetFault(0, 15, kRefused);
     Choose(3, 1);
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
     EXPECT_FALSE(NextCycle().empty());
     sim_.ClearFaults();
     pages_.UnloadDriver();

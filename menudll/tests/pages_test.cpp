@@ -71,7 +71,7 @@ TEST_F(H7E2CPages, EntryReadsStopAtTheFirstFailure) {
         sim_.SetFault(0, c.failing, kRefused);
         Choose(c.group, c.item);
         EXPECT_EQ(Commands(), c.sent);
-        EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+        EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
         sim_.ClearFaults();
     }
 }
@@ -293,7 +293,10 @@ TEST_F(H7E2CPages, ARefusedRangeIsNoSuccess) {
     Type(19009, "900");
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{35});
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), (WarningList{{"Warnings",
+                                        "The instrument refused the command: Applied process value too high "
+                                        "(response code 9).",
+                                        {"OK"}}}));
     EXPECT_EQ(Text(19009), "100.000");   // what the transmitter kept
 }
 
@@ -419,13 +422,18 @@ TEST_F(H7E2CPages, ProtectionIsWrittenFirst) {
                                            FloatBytes(3.8f)})}}));
     EXPECT_EQ(Announced(), std::vector<int>{2});
     EXPECT_TRUE(Enabled(19019));   // follows the protection the transmitter now reports
-    // A failed protection write is reported even when the currents went through.
+    // A failed protection write is reported, the currents are still sent;
+    // the box tells the last refusal: the currents', refused while the
+    // protection the write could not change still holds.
     sim_.SetFault(0, 169, kRefused);
     ChooseEntry(19018, 1);
     Type(19007, "21.6");
     Click(19000);
     EXPECT_EQ(Commands(), (std::vector<int>{169, 155}));
-    EXPECT_EQ(Warnings(), WarningList{kCommFailure});
+    EXPECT_EQ(Warnings(), (WarningList{{"Warnings",
+                                        "The instrument refused the command: Device is write-protected "
+                                        "(response code 7).",
+                                        {"OK"}}}));
 }
 
 }  // namespace pages_test

@@ -25,7 +25,7 @@ const std::set<std::string> kPageExports{"DLLFuncControl", "SetExeFuncPointer"};
 const std::set<std::string> kMenuLibraryExports{"GetHartHandle", "GetMainDlgPoint", "GetLanguage",
                                                 "GetListButtonNumber", "GetBtnName", "GetSubBtnState",
                                                 "GetSubBtnName", "SetBtnDown", "TerminalDll",
-                                                "DLLFuncControl"};
+                                                "DLLFuncControl", "SetExeFuncPointer"};
 
 struct Exports {
     std::string error;

@@ -1,0 +1,90 @@
+// A failed command's box says what happened: when the line failed (no
+// answer, a garbled reply) the page's own text stays; when the instrument
+// answered and refused, the box tells the refusal and its response code in
+// the program's language.  The library learns which through the host's
+// entry point, read through the real host from the simulated H7E2C.
+#include <gtest/gtest.h>
+
+#include "h7e2c_fixture.h"
+
+namespace {
+
+using namespace h7e2c_test;
+using WarningList = std::vector<Warning>;
+
+constexpr sim::Fault kWriteProtected{sim::FaultKind::ResponseCode, 7};
+constexpr sim::Fault kBusy{sim::FaultKind::ResponseCode, 32};
+constexpr sim::Fault kSilent{sim::FaultKind::NoAnswer};
+constexpr sim::Fault kBadCheck{sim::FaultKind::BadCheck};
+
+struct Told {
+    const char* language;
+    sim::Fault fault;
+    std::string shown;   // the box's text
+};
+
+// The refusals as the dictionary words them, written out here in full.
+const std::string kProtectedEn = "The instrument refused the command: Device is write-protected (response code 7).";
+const std::string kProtectedCn = "仪表拒绝了命令：设备处于写保护状态（响应码7）。";
+const std::string kBusyEn = "The instrument refused the command: Device is busy (response code 32).";
+
+class H7E2COutcome : public LibraryFixture, public testing::WithParamInterface<Told> {
+protected:
+    void SetUp() override {
+        language_ = GetParam().language;
+        LibraryFixture::SetUp();
+    }
+};
+
+// The poll-address page reads command 0 on entering and tells a failure with
+// the library's built-in warning.
+class EntryRead : public H7E2COutcome {};
+
+TEST_P(EntryRead, BoxTellsWhatHappened) {
+    const Told& t = GetParam();
+    Connect();
+    sim_.SetFault(0, 0, t.fault);
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});
+    EXPECT_EQ(Warnings(), (WarningList{{"Warnings", t.shown, {"OK"}}}));
+    // Answered again: no box; silent after that: the line's text, nothing
+    // of the earlier failure kept.  (The D/A page, which reads nothing, in
+    // between: the host takes the item already chosen for no choice.)
+    sim_.ClearFaults();
+    Choose(4, 1);
+    Choose(1, 2);
+    EXPECT_EQ(Commands(), std::vector<int>{0});
+    EXPECT_TRUE(Warnings().empty());
+    sim_.SetFault(0, 0, kSilent);
+    Choose(4, 1);
+    Choose(1, 2);
+    EXPECT_EQ(Warnings(), (WarningList{kCommFailure}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, EntryRead,
+                         testing::Values(Told{"EN", kWriteProtected, kProtectedEn}, Told{"CN", kWriteProtected, kProtectedCn},
+                                         Told{"EN", kBusy, kBusyEn}, Told{"EN", kSilent, "Communication Failure!"},
+                                         Told{"CN", kSilent, "Communication Failure!"},
+                                         Told{"EN", kBadCheck, "Communication Failure!"}));
+
+// The range page's unit change tells a failure with its own text of the
+// library's text file; a refusal of the unit tells the refusal instead.
+class UnitChange : public H7E2COutcome {};
+
+TEST_P(UnitChange, BoxTellsWhatHappened) {
+    const Told& t = GetParam();
+    Connect();
+    Choose(2, 1);
+    sim_.SetFault(0, 44, t.fault);
+    ChooseEntry(19019, 1);
+    EXPECT_EQ(Commands(), (std::vector<int>{44, 15, 14}));
+    EXPECT_EQ(Warnings(), (WarningList{{"Warning", t.shown, {"OK"}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, UnitChange,
+                         testing::Values(Told{"EN", kWriteProtected, kProtectedEn}, Told{"CN", kWriteProtected, kProtectedCn},
+                                         Told{"EN", kSilent,
+                                              "The PV unit could not be changed, or the range could not be read "
+                                              "back.\nThe page shows the unit and range last read from the transmitter."}));
+
+}  // namespace
