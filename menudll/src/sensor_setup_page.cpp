@@ -114,7 +114,9 @@ BOOL CDialog9_1::OnInitDialog() {
 }
 
 void CDialog9_1::Enter() {
-    ReadSensorSetup();
+    // A read that failed is told: the controls then show what was last read,
+    // which a write would otherwise send back as if the transmitter held it.
+    if (!ReadSensorSetup()) WarnCommFailure();
     ShowSensorSetup();
 }
 
@@ -174,7 +176,7 @@ void CDialog9_1::OnRead() {
     using namespace sensor_setup_page;
     for (int id : {kClass, kType, kWires, kColdJunction}) Select(id, -1);
     for (int id : {kWireResistance, kUpper, kLower}) SetText(id, "");
-    ReadSensorSetup();
+    if (!ReadSensorSetup()) WarnCommFailure();
     ShowSensorSetup();
 }
 
