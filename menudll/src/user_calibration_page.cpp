@@ -259,8 +259,10 @@ void CDialog7_1::OnEqualDivision() {
 void CDialog7_1::OnRead() {
     using namespace user_calibration_page;
     const auto fail = [](bool announce) {
+        // Worded before the progress is reset: a new sequence forgets the failure.
+        const std::string text = FailureText("Read data failed!!!");
         if (announce) HartProgress(0);
-        Warn("Read data failed!!!");
+        Warn(text);
     };
     if (SendCmd(202, ConfigReadRequest(0)) != 1) return fail(true);
     const bool inForce = (Vars().configByte1 & kInForce) != 0;
@@ -391,7 +393,7 @@ void CDialog7_1::OnWrite() {
     if (ok) ok = SendCmd(201, ConfigWriteRequest(kTakeOverSub)) == 1;
     collectModeOn_ = false;
     if (!ok) {
-        Warn("User calibration failed!!!");
+        Warn(FailureText("User calibration failed!!!"));
         SetText(kState, "");
         return;
     }

@@ -186,12 +186,19 @@ TEST_F(H7E2CUserCalibration, EntryAndReadWithAndWithoutPoints) {
     EXPECT_EQ(PointsEnabled(), (std::vector<bool>{true, true, true, false, false}));
     Screenshot("user_calibration");
 
-    // A failed read: the box, the points already shown stay.
+    // A failed read: the box (the refusal, or the page's own text for an
+    // unanswered read), the points already shown stay.
     sim_.SetFault(0, 202, kRefused, 1);
+    Click(19000);
+    EXPECT_EQ(Frames(), (FrameList{Read202(0)}));
+    EXPECT_EQ(WarningTexts(), Texts{kRefusedSix});
+    EXPECT_EQ(Text(19011), "32.9000");
+    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
     Click(19000);
     EXPECT_EQ(Frames(), (FrameList{Read202(0)}));
     EXPECT_EQ(WarningTexts(), Texts{"Read data failed!!!"});
     EXPECT_EQ(Text(19011), "32.9000");
+    sim_.ClearFaults();
     // A failed entry read warns and fills the page from what is known.
     sim_.SetFault(0, 15, kRefused, 1);
     Choose(1, 2);
@@ -327,7 +334,7 @@ TEST_F(H7E2CUserCalibration, WriteAndCancelFailures) {
     EXPECT_EQ(Commands(), (std::vector<int>{202, 201}));
     EXPECT_EQ(WarningTexts(), (Texts{"Warn: the new data will be downloaded! the primal data will be lost. Do you want "
                                      "to continue?",
-                                     "User calibration failed!!!"}));
+                                     kRefusedSix}));
     EXPECT_EQ(Text(19055), "");
     sim_.ClearFaults();
     // Cancel: declined sends nothing; a refusal gives its box; taken, it reads again.
