@@ -93,6 +93,9 @@ namespace {
 std::string FormatOr(const std::string& format, std::initializer_list<korvane::FormatArg> args,
                      const std::string& fallback) {
     const std::span<const korvane::FormatArg> list(args.begin(), args.size());
+    // A dictionary without the key gives an empty text, which no argument
+    // fits: the box must still say what happened.
+    if (format.empty()) return fallback;
     return korvane::FormatMatches(format, list) ? korvane::CheckedFormat(format, list) : fallback;
 }
 

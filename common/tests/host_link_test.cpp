@@ -393,4 +393,24 @@ TEST_F(HostLinkTest, TypedValuesAreRefusedEachWithItsOwnText) {
     EXPECT_EQ(RefusalText(link, ReadTypedValue("", span), ""), "The value is empty. Enter a value.");
 }
 
+// A failed command is told by what happened, also where the dictionary lacks
+// the outcome's own wording.
+TEST_F(HostLinkTest, OutcomeTextSaysRefusedOrLineFailedWithOrWithoutItsKey) {
+    CommandOutcome refused;
+    refused.kind = CommandOutcome::Kind::Refused;
+    refused.responseCode = 7;
+    CommandOutcome silent;
+    silent.kind = CommandOutcome::Kind::LineFailed;
+    silent.linkError = 8;
+    host.dictionary["command_refused"] = "Refused: %s (%d)";
+    host.dictionary["command_line_failed"] = "Line: %s";
+    EXPECT_EQ(OutcomeText(link, refused).rfind("Refused: ", 0), 0u) << OutcomeText(link, refused);
+    EXPECT_EQ(OutcomeText(link, silent), "Line: No response");
+    host.dictionary.erase("command_refused");
+    host.dictionary.erase("command_line_failed");
+    EXPECT_EQ(OutcomeText(link, refused).rfind("The instrument refused the command: ", 0), 0u)
+        << OutcomeText(link, refused);
+    EXPECT_EQ(OutcomeText(link, silent), "The command failed on the line: No response.");
+}
+
 }  // namespace host_link_test
