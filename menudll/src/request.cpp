@@ -324,11 +324,6 @@ std::string FailureText(const std::string& lineFailure) {
         outcome = std::exchange(request::lastFailure, page::CommandOutcome{});
     }
     if (outcome.kind != page::CommandOutcome::Kind::Refused) return lineFailure;
-    // A program whose dictionary lacks the sentence still says what the
-    // instrument did, in English, with the code's text where there is one.
-    if (request::Link().GetLangText("command_refused").empty())
-        return "The instrument refused the command: " + page::OutcomeReason(request::Link(), outcome) +
-               " (response code " + std::to_string(outcome.responseCode) + ").";
     return page::OutcomeText(request::Link(), outcome);
 }
 
