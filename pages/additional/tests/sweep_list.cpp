@@ -13,13 +13,13 @@ KindList AdditionalSweepList() {
                  {
                      {19040,
                       {Real(19010, 19026),
-                       Real(19012, 19111, 0, 60)}},
+                       Real(19012, 19111)}},
                  }},
                 {"AdditionalFuncPage02",
                  {
                      {19040,
                       {Real(19010, 19026),
-                       Real(19012, 19111, 0, 60)}},
+                       Real(19012, 19111)}},
                  }},
                 {"AdditionalFuncPage03",
                  {
