@@ -236,8 +236,12 @@ std::optional<Refusal> CheckInput(const Variant& v, const Snapshot& s) {
     for (const auto& [field, control] : {std::pair{&s.correction, int(kCorrection)}, std::pair{&s.factor, int(kFactor)},
                                          std::pair{&s.density, int(kDensity)}})
         if (field->changed && !field->value) {
-            Refusal refusal = refuse("err_not_a_number", "错误: 输入的不是有效数字!", control);
-            if (!compiled) refusal.typed = field->typed;
+            // The sensitivity's own text tells its bounds, so a number past
+            // any float is told with it too.
+            if (v.form == Form::Sensitivity && control == kDensity && field->typed.error == page::ParseError::OutOfRange)
+                return refuse("", "错误: 输出灵敏度系数不合理!", kDensity);
+            Refusal refusal = refuse("err_not_a_number", "", control);
+            refusal.typed = field->typed;
             return refusal;
         }
     // The custom unit goes as text and factor together: a changed text with

@@ -30,7 +30,7 @@ KindList AdditionalSweepList() {
                  {
                      {19040,
                       {Real(19010, 19026),
-                       Real(19012, 19111)}},
+                       Real(19012, 19111, 0, 60)}},
                  }},
             }};
 }

@@ -125,8 +125,6 @@ const std::map<std::string, std::string>& BuiltInTexts13() {
             {"b711_backup_failed", "错误: 命令发送失败!"},
             {"b711_restore_confirm", "提示: 确定要恢复变送器的备份数据吗?"},
             {"b711_restore_done", "提示: 数据恢复成功!"},
-            // The frame's own refusal of a typed text that is no number.
-            {"err_not_a_number", "错误: 输入的不是有效数字!"},
             {"error", "错误"},
         });
         return t;

@@ -98,10 +98,15 @@ FloatCheck CheckFloatFields(const std::array<FloatField, kFloatValues>& fields) 
         const FloatField& f = fields[k];
         if (!f.changed) continue;
         if (f.empty) return FloatCheck{kEmptyKeys[k], {}, 0};
+        const bool offset = kFloatSubCodes[k] == kOffsetSubCode;
+        // The offset's own text names its bounds, so a number past any
+        // float is told with it too.
+        if (offset && !f.typed && f.typed.error == page::ParseError::OutOfRange)
+            return FloatCheck{"additional_offset_out_of_range", {}, 0};
         if (!f.typed) return FloatCheck{{}, {}, 0, k, f.typed};
         if (!f.value || !std::isfinite(static_cast<float>(*f.value))) return FloatCheck{kNotANumberKey, {}, 0};
         const float v = static_cast<float>(*f.value);
-        if (kFloatSubCodes[k] == kOffsetSubCode && (v < -kOffsetLimit || v > kOffsetLimit))
+        if (offset && (v < -kOffsetLimit || v > kOffsetLimit))
             return FloatCheck{"additional_offset_out_of_range", {}, 0};
         check.toWrite[k] = v;
         ++check.count;

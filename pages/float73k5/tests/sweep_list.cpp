@@ -6,22 +6,33 @@
 
 namespace sweep {
 
+namespace {
+
+// The same field with the page's own text past its bounds.
+Field OwnPast(Field field, const char* key) {
+    field.own.push_back({page::ParseError::OutOfRange, key});
+    return field;
+}
+
+}  // namespace
+
 KindList Float73k5SweepList() {
     return {"float73k5",
             {
                 {"FloatPage01",
                  {
                      {2054,
-                      {Real(2048, 2064),
-                       Real(2049, 2065),
-                       Real(2050, 2066),
-                       Real(2051, 2068),
-                       Real(2052, 2069)}},
+                      {OwnEmpty(Real(2048, 2064), "error_input_lrv"),
+                       OwnEmpty(Real(2049, 2065), "error_input_urv"),
+                       OwnEmpty(Real(2050, 2066), "error_input_lal"),
+                       OwnEmpty(Real(2051, 2068), "error_input_hal"),
+                       OwnPast(OwnEmpty(Real(2052, 2069, -100, 100), "error_input_addtional_offset"),
+                               "additional_offset_out_of_range")}},
                  }},
                 {"RerangePage01",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {OwnPast(Integer(15004, 15017, 0, 16777215), "err_snsr_sn_out_range"),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},

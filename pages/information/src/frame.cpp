@@ -317,10 +317,19 @@ namespace {
 
 // A whole number in [low, high]; out of range it is refused with the page's
 // own text `ownKey`, anything else by the typed-value rule.
-InputCheck CheckWhole(const ControlState& s, std::int64_t low, std::int64_t high, const std::string& ownKey,
-                      bool fourDigits = false) {
+InputCheck CheckWhole(const ControlState& s, std::int64_t low, std::int64_t high, const std::string& ownKey) {
     const page::TypedValue read = page::ReadTypedInteger(s.text, low, high);
     if (!read && read.error != page::ParseError::OutOfRange) return InputRefusal::Typed(read, s.field);
+    if (!read) return InputRefusal::Own(ownKey);
+    return std::nullopt;
+}
+
+// A part of a date that is not a whole number in [low, high] (an emptied
+// part too: it is no year of four digits, no month, no day) is refused with
+// that part's own text, which says what the part must be.
+InputCheck CheckDatePart(const ControlState& s, std::int64_t low, std::int64_t high, const std::string& ownKey,
+                         bool fourDigits = false) {
+    const page::TypedValue read = page::ReadTypedInteger(s.text, low, high);
     if (!read || (fourDigits && s.text.size() != 4)) return InputRefusal::Own(ownKey);
     return std::nullopt;
 }
@@ -329,9 +338,9 @@ InputCheck CheckWhole(const ControlState& s, std::int64_t low, std::int64_t high
 
 InputCheck CheckDate(const Messages& m, const ControlState& year, const ControlState& month, const ControlState& day,
                      int firstYear, int lastYear) {
-    if (InputCheck refused = CheckWhole(year, firstYear, lastYear, m.year, true)) return refused;
-    if (InputCheck refused = CheckWhole(month, 1, 12, m.month)) return refused;
-    return CheckWhole(day, 1, 31, m.day);
+    if (InputCheck refused = CheckDatePart(year, firstYear, lastYear, m.year, true)) return refused;
+    if (InputCheck refused = CheckDatePart(month, 1, 12, m.month)) return refused;
+    return CheckDatePart(day, 1, 31, m.day);
 }
 
 bool DateNeedsRepair(int day, int month, bool zeroIsInvalid) {
@@ -376,8 +385,10 @@ InputCheck CheckInformationInput(const Variant& v, const ControlSnapshot& s) {
     const InspectionIds& in = r.inspectionIds;
     if (r.inspection == page::InspectionLayout::CountedFrom2000 && AnyChangedIn(s, in.All())) {
         // Both dates travel with every write of the record, counted from 2000.
+        Messages from2000 = m;
+        from2000.year = m.yearFrom2000;
         for (const DateIds& date : {in.factory, in.installation})
-            if (InputCheck refused = CheckTypedDate(m, s, date, 2000, 2255)) return refused;
+            if (InputCheck refused = CheckTypedDate(from2000, s, date, 2000, 2255)) return refused;
     } else if (r.inspection == page::InspectionLayout::DayMonthYear) {
         for (const DateIds& date : {in.factory, in.installation})
             if (AnyChangedIn(s, date.All()))

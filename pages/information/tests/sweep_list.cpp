@@ -6,41 +6,52 @@
 
 namespace sweep {
 
+namespace {
+
+// The final assembly number: past its bounds the page's own text.
+Field FinalAssembly() {
+    Field field = Integer(8032, 8040, 0, 16777215);
+    field.own.push_back({page::ParseError::OutOfRange, "err_final_assembly_number"});
+    return field;
+}
+
+}  // namespace
+
 KindList InformationSweepList() {
     return {"information",
             {
                 {"InformationPage01",
                  {
                      {8037,
-                      {Integer(8032, 8040, 0, 16777215),
+                      {FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day"),
-                       Own(Integer(8081, 8058, 1900, 2155), "err_input_year"),
+                       Own(Integer(8081, 8058, 2000, 2255), "err_input_year_2000"),
                        Own(Integer(8082, 8058, 1, 12), "err_input_month"),
                        Own(Integer(8083, 8058, 1, 31), "err_input_day"),
-                       Own(Integer(8084, 8060, 1900, 2155), "err_input_year"),
+                       Own(Integer(8084, 8060, 2000, 2255), "err_input_year_2000"),
                        Own(Integer(8085, 8060, 1, 12), "err_input_month"),
                        Own(Integer(8086, 8060, 1, 31), "err_input_day")}},
                  }},
                 {"InformationPage02",
                  {
                      {8037,
-                      {Integer(8032, 8040, 0, 16777215),
+                      {FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day"),
-                       Own(Integer(8081, 8058, 1900, 2155), "err_input_year"),
+                       Own(Integer(8081, 8058, 2000, 2255), "err_input_year_2000"),
                        Own(Integer(8082, 8058, 1, 12), "err_input_month"),
                        Own(Integer(8083, 8058, 1, 31), "err_input_day"),
-                       Own(Integer(8084, 8060, 1900, 2155), "err_input_year"),
+                       Own(Integer(8084, 8060, 2000, 2255), "err_input_year_2000"),
                        Own(Integer(8085, 8060, 1, 12), "err_input_month"),
                        Own(Integer(8086, 8060, 1, 31), "err_input_day")}},
                  }},
                 {"InformationPage03",
                  {
                      {8037,
-                      {Integer(8032, 8040, 0, 16777215),
+                      {FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day")}},
@@ -48,7 +59,7 @@ KindList InformationSweepList() {
                 {"InformationPage04",
                  {
                      {8037,
-                      {Integer(8032, 8040, 0, 16777215),
+                      {FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day"),
@@ -62,7 +73,7 @@ KindList InformationSweepList() {
                 {"InformationPage05",
                  {
                      {8037,
-                      {Integer(8032, 8040, 0, 16777215),
+                      {FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day")}},
@@ -71,7 +82,7 @@ KindList InformationSweepList() {
                 {"NormalSettingPage01",
                  {
                      {15003,
-                      {Integer(8032, 8040, 0, 16777215),
+                      {FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8036, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8037, 8041, 1, 31), "err_input_day"),

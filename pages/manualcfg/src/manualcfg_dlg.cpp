@@ -384,7 +384,16 @@ std::optional<WritePlan> CSnsrManuConfigDlg::PrepareWrite() {
             if (fromEdit && Uses(chain, kCurrentSlot) && typed.empty()) refusal = TEXT_KEY("err_input_excit_curr");
             break;
         case Check::CurrentInRange:
-            if (fromEdit && Uses(chain, kCurrentSlot)) refusal = currentRefusal;
+            if (!fromEdit || !Uses(chain, kCurrentSlot)) break;
+            // A text that is no number has no text of the page's own: it is
+            // told naming the field, in the program's language.
+            if (!typedCurrent && typedCurrent.error == page::ParseError::NotANumber) {
+                const std::string field = page::FieldNameOfLabel(GetDlgItemText(kCurrentLabel));
+                ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), page::RefusalText(Link(), typedCurrent, field),
+                                                 Say(TEXT_KEY("error")), kMbIconError});
+                return std::nullopt;
+            }
+            refusal = currentRefusal;
             break;
         case Check::CurrentChosen:
             if (!fromEdit && Uses(chain, kCurrentSlot) && !currentChosen) refusal = TEXT_KEY("err_input_excit_curr");

@@ -160,10 +160,11 @@ const RefusalCase kRefusals[] = {
     {"empty current", {2, 2, 0, 72}, {}, "", "Error: please enter or choose the excitation current."},
     {"current above 2 mA", {2, 2, 0, 72}, {}, "5", "Error: the excitation current is outside the range this front end allows."},
     {"current below 0.1 mA", {2, 2, 3, 72}, {}, "0.05", "Error: the excitation current is outside the range this front end allows."},
-    // A text that is no number is told as such, not as a current out of range.
-    {"current no number", {2, 2, 0, 72}, {}, "abc", "Error: enter a valid number."},
-    {"current not finite", {2, 2, 0, 72}, {}, "inf", "Error: enter a valid number."},
-    {"current nan", {2, 2, 0, 72}, {}, "nan", "Error: enter a valid number."},
+    // A text that is no number is told as such, naming the field, not as a
+    // current out of range.
+    {"current no number", {2, 2, 0, 72}, {}, "abc", "Excitation current is not a number. Enter a number."},
+    {"current not finite", {2, 2, 0, 72}, {}, "inf", "Excitation current is not a number. Enter a number."},
+    {"current nan", {2, 2, 0, 72}, {}, "nan", "Excitation current is not a number. Enter a number."},
     {"current past the single range", {2, 2, 0, 72}, {}, "1e999",
      "Error: the excitation current is outside the range this front end allows."},
     {"current only blanks", {2, 2, 0, 72}, {}, "  ", "Error: please enter or choose the excitation current."},

@@ -155,8 +155,8 @@ TEST_F(Manual09Test, ATypedCurrentThatCannotBeWrittenIsRefusedBeforeAnyFrameWith
     const std::pair<const char*, const char*> cases[] = {
         {"2.5", kOutside},
         {"0.09", kOutside},
-        {"abc", "Error: enter a valid number."},
-        {"nan", "Error: enter a valid number."},
+        {"abc", "Excitation current is not a number. Enter a number."},
+        {"nan", "Excitation current is not a number. Enter a number."},
         {"1e999", kOutside},
         {"", "Error: please enter or choose the excitation current."},
     };

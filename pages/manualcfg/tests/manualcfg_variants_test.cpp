@@ -56,7 +56,7 @@ std::vector<Frame> Then(std::vector<Frame> a, const std::vector<Frame>& b) {
     return a;
 }
 constexpr const char* kNoGain = "Error: please choose the amplification.";
-constexpr const char* kNotANumber = "Error: enter a valid number.";
+constexpr const char* kNotANumber = "Excitation current is not a number. Enter a number.";
 constexpr const char* kOutOfRange = "Error: the excitation current is outside the range this front end allows.";
 
 const VariantCase kCases[] = {
@@ -116,8 +116,10 @@ const VariantCase kCases[] = {
     {"06 empty current in an English program", k06InEnglish, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003},
      {{2025, "恒流传感器接线示意图"}}, {},
      {Enter(kCurrentField, "")}, {}, 0, {"错误: 激励电流值不能为空!"}},
+    // A text that is no number has no text of the page's own: the
+    // program's language tells it, naming the field as labelled.
     {"06 current no number in an English program", k06InEnglish, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003},
-     {}, {}, {Enter(kCurrentField, "abc")}, {}, 0, {"错误: 请输入有效的数字!"}},
+     {}, {}, {Enter(kCurrentField, "abc")}, {}, 0, {"激励电流 is not a number. Enter a number."}},
     {"07 Pt100 from a bridge", k07, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
      {Click(2001)},
      {W('B', 1), W('A', 2), {44, {32}}, E(1), E(14), E(15), {165, {2, 2, 1, 1}}, E(128), V(4)}, 9, {}},

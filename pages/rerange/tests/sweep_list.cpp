@@ -6,13 +6,24 @@
 
 namespace sweep {
 
+namespace {
+
+// The sensor serial number: past its bounds the page's own text.
+Field Serial() {
+    Field field = Integer(15004, 15017, 0, 16777215);
+    field.own.push_back({page::ParseError::OutOfRange, "err_snsr_sn_out_range"});
+    return field;
+}
+
+}  // namespace
+
 KindList RerangeSweepList() {
     return {"rerange",
             {
                 {"RerangePage02",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),
@@ -21,7 +32,7 @@ KindList RerangeSweepList() {
                 {"RerangePage03",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),
@@ -30,7 +41,7 @@ KindList RerangeSweepList() {
                 {"RerangePage04",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),
@@ -39,7 +50,7 @@ KindList RerangeSweepList() {
                 {"RerangePage05",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),
@@ -48,14 +59,14 @@ KindList RerangeSweepList() {
                 {"RerangePage06",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage07",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),
@@ -64,42 +75,42 @@ KindList RerangeSweepList() {
                 {"RerangePage08",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage09",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage10",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage11",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage12",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage13",
                  {
                      {15003,
-                      {Integer(15004, 15017, 0, 16777215),
+                      {Serial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),

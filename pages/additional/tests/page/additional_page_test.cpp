@@ -306,8 +306,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{kPage03, kCorrection, "x1", "温度值修正不是有效的数值，请输入数值。"},
                     RefusedCase{kPage02, kCorrection, "1e40",
                                 "温度值修正超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。"},
-                    // The sensitivity page carries its own text.
-                    RefusedCase{kPage04, kFactor, "abc", "错误: 输入的不是有效数字!"},
+                    // The sensitivity page has no text of its own for a
+                    // number it cannot read; past the sensitivity's bounds,
+                    // even past any float, it has.
+                    RefusedCase{kPage04, kFactor, "abc", "自定义单位系数不是有效的数值，请输入数值。"},
+                    RefusedCase{kPage04, kDensity, "", "输出灵敏度系数为空，请输入数值。"},
+                    RefusedCase{kPage04, kDensity, "1e999", "错误: 输出灵敏度系数不合理!"},
                     RefusedCase{kPage03, kUnitText, "M5", "自定义单位只能含大写字母A～Z、字符'/'和数字2、3、4。"},
                     RefusedCase{kPage04, kUnitText, "M P", "错误: 自定义单位字符不合理!"},
                     RefusedCase{kPage04, kDensity, "61", "错误: 输出灵敏度系数不合理!"},

@@ -118,11 +118,12 @@ TEST_F(PressPageTest, Page13SpeaksChineseInEitherLanguage) {
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(BoxTexts().back(), "提示/BasicSetPage11.dll");
 
-    // The frame's own refusal of a typed text that is no number speaks Chinese too.
+    // A typed text that is no number is told in the program's language,
+    // naming the field as its label shows it.
     ASSERT_TRUE(Type(kDamping, "x"));
     ASSERT_TRUE(uitest::Click(Control(kWrite)));
     Settle();
-    EXPECT_EQ(BoxTexts().back(), "错误/错误: 输入的不是有效数字!");
+    EXPECT_EQ(BoxTexts().back(), "错误/阻尼 is not a number. Enter a number.");
     EXPECT_TRUE(ReadFrames().empty());
 }
 

@@ -129,6 +129,8 @@ struct Messages {
     std::string day = TEXT_KEY("err_input_day");
     std::string finalAssembly = TEXT_KEY("err_final_assembly_number");
     std::string notANumber = TEXT_KEY("err_not_a_number");
+    // The year of a date counted from 2000, whose bounds differ.
+    std::string yearFrom2000 = TEXT_KEY("err_input_year_2000");
 };
 
 // The check and failure texts that some pages carry compiled in (keys of

@@ -140,8 +140,9 @@ TEST_F(InformationPageTest, RefusedInputSendsNothing) {
         const char* typed;
         const char* box;  // caption/text
     };
-    // Past a bound: the page's own texts; an emptied field: the typed-value
-    // refusal naming the field.
+    // A date part past its bounds or emptied: the page's own text for that
+    // part; the final assembly number past its bound its own text, emptied
+    // the typed-value refusal naming the field.
     const Case cases[] = {
         {kYear, "202", "错误/错误: 年份数据输入不合理!"},
         {kYear, "1899", "错误/错误: 年份数据输入不合理!"},
@@ -153,9 +154,9 @@ TEST_F(InformationPageTest, RefusedInputSendsNothing) {
         {kFinalAssembly, "16777216", "错误/错误: 装配代码超限!"},
         // The date parts and the number take digits only: emptied is what
         // is left that is no whole number.
-        {kYear, "", "错误/日期 (年)为空，请输入数值。"},
-        {kMonth, "", "错误/日期 (月)为空，请输入数值。"},
-        {kDay, "", "错误/日期 (日)为空，请输入数值。"},
+        {kYear, "", "错误/错误: 年份数据输入不合理!"},
+        {kMonth, "", "错误/错误: 月份数据输入不合理!"},
+        {kDay, "", "错误/错误: 日期数据输入不合理!"},
         {kFinalAssembly, "", "错误/装配代码为空，请输入数值。"},
     };
     for (const Case& c : cases) {
@@ -309,19 +310,26 @@ TEST_P(InformationLanguageTest, TablesAndTextsFollowTheLanguage) {
     EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("information-page02-" + language + ".png")));
 }
 
-// A refusal is worded in the program's language and names the field as the
-// page labels it in that language (a date part with its suffix).
+// A refusal is worded in the program's language: the typed-value refusal
+// names the field as the page labels it in that language, and a date part's
+// own text is the language's too.
 TEST_P(InformationLanguageTest, ARefusalNamesTheFieldInTheLanguage) {
     const std::string language = GetParam();
     PageSetup page = kFlow;
     page.language = language;
     OpenAndEnter(page);
-    ASSERT_TRUE(TypeOrClear(kMonth, ""));
     ASSERT_TRUE(TypeOrClear(kFinalAssembly, ""));
     ClickAndSettle(kWrite);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{language == "EN" ? "Error/Date (M) is empty. Enter a value."
-                                                                     : "错误/日期 (月)为空，请输入数值。"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{language == "EN" ? "Error/Final assembly number is empty. Enter a value."
+                                                                     : "错误/装配代码为空，请输入数值。"});
+    ClearBoxes();
+    ASSERT_TRUE(TypeOrClear(kFinalAssembly, "16777215"));
+    ASSERT_TRUE(TypeOrClear(kMonth, ""));
+    ClickAndSettle(kWrite);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{language == "EN" ? "Error/Error: the month is not valid (1 to 12)!"
+                                                                     : "错误/错误: 月份数据输入不合理!"});
 }
 
 // The first B712 firmware's page is Chinese in both languages, in its own
