@@ -4,6 +4,7 @@
 #include "common/str_printf.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace page {
@@ -99,6 +100,11 @@ std::string RefusalText(const HostLink& link, const TypedValue& refused, std::st
     }
     }
     return {};
+}
+
+double LeadingNumber(std::string_view text) {
+    const std::string copy(text);
+    return std::strtod(copy.c_str(), nullptr);
 }
 
 }  // namespace page

@@ -36,6 +36,12 @@ TypedValue ReadTypedValue(std::string_view text, std::optional<ValueBounds> boun
 // A decimal integer inside [low, high].
 TypedValue ReadTypedInteger(std::string_view text, std::int64_t low, std::int64_t high);
 
+// The number a record's text starts with, in double precision, as a printed
+// record's evaluation reads its cells (leading blanks skipped, whatever
+// follows the number ignored); 0 when the text starts with no number.  For
+// texts a record evaluates, never for a value a write sends.
+double LeadingNumber(std::string_view text);
+
 // The refusal of `refused` in the program's language, naming the field (its
 // label as the page shows it, without a trailing colon) and, for a value out
 // of range, the bounds it was checked against.

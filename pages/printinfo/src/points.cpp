@@ -127,8 +127,7 @@ double CurrentError(double measured, double theory) { return (measured - theory)
 std::string Fixed3(double value) { return points::Format("%.3f", value); }
 
 double AccuracyOf(std::string_view text) {
-    const std::string copy(text);
-    const double value = std::atof(copy.c_str());
+    const double value = page::LeadingNumber(text);
     return std::isfinite(value) ? value : 0.0;
 }
 
@@ -230,16 +229,16 @@ double Hysteresis(const std::array<std::string, kMaxPoints>& up, const std::arra
 bool Passes(double accuracy, const std::array<std::string, kMaxPoints>& upErrors,
             const std::array<std::string, kMaxPoints>& downErrors) {
     for (int k = 0; k < kMaxPoints; ++k) {
-        const std::string up(upErrors[k]);
-        const std::string down(downErrors[k]);
-        if (std::fabs(std::atof(up.c_str())) > accuracy || std::fabs(std::atof(down.c_str())) > accuracy) return false;
+        if (std::fabs(page::LeadingNumber(upErrors[k])) > accuracy ||
+            std::fabs(page::LeadingNumber(downErrors[k])) > accuracy)
+            return false;
     }
     return true;
 }
 
 // --- the template record forms' evaluation -----------------------------------
 
-double TextValue(std::string_view text) { return std::atof(std::string(text).c_str()); }
+double TextValue(std::string_view text) { return page::LeadingNumber(text); }
 
 double MaxAbs(const double* values, int count) {
     double held = 0.0;

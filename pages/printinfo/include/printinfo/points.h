@@ -116,7 +116,7 @@ struct Validation {
 // error cells that the travel prints must hold numbers.
 Validation ValidatePoints(int travel, int count, const PointCells& cells, std::string_view accuracyText);
 
-// The accuracy as the record reads it: atof of the text; anything that is
+// The accuracy as the record reads it: the number its text starts with; anything that is
 // not a finite number reads as 0.
 double AccuracyOf(std::string_view text);
 // An error clipped for the curve: beyond plus or minus the accuracy it sits
@@ -139,7 +139,7 @@ bool Passes(double accuracy, const std::array<std::string, kMaxPoints>& upErrors
 
 // --- the template record forms' evaluation -----------------------------------
 
-// atof of the text, in double precision.
+// The number the text starts with, in double precision.
 double TextValue(std::string_view text);
 // The value of largest magnitude, its sign kept; the earlier one stays on
 // equal magnitudes; 0 for no values.
@@ -153,7 +153,7 @@ double HysteresisOfGroups(int groups, double h1, double h2, double h3);
 // "1.5 级", "未知" beyond, for a zero span or for not a number.
 std::string AccuracyClass(const double* errors, int count, double span);
 // "合格" unless a measured error or hysteresis is greater in magnitude than
-// its allowed value (equal passes); every value atof of its field's text.
+// its allowed value (equal passes); every value the number its field's text starts with.
 std::string Verdict(std::string_view allowedError, std::string_view measuredError, std::string_view allowedHysteresis,
                     std::string_view measuredHysteresis);
 // n values spread evenly from low to high (one point: the low value).
