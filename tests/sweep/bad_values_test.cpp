@@ -69,7 +69,7 @@ std::string ExpectedRefusal(const page::HostLink& link, const Field& field, cons
         refused = page::ReadTypedValue(held, field.bounds);
     if (refused) return "<accepted: " + held + ">";
     for (const OwnText& own : field.own)
-        if (own.error == refused.error) return link.GetLangText(own.key);
+        if (own.error == refused.error) return own.text != nullptr ? own.text : link.GetLangText(own.key);
     return page::RefusalText(link, refused, name);
 }
 

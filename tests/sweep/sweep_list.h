@@ -21,6 +21,9 @@ enum class Number { Real, Integer };
 struct OwnText {
     page::ParseError error;
     const char* key;
+    // A text the page shows as it stands in either language (a page made
+    // for one language only), in place of the key's.
+    const char* text = nullptr;
 };
 
 struct Field {
