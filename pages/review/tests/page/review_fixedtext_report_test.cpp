@@ -55,13 +55,6 @@ PageSetup ReportSetup(const std::string& plugin, std::string language) {
     return {};
 }
 
-Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
-
-std::vector<Frame> Indexed(std::uint8_t table, int count) {
-    std::vector<Frame> f;
-    for (int i = 0; i < count; ++i) f.push_back(Table(table, static_cast<std::uint8_t>(i)));
-    return f;
-}
 
 // What the instrument holds: calibration states and table sizes.
 struct Calibration {

@@ -37,13 +37,8 @@ using basicset_test::PageSetup;
 using namespace review;
 namespace fs = std::filesystem;
 
-PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
-    if (plugin == "ReviewPage01")
-        return review_page_fixture::ReviewSetup("ReviewPage01", "73k5r02", "5C3D73C50102B.men", std::move(language));
-    if (plugin == "ReviewPage12")
-        return review_page_fixture::ReviewSetup("ReviewPage12", "floatflow", "5C3DB7160701B.men", std::move(language));
-    return review_page_fixture::ReviewSetup("ReviewPage13", "73k5", "5C3D73C50101B.men", std::move(language));
-}
+using review_page_fixture::LevelSetup;
+using review_page_fixture::SetUserTrim;
 
 bool IsFlow(const std::string& plugin) { return plugin == "ReviewPage12"; }
 
@@ -56,17 +51,6 @@ const std::vector<Frame> kGroups{
 std::vector<Frame> Groups(std::size_t from, std::size_t to) { return review_page_fixture::Slice(kGroups, from, to); }
 
 
-// The instrument's user trim table: the trim state flag and `count` points
-// (a, b) = (10 i, 100 i + 5); `erased` points are not held.
-void SetUserTrim(sim::DeviceState& s, bool stored, std::uint8_t count, std::vector<std::size_t> erased = {}) {
-    auto& flags = s.records["config/0"];
-    flags.resize(2);
-    flags[0] = static_cast<std::uint8_t>(stored ? (flags[0] | 0x04) : (flags[0] & ~0x04));
-    s.records["config/3"] = {count};
-    for (std::size_t i = 0; i < 16; ++i)
-        sim::linetrim::WriteUserTrimPoint(s, i, {10.0f * static_cast<float>(i), 100.0f * static_cast<float>(i) + 5.0f});
-    for (const std::size_t i : erased) s.records.erase(sim::linetrim::PointRecord(sim::linetrim::kUserTrimPointSub, i));
-}
 
 class LevelPage : public review_page_fixture::ReviewFixture {
 protected:

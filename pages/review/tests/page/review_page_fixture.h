@@ -8,6 +8,7 @@
 #include "page_fixture.h"
 
 #include "review/review.h"
+#include "sim/linetrim_table.h"
 
 #include "common/host_codes.h"
 #include "pagehost/host_shell.h"
@@ -34,6 +35,53 @@ inline PageSetup ReviewSetup(const char* plugin, const char* profile, const char
     PageSetup s{plugin, profile, menuFile, std::move(language)};
     s.titleControl = review::kTitle;
     return s;
+}
+
+// The multi-parameter flow pages on their transmitter: ReviewPage03 on the
+// one with dryness, the others on the plain one.
+inline PageSetup MultivarSetup(const char* plugin, std::string language = "CN") {
+    const bool second = std::string(plugin) == "ReviewPage03";
+    return ReviewSetup(plugin, second ? "multivar-dry" : "multivar", second ? "5C3DB7150102B.men" : "5C3DB7150101B.men",
+                       std::move(language));
+}
+
+// The pressure pages, each on the simulated B711 firmware whose menu names it.
+inline PageSetup PressureSetup(const std::string& plugin, std::string language = "CN") {
+    struct Instrument {
+        const char* plugin;
+        const char* profile;
+        const char* menuFile;
+    };
+    static constexpr Instrument kInstruments[] = {
+        {"ReviewPage04", "b711", "5C3DB7110403B.men"},    {"ReviewPage05", "b711r07", "5C3DB7110407B.men"},
+        {"ReviewPage06", "b711r13", "5C3DB7110413B.men"}, {"ReviewPage07", "b711r11", "5C3DB7110411B.men"},
+        {"ReviewPage08", "b711r66", "5C3DB7110466B.men"},
+    };
+    for (const Instrument& i : kInstruments)
+        if (plugin == i.plugin) return ReviewSetup(i.plugin, i.profile, i.menuFile, std::move(language));
+    ADD_FAILURE() << "no pressure instrument for " << plugin;
+    return {};
+}
+
+// The level pages: ReviewPage13 and ReviewPage01 on the 73K5 level
+// transmitter's firmwares, ReviewPage12 on the float flowmeter.
+inline PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
+    if (plugin == "ReviewPage01") return ReviewSetup("ReviewPage01", "73k5r02", "5C3D73C50102B.men", std::move(language));
+    if (plugin == "ReviewPage12") return ReviewSetup("ReviewPage12", "floatflow", "5C3DB7160701B.men", std::move(language));
+    return ReviewSetup("ReviewPage13", "73k5", "5C3D73C50101B.men", std::move(language));
+}
+
+// The instrument's user trim table: the trim state flag and `count` points
+// (a, b) = (10 i, 100 i + 5) of the 16 the instruments could hold; `erased`
+// points are not held.
+inline void SetUserTrim(sim::DeviceState& s, bool stored, std::uint8_t count, std::vector<std::size_t> erased = {}) {
+    auto& flags = s.records["config/0"];
+    flags.resize(2);
+    flags[0] = static_cast<std::uint8_t>(stored ? (flags[0] | 0x04) : (flags[0] & ~0x04));
+    s.records["config/3"] = {count};
+    for (std::size_t i = 0; i < 16; ++i)
+        sim::linetrim::WriteUserTrimPoint(s, i, {10.0f * static_cast<float>(i), 100.0f * static_cast<float>(i) + 5.0f});
+    for (const std::size_t i : erased) s.records.erase(sim::linetrim::PointRecord(sim::linetrim::kUserTrimPointSub, i));
 }
 
 // The frames with the challenge's bytes left out (they follow the clock).

@@ -21,11 +21,7 @@ using basicset_test::PageSetup;
 using namespace review;
 using namespace review_page_fixture;
 
-PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
-    const bool second = std::string(plugin) == "ReviewPage03";
-    return review_page_fixture::ReviewSetup(plugin, second ? "multivar-dry" : "multivar",
-                                            second ? "5C3DB7150102B.men" : "5C3DB7150101B.men", std::move(language));
-}
+PageSetup ReviewSetup(const char* plugin, std::string language = "CN") { return MultivarSetup(plugin, std::move(language)); }
 
 // The rows of the enter read after the identity: message, tag block, sensor,
 // range, final assembly number, the four configuration tables, the work type.

@@ -25,27 +25,7 @@ using namespace review;
 using review_page_fixture::Then;
 using review_page_fixture::WithoutChallenge;
 
-// Each deliverable on the simulated instrument whose menu names it.
-struct Instrument {
-    const char* plugin;
-    const char* profile;
-    const char* menuFile;
-};
-constexpr Instrument kInstruments[] = {
-    {"ReviewPage04", "b711", "5C3DB7110403B.men"},    {"ReviewPage05", "b711r07", "5C3DB7110407B.men"},
-    {"ReviewPage06", "b711r13", "5C3DB7110413B.men"}, {"ReviewPage07", "b711r11", "5C3DB7110411B.men"},
-    {"ReviewPage08", "b711r66", "5C3DB7110466B.men"},
-};
-
-const Instrument& Of(const std::string& plugin) {
-    return *std::find_if(std::begin(kInstruments), std::end(kInstruments),
-                         [&](const Instrument& i) { return plugin == i.plugin; });
-}
-
-PageSetup PressureSetup(const std::string& plugin, std::string language = "CN") {
-    const Instrument& i = Of(plugin);
-    return review_page_fixture::ReviewSetup(i.plugin, i.profile, i.menuFile, std::move(language));
-}
+using review_page_fixture::PressureSetup;
 
 // The rows after the identity: message, tag block, sensor, range, the final
 // assembly number, the four configuration tables, then (the first layout)
@@ -221,8 +201,7 @@ TEST_P(PressureDisplay, ShowsTheItemsAsTheirTextsAndUnits) {
     });
     EnterPage();
     for (const auto& [id, text] : c.shown) EXPECT_EQ(Text(id), text) << id;
-    const Instrument& i = Of(c.plugin);
-    const bool revisionRows = std::string(i.plugin) <= "ReviewPage06";
+    const bool revisionRows = std::string(c.plugin) <= "ReviewPage06";
     EXPECT_EQ(Control(kValueEmbeddedRevision) != nullptr, revisionRows);
 }
 

@@ -38,11 +38,7 @@ using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
 PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
-    const bool second = std::string(plugin) == "ReviewPage03";
-    PageSetup s{plugin, second ? "multivar-dry" : "multivar", second ? "5C3DB7150102B.men" : "5C3DB7150101B.men",
-                std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return review_page_fixture::MultivarSetup(plugin, std::move(language));
 }
 
 class ReviewReport : public basicset_test::PageFixture {
