@@ -55,7 +55,7 @@ std::vector<Frame> Only202Table5(const std::vector<Frame>& frames) {
     return out;
 }
 
-class LevelReport : public basicset_test::PageFixture {
+class LevelReport : public review_page_fixture::ReviewFixture {
 protected:
     void OpenAndEnter(const std::string& plugin, const std::string& language = "CN",
                       const std::function<void(sim::DeviceState&)>& change = {}) {
@@ -240,9 +240,7 @@ TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportWithOneMessage) 
     EXPECT_EQ(SentFrames(), (std::vector<Frame>{{202, Guarded({255, 0, 0})}, {12, {}}, {13, {}}, {16, {}}, {172, {}}}));
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(review_report_fixture::NoReportAt(dir_ + "/inspection_failed.inf")) << "a report cut short is no report";
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    ExpectOneErrorBox("操作未能完成。");
 }
 
 TEST_F(LevelReport, UnreadTablesZeroAndThreeAreReadFirstAndNoOthers) {

@@ -206,9 +206,7 @@ TEST_F(PressureReport, ATableRequestFailingMidSectionEndsTheReportWithOneMessage
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), refused) << "no request after the refused one";
     EXPECT_TRUE(review_report_fixture::NoReportAt(path));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    ExpectOneErrorBox("操作未能完成。");
 }
 
 TEST_F(PressureReport, AValueWithoutAFiniteConversionPrintsUnconvertedAndNeverInfinity) {

@@ -61,6 +61,19 @@ inline std::vector<std::string> LeftBeside(const std::string& path) {
 // No report at `path` (Save removed any before), nor any part of one.
 inline bool NoReportAt(const std::string& path) { return !std::filesystem::exists(path) && LeftBeside(path).empty(); }
 
+// A report that failed over an older file at `path`: the older bytes `old`
+// stand whole with nothing left beside them, and `boxes` are the overwrite
+// question, then the failure `text` under `caption`.
+inline void ExpectOldReportKept(const std::string& path, const std::string& old,
+                                const std::vector<basicset_test::Box>& boxes, const std::string& text,
+                                const std::string& caption = "错误") {
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
+    ASSERT_EQ(boxes.size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(boxes[1].text, text);
+    EXPECT_EQ(boxes[1].caption, caption);
+}
+
 class ReportFixture : public review_page_fixture::ReviewFixture {
 protected:
     // Opens the page's instrument (changed by `prepare`), enters the page
