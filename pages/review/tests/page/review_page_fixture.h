@@ -66,8 +66,10 @@ inline PageSetup PressureSetup(const std::string& plugin, std::string language =
 // The level pages: ReviewPage13 and ReviewPage01 on the 73K5 level
 // transmitter's firmwares, ReviewPage12 on the float flowmeter.
 inline PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
-    if (plugin == "ReviewPage01") return ReviewSetup("ReviewPage01", "73k5r02", "5C3D73C50102B.men", std::move(language));
-    if (plugin == "ReviewPage12") return ReviewSetup("ReviewPage12", "floatflow", "5C3DB7160701B.men", std::move(language));
+    if (plugin == "ReviewPage01")
+        return ReviewSetup("ReviewPage01", "73k5r02", "5C3D73C50102B.men", std::move(language));
+    if (plugin == "ReviewPage12")
+        return ReviewSetup("ReviewPage12", "floatflow", "5C3DB7160701B.men", std::move(language));
     return ReviewSetup("ReviewPage13", "73k5", "5C3D73C50101B.men", std::move(language));
 }
 

@@ -21,7 +21,9 @@ using basicset_test::PageSetup;
 using namespace review;
 using namespace review_page_fixture;
 
-PageSetup ReviewSetup(const char* plugin, std::string language = "CN") { return MultivarSetup(plugin, std::move(language)); }
+PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
+    return MultivarSetup(plugin, std::move(language));
+}
 
 // The rows of the enter read after the identity: message, tag block, sensor,
 // range, final assembly number, the four configuration tables, the work type.
