@@ -102,9 +102,7 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["config/0"] = {0x00, 0x00};
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
     Bytes range = s.records[std::string(sim::range::kTemperatureRangeRecord)];
     range[0] = 33;
     s.records[std::string(sim::range::kTemperatureRangeRecord)] = range;
@@ -115,6 +113,8 @@ protected:
     Clone02Page() {
         groupBoxes_ = {kSensorBox, kRangeBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kMeterRangeBox,
                        kMeterLinBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
     }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = Tables) {
         OpenClone({"ClonePage02", dn::kProfileName.data(), "009E004B0002B.men", std::move(language)}, 202, prepare);
@@ -226,16 +226,8 @@ TEST_F(Clone02Page, ReadAndSaveWritesTheBlockWithTheTrimRecordOfTheDatabase) {
     EXPECT_EQ(std::string(file.begin(), file.begin() + 25), "TORVAX H38CT4 Clone File.");
     EXPECT_EQ(file[25], 0);
     EXPECT_EQ(files.Requests().front().fileName, "H38CT4-309729");   // 0x04B9E1
-    auto le = [](float f) {
-        Bytes b = FloatBytes(f);
-        std::reverse(b.begin(), b.end());
-        return b;
-    };
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    const auto le = Le;
+    ExpectFields(file, {
         {0, Bytes(9, 1)},
         {10, {0x9E, 0, 0x4B, 0, 0, 0, 0xE1, 0xB9, 0x04, 0}},
         {20, {2, dn::kSoftwareRevision, 1}},   // identification bytes 3 and 1 around the revision
@@ -253,9 +245,7 @@ TEST_F(Clone02Page, ReadAndSaveWritesTheBlockWithTheTrimRecordOfTheDatabase) {
         {832, le(150.0f)},
         {836, le(-50.0f)},
         {840, {3, 0, 0, 0, 2, 0, 0, 0}},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kAt + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    });
     EXPECT_EQ(DoubleAt(file, 848 + 16), 7.0);            // TempBDZ2
     EXPECT_EQ(DoubleAt(file, 912 + 16), 17.0);           // TempCJZ2
     EXPECT_EQ(DoubleAt(file, 976 + 8 * 21), 206.0);      // DensityBDZ21
@@ -263,15 +253,7 @@ TEST_F(Clone02Page, ReadAndSaveWritesTheBlockWithTheTrimRecordOfTheDatabase) {
     EXPECT_EQ(DoubleAt(file, 848 + 24), 0.0);            // past the three temperatures
 
     // A fresh page loads it: every box ticked again.
-    pages_.OnMenuItemChosen(korvane::kSelectRoot);
-    Enter();
-    Settle();
-    Tick({});
-    files.Answer(path);
-    Press(kReadFile);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(Enabled(kWrite));
-    EXPECT_EQ(BoxOf(kMeterLinBox)->GetCheck(), BST_CHECKED);
+    ExpectLoadsIntoAFreshPage(path, files, kMeterLinBox);
 }
 
 // --- writing -------------------------------------------------------------------------------
@@ -299,7 +281,7 @@ TEST_F(Clone02Page, TheSensorLimitsFollowTheNewInstrumentsUnit) {
     Tick({kSensorBox});
     const Bytes file = ReadAndSave(Dir() + "/sensor.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kAt, kBlockSize);
+    const Bytes block = BlockOf(file);
     auto config = [](std::uint8_t selector, const Bytes& named) {
         Bytes d{selector};
         d.resize(18, 0);
@@ -320,8 +302,7 @@ TEST_F(Clone02Page, TheSensorLimitsFollowTheNewInstrumentsUnit) {
     };
     for (const Case c : {Case{92, 1000.0f}, Case{91, 1.0f}}) {
         sim_.ModifyState(0, [&](sim::DeviceState& s) { s.records[std::string(dn::kSensorRecord)][3] = c.unit; });
-        Frames();
-        Press(kWrite);
+        const std::vector<Frame> written = Write();
         const float upper = 3.0f / c.divisor, lower = 0.0f / c.divisor;
         const std::vector<Frame> expected{
             E(0),
@@ -337,7 +318,7 @@ TEST_F(Clone02Page, TheSensorLimitsFollowTheNewInstrumentsUnit) {
             {201, Guarded(floats(0x31, BlockFloat(block, 760), Bytes(4, 0)))},
             {201, Guarded(config(0x32, {3, block[764]}))},
         };
-        EXPECT_EQ(Frames(), expected) << int(c.unit);
+        EXPECT_EQ(written, expected) << int(c.unit);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")}) << int(c.unit);
         EXPECT_EQ(LastProgressTotal(), 10);
     }
@@ -349,24 +330,21 @@ TEST_F(Clone02Page, TheTemperatureMetersRangeAndLinearisationFrames) {
     Tick({kMeterRangeBox, kMeterLinBox});
     const Bytes file = ReadAndSave(Dir() + "/meter.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kAt, kBlockSize);
+    const Bytes block = BlockOf(file);
     sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> written = Write();
     auto lin = [&](std::uint8_t i) {
         return Frame{201, Guarded(Cat(Cat(Cat(Bytes{0x50, i, 0, 0}, BlockFloat(block, 792 + 4u * i)), Bytes{0}),
                                       Cat(BlockFloat(block, 800 + 4u * i), Bytes(5, 0))))};
     };
-    EXPECT_EQ(Frames(), (std::vector<Frame>{
-                            E(0), {142, Guarded(Cat(Bytes{0x00, 32}, Bytes(8, 0)))},
-                            {142, Guarded(Cat(Cat(Bytes{0x01, 32}, BlockFloat(block, 832)), BlockFloat(block, 836)))},
-                            lin(0), lin(1)}));
+    EXPECT_EQ(written, (std::vector<Frame>{
+                           E(0), {142, Guarded(Cat(Bytes{0x00, 32}, Bytes(8, 0)))},
+                           {142, Guarded(Cat(Cat(Bytes{0x01, 32}, BlockFloat(block, 832)), BlockFloat(block, 836)))},
+                           lin(0), lin(1)}));
     EXPECT_EQ(sim_.StateOf(0).records.at(std::string(sim::range::kTemperatureRangeRecord))[0], 32);
     // A failed first frame: the second is not sent, the group fails.
     sim_.SetFault(0, 142, sim::Fault{sim::FaultKind::ResponseCode, 6});
-    Frames();
-    Press(kWrite);
-    const auto frames = Commands(Frames());
+    const auto frames = Commands(Write());
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 142), 3);   // one frame, three attempts
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 201), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
@@ -381,7 +359,7 @@ TEST_F(Clone02Page, TheTemperatureCompensationFramesInBothBitStates) {
     Tick({kTempBox});
     const Bytes file = ReadAndSave(Dir() + "/comp.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kAt, kBlockSize);
+    const Bytes block = BlockOf(file);
     auto frame = [](Bytes named) {
         named.resize(18, 0);
         return Frame{201, Guarded(named)};
@@ -408,23 +386,13 @@ TEST_F(Clone02Page, TheTemperatureCompensationFramesInBothBitStates) {
     // 2 and 3 from the block's 0x91.
     expected.push_back(frame({0x00, 0x07, 0x91}));
     for (const std::uint8_t sub : {0xF9, 0xFE, 0xFF}) expected.push_back(frame({sub}));
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(Write(), expected);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(LastProgressTotal(), 51);
 
-    Bytes off = file;
-    off[kAt + 23] = 0x05;
-    Reseal(off, kBlockSize);
-    const std::string path = Dir() + "/comp_off.cf7";
-    WriteWhole(path, off);
-    files.Answer(path);
-    Press(kReadFile);
+    LoadChanged(file, {{23, {0x05}}}, Dir() + "/comp_off.cf7", files);
     ASSERT_TRUE(Boxes().empty());
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Cfg(0x00), frame({0x00, 0x05, 0x91}), frame({0xFF})}));
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Cfg(0x00), frame({0x00, 0x05, 0x91}), frame({0xFF})}));
     EXPECT_EQ(LastProgressTotal(), 3);
     EXPECT_EQ(sim_.StateOf(0).records.at("config/0")[0], 0x05);
 }
@@ -437,7 +405,7 @@ TEST_F(Clone02Page, TheUserTrimFramesKeepTheLastPointsTail) {
     Tick({kUserBox});
     const Bytes file = ReadAndSave(Dir() + "/user.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kAt, kBlockSize);
+    const Bytes block = BlockOf(file);
     auto frame = [](Bytes named, const Bytes& tail) {
         named = Cat(named, tail);
         named.resize(18, 0);
@@ -453,9 +421,7 @@ TEST_F(Clone02Page, TheUserTrimFramesKeepTheLastPointsTail) {
     expected.push_back(frame({0x00, 0x07, 0x91}, point(4)));
     expected.push_back(frame({0xFB, 0, 0}, point(4)));
     expected.push_back(frame({0xFF, 0, 0}, point(4)));
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(Write(), expected);
     EXPECT_EQ(LastProgressTotal(), 10);
 }
 
@@ -468,41 +434,28 @@ TEST_F(Clone02Page, BadBlocksAreRefusedWithTheirMessageBeforeAnyFrame) {
     const Bytes file = ReadAndSave(Dir() + "/bad.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
     struct Case {
-        std::size_t at;
-        Bytes bytes;
+        Field change;
         std::string text;
     };
     const std::vector<Case> cases{
-        {677, {32}, korvane::CheckedFormat(Dict("err_file_pv_unit"), {32u})},
-        {10, {0x9F}, korvane::CheckedFormat(Dict("err_file_manufacture"), {0x009Fu})},
-        {16, {0xFF, 0xFF, 0xFF}, korvane::CheckedFormat(Dict("err_file_long_address"), {0xFFFFFFu})},
-        {828, {34}, "错误: 温度表量程单位错误!(unit=34)"},
-        {25, {2}, "错误: 线性化点数不合理!(Points=2)"},
-        {196, {1}, "错误: 温度点数不合理!(Points=1)"},
-        {624, {1}, "错误: 用户校准点数不合理!(Points=1)"},
+        {{677, {32}}, korvane::CheckedFormat(Dict("err_file_pv_unit"), {32u})},
+        {{10, {0x9F}}, korvane::CheckedFormat(Dict("err_file_manufacture"), {0x009Fu})},
+        {{16, {0xFF, 0xFF, 0xFF}}, korvane::CheckedFormat(Dict("err_file_long_address"), {0xFFFFFFu})},
+        {{828, {34}}, "错误: 温度表量程单位错误!(unit=34)"},
+        {{25, {2}}, "错误: 线性化点数不合理!(Points=2)"},
+        {{196, {1}}, "错误: 温度点数不合理!(Points=1)"},
+        {{624, {1}}, "错误: 用户校准点数不合理!(Points=1)"},
     };
     for (const Case& c : cases) {
-        Bytes changed = file;
-        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kAt + c.at));
-        Reseal(changed, kBlockSize);
-        const std::string path = Dir() + "/changed.cf7";
-        WriteWhole(path, changed);
-        files.Answer(path);
-        Press(kReadFile);
-        ASSERT_TRUE(Boxes().empty()) << c.at;
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.at;
-        EXPECT_TRUE(Frames().empty()) << c.at;
+        LoadChanged(file, {c.change}, Dir() + "/changed.cf7", files);
+        ASSERT_TRUE(Boxes().empty()) << c.change.offset;
+        EXPECT_TRUE(Write().empty()) << c.change.offset;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.change.offset;
     }
     // A ticked group of the temperature meter that was not read.
     Tick({kRangeBox});
     Press(kRead);
-    Tick({kRangeBox, kMeterLinBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 温度表\"线性化\"数据未读取!"});
-    EXPECT_TRUE(Frames().empty());
+    ExpectWriteRefused({kRangeBox, kMeterLinBox}, "错误: 温度表\"线性化\"数据未读取!");
 }
 
 // Another software revision, or a universal revision the page does not
@@ -527,9 +480,7 @@ TEST_F(Clone02Page, AnotherKindOfTransmitterIsRefusedBeforeAnyWriteFrame) {
     };
     for (const Case& c : cases) {
         sim_.ModifyState(0, c.change);
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(Frames(), std::vector<Frame>{E(0)});
+        EXPECT_EQ(Write(), std::vector<Frame>{E(0)});
         ASSERT_EQ(BoxTexts().size(), 2u);
         EXPECT_EQ(BoxTexts()[1].substr(0, c.text.size()), c.text);
     }

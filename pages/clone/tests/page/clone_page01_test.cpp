@@ -22,13 +22,17 @@ namespace k5 = sim::level73k5;
 
 constexpr int kMagnetBox = 13003, kRangeBox = 13002, kFloat2Box = 13000, kUserTrimBox = 13004, kBasicBox = 13005,
               kInfoBox = 13008, kReEnter = 3015;
-constexpr std::size_t kBlockSize = 312, kFileSize = 26 + 17 + 312 + 4, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 312, kFileSize = 26 + 17 + 312 + 4;
 
 inline Frame ServiceQuery() { return {169, {0, 0}}; }
 
 class ClonePage01 : public CloneFixture {
 protected:
-    ClonePage01() { groupBoxes_ = {kMagnetBox, kRangeBox, kFloat2Box, kUserTrimBox, kBasicBox, kInfoBox}; }
+    ClonePage01() {
+        groupBoxes_ = {kMagnetBox, kRangeBox, kFloat2Box, kUserTrimBox, kBasicBox, kInfoBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenOn73K5(const std::function<void(sim::DeviceState&)>& prepare = {}, std::string language = "EN") {
         OpenClone({"ClonePage01", k5::kProfileName.data(), "5C3D73C50101B.men", std::move(language)}, 169, prepare);
     }
@@ -115,13 +119,9 @@ TEST_F(ClonePage01, AFileOfTheH518PageLoads) {
     OpenOn73K5();
     Bytes file = ReadWhole(std::string(KORVANE_RUNTIME_DIR) + "/../tests/fuzz/corpus/clone_file/h518_all_groups.cf7");
     ASSERT_EQ(file.size(), kFileSize);
-    EXPECT_EQ(Sub(file, kHead + 8, 2), (Bytes{0x13, 0xB7}));
-    file[kHead + 1] = 0;   // no second float
-    Reseal(file, kBlockSize);
-    WriteWhole(Dir() + "/loaded.cf7", file);
-    files.Answer(Dir() + "/loaded.cf7");
+    ExpectFields(file, {{8, {0x13, 0xB7}}});
     Frames();
-    Press(kReadFile);
+    LoadChanged(file, {{1, {0}}}, Dir() + "/loaded.cf7", files);   // no second float
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_EQ(BoxOf(kFloat2Box)->GetCheck(), BST_UNCHECKED);

@@ -20,7 +20,7 @@ namespace mv = sim::multivar;
 
 constexpr int kRangeBox = 13000, kDpBox = 13003, kLinBox = 13002, kPressureTrimBox = 13008, kBasicBox = 13011,
               kInfoBox = 13009;
-constexpr std::size_t kBlockSize = 872, kFileSize = 919, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 872, kFileSize = 919;
 
 // The spans of the block that each group's writer sends (ClonePage03's,
 // moved), but for the range's: the instrument sets the range to the work
@@ -75,14 +75,16 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["config/68"] = {0x5C};
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 class ClonePage04 : public CloneFixture {
 protected:
-    ClonePage04() { groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009}; }
+    ClonePage04() {
+        groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage04", mv::kH5736Name.data(), "5C3DB7120708B.men", std::move(language)}, 15, prepare);
     }
@@ -147,11 +149,7 @@ TEST_F(ClonePage04, TheBlockHoldsEveryFieldAtItsMovedOffset) {
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 26), "TORVAX H5736T3 Clone File.");
     EXPECT_EQ(files.Requests().front().fileName, "H5736T3");
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(10, 1)},
         {10, {0x3D, 0x5C, 0x12, 0xB7, 0, 0, 0x30, 0x72, 0x0B, 0, 0x07, mv::kH5736SoftwareRevision, 0x01}},
         {40, {0x2F, 0x10, 3}},    {44 + 4, Le(50.0f)},    {104 + 8, Le(99.75f)},  {164, {2, 4}},
@@ -162,23 +160,8 @@ TEST_F(ClonePage04, TheBlockHoldsEveryFieldAtItsMovedOffset) {
         {556, Le(100.0f)},        {580, Le(20.0f)},       {616 + 8, Le(30.0f)},   {696, {0, 5, 5}},
         {724, {3, 2, 2, 2}},      {816, Le(100.0f)},      {820, Le(138.5f)},      {824, Le(100.0f)},
         {832 + 4, Le(1.5f)},      {852 + 4, Le(100.0f)},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Bytes(file.begin() + kHead + static_cast<std::ptrdiff_t>(f.offset),
-                        file.begin() + kHead + static_cast<std::ptrdiff_t>(f.offset + f.bytes.size())),
-                  f.bytes)
-            << "block offset " << f.offset;
-
-    // The file loads into a fresh page.
-    pages_.OnMenuItemChosen(korvane::kSelectRoot);
-    Enter();
-    Settle();
-    Tick({});
-    files.Answer(path);
-    Press(kReadFile);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(Enabled(kWrite));
-    EXPECT_EQ(BoxOf(kPressureTrimBox)->GetCheck(), BST_CHECKED);
+    });
+    ExpectLoadsIntoAFreshPage(path, files, kPressureTrimBox);
 }
 
 // Every group written to a second instrument reads back equal: each writer
@@ -199,10 +182,9 @@ TEST_F(ClonePage04, WritingTheRangeAndInformationSendsTheirFramesFromTheMovedOff
     Tick({kInfoBox, kRangeBox});
     const Bytes file = ReadAndSave(Dir() + "/info.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    const Bytes block = BlockOf(file);
     sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> sent = Write();
     Bytes tag(block.begin() + 488, block.begin() + 506);
     for (const std::size_t at : {530u, 531u, 532u}) tag.push_back(block[at]);
     const Bytes message(block.begin() + 506, block.begin() + 530);
@@ -210,7 +192,7 @@ TEST_F(ClonePage04, WritingTheRangeAndInformationSendsTheirFramesFromTheMovedOff
     Bytes values{block[469]};
     for (const std::size_t at : {472u, 476u})
         for (int k = 3; k >= 0; --k) values.push_back(block[at + static_cast<std::size_t>(k)]);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, {block[469]}}, {35, values}, {18, tag},
+    EXPECT_EQ(sent, (std::vector<Frame>{E(0), Identification(), {44, {block[469]}}, {35, values}, {18, tag},
                                             {19, {block[486], block[485], block[484]}}, {17, message}, {129, info}}));
     EXPECT_EQ(LastProgressTotal(), 2 + 4);
 }
@@ -233,26 +215,12 @@ TEST_F(ClonePage04, RefusalsComeBeforeAnyFrame) {
                                   {kPressureTrimBox, "错误: \"压力传感器校准\"数据未读取!"},
                                   {kBasicBox, Dict("err_basic_setup_data_invalid")},
                                   {kInfoBox, Dict("err_information_data_invalid")}};
-    for (const Case& c : cases) {
-        Tick({kDpBox, c.box});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.box;
-        EXPECT_TRUE(Frames().empty()) << c.box;
-    }
+    for (const Case& c : cases) ExpectWriteRefused({kDpBox, c.box}, c.text);
     // The multi-parameter transmitter's own device type.
-    Bytes changed = file;
-    changed[kHead + 12] = 0x15;
-    Reseal(changed, kBlockSize);
-    const std::string path = Dir() + "/type.cf7";
-    WriteWhole(path, changed);
-    files.Answer(path);
-    Press(kReadFile);
+    LoadChanged(file, {{12, {0x15}}}, Dir() + "/type.cf7", files);
     ASSERT_TRUE(Boxes().empty());
-    Tick({kDpBox});
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_device_type"), {0xB715u})});
-    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Frames().empty()) << "loading a file sends nothing";
+    ExpectWriteRefused({kDpBox}, korvane::CheckedFormat(Dict("err_file_device_type"), {0xB715u}));
 }
 
 // The ticks live in the section the clone pages share.

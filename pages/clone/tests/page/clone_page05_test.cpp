@@ -22,18 +22,9 @@ namespace cp = sim::clonepressure;
 
 constexpr int kRangeBox = 13000, kSensorBox = 13003, kLinBox = 13002, kTempBox = 13004, kUserBox = 13005,
               kBasicBox = 13008, kInfoBox = 13007, kCustomBox = 13009;
-constexpr std::size_t kBlockSize = 1216, kFileSize = 1263, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 1216, kFileSize = 1263;
 
 inline Frame Custom() { return {239, Guarded({})}; }
-
-// A float of a frame's data as sent (most significant byte first).
-float FrameFloat(const Bytes& data, std::size_t at) {
-    std::uint32_t bits = 0;
-    for (std::size_t k = 0; k < 4; ++k) bits = bits << 8 | data.at(at + k);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
 
 // Sets the instrument's range unit and the sensor limits as its command 14
 // reports them.
@@ -89,35 +80,20 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["function_flags"] = {0x00};
     SetLimits(s, 12, 1.0f, 0.0f);
     SetCustomUnit(s, 2.0f, 3.0f);
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 class ClonePage05 : public CloneFixture {
 protected:
-    ClonePage05() { groupBoxes_ = {kRangeBox, kSensorBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kCustomBox}; }
+    ClonePage05() {
+        groupBoxes_ = {kRangeBox, kSensorBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kCustomBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage05", cp::kProfileR51.data(), "5C3DB7110451B.men", std::move(language)}, 202, prepare);
     }
     static std::string Dir() { return CloneFixture::Dir("cf7-05"); }
-    // The ticked groups read and saved; the block.
-    Bytes ReadBlock(const char* name, uitest::FileDialogRecorder& files) {
-        const Bytes file = ReadAndSave(Dir() + "/" + name, files);
-        if (file.size() != kFileSize) return {};
-        return Sub(file, kHead, kBlockSize);
-    }
-    // Loads `block` as a clone file.
-    void Load(const Bytes& block, const char* name, uitest::FileDialogRecorder& files) {
-        Bytes file(kHead, 0);
-        file.insert(file.end(), block.begin(), block.end());
-        file.resize(kFileSize, 0);
-        Reseal(file, kBlockSize);
-        const std::string path = Dir() + "/" + name;
-        WriteWhole(path, file);
-        files.Answer(path);
-        Press(kReadFile);
-    }
 };
 
 // The enter reads the custom unit after the write protection, before the
@@ -168,11 +144,7 @@ TEST_F(ClonePage05, TheBlockHoldsEveryFieldAtItsOffset) {
     EXPECT_EQ(std::string(file.begin(), file.begin() + 26), "TORVAX Z4917U4 Clone File.");
     EXPECT_EQ(files.Requests().front().fileName, "H4917T");
     EXPECT_EQ(Text(kPath), "");
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(8, 1)},
         {8, {0x3D, 0x5C, 0x11, 0xB7, 0x51, 0x71, 0x0B, 0, 0x04, cp::kSoftwareRevisionR51, 0x02}},
         {19, {'K', 'P', 'A', ' ', ' ', ' ', 0, 0, 0}},
@@ -202,20 +174,8 @@ TEST_F(ClonePage05, TheBlockHoldsEveryFieldAtItsOffset) {
         {1202, {16, 12, 126, 0, 0, 0}},
         {1208, Le(4000.0f)},
         {1212, Le(-100.0f)},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
-
-    // The file loads into a fresh page.
-    pages_.OnMenuItemChosen(korvane::kSelectRoot);
-    Enter();
-    Settle();
-    Tick({});
-    files.Answer(path);
-    Press(kReadFile);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(Enabled(kWrite));
-    EXPECT_EQ(BoxOf(kCustomBox)->GetCheck(), BST_CHECKED);
+    });
+    ExpectLoadsIntoAFreshPage(path, files, kCustomBox);
 }
 
 // Every group written to a second instrument reads back equal.
@@ -241,11 +201,10 @@ TEST_F(ClonePage05, TheBasicSettingsAndCustomFunctionFramesCarryTheBlockBytes) {
         s.records["display"] = {1, 2, 3, 4};
     });
     Tick({kBasicBox, kCustomBox});
-    const Bytes block = ReadBlock("basic.cf7", files);
+    const Bytes block = ReadBlock(Dir() + "/basic.cf7", files);
     ASSERT_EQ(block.size(), kBlockSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x3F, 0x6F}; });
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> frames = Write();
     const auto& settings = korvane::GetImplementationSettings();
     const std::uint8_t g0 = settings.guardPrefix[0];
     Bytes unit{g0, settings.customUnitTextSelector};
@@ -256,7 +215,6 @@ TEST_F(ClonePage05, TheBasicSettingsAndCustomFunctionFramesCarryTheBlockBytes) {
     Bytes second{g0, settings.customUnitValueSelector};
     const Bytes value = BlockFloat(block, 32);
     second.insert(second.end(), value.begin(), value.end());
-    const std::vector<Frame> frames = Frames();
     ASSERT_GE(frames.size(), 16u);
     const std::vector<Frame> expected{
         {185, Guarded({0x05, 0xFA})},
@@ -300,10 +258,8 @@ TEST_F(ClonePage05, TheSensorLimitsAreWrittenInKilopascal) {
             SetCustomUnit(s, c.factor, c.second);
         });
         Tick({kRangeBox});
-        ASSERT_EQ(ReadBlock("range.cf7", files).size(), kBlockSize);
-        Frames();
-        Press(kWrite);
-        const std::vector<Frame> frames = Frames();
+        ASSERT_EQ(ReadBlock(Dir() + "/range.cf7", files).size(), kBlockSize);
+        const std::vector<Frame> frames = Write();
         ASSERT_EQ(frames.size(), 5u) << int(c.unit);
         EXPECT_EQ(frames[2], (Frame{44, {c.unit}}));
         const Frame& limits = frames[4];
@@ -342,10 +298,8 @@ TEST_F(ClonePage05, UnusableSensorLimitsRefuseTheRangeBeforeItsFirstFrame) {
             SetCustomUnit(s, c.factor, c.second);
         });
         Tick({kRangeBox, kInfoBox});
-        ASSERT_EQ(ReadBlock("limits.cf7", files).size(), kBlockSize);
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()})) << c.key;
+        ASSERT_EQ(ReadBlock(Dir() + "/limits.cf7", files).size(), kBlockSize);
+        EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification()})) << c.key;
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict(c.key)})) << c.key;
     }
 }
@@ -357,15 +311,11 @@ TEST_F(ClonePage05, PointTablesAreCheckedByThisPagesSizesBeforeTheirFirstFrame) 
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes block = ReadBlock("tables.cf7", files);
+    const Bytes block = ReadBlock(Dir() + "/tables.cf7", files);
     ASSERT_EQ(block.size(), kBlockSize);
-    struct Change {
-        std::size_t offset;
-        Bytes bytes;
-    };
     struct Case {
         int box;
-        std::vector<Change> changes;
+        std::vector<Field> changes;
         const char* key;   // nullptr: written
         std::uint8_t pointSub;
         std::size_t points;
@@ -391,15 +341,12 @@ TEST_F(ClonePage05, PointTablesAreCheckedByThisPagesSizesBeforeTheirFirstFrame) 
     };
     for (const Case& c : cases) {
         Bytes changed = block;
-        for (const Change& ch : c.changes) std::copy(ch.bytes.begin(), ch.bytes.end(), changed.begin() + ch.offset);
-        Load(changed, "table.cf7", files);
+        for (const Field& ch : c.changes) std::copy(ch.bytes.begin(), ch.bytes.end(), changed.begin() + ch.offset);
+        LoadBlock(changed, Dir() + "/table.cf7", files);
         ASSERT_TRUE(Boxes().empty());
-        Tick({c.box});
-        Frames();
-        Press(kWrite);
         std::vector<Frame> points;
         std::size_t groupFrames = 0;
-        for (const Frame& f : Frames()) {
+        for (const Frame& f : WriteTicked({c.box})) {
             if (f.command == 201 || (f.command == 202 && f.data.size() > 2 && f.data[2] == 0x00)) ++groupFrames;
             if (f.command == 201 && f.data.size() > 3 && f.data[2] == c.pointSub) points.push_back(f);
         }
@@ -420,12 +367,10 @@ TEST_F(ClonePage05, ATableSwitchedOffInTheBlockIsSwitchedOffOnTheNewInstrument) 
     uitest::FileDialogRecorder files;
     OpenPage("EN", [](sim::DeviceState& s) { s.records["config/0"] = {0x40, 0x00}; });
     Tick({kLinBox, kTempBox, kUserBox});
-    ASSERT_EQ(ReadBlock("off.cf7", files).size(), kBlockSize);
+    ASSERT_EQ(ReadBlock(Dir() + "/off.cf7", files).size(), kBlockSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x3F, 0x55}; });
-    Frames();
-    Press(kWrite);
     std::vector<Bytes> operands;
-    for (const Frame& f : Frames())
+    for (const Frame& f : Write())
         if (f.command == 201) operands.push_back(Sub(f.data, 2, 3));
     EXPECT_EQ(operands, (std::vector<Bytes>{{0x00, 0x06, 0x55}, {0xFF, 0, 0}, {0x00, 0x04, 0x55}, {0xFF, 0, 0},
                                             {0x00, 0x00, 0x55}, {0xFF, 0, 0}}));
@@ -439,39 +384,27 @@ TEST_F(ClonePage05, RefusalsComeBeforeTheirFrames) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kRangeBox});
-    const Bytes block = ReadBlock("refuse.cf7", files);
+    const Bytes block = ReadBlock(Dir() + "/refuse.cf7", files);
     ASSERT_EQ(block.size(), kBlockSize);
     struct Case {
         int box;
         const char* key;
     };
     for (const Case& c : {Case{kSensorBox, "err_snsr_config_data_invalid"}, Case{kTempBox, "err_temp_comp_data_invalid"},
-                          Case{kCustomBox, "err_custom_functions_data_invalid"}}) {
-        Tick({kRangeBox, c.box});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict(c.key)}) << c.key;
-        EXPECT_TRUE(Frames().empty()) << c.key;
-    }
+                          Case{kCustomBox, "err_custom_functions_data_invalid"}})
+        ExpectWriteRefused({kRangeBox, c.box}, Dict(c.key));
     // Percent (57) and another manufacturer: the unit is refused first.
     Bytes changed = block;
     changed[1141] = 57;
     changed[8] = 0x26;
-    Load(changed, "unit.cf7", files);
+    LoadBlock(changed, Dir() + "/unit.cf7", files);
     ASSERT_TRUE(Boxes().empty());
-    Tick({kRangeBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_pv_unit"), {57u})});
-    EXPECT_TRUE(Frames().empty());
+    ExpectWriteRefused({kRangeBox}, korvane::CheckedFormat(Dict("err_file_pv_unit"), {57u}));
 
     // Another identity byte on the new instrument.
-    Load(block, "same.cf7", files);
+    LoadBlock(block, Dir() + "/same.cf7", files);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/255"][2] = 0x05; });
-    Tick({kRangeBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(WriteTicked({kRangeBox}), (std::vector<Frame>{E(0), Identification()}));
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_NE(BoxTexts()[1].find("5C3D/B711/05"), std::string::npos) << BoxTexts()[1];
 }

@@ -19,15 +19,7 @@ namespace rg = sim::range;
 
 constexpr int kRangeBox = 13000, kSensorBox = 13003, kLinBox = 13002, kTempBox = 13004, kUserBox = 13005,
               kBasicBox = 13008, kInfoBox = 13007, kCustomBox = 13009;
-constexpr std::size_t kBlockSize = 548, kFileSize = 595, kHead = kFileHead;
-
-float FrameFloat(const Bytes& data, std::size_t at) {
-    std::uint32_t bits = 0;
-    for (std::size_t k = 0; k < 4; ++k) bits = bits << 8 | data.at(at + k);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
+constexpr std::size_t kBlockSize = 548, kFileSize = 595;
 
 void SetLimits(sim::DeviceState& s, std::uint8_t unit, float upper, float lower) {
     s.records[std::string(sim::b711::kPvRecord)][2] = unit;
@@ -87,26 +79,15 @@ void MakeSecondInstrument(sim::DeviceState& s) {
 
 class ClonePage06 : public CloneFixture {
 protected:
-    ClonePage06() { groupBoxes_ = {kRangeBox, kSensorBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kCustomBox}; }
+    ClonePage06() {
+        groupBoxes_ = {kRangeBox, kSensorBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kCustomBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage06", cp::kProfileR56.data(), "5C3DB7110456B.men", std::move(language)}, 202, prepare);
     }
     static std::string Dir() { return CloneFixture::Dir("cf7-06"); }
-    Bytes ReadBlock(const char* name, uitest::FileDialogRecorder& files) {
-        const Bytes file = ReadAndSave(Dir() + "/" + name, files);
-        if (file.size() != kFileSize) return {};
-        return Sub(file, kHead, kBlockSize);
-    }
-    void Load(const Bytes& block, const char* name, uitest::FileDialogRecorder& files) {
-        Bytes file(kHead, 0);
-        file.insert(file.end(), block.begin(), block.end());
-        file.resize(kFileSize, 0);
-        Reseal(file, kBlockSize);
-        const std::string path = Dir() + "/" + name;
-        WriteWhole(path, file);
-        files.Answer(path);
-        Press(kReadFile);
-    }
 };
 
 // The file: 595 bytes, the header of 25 characters and a zero, the model's
@@ -122,11 +103,7 @@ TEST_F(ClonePage06, TheBlockHoldsEveryFieldAtItsOffset) {
     EXPECT_EQ(files.Requests().front().fileName, "H6382T");
     // The same requests as ClonePage05's over the same tables.
     EXPECT_EQ(LastProgressTotal(), 4 + 2 + 5 + 5 + 12 + 4 + 6 + 4 + 2);
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(8, 1)},
         {8, {0x3D, 0x5C, 0x11, 0xB7, 0x56, 0x71, 0x0B, 0, 0x04, cp::kSoftwareRevisionR56, 0x02}},
         {19, {'K', 'P', 'A', ' ', ' ', 0, 0, 0, 0}},
@@ -154,9 +131,7 @@ TEST_F(ClonePage06, TheBlockHoldsEveryFieldAtItsOffset) {
         {534, {16, 12, 126, 0, 0, 0}},
         {540, Le(4000.0f)},
         {544, Le(-100.0f)},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    });
 }
 
 // Every group written to a second instrument reads back equal.
@@ -176,11 +151,10 @@ TEST_F(ClonePage06, TheCustomUnitIsWrittenInItsThreeValueForm) {
     uitest::FileDialogRecorder files;
     OpenPage("EN", [](sim::DeviceState& s) { SetCustomUnit(s, 4.0f, 2.5f, 0.8f); });
     Tick({kCustomBox});
-    const Bytes block = ReadBlock("custom.cf7", files);
+    const Bytes block = ReadBlock(Dir() + "/custom.cf7", files);
     ASSERT_EQ(block.size(), kBlockSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { SetCustomUnit(s, 1.0f, 1.0f, 1.0f); });
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> frames = Write();
     const auto& settings = korvane::GetImplementationSettings();
     Bytes text = Guarded(Sub(block, 19, 5));
     for (const std::size_t at : {28u, 36u}) {
@@ -191,7 +165,6 @@ TEST_F(ClonePage06, TheCustomUnitIsWrittenInItsThreeValueForm) {
     Bytes density{settings.guardPrefix[0], settings.customUnitValueSelector};
     const Bytes d = BlockFloat(block, 32);
     density.insert(density.end(), d.begin(), d.end());
-    const std::vector<Frame> frames = Frames();
     ASSERT_EQ(frames.size(), 7u);
     EXPECT_EQ(frames[2], (Frame{238, text}));
     EXPECT_EQ(frames[3], (Frame{238, density}));
@@ -223,10 +196,8 @@ TEST_F(ClonePage06, TheSensorLimitsAreWrittenInKilopascalByTheMediumDensity) {
             SetCustomUnit(s, c.factor, c.second, c.density);
         });
         Tick({kRangeBox});
-        ASSERT_EQ(ReadBlock("range.cf7", files).size(), kBlockSize);
-        Frames();
-        Press(kWrite);
-        const std::vector<Frame> frames = Frames();
+        ASSERT_EQ(ReadBlock(Dir() + "/range.cf7", files).size(), kBlockSize);
+        const std::vector<Frame> frames = Write();
         ASSERT_EQ(frames.size(), 5u) << int(c.unit);
         ASSERT_EQ(frames[4].command, 132);
         EXPECT_NEAR(FrameFloat(frames[4].data, 5), c.upperKPa, 1e-3) << int(c.unit);
@@ -241,7 +212,7 @@ TEST_F(ClonePage06, PointTablesAreCheckedByThisPagesSizes) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes block = ReadBlock("tables.cf7", files);
+    const Bytes block = ReadBlock(Dir() + "/tables.cf7", files);
     ASSERT_EQ(block.size(), kBlockSize);
     struct Case {
         int box;
@@ -253,23 +224,17 @@ TEST_F(ClonePage06, PointTablesAreCheckedByThisPagesSizes) {
                           Case{kUserBox, 384, 6, "err_user_pts_unreason"}}) {
         Bytes changed = block;
         changed[c.offset] = c.count;
-        Load(changed, "count.cf7", files);
+        LoadBlock(changed, Dir() + "/count.cf7", files);
         ASSERT_TRUE(Boxes().empty());
-        Tick({c.box});
-        Frames();
-        Press(kWrite);
         std::size_t groupFrames = 0;
-        for (const Frame& f : Frames()) groupFrames += f.command == 201 ? 1 : 0;
+        for (const Frame& f : WriteTicked({c.box})) groupFrames += f.command == 201 ? 1 : 0;
         EXPECT_EQ(groupFrames, 0u) << c.key;
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict(c.key), Dict("send_failed")}));
     }
 
-    Load(block, "axis.cf7", files);
-    Tick({kTempBox});
-    Frames();
-    Press(kWrite);
+    LoadBlock(block, Dir() + "/axis.cf7", files);
     std::vector<Frame> axis;
-    for (const Frame& f : Frames())
+    for (const Frame& f : WriteTicked({kTempBox}))
         if (f.command == 201 && f.data[2] == 0x0C) axis.push_back(f);
     ASSERT_EQ(axis.size(), 2u);
     EXPECT_EQ(Sub(axis[1].data, 3, 2), (Bytes{1, 0}));
@@ -283,16 +248,12 @@ TEST_F(ClonePage06, ABlockWithAnUnknownPvUnitIsRefusedBeforeAnyFrame) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kRangeBox});
-    Bytes block = ReadBlock("unit.cf7", files);
+    Bytes block = ReadBlock(Dir() + "/unit.cf7", files);
     ASSERT_EQ(block.size(), kBlockSize);
     block[473] = 0;
-    Load(block, "unit0.cf7", files);
+    LoadBlock(block, Dir() + "/unit0.cf7", files);
     ASSERT_TRUE(Boxes().empty());
-    Tick({kRangeBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict("err_file_pv_unit"), {0u})});
-    EXPECT_TRUE(Frames().empty());
+    ExpectWriteRefused({kRangeBox}, korvane::CheckedFormat(Dict("err_file_pv_unit"), {0u}));
 }
 
 class Clone06Shots : public ClonePage06, public ::testing::WithParamInterface<std::string> {};

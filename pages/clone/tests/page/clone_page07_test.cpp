@@ -19,7 +19,7 @@ namespace lt = sim::linetrim;
 
 constexpr int kRangeBox = 13000, kLinBox = 13002, kTempBox = 13004, kTrimBox = 13005, kBasicBox = 13008,
               kInfoBox = 13007, kCustomBox = 13009;
-constexpr std::size_t kBlockSize = 1036, kFileSize = 1083, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 1036, kFileSize = 1083;
 
 
 // The compensation table: `rows` temperatures, `columns` pressures in
@@ -107,14 +107,16 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     settings.alarmCurrent = 0;
     settings.cutOffValue = 3.0f;
     sim::b711::WriteSettings(s, settings);
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 class ClonePage07 : public CloneFixture {
 protected:
-    ClonePage07() { groupBoxes_ = {13000, 13002, 13004, 13005, 13008, 13007, 13009}; }
+    ClonePage07() {
+        groupBoxes_ = {13000, 13002, 13004, 13005, 13008, 13007, 13009};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN",
                   const std::function<void(sim::DeviceState&)>& prepare = MakeFirstInstrument) {
         OpenClone({"ClonePage07", sim::b711::kProfileR70.data(), "5C3DB7110470B.men", std::move(language)}, 202,
@@ -158,11 +160,7 @@ TEST_F(ClonePage07, TheBlockHoldsEveryFieldAtItsOffset) {
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 26), "TORVAX Z4917A3 Clone File.");
     EXPECT_EQ(files.Requests().front().fileName, "H4917S");
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(7, 1)},
         {7, {0, 0x3D, 0x5C, 0x11, 0xB7, 0x10, 0x71, 0x0B, 0, 0x04, sim::b711::kSoftwareRevisionR70, 0x02}},
         {19, {'A', 'B', 'C', 'D', 'E', 'F', 0, 0, 0}}, {28, Le(2.5f)}, {32, Le(2.0f)},
@@ -172,9 +170,7 @@ TEST_F(ClonePage07, TheBlockHoldsEveryFieldAtItsOffset) {
         {928, {1, 0, 0, 0}},    {932, Le(1.0f)},       {936, {1, 1, 0, 2, 3, 0, 2}},
         {956, {0x45, 0x23, 0x01, 0}}, {960, {0, 12, 0, 0}}, {964, Le(100.0f)}, {972, Le(1.0f)},
         {1022, {16, 12, 126, 0}}, {1028, Le(4000.0f)}, {1032, Le(-100.0f)},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    });
 }
 
 // Every group written to a second instrument reads back equal.
@@ -195,9 +191,8 @@ TEST_F(ClonePage07, ItsOwnGroupsWriteTheirFrames) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes file = ReadAndSave(Dir() + "/frames.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes b = Sub(file, kHead, kBlockSize);
+    const Bytes b = ReadBlock(Dir() + "/frames.cf7", files);
+    ASSERT_EQ(b.size(), kBlockSize);
     const auto& settings = korvane::GetImplementationSettings();
     const Frame read202{202, Guarded({0, 0, 0})};
     auto f4 = [&](std::size_t at) { return BlockFloat(b, at); };
@@ -228,10 +223,7 @@ TEST_F(ClonePage07, ItsOwnGroupsWriteTheirFrames) {
     };
     for (const Case& c : cases) {
         sim_.ModifyState(0, MakeSecondInstrument);
-        Tick({c.box});
-        Frames();
-        Press(kWrite);
-        std::vector<Frame> sent = Frames();
+        std::vector<Frame> sent = WriteTicked({c.box});
         ASSERT_GE(sent.size(), 2 + c.frames.size()) << c.box;
         sent.erase(sent.begin(), sent.begin() + 2);
         for (std::size_t i = 0; i < c.frames.size(); ++i)
@@ -274,11 +266,8 @@ TEST_F(ClonePage07, ARefusedUnitSendsTheLimitsInKilopascalInItsPlace) {
         });
         Tick({kRangeBox, kCustomBox});
         Press(kRead);
-        Tick({kRangeBox});
         sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 12});
-        Frames();
-        Press(kWrite);
-        const std::vector<Frame> sent = Frames();
+        const std::vector<Frame> sent = WriteTicked({kRangeBox});
         ASSERT_EQ(sent.size(), 7u);
         EXPECT_EQ(Commands(sent), (std::vector<int>{0, 202, 44, 44, 44, 132, 35}));
         EXPECT_EQ(sent[5], (Frame{132, Guarded(Join({{0, 0, 12}, FloatBytes(static_cast<float>(c.upper)),
@@ -296,11 +285,8 @@ TEST_F(ClonePage07, ARefusedUnitSendsTheLimitsInKilopascalInItsPlace) {
     });
     Tick({kRangeBox, kCustomBox});
     Press(kRead);
-    Tick({kRangeBox});
     sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 12});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 44, 44}));
+    EXPECT_EQ(Commands(WriteTicked({kRangeBox})), (std::vector<int>{0, 202, 44, 44, 44}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor"),
                                                     Dict("send_failed")}));
 }
@@ -310,21 +296,15 @@ TEST_F(ClonePage07, ABlockOfAnotherSoftwareRevisionIsRefusedBeforeAnyWrite) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kInfoBox});
-    Bytes file = ReadAndSave(Dir() + "/revision.cf7", files);
+    const Bytes file = ReadAndSave(Dir() + "/revision.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    file[kHead + 17] = 0x07;
-    Reseal(file, kBlockSize);
-    const std::string path = Dir() + "/revision-07.cf7";
-    WriteWhole(path, file);
-    files.Answer(path);
-    Press(kReadFile);
-    Frames();
-    Press(kWrite);
+    LoadChanged(file, {{17, {0x07}}}, Dir() + "/revision-07.cf7", files);
+    const std::vector<Frame> sent = Write();
     std::array<char, 512> text{};
     std::snprintf(text.data(), text.size(), Dict("format_device_type_not_matche").c_str(), 0x5C3Du, 0xB711u, 0x04u,
                   unsigned{sim::b711::kSoftwareRevisionR70}, 0x5C3Du, 0xB711u, 0x04u, 0x07u);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), text.data()}));
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(sent, (std::vector<Frame>{E(0), Identification()}));
 }
 
 class Clone07Shots : public ClonePage07, public ::testing::WithParamInterface<std::string> {};

@@ -18,7 +18,7 @@ namespace lt = sim::linetrim;
 
 constexpr int kRangeBox = 13000, kSensorBox = 13003, kLinBox = 13002, kTempBox = 13004, kTrimBox = 13005,
               kBasicBox = 13008, kInfoBox = 13007;
-constexpr std::size_t kBlockSize = 496, kFileSize = 543, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 496, kFileSize = 543;
 
 
 // The temperature compensation table as the instrument keeps it: T rows of
@@ -93,14 +93,16 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     settings.functionFlags = 0x00;
     settings.cutOffValue = 3.0f;
     sim::b711::WriteSettings(s, settings);
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 class ClonePage08 : public CloneFixture {
 protected:
-    ClonePage08() { groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007}; }
+    ClonePage08() {
+        groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = MakeFirstInstrument) {
         OpenClone({"ClonePage08", sim::b711::kProfileR71.data(), "5C3DB7110471B.men", std::move(language)}, 15,
                   prepare);
@@ -164,11 +166,7 @@ TEST_F(ClonePage08, TheBlockHoldsEveryFieldAtItsOffset) {
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 26), std::string("TORVAX H461T Clone File.\0\0", 26));
     EXPECT_EQ(files.Requests().front().fileName, "H461T");
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(7, 1)},
         {7, {0, 0x3D, 0x5C, 0x11, 0xB7, 0x10, 0x71, 0x0B, 0, 0x04, sim::b711::kSoftwareRevisionR71, 0x02}},
         {28, Le(0.248642f)},   {36, {0x47, 0x13, 4}}, {40 + 12, Le(4.0f)},   {100 + 12, Le(4.5f)},
@@ -178,9 +176,7 @@ TEST_F(ClonePage08, TheBlockHoldsEveryFieldAtItsOffset) {
         {396, Le(1.0f)},       {400, {1, 1, 0}},      {416, {0x45, 0x23, 0x01, 0}}, {420, {0, 12, 0, 0}},
         {424, Le(100.0f)},     {428, Le(0.0f)},       {432, Le(1.0f)},       {482, {16, 12, 126}},
         {488, Le(4000.0f)},    {492, Le(-100.0f)},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    });
 }
 
 // Each writer's frames, one group ticked at a time, in order and from this
@@ -189,9 +185,8 @@ TEST_F(ClonePage08, EachGroupWritesItsFramesFromThePagesOffsets) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Press(kSelectAll);
-    const Bytes file = ReadAndSave(Dir() + "/frames.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes b = Sub(file, kHead, kBlockSize);
+    const Bytes b = ReadBlock(Dir() + "/frames.cf7", files);
+    ASSERT_EQ(b.size(), kBlockSize);
     sim_.ModifyState(0, MakeSecondInstrument);
     // What the second instrument reports as its function byte and mode byte.
     const std::uint8_t fb = 0x40, mb = 0x00;
@@ -249,10 +244,7 @@ TEST_F(ClonePage08, EachGroupWritesItsFramesFromThePagesOffsets) {
     };
     for (const Case& c : cases) {
         sim_.ModifyState(0, MakeSecondInstrument);
-        Tick({c.box});
-        Frames();
-        Press(kWrite);
-        std::vector<Frame> sent = Frames();
+        std::vector<Frame> sent = WriteTicked({c.box});
         ASSERT_GE(sent.size(), 2u) << c.box;
         EXPECT_EQ(sent[0], Frame({0, {}})) << c.box;
         EXPECT_EQ(sent[1], Identification()) << c.box;
@@ -277,9 +269,7 @@ TEST_F(ClonePage08, AGroupWhoseTableIsOffSwitchesItOff) {
     Tick({kLinBox, kTempBox, kTrimBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/off.cf7", files).size(), kFileSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0xFF, 0x3C}; });
-    Frames();
-    Press(kWrite);
-    std::vector<Frame> sent = Frames();
+    const std::vector<Frame> sent = Write();
     ASSERT_EQ(sent.size(), 11u);
     const Frame read202{202, Guarded({0, 0, 0})};
     std::vector<Frame> expected{E(0), Identification()};
@@ -324,15 +314,7 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
         std::vector<Frame> frames;
     };
     auto load = [&](std::size_t at, std::uint8_t value) {
-        return [&, at, value] {
-            Bytes changed = file;
-            changed[kHead + at] = value;
-            Reseal(changed, kBlockSize);
-            const std::string path = Dir() + "/changed.cf7";
-            WriteWhole(path, changed);
-            files.Answer(path);
-            Press(kReadFile);
-        };
+        return [&, at, value] { LoadChanged(file, {{at, {value}}}, Dir() + "/changed.cf7", files); };
     };
     auto target = [&](std::function<void(sim::Identity&)> change) {
         return [this, change] { sim_.ModifyState(0, [&](sim::DeviceState& s) { change(s.identity); }); };
@@ -364,25 +346,18 @@ TEST_F(ClonePage08, RefusalsComeBeforeTheFramesTheyGuard) {
             s.identity.deviceType = sim::b711::kDeviceType;
             s.identity.manufacturer = sim::b711::kManufacturer;
         });
-        files.Answer(Dir() + "/refuse.cf7");
-        Press(kReadFile);
+        Load(Dir() + "/refuse.cf7", files);
         if (c.prepare) c.prepare();
         Tick({});
         for (const int box : c.boxes) BoxOf(box)->SetCheck(BST_CHECKED);
-        Frames();
-        Press(kWrite);
+        EXPECT_EQ(Write(), c.frames);
         EXPECT_EQ(BoxTexts(), c.texts);
-        EXPECT_EQ(Frames(), c.frames);
     }
     sim_.ClearFaults();
     // Answering No sends nothing and shows nothing more.
-    files.Answer(Dir() + "/refuse.cf7");
-    Press(kReadFile);
-    Tick({kRangeBox});
-    Frames();
-    Press(kWrite, IDNO);
+    Load(Dir() + "/refuse.cf7", files);
+    EXPECT_TRUE(WriteTicked({kRangeBox}, IDNO).empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{note});
-    EXPECT_TRUE(Frames().empty());
 }
 
 // A group that fails ends the run: the groups before it written, the ones
@@ -420,7 +395,7 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
     ASSERT_EQ(file.size(), kFileSize);
     struct Case {
         int box;
-        std::vector<std::pair<std::size_t, Bytes>> edits;
+        std::vector<Field> edits;
         const char* key;
         std::vector<int> commands;   // after the poll and the identification
     };
@@ -437,23 +412,15 @@ TEST_F(ClonePage08, AWritersCheckRefusesItsGroupBeforeItsFrames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        Bytes changed = file;
-        for (const auto& [at, bytes] : c.edits) std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kHead + at));
-        Reseal(changed, kBlockSize);
-        const std::string path = Dir() + "/check.cf7";
-        WriteWhole(path, changed);
-        files.Answer(path);
-        Press(kReadFile);
-        Tick({c.box});
-        Frames();
-        Press(kWrite);
+        LoadChanged(file, c.edits, Dir() + "/check.cf7", files);
+        const std::vector<Frame> sent = WriteTicked({c.box});
         const std::vector<Box> boxes = Boxes();
         const bool range = c.box == kRangeBox;
         ASSERT_EQ(boxes.size(), range ? 2u : 3u);
         EXPECT_EQ(boxes[1].text, Dict(c.key));
         EXPECT_EQ(boxes[1].caption, range ? Dict("error") : "");
         if (!range) EXPECT_EQ(boxes[2].text, Dict("send_failed"));
-        std::vector<int> commands = Commands(Frames());
+        std::vector<int> commands = Commands(sent);
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(std::vector<int>(commands.begin() + 2, commands.end()), c.commands);
     }
@@ -473,9 +440,7 @@ TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
     Tick({kRangeBox});
     const Bytes file = ReadAndSave(Dir() + "/psi.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    Frames();
-    Press(kWrite);
-    const std::vector<Frame> sent = Frames();
+    const std::vector<Frame> sent = Write();
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[4], (Frame{132, Guarded(Cat(Cat({0, 0, 12}, FloatBytes(static_cast<float>(4000.0 / 0.14503785))),
                                                 FloatBytes(static_cast<float>(-100.0 / 0.14503785))))}));
@@ -488,10 +453,8 @@ TEST_F(ClonePage08, TheSensorLimitsGoInKilopascalOrNotAtAll) {
         std::fill(unit.begin() + 5, unit.begin() + 9, 0);
     });
     Press(kRead);
-    Frames();
-    Press(kWrite);
+    EXPECT_EQ(Commands(Write()), (std::vector<int>{0, 202}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_trim_unit_factor")}));
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
 }
 
 // A write the user declines, and only such a refusal, has every page read

@@ -23,6 +23,8 @@ class ClonePage09 : public CloneFixture {
 protected:
     ClonePage09() {
         groupBoxes_ = {kRangeBox, kSensorBox, kLinBox, kTempBox, kUserBox, kBasicBox, kInfoBox, kCustomBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
     }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage09", c910::kPressureName.data(), "5C3DB7110490B.men", std::move(language)}, 15, prepare);
@@ -100,11 +102,7 @@ TEST_F(ClonePage09, TheBlockHoldsEveryFieldAtItsOffset) {
     EXPECT_EQ(files.Requests().front().fileName, "H4917T2_H5520_" + std::to_string(c910::kPressureDeviceId));
     EXPECT_EQ(Text(kPath), Dir() + "/all.cf7");
     const sim::DeviceState s = sim_.StateOf(0);
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(8, 1)},
         {8, {0x3D, 0x5C, 0x11, 0xB7, 0x90, 0x71, 0x0B, 0x00, 0x04, c910::kPressureRevision, 0x02}},
         {19, {12, 26, 26, 26, 26}}, {24, Le(2.5f)}, {28, {3, 0, 0, 0}}, {32, Le(0.75f)},
@@ -114,9 +112,7 @@ TEST_F(ClonePage09, TheBlockHoldsEveryFieldAtItsOffset) {
         {380, {3, 0, 0, 0}},         {384 + 8, Le(51.0f)},   {404 + 4, Le(25.0f)},
         // The write protection is not kept.
         {446, {0}},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    });
     // The universal fields at the offsets of the range, basic settings and
     // information groups, as the instrument's own replies carry them.
     const auto sensor = sim::Record(s, "sensor");
@@ -140,37 +136,26 @@ TEST_F(ClonePage09, TheFileChecksRefuseBadBlocksBeforeAnyFrame) {
     const Bytes good = ReadAll("good.cf7", files);
     ASSERT_EQ(good.size(), kFileSize);
     struct Case {
-        std::size_t at;
-        Bytes bytes;
+        Field change;
         std::string text;
     };
     const std::vector<Case> cases{
-        {469, {57}, "错误: 文件中量程单位[0x39]不合理!"},
-        {8, {0x3E, 0x5C}, "错误: 文件中厂商代码[0x5C3E]不合理!"},
-        {10, {0x12, 0xB7}, "错误: 文件中设备类型[0xB712]不合理!"},
-        {12, {0, 0, 0, 0}, "错误: 文件中设备长地址[0x000000]不合理!"},
-        {12, {0xFF, 0xFF, 0xFF, 0}, "错误: 文件中设备长地址[0xFFFFFF]不合理!"},
+        {{469, {57}}, "错误: 文件中量程单位[0x39]不合理!"},
+        {{8, {0x3E, 0x5C}}, "错误: 文件中厂商代码[0x5C3E]不合理!"},
+        {{10, {0x12, 0xB7}}, "错误: 文件中设备类型[0xB712]不合理!"},
+        {{12, {0, 0, 0, 0}}, "错误: 文件中设备长地址[0x000000]不合理!"},
+        {{12, {0xFF, 0xFF, 0xFF, 0}}, "错误: 文件中设备长地址[0xFFFFFF]不合理!"},
     };
     for (const Case& c : cases) {
-        Bytes bad = good;
-        std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<std::ptrdiff_t>(kHead + c.at));
-        Reseal(bad, kBlockSize);
-        const std::string path = Dir() + "/bad.cf7";
-        WriteWhole(path, bad);
-        files.Answer(path);
-        Press(kReadFile);
+        LoadChanged(good, {c.change}, Dir() + "/bad.cf7", files);
         ASSERT_TRUE(Boxes().empty()) << c.text;
-        Frames();
-        Press(kWrite);
+        EXPECT_TRUE(Write().empty()) << c.text;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text});
-        EXPECT_TRUE(Frames().empty()) << c.text;
     }
     Bytes corrupt = good;
     corrupt[kHead + 100] ^= 0x01;
     const std::string path = Dir() + "/sum.cf7";
-    WriteWhole(path, corrupt);
-    files.Answer(path);
-    Press(kReadFile);
+    LoadFile(corrupt, path, files);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 文件" + path + "检验和错误!"});
     EXPECT_FALSE(Enabled(kWrite));
 }
@@ -235,9 +220,7 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {0};
     s.records[std::string(c910::kCustomUnitRecord)] = Bytes(14, 0);
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 // Every group written to a second instrument reads back equal (but its
@@ -265,15 +248,12 @@ TEST_F(ClonePage09, TheRangeAndCustomFunctionsWritersSendTheirFrames) {
         s.records["config/0"] = {0x47, 0x92};
     });
     Tick({kRangeBox, kCustomBox});
-    const Bytes file = ReadAndSave(Dir() + "/rows.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kHead, kBlockSize);
+    const Bytes block = ReadBlock(Dir() + "/rows.cf7", files);
+    ASSERT_EQ(block.size(), kBlockSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x41, 0x05}; });
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> frames = Write();
     const Bytes custom = Cat(Cat(Cat(Guarded(Sub(block, 19, 5)), BlockFloat(block, 24)), {block[28]}),
                              BlockFloat(block, 32));
-    const std::vector<Frame> frames = Frames();
     ASSERT_EQ(frames.size(), 9u) << ::testing::PrintToString(frames);
     EXPECT_EQ(frames[2], (Frame{44, {7}}));
     EXPECT_EQ(frames[3], (Frame{132, Cat(Guarded({0, 0, 12}), Cat(FloatBytes(250.0f), FloatBytes(-50.0f)))}));
@@ -296,53 +276,33 @@ TEST_F(ClonePage09, RefusalsComeBeforeTheFramesTheyGuard) {
     ASSERT_EQ(good.size(), kFileSize);
     const std::string confirm = "提示: 请确认是否要将克隆数据写入到当前变送器?";
 
-    Bytes many = good;
-    many[kHead + 38] = 16;
-    Reseal(many, kBlockSize);
-    WriteWhole(Dir() + "/many.cf7", many);
-    files.Answer(Dir() + "/many.cf7");
-    Press(kReadFile);
-    Tick({kLinBox});
-    Frames();
-    Press(kWrite);
+    LoadChanged(good, {{38, {16}}}, Dir() + "/many.cf7", files);
+    EXPECT_EQ(WriteTicked({kLinBox}), (std::vector<Frame>{E(0), Identification()}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{confirm, "错误: 线性化点数不合理!"}));
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
 
-    files.Answer(Dir() + "/refusals.cf7");
-    Press(kReadFile);
-    Tick({kRangeBox, kInfoBox});
+    Load(Dir() + "/refusals.cf7", files);
     sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 7});
-    Frames();
-    Press(kWrite);
+    EXPECT_EQ(WriteTicked({kRangeBox, kInfoBox}),
+              (std::vector<Frame>{E(0), Identification(), {44, {good[kHead + 469]}}, {44, {good[kHead + 469]}},
+                                  {44, {good[kHead + 469]}}}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{confirm, "错误: 仪表克隆失败!"}));
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, {good[kHead + 469]}}, {44, {good[kHead + 469]}},
-                                            {44, {good[kHead + 469]}}}));
     sim_.ClearFaults();
 
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/255"][2] = 0x05; });
-    Tick({kRangeBox});
-    Frames();
-    Press(kWrite);
+    EXPECT_EQ(WriteTicked({kRangeBox}), (std::vector<Frame>{E(0), Identification()}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{confirm, "错误: 变送器类型不匹配[T:5C3DB71105][S:5C3DB71104]!"}));
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
 
     sim_.ModifyState(0, [](sim::DeviceState& s) {
         s.records["config/255"][2] = 0x04;
         s.identity.softwareRevision = 0x95;
     });
-    Frames();
-    Press(kWrite);
+    EXPECT_EQ(Commands(Write()), (std::vector<int>{0, 202, 44, 132, 35}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{confirm});
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202, 44, 132, 35}));
 
     // A ticked group this read did not read: its label quoted, no frame.
     Tick({kRangeBox});
     Press(kRead);
-    Tick({kRangeBox, kTempBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: \"温度补偿\"数据未读取!"});
-    EXPECT_TRUE(Frames().empty());
+    ExpectWriteRefused({kRangeBox, kTempBox}, "错误: \"温度补偿\"数据未读取!");
 }
 
 // The special unit's factor comes from the custom unit's factor the page
@@ -357,9 +317,7 @@ TEST_F(ClonePage09, AnUnusableUnitFactorFailsTheRangeBeforeItsFirstFrame) {
     });
     Tick({kRangeBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/special.cf7", files).size(), kFileSize);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification()}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提示: 请确认是否要将克隆数据写入到当前变送器?",
                                                     "错误: 量程单位没有可用的换算系数, 无法写入!"}));
 }
@@ -371,14 +329,11 @@ TEST_F(ClonePage09, TheCompensationSendsTwoFramesARowOfFiveColumns) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kTempBox});
-    const Bytes file = ReadAndSave(Dir() + "/temp.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kHead, kBlockSize);
-    Frames();
-    Press(kWrite);
+    const Bytes block = ReadBlock(Dir() + "/temp.cf7", files);
+    ASSERT_EQ(block.size(), kBlockSize);
     std::vector<Frame> sub13;
     std::vector<int> subs;
-    for (const Frame& f : Frames())
+    for (const Frame& f : Write())
         if (f.command == 201 && f.data.size() == 20) {
             subs.push_back(f.data[2]);
             if (f.data[2] == 13) sub13.push_back(f);
@@ -401,9 +356,7 @@ TEST_F(ClonePage09, TheUserTrimKeepsTheFunctionBytesBitsThreeToFive) {
     Tick({kUserBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/trim.cf7", files).size(), kFileSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x38, 0x00}; });
-    Frames();
-    Press(kWrite);
-    const std::vector<Frame> frames = Frames();
+    const std::vector<Frame> frames = Write();
     const auto write = std::find_if(frames.begin(), frames.end(), [](const Frame& f) {
         return f.command == 201 && f.data.size() > 4 && f.data[2] == 0x00;
     });

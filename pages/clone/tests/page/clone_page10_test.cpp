@@ -16,11 +16,15 @@ namespace c910 = sim::clone910;
 
 constexpr int kRangeBox = 13000, kLinBox = 13002, kTempBox = 13004, kBasicBox = 13008, kInfoBox = 13007,
               kCustomBox = 13009;
-constexpr std::size_t kBlockSize = 432, kFileSize = 479, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 432, kFileSize = 479;
 
 class ClonePage10 : public CloneFixture {
 protected:
-    ClonePage10() { groupBoxes_ = {kRangeBox, kLinBox, kTempBox, kBasicBox, kInfoBox, kCustomBox}; }
+    ClonePage10() {
+        groupBoxes_ = {kRangeBox, kLinBox, kTempBox, kBasicBox, kInfoBox, kCustomBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage10", c910::kLevelName.data(), "5C3DB7130691B.men", std::move(language)}, 15, prepare);
     }
@@ -82,11 +86,7 @@ TEST_F(ClonePage10, TheBlockHoldsEveryFieldAtItsOffset) {
     EXPECT_EQ(files.Requests().front().fileName, "H672");
     EXPECT_EQ(Text(kPath), "");
     const sim::DeviceState s = sim_.StateOf(0);
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    const std::vector<Field> layout{
+    ExpectFields(file, {
         {0, Bytes(6, 1)},
         {6, {0x3D, 0x5C, 0x13, 0xB7, 0, 0, 0x91, 0x71, 0x0B, 0x00, 0x06, c910::kLevelRevision, 0x03}},
         {19, {12, 26, 26, 26, 26}},   {24, Le(1000.0f)},       {28, {0, 0, 0, 0}},
@@ -95,14 +95,12 @@ TEST_F(ClonePage10, TheBlockHoldsEveryFieldAtItsOffset) {
         {220 + 8, Le(200.0f)},         {232 + 4 * (3 * 1 + 2), Le(202.0f)}, {232 + 4 * (3 * 2), Le(2.0f)},
         {333, {0}},                    {338, {13, 2, 10, 1, 2, 251, 251, 251, 251, 1, 2, 0, 0}},
         {357, {49}},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    });
     const auto display = sim::Record(s, "display");
-    EXPECT_EQ(Sub(file, kHead + 334, 4), (Bytes{display[0], display[2], display[1], display[3]}));
-    EXPECT_EQ(Sub(file, kHead + 418, 3), (Bytes{s.date[0], s.date[1], s.date[2]}));
+    EXPECT_EQ(Sub(file, kFileHead + 334, 4), (Bytes{display[0], display[2], display[1], display[3]}));
+    EXPECT_EQ(Sub(file, kFileHead + 418, 3), (Bytes{s.date[0], s.date[1], s.date[2]}));
     const auto sensor = sim::Record(s, "sensor");
-    EXPECT_EQ(BlockFloat(file, kHead + 424), Bytes(sensor.begin() + 4, sensor.begin() + 8));
+    EXPECT_EQ(BlockFloat(file, kFileHead + 424), Bytes(sensor.begin() + 4, sensor.begin() + 8));
 }
 
 // Blocks the page may not write, each refused by its key before any frame:
@@ -115,30 +113,21 @@ TEST_F(ClonePage10, TheFileChecksRefuseBadBlocksBeforeAnyFrame) {
     const Bytes good = ReadAndSave(Dir() + "/good.cf7", files);
     ASSERT_EQ(good.size(), kFileSize);
     struct Case {
-        std::size_t at;
-        Bytes bytes;
+        Field change;
         std::string text;
     };
     const std::vector<Case> cases{
-        {357, {12}, Formatted("err_file_pv_unit", 12)},
-        {6, {0x3E, 0x5C}, Formatted("err_file_manufacture", 0x5C3E)},
-        {8, {0x11, 0xB7}, Formatted("err_file_device_type", 0xB711)},
-        {12, {0, 0, 0, 0}, Formatted("err_file_long_address", 0)},
-        {12, {0xFF, 0xFF, 0xFF, 0}, Formatted("err_file_long_address", 0xFFFFFF)},
+        {{357, {12}}, Formatted("err_file_pv_unit", 12)},
+        {{6, {0x3E, 0x5C}}, Formatted("err_file_manufacture", 0x5C3E)},
+        {{8, {0x11, 0xB7}}, Formatted("err_file_device_type", 0xB711)},
+        {{12, {0, 0, 0, 0}}, Formatted("err_file_long_address", 0)},
+        {{12, {0xFF, 0xFF, 0xFF, 0}}, Formatted("err_file_long_address", 0xFFFFFF)},
     };
     for (const Case& c : cases) {
-        Bytes bad = good;
-        std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<std::ptrdiff_t>(kHead + c.at));
-        Reseal(bad, kBlockSize);
-        const std::string path = Dir() + "/bad.cf7";
-        WriteWhole(path, bad);
-        files.Answer(path);
-        Press(kReadFile);
+        LoadChanged(good, {c.change}, Dir() + "/bad.cf7", files);
         ASSERT_TRUE(Boxes().empty()) << c.text;
-        Frames();
-        Press(kWrite);
+        EXPECT_TRUE(Write().empty()) << c.text;
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text});
-        EXPECT_TRUE(Frames().empty()) << c.text;
     }
 }
 
@@ -201,9 +190,7 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["alarm"] = {0};
     s.records["pv"][2] = 48;
     s.records["construction"][0] = 0;
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 // Every group written to a second instrument reads back equal (but its
@@ -228,11 +215,8 @@ TEST_F(ClonePage10, RefusalsComeBeforeTheFramesTheyGuard) {
     Press(kSelectAll);
     const Bytes good = ReadAndSave(Dir() + "/refusals.cf7", files);
     ASSERT_EQ(good.size(), kFileSize);
-    Tick({kRangeBox});
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.identity.softwareRevision = 0x92; });
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(WriteTicked({kRangeBox}), (std::vector<Frame>{E(0), Identification()}));
     std::vector<korvane::FormatArg> values;
     for (const unsigned v : {0x5C3Du, 0xB713u, 0x06u, 0x92u, 0x5C3Du, 0xB713u, 0x06u, unsigned{c910::kLevelRevision}})
         values.emplace_back(v);
@@ -241,26 +225,14 @@ TEST_F(ClonePage10, RefusalsComeBeforeTheFramesTheyGuard) {
                                                                            std::span<const korvane::FormatArg>(values))}));
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.identity.softwareRevision = c910::kLevelRevision; });
 
-    Bytes many = good;
-    many[kHead + 38] = 16;
-    Reseal(many, kBlockSize);
-    WriteWhole(Dir() + "/many.cf7", many);
-    files.Answer(Dir() + "/many.cf7");
-    Press(kReadFile);
-    Tick({kLinBox});
-    Frames();
-    Press(kWrite);
+    LoadChanged(good, {{38, {16}}}, Dir() + "/many.cf7", files);
+    EXPECT_EQ(WriteTicked({kLinBox}), (std::vector<Frame>{E(0), Identification()}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_line_pts_unreason"),
                                                     Dict("send_failed")}));
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
     // A ticked group this read did not read: the group's key, no frame.
     Tick({kRangeBox});
     Press(kRead);
-    Tick({kRangeBox, kTempBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("err_temp_comp_data_invalid")});
-    EXPECT_TRUE(Frames().empty());
+    ExpectWriteRefused({kRangeBox, kTempBox}, Dict("err_temp_comp_data_invalid"));
 }
 
 // The range: 44 and 35 from the block; when the instrument refuses 44 three
@@ -275,18 +247,13 @@ TEST_F(ClonePage10, TheRangeFallsBackToTheLimitsInMillimetres) {
         std::copy(lower.begin(), lower.end(), s.records["sensor"].begin() + 8);
     });
     Tick({kRangeBox});
-    const Bytes file = ReadAndSave(Dir() + "/range.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block = Sub(file, kHead, kBlockSize);
+    const Bytes block = ReadBlock(Dir() + "/range.cf7", files);
+    ASSERT_EQ(block.size(), kBlockSize);
     const Frame range35{35, Cat(Cat({45}, BlockFloat(block, 360)), BlockFloat(block, 364))};
     const Frame unit44{44, {45}};
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), unit44, range35}));
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification(), unit44, range35}));
     sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 12});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), unit44, unit44, unit44,
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification(), unit44, unit44, unit44,
                                             {132, Cat(Guarded({0, 0, 12}), Cat(FloatBytes(6000.0f), FloatBytes(500.0f)))},
                                             range35}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});

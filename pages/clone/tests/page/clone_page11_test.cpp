@@ -15,12 +15,16 @@ namespace lvl = sim::clonelvl;
 
 constexpr int kRangeBox = 13000, kVortexBox = 13003, kLinBox = 13002, kTempPressBox = 13004, kBasicBox = 13005,
               kInfoBox = 13008;
-constexpr std::size_t kBlockSize = 308, kFileSize = 26 + 17 + 308 + 4, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 308, kFileSize = 26 + 17 + 308 + 4;
 
 
 class ClonePage11 : public CloneFixture {
 protected:
-    ClonePage11() { groupBoxes_ = {kRangeBox, kVortexBox, kLinBox, kTempPressBox, kBasicBox, kInfoBox}; }
+    ClonePage11() {
+        groupBoxes_ = {kRangeBox, kVortexBox, kLinBox, kTempPressBox, kBasicBox, kInfoBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage11", lvl::kH314ProfileName.data(), "5C3DB71201A2B.men", std::move(language)}, 15, prepare);
     }
@@ -92,10 +96,6 @@ TEST_F(ClonePage11, TheBlockHoldsEveryFieldAtItsOffset) {
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 24), std::string("TORVAX H314 Clone File.") + '\0');
     EXPECT_EQ(files.Requests().front().fileName, "H314");
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
     Bytes wang{'W', 'A', 'N', 'G', 0, 0, 0, 0};
     // Offset 198 keeps the alarm direction, which no read of this page asks: 0.
     const std::vector<Field> layout{
@@ -115,8 +115,7 @@ TEST_F(ClonePage11, TheBlockHoldsEveryFieldAtItsOffset) {
         {276, Le(150.0f)},             {280, Le(150.5f)},     {284, Le(0.0f)},     {288, Le(90.0f)},
         {292, Le(900.0f)},             {296, Le(1.0f)},       {300, {2, 0, 0, 0}}, {304, Le(101.325f)},
     };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    ExpectFields(file, layout);
 }
 
 // A ticked group not read is refused with the page's own words for it
@@ -135,13 +134,7 @@ TEST_F(ClonePage11, AnUnreadGroupIsRefusedInThePagesWords) {
                                   {kTempPressBox, "错误: \"温度补偿\"数据未读取!"},
                                   {kBasicBox, "错误: \"用户校准\"数据未读取!"},
                                   {kInfoBox, "错误: \"基本设置\"数据未读取!"}};
-    for (const Case& c : cases) {
-        Tick({kRangeBox, c.box});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text}) << c.box;
-        EXPECT_TRUE(Frames().empty()) << c.box;
-    }
+    for (const Case& c : cases) ExpectWriteRefused({kRangeBox, c.box}, c.text);
 }
 
 // A loaded file's checks, each refusing before any frame with its fixed
@@ -153,38 +146,25 @@ TEST_F(ClonePage11, TheChecksOfALoadedFileRefuseBeforeAnyFrame) {
     const Bytes file = ReadAndSave(Dir() + "/checks.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
     struct Case {
-        std::size_t offset;
-        Bytes bytes;
+        Field change;
         const char* text;
     };
     const std::vector<Case> cases{
-        {25, {57}, "错误: 文件中量程单位[0x39]不合理!"},
-        {6, {0x3E, 0x5C}, "错误: 文件中厂商代码[0x5C3E]不合理!"},
-        {8, {0x13, 0xB7}, "错误: 文件中设备类型[0xB713]不合理!"},
-        {12, {0xFF, 0xFF, 0xFF, 0}, "错误: 文件中设备长地址[0xFFFFFF]不合理!"},
+        {{25, {57}}, "错误: 文件中量程单位[0x39]不合理!"},
+        {{6, {0x3E, 0x5C}}, "错误: 文件中厂商代码[0x5C3E]不合理!"},
+        {{8, {0x13, 0xB7}}, "错误: 文件中设备类型[0xB713]不合理!"},
+        {{12, {0xFF, 0xFF, 0xFF, 0}}, "错误: 文件中设备长地址[0xFFFFFF]不合理!"},
     };
     for (const Case& c : cases) {
-        Bytes changed = file;
-        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kHead + c.offset));
-        Reseal(changed, kBlockSize);
-        const std::string path = Dir() + "/check.cf7";
-        WriteWhole(path, changed);
-        files.Answer(path);
-        Press(kReadFile);
+        LoadChanged(file, {c.change}, Dir() + "/check.cf7", files);
         ASSERT_TRUE(Boxes().empty()) << c.text;
-        Tick({kRangeBox});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text});
+        ExpectWriteRefused({kRangeBox}, c.text);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].caption, "错误");
-        EXPECT_TRUE(Frames().empty()) << c.text;
     }
     // A file one byte short: its fixed text with the path.
     const std::string shortPath = Dir() + "/short.cf7";
-    WriteWhole(shortPath, Bytes(file.begin(), file.end() - 1));
-    files.Answer(shortPath);
-    Press(kReadFile);
+    LoadFile(Bytes(file.begin(), file.end() - 1), shortPath, files);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 文件" + shortPath + "检验和错误!"});
 }
 
@@ -226,9 +206,7 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["config/49"] = {0};
     s.records[std::string(lvl::kH314AlarmLimitsRecord)] = Bytes(10, 0);
     s.records[std::string(lvl::kH314DisplayRecord)] = {0, 0};
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 // Every group written to a second instrument reads back equal (the
@@ -253,17 +231,11 @@ TEST_F(ClonePage11, TheVortexAndCalibrationWritersSendTheirRequests) {
     const Bytes file = ReadAndSave(Dir() + "/vortex.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
     // A file whose amplifier byte differs from what the page last read.
-    Bytes changed = file;
-    changed[kHead + 152] = 0x03;
-    Reseal(changed, kBlockSize);
-    WriteWhole(Dir() + "/vortex3.cf7", changed);
-    files.Answer(Dir() + "/vortex3.cf7");
-    Press(kReadFile);
+    const Bytes changed = WithChanges(file, kBlockSize, {{152, {0x03}}});
+    LoadFile(changed, Dir() + "/vortex3.cf7", files);
     ASSERT_TRUE(Boxes().empty());
-    const Bytes b(changed.begin() + kHead, changed.begin() + kHead + kBlockSize);
-    Frames();
-    Press(kWrite);
-    const auto frames = Frames();
+    const Bytes b = BlockOf(changed);
+    const auto frames = Write();
     const auto requestsOf = [&frames](std::uint8_t command) {
         std::vector<Bytes> out;
         for (const Frame& f : frames)

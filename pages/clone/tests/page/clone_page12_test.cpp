@@ -20,19 +20,20 @@ namespace lvl = sim::clonelvl;
 
 constexpr int kMagnetBox = 13003, kRangeBox = 13002, kFloat2Box = 13000, kUserTrimBox = 13004, kBasicBox = 13005,
               kInfoBox = 13008;
-constexpr std::size_t kBlockSize = 312, kFileSize = 26 + 17 + 312 + 4, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 312, kFileSize = 26 + 17 + 312 + 4;
 
 
 class ClonePage12 : public CloneFixture {
 protected:
-    ClonePage12() { groupBoxes_ = {kMagnetBox, kRangeBox, kFloat2Box, kUserTrimBox, kBasicBox, kInfoBox}; }
+    ClonePage12() {
+        groupBoxes_ = {kMagnetBox, kRangeBox, kFloat2Box, kUserTrimBox, kBasicBox, kInfoBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage12", lvl::kH518ProfileName.data(), "5C3DB71301A0B.men", std::move(language)}, 15, prepare);
     }
     static std::string Dir() { return CloneFixture::Dir("cf7-12"); }
-    Bytes BlockOf(const Bytes& file) {
-        return Bytes(file.begin() + kHead, file.begin() + kHead + static_cast<std::ptrdiff_t>(kBlockSize));
-    }
 };
 
 // The enter sends command 15 alone: no handshake, no function flags.
@@ -148,10 +149,6 @@ TEST_F(ClonePage12, TheBlockHoldsEveryFieldAtItsOffset) {
         return h;
     }());
     EXPECT_EQ(files.Requests().front().fileName, "H518-" + std::to_string(lvl::kH518DeviceId));
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
     const auto text8 = [](const char* t) {
         Bytes b(8, ' ');
         std::copy(t, t + std::strlen(t), b.begin());
@@ -171,8 +168,7 @@ TEST_F(ClonePage12, TheBlockHoldsEveryFieldAtItsOffset) {
         {194, text8("DP-0815")},                {202, {0x12, 0x40}}, {296, {12, 33, 26, 26, 26, 0, 0, 0}},
         {304, Le(1000.0f)},                     {308, {253, 0, 0, 0}},
     };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    ExpectFields(file, layout);
     // The user trim: the count, then the points as the instrument holds them.
     const Bytes block = BlockOf(file);
     const int count = block[204];
@@ -188,12 +184,12 @@ TEST_F(ClonePage12, AReadOfOneGroupFillsTheStartsFields) {
     Tick({kInfoBox});
     const Bytes file = ReadAndSave(Dir() + "/info.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    EXPECT_EQ(Sub(file, kHead, 6), (Bytes{0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(Sub(file, kHead + 25, 1), Bytes{49});
-    EXPECT_EQ(Sub(file, kHead + 28, 4), Le(2000.0f));
-    EXPECT_EQ(Sub(file, kHead + 202, 2), (Bytes{0x12, 0x40}));
-    // Never read: the second float's parameters stay 0.
-    EXPECT_EQ(Sub(file, kHead + 136, 20), Bytes(20, 0));
+    ExpectFields(file, {{0, {0, 0, 0, 0, 0, 1}},
+                        {25, {49}},
+                        {28, Le(2000.0f)},
+                        {202, {0x12, 0x40}},
+                        // Never read: the second float's parameters stay 0.
+                        {136, Bytes(20, 0)}});
 }
 
 // A loaded file ticks and enables exactly the groups it holds; each of the
@@ -205,12 +201,7 @@ TEST_F(ClonePage12, ALoadedFileGatesTheBoxesAndTheChecksRefuseBeforeAnyFrame) {
     const Bytes file = ReadAndSave(Dir() + "/checks.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
 
-    Bytes flags = file;
-    for (std::size_t i = 0; i < 6; ++i) flags[kHead + i] = i == 0 || i == 5 ? 1 : 0;
-    Reseal(flags, kBlockSize);
-    WriteWhole(Dir() + "/flags.cf7", flags);
-    files.Answer(Dir() + "/flags.cf7");
-    Press(kReadFile);
+    LoadChanged(file, {{0, {1, 0, 0, 0, 0, 1}}}, Dir() + "/flags.cf7", files);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Enabled(kWrite));
     for (const int box : groupBoxes_) {
@@ -221,34 +212,24 @@ TEST_F(ClonePage12, ALoadedFileGatesTheBoxesAndTheChecksRefuseBeforeAnyFrame) {
 
     struct Case {
         const char* what;
-        std::size_t offset;
-        Bytes bytes;
+        Field change;
         const char* key;
         std::uint32_t value;
     };
     const std::vector<Case> cases{
-        {"percent", 25, {57}, "err_file_pv_unit", 57},
-        {"another maker", 6, {0x3E, 0x5C}, "err_file_manufacture", 0x5C3E},
-        {"the 73K5", 8, {0xC5, 0x73}, "err_file_device_type", 0x73C5},
-        {"no device id", 12, {0, 0, 0, 0}, "err_file_long_address", 0},
-        {"the broadcast id", 12, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address", 0xFFFFFF},
+        {"percent", {25, {57}}, "err_file_pv_unit", 57},
+        {"another maker", {6, {0x3E, 0x5C}}, "err_file_manufacture", 0x5C3E},
+        {"the 73K5", {8, {0xC5, 0x73}}, "err_file_device_type", 0x73C5},
+        {"no device id", {12, {0, 0, 0, 0}}, "err_file_long_address", 0},
+        {"the broadcast id", {12, {0xFF, 0xFF, 0xFF, 0}}, "err_file_long_address", 0xFFFFFF},
     };
     for (const Case& c : cases) {
-        Bytes changed = file;
-        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kHead + c.offset));
-        Reseal(changed, kBlockSize);
-        const std::string path = Dir() + "/check.cf7";
-        WriteWhole(path, changed);
-        files.Answer(path);
-        Press(kReadFile);
-        ASSERT_TRUE(Boxes().empty()) << c.what;
-        Tick({kRangeBox});
-        Frames();
-        Press(kWrite);
+        SCOPED_TRACE(c.what);
+        LoadChanged(file, {c.change}, Dir() + "/check.cf7", files);
+        ASSERT_TRUE(Boxes().empty());
         std::array<char, 256> expected{};
         std::snprintf(expected.data(), expected.size(), Dict(c.key).c_str(), static_cast<unsigned>(c.value));
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{expected.data()}) << c.what;
-        EXPECT_TRUE(Frames().empty()) << c.what;
+        ExpectWriteRefused({kRangeBox}, expected.data());
     }
 }
 
@@ -269,13 +250,7 @@ TEST_F(ClonePage12, AnUnreadGroupIsRefusedByItsKey) {
                                   {kUserTrimBox, "err_user_trim_data_invalid"},
                                   {kBasicBox, "err_basic_setup_data_invalid"},
                                   {kInfoBox, "err_information_data_invalid"}};
-    for (const Case& c : cases) {
-        Tick({kRangeBox, c.box});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict(c.key)}) << c.box;
-        EXPECT_TRUE(Frames().empty()) << c.box;
-    }
+    for (const Case& c : cases) ExpectWriteRefused({kRangeBox, c.box}, Dict(c.key));
 }
 
 // --- writing ---------------------------------------------------------------------------------
@@ -289,9 +264,7 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records[std::string(sim::level73k5::kSensorBlockRecord)] = Bytes(16, 0);
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {1};
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 // Every group written to a second instrument reads back equal.
@@ -319,13 +292,11 @@ TEST_F(ClonePage12, TheMagnetAndSecondFloatWritersSendTheirFrames) {
         s.records[std::string(sim::level73k5::kPvRecord)][2] = 48;   // cm
     });
     Tick({kMagnetBox, kFloat2Box});
-    const Bytes file = ReadAndSave(Dir() + "/magnet.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    const Bytes block = ReadBlock(Dir() + "/magnet.cf7", files);
+    ASSERT_EQ(block.size(), kBlockSize);
     EXPECT_EQ(Sub(block, 160, 4), (Bytes{0x34, 0x12, 0, 0}));
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["config/0"] = {0x05, 0x83}; });
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> sent = Write();
     const Bytes record{1, 2, 3, 4, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 5, 6, 7, 0};
     Bytes mode{0x00, 0x05, 0xC3};   // 0x83 with the block's bit 6 (0x40 set)
     mode.insert(mode.end(), record.begin() + 3, record.end());
@@ -336,7 +307,7 @@ TEST_F(ClonePage12, TheMagnetAndSecondFloatWritersSendTheirFrames) {
                                 {145, Guarded(Join({{2, 49}, BlockFloat(block, 124)}))}};
     for (std::uint8_t p = 7; p <= 11; ++p)
         expected.push_back({145, Guarded(Join({{p, 48}, BlockFloat(block, 136 + 4u * (p - 7))}))});
-    EXPECT_EQ(Frames(), expected);
+    EXPECT_EQ(sent, expected);
     EXPECT_EQ(sim_.StateOf(0).records.at("config/0"), (Bytes{0x05, 0xC3}));
 }
 
@@ -347,15 +318,13 @@ TEST_F(ClonePage12, TheRangeAndInformationFramesComeFromThePagesOffsets) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kRangeBox, kInfoBox});
-    const Bytes file = ReadAndSave(Dir() + "/info.cf7", files);
-    ASSERT_EQ(file.size(), kFileSize);
-    const Bytes b(file.begin() + kHead, file.begin() + kHead + kBlockSize);
-    Frames();
-    Press(kWrite);
+    const Bytes b = ReadBlock(Dir() + "/info.cf7", files);
+    ASSERT_EQ(b.size(), kBlockSize);
+    const std::vector<Frame> sent = Write();
     const Bytes range = Join({{b[25]}, BlockFloat(b, 28), BlockFloat(b, 32)});
     const Bytes tag = Join({Sub(b, 44, 18), Sub(b, 86, 3)});
     const Bytes codes = Join({{b[112], b[113], b[115], b[116], b[117], b[118], b[114]}, Bytes(4, 0)});
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {49, {b[22], b[21], b[20]}}, {44, {b[25]}},
+    EXPECT_EQ(sent, (std::vector<Frame>{E(0), Identification(), {49, {b[22], b[21], b[20]}}, {44, {b[25]}},
                                             {35, range}, {18, tag}, {19, {b[42], b[41], b[40]}}, {17, Sub(b, 62, 24)},
                                             {129, codes}, {173, Sub(b, 180, 22)}}));
 }
@@ -369,9 +338,7 @@ TEST_F(ClonePage12, AFailedGroupEndsTheWriteAndTheBlockGatesTheBoxes) {
     Tick({kMagnetBox, kFloat2Box, kInfoBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/fail.cf7", files).size(), kFileSize);
     sim_.SetFault(0, 145, sim::Fault{sim::FaultKind::ResponseCode, 6});
-    Frames();
-    Press(kWrite);
-    const auto frames = Frames();
+    const auto frames = Write();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 145; }), 3);
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 18; }), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
@@ -387,18 +354,12 @@ TEST_F(ClonePage12, AnImplausibleUserTrimCountSendsNoFrameOfItsGroup) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kRangeBox, kUserTrimBox});
-    Bytes file = ReadAndSave(Dir() + "/count.cf7", files);
+    const Bytes file = ReadAndSave(Dir() + "/count.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
     for (const std::uint8_t count : {1, 12}) {
-        file[kHead + 204] = count;
-        Reseal(file, kBlockSize);
-        WriteWhole(Dir() + "/count12.cf7", file);
-        files.Answer(Dir() + "/count12.cf7");
-        Press(kReadFile);
+        LoadChanged(file, {{204, {count}}}, Dir() + "/count12.cf7", files);
         ASSERT_TRUE(Boxes().empty());
-        Frames();
-        Press(kWrite);
-        const auto frames = Frames();
+        const auto frames = Write();
         EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 201; }), 0)
             << int(count);
         EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.command == 35; }), 1)

@@ -14,12 +14,16 @@ using namespace clone_page_fixture;
 namespace lvl = sim::clonelvl;
 
 constexpr int kCharacteristicBox = 13003, kRangeBox = 13002, kFlowTrimBox = 13004, kBasicBox = 13005, kInfoBox = 13008;
-constexpr std::size_t kBlockSize = 348, kFileSize = 26 + 17 + 348 + 4, kHead = kFileHead;
+constexpr std::size_t kBlockSize = 348, kFileSize = 26 + 17 + 348 + 4;
 
 
 class ClonePage13 : public CloneFixture {
 protected:
-    ClonePage13() { groupBoxes_ = {kCharacteristicBox, kRangeBox, kFlowTrimBox, kBasicBox, kInfoBox}; }
+    ClonePage13() {
+        groupBoxes_ = {kCharacteristicBox, kRangeBox, kFlowTrimBox, kBasicBox, kInfoBox};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
+    }
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
         OpenClone({"ClonePage13", lvl::kH6137ProfileName.data(), "5C3DB71207A3B.men", std::move(language)}, 15, prepare);
     }
@@ -72,10 +76,6 @@ TEST_F(ClonePage13, TheBlockHoldsEveryFieldAtItsOffset) {
     EXPECT_EQ(std::string(file.begin(), file.begin() + 24), std::string("TORVAX H518 Clone File.") + '\0');
     EXPECT_EQ(files.Requests().front().fileName, "H6137-" + std::to_string(lvl::kH6137DeviceId));
     EXPECT_EQ(Text(kPath), Dir() + "/all.cf7");
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
     const std::vector<Field> layout{
         {0, {1, 1, 1, 1, 1, 0}},
         {6, {0x3D, 0x5C, 0x12, 0xB7, 0, 0, 0xA3, 0x72, 0x0B, 0, 0x07, lvl::kH6137SoftwareRevision, 0x04, 0x04}},
@@ -90,8 +90,7 @@ TEST_F(ClonePage13, TheBlockHoldsEveryFieldAtItsOffset) {
         {196 + 60, Le(60.0f)},                 {260, Le(0.25f)},    {260 + 60, Le(60.25f)}, {324, Le(1.0f)},
         {328, {12, 33, 26, 26, 26, 0, 0, 0}},  {336, Le(1000.0f)},  {340, Bytes(8, 0)},
     };
-    for (const Field& f : layout)
-        EXPECT_EQ(Sub(file, kHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    ExpectFields(file, layout);
 }
 
 // A file of the H518 level page has the same header but another size: it
@@ -105,15 +104,13 @@ TEST_F(ClonePage13, AnH518LevelFileIsRefusedByItsSize) {
     const std::string time = "2026-12-17 10:00.";
     level.insert(level.end(), time.begin(), time.end());
     level.resize(level.size() + 312, 0);
-    level[kHead + 6] = 0x3D;
-    level[kHead + 7] = 0x5C;
+    level[kFileHead + 6] = 0x3D;
+    level[kFileHead + 7] = 0x5C;
     level.insert(level.end(), 4, 0);
     Reseal(level, 312);
     const std::string path = Dir() + "/level.cf7";
-    WriteWhole(path, level);
-    files.Answer(path);
     Frames();
-    Press(kReadFile);
+    LoadFile(level, path, files);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_NE(BoxTexts()[0].find(path), std::string::npos);
     EXPECT_FALSE(Enabled(kWrite));
@@ -129,37 +126,28 @@ TEST_F(ClonePage13, TheChecksOfALoadedFileRefuseBeforeAnyFrame) {
     const Bytes file = ReadAndSave(Dir() + "/checks.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
     struct Case {
-        std::size_t offset;
-        Bytes bytes;
+        Field change;
         const char* key;   // nullptr: the check passes
         unsigned value;
     };
     const std::vector<Case> cases{
-        {24, {32}, "err_file_pv_unit", 32},
-        {24, {57}, "err_file_pv_unit", 57},
-        {24, {253}, nullptr, 0},
-        {8, {0x13, 0xB7}, "err_file_device_type", 0xB713},
-        {12, {0, 0, 0, 0}, "err_file_long_address", 0},
+        {{24, {32}}, "err_file_pv_unit", 32},
+        {{24, {57}}, "err_file_pv_unit", 57},
+        {{24, {253}}, nullptr, 0},
+        {{8, {0x13, 0xB7}}, "err_file_device_type", 0xB713},
+        {{12, {0, 0, 0, 0}}, "err_file_long_address", 0},
     };
     for (const Case& c : cases) {
-        Bytes changed = file;
-        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(kHead + c.offset));
-        Reseal(changed, kBlockSize);
-        const std::string path = Dir() + "/check.cf7";
-        WriteWhole(path, changed);
-        files.Answer(path);
-        Press(kReadFile);
-        ASSERT_TRUE(Boxes().empty()) << c.offset;
-        Tick({kRangeBox});
-        Frames();
-        Press(kWrite, IDNO);
+        SCOPED_TRACE(c.change.offset);
+        LoadChanged(file, {c.change}, Dir() + "/check.cf7", files);
+        ASSERT_TRUE(Boxes().empty());
+        EXPECT_TRUE(WriteTicked({kRangeBox}, IDNO).empty());
         if (c.key != nullptr) {
-            EXPECT_EQ(BoxTexts(), std::vector<std::string>{Formatted(c.key, c.value)}) << c.offset;
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{Formatted(c.key, c.value)});
         } else {
             ASSERT_EQ(BoxTexts().size(), 1u);
             EXPECT_EQ(BoxTexts()[0].find(Dict("err_file_pv_unit").substr(0, 8)), std::string::npos);
         }
-        EXPECT_TRUE(Frames().empty()) << c.offset;
     }
 }
 
@@ -176,13 +164,8 @@ TEST_F(ClonePage13, AnUnreadGroupIsRefusedByItsKey) {
     for (const Case& c : {Case{kCharacteristicBox, "err_magn_charac_data_invalid"},
                           Case{kFlowTrimBox, "err_user_trim_data_invalid"},
                           Case{kBasicBox, "err_basic_setup_data_invalid"},
-                          Case{kInfoBox, "err_information_data_invalid"}}) {
-        Tick({kRangeBox, c.box});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict(c.key)}) << c.box;
-        EXPECT_TRUE(Frames().empty()) << c.box;
-    }
+                          Case{kInfoBox, "err_information_data_invalid"}})
+        ExpectWriteRefused({kRangeBox, c.box}, Dict(c.key));
 }
 
 // --- writing ---------------------------------------------------------------------------------
@@ -212,9 +195,7 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     s.records["alarm_limits"] = Bytes(10, 0);
     s.records["display"] = {0, 0, 0, 0};
     s.records["alarm"] = {1};
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
 }
 
 // Every group written to a second instrument reads back equal, the custom
@@ -237,25 +218,16 @@ TEST_F(ClonePage13, TheCharacteristicIsOneFrameOfTheSetInUse) {
     Tick({kCharacteristicBox});
     const Bytes file = ReadAndSave(Dir() + "/characteristic.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes b(file.begin() + kHead, file.begin() + kHead + kBlockSize);
+    const Bytes b = BlockOf(file);
     ASSERT_EQ(b[123], 1);
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification(),
                                             {145, Guarded(Join({{1, b[140]}, BlockFloat(b, 144), {b[148]},
                                                                 BlockFloat(b, 152), {b[156]}, BlockFloat(b, 160)}))}}));
     // Any other selector byte, 3 with its bit 0 set too: set 0.
     for (const std::uint8_t selector : {2, 3}) {
-        Bytes other = file;
-        other[kHead + 123] = selector;
-        Reseal(other, kBlockSize);
-        WriteWhole(Dir() + "/set0.cf7", other);
-        files.Answer(Dir() + "/set0.cf7");
-        Press(kReadFile);
+        LoadChanged(file, {{123, {selector}}}, Dir() + "/set0.cf7", files);
         ASSERT_TRUE(Boxes().empty());
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(),
+        EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification(),
                                                 {145, Guarded(Join({{0, b[124]}, BlockFloat(b, 128), {b[132]},
                                                                     BlockFloat(b, 136), Bytes(5, 0)}))}}))
             << int(selector);
@@ -269,17 +241,11 @@ TEST_F(ClonePage13, AnImplausibleFlowTrimCountSendsNoFrameOfItsGroup) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kFlowTrimBox});
-    Bytes file = ReadAndSave(Dir() + "/count.cf7", files);
+    const Bytes file = ReadAndSave(Dir() + "/count.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    file[kHead + 193] = 17;
-    Reseal(file, kBlockSize);
-    WriteWhole(Dir() + "/count17.cf7", file);
-    files.Answer(Dir() + "/count17.cf7");
-    Press(kReadFile);
+    LoadChanged(file, {{193, {17}}}, Dir() + "/count17.cf7", files);
     ASSERT_TRUE(Boxes().empty());
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification()}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_user_pts_unreason")}));
 }
 

@@ -139,6 +139,46 @@ inline Bytes Changed(Bytes file, std::size_t blockSize, const std::vector<Writte
     Reseal(file, blockSize);
     return file;
 }
+// Bytes at an offset of the block: a field a file must hold there, or a
+// change made to a file there.
+struct Field {
+    std::size_t offset;
+    Bytes bytes;
+};
+// Each field stands in the block of `file` at its offset.
+inline void ExpectFields(const Bytes& file, const std::vector<Field>& layout) {
+    for (const Field& f : layout) {
+        if (kFileHead + f.offset + f.bytes.size() > file.size()) {
+            ADD_FAILURE() << "block offset " << f.offset << " lies past the file's " << file.size() << " bytes";
+            continue;
+        }
+        EXPECT_EQ(Sub(file, kFileHead + f.offset, f.bytes.size()), f.bytes) << "block offset " << f.offset;
+    }
+}
+// `file` with every change made in its block of `blockSize` bytes, sealed
+// again so that it passes the size-and-sum check.
+inline Bytes WithChanges(Bytes file, std::size_t blockSize, const std::vector<Field>& changes) {
+    for (const Field& c : changes)
+        std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(kFileHead + c.offset));
+    Reseal(file, blockSize);
+    return file;
+}
+// A second instrument's information other than the first's: its tag,
+// descriptor and date.
+inline void SetOtherInformation(sim::DeviceState& s) {
+    s.tag = "OTHER";
+    s.descriptor = "OTHER ONE";
+    s.date = {1, 1, 100};
+}
+// A float of a frame's data as sent (most significant byte first).
+inline float FrameFloat(const Bytes& data, std::size_t at) {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < 4; ++k) bits = bits << 8 | data.at(at + k);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 // How a clone page's screenshot after a read of its range group looks
 // (CloneFixture::ExpectRangeShot).
 struct RangeShot {
@@ -225,6 +265,72 @@ protected:
         Press(kReadFile);
     }
 
+    // Saves `file` as `path` and loads it into the page.
+    void LoadFile(const Bytes& file, const std::string& path, uitest::FileDialogRecorder& files) {
+        WriteWhole(path, file);
+        Load(path, files);
+    }
+    // Loads `file` with `changes` made in its block (of the page's
+    // `blockSize_` bytes) and sealed again, saved as `path`.
+    void LoadChanged(const Bytes& file, const std::vector<Field>& changes, const std::string& path,
+                     uitest::FileDialogRecorder& files) {
+        LoadFile(WithChanges(file, blockSize_, changes), path, files);
+    }
+    // The page's block in a clone file (none where the file is too short).
+    Bytes BlockOf(const Bytes& file) const {
+        if (file.size() < kFileHead + blockSize_) return {};
+        return Sub(file, kFileHead, blockSize_);
+    }
+    // Reads the ticked groups and saves them as `path`; the block (none
+    // where the file is not of the page's `fileSize_`).
+    Bytes ReadBlock(const std::string& path, uitest::FileDialogRecorder& files) {
+        const Bytes file = ReadAndSave(path, files);
+        if (file.size() != fileSize_) return {};
+        return Sub(file, kFileHead, blockSize_);
+    }
+    // Loads `block` as a clone file of the page's size (a zero head), sealed,
+    // saved as `path`.
+    void LoadBlock(const Bytes& block, const std::string& path, uitest::FileDialogRecorder& files) {
+        Bytes file(kFileHead, 0);
+        file.insert(file.end(), block.begin(), block.end());
+        file.resize(fileSize_, 0);
+        Reseal(file, blockSize_);
+        LoadFile(file, path, files);
+    }
+    // Writes the page's block with `answer` ready for any question; the
+    // frames the write sent.
+    std::vector<Frame> Write(int answer = IDYES) {
+        Frames();
+        Press(kWrite, answer);
+        return Frames();
+    }
+    // Ticks exactly `boxes` and writes.
+    std::vector<Frame> WriteTicked(std::initializer_list<int> boxes, int answer = IDYES) {
+        Tick(boxes);
+        return Write(answer);
+    }
+    // A write with exactly `boxes` ticked is refused by `text` alone, before
+    // any frame.
+    void ExpectWriteRefused(std::initializer_list<int> boxes, const std::string& text) {
+        const std::vector<Frame> sent = WriteTicked(boxes);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{text}) << text;
+        EXPECT_TRUE(sent.empty()) << text;
+    }
+    // The page left and entered afresh loads the file at `path` with no box
+    // ticked: no message, the write enabled, and `box` ticked again by the
+    // file.
+    void ExpectLoadsIntoAFreshPage(const std::string& path, uitest::FileDialogRecorder& files, int box) {
+        pages_.OnMenuItemChosen(korvane::kSelectRoot);
+        Enter();
+        Settle();
+        Tick({});
+        Load(path, files);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(Enabled(kWrite));
+        ASSERT_NE(BoxOf(box), nullptr) << box;
+        EXPECT_EQ(BoxOf(box)->GetCheck(), BST_CHECKED) << box;
+    }
+
     // A clone of the ticked groups to a second instrument: the file read
     // from the first, the second's own file before the write, what the write
     // showed and sent, and the file read back.
@@ -303,6 +409,8 @@ protected:
 
     std::vector<int> groupBoxes_;
     std::vector<Frame> enterFrames_;
+    // The size of the page's block (after the file's head) and of its file.
+    std::size_t blockSize_ = 0, fileSize_ = 0;
     // What a page needs after a read of the second instrument before it
     // writes again (nothing on most).
     std::function<void()> afterSecondRead_;

@@ -107,15 +107,25 @@ void MakeSecondInstrument(sim::DeviceState& s) {
     prm::SetParameterIndex(s, 0x3C, 0, 0);
     prm::SetParameterFloats(s, 0x3D, 0, 17.0f, 0.0f);
     prm::SetParameterFloats(s, 0x06, 1, 18.0f, 19.0f);
-    s.tag = "OTHER";
-    s.descriptor = "OTHER ONE";
-    s.date = {1, 1, 100};
+    SetOtherInformation(s);
+}
+
+// A table write (201): the named bytes after the guard prefix, then `tail`.
+Frame TableFrame(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return Frame{201, Guarded(head)};
+}
+// A point's bytes as a table write carries them.
+Bytes PointBytes(float collected, float calibration) {
+    return Cat(Cat(Bytes{12}, FloatBytes(collected)), Cat(Cat(Bytes{12}, FloatBytes(calibration)), Bytes(5, 0)));
 }
 
 class ClonePage : public CloneFixture {
 protected:
     ClonePage() {
         groupBoxes_ = {13000, 13003, 13002, 13004, 13005, 13008, 13007, 13010, 13011, 13009, 13022, 13012, 13013, 13014};
+        blockSize_ = kBlockSize;
+        fileSize_ = kFileSize;
     }
     // The enter ends with its last read: the write protection first of all.
     void OpenPage(std::string language = "EN", const std::function<void(sim::DeviceState&)>& prepare = {}) {
@@ -269,23 +279,15 @@ TEST_F(ClonePage, ReadAndSaveWritesTheFileThatLoadsIntoAFreshPage) {
     ASSERT_EQ(file.size(), kFileSize);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 25), "TORVAX H91CT3 Clone File.");
     EXPECT_EQ(file[25], 0);
-    EXPECT_EQ(file[43 + 16], 0x12);   // device type B712, little-endian
-    EXPECT_EQ(file[43 + 17], 0xB7);
-    EXPECT_EQ(Sum(file, 43, kBlockSize), file[1095] | file[1096] << 8 | file[1097] << 16 | file[1098] << 24);
+    EXPECT_EQ(file[kFileHead + 16], 0x12);   // device type B712, little-endian
+    EXPECT_EQ(file[kFileHead + 17], 0xB7);
+    EXPECT_EQ(Sum(file, kFileHead, kBlockSize), file[1095] | file[1096] << 8 | file[1097] << 16 | file[1098] << 24);
     EXPECT_EQ(files.Requests().front().fileName, "H91CT3_" + std::to_string(mv::kCloneDeviceId));
     EXPECT_TRUE(Enabled(kWrite));
     // The block against its layout: what the simulated instrument holds,
     // where the layout puts it, little-endian.
-    struct Field {
-        std::size_t offset;
-        Bytes bytes;
-    };
-    auto le = [](float f) {
-        Bytes b = FloatBytes(f);
-        std::reverse(b.begin(), b.end());
-        return b;
-    };
-    const std::vector<Field> layout{
+    const auto le = Le;
+    ExpectFields(file, {
         {0, Bytes(14, 1)},        {14, {0x3D, 0x5C, 0x12, 0xB7, 0, 0, 0x20, 0x71, 0x0B, 0, 0x07, 3, 0x01}},
         {44, {0x2F, 0x10, 3}},    {48 + 4, le(50.0f)},   {108 + 8, le(99.75f)},  {168, {2, 4}},
         {172 + 4, le(60.0f)},     {200, le(20.5f)},       {228 + 8, le(50.0f)},   {248 + 20 + 12, le(23.0f)},
@@ -295,24 +297,11 @@ TEST_F(ClonePage, ReadAndSaveWritesTheFileThatLoadsIntoAFreshPage) {
         {560, le(100.0f)},        {584, le(20.0f)},       {620 + 8, le(30.0f)},   {700, {0, 5, 5}},
         {812, {3, 2, 2, 2}},      {904, le(100.0f)},      {908, le(138.5f)},      {912, le(100.0f)},
         {920 + 4, le(1.5f)},      {940 + 4, le(100.0f)},  {960, {1}},             {964, le(95.5f)},
-    };
-    for (const Field& f : layout)
-        EXPECT_EQ(Bytes(file.begin() + 43 + static_cast<std::ptrdiff_t>(f.offset),
-                        file.begin() + 43 + static_cast<std::ptrdiff_t>(f.offset + f.bytes.size())),
-                  f.bytes)
-            << "block offset " << f.offset;
+    });
 
     // A fresh page: load the file, every group shows its tick.
-    pages_.OnMenuItemChosen(korvane::kSelectRoot);
-    Enter();
-    Settle();
-    Tick({});
-    files.Answer(path);
-    Press(kReadFile);
-    EXPECT_TRUE(Boxes().empty());
+    ExpectLoadsIntoAFreshPage(path, files, kLinBox);
     EXPECT_EQ(Text(kPath), path);
-    EXPECT_TRUE(Enabled(kWrite));
-    EXPECT_EQ(BoxOf(kLinBox)->GetCheck(), BST_CHECKED);
 }
 
 TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
@@ -325,7 +314,7 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
     // Only the range group's present flag (group 0) is set.
     Bytes flags(14, 0);
     flags[0] = 1;
-    EXPECT_EQ(Bytes(file.begin() + 43, file.begin() + 43 + 14), flags);
+    ExpectFields(file, {{0, flags}});
 
     struct Case {
         const char* name;
@@ -333,7 +322,7 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
         const char* key;
     };
     Bytes changedBlock = file;
-    changedBlock[43 + 500] ^= 0x01;
+    changedBlock[kFileHead + 500] ^= 0x01;
     Bytes shortFile(file.begin(), file.end() - 1);
     Bytes longFile = file;
     longFile.push_back(0);
@@ -345,10 +334,7 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
                                   {"long", longFile, "err_file_checksum"},
                                   {"empty", {}, "err_file_checksum"}};
     for (const Case& c : cases) {
-        const std::string path = Dir() + "/" + c.name + ".cf7";
-        WriteWhole(path, c.bytes);
-        files.Answer(path);
-        Press(kReadFile);
+        LoadFile(c.bytes, Dir() + "/" + c.name + ".cf7", files);
         EXPECT_EQ(BoxTexts().size(), 1u) << c.name;
         EXPECT_FALSE(Enabled(kWrite)) << c.name;
     }
@@ -356,10 +342,7 @@ TEST_F(ClonePage, ABadFileIsRefusedAndLeavesTheLoadedBlock) {
     Press(kReadFile);
     EXPECT_EQ(BoxTexts().size(), 1u);
     // A header and time not as saved still load.
-    const std::string header = Dir() + "/header.cf7";
-    WriteWhole(header, headerChanged);
-    files.Answer(header);
-    Press(kReadFile);
+    LoadFile(headerChanged, Dir() + "/header.cf7", files);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Enabled(kWrite));
 }
@@ -390,10 +373,9 @@ TEST_F(ClonePage, WritingTheInformationGroupSendsItsFramesFromTheBlock) {
     Tick({kInfoBox, kRangeBox});
     const Bytes file = ReadAndSave(Dir() + "/info.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    const Bytes block(file.begin() + 43, file.begin() + 43 + kBlockSize);
+    const Bytes block = BlockOf(file);
     sim_.ModifyState(0, MakeSecondInstrument);
-    Frames();
-    Press(kWrite);
+    const std::vector<Frame> written = Write();
     Bytes tag(block.begin() + 492, block.begin() + 510);
     tag.push_back(block[534]);
     tag.push_back(block[535]);
@@ -404,8 +386,8 @@ TEST_F(ClonePage, WritingTheInformationGroupSendsItsFramesFromTheBlock) {
     Bytes values{block[473]};
     for (const std::size_t at : {476u, 480u})
         for (int k = 3; k >= 0; --k) values.push_back(block[at + static_cast<std::size_t>(k)]);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), {44, range}, {35, values}, {18, tag},
-                                            {19, {block[490], block[489], block[488]}}, {17, message}, {129, info}}));
+    EXPECT_EQ(written, (std::vector<Frame>{E(0), Identification(), {44, range}, {35, values}, {18, tag},
+                                           {19, {block[490], block[489], block[488]}}, {17, message}, {129, info}}));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(LastProgressTotal(), 2 + 4);
 }
@@ -418,26 +400,19 @@ TEST_F(ClonePage, WritingTheLinearisationSendsItsTableAndKeepsTheFramesTail) {
     OpenPage();
     Tick({kLinBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/lin.cf7", files).size(), kFileSize);
-    Frames();
-    Press(kWrite);
-    auto frame = [](Bytes head, const Bytes& tail) {
-        head.insert(head.end(), tail.begin(), tail.end());
-        return Frame{201, Guarded(head)};
-    };
-    auto point = [](float collected, float calibration) {
-        return Cat(Cat(Bytes{12}, FloatBytes(collected)), Cat(Cat(Bytes{12}, FloatBytes(calibration)), Bytes(5, 0)));
-    };
-    const Bytes lastPoint = point(100.0f, 99.75f);
-    std::vector<Frame> expected{E(0), Identification(), frame({0x02, 3, 0}, Bytes(15, 0))};
+    const std::vector<Frame> written = Write();
+    const Bytes lastPoint = PointBytes(100.0f, 99.75f);
+    std::vector<Frame> expected{E(0), Identification(), TableFrame({0x02, 3, 0}, Bytes(15, 0))};
     const float collected[] = {0.0f, 50.0f, 100.0f}, calibration[] = {0.0f, 50.5f, 99.75f};
-    for (std::uint8_t k = 0; k < 3; ++k) expected.push_back(frame({0x04, k, 0}, point(collected[k], calibration[k])));
+    for (std::uint8_t k = 0; k < 3; ++k)
+        expected.push_back(TableFrame({0x04, k, 0}, PointBytes(collected[k], calibration[k])));
     expected.push_back(Cfg(0x00));
     // The instrument's 0x2F with bits 3 to 5 cleared and bit 0 set; its
     // second byte's bit 0 from the source's (0x10: clear).
-    expected.push_back(frame({0x00, 0x07, 0x10}, lastPoint));
-    expected.push_back(frame({0xFA, 0, 0}, lastPoint));
-    expected.push_back(frame({0xFF, 0, 0}, lastPoint));
-    EXPECT_EQ(Frames(), expected);
+    expected.push_back(TableFrame({0x00, 0x07, 0x10}, lastPoint));
+    expected.push_back(TableFrame({0xFA, 0, 0}, lastPoint));
+    expected.push_back(TableFrame({0xFF, 0, 0}, lastPoint));
+    EXPECT_EQ(written, expected);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
     EXPECT_EQ(LastProgressTotal(), 3 + 5);
     EXPECT_EQ(sim_.StateOf(0).records.at("config/0")[0], 0x07);
@@ -688,8 +663,7 @@ TEST_F(ClonePage, EachWriterSendsItsFramesFromTheBlock) {
         Tick({c.box});
         const Bytes file = ReadAndSave(Dir() + "/writer.cf7", files);
         ASSERT_EQ(file.size(), kFileSize);
-        const Bytes block(file.begin() + static_cast<std::ptrdiff_t>(kFileHead),
-                          file.begin() + static_cast<std::ptrdiff_t>(kFileHead + kBlockSize));
+        const Bytes block = BlockOf(file);
         // Every bit of the bytes the writers read back set, so that each
         // mask shows in what is written.
         sim_.ModifyState(0, [](sim::DeviceState& s) {
@@ -704,9 +678,7 @@ TEST_F(ClonePage, EachWriterSendsItsFramesFromTheBlock) {
         for (Frame& f : c.frames(block, {functionBytes.at(0), functionBytes.at(1), prm::ParameterIndex(second, 0x28)},
                                  prepared))
             expected.push_back(std::move(f));
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(Frames(), expected);
+        EXPECT_EQ(Write(), expected);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
     }
 }
@@ -719,11 +691,7 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
     ASSERT_EQ(file.size(), kFileSize);
 
     // A ticked group that was not read.
-    Tick({kRangeBox, kInfoBox});
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: \"仪表信息\"数据未读取!"});
-    EXPECT_TRUE(Frames().empty());
+    ExpectWriteRefused({kRangeBox, kInfoBox}, "错误: \"仪表信息\"数据未读取!");
     // Nothing ticked.
     Tick({});
     Press(kWrite);
@@ -736,22 +704,15 @@ TEST_F(ClonePage, RefusalsComeBeforeAnyFrame) {
 
     // Blocks of another manufacturer, device type, or without a device id.
     struct Case {
-        std::size_t at;
-        std::vector<std::uint8_t> bytes;
+        Field change;
         const char* key;
         unsigned value;   // what the message names
     };
-    for (const Case& c : {Case{14, {0x3E, 0x5C}, "err_file_manufacture", 0x5C3E},
-                          Case{16, {0x15, 0xB7}, "err_file_device_type", 0xB715},
-                          Case{20, {0, 0, 0, 0}, "err_file_long_address", 0},
-                          Case{20, {0xFF, 0xFF, 0xFF, 0}, "err_file_long_address", 0xFFFFFF}}) {
-        Bytes changed = file;
-        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + 43 + static_cast<std::ptrdiff_t>(c.at));
-        Reseal(changed, kBlockSize);
-        const std::string path = Dir() + "/head.cf7";
-        WriteWhole(path, changed);
-        files.Answer(path);
-        Press(kReadFile);
+    for (const Case& c : {Case{{14, {0x3E, 0x5C}}, "err_file_manufacture", 0x5C3E},
+                          Case{{16, {0x15, 0xB7}}, "err_file_device_type", 0xB715},
+                          Case{{20, {0, 0, 0, 0}}, "err_file_long_address", 0},
+                          Case{{20, {0xFF, 0xFF, 0xFF, 0}}, "err_file_long_address", 0xFFFFFF}}) {
+        LoadChanged(file, {c.change}, Dir() + "/head.cf7", files);
         ASSERT_TRUE(Boxes().empty()) << c.key;
         Press(kWrite);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(Dict(c.key), {c.value})}) << c.key;
@@ -767,11 +728,9 @@ TEST_F(ClonePage, EveryWriteAfterThePicturesCheckHasThePagesReadAfresh) {
     uitest::FileDialogRecorder files;
     OpenPage();
     Tick({kRangeBox});
-    Bytes file = ReadAndSave(Dir() + "/afresh.cf7", files);
+    const Bytes file = ReadAndSave(Dir() + "/afresh.cf7", files);
     ASSERT_EQ(file.size(), kFileSize);
-    file[43 + 14] = 0x3E;   // another manufacturer
-    Reseal(file, kBlockSize);
-    WriteWhole(Dir() + "/other.cf7", file);
+    WriteWhole(Dir() + "/other.cf7", WithChanges(file, kBlockSize, {{14, {0x3E}}}));   // another manufacturer
     Frames();
     struct Case {
         const char* name;
@@ -784,8 +743,7 @@ TEST_F(ClonePage, EveryWriteAfterThePicturesCheckHasThePagesReadAfresh) {
         {"declined", [&] { Tick({kRangeBox}); Press(kWrite, IDNO); }, true},
         {"block refused",
          [&] {
-             files.Answer(Dir() + "/other.cf7");
-             Press(kReadFile);
+             Load(Dir() + "/other.cf7", files);
              Tick({kRangeBox});
              Press(kWrite);
          },
@@ -808,9 +766,7 @@ TEST_F(ClonePage, AnotherKindOfTransmitterIsRefusedBeforeAnyWriteFrame) {
     Tick({kRangeBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/kind.cf7", files).size(), kFileSize);
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records[std::string(mv::kIdentificationRecord)][2] = 0x08; });
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification()}));
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_NE(BoxTexts()[1].find("5C3D/B712/08"), std::string::npos) << BoxTexts()[1];
     EXPECT_NE(BoxTexts()[1].find("5C3D/B712/07"), std::string::npos) << BoxTexts()[1];
@@ -820,9 +776,7 @@ TEST_F(ClonePage, AnotherKindOfTransmitterIsRefusedBeforeAnyWriteFrame) {
         s.records[std::string(mv::kIdentificationRecord)][2] = 0x07;
         s.identity.hartRevision = 5;
     });
-    Frames();
-    Press(kWrite);
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification()}));
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification()}));
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_NE(BoxTexts()[1].find("003D/0012/07"), std::string::npos) << BoxTexts()[1];
 }
@@ -840,9 +794,7 @@ TEST_F(ClonePage, AnUnansweredPollOrIdentificationEndsTheWriteBeforeAnyWriteFram
     for (const Case& c : {Case{0, "err_poll_transmitter", {E(0), E(0), E(0)}},
                           Case{202, "send_failed", {E(0), Identification(), Identification(), Identification()}}}) {
         sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::ResponseCode, 6});
-        Frames();
-        Press(kWrite);
-        EXPECT_EQ(Frames(), c.frames) << c.key;
+        EXPECT_EQ(Write(), c.frames) << c.key;
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict(c.key)})) << c.key;
         sim_.ClearFaults();
     }
@@ -854,9 +806,7 @@ TEST_F(ClonePage, AGroupFailingMidRunShowsItsCrossAndSendFailedOnce) {
     Tick({kRangeBox, kInfoBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/fail.cf7", files).size(), kFileSize);
     sim_.SetFault(0, 19, sim::Fault{sim::FaultKind::ResponseCode, 6});
-    Frames();
-    Press(kWrite);
-    const auto frames = Commands(Frames());
+    const auto frames = Commands(Write());
     // 19 is tried three times; the message and the construction record never follow.
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 19), 3);
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 17), 0);
@@ -874,18 +824,11 @@ TEST_F(ClonePage, ARefusedPointEndsItsTableWithTheCrossAndOneMessage) {
     ASSERT_EQ(ReadAndSave(Dir() + "/refused.cf7", files).size(), kFileSize);
     // Sub-command 0x04 (a linearisation point), index 1.
     sim_.SetFault(0, 201, sim::RequestMatch{{{2, 0x04}, {3, 1}}}, sim::Fault{sim::FaultKind::ResponseCode, 6});
-    Frames();
-    Press(kWrite);
-    auto frame = [](Bytes head, const Bytes& tail) {
-        head.insert(head.end(), tail.begin(), tail.end());
-        return Frame{201, Guarded(head)};
-    };
-    auto point = [](float collected, float calibration) {
-        return Cat(Cat(Bytes{12}, FloatBytes(collected)), Cat(Cat(Bytes{12}, FloatBytes(calibration)), Bytes(5, 0)));
-    };
-    const Frame refused = frame({0x04, 1, 0}, point(50.0f, 50.5f));
-    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Identification(), frame({0x02, 3, 0}, Bytes(15, 0)),
-                                            frame({0x04, 0, 0}, point(0.0f, 0.0f)), refused, refused, refused}));
+    const std::vector<Frame> written = Write();
+    const Frame refused = TableFrame({0x04, 1, 0}, PointBytes(50.0f, 50.5f));
+    EXPECT_EQ(written, (std::vector<Frame>{E(0), Identification(), TableFrame({0x02, 3, 0}, Bytes(15, 0)),
+                                           TableFrame({0x04, 0, 0}, PointBytes(0.0f, 0.0f)), refused, refused,
+                                           refused}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
     auto bitmap = [&](int id) {
         auto* picture = dynamic_cast<CStatic*>(Control(id));
@@ -909,9 +852,7 @@ TEST_F(ClonePage, AnImplausibleTableIsRefusedWithoutItsFramesAndOneMessage) {
     });
     Tick({kLinBox, kInfoBox});
     ASSERT_EQ(ReadAndSave(Dir() + "/order.cf7", files).size(), kFileSize);
-    Frames();
-    Press(kWrite);
-    const auto frames = Commands(Frames());
+    const auto frames = Commands(Write());
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 201), 0);
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 18), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"),
@@ -926,10 +867,8 @@ TEST_F(ClonePage, AnImplausibleUserTrimCountSendsNoFrameOfItsGroup) {
     OpenPage("EN", [](sim::DeviceState& s) { s.records["config/3"] = {9}; });
     Tick({kLinBox, 13005});
     ASSERT_EQ(ReadAndSave(Dir() + "/user.cf7", files).size(), kFileSize);
-    Frames();
-    Press(kWrite);
     std::vector<std::uint8_t> subs;
-    for (const Frame& f : Frames())
+    for (const Frame& f : Write())
         if (f.command == 201 && f.data.size() > 2) subs.push_back(f.data[2]);
     EXPECT_EQ(subs, (std::vector<std::uint8_t>{0x02, 0x04, 0x04, 0x04, 0x00, 0xFA, 0xFF}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("err_user_pts_unreason"),

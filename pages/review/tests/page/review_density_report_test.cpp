@@ -31,11 +31,11 @@ using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
 using review_report_fixture::Expected;
+using review_report_fixture::Table;
 using review_report_fixture::ReadBytes;
 using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
-Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
 
 std::vector<Frame> BasicRequests() {
     std::vector<Frame> f{Table(255), {12, {}}, {13, {}}, {14, {}}, {15, {}}, {164, {}}, {162, {}}};

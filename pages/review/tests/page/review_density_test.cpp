@@ -3,19 +3,9 @@
 // re-entry, after the host invalidated the data), a failing row and the
 // re-enter that resumes it, what the page shows in both languages; its
 // decoders over replies of 202 and the echoes of 201, table by table.
-#include "enter_again.h"
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
-#include "common/host_codes.h"
 #include "review/density.h"
-#include "review/review.h"
-
-#include "pagehost/host_shell.h"
-
-#include "platform/core.h"
-#include "platform/ui/test_tools.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,9 +23,7 @@ using basicset_test::PageSetup;
 using namespace review;
 
 PageSetup DensitySetup(std::string language = "CN") {
-    PageSetup s{"ReviewPage09", "density", "009E004B0002B.men", std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return review_page_fixture::ReviewSetup("ReviewPage09", "density", "009E004B0002B.men", std::move(language));
 }
 
 // Every row of the read, from the identity on.
@@ -45,27 +33,9 @@ std::vector<Frame> AllRows() {
     return rows;
 }
 
-class DensityReview : public basicset_test::PageFixture {
+class DensityReview : public review_page_fixture::ReviewFixture {
 protected:
-    void EnterPage() {
-        Enter();
-        ASSERT_NE(Page(), nullptr);
-        Settle();
-    }
-    void EnterAgain() {
-        pagehost_test::SendEnter(folder_.Path(), "ReviewPage09");
-        Settle();
-    }
-    void WriteConfig(const std::string& utf8) {
-        const std::string gbk = Utf8ToGbk(utf8);
-        folder_.WriteFile("config.ini", Bytes(gbk.begin(), gbk.end()));
-    }
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
-    }
+    void EnterAgain() { ReviewFixture::EnterAgain("ReviewPage09"); }
 };
 
 TEST_F(DensityReview, ReadsEveryRowWithoutAHandshakeThenOnlyWhatIsUnread) {
@@ -97,22 +67,13 @@ TEST_P(DensityFailingRow, StopsThereShowsTheDictionaryBoxAndResumesOnReEnter) {
     const FailCase& c = GetParam();
     const std::vector<Frame> rows = AllRows();
     Open(DensitySetup());
-    sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::NoAnswer});
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
-    Settle();
-    EXPECT_EQ(AllSentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EnterFailingAt(c.command);
+    EXPECT_EQ(AllSentFrames(), review_page_fixture::Slice(rows, 0, c.rowsBefore + 1));
+    ExpectOneErrorBox("操作未能完成。");
     for (const int id : std::initializer_list<int>{kValueIdentification, 21021, 21022, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
 
-    sim_.ClearFaults();
-    ClearBoxes();
-    ASSERT_TRUE(uitest::Click(Control(kReEnter)));
-    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
-    Settle();
+    ReEnter();
     std::vector<Frame> resumed{{0, {}}};
     resumed.insert(resumed.end(), rows.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(c.rowsBefore, 1)),
                    rows.end());
@@ -188,7 +149,7 @@ TEST_F(DensityReview, LabelsWithoutAKeyKeepTheirTextsInEnglish) {
     EXPECT_EQ(Text(21042), "温度补偿:");
     EXPECT_EQ(Text(21037), "Write protection:");
     EXPECT_EQ(Text(21040), "DP user calibration:");
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("review/ReviewPage09_EN.png")));
+    ExpectScreenshot("ReviewPage09", "EN");
 }
 
 TEST_F(DensityReview, ScreenshotChinese) {
@@ -197,7 +158,7 @@ TEST_F(DensityReview, ScreenshotChinese) {
     for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(450, 400));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "ReviewPage09");
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath("review/ReviewPage09_CN.png")));
+    ExpectScreenshot("ReviewPage09", "CN");
 }
 
 // --- the decoders --------------------------------------------------------------

@@ -55,13 +55,6 @@ PageSetup ReportSetup(const std::string& plugin, std::string language) {
     return {};
 }
 
-Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
-
-std::vector<Frame> Indexed(std::uint8_t table, int count) {
-    std::vector<Frame> f;
-    for (int i = 0; i < count; ++i) f.push_back(Table(table, static_cast<std::uint8_t>(i)));
-    return f;
-}
 
 // What the instrument holds: calibration states and table sizes.
 struct Calibration {
@@ -295,11 +288,7 @@ TEST_P(TextReportCut, AFailedRequestLeavesTheOldFileAndShowsThePagesBox) {
     files.Answer(path);
     ClickAndSettle(kSaveToPc);
     EXPECT_EQ(SentFrames(), c.sent);
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(LeftBeside(path).empty());
-    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, c.box);
-    EXPECT_EQ(Boxes()[1].caption, c.caption);
+    ExpectOldReportKept(path, old, Boxes(), c.box, c.caption);
 }
 
 std::vector<Frame> UpTo162(std::vector<Frame> requests) {
@@ -324,9 +313,7 @@ TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
     sim_.SetObserver(nullptr);
     EXPECT_EQ(Frames(), Requests14()) << "no user calibration request after it";
     EXPECT_TRUE(NoReportAt(path)) << "a report cut short is no report";
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败!");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    ExpectOneErrorBox("错误: 命令发送失败!");
 }
 
 TEST_F(TextReports, Page14AtmosphereRefusedPrintsDashesAndTheReportGoesToItsEnd) {

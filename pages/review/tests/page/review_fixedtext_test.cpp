@@ -4,18 +4,10 @@
 // fixed Chinese failure box) and ReviewPage14 against the simulated vortex
 // flowmeter (no question, no failure box); the screens keep their Chinese
 // texts under an English host.
-#include "enter_again.h"
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
 #include "review/fixedtext.h"
-#include "review/review.h"
 #include "sim/information_records.h"
-
-#include "pagehost/host_shell.h"
-
-#include "platform/ui/test_tools.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -30,15 +22,11 @@ using basicset_test::PageSetup;
 using namespace review;
 
 PageSetup Setup11(std::string language = "CN") {
-    PageSetup s{"ReviewPage11", "b711r62", "5C3DB7110462B.men", std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return review_page_fixture::ReviewSetup("ReviewPage11", "b711r62", "5C3DB7110462B.men", std::move(language));
 }
 
 PageSetup Setup14(std::string language = "CN") {
-    PageSetup s{"ReviewPage14", "vortex", "5C3DB7140101B.men", std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return review_page_fixture::ReviewSetup("ReviewPage14", "vortex", "5C3DB7140101B.men", std::move(language));
 }
 
 // ReviewPage11's rows after the identity; the custom unit last.
@@ -56,25 +44,9 @@ std::vector<Frame> Rows14() {
     return rows;
 }
 
-class FixedTextReview : public basicset_test::PageFixture {
+class FixedTextReview : public review_page_fixture::ReviewFixture {
 protected:
-    void EnterPage() {
-        Enter();
-        ASSERT_NE(Page(), nullptr);
-        Settle();
-    }
-    void EnterAgain(const char* plugin) {
-        pagehost_test::SendEnter(folder_.Path(), plugin);
-        Settle();
-    }
     std::vector<Frame> Sent() { return basicset_test::WithoutHandshake(Frames()); }
-    // The last progress range the frame was told since the shell's Clear.
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
-    }
 };
 
 TEST_F(FixedTextReview, Page11ReadsTheCustomUnitOnEnterOnlyAndTheButtonReadsEverythingElse) {
@@ -98,13 +70,8 @@ TEST_F(FixedTextReview, Page11ReadsTheCustomUnitOnEnterOnlyAndTheButtonReadsEver
 
 TEST_F(FixedTextReview, Page11FailureShowsItsFixedBox) {
     Open(Setup11("EN"));
-    sim_.SetFault(0, 14, sim::Fault{sim::FaultKind::NoAnswer});
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
-    Settle();
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败!");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EnterFailingAt(14);
+    ExpectOneErrorBox("错误: 命令发送失败!");
     EXPECT_FALSE(uitest::IsShown(Control(kReadDevice)));
 }
 
@@ -213,7 +180,7 @@ TEST_P(FixedTextScreens, Screenshot) {
     Open(std::string(c.plugin) == "ReviewPage11" ? Setup11(c.language) : Setup14(c.language));
     EnterPage();
     EXPECT_EQ(Text(21023), "变送器编码:");
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/") + c.plugin + "_" + c.language + ".png")));
+    ExpectScreenshot(c.plugin, c.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FixedTextScreens,

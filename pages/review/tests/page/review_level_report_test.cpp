@@ -37,26 +37,9 @@ using review_report_fixture::ReadBytes;
 using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
-PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
-    PageSetup s{"ReviewPage13", "73k5", "5C3D73C50101B.men", std::move(language)};
-    if (plugin == "ReviewPage01") s = {"ReviewPage01", "73k5r02", "5C3D73C50102B.men", s.language};
-    if (plugin == "ReviewPage12") s = {"ReviewPage12", "floatflow", "5C3DB7160701B.men", s.language};
-    s.titleControl = kTitle;
-    return s;
-}
+using review_page_fixture::LevelSetup;
+using review_page_fixture::SetUserTrim;
 
-// The user trim table: the trim state flag and `count` points (a, b) =
-// (10 i, 100 i + 5) of the 16 the instruments could hold; `erased` points
-// are not held.
-void SetUserTrim(sim::DeviceState& s, bool stored, std::uint8_t count, std::vector<std::size_t> erased = {}) {
-    auto& flags = s.records["config/0"];
-    flags.resize(2);
-    flags[0] = static_cast<std::uint8_t>(stored ? (flags[0] | 0x04) : (flags[0] & ~0x04));
-    s.records["config/3"] = {count};
-    for (std::size_t i = 0; i < 16; ++i)
-        sim::linetrim::WriteUserTrimPoint(s, i, {10.0f * static_cast<float>(i), 100.0f * static_cast<float>(i) + 5.0f});
-    for (const std::size_t i : erased) s.records.erase(sim::linetrim::PointRecord(sim::linetrim::kUserTrimPointSub, i));
-}
 
 std::vector<Frame> PointReads(std::size_t count) {
     std::vector<Frame> frames;
@@ -72,7 +55,7 @@ std::vector<Frame> Only202Table5(const std::vector<Frame>& frames) {
     return out;
 }
 
-class LevelReport : public basicset_test::PageFixture {
+class LevelReport : public review_page_fixture::ReviewFixture {
 protected:
     void OpenAndEnter(const std::string& plugin, const std::string& language = "CN",
                       const std::function<void(sim::DeviceState&)>& change = {}) {
@@ -257,9 +240,7 @@ TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportWithOneMessage) 
     EXPECT_EQ(SentFrames(), (std::vector<Frame>{{202, Guarded({255, 0, 0})}, {12, {}}, {13, {}}, {16, {}}, {172, {}}}));
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(review_report_fixture::NoReportAt(dir_ + "/inspection_failed.inf")) << "a report cut short is no report";
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    ExpectOneErrorBox("操作未能完成。");
 }
 
 TEST_F(LevelReport, UnreadTablesZeroAndThreeAreReadFirstAndNoOthers) {

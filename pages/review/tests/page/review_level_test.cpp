@@ -3,11 +3,9 @@
 // enter read's frames (fresh, on re-entry, after invalidation), a failing
 // group with each page's own failure display and the re-enter, what the
 // pages show, and their reports.
-#include "enter_again.h"
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
 #include "review/level.h"
-#include "review/review.h"
 #include "sim/floatflow_profile.h"
 #include "sim/level73k5_profile.h"
 #include "sim/linetrim_table.h"
@@ -39,13 +37,8 @@ using basicset_test::PageSetup;
 using namespace review;
 namespace fs = std::filesystem;
 
-PageSetup LevelSetup(const std::string& plugin, std::string language = "CN") {
-    PageSetup s{"ReviewPage13", "73k5", "5C3D73C50101B.men", std::move(language)};
-    if (plugin == "ReviewPage01") s = {"ReviewPage01", "73k5r02", "5C3D73C50102B.men", s.language};
-    if (plugin == "ReviewPage12") s = {"ReviewPage12", "floatflow", "5C3DB7160701B.men", s.language};
-    s.titleControl = kTitle;
-    return s;
-}
+using review_page_fixture::LevelSetup;
+using review_page_fixture::SetUserTrim;
 
 bool IsFlow(const std::string& plugin) { return plugin == "ReviewPage12"; }
 
@@ -55,45 +48,18 @@ const std::vector<Frame> kGroups{
     {202, Guarded({0, 0, 0})}, {202, Guarded({3, 0, 0})}, {202, Guarded({255, 0, 0})},
 };
 
-std::vector<Frame> Groups(std::size_t from, std::size_t to) {
-    return {kGroups.begin() + static_cast<std::ptrdiff_t>(from), kGroups.begin() + static_cast<std::ptrdiff_t>(to)};
-}
+std::vector<Frame> Groups(std::size_t from, std::size_t to) { return review_page_fixture::Slice(kGroups, from, to); }
 
 
-// The instrument's user trim table: the trim state flag and `count` points
-// (a, b) = (10 i, 100 i + 5); `erased` points are not held.
-void SetUserTrim(sim::DeviceState& s, bool stored, std::uint8_t count, std::vector<std::size_t> erased = {}) {
-    auto& flags = s.records["config/0"];
-    flags.resize(2);
-    flags[0] = static_cast<std::uint8_t>(stored ? (flags[0] | 0x04) : (flags[0] & ~0x04));
-    s.records["config/3"] = {count};
-    for (std::size_t i = 0; i < 16; ++i)
-        sim::linetrim::WriteUserTrimPoint(s, i, {10.0f * static_cast<float>(i), 100.0f * static_cast<float>(i) + 5.0f});
-    for (const std::size_t i : erased) s.records.erase(sim::linetrim::PointRecord(sim::linetrim::kUserTrimPointSub, i));
-}
 
-class LevelPage : public basicset_test::PageFixture {
+class LevelPage : public review_page_fixture::ReviewFixture {
 protected:
+    // The level pages' enter ends with the save button or the re-enter one.
     void EnterPage() {
         Enter();
         ASSERT_NE(Page(), nullptr);
         ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)) || uitest::IsShown(Control(kReEnter)); }));
         Settle();
-    }
-    void EnterAgain(const char* plugin) {
-        pagehost_test::SendEnter(folder_.Path(), plugin);
-        Settle();
-    }
-    void WriteConfig(const std::string& utf8) {
-        const std::string gbk = Utf8ToGbk(utf8);
-        folder_.WriteFile("config.ini", Bytes(gbk.begin(), gbk.end()));
-    }
-    // The last progress range the frame was told since the shell's Clear.
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
     }
 };
 
@@ -133,15 +99,10 @@ class LevelFailingGroup : public LevelPage, public testing::WithParamInterface<F
 TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     const FailCase& c = GetParam();
     Open(LevelSetup(c.plugin));
-    sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::NoAnswer});
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
-    Settle();
+    EnterFailingAt(c.command);
     EXPECT_EQ(SentFrames(), Groups(1, c.failing + 1));
     if (IsFlow(c.plugin)) {
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-        EXPECT_EQ(Boxes()[0].caption, "错误");
+        ExpectOneErrorBox("操作未能完成。");
     } else {
         EXPECT_TRUE(Boxes().empty()) << "the level pages tell a failed read by the note alone";
     }
@@ -150,11 +111,7 @@ TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     EXPECT_EQ(Text(kValueIdentification), "------") << "no value is shown as read";
     ExpectReEnterLayout(kRuleTop, kEnterFailedNote, kReEnter);
 
-    sim_.ClearFaults();
-    ClearBoxes();
-    ASSERT_TRUE(uitest::Click(Control(kReEnter)));
-    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
-    Settle();
+    ReEnter();
     EXPECT_EQ(Frames(), Groups(c.failing, 9)) << "the groups read before are not read again";
     EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
     EXPECT_NE(Text(kValueIdentification), "------");
@@ -232,10 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelPage, ThirdRightDoubleClickShowsThePageIdUnderItsEnglishCaption) {
     Open(LevelSetup("ReviewPage12"));
     EnterPage();
-    for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(450, 400));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "ReviewPage12");
-    EXPECT_EQ(Boxes()[0].caption, "Note");
+    ExpectPageIdOnThirdRightDoubleClick("ReviewPage12", "Note");
 }
 
 struct ScreenCase {
@@ -253,8 +207,7 @@ TEST_P(LevelScreens, Screenshot) {
         EXPECT_EQ(Text(21038), "Embedded software:");
         EXPECT_EQ(Text(21039), "Software revision:");
     }
-    EXPECT_TRUE(
-        uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/") + c.plugin + "_" + c.language + ".png")));
+    ExpectScreenshot(c.plugin, c.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LevelScreens,

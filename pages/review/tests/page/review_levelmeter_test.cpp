@@ -3,18 +3,10 @@
 // question, fresh, on re-entry and after the host invalidated the data; a
 // failing row; the display with the length units and the four trim rows;
 // the command-202 decoder's point tables.
-#include "enter_again.h"
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
 #include "review/levelmeter.h"
-#include "review/review.h"
 #include "sim/information_records.h"
-
-#include "pagehost/host_shell.h"
-
-#include "platform/ui/test_tools.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -31,9 +23,7 @@ using basicset_test::PageSetup;
 using namespace review;
 
 PageSetup LevelSetup(std::string language = "CN") {
-    PageSetup s{"ReviewPage10", "b713", "5C3DB7130601B.men", std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return review_page_fixture::ReviewSetup("ReviewPage10", "b713", "5C3DB7130601B.men", std::move(language));
 }
 
 // The rows after the identity: message, tag block, sensor, range, the final
@@ -44,23 +34,9 @@ std::vector<Frame> Rows() {
     return rows;
 }
 
-class LevelMeterReview : public basicset_test::PageFixture {
+class LevelMeterReview : public review_page_fixture::ReviewFixture {
 protected:
-    void EnterPage() {
-        Enter();
-        ASSERT_NE(Page(), nullptr);
-        Settle();
-    }
-    void EnterAgain() {
-        pagehost_test::SendEnter(folder_.Path(), "ReviewPage10");
-        Settle();
-    }
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
-    }
+    void EnterAgain() { ReviewFixture::EnterAgain("ReviewPage10"); }
 };
 
 TEST_F(LevelMeterReview, AsksTheGenuinenessQuestionThenReadsWhatIsUnread) {
@@ -85,21 +61,14 @@ TEST_F(LevelMeterReview, AsksTheGenuinenessQuestionThenReadsWhatIsUnread) {
 
 TEST_F(LevelMeterReview, AFailingRowShowsTheBoxAndHidesThePage) {
     Open(LevelSetup());
-    sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
-    Settle();
+    EnterFailingAt(202);
     const std::vector<Frame> rows = Rows();
-    EXPECT_EQ(SentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + 6)) << "up to the first table";
+    EXPECT_EQ(SentFrames(), review_page_fixture::Slice(rows, 0, 6)) << "up to the first table";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_FALSE(uitest::IsShown(Control(kValueZeroTrim)));
-    sim_.ClearFaults();
-    ClearBoxes();
-    ASSERT_TRUE(uitest::Click(Control(kReEnter)));
-    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
-    Settle();
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), std::vector<Frame>(rows.begin() + 5, rows.end()))
+    ReEnter();
+    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), review_page_fixture::Slice(rows, 5, rows.size()))
         << "the rows read before are not read again";
 }
 
@@ -148,7 +117,7 @@ TEST_P(LevelMeterScreens, Screenshot) {
     Open(LevelSetup(GetParam()));
     EnterPage();
     EXPECT_EQ(Text(kValueLinearisation).empty(), false);
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/ReviewPage10_") + GetParam() + ".png")));
+    ExpectScreenshot("ReviewPage10", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelMeterScreens, testing::Values("CN", "EN"));

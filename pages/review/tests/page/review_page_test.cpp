@@ -2,16 +2,9 @@
 // multi-parameter flow transmitters: the enter read's frames (fresh, on
 // re-entry, after the host invalidated the pages' data), a failing row and
 // the re-enter that resumes it, and what the page shows.
-#include "enter_again.h"
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
-#include "review/review.h"
 #include "sim/parameter_records.h"
-
-#include "platform/core.h"
-#include "platform/ui/test_tools.h"
-
-#include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
@@ -26,13 +19,10 @@ using basicset_test::Frame;
 using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
+using namespace review_page_fixture;
 
 PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
-    const bool second = std::string(plugin) == "ReviewPage03";
-    PageSetup s{plugin, second ? "multivar-dry" : "multivar", second ? "5C3DB7150102B.men" : "5C3DB7150101B.men",
-                std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return MultivarSetup(plugin, std::move(language));
 }
 
 // The rows of the enter read after the identity: message, tag block, sensor,
@@ -43,37 +33,7 @@ const std::vector<Frame> kRows{
     {204, Guarded({31, 4, 0})},
 };
 
-// The frames with the challenge's bytes left out (they follow the clock).
-std::vector<Frame> WithoutChallenge(std::vector<Frame> frames) {
-    for (Frame& f : frames)
-        if (f.command == 253) f.data.clear();
-    return frames;
-}
-
-std::vector<Frame> Then(std::vector<Frame> head, const std::vector<Frame>& rows) {
-    head.insert(head.end(), rows.begin(), rows.end());
-    return head;
-}
-
-class ReviewPage : public basicset_test::PageFixture {
-protected:
-    // Chooses the page; its enter read has started when the host returns.
-    void EnterPage() {
-        Enter();
-        ASSERT_NE(Page(), nullptr);
-        Settle();
-    }
-    // The host's enter again (control code 142), as it sends it when the
-    // page is chosen anew.
-    void EnterAgain(const char* plugin) {
-        pagehost_test::SendEnter(folder_.Path(), plugin);
-        Settle();
-    }
-    void WriteConfig(const std::string& utf8) {
-        const std::string gbk = Utf8ToGbk(utf8);
-        folder_.WriteFile("config.ini", Bytes(gbk.begin(), gbk.end()));
-    }
-};
+class ReviewPage : public ReviewFixture {};
 
 TEST_F(ReviewPage, EnterReadsEveryRowOnceThenOnlyWhatIsUnread) {
     Open(ReviewSetup("ReviewPage02"));
@@ -105,27 +65,17 @@ TEST_P(ReviewFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     const FailCase& c = GetParam();
     Open(ReviewSetup(c.plugin));
     // After the connect, whose identification read is a 202 too.
-    sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::NoAnswer});
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
-    Settle();
-    const std::vector<Frame> expected(kRows.begin(), kRows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1));
-    EXPECT_EQ(SentFrames(), expected);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EnterFailingAt(c.command);
+    EXPECT_EQ(SentFrames(), Slice(kRows, 0, c.rowsBefore + 1));
+    ExpectOneErrorBox("操作未能完成。");
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, 21023, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
     EXPECT_TRUE(uitest::IsShown(Control(kTitle)));
     ExpectReEnterLayout(kRuleTop, kEnterFailedNote, kReEnter);
 
-    sim_.ClearFaults();
-    ClearBoxes();
-    ASSERT_TRUE(uitest::Click(Control(kReEnter)));
-    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
-    Settle();
-    const std::vector<Frame> rest(kRows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore), kRows.end());
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), rest) << "the rows read before are not read again";
+    ReEnter();
+    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), Slice(kRows, c.rowsBefore, kRows.size()))
+        << "the rows read before are not read again";
     EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
     EXPECT_FALSE(uitest::IsShown(Control(kEnterFailedNote)));
     EXPECT_TRUE(Boxes().empty());
@@ -209,10 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReviewPage, ThirdRightDoubleClickShowsThePageId) {
     Open(ReviewSetup("ReviewPage03"));
     EnterPage();
-    for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(450, 400));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "ReviewPage03");
-    EXPECT_EQ(Boxes()[0].caption, "提示");
+    ExpectPageIdOnThirdRightDoubleClick("ReviewPage03", "提示");
 }
 
 struct ScreenCase {
@@ -238,7 +185,7 @@ TEST_P(ReviewScreens, ShowTheLanguagesTextsAndTheirScreenshot) {
         {kValueWriteProtect, english ? "Off" : "关"},
     };
     for (const auto& [id, text] : shown) EXPECT_EQ(Text(id), text) << id;
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/") + c.plugin + "_" + c.language + ".png")));
+    ExpectScreenshot(c.plugin, c.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReviewScreens,

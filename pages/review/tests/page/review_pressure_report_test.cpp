@@ -35,29 +35,14 @@ using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
 using review_report_fixture::Expected;
+using review_report_fixture::Indexed;
+using review_report_fixture::Table;
 using review_report_fixture::ReadBytes;
 using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
-struct Instrument {
-    const char* plugin;
-    const char* profile;
-    const char* menuFile;
-};
-constexpr Instrument kInstruments[] = {
-    {"ReviewPage04", "b711", "5C3DB7110403B.men"},    {"ReviewPage05", "b711r07", "5C3DB7110407B.men"},
-    {"ReviewPage06", "b711r13", "5C3DB7110413B.men"}, {"ReviewPage07", "b711r11", "5C3DB7110411B.men"},
-    {"ReviewPage08", "b711r66", "5C3DB7110466B.men"},
-};
-
 PageSetup ReportSetup(const std::string& plugin, std::string language = "CN") {
-    for (const Instrument& i : kInstruments)
-        if (plugin == i.plugin) {
-            PageSetup s{i.plugin, i.profile, i.menuFile, std::move(language)};
-            s.titleControl = kTitle;
-            return s;
-        }
-    return {};
+    return review_page_fixture::PressureSetup(plugin, std::move(language));
 }
 
 // What the instrument holds: calibration states, table sizes and the
@@ -102,7 +87,6 @@ void Prepare(sim::DeviceState& s, const Calibration& c) {
     s.records["config/3"] = {c.userPoints};
 }
 
-Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) { return {202, Guarded({table, i, j})}; }
 
 // The requests before the trim sections.
 std::vector<Frame> FixedRequests(const std::string& plugin) {
@@ -159,11 +143,6 @@ struct RequestCase {
     const char* line;   // a line the file holds ("" for none to look at)
 };
 
-std::vector<Frame> Indexed(std::uint8_t table, int count) {
-    std::vector<Frame> f;
-    for (int i = 0; i < count; ++i) f.push_back(Table(table, static_cast<std::uint8_t>(i)));
-    return f;
-}
 
 // The compensation table's requests: the pressure groups, the rows, then
 // every row's groups.
@@ -227,9 +206,7 @@ TEST_F(PressureReport, ATableRequestFailingMidSectionEndsTheReportWithOneMessage
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), refused) << "no request after the refused one";
     EXPECT_TRUE(review_report_fixture::NoReportAt(path));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    ExpectOneErrorBox("操作未能完成。");
 }
 
 TEST_F(PressureReport, AValueWithoutAFiniteConversionPrintsUnconvertedAndNeverInfinity) {

@@ -5,20 +5,10 @@
 // resumes it (the note and button under each layout's own numbers), what
 // the page shows, values another page wrote, and the page id under its
 // caption.
-#include "enter_again.h"
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
-#include "common/host_codes.h"
 #include "review/pressure.h"
-#include "review/review.h"
 #include "sim/information_records.h"
-
-#include "pagehost/host_shell.h"
-
-#include "platform/core.h"
-#include "platform/ui/test_tools.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -32,30 +22,10 @@ using basicset_test::Frame;
 using basicset_test::Guarded;
 using basicset_test::PageSetup;
 using namespace review;
+using review_page_fixture::Then;
+using review_page_fixture::WithoutChallenge;
 
-// Each deliverable on the simulated instrument whose menu names it.
-struct Instrument {
-    const char* plugin;
-    const char* profile;
-    const char* menuFile;
-};
-constexpr Instrument kInstruments[] = {
-    {"ReviewPage04", "b711", "5C3DB7110403B.men"},    {"ReviewPage05", "b711r07", "5C3DB7110407B.men"},
-    {"ReviewPage06", "b711r13", "5C3DB7110413B.men"}, {"ReviewPage07", "b711r11", "5C3DB7110411B.men"},
-    {"ReviewPage08", "b711r66", "5C3DB7110466B.men"},
-};
-
-const Instrument& Of(const std::string& plugin) {
-    return *std::find_if(std::begin(kInstruments), std::end(kInstruments),
-                         [&](const Instrument& i) { return plugin == i.plugin; });
-}
-
-PageSetup PressureSetup(const std::string& plugin, std::string language = "CN") {
-    const Instrument& i = Of(plugin);
-    PageSetup s{i.plugin, i.profile, i.menuFile, std::move(language)};
-    s.titleControl = kTitle;
-    return s;
-}
+using review_page_fixture::PressureSetup;
 
 // The rows after the identity: message, tag block, sensor, range, the final
 // assembly number, the four configuration tables, then (the first layout)
@@ -77,46 +47,8 @@ EnterFailureIds EnterFailureOf(const std::string& plugin) {
     return {kEnterFailedNote, kReEnter};
 }
 
-std::vector<Frame> WithoutChallenge(std::vector<Frame> frames) {
-    for (Frame& f : frames)
-        if (f.command == 253) f.data.clear();
-    return frames;
-}
-
-std::vector<Frame> Then(std::vector<Frame> head, const std::vector<Frame>& rows) {
-    head.insert(head.end(), rows.begin(), rows.end());
-    return head;
-}
-
-class PressureReview : public basicset_test::PageFixture {
+class PressureReview : public review_page_fixture::ReviewFixture {
 protected:
-    void EnterPage() {
-        Enter();
-        ASSERT_NE(Page(), nullptr);
-        Settle();
-    }
-    void EnterAgain(const char* plugin) {
-        pagehost_test::SendEnter(folder_.Path(), plugin);
-        Settle();
-    }
-    void WriteConfig(const std::string& utf8) {
-        const std::string gbk = Utf8ToGbk(utf8);
-        folder_.WriteFile("config.ini", Bytes(gbk.begin(), gbk.end()));
-    }
-    // The progress messages the frame was sent since the last Clear: the
-    // range set, and the steps.
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
-    }
-    int ProgressSteps() {
-        const auto messages = shell_.Only('F');
-        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [](const auto& m) {
-            return m.message == korvane::kMsgStepProgress;
-        }));
-    }
     // A request as another page sends it through the host: its reply goes
     // to every loaded page.
     int SendAsAnotherPage(std::uint8_t command, const Bytes& data) {
@@ -216,14 +148,9 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     const std::vector<Frame> rows = Rows(firstLayout);
     const EnterFailureIds ids = EnterFailureOf(c.plugin);
     Open(PressureSetup(c.plugin));
-    sim_.SetFault(0, c.command, sim::Fault{sim::FaultKind::NoAnswer});
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && Control(ids.button) != nullptr && uitest::IsShown(Control(ids.button)); }));
-    Settle();
-    EXPECT_EQ(SentFrames(), std::vector<Frame>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore + 1)));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EnterFailingAt(c.command, ids.button);
+    EXPECT_EQ(SentFrames(), review_page_fixture::Slice(rows, 0, c.rowsBefore + 1));
+    ExpectOneErrorBox("操作未能完成。");
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
     ExpectReEnterLayout(kRuleTop, ids.note, ids.button);
@@ -232,13 +159,8 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     for (const int other : {kEnterFailedNote, kReEnter, kEnterFailedNote06, kReEnter06, kEnterFailedNote07, kReEnter07})
         if (other != ids.note && other != ids.button) EXPECT_EQ(Control(other), nullptr) << other;
 
-    sim_.ClearFaults();
-    ClearBoxes();
-    ASSERT_TRUE(uitest::Click(Control(ids.button)));
-    ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(kSaveToPc)); }));
-    Settle();
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()),
-              std::vector<Frame>(rows.begin() + static_cast<std::ptrdiff_t>(c.rowsBefore), rows.end()))
+    ReEnter(ids.button);
+    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), review_page_fixture::Slice(rows, c.rowsBefore, rows.size()))
         << "the rows read before are not read again";
     EXPECT_FALSE(uitest::IsShown(Control(ids.button)));
     EXPECT_FALSE(uitest::IsShown(Control(ids.note)));
@@ -279,8 +201,7 @@ TEST_P(PressureDisplay, ShowsTheItemsAsTheirTextsAndUnits) {
     });
     EnterPage();
     for (const auto& [id, text] : c.shown) EXPECT_EQ(Text(id), text) << id;
-    const Instrument& i = Of(c.plugin);
-    const bool revisionRows = std::string(i.plugin) <= "ReviewPage06";
+    const bool revisionRows = std::string(c.plugin) <= "ReviewPage06";
     EXPECT_EQ(Control(kValueEmbeddedRevision) != nullptr, revisionRows);
 }
 
@@ -342,10 +263,7 @@ TEST_P(PressurePageId, ThirdRightDoubleClickShowsThePageIdUnderItsCaption) {
     const PageIdCase& c = GetParam();
     Open(PressureSetup(c.plugin));
     EnterPage();
-    for (int i = 0; i < 3; ++i) uitest::RightDoubleClick(Page(), CPoint(450, 400));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, c.plugin);
-    EXPECT_EQ(Boxes()[0].caption, c.caption);
+    ExpectPageIdOnThirdRightDoubleClick(c.plugin, c.caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PressurePageId,
@@ -371,7 +289,7 @@ TEST_P(PressureScreens, Screenshot) {
             EXPECT_EQ(Text(kLabelSoftwareRevision), "Software revision:");
         }
     }
-    EXPECT_TRUE(uitest::RenderToPng(Page(), uitest::OutputPath(std::string("review/") + c.plugin + "_" + c.language + ".png")));
+    ExpectScreenshot(c.plugin, c.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PressureScreens,

@@ -3,7 +3,7 @@
 // test output, the file's bytes, and the progress total the report set.
 #pragma once
 
-#include "page_fixture.h"
+#include "review_page_fixture.h"
 
 #include "review/review.h"
 
@@ -32,6 +32,17 @@ inline std::string WithoutTime(const std::string& bytes) {
     return std::regex_replace(bytes, time, "YYYY-MM-DD hh:mm\r\n", std::regex_constants::format_first_only);
 }
 
+// A read of configuration table `table` (command 202) at indexes `i`, `j`.
+inline basicset_test::Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) {
+    return {202, basicset_test::Guarded({table, i, j})};
+}
+// The reads of table `table`'s first `count` entries.
+inline std::vector<basicset_test::Frame> Indexed(std::uint8_t table, int count) {
+    std::vector<basicset_test::Frame> f;
+    for (int i = 0; i < count; ++i) f.push_back(Table(table, static_cast<std::uint8_t>(i)));
+    return f;
+}
+
 inline std::string Expected(const std::string& name) { return ReadBytes(std::string(REVIEW_EXPECTED_DIR) + "/" + name); }
 
 // The files beside `path` whose names begin with its own and go on (a
@@ -50,7 +61,20 @@ inline std::vector<std::string> LeftBeside(const std::string& path) {
 // No report at `path` (Save removed any before), nor any part of one.
 inline bool NoReportAt(const std::string& path) { return !std::filesystem::exists(path) && LeftBeside(path).empty(); }
 
-class ReportFixture : public basicset_test::PageFixture {
+// A report that failed over an older file at `path`: the older bytes `old`
+// stand whole with nothing left beside them, and `boxes` are the overwrite
+// question, then the failure `text` under `caption`.
+inline void ExpectOldReportKept(const std::string& path, const std::string& old,
+                                const std::vector<basicset_test::Box>& boxes, const std::string& text,
+                                const std::string& caption = "错误") {
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(LeftBeside(path).empty());
+    ASSERT_EQ(boxes.size(), 2u) << "the overwrite question, then the failure";
+    EXPECT_EQ(boxes[1].text, text);
+    EXPECT_EQ(boxes[1].caption, caption);
+}
+
+class ReportFixture : public review_page_fixture::ReviewFixture {
 protected:
     // Opens the page's instrument (changed by `prepare`), enters the page
     // and forgets the enter read's frames.
@@ -74,12 +98,6 @@ protected:
         ClickAndSettle(review::kSaveToPc);
         saveTitle_ = files.Requests().empty() ? "" : files.Requests()[0].title;
         return path;
-    }
-    int ProgressRange() {
-        int range = -1;
-        for (const auto& m : shell_.Only('F'))
-            if (m.message == korvane::kMsgSetProgressRange) range = static_cast<int>(m.wParam);
-        return range;
     }
     std::string dir_ = uitest::OutputPath("review/reports");
     std::string saveTitle_;

@@ -38,11 +38,7 @@ using review_report_fixture::WithoutTime;
 namespace fs = std::filesystem;
 
 PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
-    const bool second = std::string(plugin) == "ReviewPage03";
-    PageSetup s{plugin, second ? "multivar-dry" : "multivar", second ? "5C3DB7150102B.men" : "5C3DB7150101B.men",
-                std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return review_page_fixture::MultivarSetup(plugin, std::move(language));
 }
 
 class ReviewReport : public basicset_test::PageFixture {
@@ -128,11 +124,7 @@ TEST_F(ReviewReport, ARequestFailingMidReportLeavesTheOldFileAndSaysSoOnce) {
     uitest::FileDialogRecorder files;
     Save(files, path);
     EXPECT_GT(sim_.Requests().size(), 10u) << "the report had begun";
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(LeftBeside(path).empty());
-    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[1].caption, "错误");
+    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。");
 }
 
 TEST_F(ReviewReport, ADeviceThatRefusesTheBytesIsToldAndStaysADevice) {
@@ -184,11 +176,7 @@ TEST_F(ReviewReport, ADiskThatTakesPartOfTheReportLeavesTheOldFileAndSaysSo) {
         Save(files, path);
     }
     EXPECT_EQ(Frames().size(), 58u) << "the whole report was read";
-    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "无法完整写入文件: " + path);
-    EXPECT_EQ(Boxes()[1].caption, "错误");
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(LeftBeside(path).empty());
+    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "无法完整写入文件: " + path);
 }
 
 TEST_F(ReviewReport, APageClosedMidReportStopsAtTheNextRequestAndLeavesTheOldFile) {
@@ -255,11 +243,7 @@ TEST_F(ReviewReport, AFailedPreReadLeavesTheOldFileAndSaysSoOnce) {
     uitest::FileDialogRecorder files;
     Save(files, path);
     EXPECT_EQ(SentFrames(), (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(LeftBeside(path).empty());
-    ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "操作未能完成。");
-    EXPECT_EQ(Boxes()[1].caption, "错误");
+    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。");
 }
 
 TEST_F(ReviewReport, TheHostIsBusyFromTheFirstPreRead) {
