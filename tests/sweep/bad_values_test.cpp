@@ -3,6 +3,13 @@
 // number beyond any float, and a number just past the bound the page names.
 // The write sends nothing, one box tells the refusal of that field for that
 // case, and the field still holds what was typed.
+//
+// A refusal happens within the click, so each case is pressed and checked
+// with only the UI's queued messages served; the quiet line that proves no
+// frame went out late is waited for once, after the page's last case (and
+// at once after any case whose click set the page working or sent).  With
+// KORVANE_SWEEP_SLOW=1 every case waits for its own quiet line, which names
+// the case a late frame belongs to.
 #include "sweep_fixture.h"
 
 #include "common/host_link.h"
@@ -11,6 +18,7 @@
 #include "platform/ui/test_tools.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -58,19 +66,28 @@ std::vector<std::string> BadTexts(const Field& field) {
     return texts;
 }
 
+// How the field reads `held`: a value, or why it refuses it.
+page::TypedValue ReadAs(const Field& field, const std::string& held) {
+    if (field.number == Number::Integer)
+        return page::ReadTypedInteger(held, static_cast<std::int64_t>(field.bounds->low),
+                                      static_cast<std::int64_t>(field.bounds->high));
+    return page::ReadTypedValue(held, field.bounds);
+}
+
 // The refusal the framework words for `held` in this field.
 std::string ExpectedRefusal(const page::HostLink& link, const Field& field, const std::string& held,
                             const std::string& name) {
-    page::TypedValue refused;
-    if (field.number == Number::Integer)
-        refused = page::ReadTypedInteger(held, static_cast<std::int64_t>(field.bounds->low),
-                                         static_cast<std::int64_t>(field.bounds->high));
-    else
-        refused = page::ReadTypedValue(held, field.bounds);
+    const page::TypedValue refused = ReadAs(field, held);
     if (refused) return "<accepted: " + held + ">";
     for (const OwnText& own : field.own)
         if (own.error == refused.error) return link.GetLangText(own.key);
     return page::RefusalText(link, refused, name);
+}
+
+// Each case waits for its own quiet line.
+bool Slow() {
+    const char* slow = std::getenv("KORVANE_SWEEP_SLOW");
+    return slow != nullptr && std::string(slow) == "1";
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -93,6 +110,8 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
 
     page::HostLink link;
     link.SetExeFunc(&HostExeFunc);
+    const bool slow = Slow();
+    std::string last = "none";
     for (const Write& write : c.list.writes) {
         CWnd* button = Item(write.button);
         ASSERT_NE(button, nullptr) << c.list.plugin << " has no button " << write.button;
@@ -115,9 +134,14 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 Retype(edit, text);
                 // What the edit took of the typing (a digits-only edit takes no letters).
                 const std::string held = uitest::ReadText(edit);
+                const std::string what = c.list.plugin + " " + c.page.language + ", write " +
+                                         std::to_string(write.button) + ", field " + std::to_string(field.edit) +
+                                         " (" + name + "), typed \"" + text + "\"";
                 ClearAllBoxes();
+                const std::size_t before = sim_.Requests().size();
                 ASSERT_TRUE(uitest::Click(button));
-                Settle();
+                Drain();
+                if (slow || Working() || sim_.Requests().size() != before) Settle();
                 const std::vector<basicset_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
                 const std::string expected = ExpectedRefusal(link, field, held, name);
@@ -128,13 +152,20 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                     wrong << " the box said \"" << boxes.front() << "\", not \"" << expected << "\";";
                 if (uitest::ReadText(edit) != held)
                     wrong << " the field then held \"" << uitest::ReadText(edit) << "\";";
-                if (!wrong.str().empty())
-                    ADD_FAILURE() << c.list.plugin << " " << c.page.language << ", write " << write.button << ", field "
-                                  << field.edit << " (" << name << "), typed \"" << text << "\":" << wrong.str();
+                if (!wrong.str().empty()) ADD_FAILURE() << what << ":" << wrong.str();
                 Retype(edit, asRead);
+                last = what;
             }
         }
     }
+    // A frame a click sent late, after the line was looked at: the quiet
+    // line proves there was none.
+    Settle();
+    const std::vector<basicset_test::Frame> late = SentFrames();
+    if (!late.empty())
+        ADD_FAILURE() << c.list.plugin << " " << c.page.language << " sent " << late.size()
+                      << " frames after its bad values were refused, the first " << late.front() << "; the last case: "
+                      << last << " (KORVANE_SWEEP_SLOW=1 names the case)";
     ClearAllBoxes();
 }
 

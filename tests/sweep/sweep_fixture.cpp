@@ -1,6 +1,8 @@
 #include "sweep_fixture.h"
 
 #include "common/ddl_controls.h"
+#include "common/page_dlg.h"
+#include "platform/ui/app.h"
 #include "platform/ui/qt_adapter.h"
 #include "platform/ui/test_tools.h"
 
@@ -82,6 +84,13 @@ std::vector<std::string> SweepFixture::AllBoxes() {
 void SweepFixture::ClearAllBoxes() {
     ClearBoxes();
     shell_.Clear();
+}
+
+void SweepFixture::Drain() { PumpMessages(); }
+
+bool SweepFixture::Working() {
+    auto* page = dynamic_cast<page::CPageDlg*>(Dialog());
+    return busy_.IsBusy() || (page != nullptr && !page->Job().IsDone());
 }
 
 std::string SweepFixture::FieldName(int label) { return page::FieldNameOfLabel(ItemText(label)); }

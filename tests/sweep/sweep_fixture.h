@@ -43,6 +43,12 @@ protected:
     void ClearAllBoxes();
     // The field's name as a refusal writes it: its label without the colon.
     std::string FieldName(int label);
+    // Serves what the UI has queued, without waiting: a refusal is raised
+    // within the click, so its box is there once the click's own messages
+    // are served.
+    void Drain();
+    // The page started something (a job, the host busy) that may send.
+    bool Working();
 
     PageCase case_;
 };
