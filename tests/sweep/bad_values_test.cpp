@@ -120,7 +120,7 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
             ASSERT_NE(combo, nullptr) << c.list.plugin << " has no list " << choice.combo;
             ASSERT_TRUE(uitest::ChooseComboEntry(combo, choice.index))
                 << c.list.plugin << " has no entry " << choice.index << " in list " << choice.combo;
-            Settle();
+            WaitIdle();
             SentFrames();
         }
         for (const Field& field : write.fields) {

@@ -115,7 +115,7 @@ TEST_P(SilentInstrument, OneBoxThenReadsAgain) {
     sim_.ClearFaults();
     ClearAllBoxes();
     ASSERT_NO_FATAL_FAILURE(pagehost_test::SendEnter(folder_.Path(), c.page.plugin.c_str()));
-    Settle();
+    WaitIdle();
     const std::vector<basicset_test::Frame> again = AllSentFrames();
     if (tried > 0) EXPECT_FALSE(again.empty()) << c.page.plugin << " did not read again";
     EXPECT_TRUE(AllBoxes().empty()) << c.page.plugin << " read again with " << Joined(AllBoxes());

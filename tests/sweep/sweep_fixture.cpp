@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 namespace sweep {
 
 std::string CaseName(const PageCase& c) {
@@ -49,7 +51,7 @@ bool SweepFixture::EnterAndSettle() {
             break;
         }
     }
-    Settle();
+    WaitIdle();
     return true;
 }
 
@@ -91,6 +93,29 @@ void SweepFixture::Drain() { PumpMessages(); }
 bool SweepFixture::Working() {
     auto* page = dynamic_cast<page::CPageDlg*>(Dialog());
     return busy_.IsBusy() || (page != nullptr && !page->Job().IsDone());
+}
+
+void SweepFixture::WaitIdle() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        if (!WaitFor([&] { return !Working(); }, 60000)) {
+            ADD_FAILURE() << "the page stays busy";
+            return;
+        }
+        const std::size_t seen = sim_.Requests().size();
+        WaitFor([] { return false; }, 60);
+        if (!Working() && sim_.Requests().size() == seen) return;
+        if (std::chrono::steady_clock::now() > limit) {
+            ADD_FAILURE() << "the page stays busy";
+            return;
+        }
+    }
+}
+
+void SweepFixture::TearDown() {
+    WaitIdle();
+    pages_.UnloadDriver();
+    view_.DestroyWindow();
 }
 
 std::string SweepFixture::FieldName(int label) { return page::FieldNameOfLabel(ItemText(label)); }

@@ -27,8 +27,8 @@ class SweepFixture : public basicset_test::PageFixture {
 protected:
     // Loads the page's plug-in under its menu and connects.
     void OpenPage(const PageCase& c);
-    // Chooses the page and serves the UI until its dialog exists and the
-    // line is quiet; false when no dialog came.
+    // Chooses the page and serves the UI until its dialog exists and it is
+    // idle; false when no dialog came.
     bool EnterAndSettle();
     // The page's dialog (the view's only child), or nullptr.
     CWnd* Dialog();
@@ -49,6 +49,14 @@ protected:
     void Drain();
     // The page started something (a job, the host busy) that may send.
     bool Working();
+    // Serves the UI until the page works no more, then for one quiet tick
+    // in which nothing starts and no request arrives: a job marks itself
+    // done just before it posts its end to the page, and serving that end
+    // may start the next.  Fails the test after a minute.
+    void WaitIdle();
+    // As the page fixture's, but waits for the page's idle, not for three
+    // quiet ticks.
+    void TearDown() override;
 
     PageCase case_;
 };
