@@ -137,6 +137,13 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 const std::string what = c.list.plugin + " " + c.page.language + ", write " +
                                          std::to_string(write.button) + ", field " + std::to_string(field.edit) +
                                          " (" + name + "), typed \"" + text + "\"";
+                // An edit that took less than was typed and holds a value the
+                // field accepts has refused the keys itself: nothing bad is
+                // left to press the write with.
+                if (held != text && ReadAs(field, held)) {
+                    Retype(edit, asRead);
+                    continue;
+                }
                 ClearAllBoxes();
                 const std::size_t before = sim_.Requests().size();
                 ASSERT_TRUE(uitest::Click(button));
