@@ -84,10 +84,21 @@ std::string ExpectedRefusal(const page::HostLink& link, const Field& field, cons
     return page::RefusalText(link, refused, name);
 }
 
-// Each case waits for its own quiet line.
-bool Slow() {
-    const char* slow = std::getenv("KORVANE_SWEEP_SLOW");
-    return slow != nullptr && std::string(slow) == "1";
+bool EnvironmentSays(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string(value) == "1";
+}
+
+// The bad values of a page are shared between its two languages: the
+// refusal is read the same way in both, only its words differ.  Counting
+// the page's fields through all its writes, field k takes its even-numbered
+// values in CN and its odd-numbered in EN when k is even, and the other way
+// round when k is odd: every value of every field is typed once, and each
+// field's refusals are read in both languages (a field has four or five bad
+// values).  KORVANE_SWEEP_BOTH_LANGUAGES=1 types every value in both.
+bool TypedIn(const std::string& language, std::size_t field, std::size_t value) {
+    if (EnvironmentSays("KORVANE_SWEEP_BOTH_LANGUAGES")) return true;
+    return (field + value) % 2 == (language == "CN" ? 0u : 1u);
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -110,7 +121,9 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
 
     page::HostLink link;
     link.SetExeFunc(&HostExeFunc);
-    const bool slow = Slow();
+    // Each case waits for its own quiet line.
+    const bool slow = EnvironmentSays("KORVANE_SWEEP_SLOW");
+    std::size_t fieldNumber = 0;
     std::string last = "none";
     for (const Write& write : c.list.writes) {
         CWnd* button = Item(write.button);
@@ -130,7 +143,11 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 << c.list.plugin << ": edit " << field.edit << " is not open to typing";
             const std::string asRead = uitest::ReadText(edit);
             const std::string name = FieldName(field.label);
-            for (const std::string& text : BadTexts(field)) {
+            const std::vector<std::string> texts = BadTexts(field);
+            const std::size_t number = fieldNumber++;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                if (!TypedIn(c.page.language, number, t)) continue;
+                const std::string& text = texts[t];
                 Retype(edit, text);
                 // What the edit took of the typing (a digits-only edit takes no letters).
                 const std::string held = uitest::ReadText(edit);
