@@ -113,7 +113,9 @@ void SweepFixture::WaitIdle() {
 }
 
 void SweepFixture::TearDown() {
-    WaitIdle();
+    // The cases end idle; one that stopped early may have left the page
+    // working.  Unloading stops a job and drops its end unserved.
+    if (Working()) WaitIdle();
     pages_.UnloadDriver();
     view_.DestroyWindow();
 }

@@ -54,8 +54,7 @@ protected:
     // done just before it posts its end to the page, and serving that end
     // may start the next.  Fails the test after a minute.
     void WaitIdle();
-    // As the page fixture's, but waits for the page's idle, not for three
-    // quiet ticks.
+    // As the page fixture's, but waits only for a page still working.
     void TearDown() override;
 
     PageCase case_;
