@@ -6,10 +6,10 @@
 //
 // A refusal happens within the click, so each case is pressed and checked
 // with only the UI's queued messages served; the quiet line that proves no
-// frame went out late is waited for once, after the page's last case (and
-// at once after any case whose click set the page working or sent).  With
-// KORVANE_SWEEP_SLOW=1 every case waits for its own quiet line, which names
-// the case a late frame belongs to.
+// frame went out late is waited for once, after the page's last case (a
+// case whose click set the page working or sent waits for its idle at
+// once).  With KORVANE_SWEEP_SLOW=1 every case waits for its own quiet line,
+// which names the case a late frame belongs to.
 #include "sweep_fixture.h"
 
 #include "common/host_link.h"
@@ -165,7 +165,10 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 const std::size_t before = sim_.Requests().size();
                 ASSERT_TRUE(uitest::Click(button));
                 Drain();
-                if (slow || Working() || sim_.Requests().size() != before) Settle();
+                // A page that refuses from a job of its own is waited for
+                // until that job has ended and its end is served.
+                if (slow) Settle();
+                else if (Working() || sim_.Requests().size() != before) WaitIdle();
                 const std::vector<basicset_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
                 const std::string expected = ExpectedRefusal(link, field, held, name);
