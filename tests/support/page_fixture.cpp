@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace basicset_test {
 
@@ -17,7 +19,13 @@ namespace {
 
 void LoadRuntimeDictionary(const std::string& language) {
     const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
-    const auto bytes = korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift);
+    // Compiled once per test program: the source does not change while it
+    // runs, and compiling it is a good part of opening a page.
+    static std::map<std::uint8_t, std::vector<std::uint8_t>> compiled;
+    auto found = compiled.find(shift);
+    if (found == compiled.end())
+        found = compiled.emplace(shift, korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift)).first;
+    const auto& bytes = found->second;
     ASSERT_FALSE(bytes.empty());
     korvane::HostDictionary() = korvane::TextDictionary();
     ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);

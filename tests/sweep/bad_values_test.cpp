@@ -3,6 +3,13 @@
 // number beyond any float, and a number just past the bound the page names.
 // The write sends nothing, one box tells the refusal of that field for that
 // case, and the field still holds what was typed.
+//
+// A refusal happens within the click, so each case is pressed and checked
+// with only the UI's queued messages served; the quiet line that proves no
+// frame went out late is waited for once, after the page's last case (a
+// case whose click set the page working or sent waits for its idle at
+// once).  With KORVANE_SWEEP_SLOW=1 every case waits for its own quiet line,
+// which names the case a late frame belongs to.
 #include "sweep_fixture.h"
 
 #include "common/host_link.h"
@@ -11,6 +18,7 @@
 #include "platform/ui/test_tools.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -58,19 +66,39 @@ std::vector<std::string> BadTexts(const Field& field) {
     return texts;
 }
 
+// How the field reads `held`: a value, or why it refuses it.
+page::TypedValue ReadAs(const Field& field, const std::string& held) {
+    if (field.number == Number::Integer)
+        return page::ReadTypedInteger(held, static_cast<std::int64_t>(field.bounds->low),
+                                      static_cast<std::int64_t>(field.bounds->high));
+    return page::ReadTypedValue(held, field.bounds);
+}
+
 // The refusal the framework words for `held` in this field.
 std::string ExpectedRefusal(const page::HostLink& link, const Field& field, const std::string& held,
                             const std::string& name) {
-    page::TypedValue refused;
-    if (field.number == Number::Integer)
-        refused = page::ReadTypedInteger(held, static_cast<std::int64_t>(field.bounds->low),
-                                         static_cast<std::int64_t>(field.bounds->high));
-    else
-        refused = page::ReadTypedValue(held, field.bounds);
+    const page::TypedValue refused = ReadAs(field, held);
     if (refused) return "<accepted: " + held + ">";
     for (const OwnText& own : field.own)
         if (own.error == refused.error) return own.text != nullptr ? own.text : link.GetLangText(own.key);
     return page::RefusalText(link, refused, name);
+}
+
+bool EnvironmentSays(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string(value) == "1";
+}
+
+// The bad values of a page are shared between its two languages: the
+// refusal is read the same way in both, only its words differ.  Counting
+// the page's fields through all its writes, field k takes its even-numbered
+// values in CN and its odd-numbered in EN when k is even, and the other way
+// round when k is odd: every value of every field is typed once, and each
+// field's refusals are read in both languages (a field has four or five bad
+// values).  KORVANE_SWEEP_BOTH_LANGUAGES=1 types every value in both.
+bool TypedIn(const std::string& language, std::size_t field, std::size_t value) {
+    if (EnvironmentSays("KORVANE_SWEEP_BOTH_LANGUAGES")) return true;
+    return (field + value) % 2 == (language == "CN" ? 0u : 1u);
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -93,6 +121,10 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
 
     page::HostLink link;
     link.SetExeFunc(&HostExeFunc);
+    // Each case waits for its own quiet line.
+    const bool slow = EnvironmentSays("KORVANE_SWEEP_SLOW");
+    std::size_t fieldNumber = 0;
+    std::string last = "none";
     for (const Write& write : c.list.writes) {
         CWnd* button = Item(write.button);
         ASSERT_NE(button, nullptr) << c.list.plugin << " has no button " << write.button;
@@ -101,7 +133,7 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
             ASSERT_NE(combo, nullptr) << c.list.plugin << " has no list " << choice.combo;
             ASSERT_TRUE(uitest::ChooseComboEntry(combo, choice.index))
                 << c.list.plugin << " has no entry " << choice.index << " in list " << choice.combo;
-            Settle();
+            WaitIdle();
             SentFrames();
         }
         for (const Field& field : write.fields) {
@@ -111,13 +143,32 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 << c.list.plugin << ": edit " << field.edit << " is not open to typing";
             const std::string asRead = uitest::ReadText(edit);
             const std::string name = FieldName(field.label);
-            for (const std::string& text : BadTexts(field)) {
+            const std::vector<std::string> texts = BadTexts(field);
+            const std::size_t number = fieldNumber++;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                if (!TypedIn(c.page.language, number, t)) continue;
+                const std::string& text = texts[t];
                 Retype(edit, text);
                 // What the edit took of the typing (a digits-only edit takes no letters).
                 const std::string held = uitest::ReadText(edit);
+                const std::string what = c.list.plugin + " " + c.page.language + ", write " +
+                                         std::to_string(write.button) + ", field " + std::to_string(field.edit) +
+                                         " (" + name + "), typed \"" + text + "\"";
+                // An edit that took less than was typed and holds a value the
+                // field accepts has refused the keys itself: nothing bad is
+                // left to press the write with.
+                if (held != text && ReadAs(field, held)) {
+                    Retype(edit, asRead);
+                    continue;
+                }
                 ClearAllBoxes();
+                const std::size_t before = sim_.Requests().size();
                 ASSERT_TRUE(uitest::Click(button));
-                Settle();
+                Drain();
+                // A page that refuses from a job of its own is waited for
+                // until that job has ended and its end is served.
+                if (slow) Settle();
+                else if (Working() || sim_.Requests().size() != before) WaitIdle();
                 const std::vector<basicset_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
                 const std::string expected = ExpectedRefusal(link, field, held, name);
@@ -128,13 +179,20 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                     wrong << " the box said \"" << boxes.front() << "\", not \"" << expected << "\";";
                 if (uitest::ReadText(edit) != held)
                     wrong << " the field then held \"" << uitest::ReadText(edit) << "\";";
-                if (!wrong.str().empty())
-                    ADD_FAILURE() << c.list.plugin << " " << c.page.language << ", write " << write.button << ", field "
-                                  << field.edit << " (" << name << "), typed \"" << text << "\":" << wrong.str();
+                if (!wrong.str().empty()) ADD_FAILURE() << what << ":" << wrong.str();
                 Retype(edit, asRead);
+                last = what;
             }
         }
     }
+    // A frame a click sent late, after the line was looked at: the quiet
+    // line proves there was none.
+    Settle();
+    const std::vector<basicset_test::Frame> late = SentFrames();
+    if (!late.empty())
+        ADD_FAILURE() << c.list.plugin << " " << c.page.language << " sent " << late.size()
+                      << " frames after its bad values were refused, the first " << late.front() << "; the last case: "
+                      << last << " (KORVANE_SWEEP_SLOW=1 names the case)";
     ClearAllBoxes();
 }
 

@@ -7,6 +7,8 @@
 #include "enter_again.h"
 #include "frames.h"
 
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -16,13 +18,24 @@ using namespace sweep;
 
 // Each plug-in once, on the first menu that ships it: a plug-in several
 // instruments share reads them with the same sequence, and the sweep's time
-// is the CI's.
+// is the CI's.  Likewise in one language: a page reads alike in both, and
+// only its box's words differ, so the plug-ins take CN and EN in turn, each
+// kind's in the order the menus ship them (a kind of two plug-ins or more is
+// seen in both).  KORVANE_SWEEP_BOTH_LANGUAGES=1 runs each in both.
 std::vector<PageCase> Cases() {
+    const char* both = std::getenv("KORVANE_SWEEP_BOTH_LANGUAGES");
+    const bool bothLanguages = both != nullptr && std::string(both) == "1";
     std::vector<PageCase> cases;
     std::set<std::string> seen;
+    std::map<std::string, std::size_t> ofKind;
     for (const ShippedPage& page : ShippedPages()) {
         if (!seen.insert(page.plugin).second) continue;
-        for (const char* language : {"CN", "EN"}) cases.push_back({page, language});
+        // A kind begins with the language the kind before it did not, so a
+        // kind of one plug-in does not always take CN.
+        if (!ofKind.contains(page.kind)) ofKind[page.kind] = ofKind.size();
+        const std::size_t number = ofKind[page.kind]++;
+        for (const char* language : {"CN", "EN"})
+            if (bothLanguages || (number % 2 == 0) == (std::string(language) == "CN")) cases.push_back({page, language});
     }
     return cases;
 }
@@ -115,7 +128,7 @@ TEST_P(SilentInstrument, OneBoxThenReadsAgain) {
     sim_.ClearFaults();
     ClearAllBoxes();
     ASSERT_NO_FATAL_FAILURE(pagehost_test::SendEnter(folder_.Path(), c.page.plugin.c_str()));
-    Settle();
+    WaitIdle();
     const std::vector<basicset_test::Frame> again = AllSentFrames();
     if (tried > 0) EXPECT_FALSE(again.empty()) << c.page.plugin << " did not read again";
     EXPECT_TRUE(AllBoxes().empty()) << c.page.plugin << " read again with " << Joined(AllBoxes());

@@ -1,10 +1,14 @@
 #include "sweep_fixture.h"
 
 #include "common/ddl_controls.h"
+#include "common/page_dlg.h"
+#include "platform/ui/app.h"
 #include "platform/ui/qt_adapter.h"
 #include "platform/ui/test_tools.h"
 
 #include <QWidget>
+
+#include <chrono>
 
 namespace sweep {
 
@@ -47,7 +51,7 @@ bool SweepFixture::EnterAndSettle() {
             break;
         }
     }
-    Settle();
+    WaitIdle();
     return true;
 }
 
@@ -82,6 +86,38 @@ std::vector<std::string> SweepFixture::AllBoxes() {
 void SweepFixture::ClearAllBoxes() {
     ClearBoxes();
     shell_.Clear();
+}
+
+void SweepFixture::Drain() { PumpMessages(); }
+
+bool SweepFixture::Working() {
+    auto* page = dynamic_cast<page::CPageDlg*>(Dialog());
+    return busy_.IsBusy() || (page != nullptr && !page->Job().IsDone());
+}
+
+void SweepFixture::WaitIdle() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        if (!WaitFor([&] { return !Working(); }, 60000)) {
+            ADD_FAILURE() << "the page stays busy";
+            return;
+        }
+        const std::size_t seen = sim_.Requests().size();
+        WaitFor([] { return false; }, 60);
+        if (!Working() && sim_.Requests().size() == seen) return;
+        if (std::chrono::steady_clock::now() > limit) {
+            ADD_FAILURE() << "the page stays busy";
+            return;
+        }
+    }
+}
+
+void SweepFixture::TearDown() {
+    // The cases end idle; one that stopped early may have left the page
+    // working.  Unloading stops a job and drops its end unserved.
+    if (Working()) WaitIdle();
+    pages_.UnloadDriver();
+    view_.DestroyWindow();
 }
 
 std::string SweepFixture::FieldName(int label) { return page::FieldNameOfLabel(ItemText(label)); }

@@ -27,8 +27,8 @@ class SweepFixture : public basicset_test::PageFixture {
 protected:
     // Loads the page's plug-in under its menu and connects.
     void OpenPage(const PageCase& c);
-    // Chooses the page and serves the UI until its dialog exists and the
-    // line is quiet; false when no dialog came.
+    // Chooses the page and serves the UI until its dialog exists and it is
+    // idle; false when no dialog came.
     bool EnterAndSettle();
     // The page's dialog (the view's only child), or nullptr.
     CWnd* Dialog();
@@ -43,6 +43,19 @@ protected:
     void ClearAllBoxes();
     // The field's name as a refusal writes it: its label without the colon.
     std::string FieldName(int label);
+    // Serves what the UI has queued, without waiting: a refusal is raised
+    // within the click, so its box is there once the click's own messages
+    // are served.
+    void Drain();
+    // The page started something (a job, the host busy) that may send.
+    bool Working();
+    // Serves the UI until the page works no more, then for one quiet tick
+    // in which nothing starts and no request arrives: a job marks itself
+    // done just before it posts its end to the page, and serving that end
+    // may start the next.  Fails the test after a minute.
+    void WaitIdle();
+    // As the page fixture's, but waits only for a page still working.
+    void TearDown() override;
 
     PageCase case_;
 };
