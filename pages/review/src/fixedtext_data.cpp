@@ -3,7 +3,7 @@
 
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
@@ -201,8 +201,8 @@ PressureTextData::PressureTextData() {
     fixedtext_data::RegisterPairs(*this, Line);
     fixedtext_data::RegisterPairs(*this, User);
     fixedtext_data::RegisterPairs(*this, CompTemperature);
-    SensorLimitUnit.SetTable(rerange::units::PressureWithDegF());
-    RangeUnit.SetTable(rerange::units::PressureWithDegF());
+    SensorLimitUnit.SetTable(page::units::PressureWithDegF());
+    RangeUnit.SetTable(page::units::PressureWithDegF());
 
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;

@@ -5,8 +5,8 @@
 #include "common/code_text.h"
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
+#include "common/unit_lists.h"
 #include "common/value_format.h"
-#include "rerange/frame.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
@@ -52,7 +52,7 @@ LevelData::LevelData(Form f) : form(f) {
     Register(BlockBytes);
     Register(levelValues_);
     const page::CodeTextTable units =
-        form == Form::Flow ? rerange::units::FlowWithSpecial() : rerange::units::LengthInchFirst();
+        form == Form::Flow ? page::units::FlowWithSpecial() : page::units::LengthInchFirst();
     SensorLimitUnit.SetTable(units);
     RangeUnit.SetTable(units);
     MagnetPole.SetTable(level_data::kMagnetPoles);

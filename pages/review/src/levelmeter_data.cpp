@@ -3,7 +3,7 @@
 
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 
@@ -107,8 +107,8 @@ LevelMeterData::LevelMeterData() {
         Register(p.acquired);
         Register(p.calibrated);
     }
-    SensorLimitUnit.SetTable(rerange::units::LengthFt());
-    RangeUnit.SetTable(rerange::units::LengthFt());
+    SensorLimitUnit.SetTable(page::units::LengthFt());
+    RangeUnit.SetTable(page::units::LengthFt());
 
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;

@@ -2,9 +2,9 @@
 // pages.
 #include "review/multivar.h"
 
+#include "common/parameter_record.h"
 #include "common/shared_decoders.h"
-#include "parameters/parameter_record.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 
@@ -12,7 +12,7 @@ namespace review::multivar {
 
 namespace multivar_data {
 
-using parameters::FieldKind;
+using page::records::FieldKind;
 
 // Data byte n of a 204 reply is record byte n + 2.
 constexpr std::uint8_t Record(int dataByte) { return static_cast<std::uint8_t>(dataByte + 2); }
@@ -148,15 +148,15 @@ void MultivarData::InstallDecoders() {
     SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
 
     using multivar_data::Record;
-    parameters::RecordLayout layout;
+    page::records::RecordLayout layout;
     for (const auto& spec : multivar_data::Selectors()) {
         if (!spec.second && firmware == Firmware::Second) continue;
         for (const int at : spec.floatsAt)
-            layout.fields.push_back({spec.selector, Record(at), parameters::FieldKind::Float, &Float(spec.selector, at)});
+            layout.fields.push_back({spec.selector, Record(at), page::records::FieldKind::Float, &Float(spec.selector, at)});
         for (const int at : spec.bytesAt)
-            layout.fields.push_back({spec.selector, Record(at), parameters::FieldKind::Byte, &Byte(spec.selector, at)});
+            layout.fields.push_back({spec.selector, Record(at), page::records::FieldKind::Byte, &Byte(spec.selector, at)});
         if (spec.rows != 0) {
-            parameters::RowField a{spec.selector, Record(4), {}}, b{spec.selector, Record(9), {}};
+            page::records::RowField a{spec.selector, Record(4), {}}, b{spec.selector, Record(9), {}};
             for (Row& r : rows_.at(spec.selector)) {
                 a.items.push_back(&r.a);
                 b.items.push_back(&r.b);
@@ -165,11 +165,11 @@ void MultivarData::InstallDecoders() {
             layout.rows.push_back(std::move(b));
         }
     }
-    layout.fields.push_back({31, Record(1), parameters::FieldKind::Byte, &WorkType});
-    layout.fields.push_back({34, Record(1), parameters::FieldKind::Byte, &FlowUnit});
-    layout.fields.push_back({34, Record(3), parameters::FieldKind::LowNibble, &TemperatureMode});
-    layout.fields.push_back({34, Record(3), parameters::FieldKind::HighNibble, &PressureMode});
-    parameters::InstallRecordDecoders(*this, std::move(layout));
+    layout.fields.push_back({31, Record(1), page::records::FieldKind::Byte, &WorkType});
+    layout.fields.push_back({34, Record(1), page::records::FieldKind::Byte, &FlowUnit});
+    layout.fields.push_back({34, Record(3), page::records::FieldKind::LowNibble, &TemperatureMode});
+    layout.fields.push_back({34, Record(3), page::records::FieldKind::HighNibble, &PressureMode});
+    page::records::InstallRecordDecoders(*this, std::move(layout));
 }
 
 namespace multivar_data {
@@ -200,8 +200,8 @@ std::vector<ReadRow> Rows(page::CDeviceData& table) {
 DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx, bool revisionRows) {
     auto& d = static_cast<MultivarData&>(table);
     const int workType = d.WorkType.GetInteger();
-    const page::CodeTextTable units = rerange::ListByPvKind(workType == 0 ? 0 : workType == 3 ? 3 : 1);
-    d.FlowUnit.SetTable(rerange::ListByPvKind(0));
+    const page::CodeTextTable units = page::ListByPvKind(workType == 0 ? 0 : workType == 3 ? 3 : 1);
+    d.FlowUnit.SetTable(page::ListByPvKind(0));
     d.SensorLimitUnit.SetTable(units);
     d.RangeUnit.SetTable(units);
     DisplayTexts texts = IdentityAndRangeTexts(d, ctx, revisionRows);

@@ -6,7 +6,7 @@
 
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
@@ -133,7 +133,7 @@ const PageForm& Form(Page page) {
     return pressure_data::kForms[std::min(static_cast<std::size_t>(page), std::size(pressure_data::kForms) - 1)];
 }
 
-page::CodeTextTable UnitTable(bool degF) { return degF ? rerange::units::PressureWithDegF() : rerange::units::Pressure(); }
+page::CodeTextTable UnitTable(bool degF) { return degF ? page::units::PressureWithDegF() : page::units::Pressure(); }
 
 PressureData::PressureData(Page page) : which(page) {
     const TableSizes& sizes = Form(page).sizes;
