@@ -1,5 +1,7 @@
 #include "common/device_data.h"
+#include "common/flow_units.h"
 #include "common/unit_conversion.h"
+#include "common/unit_lists.h"
 #include "common/unit_table.h"
 #include "fake_host.h"
 
@@ -686,4 +688,35 @@ TEST(PressureFactorBuild, TheLaterClonePagesBuilds) {
 }
 
 }  // namespace more
+namespace lists {
+
+using namespace page;
+
+// The trim pages' flow list and the range pages' are one list: the same
+// codes in the same order and the same names, except that the trim pages do
+// not line the gallon names up.
+TEST(UnitLists, TheTrimFlowListIsTheRangeListWithPlainGallonNames) {
+    const CodeTextTable plain = FlowUnitTable();
+    const CodeTextTable lined = units::FlowWithSpecial();
+    ASSERT_EQ(plain.size(), 29u);
+    ASSERT_EQ(lined.size(), plain.size());
+    const auto singleSpaced = [](std::string text) {
+        for (std::size_t at; (at = text.find("  (")) != std::string::npos;) text.erase(at, 1);
+        return text;
+    };
+    const std::set<int> gallons{22, 136, 137, 30};
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        EXPECT_EQ(plain[k].code, lined[k].code) << k;
+        const std::string expected = gallons.count(lined[k].code) ? singleSpaced(lined[k].text) : lined[k].text;
+        EXPECT_EQ(std::string(plain[k].text), expected) << k;
+    }
+    EXPECT_STREQ(plain[19].text, "USG/s (USgal/s)");
+    EXPECT_STREQ(lined[19].text, "USG/s   (USgal/s)");
+    EXPECT_STREQ(plain[20].text, "USG/min (USgal/min)");
+    // The scf name keeps its spaces in both.
+    EXPECT_STREQ(plain[15].text, "scf/h   (SCFH)");
+    EXPECT_EQ(plain.back().code, 253);
+}
+
+}  // namespace lists
 }  // namespace units_test

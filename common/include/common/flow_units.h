@@ -7,7 +7,8 @@
 
 namespace page {
 
-// 29 entries, 121 "Nm3/h" first and 253 "Special" last.
+// 29 entries, 121 "Nm3/h" first and 253 "Special" last: units::FlowWithSpecial()
+// with the US and imperial gallon names not lined up.
 CodeTextTable FlowUnitTable();
 
 }  // namespace page

@@ -2,6 +2,8 @@
 // modes, in their fullest form.  BasicSetPage06 and 12 are built from it.
 #include "basicset/variant03.h"
 
+#include "common/unit_lists.h"
+
 #include <array>
 
 namespace basicset {
@@ -20,39 +22,6 @@ constexpr std::array<CodeText, 2> kFaultCn{{{0, "低报警"}, {1, "高报警"}}}
 constexpr std::array<CodeText, 2> kAlarmModeEn{{{0, "Standard"}, {1, "Namur NE43"}}};
 constexpr std::array<CodeText, 2> kAlarmModeCn{{{0, "标准"}, {1, "Namur NE43"}}};
 constexpr std::array<CodeText, 5> kDecimals{{{0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}}};
-// The spaces inside the texts line the alternative names up in the list.
-constexpr std::array<CodeText, 29> kFlowUnits{{
-    {121, "Nm3/h"},
-    {182, "Nm3/min"},
-    {122, "NL/h"},
-    {175, "NL/min"},
-    {19, "m3/h"},
-    {131, "m3/min"},
-    {24, "l/s"},
-    {17, "l/min"},
-    {138, "l/h"},
-    {78, "t/h"},
-    {75, "kg/h"},
-    {74, "kg/min"},
-    {72, "g/h"},
-    {186, "scf/s"},
-    {123, "scf/min (SCFM)"},
-    {185, "scf/h   (SCFH)"},
-    {26, "cf/s"},
-    {15, "cf/min"},
-    {130, "cf/h"},
-    {22, "USG/s   (USgal/s)"},
-    {16, "USG/min (USgal/min)"},
-    {136, "USG/h   (USgal/h)"},
-    {137, "UKG/s   (UKgal/s)"},
-    {18, "UKG/min (UKgal/min)"},
-    {30, "UKG/h   (UKgal/h)"},
-    {80, "lb/s"},
-    {81, "lb/min"},
-    {82, "lb/h"},
-    {253, "Special"},
-}};
-
 template <std::size_t N>
 ComboBinding Bind(int control, const std::array<CodeText, N>& en, const std::array<CodeText, N>& cn,
                   page::CHartEnumItem BasicSetData::*item = nullptr) {
@@ -129,8 +98,9 @@ Variant Make() {
         {{kCutOffValue}, WriteCutOffValue, {}},
         {{kUserFactor}, WriteUserFactor, {}},
     };
+    const page::CodeTextTable flowUnits = page::units::FlowWithSpecial();
     v.combos = {
-        {kRangeUnit, kFlowUnits.data(), kFlowUnits.data(), static_cast<int>(kFlowUnits.size()), nullptr},
+        {kRangeUnit, flowUnits.data(), flowUnits.data(), static_cast<int>(flowUnits.size()), nullptr},
         Bind(kDisplay1Pos, kDecimals, kDecimals),
         Bind(kDisplay2Pos, kDecimals, kDecimals),
         Bind(kFaultCurrent, kFaultEn, kFaultCn, &BasicSetData::AlarmDirection),

@@ -2,8 +2,8 @@
 
 #include "common/genuineness.h"
 #include "common/page_settings.h"
+#include "common/parameter_record.h"
 #include "common/shared_decoders.h"
-#include "parameters/parameter_record.h"
 #include "page_constants.h"
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 
 namespace parameters {
+
+using namespace page::records;
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"
+#include "common/parameter_record.h"
 #include "common/shared_decoders.h"
 #include "common/write_protect.h"
-#include "parameters/parameter_record.h"
 #include "page_constants.h"
 
 #include "platform/ui/msgbox.h"
@@ -18,6 +18,8 @@
 #include <cmath>
 
 namespace parameters {
+
+using namespace page::records;
 
 // This file's own names, apart from the other files' (a unity build compiles
 // several of them as one unit).

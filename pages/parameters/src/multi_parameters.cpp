@@ -1,5 +1,6 @@
 #include "parameters/multi_parameters.h"
 
+#include "common/parameter_record.h"
 #include "common/shared_decoders.h"
 
 #include "platform/implementation_settings.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 
 namespace parameters {
+
+using namespace page::records;
 
 namespace {
 

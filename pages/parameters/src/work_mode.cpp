@@ -1,8 +1,10 @@
 #include "parameters/work_mode.h"
 
-#include "parameters/parameter_record.h"
+#include "common/parameter_record.h"
 
 namespace parameters {
+
+using namespace page::records;
 
 int ReadWorkModeRecord(const page::CHartItem& workMode, page::CDeviceData& data, page::HostLink& link, bool force) {
     {

@@ -5,14 +5,16 @@
 #include "common/page_registration.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
+#include "common/parameter_record.h"
 #include "common/shared_decoders.h"
-#include "parameters/parameter_record.h"
 
 #include "platform/ui/msgbox.h"
 
 #include <algorithm>
 
 namespace parameters {
+
+using namespace page::records;
 
 // This file's own names, apart from the other files' (a unity build compiles
 // several of them as one unit).

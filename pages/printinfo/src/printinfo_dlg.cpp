@@ -8,8 +8,8 @@
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
 #include "common/typed_value.h"
+#include "common/unit_lists.h"
 #include "printinfo/record_fields.h"
-#include "rerange/frame.h"
 
 #include "platform/text_key.h"
 #include "platform/ui/app.h"
@@ -91,8 +91,8 @@ PrintInfoData::PrintInfoData() {
     page::SharedDecoderSet shared;
     shared.cmd253 = true;
     page::InstallSharedDecoders(*this, shared);
-    SensorLimitUnit.SetTable(rerange::units::PressureWithDegF());
-    RangeUnit.SetTable(rerange::units::PressureWithDegF());
+    SensorLimitUnit.SetTable(page::units::PressureWithDegF());
+    RangeUnit.SetTable(page::units::PressureWithDegF());
     TransferFunction.SetTable(printinfo_dlg::kTransferFunctions);
 }
 

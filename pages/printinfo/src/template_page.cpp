@@ -6,11 +6,11 @@
 #include "common/page_settings.h"
 #include "common/page_ui.h"
 #include "common/typed_value.h"
+#include "common/unit_lists.h"
 #include "printinfo/points.h"
 #include "printinfo/record_fields.h"
 #include "printinfo/record_page.h"
 #include "printinfo/report_docx.h"
-#include "rerange/frame.h"
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
@@ -59,7 +59,7 @@ struct Range {
 // The unit's text in the record's unit table; a code the table lacks has no
 // text (the record shows no number in place of a unit).
 std::string UnitText(int code) {
-    for (const page::CodeText& u : rerange::units::PressureWithDegF())
+    for (const page::CodeText& u : page::units::PressureWithDegF())
         if (u.code == code) return u.text;
     return {};
 }

@@ -1,6 +1,8 @@
 // The data table, read rows and display of the density review page.
 #include "review/density.h"
 
+#include "review/config_tables.h"
+
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
@@ -31,24 +33,15 @@ constexpr std::string_view kNotCalibrated = "未校准.";
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<DensityData&>(table);
-    const auto& id = d.IdentityBytes;
-    return {
-        {0, page::Request(0),
-         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
-          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
-        {12, page::Request(0), {&d.Message}},
-        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
-        {15, page::Request(0),
-         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
-          &d.WriteProtect}},
-        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.insert(rows.end(), {
         {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, ConfigRead(1), {&d.TemperaturePoints, &d.DensityPoints}},
         {202, ConfigRead(2), {&d.LinePoints}},
         {202, ConfigRead(3), {&d.UserPoints}},
         {202, ConfigRead(0xFF), {&d.ConfigCodes[0]}},
-    };
+    });
+    return rows;
 }
 
 unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
@@ -100,6 +93,39 @@ Deliverable Make() {
     v.display = Display;
     v.report = &Report();
     return v;
+}
+
+// What the tables of 202 (and the echo of 201) carry into the data table.
+ConfigTables Tables(DensityData& d) {
+    ConfigTables t;
+    t.SharedTableEchoes(d, false);
+    t.PointCounts(d.TemperaturePoints, d.DensityPoints, d.LinePoints, &d.UserPoints);
+    t.PairRows(4, d.Line, &Pair::acquired, &Pair::calibrated);
+    t.PairRows(5, d.User, &Pair::acquired, &Pair::calibrated);
+    t.PairRows(6, d.LowPoint, &Pair::acquired, &Pair::calibrated, From::Read);
+    t.PairRows(7, d.HighPoint, &Pair::acquired, &Pair::calibrated, From::Read);
+    // The echo names no point: it is the density's.
+    t.Float(9, 4, d.DensityZeroShift, From::Echo);
+    t.rows.push_back({9, 4, Stored::Float, {&d.DensityZeroShift, &d.ConcentrationZeroShift}, From::Read});
+    t.Integer(10, 1, d.CutOffMode, From::Read);
+    t.Float(10, 4, d.CutOffValue, From::Read);
+    t.PairRows(11, d.CompTemperature, &Pair::acquired, &Pair::calibrated);
+    t.Block(12, d.CompDensity, Group::RowByte);
+    t.MatrixBlock(13, d.CompMatrix, Group::Byte2, From::Read);
+    t.Pair(48, d.FrequencyLow, d.FrequencyHigh, From::Read);
+    t.Float(49, 4, d.ChangeLimit, From::Read);
+    t.Integer(50, 1, d.TimeLimit, From::Read);
+    t.Integer(51, 1, d.InputMedian, From::Read);
+    t.Integer(52, 1, d.OutputAverage, From::Read);
+    t.Pair(54, d.Table54[0], d.Table54[1], From::Read);
+    t.Integer(56, 1, d.Table56Code, From::Read);
+    t.Float(57, 4, d.DryOreDensity, From::Read);
+    t.Integer(58, 1, d.MeasurementCode, From::Read);
+    t.Integer(65, 1, d.Table65Code, From::Read);
+    t.rows.push_back({70, 3, Stored::Integer, {&d.MeasureUnit[0], &d.MeasureUnit[1]}, From::Read});
+    t.rows.push_back({70, 4, Stored::Float, {&d.MeasureValues[0][0], &d.MeasureValues[1][0]}, From::Read});
+    t.rows.push_back({70, 9, Stored::Float, {&d.MeasureValues[0][1], &d.MeasureValues[1][1]}, From::Read});
+    return t;
 }
 
 }  // namespace density_data
@@ -159,109 +185,10 @@ DensityData::DensityData() {
         d.Float(UpperSensorLimit, 9);
         d.Float(LowerSensorLimit, 13);
     });
-    const page::Decoder shared202 = DecoderOf(202);
-    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
-        if (shared202) shared202(d);
-        Decode202(d, 0);
-    });
-    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    InstallConfigTables(*this, density_data::Tables(*this), true);
 }
 
-void DensityData::Decode202(const page::ReplyData& d, std::size_t shift) {
-    const auto at = [shift](std::size_t n) { return n + shift; };
-    const std::optional<std::uint8_t> table = d.Byte(at(0));
-    if (!table) return;
-    const bool echo = shift != 0;
-    // The point, row or block; 0xFF (no such index) when the reply lacks it.
-    const std::size_t index = d.Byte(at(1)).value_or(0xFF);
-    const auto pair = [&](Pair& p) {
-        d.Float(p.acquired, at(4));
-        d.Float(p.calibrated, at(9));
-    };
-    // Three floats at 4, 9 and 14 into entries 3b .. 3b + 2 of `row`.
-    const auto block = [&](std::array<page::CHartItem, kDensityColumns>& row, std::size_t b) {
-        for (std::size_t slot = 0; slot < 3; ++slot) {
-            const std::size_t entry = 3 * b + slot;
-            if (entry < row.size()) d.Float(row[entry], at(4 + 5 * slot));
-        }
-    };
-    switch (*table) {
-    case 0:
-        // The shared decoder has the read's reply.
-        if (echo) {
-            d.Integer(ConfigFlags[0], at(1));
-            d.Integer(ConfigFlags[1], at(2));
-        }
-        break;
-    case 1:
-        d.Integer(TemperaturePoints, at(1));
-        d.Integer(DensityPoints, at(2));
-        break;
-    case 2: d.Integer(LinePoints, at(1)); break;
-    case 3: d.Integer(UserPoints, at(1)); break;
-    case 4:
-        if (index < Line.size()) pair(Line[index]);
-        break;
-    case 5:
-        if (index < User.size()) pair(User[index]);
-        break;
-    case 6:
-    case 7:
-        if (echo) break;
-        if (index < 2) pair(*table == 6 ? LowPoint[index] : HighPoint[index]);
-        break;
-    case 9:
-        // The echo names no point: it is the density's.
-        if (echo || index == 0) d.Float(DensityZeroShift, at(4));
-        else if (index == 1) d.Float(ConcentrationZeroShift, at(4));
-        break;
-    case 10:
-        if (echo) break;
-        d.Integer(CutOffMode, at(1));
-        d.Float(CutOffValue, at(4));
-        break;
-    case 11:
-        if (index < CompTemperature.size()) pair(CompTemperature[index]);
-        break;
-    case 12:
-        if (index <= 3) block(CompDensity, index);
-        break;
-    case 13: {
-        if (echo || index >= CompMatrix.size()) break;
-        const std::size_t b = d.Byte(at(2)).value_or(0xFF);
-        if (b <= 3) block(CompMatrix[index], b);
-        break;
-    }
-    default: break;
-    }
-    if (echo) return;
-    switch (*table) {
-    case 48:
-        d.Float(FrequencyLow, 4);
-        d.Float(FrequencyHigh, 9);
-        break;
-    case 49: d.Float(ChangeLimit, 4); break;
-    case 50: d.Integer(TimeLimit, 1); break;
-    case 51: d.Integer(InputMedian, 1); break;
-    case 52: d.Integer(OutputAverage, 1); break;
-    case 54:
-        d.Float(Table54[0], 4);
-        d.Float(Table54[1], 9);
-        break;
-    case 56: d.Integer(Table56Code, 1); break;
-    case 57: d.Float(DryOreDensity, 4); break;
-    case 58: d.Integer(MeasurementCode, 1); break;
-    case 65: d.Integer(Table65Code, 1); break;
-    case 70:
-        if (index < 2) {
-            d.Integer(MeasureUnit[index], 3);
-            d.Float(MeasureValues[index][0], 4);
-            d.Float(MeasureValues[index][1], 9);
-        }
-        break;
-    default: break;
-    }
-}
+
 
 const Deliverable& ReviewPage09() {
     static const Deliverable d = density_data::Make();

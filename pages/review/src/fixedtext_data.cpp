@@ -1,9 +1,11 @@
 // The data tables, read rows and displays of the fixed-text review pages.
 #include "review/fixedtext.h"
 
+#include "review/config_tables.h"
+
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
@@ -50,24 +52,6 @@ DisplayTexts IdentityTexts(page::CDeviceData& d, const DisplayContext& ctx) {
     for (auto& [control, text] : texts)
         if (control == kValueWriteProtect) text = d.WriteProtect.GetInteger() == 1 ? "开启" : "关闭";
     return texts;
-}
-
-std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
-    const auto& id = d.IdentityBytes;
-    return {
-        {0, page::Request(0),
-         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
-          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
-        {12, page::Request(0), {&d.Message}},
-        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
-        {15, page::Request(0),
-         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
-          &d.WriteProtect}},
-        // Both pages show the final assembly number: read it rather than
-        // show 0 for an instrument whose number no page has read yet.
-        {16, page::Request(0), {&d.FinalAssemblyNumber}},
-    };
 }
 
 // --- ReviewPage11 ---
@@ -178,6 +162,43 @@ Deliverable Make14() {
     return v;
 }
 
+// What the tables of 202 (and the echo of 201) carry into the data tables.
+ConfigTables Tables(PressureTextData& d) {
+    ConfigTables t;
+    t.SharedTableEchoes(d, false);
+    t.PointCounts(d.TemperaturePoints, d.PressurePoints, d.LinePoints, &d.UserPoints);
+    t.PairRows(4, d.Line, &Pair::acquired, &Pair::calibrated);
+    t.PairRows(5, d.User, &Pair::acquired, &Pair::calibrated);
+    t.PressureTrims({&d.LowPoint.acquired, &d.LowPoint.calibrated}, {&d.HighPoint.acquired, &d.HighPoint.calibrated},
+                    {&d.Table8[0], &d.Table8[1]}, d.ZeroTrim, d.Table10Code, d.Table10Value);
+    t.PairRows(11, d.CompTemperature, &Pair::acquired, &Pair::calibrated);
+    t.Block(12, d.CompPoints, Group::RowByte);
+    t.MatrixBlock(13, d.CompMatrix, Group::Byte2);
+    t.Integer(64, 1, d.Table64Count);
+    t.Integer(65, 1, d.Table65Code);
+    t.Integer(66, 1, d.Table66Code);
+    t.Integer(68, 1, d.Table68Count);
+    return t;
+}
+
+ConfigTables Tables(VortexTextData& d) {
+    ConfigTables t;
+    t.Integer(3, 1, d.UserPoints);
+    t.PairRows(5, d.User, &Pair::acquired, &Pair::calibrated);
+    t.Float(10, 4, d.CutOffValue);
+    t.Float(11, 4, d.MeterFactor);
+    for (std::uint8_t k = 0; k < d.Acquisition.size(); ++k)
+        t.Pair(static_cast<std::uint8_t>(26 + k), d.Acquisition[k].acquired, d.Acquisition[k].calibrated);
+    t.Float(33, 4, d.SmallPressureCutOff);
+    t.Float(36, 4, d.FlowLimit[1]);
+    t.Float(37, 4, d.FlowLimit[0]);
+    t.Float(48, 4, d.Table48Value);
+    t.Integer(49, 1, d.DisplayMode);
+    t.Float(53, 4, d.AtmosphericPressure);
+    t.Integer(255, 2, d.SensorVersion);
+    return t;
+}
+
 void RegisterPairs(page::CDeviceData& data, std::span<Pair> pairs) {
     for (Pair& p : pairs) {
         data.Register(p.acquired);
@@ -201,83 +222,20 @@ PressureTextData::PressureTextData() {
     fixedtext_data::RegisterPairs(*this, Line);
     fixedtext_data::RegisterPairs(*this, User);
     fixedtext_data::RegisterPairs(*this, CompTemperature);
-    SensorLimitUnit.SetTable(rerange::units::PressureWithDegF());
-    RangeUnit.SetTable(rerange::units::PressureWithDegF());
+    SensorLimitUnit.SetTable(page::units::PressureWithDegF());
+    RangeUnit.SetTable(page::units::PressureWithDegF());
 
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd129 = set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
     page::InstallSharedDecoders(*this, set);
-    const page::Decoder shared202 = DecoderOf(202);
-    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
-        if (shared202) shared202(d);
-        Decode202(d, 0);
-    });
-    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    InstallConfigTables(*this, fixedtext_data::Tables(*this), true);
     const page::Decoder flags = [this](const page::ReplyData& d) { d.Integer(OutputFlags, 0); };
     SetDecoder(184, flags);
     SetDecoder(185, flags);
 }
 
-void PressureTextData::Decode202(const page::ReplyData& d, std::size_t shift) {
-    const auto at = [shift](std::size_t n) { return n + shift; };
-    const std::optional<std::uint8_t> table = d.Byte(at(0));
-    if (!table) return;
-    const std::size_t index = d.Byte(at(1)).value_or(0xFF);
-    const auto pair = [&](Pair& p) {
-        d.Float(p.acquired, at(4));
-        d.Float(p.calibrated, at(9));
-    };
-    // Three floats at 4, 9 and 14 into entries 3b .. 3b + 2 of `row`.
-    const auto block = [&](std::array<page::CHartItem, kColumns>& row, std::size_t b) {
-        for (std::size_t slot = 0; slot < 3; ++slot)
-            if (3 * b + slot < row.size()) d.Float(row[3 * b + slot], at(4 + 5 * slot));
-    };
-    switch (*table) {
-    case 0:
-        if (shift != 0) {
-            d.Integer(ConfigFlags[0], at(1));
-            d.Integer(ConfigFlags[1], at(2));
-        }
-        break;
-    case 1:
-        d.Integer(TemperaturePoints, at(1));
-        d.Integer(PressurePoints, at(2));
-        break;
-    case 2: d.Integer(LinePoints, at(1)); break;
-    case 3: d.Integer(UserPoints, at(1)); break;
-    case 4:
-        if (index < Line.size()) pair(Line[index]);
-        break;
-    case 5:
-        if (index < User.size()) pair(User[index]);
-        break;
-    case 6: pair(LowPoint); break;
-    case 7: pair(HighPoint); break;
-    case 8:
-        d.Float(Table8[0], at(4));
-        d.Float(Table8[1], at(9));
-        break;
-    case 9: d.Float(ZeroTrim, at(4)); break;
-    case 10:
-        d.Integer(Table10Code, at(1));
-        d.Float(Table10Value, at(4));
-        break;
-    case 11:
-        if (index < CompTemperature.size()) pair(CompTemperature[index]);
-        break;
-    case 12: block(CompPoints, index); break;
-    case 13:
-        if (index < CompMatrix.size()) block(CompMatrix[index], d.Byte(at(2)).value_or(0xFF));
-        break;
-    case 64: d.Integer(Table64Count, at(1)); break;
-    case 65: d.Integer(Table65Code, at(1)); break;
-    case 66: d.Integer(Table66Code, at(1)); break;
-    case 68: d.Integer(Table68Count, at(1)); break;
-    default: break;
-    }
-}
 
 VortexTextData::VortexTextData() {
     for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
@@ -302,36 +260,8 @@ VortexTextData::VortexTextData() {
     set.cmd132 = set.cmd150 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd201 = true;
     page::InstallSharedDecoders(*this, set);
-    const page::Decoder shared202 = DecoderOf(202);
-    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
-        if (shared202) shared202(d);
-        const std::optional<std::uint8_t> table = d.Byte(0);
-        if (!table) return;
-        const std::size_t index = d.Byte(1).value_or(0xFF);
-        switch (*table) {
-        case 3: d.Integer(UserPoints, 1); break;
-        case 5:
-            if (index < User.size()) {
-                d.Float(User[index].acquired, 4);
-                d.Float(User[index].calibrated, 9);
-            }
-            break;
-        case 10: d.Float(CutOffValue, 4); break;
-        case 11: d.Float(MeterFactor, 4); break;
-        case 26: case 27: case 28: case 29:
-            d.Float(Acquisition[*table - 26].acquired, 4);
-            d.Float(Acquisition[*table - 26].calibrated, 9);
-            break;
-        case 33: d.Float(SmallPressureCutOff, 4); break;
-        case 36: d.Float(FlowLimit[1], 4); break;
-        case 37: d.Float(FlowLimit[0], 4); break;
-        case 48: d.Float(Table48Value, 4); break;
-        case 49: d.Integer(DisplayMode, 1); break;
-        case 53: d.Float(AtmosphericPressure, 4); break;
-        case 255: d.Integer(SensorVersion, 2); break;
-        default: break;
-        }
-    });
+    // Only the reply of 202: the echo of 201 is the shared decoder's.
+    InstallConfigTables(*this, fixedtext_data::Tables(*this), false);
     SetDecoder(200, [this](const page::ReplyData& d) {
         if (d.Byte(0) != std::optional<std::uint8_t>(1)) return;
         d.Integer(Cmd200Code, 1);

@@ -5,8 +5,8 @@
 // short report of the vortex flowmeter's settings.
 #include "review/fixedtext.h"
 
+#include "common/unit_lists.h"
 #include "common/value_format.h"
-#include "rerange/frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +160,7 @@ VortexTextData& D14(ReportRun& run) { return static_cast<VortexTextData&>(run.Da
 
 // The report names the flow units in their long forms.
 std::string FlowUnit(ReportRun& run, const page::CHartEnumItem& item) {
-    return std::string(page::CodeTextOf(rerange::units::FlowAll(), Int(run, item)));
+    return std::string(page::CodeTextOf(page::units::FlowAll(), Int(run, item)));
 }
 
 void PointLine(ReportRun& run, double a, double b) {

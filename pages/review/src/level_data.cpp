@@ -2,11 +2,13 @@
 // pages.
 #include "review/level.h"
 
+#include "review/config_tables.h"
+
 #include "common/code_text.h"
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
+#include "common/unit_lists.h"
 #include "common/value_format.h"
-#include "rerange/frame.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
@@ -42,6 +44,33 @@ std::string Hex(const page::CHartItem& item) { return page::StrPrintf("0x%02X", 
 
 std::size_t PointCapacity(Form form) { return form == Form::Flow ? 16 : 11; }
 
+namespace level_data {
+
+// Command 202, or the echo of 201 (everything two bytes later).  The write
+// never carries the identification; byte 1 is read only where a table has
+// rows.
+ConfigTables Tables(LevelData& d) {
+    ConfigTables t;
+    t.rowByteAlways = false;
+    t.Integer(0, 1, d.ConfigFlags[0]);
+    t.Integer(0, 2, d.ConfigFlags[1]);
+    t.Integer(3, 1, d.UserPoints);
+    const std::size_t points = PointCapacity(d.form);
+    TableRows a{5, 4, Stored::Float, {}}, b{5, 9, Stored::Float, {}};
+    for (std::size_t k = 0; k < points; ++k) {
+        a.items.push_back(&d.PointA[k]);
+        b.items.push_back(&d.PointB[k]);
+    }
+    t.rows = {std::move(a), std::move(b)};
+    if (d.form == Form::Flow) t.Float(10, 4, d.CutOff);
+    t.Integer(255, 1, d.ConfigCodes[0], From::Read);
+    t.Integer(255, 2, d.SensorVersion, From::Read);
+    t.Integer(255, 3, d.ConfigCodes[1], From::Read);
+    return t;
+}
+
+}  // namespace level_data
+
 LevelData::LevelData(Form f) : form(f) {
     for (page::CHartItem* item : std::initializer_list<page::CHartItem*>{
              &UserPoints, &SensorVersion, &CutOff, &MagnetPole, &SignalAmplitude, &DeadZone, &FloatSpacing, &Block12,
@@ -52,7 +81,7 @@ LevelData::LevelData(Form f) : form(f) {
     Register(BlockBytes);
     Register(levelValues_);
     const page::CodeTextTable units =
-        form == Form::Flow ? rerange::units::FlowWithSpecial() : rerange::units::LengthInchFirst();
+        form == Form::Flow ? page::units::FlowWithSpecial() : page::units::LengthInchFirst();
     SensorLimitUnit.SetTable(units);
     RangeUnit.SetTable(units);
     MagnetPole.SetTable(level_data::kMagnetPoles);
@@ -61,37 +90,6 @@ LevelData::LevelData(Form f) : form(f) {
     InstallDecoders();
 }
 
-// Command 202, or the echo of 201 (`shift` 2: the table two bytes later,
-// everything after it too).  The write never carries the identification.
-void LevelData::Decode202(const page::ReplyData& d, std::size_t shift) {
-    const std::optional<std::uint8_t> table = d.Byte(shift);
-    if (!table) return;
-    const auto at = [shift](std::size_t n) { return n + shift; };
-    switch (*table) {
-    case 0:
-        d.Integer(ConfigFlags[0], at(1));
-        d.Integer(ConfigFlags[1], at(2));
-        break;
-    case 3: d.Integer(UserPoints, at(1)); break;
-    case 5: {
-        const std::optional<std::uint8_t> index = d.Byte(at(1));
-        if (!index || *index >= PointCapacity(form)) break;
-        d.Float(PointA[*index], at(4));
-        d.Float(PointB[*index], at(9));
-        break;
-    }
-    case 10:
-        if (form == Form::Flow) d.Float(CutOff, at(4));
-        break;
-    case 255:
-        if (shift != 0) break;
-        d.Integer(ConfigCodes[0], 1);
-        d.Integer(SensorVersion, 2);
-        d.Integer(ConfigCodes[1], 3);
-        break;
-    default: break;
-    }
-}
 
 // The sensor block: the read (146) fills every byte, the echo of the write
 // (147) the settings it repeats.
@@ -120,8 +118,7 @@ void LevelData::InstallDecoders() {
         set.cmd145 = true;
     }
     page::InstallSharedDecoders(*this, set);
-    SetDecoder(202, [this](const page::ReplyData& d) { Decode202(d, 0); });
-    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    InstallConfigTables(*this, level_data::Tables(*this), true);
     if (form == Form::Flow) return;
     SetDecoder(144, [this](const page::ReplyData& d) {
         const std::optional<std::uint8_t> selector = d.Byte(0);
@@ -149,24 +146,13 @@ namespace level_data {
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<LevelData&>(table);
-    const auto& id = d.IdentityBytes;
-    return {
-        {0, page::Request(0),
-         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
-          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
-        {12, page::Request(0), {&d.Message}},
-        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
-        {15, page::Request(0),
-         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
-          &d.WriteProtect}},
-        // The page shows the final assembly number: read it rather than show
-        // 0 for an instrument whose number no page has read yet.
-        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.insert(rows.end(), {
         {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, ConfigRead(3), {&d.UserPoints}},
         {202, ConfigRead(255), {&d.ConfigCodes[0], &d.SensorVersion}},
-    };
+    });
+    return rows;
 }
 
 DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx) {

@@ -1,9 +1,11 @@
 // The data table, read rows and display of the level meters' review page.
 #include "review/levelmeter.h"
 
+#include "review/config_tables.h"
+
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 
@@ -13,24 +15,13 @@ namespace levelmeter_data {
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<LevelMeterData&>(table);
-    const auto& id = d.IdentityBytes;
-    return {
-        {0, page::Request(0),
-         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
-          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
-        {12, page::Request(0), {&d.Message}},
-        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
-        {15, page::Request(0),
-         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
-          &d.WriteProtect}},
-        // The page shows the final assembly number: read it rather than show
-        // 0 for an instrument whose number no page has read yet.
-        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.insert(rows.end(), {
         {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, ConfigRead(1), {&d.TemperaturePoints, &d.PressurePoints}},
         {202, ConfigRead(2), {&d.LinePoints}},
-    };
+    });
+    return rows;
 }
 
 unsigned Value(const page::CHartItem& item) { return static_cast<unsigned>(item.GetInteger()); }
@@ -55,6 +46,19 @@ DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx) {
                                   ctx))
         if (t.first != kValueUserTrim) texts.push_back(std::move(t));
     return texts;
+}
+
+// What the tables of 202 carry into the data table.
+ConfigTables Tables(LevelMeterData& d) {
+    ConfigTables t;
+    t.PointCounts(d.TemperaturePoints, d.PressurePoints, d.LinePoints, nullptr);
+    t.PairRows(4, d.Line, &Pair::acquired, &Pair::calibrated);
+    t.PressureTrims({&d.LowPoint.acquired, &d.LowPoint.calibrated}, {&d.HighPoint.acquired, &d.HighPoint.calibrated},
+                    {&d.Table8[0], &d.Table8[1]}, d.ZeroTrim, d.Table10Code, d.Table10Value);
+    t.PairRows(11, d.CompTemperature, &Pair::acquired, &Pair::calibrated);
+    t.Block(12, d.CompPoints, Group::First);
+    t.MatrixBlock(13, d.CompMatrix, Group::First);
+    return t;
 }
 
 Deliverable Make() {
@@ -107,19 +111,16 @@ LevelMeterData::LevelMeterData() {
         Register(p.acquired);
         Register(p.calibrated);
     }
-    SensorLimitUnit.SetTable(rerange::units::LengthFt());
-    RangeUnit.SetTable(rerange::units::LengthFt());
+    SensorLimitUnit.SetTable(page::units::LengthFt());
+    RangeUnit.SetTable(page::units::LengthFt());
 
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd129 = set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
     page::InstallSharedDecoders(*this, set);
-    const page::Decoder shared202 = DecoderOf(202);
-    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
-        if (shared202) shared202(d);
-        Decode202(d);
-    });
+    // Only the reply of 202: this page writes no table.
+    InstallConfigTables(*this, levelmeter_data::Tables(*this), false);
     SetDecoder(200, [this](const page::ReplyData& d) {
         if (d.Byte(0) != std::optional<std::uint8_t>(1)) return;
         d.Integer(Cmd200Code, 1);
@@ -128,48 +129,6 @@ LevelMeterData::LevelMeterData() {
     SetDecoder(244, [this](const page::ReplyData& d) {
         for (std::size_t k = 0; k < Cmd244Flags.size(); ++k) d.Integer(Cmd244Flags[k], k);
     });
-}
-
-void LevelMeterData::Decode202(const page::ReplyData& d) {
-    const std::optional<std::uint8_t> table = d.Byte(0);
-    if (!table) return;
-    const std::size_t index = d.Byte(1).value_or(0xFF);
-    const auto pair = [&](Pair& p) {
-        d.Float(p.acquired, 4);
-        d.Float(p.calibrated, 9);
-    };
-    const auto three = [&](std::array<page::CHartItem, kCompPoints>& row) {
-        for (std::size_t k = 0; k < row.size(); ++k) d.Float(row[k], 4 + 5 * k);
-    };
-    switch (*table) {
-    case 1:
-        d.Integer(TemperaturePoints, 1);
-        d.Integer(PressurePoints, 2);
-        break;
-    case 2: d.Integer(LinePoints, 1); break;
-    case 4:
-        if (index < Line.size()) pair(Line[index]);
-        break;
-    case 6: pair(LowPoint); break;
-    case 7: pair(HighPoint); break;
-    case 8:
-        d.Float(Table8[0], 4);
-        d.Float(Table8[1], 9);
-        break;
-    case 9: d.Float(ZeroTrim, 4); break;
-    case 10:
-        d.Integer(Table10Code, 1);
-        d.Float(Table10Value, 4);
-        break;
-    case 11:
-        if (index < CompTemperature.size()) pair(CompTemperature[index]);
-        break;
-    case 12: three(CompPoints); break;
-    case 13:
-        if (index < CompMatrix.size()) three(CompMatrix[index]);
-        break;
-    default: break;
-    }
 }
 
 pressure::ReportItems ItemsOf(const LevelMeterData& d) {

@@ -2,9 +2,11 @@
 // pages.
 #include "review/multivar.h"
 
+#include "review/config_tables.h"
+
+#include "common/parameter_record.h"
 #include "common/shared_decoders.h"
-#include "parameters/parameter_record.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 
@@ -12,7 +14,7 @@ namespace review::multivar {
 
 namespace multivar_data {
 
-using parameters::FieldKind;
+using page::records::FieldKind;
 
 // Data byte n of a 204 reply is record byte n + 2.
 constexpr std::uint8_t Record(int dataByte) { return static_cast<std::uint8_t>(dataByte + 2); }
@@ -42,6 +44,24 @@ const std::vector<SelectorSpec>& Selectors() {
         {70, {}, {1}, 0, false}, {71, {}, {}, 10, false},
     };
     return specs;
+}
+
+// What the tables of 202 (and the echo of 201) carry into the data table.
+ConfigTables Tables(MultivarData& d) {
+    ConfigTables t;
+    t.SharedTableEchoes(d, true);
+    t.PointCounts(d.TempPoints, d.PressurePoints, d.LinePoints, &d.UserPoints);
+    t.PairRows(4, d.Line, &Row::a, &Row::b);
+    t.PairRows(5, d.User, &Row::a, &Row::b);
+    if (d.firmware == Firmware::Second) t.Integer(10, 1, d.SmallSignalCode);
+    t.Float(10, 4, d.SmallSignalValue);
+    t.PairRows(11, d.CompTemperature, &Row::a, &Row::b);
+    t.Block(12, d.CompPressure, Group::RowByte);
+    t.MatrixBlock(13, d.CompCell, Group::Byte2Always);
+    t.Integer(64, 1, d.Amplification);
+    t.Integer(65, 1, d.ExcitationMode);
+    t.Integer(68, 1, d.ExcitationCode);
+    return t;
 }
 
 }  // namespace multivar_data
@@ -83,80 +103,24 @@ page::CHartEnumItem& MultivarData::Byte(std::uint8_t selector, int at) {
 }
 Row& MultivarData::TableRow(std::uint8_t selector, std::size_t row) { return rows_.at(selector).at(row); }
 
-void MultivarData::Decode202(const page::ReplyData& d, int shift) {
-    const auto at = [shift](int n) { return static_cast<std::size_t>(n + shift); };
-    const std::optional<std::uint8_t> table = d.Byte(at(0));
-    if (!table) return;
-    const std::size_t index = d.Byte(at(1)).value_or(0xFF);
-    const auto row = [&](auto& rows) {
-        if (index >= rows.size()) return;
-        d.Float(rows[index].a, at(4));
-        d.Float(rows[index].b, at(9));
-    };
-    switch (*table) {
-    case 0:
-        if (shift == 0) break;   // the shared decoder's
-        d.Integer(ConfigFlags[0], at(1));
-        d.Integer(ConfigFlags[1], at(2));
-        break;
-    case 255:
-        if (shift == 0) break;
-        d.Integer(ConfigCodes[0], at(1));
-        d.Integer(ConfigCodes[1], at(3));
-        break;
-    case 1:
-        d.Integer(TempPoints, at(1));
-        d.Integer(PressurePoints, at(2));
-        break;
-    case 2: d.Integer(LinePoints, at(1)); break;
-    case 3: d.Integer(UserPoints, at(1)); break;
-    case 4: row(Line); break;
-    case 5: row(User); break;
-    case 10:
-        if (firmware == Firmware::Second) d.Integer(SmallSignalCode, at(1));
-        d.Float(SmallSignalValue, at(4));
-        break;
-    case 11: row(CompTemperature); break;
-    case 12:
-        for (std::size_t k = 0; k < 3 && index < 2 && 3 * index + k < kCompPressures; ++k)
-            d.Float(CompPressure[3 * index + k], at(static_cast<int>(4 + 5 * k)));
-        break;
-    case 13: {
-        const std::size_t part = d.Byte(at(2)).value_or(0xFF);
-        if (index >= kCompTemperatures || part > 1) break;
-        for (std::size_t k = 0; k < 3 && 3 * part + k < kCompPressures; ++k)
-            d.Float(CompCell[index][3 * part + k], at(static_cast<int>(4 + 5 * k)));
-        break;
-    }
-    case 64: d.Integer(Amplification, at(1)); break;
-    case 65: d.Integer(ExcitationMode, at(1)); break;
-    case 68: d.Integer(ExcitationCode, at(1)); break;
-    default: break;
-    }
-}
 
 void MultivarData::InstallDecoders() {
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd162And163 = set.cmd164And165 = set.cmd202 = set.cmd253 = true;
     page::InstallSharedDecoders(*this, set);
-    const page::Decoder shared202 = DecoderOf(202);
-    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
-        if (shared202) shared202(d);
-        Decode202(d, 0);
-    });
-    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    InstallConfigTables(*this, multivar_data::Tables(*this), true);
 
     using multivar_data::Record;
-    parameters::RecordLayout layout;
+    page::records::RecordLayout layout;
     for (const auto& spec : multivar_data::Selectors()) {
         if (!spec.second && firmware == Firmware::Second) continue;
         for (const int at : spec.floatsAt)
-            layout.fields.push_back({spec.selector, Record(at), parameters::FieldKind::Float, &Float(spec.selector, at)});
+            layout.fields.push_back({spec.selector, Record(at), page::records::FieldKind::Float, &Float(spec.selector, at)});
         for (const int at : spec.bytesAt)
-            layout.fields.push_back({spec.selector, Record(at), parameters::FieldKind::Byte, &Byte(spec.selector, at)});
+            layout.fields.push_back({spec.selector, Record(at), page::records::FieldKind::Byte, &Byte(spec.selector, at)});
         if (spec.rows != 0) {
-            parameters::RowField a{spec.selector, Record(4), {}}, b{spec.selector, Record(9), {}};
+            page::records::RowField a{spec.selector, Record(4), {}}, b{spec.selector, Record(9), {}};
             for (Row& r : rows_.at(spec.selector)) {
                 a.items.push_back(&r.a);
                 b.items.push_back(&r.b);
@@ -165,43 +129,34 @@ void MultivarData::InstallDecoders() {
             layout.rows.push_back(std::move(b));
         }
     }
-    layout.fields.push_back({31, Record(1), parameters::FieldKind::Byte, &WorkType});
-    layout.fields.push_back({34, Record(1), parameters::FieldKind::Byte, &FlowUnit});
-    layout.fields.push_back({34, Record(3), parameters::FieldKind::LowNibble, &TemperatureMode});
-    layout.fields.push_back({34, Record(3), parameters::FieldKind::HighNibble, &PressureMode});
-    parameters::InstallRecordDecoders(*this, std::move(layout));
+    layout.fields.push_back({31, Record(1), page::records::FieldKind::Byte, &WorkType});
+    layout.fields.push_back({34, Record(1), page::records::FieldKind::Byte, &FlowUnit});
+    layout.fields.push_back({34, Record(3), page::records::FieldKind::LowNibble, &TemperatureMode});
+    layout.fields.push_back({34, Record(3), page::records::FieldKind::HighNibble, &PressureMode});
+    page::records::InstallRecordDecoders(*this, std::move(layout));
 }
 
 namespace multivar_data {
 
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<MultivarData&>(table);
-    const auto& id = d.IdentityBytes;
-    return {
-        {0, page::Request(0),
-         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
-          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
-        {12, page::Request(0), {&d.Message}},
-        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
-        {15, page::Request(0),
-         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
-          &d.WriteProtect}},
-        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.insert(rows.end(), {
         {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, ConfigRead(1), {&d.TempPoints, &d.PressurePoints}},
         {202, ConfigRead(2), {&d.LinePoints}},
         {202, ConfigRead(3), {&d.UserPoints}},
         // Selector 31 of 204 with the bytes of a table read, its index 4.
         {204, ConfigRead(31).Byte(3, 4), {&d.WorkType}},
-    };
+    });
+    return rows;
 }
 
 DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx, bool revisionRows) {
     auto& d = static_cast<MultivarData&>(table);
     const int workType = d.WorkType.GetInteger();
-    const page::CodeTextTable units = rerange::ListByPvKind(workType == 0 ? 0 : workType == 3 ? 3 : 1);
-    d.FlowUnit.SetTable(rerange::ListByPvKind(0));
+    const page::CodeTextTable units = page::ListByPvKind(workType == 0 ? 0 : workType == 3 ? 3 : 1);
+    d.FlowUnit.SetTable(page::ListByPvKind(0));
     d.SensorLimitUnit.SetTable(units);
     d.RangeUnit.SetTable(units);
     DisplayTexts texts = IdentityAndRangeTexts(d, ctx, revisionRows);

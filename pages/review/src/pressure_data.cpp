@@ -2,11 +2,12 @@
 #include "review/pressure.h"
 
 #include "review/fixedtext.h"
+#include "review/config_tables.h"
 #include "review/levelmeter.h"
 
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 #include "platform/text_key.h"
@@ -38,25 +39,13 @@ constexpr std::string_view kUnknownDevice = "未知设备";
 std::vector<ReadRow> Rows(page::CDeviceData& table) {
     auto& d = static_cast<PressureData&>(table);
     const PageForm& form = Form(d.which);
-    const auto& id = d.IdentityBytes;
-    std::vector<ReadRow> rows{
-        {0, page::Request(0),
-         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
-          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
-        {12, page::Request(0), {&d.Message}},
-        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
-        {15, page::Request(0),
-         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
-          &d.WriteProtect}},
-        // The page shows the final assembly number: read it rather than show
-        // 0 for an instrument whose number no page has read yet.
-        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+    std::vector<ReadRow> rows = IdentityRows(d);
+    rows.insert(rows.end(), {
         {202, ConfigRead(0), {&d.ConfigFlags[0], &d.ConfigFlags[1]}},
         {202, ConfigRead(1), {&d.TempPoints, &d.PressurePoints}},
         {202, ConfigRead(2), {&d.LinePoints}},
         {202, ConfigRead(3), {&d.UserPoints}},
-    };
+    });
     if (form.unitRecordRow) {
         const auto& g = korvane::GetImplementationSettings().guardPrefix;
         rows.push_back({239, page::Request(2).Byte(0, g[0]).Byte(1, g[1]), {&d.CustomUnitFactor, &d.CustomUnitSecondValue}});
@@ -92,6 +81,25 @@ DisplayTexts Display(page::CDeviceData& table, const DisplayContext& ctx) {
         TrimStateTexts({&d.ConfigFlags[0], &d.LinePoints, &d.TempPoints, &d.PressurePoints, &d.UserPoints}, ctx);
     texts.insert(texts.end(), trims.begin(), trims.end());
     return texts;
+}
+
+// What the tables of 202 (and the echo of 201) carry into the data table.
+ConfigTables Tables(PressureData& d) {
+    ConfigTables t;
+    t.SharedTableEchoes(d, true);
+    t.PointCounts(d.TempPoints, d.PressurePoints, d.LinePoints, &d.UserPoints);
+    t.PairRows(4, d.Line, &Row::a, &Row::b);
+    t.PairRows(5, d.User, &Row::a, &Row::b);
+    t.PressureTrims({&d.LowerTrim.a, &d.LowerTrim.b}, {&d.UpperTrim.a, &d.UpperTrim.b},
+                    {&d.TemperatureParameters.a, &d.TemperatureParameters.b}, d.ZeroTrim, d.CutOffMode, d.CutOffValue);
+    t.PairRows(11, d.CompTemperature, &Row::a, &Row::b);
+    t.Block(12, d.CompPressure, Group::RowByte);
+    t.MatrixBlock(13, d.CompCell, Group::Byte2);
+    t.Integer(64, 1, d.Amplification);
+    t.Integer(65, 1, d.ExcitationMode);
+    t.Integer(66, 1, d.WorkMode);
+    t.Integer(68, 1, d.ExcitationCode);
+    return t;
 }
 
 Deliverable Make(Page page) {
@@ -133,7 +141,7 @@ const PageForm& Form(Page page) {
     return pressure_data::kForms[std::min(static_cast<std::size_t>(page), std::size(pressure_data::kForms) - 1)];
 }
 
-page::CodeTextTable UnitTable(bool degF) { return degF ? rerange::units::PressureWithDegF() : rerange::units::Pressure(); }
+page::CodeTextTable UnitTable(bool degF) { return degF ? page::units::PressureWithDegF() : page::units::Pressure(); }
 
 PressureData::PressureData(Page page) : which(page) {
     const TableSizes& sizes = Form(page).sizes;
@@ -170,13 +178,8 @@ PressureData::PressureData(Page page) : which(page) {
     set.cmd238And239 = Form(page).sixCharUnitRecord ? page::CustomUnitFamily::SixCharText
                                                     : page::CustomUnitFamily::FiveCharWithCode;
     page::InstallSharedDecoders(*this, set);
-    const page::Decoder shared202 = DecoderOf(202);
-    SetDecoder(202, [this, shared202](const page::ReplyData& d) {
-        if (shared202) shared202(d);
-        Decode202(d, 0);
-    });
     // The write's reply repeats the request: the guard prefix, then the table.
-    SetDecoder(201, [this](const page::ReplyData& d) { Decode202(d, 2); });
+    InstallConfigTables(*this, pressure_data::Tables(*this), true);
     if (set.cmd164And165) SetDecoder(184, [this](const page::ReplyData& d) { d.Integer(OutputFlags, 0); });
     if (Form(page).keeps244)
         SetDecoder(244, [this](const page::ReplyData& d) {
@@ -184,66 +187,6 @@ PressureData::PressureData(Page page) : which(page) {
         });
 }
 
-void PressureData::Decode202(const page::ReplyData& d, std::size_t shift) {
-    const auto at = [shift](std::size_t n) { return n + shift; };
-    const std::optional<std::uint8_t> table = d.Byte(at(0));
-    if (!table) return;
-    const std::size_t index = d.Byte(at(1)).value_or(0xFF);
-    const auto pair = [&](Row& row) {
-        d.Float(row.a, at(4));
-        d.Float(row.b, at(9));
-    };
-    const auto indexed = [&](std::vector<Row>& rows) {
-        if (index < rows.size()) pair(rows[index]);
-    };
-    // Three floats at 4, 9 and 14 into the columns 3k .. 3k + 2 of `row`.
-    const auto group = [&](std::vector<page::CHartItem>& row, std::size_t k) {
-        for (std::size_t slot = 0; slot < 3; ++slot) {
-            const std::size_t column = 3 * k + slot;
-            if (column < row.size()) d.Float(row[column], at(4 + 5 * slot));
-        }
-    };
-    switch (*table) {
-    case 0:
-    case 255:
-        // The shared decoder's for the read; the write's echo lands here.
-        if (shift == 0) break;
-        if (*table == 0) {
-            d.Integer(ConfigFlags[0], at(1));
-            d.Integer(ConfigFlags[1], at(2));
-        } else {
-            d.Integer(ConfigCodes[0], at(1));
-            d.Integer(ConfigCodes[1], at(3));
-        }
-        break;
-    case 1:
-        d.Integer(TempPoints, at(1));
-        d.Integer(PressurePoints, at(2));
-        break;
-    case 2: d.Integer(LinePoints, at(1)); break;
-    case 3: d.Integer(UserPoints, at(1)); break;
-    case 4: indexed(Line); break;
-    case 5: indexed(User); break;
-    case 6: pair(LowerTrim); break;
-    case 7: pair(UpperTrim); break;
-    case 8: pair(TemperatureParameters); break;
-    case 9: d.Float(ZeroTrim, at(4)); break;
-    case 10:
-        d.Integer(CutOffMode, at(1));
-        d.Float(CutOffValue, at(4));
-        break;
-    case 11: indexed(CompTemperature); break;
-    case 12: group(CompPressure, index); break;
-    case 13:
-        if (index < CompCell.size()) group(CompCell[index], d.Byte(at(2)).value_or(0xFF));
-        break;
-    case 64: d.Integer(Amplification, at(1)); break;
-    case 65: d.Integer(ExcitationMode, at(1)); break;
-    case 66: d.Integer(WorkMode, at(1)); break;
-    case 68: d.Integer(ExcitationCode, at(1)); break;
-    default: break;
-    }
-}
 
 const Deliverable& Deliverable04() {
     static const Deliverable d = pressure_data::Make(Page::Review04);

@@ -14,6 +14,24 @@ page::Request ConfigRead(std::uint8_t table) {
     return page::Request(5).Byte(0, g[0]).Byte(1, g[1]).Byte(2, table).Byte(3, 0).Byte(4, 0);
 }
 
+std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
+    const auto& id = d.IdentityBytes;
+    return {
+        {0, page::Request(0),
+         {&d.ManufacturerId, &d.DeviceType, &id[page::kUniversalRevision], &id[page::kDeviceRevision],
+          &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
+        {12, page::Request(0), {&d.Message}},
+        {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
+        {15, page::Request(0),
+         {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
+          &d.WriteProtect}},
+        // Every page shows the final assembly number: read it rather than
+        // show 0 for an instrument whose number no page has read yet.
+        {16, page::Request(0), {&d.FinalAssemblyNumber}},
+    };
+}
+
 int ValueOf(int label) {
     if (label == kLabelEmbeddedRevision) return kValueEmbeddedRevision;
     if (label == kLabelSoftwareRevision) return kValueSoftwareRevision;

@@ -6,7 +6,6 @@
 
 #include "common/device_data.h"
 #include "common/host_link.h"
-#include "parameters/parameter_record.h"
 #include "parameters/work_mode.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 // file, without a window or a host.
 #include "parameters/correction_table.h"
 #include "parameters/multi_parameters.h"
-#include "parameters/parameter_record.h"
 
 #include "common/page_settings.h"
+#include "common/parameter_record.h"
 #include "common/reply_frame.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 namespace parameter_record_test {
 
 using namespace parameters;
+using namespace page::records;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Float(float f) {

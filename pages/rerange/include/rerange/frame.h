@@ -1,5 +1,5 @@
 // The range page kind without windows: what a variant is (data), the page's
-// data table, the unit lists, the checks of typed input, and the read, write
+// data table, the checks of typed input, and the read, write
 // and unit change jobs over the host link.  The dialog (rerange_dlg.h) takes
 // a snapshot of its controls on the UI thread, runs a job on the worker and
 // shows what came back on the UI thread.
@@ -11,6 +11,7 @@
 #include "common/shared_decoders.h"
 #include "common/typed_value.h"
 #include "common/unit_conversion.h"
+#include "common/unit_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -119,29 +120,12 @@ struct Variant {
     bool dialogBrush = false;            // the dialog background from WM_CTLCOLOR
 };
 
-// --- unit lists ---------------------------------------------------------------
+// --- unit lists (shared with the review and record pages) -------------------
 
-namespace units {
-page::CodeTextTable Pressure();              // 27: pressure, length, degC, Special
-page::CodeTextTable PressureWithDegF();      // 28: as Pressure with degF after degC
-page::CodeTextTable PressureNoFt4();         // 27: as PressureWithDegF without ft4H20
-page::CodeTextTable PressureShort();         // 25: as PressureNoFt4 without feet and inch
-page::CodeTextTable LengthFt();              // 6: mm, cm, m, ft, inch, Special
-page::CodeTextTable LengthInchFirst();       // 6: mm, cm, m, inch, ft, Special
-page::CodeTextTable Temperature();           // 6: degC, degF, degR, degK, mV, ohm
-page::CodeTextTable Flow();                  // 28 flow units
-page::CodeTextTable FlowWithSpecial();       // 29: Flow and Special
-page::CodeTextTable FlowVolume();            // 24
-page::CodeTextTable FlowMass();              // 12
-page::CodeTextTable FlowAll();               // 36: volume then mass
-}  // namespace units
-
-// The list RerangePage06's mode (the primary variable's kind) offers.
-page::CodeTextTable ListByPvKind(int mode);
-// The list RerangePage10's flow kind offers.
-page::CodeTextTable ListByFlowKind(int mode);
-// The text of `code` in `list`, "NULL" when it has none.
-std::string UnitName(page::CodeTextTable list, int code);
+namespace units = page::units;
+using page::ListByPvKind;
+using page::ListByFlowKind;
+using page::UnitName;
 
 // --- the data table -----------------------------------------------------------
 

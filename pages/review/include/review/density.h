@@ -68,11 +68,6 @@ public:
 
     // The display variable, density and concentration decimals of 164/165.
     const page::CHartEnumItem& DisplayVariable() const { return DisplayLines[1]; }
-
-private:
-    // `shift` 0 for a read's reply, 2 for a write's echo (the guard prefix
-    // first).
-    void Decode202(const page::ReplyData& d, std::size_t shift);
 };
 
 const Deliverable& ReviewPage09();

@@ -48,10 +48,6 @@ public:
     page::CHartEnumItem Table66Code{1};
     page::CHartEnumItem Table68Count = page::CHartEnumItem::Unsigned(1);
     page::CHartEnumItem OutputFlags = page::CHartEnumItem::Flags(1);            // 184/185
-
-private:
-    // `shift` 0 for a read's reply, 2 for a write's echo.
-    void Decode202(const page::ReplyData& d, std::size_t shift);
 };
 
 // ReviewPage14's table: the vortex family's.

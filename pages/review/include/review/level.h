@@ -63,7 +63,6 @@ public:
 
 private:
     void InstallDecoders();
-    void Decode202(const page::ReplyData& d, std::size_t shift);
     void DecodeBlock(const page::ReplyData& d, bool whole);
 
     std::array<page::CHartItem, 12> levelValues_{};

@@ -46,9 +46,6 @@ public:
     page::CHartItem Cmd200Value;
     std::array<page::CHartEnumItem, 3> Cmd244Flags{page::CHartEnumItem::Flags(1), page::CHartEnumItem::Flags(1),
                                                    page::CHartEnumItem::Flags(1)};
-
-private:
-    void Decode202(const page::ReplyData& d);
 };
 
 const Deliverable& ReviewPage10();

@@ -65,7 +65,6 @@ public:
 
 private:
     void InstallDecoders();
-    void Decode202(const page::ReplyData& d, int shift);
 
     std::map<std::uint8_t, std::array<page::CHartItem, 3>> floats_;
     std::map<std::uint8_t, std::array<page::CHartEnumItem, 11>> bytes_;

@@ -89,9 +89,6 @@ public:
                                                    page::CHartEnumItem::Flags(1)};
 
     const Page which;
-
-private:
-    void Decode202(const page::ReplyData& d, std::size_t shift);
 };
 
 const Deliverable& Deliverable04();

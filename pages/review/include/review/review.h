@@ -135,6 +135,11 @@ struct Deliverable {
     bool revisionLabelKeys = false;
 };
 
+// The rows every family reads first: the identity (0), the message (12),
+// tag, descriptor and date (13), the sensor (14), the range (15) and the
+// final assembly number (16).
+std::vector<ReadRow> IdentityRows(page::CDeviceData& d);
+
 // The enter job (mode 1: only rows with an unread gate item; 2: every row):
 // busy, progress, the genuineness handshake, the rows; a failure ends the
 // job and is told through `showFailure` once the host is idle again.  The

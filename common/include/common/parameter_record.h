@@ -1,4 +1,5 @@
-// The 20-byte parameter record of the multi-parameter flow transmitters:
+// The 20-byte parameter record of the multi-parameter flow transmitters, as
+// the parameter pages write and read it and the review pages read it:
 // command 203 writes one record, command 204 reads one by its selector and
 // index byte.  Which items a selector carries is a page's data (a
 // RecordLayout); the byte positions and the request forms are here once.
@@ -18,7 +19,7 @@
 #include <span>
 #include <vector>
 
-namespace parameters {
+namespace page::records {
 
 inline constexpr std::uint8_t kParameterWrite = 203;
 inline constexpr std::uint8_t kParameterRead = 204;
@@ -70,4 +71,4 @@ void DecodeRecord(const RecordLayout& layout, const page::ReplyData& d, int data
 // Puts the 203 and 204 decoders of `layout` into the table's slots.
 void InstallRecordDecoders(page::CDeviceData& data, RecordLayout layout);
 
-}  // namespace parameters
+}  // namespace page::records

@@ -1,10 +1,10 @@
-#include "parameters/parameter_record.h"
+#include "common/parameter_record.h"
 
 #include "platform/implementation_settings.h"
 
 #include <memory>
 
-namespace parameters {
+namespace page::records {
 
 namespace {
 
@@ -83,4 +83,4 @@ void InstallRecordDecoders(page::CDeviceData& data, RecordLayout layout) {
     });
 }
 
-}  // namespace parameters
+}  // namespace page::records

@@ -1,13 +1,14 @@
-// The unit lists the range pages offer, in the order the pages show them.
-#include "rerange/frame.h"
+#include "common/unit_lists.h"
+
+#include "common/flow_units.h"
 
 #include <array>
+#include <algorithm>
+#include <iterator>
 
-namespace rerange {
+namespace page {
 
 namespace {
-
-using page::CodeText;
 
 // The pressure units, then the length units, degC and Special; the lists of
 // the pressure pages are cut from it.
@@ -60,6 +61,21 @@ constexpr std::array<CodeText, 29> kFlowWithSpecial{{
     {81, "lb/min"}, {82, "lb/h"}, {253, "Special"},
 }};
 
+// The flow list of the trim pages' range unit: the same entries, the gallon
+// names with a single space before their bracket.
+constexpr std::array<CodeText, 4> kGallonsPlain{{
+    {22, "USG/s (USgal/s)"}, {136, "USG/h (USgal/h)"}, {137, "UKG/s (UKgal/s)"}, {30, "UKG/h (UKgal/h)"},
+}};
+
+constexpr std::array<CodeText, 29> WithTexts(std::array<CodeText, 29> list, const std::array<CodeText, 4>& texts) {
+    for (CodeText& entry : list)
+        for (const CodeText& t : texts)
+            if (entry.code == t.code) std::copy(std::begin(t.text), std::end(t.text), std::begin(entry.text));
+    return list;
+}
+
+constexpr std::array<CodeText, 29> kFlowUnitsPlain = WithTexts(kFlowWithSpecial, kGallonsPlain);
+
 // Volume first, then mass: the flow-kind lists are its two halves.
 constexpr std::array<CodeText, 36> kFlowAll{{
     {29, "m3/d"}, {19, "m3/h"}, {131, "m3/min"}, {28, "m3/s"}, {138, "l/h"}, {17, "l/min"}, {24, "l/s"},
@@ -90,21 +106,23 @@ constexpr std::array<CodeText, 23> kKindOther{{
 }  // namespace
 
 namespace units {
-page::CodeTextTable Pressure() { return kPressure; }
-page::CodeTextTable PressureWithDegF() { return kPressureWithDegF; }
-page::CodeTextTable PressureNoFt4() { return kPressureNoFt4; }
-page::CodeTextTable PressureShort() { return kPressureShort; }
-page::CodeTextTable LengthFt() { return kLengthFt; }
-page::CodeTextTable LengthInchFirst() { return kLengthInchFirst; }
-page::CodeTextTable Temperature() { return kTemperature; }
-page::CodeTextTable Flow() { return page::CodeTextTable(kFlowWithSpecial).first(28); }
-page::CodeTextTable FlowWithSpecial() { return kFlowWithSpecial; }
-page::CodeTextTable FlowVolume() { return page::CodeTextTable(kFlowAll).first(kFlowVolumeCount); }
-page::CodeTextTable FlowMass() { return page::CodeTextTable(kFlowAll).subspan(kFlowVolumeCount); }
-page::CodeTextTable FlowAll() { return kFlowAll; }
+CodeTextTable Pressure() { return kPressure; }
+CodeTextTable PressureWithDegF() { return kPressureWithDegF; }
+CodeTextTable PressureNoFt4() { return kPressureNoFt4; }
+CodeTextTable PressureShort() { return kPressureShort; }
+CodeTextTable LengthFt() { return kLengthFt; }
+CodeTextTable LengthInchFirst() { return kLengthInchFirst; }
+CodeTextTable Temperature() { return kTemperature; }
+CodeTextTable Flow() { return CodeTextTable(kFlowWithSpecial).first(28); }
+CodeTextTable FlowWithSpecial() { return kFlowWithSpecial; }
+CodeTextTable FlowVolume() { return CodeTextTable(kFlowAll).first(kFlowVolumeCount); }
+CodeTextTable FlowMass() { return CodeTextTable(kFlowAll).subspan(kFlowVolumeCount); }
+CodeTextTable FlowAll() { return kFlowAll; }
 }  // namespace units
 
-page::CodeTextTable ListByPvKind(int mode) {
+CodeTextTable FlowUnitTable() { return kFlowUnitsPlain; }
+
+CodeTextTable ListByPvKind(int mode) {
     switch (mode) {
     case 0: return kKindFlow;
     case 2: return kKindPressure;
@@ -113,7 +131,7 @@ page::CodeTextTable ListByPvKind(int mode) {
     }
 }
 
-page::CodeTextTable ListByFlowKind(int mode) {
+CodeTextTable ListByFlowKind(int mode) {
     switch (mode) {
     case 0: case 2: case 4: return units::FlowVolume();
     case 1: case 3: case 5: case 7: return units::FlowMass();
@@ -121,9 +139,9 @@ page::CodeTextTable ListByFlowKind(int mode) {
     }
 }
 
-std::string UnitName(page::CodeTextTable list, int code) {
-    const page::CodeText* entry = page::FindCode(list, code);
+std::string UnitName(CodeTextTable list, int code) {
+    const CodeText* entry = FindCode(list, code);
     return entry != nullptr ? std::string(entry->text) : std::string("NULL");
 }
 
-}  // namespace rerange
+}  // namespace page
