@@ -51,13 +51,11 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "TempPresSnsrTrimPage01",  // its own "错误: "大气压力"范围超限! (范围: 0.0~200.0 kPa)." and others
     "TempRangePage01",  // its own "错误: 温度表量程下限不能为空!" and others
     "UserTrimPage01",  // its own "错误: 请选择线性化点数!" and others
-    "UserTrimPage02",  // its own "错误: 频率倍数范围超限!"
     "UserTrimPage03",  // its own "错误: 请选择线性化点数!" and others
     "UserTrimPage04",  // its own "错误: 请选择线性化点数!" and others
     "UserTrimPage05",  // its own "错误: 请选择线性化点数!" and others
     "UserTrimPage06",  // its own "错误: 请选择线性化点数!" and others
     "UserTrimPage07",  // its own "错误: 请选择线性化点数!" and others
-    "VortexParameterPage01",  // its own "错误: 流量系数范围超限!" for 1e999, in English too
 };
 
 // The review pages whose failed entry read is told by the red note above the
