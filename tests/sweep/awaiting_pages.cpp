@@ -11,8 +11,8 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "DensitySnsrConfigPage01",  // its own "输入取中不是有效的数值，请输入数值。" and others
     "DrynessCompensatePage01",  // its own "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)"
     "FloatPage01",  // its own "请输入量程下限。" and others
-    "GPTempTrimPage01",  // its own "请输入有效的数值, 数据不能为空。" and others
-    "HighLowTrimPage05",  // its empty entries refused with "错误: 上下限校准数据不能为空!" in English too; names its fields "上限校准 标定值" and the like, not as their labels
+    "GPTempTrimPage01",  // its trim points write (15032) is refused with its own empty text while the other three points are empty, and they are empty until the read button fills them; names a point "低点 采集值(ohm)" (row and column), a field with one label cannot say so
+    "HighLowTrimPage05",  // names its trim data fields by column and row ("下限校准 标定值"); a field with one label reads "标定值" for both points
     "InformationPage01",  // sends frames for 1e999/2156; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
     "InformationPage02",  // sends frames for 1e999/2156; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
     "InformationPage03",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
@@ -27,7 +27,7 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "LineTrimPage07",  // its own "错误: 请选择线性化点数!" and others
     "LineTrimPage08",  // its own "错误: 请选择线性化点数!"
     "LineTrimPage09",  // its own "错误: 请选择线性化点数!"
-    "LinearisationPage01",  // its own "错误: 标定数据不能为空!" and others
+    "LinearisationPage01",  // names its fields by row and column ("低点 采集值(ohm)"); a field with one label reads "低点" for both columns
     "NormalSettingPage01",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
     "RerangePage01",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 请输入有效的数字!" and others
     "RerangePage02",  // sends frames for 1e999; 0 boxes for some cases; its own "请输入有效的数值。" and others
@@ -48,7 +48,7 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "SnsrManuConfigPage06",  // its own "错误: 激励电流值不能为空!" and others
     "SnsrManuConfigPage07",  // its own "错误: 激励电流值不能为空!" and others
     "SnsrManuConfigPage09",  // its own "错误: 激励电流值不能为空!" and others
-    "TempPresSnsrTrimPage01",  // its own "错误: "大气压力"范围超限! (范围: 0.0~200.0 kPa)." and others
+    "TempPresSnsrTrimPage01",  // names its points by row and column ("零点 采集值(mV)"); a field with one label reads "零点" for both columns
     "TempRangePage01",  // its own "错误: 温度表量程下限不能为空!" and others
     "UserTrimPage01",  // its own "错误: 请选择线性化点数!" and others
     "UserTrimPage03",  // its own "错误: 请选择线性化点数!" and others
