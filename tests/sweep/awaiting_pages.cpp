@@ -18,15 +18,15 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "InformationPage03",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
     "InformationPage04",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
     "InformationPage05",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
-    "LineTrimPage01",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage02",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage03",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage04",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage05",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage06",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage07",  // its own "错误: 请选择线性化点数!" and others
-    "LineTrimPage08",  // its own "错误: 请选择线性化点数!"
-    "LineTrimPage09",  // its own "错误: 请选择线性化点数!"
+    "LineTrimPage01",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage02",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage03",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage04",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage05",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage06",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage07",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage08",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "LineTrimPage09",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
     "LinearisationPage01",  // names its fields by row and column ("低点 采集值(ohm)"); a field with one label reads "低点" for both columns
     "NormalSettingPage01",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 装配代码超限!" and others
     "RerangePage01",  // sends frames for 1e999; 0 boxes for some cases; its own "错误: 请输入有效的数字!" and others
@@ -50,12 +50,12 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "SnsrManuConfigPage09",  // its own "错误: 激励电流值不能为空!" and others
     "TempPresSnsrTrimPage01",  // names its points by row and column ("零点 采集值(mV)"); a field with one label reads "零点" for both columns
     "TempRangePage01",  // its own "错误: 温度表量程下限不能为空!" and others
-    "UserTrimPage01",  // its own "错误: 请选择线性化点数!" and others
-    "UserTrimPage03",  // its own "错误: 请选择线性化点数!" and others
-    "UserTrimPage04",  // its own "错误: 请选择线性化点数!" and others
-    "UserTrimPage05",  // its own "错误: 请选择线性化点数!" and others
-    "UserTrimPage06",  // its own "错误: 请选择线性化点数!" and others
-    "UserTrimPage07",  // its own "错误: 请选择线性化点数!" and others
+    "UserTrimPage01",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "UserTrimPage03",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "UserTrimPage04",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "UserTrimPage05",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "UserTrimPage06",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
+    "UserTrimPage07",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
 };
 
 // The review pages whose failed entry read is told by the red note above the
