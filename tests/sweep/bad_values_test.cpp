@@ -142,7 +142,10 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
             ASSERT_TRUE(uitest::IsEnabled(edit) && uitest::IsShown(edit))
                 << c.list.plugin << ": edit " << field.edit << " is not open to typing";
             const std::string asRead = uitest::ReadText(edit);
-            const std::string name = FieldName(field.label);
+            // A field one label cannot name (a table cell) is named by its row's
+            // and its column's labels.
+            const std::string name =
+                FieldName(field.label) + (field.second != 0 ? " " + FieldName(field.second) : std::string());
             const std::vector<std::string> texts = BadTexts(field);
             const std::size_t number = fieldNumber++;
             for (std::size_t t = 0; t < texts.size(); ++t) {

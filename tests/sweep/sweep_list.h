@@ -35,6 +35,9 @@ struct Field {
     std::optional<page::ValueBounds> bounds;
     Number number = Number::Real;
     std::vector<OwnText> own{};
+    // A second label, where the page names the field by two (a table's row
+    // and column): the name is both, the first's then the second's.
+    int second = 0;
 };
 
 // A list entry a write needs chosen first (the number of points of a point
@@ -75,6 +78,11 @@ inline Field Integer(int edit, int label, double low, double high) {
 inline Field Own(Field field, const char* key) {
     for (const page::ParseError error : {page::ParseError::Empty, page::ParseError::NotANumber, page::ParseError::OutOfRange})
         field.own.push_back({error, key});
+    return field;
+}
+// The same field named by its row's label and then `second`, its column's.
+inline Field Two(Field field, int second) {
+    field.second = second;
     return field;
 }
 // The same field with the page's own text for an empty entry.

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kPageId = "LinearisationPage01";
 constexpr const char* kError = "错误";
 constexpr const char* kNote = "提示";
-constexpr const char* kEmptyText = "错误: 标定数据不能为空!";
+// The page's own text for an empty point value, in the program's language.
+constexpr const char* kEmptyKey = "err_calibration_data_empty";
 constexpr const char* kConfirmText = "提示: 原有数据将会被清除, 是否要写入温度两点线性化数据?";
 constexpr const char* kCollectFirstText = "提示: 请先输入标定值数据!";
 constexpr int kShownDecimals = 3;
@@ -117,7 +118,7 @@ void CMainWindowDlg::StartWrite() {
     PointValues values;
     if (const std::optional<WriteRefusal> refusal = CheckPoints(in, values)) {
         const std::string text =
-            refusal->Empty() ? std::string(kEmptyText) : page::RefusalText(Link(), refusal->refused, FieldName(refusal->edit));
+            refusal->Empty() ? Link().GetLangText(kEmptyKey) : page::RefusalText(Link(), refusal->refused, FieldName(refusal->edit));
         ::MessageBox(GetSafeHwnd(), text, kError, MB_ICONERROR);
         return;
     }

@@ -12,10 +12,10 @@ KindList LinearisationSweepList() {
                 {"LinearisationPage01",
                  {
                      {2046,
-                      {Real(2049, 2056),
-                       Real(2051, 2056),
-                       Real(2050, 2057),
-                       Real(2052, 2057)}},
+                      {Two(OwnEmpty(Real(2049, 2056), "err_calibration_data_empty"), 2054),
+                       Two(OwnEmpty(Real(2051, 2056), "err_calibration_data_empty"), 2055),
+                       Two(OwnEmpty(Real(2050, 2057), "err_calibration_data_empty"), 2054),
+                       Two(OwnEmpty(Real(2052, 2057), "err_calibration_data_empty"), 2055)}},
                  }},
             }};
 }

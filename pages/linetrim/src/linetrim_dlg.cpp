@@ -256,8 +256,19 @@ void CLineTrimDlg::StartWrite() {
         Box(Message::SelectPointCount);
         return;
     }
+    // What was typed is refused before the reads: no frame for a table that
+    // cannot go out.
+    if (const std::optional<Refusal> refusal = CheckTyped(variant_, Link(), in)) {
+        ShowRefusal(*refusal);
+        return;
+    }
     input_ = std::move(in);
     StartPageJob(kTaskWriteRead);
+}
+
+void CLineTrimDlg::ShowRefusal(const Refusal& refusal) {
+    if (refusal.text.empty()) Box(refusal.message, refusal.point);
+    else ::MessageBox(GetSafeHwnd(), refusal.text, Link().GetLangText("error"), MB_ICONERROR);
 }
 
 // After the write's reads: the checks and the question here, with what the
@@ -269,8 +280,7 @@ void CLineTrimDlg::ContinueWrite(int readResult) {
     }
     CheckedTable table;
     if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
-        if (refusal->text.empty()) Box(refusal->message, refusal->point);
-        else ::MessageBox(GetSafeHwnd(), refusal->text, Link().GetLangText("error"), MB_ICONERROR);
+        ShowRefusal(*refusal);
         return;
     }
     if (Box(Message::Overwrite) != IDYES) return;

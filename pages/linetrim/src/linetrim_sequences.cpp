@@ -412,6 +412,28 @@ Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused
 
 }  // namespace
 
+std::optional<Refusal> CheckTyped(const Variant& v, const page::HostLink& link, const TableInput& in) {
+    const int n = std::min(in.count, v.rows);
+    for (int i = 0; i < n; ++i) {
+        const int point = i + 1;
+        const page::TypedValue collected = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        if (!collected && collected.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
+        if (!collected) return TypedRefusal(link, collected, point, "field_collected_of_point");
+        const page::TypedValue calibration = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        if (!calibration && calibration.error == page::ParseError::Empty)
+            return Refusal{Message::CalibrationEmpty, point};
+        if (!calibration) return TypedRefusal(link, calibration, point, "field_calibration_of_point");
+    }
+    if (v.rangeCheck && in.rangeTicked)
+        for (const auto& [typed, field] : {std::pair{&in.lower, &in.lowerField}, std::pair{&in.upper, &in.upperField}})
+            if (!*typed) {
+                Refusal r;
+                r.text = page::RefusalText(link, *typed, *field);
+                return r;
+            }
+    return std::nullopt;
+}
+
 std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const page::HostLink& link,
                                   const TableInput& in, CheckedTable& out) {
     out = CheckedTable{};

@@ -6,63 +6,38 @@
 
 namespace sweep {
 
+namespace {
+
+// The table write sends the rows inside the chosen point count (the range
+// edits only when the range box is ticked, which it is not on entry): the
+// first row's collected and calibration values, under their columns' heads,
+// with the first count chosen.  The 21-point pages with dictionary texts say
+// their own text for an empty value; the built-in Chinese editions format the
+// point into theirs.
+Write TableWrite(bool keyedEmptyTexts) {
+    Field collected = Real(19000, 19085);
+    Field calibration = Real(19021, 19086);
+    if (keyedEmptyTexts) {
+        collected = OwnEmpty(collected, "err_col_not_complete");
+        calibration = OwnEmpty(calibration, "err_trim_value_empty");
+    }
+    return {19068, {collected, calibration}, {{19074, 0}}};
+}
+
+}  // namespace
+
 KindList LinetrimSweepList() {
     return {"linetrim",
             {
-                {"LineTrimPage01",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage02",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage03",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage04",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage05",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage06",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage07",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage08",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
-                {"LineTrimPage09",
-                 {
-                     {19068,
-                      {Real(19070, 19091),
-                       Real(19071, 19092)}},
-                 }},
+                {"LineTrimPage01", {TableWrite(true)}},
+                {"LineTrimPage02", {TableWrite(true)}},
+                {"LineTrimPage03", {TableWrite(true)}},
+                {"LineTrimPage04", {TableWrite(true)}},
+                {"LineTrimPage05", {TableWrite(true)}},
+                {"LineTrimPage06", {TableWrite(true)}},
+                {"LineTrimPage07", {TableWrite(true)}},
+                {"LineTrimPage08", {TableWrite(false)}},
+                {"LineTrimPage09", {TableWrite(false)}},
             }};
 }
 

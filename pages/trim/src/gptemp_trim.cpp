@@ -106,7 +106,7 @@ EditEntry EntryOf(const GPTempInputs& in, int id) {
 // The points and the present temperature go as their texts read.
 page::TypedValue TypedText(const GPTempInputs& in, int id) { return page::ReadTypedValue(EntryOf(in, id).text); }
 
-int RefuseTyped(page::HostLink& link, const TrimUi& ui, const page::TypedValue& refused, const char* field) {
+int RefuseTyped(page::HostLink& link, const TrimUi& ui, const page::TypedValue& refused, const std::string& field) {
     if (ui.fixedBox) ui.fixedBox(page::RefusalText(link, refused, field), ui.text ? ui.text("error") : "error", kMbIconError);
     return 0;
 }
@@ -114,12 +114,13 @@ int RefuseTyped(page::HostLink& link, const TrimUi& ui, const page::TypedValue& 
 int WriteTrimPoints(page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
     struct Field {
         int id;
-        const char* name;   // the row's label and the column's head
+        const char* row;      // the point's label
+        const char* column;   // the column's head
     };
-    const Field fields[4] = {{kGPLowerCollected, "低点 采集值(ohm)"},
-                             {kGPLowerCalibration, "低点 校准值(ohm)"},
-                             {kGPUpperCollected, "高点 采集值(ohm)"},
-                             {kGPUpperCalibration, "高点 校准值(ohm)"}};
+    const Field fields[4] = {{kGPLowerCollected, "lower_point", "collect_val_ohm"},
+                             {kGPLowerCalibration, "lower_point", "trimed_val_ohm"},
+                             {kGPUpperCollected, "upper_point", "collect_val_ohm"},
+                             {kGPUpperCalibration, "upper_point", "trimed_val_ohm"}};
     // An empty field has the page's own text, whichever it is.
     for (const Field& f : fields)
         if (const page::TypedValue t = TypedText(in, f.id); !t && t.error == page::ParseError::Empty) {
@@ -129,7 +130,7 @@ int WriteTrimPoints(page::HostLink& link, const GPTempInputs& in, const TrimUi& 
     std::optional<float> v[4];
     for (int k = 0; k < 4; ++k) {
         const page::TypedValue t = TypedText(in, fields[k].id);
-        if (!t) return RefuseTyped(link, ui, t, fields[k].name);
+        if (!t) return RefuseTyped(link, ui, t, FieldName(ui, {fields[k].row, fields[k].column}));
         v[k] = static_cast<float>(*t.value);
     }
     if (!Confirmed(ui, "提示: 确定要进行温度校准吗?")) return 0;
@@ -166,10 +167,10 @@ int WriteShift(GPTempData& data, page::HostLink& link, const GPTempInputs& in, c
     const page::TypedValue typed = TypedText(in, kGPPresentTemp);
     if (!typed && typed.error == page::ParseError::Empty) {
         // Either answer ends it.
-        if (ui.fixedBox) ui.fixedBox("错误: 请输入当前温度值!", kErrorCaption, kMbYesNo | kMbIconError);
+        if (ui.box) ui.box("err_input_present_temp", "error", kMbYesNo | kMbIconError);
         return 0;
     }
-    if (!typed) return RefuseTyped(link, ui, typed, "当前温度");
+    if (!typed) return RefuseTyped(link, ui, typed, FieldName(ui, {"curr_temp"}));
     const std::optional<float> present = static_cast<float>(*typed.value);
     if (!Confirmed(ui, "提示: 确定要写入当前温度吗?")) return 0;
     BusyFrame frame(link, 4);
@@ -192,7 +193,7 @@ int ReadOffset(GPTempData& data, page::HostLink& link, const TrimUi& ui, GPTempO
 int WriteOffset(GPTempData& data, page::HostLink& link, const GPTempInputs& in, const TrimUi& ui) {
     // The typed number, or the value shown last when untouched.
     const page::TypedValue offset = ValueToSend(EntryOf(in, kGPOffsetEdit));
-    if (!offset) return RefuseTyped(link, ui, offset, "温度偏移量");
+    if (!offset) return RefuseTyped(link, ui, offset, FieldName(ui, {"temp_offset"}));
     if (!Confirmed(ui, "提示: 确定要写入当前偏移量吗?")) return 0;
     BusyFrame frame(link, 4);
     frame.SendStep(kCmdGPWrite, WriteFloats(kGPOffset, 0, static_cast<float>(*offset.value)));

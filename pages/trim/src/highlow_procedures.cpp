@@ -96,20 +96,6 @@ EditEntry EntryOf(const PageInputs& in, int id) {
 // The typed text of an edit the page never shows a value in.
 page::TypedValue TypedText(const PageInputs& in, int id) { return page::ReadTypedValue(EntryOf(in, id).text); }
 
-// A field's name as its labels read: the dictionary texts of `keys`
-// without a label's colon, one blank between them.
-std::string FieldName(const TrimUi& ui, std::initializer_list<std::string_view> keys) {
-    std::string name;
-    for (const std::string_view key : keys) {
-        std::string part = ui.text ? ui.text(key) : std::string(key);
-        for (const std::string_view colon : {":", "\xEF\xBC\x9A"})
-            if (part.size() >= colon.size() && part.compare(part.size() - colon.size(), colon.size(), colon) == 0)
-                part.erase(part.size() - colon.size());
-        name += (name.empty() ? "" : " ") + part;
-    }
-    return name;
-}
-
 // A typed value refused by the typed-value rule: its own text, naming the field.
 int RefuseTyped(const TrimUi& ui, page::HostLink& link, const page::TypedValue& refused, const std::string& field,
                 const std::string& caption) {
@@ -400,16 +386,15 @@ int WriteTrimData(const Edition& e, TrimData& data, page::HostLink& link, const 
                             {kLowerStdShown, "lower_trim", "trimed_val"},
                             {kUpperRawShown, "upper_trim", "lu_snsr_val"},
                             {kUpperStdShown, "upper_trim", "trimed_val"}};
-    // An empty field has the page's own text, whichever field it is.
+    // An empty field has the page's own text, whichever field it is, in the
+    // program's language like every other refusal of the page.
     for (const Field& f : fields)
-        if (const page::TypedValue t = ValueToSend(EntryOf(in, f.id)); !t && t.error == page::ParseError::Empty) {
-            if (ui.fixedBox) ui.fixedBox("错误: 上下限校准数据不能为空!", "错误", kMbIconError);
-            return 0;
-        }
+        if (const page::TypedValue t = ValueToSend(EntryOf(in, f.id)); !t && t.error == page::ParseError::Empty)
+            return Refuse(ui, "err_trim_points_empty");
     std::map<int, float> v;
     for (const Field& f : fields) {
         const page::TypedValue t = ValueToSend(EntryOf(in, f.id));
-        if (!t) return RefuseTyped(ui, link, t, FieldName(ui, {f.column, f.row}), "错误");
+        if (!t) return RefuseTyped(ui, link, t, FieldName(ui, {f.column, f.row}), ErrorCaption(ui));
         v[f.id] = static_cast<float>(*t.value);
     }
     BusyFrame frame(link, 2);

@@ -15,7 +15,10 @@ constexpr std::size_t kModesAt = 23;
 constexpr float kAtmosphereHighest = 200.0f;
 
 constexpr const char* kSendFailed = "错误: 命令发送失败!";
-constexpr const char* kAtmosphereRange = "错误: \"大气压力\"范围超限! (范围: 0.0~200.0 kPa).";
+// The page's own refusals (dictionary keys), in the program's language.
+constexpr const char* kAtmosphereRange = "err_atmosphere_range";
+constexpr const char* kPressurePointsEmpty = "err_pressure_points_empty";
+constexpr const char* kTemperaturePointsEmpty = "err_temperature_points_empty";
 constexpr page::ValueBounds kAtmosphereBounds{0.0, kAtmosphereHighest};
 
 // A trim point: its sub-command and the edits of its collected and
@@ -85,6 +88,8 @@ int CloseWithBox(BusyFrame& frame, const TrimUi& ui) {
 void Refuse(const TrimUi& ui, const std::string& text) {
     if (ui.fixedBox) ui.fixedBox(text, kErrorCaption, kMbIconError);
 }
+
+std::string OwnText(const TrimUi& ui, const char* key) { return ui.text ? ui.text(key) : std::string(key); }
 
 EditEntry EditOf(const TempPresInputs& in, int id) {
     const auto it = in.edits.find(id);
@@ -180,7 +185,7 @@ int WritePressureSettings(TempPresData& data, page::HostLink& link, const TempPr
     const page::TypedValue cutOff = ValueToSend(cutOffEdit);
     if (atmosphereEdit.changed && !atmosphere) {
         // The page's own text for a value past the bounds; the other refusals name the field.
-        Refuse(ui, atmosphere.error == page::ParseError::OutOfRange ? std::string(kAtmosphereRange)
+        Refuse(ui, atmosphere.error == page::ParseError::OutOfRange ? OwnText(ui, kAtmosphereRange)
                                                                      : page::RefusalText(link, atmosphere, "大气压力"));
         return 0;
     }
@@ -228,7 +233,7 @@ int ReadPoints(TempPresData& data, page::HostLink& link, const PointRow& first, 
 }
 
 int WritePoints(page::HostLink& link, const PointRow& first, const PointRow& second, const TempPresInputs& in,
-                const TrimUi& ui, const char* emptyText, const char* confirmText) {
+                const TrimUi& ui, const char* emptyKey, const char* confirmText) {
     struct Field {
         int id;
         const char* name;
@@ -241,7 +246,7 @@ int WritePoints(page::HostLink& link, const PointRow& first, const PointRow& sec
     // An empty field has the group's own text, whichever field it is.
     for (const Field& f : fields)
         if (const page::TypedValue v = ValueToSend(EditOf(in, f.id)); !v && v.error == page::ParseError::Empty) {
-            Refuse(ui, emptyText);
+            Refuse(ui, OwnText(ui, emptyKey));
             return 0;
         }
     for (const Field& f : fields) {
@@ -291,10 +296,10 @@ int RunTempPresTask(TempPresData& data, page::HostLink& link, int task, const Te
     case kTaskReadPressurePoints: return ReadPoints(data, link, kRows[0], kRows[1], ui, out);
     case kTaskReadTemperaturePoints: return ReadPoints(data, link, kRows[2], kRows[3], ui, out);
     case kTaskWritePressurePoints:
-        return WritePoints(link, kRows[0], kRows[1], in, ui, "错误: 压力传感器校准数据不能为空!",
+        return WritePoints(link, kRows[0], kRows[1], in, ui, kPressurePointsEmpty,
                            "提示: 确定要写入压力传感器校准值吗?");
     case kTaskWriteTemperaturePoints:
-        return WritePoints(link, kRows[2], kRows[3], in, ui, "错误: 温度传感器校准数据不能为空!",
+        return WritePoints(link, kRows[2], kRows[3], in, ui, kTemperaturePointsEmpty,
                            "提示: 确定要写入温度传感器校准值吗?");
     default: return 0;
     }

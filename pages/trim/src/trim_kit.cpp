@@ -1,5 +1,6 @@
 #include "trim/trim_kit.h"
 
+#include "common/ddl_controls.h"
 #include "common/value_format.h"
 #include "platform/implementation_settings.h"
 
@@ -153,6 +154,15 @@ page::CollectPoll DeviceVariablePoll(page::CDeviceData& data, page::CHartItem& i
         r.value = item.GetFloat();
         return FiniteOnly(r);
     };
+}
+
+std::string FieldName(const TrimUi& ui, std::initializer_list<std::string_view> keys) {
+    std::string name;
+    for (const std::string_view key : keys) {
+        const std::string part = page::FieldNameOfLabel(ui.text ? ui.text(key) : std::string(key));
+        name += (name.empty() ? "" : " ") + part;
+    }
+    return name;
 }
 
 }  // namespace trim

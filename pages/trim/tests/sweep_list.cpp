@@ -6,6 +6,16 @@
 
 namespace sweep {
 
+namespace {
+
+// The same field with the page's own text for a value past its bounds.
+Field PastBoundsOwn(Field field, const char* key) {
+    field.own.push_back({page::ParseError::OutOfRange, key});
+    return field;
+}
+
+}  // namespace
+
 KindList TrimSweepList() {
     return {"trim",
             {
@@ -14,12 +24,12 @@ KindList TrimSweepList() {
                 {"GPTempTrimPage01",
                  {
                      {15032,
-                      {Real(15004, 15017),
-                       Real(15005, 15017),
-                       Real(15006, 15018),
-                       Real(15007, 15018)}},
+                      {OwnEmpty(Real(15004, 15017), "err_input_data"),
+                       OwnEmpty(Real(15005, 15017), "err_input_data"),
+                       OwnEmpty(Real(15006, 15018), "err_input_data"),
+                       OwnEmpty(Real(15007, 15018), "err_input_data")}},
                      {15003,
-                      {Real(15008, 15022)}},
+                      {OwnEmpty(Real(15008, 15022), "err_input_present_temp")}},
                      {15034,
                       {Real(15009, 15023)}},
                  }},
@@ -68,27 +78,27 @@ KindList TrimSweepList() {
                      {26017,
                       {OwnEmpty(Real(26011, 26031), "err_offset_input")}},
                      {26059,
-                      {Real(26007, 26037),
-                       Real(26005, 26037),
-                       Real(26006, 26036),
-                       Real(26004, 26036)}},
+                      {Two(OwnEmpty(Real(26007, 26033), "err_trim_points_empty"), 26037),
+                       Two(OwnEmpty(Real(26005, 26034), "err_trim_points_empty"), 26037),
+                       Two(OwnEmpty(Real(26006, 26033), "err_trim_points_empty"), 26036),
+                       Two(OwnEmpty(Real(26004, 26034), "err_trim_points_empty"), 26036)}},
                  }},
                 {"NormalTrimPage01", {}},
                 {"TempPresSnsrTrimPage01",
                  {
                      {15003,
-                      {Real(15049, 15015, 0, 200),
+                      {PastBoundsOwn(Real(15049, 15015, 0, 200), "err_atmosphere_range"),
                        Real(15047, 15042)}},
                      {15022,
-                      {Real(15006, 15017),
-                       Real(15008, 15017),
-                       Real(15007, 15018),
-                       Real(15009, 15018)}},
+                      {Two(OwnEmpty(Real(15006, 15017), "err_pressure_points_empty"), 15043),
+                       Two(OwnEmpty(Real(15008, 15017), "err_pressure_points_empty"), 15044),
+                       Two(OwnEmpty(Real(15007, 15018), "err_pressure_points_empty"), 15043),
+                       Two(OwnEmpty(Real(15009, 15018), "err_pressure_points_empty"), 15044)}},
                      {15033,
-                      {Real(15025, 15023),
-                       Real(15027, 15023),
-                       Real(15026, 15024),
-                       Real(15028, 15024)}},
+                      {Two(OwnEmpty(Real(15025, 15023), "err_temperature_points_empty"), 15045),
+                       Two(OwnEmpty(Real(15027, 15023), "err_temperature_points_empty"), 15046),
+                       Two(OwnEmpty(Real(15026, 15024), "err_temperature_points_empty"), 15045),
+                       Two(OwnEmpty(Real(15028, 15024), "err_temperature_points_empty"), 15046)}},
                  }},
                 {"ZeroTrimPage01", {}},
             }};

@@ -185,8 +185,19 @@ void CUserTrimDlg::StartWrite() {
         Box(Message::SelectPointCount);
         return;
     }
+    // What was typed is refused before the read: no frame for a table that
+    // cannot go out.
+    if (const std::optional<Refusal> refusal = CheckTyped(variant_, Link(), in)) {
+        ShowRefusal(*refusal);
+        return;
+    }
     input_ = std::move(in);
     StartPageJob(kTaskWriteRead);
+}
+
+void CUserTrimDlg::ShowRefusal(const Refusal& refusal) {
+    if (refusal.text.empty()) Box(refusal.message, refusal.point);
+    else ::MessageBox(GetSafeHwnd(), refusal.text, Link().GetLangText("error"), MB_ICONERROR);
 }
 
 // After the write's read of the range unit: the checks and the question
@@ -198,8 +209,7 @@ void CUserTrimDlg::ContinueWrite(int readResult) {
     }
     CheckedTable table;
     if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
-        if (refusal->text.empty()) Box(refusal->message, refusal->point);
-        else ::MessageBox(GetSafeHwnd(), refusal->text, Link().GetLangText("error"), MB_ICONERROR);
+        ShowRefusal(*refusal);
         return;
     }
     if (Box(Message::Overwrite) != IDYES) return;

@@ -263,6 +263,20 @@ Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused
     return r;
 }
 
+std::optional<Refusal> CheckTyped(const Variant& v, const page::HostLink& link, const TableInput& in) {
+    const int n = std::min(in.count, v.rows);
+    for (int i = 0; i < n; ++i) {
+        const int point = i + 1;
+        const page::TypedValue c = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        if (!c && c.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
+        if (!c) return TypedRefusal(link, c, point, "field_collected_of_point");
+        const page::TypedValue k = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        if (!k && k.error == page::ParseError::Empty) return Refusal{Message::CalibrationEmpty, point};
+        if (!k) return TypedRefusal(link, k, point, "field_calibration_of_point");
+    }
+    return std::nullopt;
+}
+
 std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const page::HostLink& link,
                                   const TableInput& in, CheckedTable& out) {
     out = CheckedTable{};

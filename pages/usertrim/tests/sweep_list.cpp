@@ -6,45 +6,29 @@
 
 namespace sweep {
 
+namespace {
+
+// The table write sends the rows inside the chosen point count (the range
+// edits only spread values over the rows, they are never sent): the first
+// row's collected and calibration values, under their columns' heads, with
+// the first count chosen; an empty value has the page's own text.
+Write TableWrite() {
+    return {17047,
+            {OwnEmpty(Real(17000, 17059), "err_coll_val_empty"), OwnEmpty(Real(17016, 17060), "err_trim_val_empty")},
+            {{17013, 0}}};
+}
+
+}  // namespace
+
 KindList UsertrimSweepList() {
     return {"usertrim",
             {
-                {"UserTrimPage01",
-                 {
-                     {17047,
-                      {Real(17057, 17066),
-                       Real(17058, 17067)}},
-                 }},
-                {"UserTrimPage03",
-                 {
-                     {17047,
-                      {Real(17057, 17066),
-                       Real(17058, 17067)}},
-                 }},
-                {"UserTrimPage04",
-                 {
-                     {17047,
-                      {Real(17057, 17066),
-                       Real(17058, 17067)}},
-                 }},
-                {"UserTrimPage05",
-                 {
-                     {17047,
-                      {Real(17057, 17066),
-                       Real(17058, 17067)}},
-                 }},
-                {"UserTrimPage06",
-                 {
-                     {17047,
-                      {Real(17057, 17066),
-                       Real(17058, 17067)}},
-                 }},
-                {"UserTrimPage07",
-                 {
-                     {17047,
-                      {Real(17057, 17066),
-                       Real(17058, 17067)}},
-                 }},
+                {"UserTrimPage01", {TableWrite()}},
+                {"UserTrimPage03", {TableWrite()}},
+                {"UserTrimPage04", {TableWrite()}},
+                {"UserTrimPage05", {TableWrite()}},
+                {"UserTrimPage06", {TableWrite()}},
+                {"UserTrimPage07", {TableWrite()}},
             }};
 }
 

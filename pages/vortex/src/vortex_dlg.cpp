@@ -461,7 +461,8 @@ void CBasicSetDlg::OnWrite() {
     if (showPending_ || Job().IsBusy()) return;
     // Input that cannot be written is refused here, before anything is sent.
     if (const std::optional<Refusal> refusal = CheckInput(variant_, TakeSnapshot())) {
-        const std::string text = refusal->typed ? page::RefusalText(Link(), *refusal->typed, refusal->field) : refusal->text;
+        const std::string text = refusal->typed ? page::RefusalText(Link(), *refusal->typed, refusal->field)
+                                                : Link().GetLangText(refusal->key);
         Box(text.c_str(), kErrorCaption, MB_ICONHAND);
         if (CWnd* field = GetDlgItem(refusal->control)) field->SetFocus();
         return;

@@ -108,7 +108,6 @@ MessageText TextOf(Message m) {
     case Message::WriteFailed: return {"错误: 用户标定数据写入失败!", "错误", kError};
     case Message::CancelQuestion: return {"提示: 是否确定要取消线性修正?", "提示", kQuestion};
     case Message::CancelFailed: return {"错误: 取消线性修正命令发送失败!", "错误", kError};
-    case Message::MultipleOutOfRange: return {"错误: 频率倍数范围超限!", "错误", kError};
     case Message::CollectNeedsFactor: return {"错误: 请输入\"标定值\"!", "错误", kError};
     case Message::SaveWithoutCount: return {"错误: 请先选择线性修正点数!", "错误", kError};
     case Message::PointFileUnreasonable: return {"错误: 线性修正数据不合理!", "错误", kError};

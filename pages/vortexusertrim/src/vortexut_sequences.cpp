@@ -318,10 +318,10 @@ int WriteMultiple(VortexTrimData& data, page::HostLink& link, float multiple, Vi
 std::optional<Refusal> CheckMultiple(const page::HostLink& link, const std::string& text, float& out) {
     const page::TypedValue x = page::ReadTypedValue(text, page::ValueBounds{0.0, kHighestMultiple});
     // Past the bounds the page's own text; the rest the typed-value rule's.
-    if (!x && x.error == page::ParseError::OutOfRange) return Refusal{Message::MultipleOutOfRange};
     if (!x) {
         Refusal r;
-        r.text = page::RefusalText(link, x, "频率倍数");
+        r.text = x.error == page::ParseError::OutOfRange ? link.GetLangText("err_frequency_multiple_range")
+                                                         : page::RefusalText(link, x, "频率倍数");
         return r;
     }
     out = static_cast<float>(*x.value);

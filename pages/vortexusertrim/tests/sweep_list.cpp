@@ -11,8 +11,10 @@ KindList VortexUsertrimSweepList() {
             {
                 {"UserTrimPage02",
                  {
+                     // The frequency multiple: past 0 .. 20 the page's own text.
                      {17050,
-                      {Real(17076, 17072)}},
+                      {{17076, 17072, page::ValueBounds{0.0, 20.0}, Number::Real,
+                        {{page::ParseError::OutOfRange, "err_frequency_multiple_range"}}}}},
                  }},
             }};
 }

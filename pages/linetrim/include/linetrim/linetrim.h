@@ -393,6 +393,11 @@ struct Refusal {
     int point = 0;
     std::string text;
 };
+// What was typed, before the write's reads: an empty row value (the page's
+// own text) and a value the typed-value rule refuses, in row order, then the
+// range when it is to be written.  Nothing goes out for a table that cannot be
+// written.
+std::optional<Refusal> CheckTyped(const Variant& v, const page::HostLink& link, const TableInput& in);
 std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const page::HostLink& link,
                                   const TableInput& in, CheckedTable& out);
 

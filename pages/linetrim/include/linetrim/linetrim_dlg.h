@@ -45,6 +45,7 @@ private:
     void ShowLegend();
     TableInput Snapshot();
     void StartWrite();
+    void ShowRefusal(const Refusal& refusal);
     void ContinueWrite(int readResult);
     void CollectPoint(int row);
     void CheckResistance(int row);

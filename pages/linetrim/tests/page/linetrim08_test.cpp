@@ -109,7 +109,7 @@ struct Refusal08 {
     std::vector<const char*> collected;
     std::vector<const char*> calibration;
     const char* box;
-    bool reads;
+    bool reads;   // the write's reads went out first (an empty value is refused before them)
 };
 
 class LineTrim08Refusals : public LineTrim08Test, public testing::WithParamInterface<Refusal08> {};
@@ -131,8 +131,8 @@ TEST_P(LineTrim08Refusals, TheBuiltInTextAndNoTableFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTrim08Refusals,
     testing::Values(Refusal08{0, {}, {}, "错误: 请选择线性化点数!", false},
-                    Refusal08{3, {"1", "", "3"}, {"0", "1", "2"}, "错误: 线性化2点, 原始采集值不能为空!", true},
-                    Refusal08{3, {"1", "2", "3"}, {"0", "", "2"}, "错误: 线性化2点, 标定值不能为空!", true},
+                    Refusal08{3, {"1", "", "3"}, {"0", "1", "2"}, "错误: 线性化2点, 原始采集值不能为空!", false},
+                    Refusal08{3, {"1", "2", "3"}, {"0", "", "2"}, "错误: 线性化2点, 标定值不能为空!", false},
                     Refusal08{3, {"1", "2", "3"}, {"0", "2", "1"}, "错误: 标定值升降序错误!", true}));
 
 // Equal distribution over a range that is no number: refused naming the

@@ -220,7 +220,7 @@ struct RefusalCase {
     std::vector<const char*> collected;
     std::vector<const char*> calibration;
     const char* text;
-    std::vector<Frame> frames;   // before the refusal
+    std::vector<Frame> frames;   // before the refusal (none for an empty value)
 };
 
 class LineTrim09Refusals : public LineTrim09Test, public testing::WithParamInterface<RefusalCase> {};
@@ -245,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SpecialUnit", 253, 2, {"1", "2"}, {"0", "1"},
                     "错误: 校准时量程单位不能是Secl, 建议将量程单位更改为kPa!", {kRange}},
         RefusalCase{"CollectedEmpty", 12, 3, {"1", "", "3"}, {"0", "1", "2"}, "错误: 线性化2点, 原始采集值不能为空!",
-                    {kRange}},
+                    {}},
         RefusalCase{"CalibrationEmpty", 12, 3, {"1", "2", "3"}, {"0", "1", ""}, "错误: 线性化3点, 标定值不能为空!",
-                    {kRange}},
+                    {}},
         RefusalCase{"CalibrationOrder", 12, 3, {"1", "2", "3"}, {"0", "2", "1"}, "错误: 标定值升降序错误!", {kRange}},
         RefusalCase{"CollectedOrder", 12, 3, {"1", "3", "2"}, {"0", "1", "2"}, "错误: 原始采集值升降序错误!", {kRange}}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });

@@ -38,6 +38,11 @@ struct TrimUi {
     std::function<void(int milliseconds)> sleep;
 };
 
+// A field's name as its labels read: the dictionary texts of `keys` (a
+// point's row, then its column, say) without a label's colon, one blank
+// between them.
+std::string FieldName(const TrimUi& ui, std::initializer_list<std::string_view> keys);
+
 // A procedure's outcome for the window: texts by dictionary key or as they
 // stand, values for the value edits (already converted), enabling, and
 // whether the page is shown or hidden.

@@ -45,6 +45,7 @@ private:
     void ApplyView(const RowView& view);
     TableInput Snapshot();
     void StartWrite();
+    void ShowRefusal(const Refusal& refusal);
     void ContinueWrite(int readResult);
     void StartCancel();
     void CollectPoint(int row);

@@ -194,7 +194,7 @@ struct Refusal {
     std::uint8_t unit;
     int answer;
     const char* box;   // the box's text; empty: the question only
-    bool reads;        // the range unit was read first
+    bool reads;        // the range unit was read first (a typed value is refused before it)
 };
 
 class UserTrimRefusals : public UserTrimTest, public testing::WithParamInterface<Refusal> {};
@@ -221,20 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"no count", 0, {}, {}, 12, IDYES, "错误: 请选择线性化点数!", false},
         Refusal{"special unit", 3, {"1", "2", "3"}, {"0", "1", "2"}, 253, IDYES, "量程单位为特殊单位(Special)时不能校准, 也不能写入校准表。请先将量程单位改为kPa等单位。", true},
         Refusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 12, IDYES,
-                "错误: 采集值不能为空, 请采集每个校准点!", true},
+                "错误: 采集值不能为空, 请采集每个校准点!", false},
         Refusal{"text that is no number", 3, {"1", "2", "3"}, {"0", "1x", "2"}, 12, IDYES,
-                "线性化2点的标定值不是有效的数值，请输入数值。", true},
+                "线性化2点的标定值不是有效的数值，请输入数值。", false},
         Refusal{"a calibration value nan", 3, {"1", "2", "3"}, {"0", "nan", "2"}, 12, IDYES,
-                "线性化2点的标定值不是有效的数值，请输入数值。", true},
+                "线性化2点的标定值不是有效的数值，请输入数值。", false},
         Refusal{"a calibration value 1e999", 3, {"1", "2", "3"}, {"1e999", "1", "2"}, 12, IDYES,
-                "线性化1点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+                "线性化1点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", false},
         Refusal{"a calibration value just past single precision", 3, {"1", "2", "3"}, {"0", "1", "3.5e38"}, 12, IDYES,
-                "线性化3点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+                "线性化3点的标定值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", false},
         Refusal{"a collected value that is no number", 3, {"1", "abc", "3"}, {"0", "1", "2"}, 12, IDYES,
-                "线性化2点的原始采集值不是有效的数值，请输入数值。", true},
+                "线性化2点的原始采集值不是有效的数值，请输入数值。", false},
         Refusal{"a collected value infinite", 3, {"inf", "2", "3"}, {"0", "1", "2"}, 12, IDYES,
-                "线性化1点的原始采集值不是有效的数值，请输入数值。", true},
-        Refusal{"a calibration value missing", 3, {"1", "2", "3"}, {"0", "", "2"}, 12, IDYES, "", true},
+                "线性化1点的原始采集值不是有效的数值，请输入数值。", false},
+        Refusal{"a calibration value missing", 3, {"1", "2", "3"}, {"0", "", "2"}, 12, IDYES, "", false},
         Refusal{"equal neighbours", 3, {"1", "2", "3"}, {"0", "1", "1"}, 12, IDYES, "错误: 标定值升降序错误!", true},
         Refusal{"collected turn back", 3, {"1", "3", "2"}, {"0", "1", "2"}, 12, IDYES, "错误: 原始采集值升降序错误!",
                 true},

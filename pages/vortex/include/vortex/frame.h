@@ -140,14 +140,17 @@ struct Snapshot {
 // Why a Write is refused before anything is sent; the field to focus.
 // Either the page's own text or what the typed-value rule found wrong.
 struct Refusal {
-    std::string text;
+    // The dictionary key of the page's own text for the case, when it has one.
+    std::string key;
     int control = 0;
     std::optional<page::TypedValue> typed;
     std::string field;
 };
 
-constexpr const char* kCustomCaliberRefusal = "错误: 自定义口径值范围超限! (范围: 3~3000 mm).";
-constexpr const char* kFlowCoefficientRefusal = "错误: 流量系数范围超限!";
+// The page's own texts for a custom caliber or a flow coefficient past its
+// bounds, in the program's language.
+constexpr const char* kCustomCaliberRefusal = "err_custom_caliber_range";
+constexpr const char* kFlowCoefficientRefusal = "err_flow_coefficient_range";
 constexpr const char* kReadFailed = "错误: 读取命令发送失败!";
 constexpr const char* kWriteFailed = "错误: 命令发送失败!";
 constexpr const char* kErrorCaption = "错误";

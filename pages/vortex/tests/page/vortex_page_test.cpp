@@ -272,21 +272,24 @@ TEST_P(VortexRefusal, OutOfBoundsOrNonNumbersSendNothing) {
     EXPECT_EQ(Text(c.field), c.typed) << "the edit keeps what was typed";
 }
 
+constexpr const char* kCaliberPastBounds = "错误: 自定义口径值范围超限! (范围: 3~3000 mm).";
+constexpr const char* kCoefficientPastBounds = "错误: 流量系数范围超限!";
+
 // The typed-value rule's texts name the field by its label.
 constexpr const char* kLowerFlowNotANumber = "下限流量不是有效的数值，请输入数值。";
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, VortexRefusal,
-    testing::Values(RefusalCase{"Caliber2", kCustomCaliber, "2", kCustomCaliberRefusal},
-                    RefusalCase{"Caliber3001", kCustomCaliber, "3001", kCustomCaliberRefusal},
+    testing::Values(RefusalCase{"Caliber2", kCustomCaliber, "2", kCaliberPastBounds},
+                    RefusalCase{"Caliber3001", kCustomCaliber, "3001", kCaliberPastBounds},
                     RefusalCase{"CaliberText", kCustomCaliber, "abc", "口径不是有效的数值，请输入数值。"},
                     RefusalCase{"CaliberEmpty", kCustomCaliber, "", "口径为空，请输入数值。"},
                     RefusalCase{"CaliberFraction", kCustomCaliber, "3.5", "口径不是有效的数值，请输入数值。"},
                     RefusalCase{"Caliber3", kCustomCaliber, "3", nullptr},
                     RefusalCase{"Caliber3000", kCustomCaliber, "3000", nullptr},
-                    RefusalCase{"Coefficient009", kFlowCoefficient, "0.09", kFlowCoefficientRefusal},
-                    RefusalCase{"Coefficient1001", kFlowCoefficient, "10.01", kFlowCoefficientRefusal},
-                    RefusalCase{"CoefficientHuge", kFlowCoefficient, "1e999", kFlowCoefficientRefusal},
+                    RefusalCase{"Coefficient009", kFlowCoefficient, "0.09", kCoefficientPastBounds},
+                    RefusalCase{"Coefficient1001", kFlowCoefficient, "10.01", kCoefficientPastBounds},
+                    RefusalCase{"CoefficientHuge", kFlowCoefficient, "1e999", kCoefficientPastBounds},
                     RefusalCase{"CoefficientText", kFlowCoefficient, "x", "流量系数不是有效的数值，请输入数值。"},
                     RefusalCase{"CoefficientNaN", kFlowCoefficient, "nan", "流量系数不是有效的数值，请输入数值。"},
                     RefusalCase{"CoefficientEmpty", kFlowCoefficient, "", "流量系数为空，请输入数值。"},

@@ -153,7 +153,6 @@ enum class Message {
     WriteFailed,
     CancelQuestion,
     CancelFailed,
-    MultipleOutOfRange,
     CollectNeedsFactor,
     SaveWithoutCount,
     PointFileUnreasonable,
