@@ -449,8 +449,9 @@ std::vector<PageResult> Walker::Run(const MenuRun& menu) {
                 const std::string name = std::to_string(g) + "/" + std::to_string(i) + " " + what;
                 if (!options_.page.empty() && what.find(options_.page) == std::string::npos) continue;
                 PageResult r = Enter(menu, g, i, name);
-                std::fprintf(stderr, "  %-26s %-34s %8.0f ms / %8.0f ms = %5.2f%s\n", menu.source.c_str(),
-                             name.c_str(), r.entryMs, r.IdealMs(), r.Ratio(), r.keepsPolling ? " (polls)" : "");
+                std::fprintf(stderr, "  %-26s %-34s %8.0f ms / %8.0f ms = %5.2f%s  (first %.0f, tail %.0f ms)\n",
+                             menu.source.c_str(), name.c_str(), r.entryMs, r.IdealMs(), r.Ratio(),
+                             r.keepsPolling ? " (polls)" : "", r.firstRequestMs, r.tailMs);
                 results.push_back(std::move(r));
             }
         }
