@@ -17,9 +17,16 @@
 // nor a pause it names.
 //
 // Runs by hand (it takes minutes):
-//   page_entry_bench [--menu KEY]... [--page TEXT] [--gap MS] [--quiet MS] [--list] [--csv FILE]
+//   page_entry_bench [--menu KEY]... [--page TEXT] [--repeat N] [--gap MS] [--quiet MS] [--list] [--csv FILE]
 // --menu keeps the menus whose key (or file name) starts with KEY, so the
-// walk can be split across runs.
+// walk can be split across runs.  --repeat walks each menu N times, each
+// time freshly connected so every walk sends the same frames, and reports
+// per page the walk whose ratio is the median (with the lowest and highest
+// ratio beside it): on a shared machine one entry can be slowed by the
+// others' load, which the median of a few does not follow, while a wait of
+// the page's own slows every walk alike.  Entering a page again on the same
+// connection would not do: a page reads only what is not read yet, so its
+// second entry sends other frames.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -58,6 +65,7 @@ namespace {
 struct Options {
     std::vector<std::string> menus;   // key prefixes; empty: all
     std::string page;                 // only pages whose library or title holds this
+    int repeat = 1;                   // walks of each menu; the median is reported
     int gapMs = 400;                  // idle this long ends an entry
     int quietMs = 1000;               // and this long lets the next page begin
     bool list = false;
@@ -198,6 +206,10 @@ struct PageResult {
     double tailMs = 0;           // from the last reply to the end of the entry
     double widestGapMs = 0;      // the widest silence between two transactions, beyond the link's pauses
     std::string widestGapAt;
+    // Over repeated walks: how many, and the lowest and highest ratio.
+    int walks = 1;
+    double lowestRatio = 0;
+    double highestRatio = 0;
 
     double IdealMs() const { return lineMs + linkMs + namedMs; }
     double Ratio() const { return IdealMs() > 0 ? entryMs / IdealMs() : 0; }
@@ -437,8 +449,9 @@ std::vector<PageResult> Walker::Run(const MenuRun& menu) {
                 const std::string name = std::to_string(g) + "/" + std::to_string(i) + " " + what;
                 if (!options_.page.empty() && what.find(options_.page) == std::string::npos) continue;
                 PageResult r = Enter(menu, g, i, name);
-                std::fprintf(stderr, "  %-26s %-34s %8.0f ms / %8.0f ms = %5.2f%s\n", menu.source.c_str(),
-                             name.c_str(), r.entryMs, r.IdealMs(), r.Ratio(), r.keepsPolling ? " (polls)" : "");
+                std::fprintf(stderr, "  %-26s %-34s %8.0f ms / %8.0f ms = %5.2f%s  (first %.0f, tail %.0f ms)\n",
+                             menu.source.c_str(), name.c_str(), r.entryMs, r.IdealMs(), r.Ratio(),
+                             r.keepsPolling ? " (polls)" : "", r.firstRequestMs, r.tailMs);
                 results.push_back(std::move(r));
             }
         }
@@ -457,6 +470,40 @@ std::vector<PageResult> Walker::Run(const MenuRun& menu) {
     return results;
 }
 
+// One result per page from several walks of the same menu (each page at
+// the same place in each): the walk whose ratio is the median (of an even
+// number, the higher of the two middle ones), with the spread of the ratios.
+// What tells of a fault rather than of time (a page that goes on polling,
+// requests after leaving, message boxes) is kept from whichever walk saw it.
+std::vector<PageResult> MedianOfWalks(const std::vector<std::vector<PageResult>>& walks) {
+    std::vector<PageResult> merged;
+    if (walks.empty()) return merged;
+    for (const PageResult& first : walks.front()) {
+        std::vector<const PageResult*> same;
+        for (const std::vector<PageResult>& walk : walks)
+            for (const PageResult& r : walk)
+                if (r.menu == first.menu && r.page == first.page) {
+                    same.push_back(&r);
+                    break;
+                }
+        const bool weighed = std::all_of(same.begin(), same.end(), [](const PageResult* r) { return r->IdealMs() > 0; });
+        std::sort(same.begin(), same.end(), [weighed](const PageResult* a, const PageResult* b) {
+            return weighed ? a->Ratio() < b->Ratio() : a->entryMs < b->entryMs;
+        });
+        PageResult median = *same[same.size() / 2];
+        median.walks = static_cast<int>(same.size());
+        median.lowestRatio = same.front()->Ratio();
+        median.highestRatio = same.back()->Ratio();
+        for (const PageResult* r : same) {
+            median.keepsPolling = median.keepsPolling || r->keepsPolling;
+            median.afterLeaving = std::max(median.afterLeaving, r->afterLeaving);
+            median.boxes = std::max(median.boxes, r->boxes);
+        }
+        merged.push_back(std::move(median));
+    }
+    return merged;
+}
+
 bool Wanted(const Options& options, const MenuRun& menu) {
     if (options.menus.empty()) return true;
     for (const std::string& prefix : options.menus)
@@ -470,14 +517,16 @@ int Parse(int argc, char** argv, Options& options) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--menu" && hasValue) options.menus.push_back(argv[++i]);
         else if (arg == "--page" && hasValue) options.page = argv[++i];
+        else if (arg == "--repeat" && hasValue) options.repeat = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--gap" && hasValue) options.gapMs = std::max(50, std::atoi(argv[++i]));
         else if (arg == "--quiet" && hasValue) options.quietMs = std::max(100, std::atoi(argv[++i]));
         else if (arg == "--csv" && hasValue) options.csv = argv[++i];
         else if (arg == "--list") options.list = true;
         else {
-            std::cerr << "usage: page_entry_bench [--menu KEY]... [--page TEXT] [--gap MS] [--quiet MS] [--list] [--csv FILE]\n"
+            std::cerr << "usage: page_entry_bench [--menu KEY]... [--page TEXT] [--repeat N] [--gap MS] [--quiet MS] [--list] [--csv FILE]\n"
                          "  --menu KEY  only the menus whose key or file name starts with KEY (repeatable)\n"
                          "  --page TEXT only the pages whose library (or title) holds TEXT\n"
+                         "  --repeat N  walk each menu N times, freshly connected, and report each page's median walk\n"
                          "  --gap MS    idleness that ends an entry (default 400)\n"
                          "  --quiet MS  idleness before the next page (default 1000)\n"
                          "  --list      the menus and the profiles that carry them, nothing entered\n"
@@ -506,7 +555,7 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
     for (const PageResult& r : results) {
         if (r.IdealMs() > 0 && r.Ratio() > 1.1) ++above;
         const std::string ratio = r.IdealMs() > 0 ? Fixed(r.Ratio(), 2) : "-";
-        std::printf("%6s %9.0f %9.0f %8.0f %8.0f %8.0f %4d %3d  %-24s %-36s %-12s %s/%s/%s%s/%s; %s%s%s%s\n",
+        std::printf("%6s %9.0f %9.0f %8.0f %8.0f %8.0f %4d %3d  %-24s %-36s %-12s %s/%s/%s%s/%s; %s%s%s%s%s\n",
                     ratio.c_str(), r.entryMs, r.IdealMs(), r.lineMs, r.linkMs, r.namedMs, r.requests, r.unanswered,
                     r.menu.c_str(), r.page.c_str(), r.profile.c_str(), Fixed(r.chooseMs, 0).c_str(),
                     r.firstRequestMs < 0 ? "-" : Fixed(r.firstRequestMs, 0).c_str(), Fixed(r.widestGapMs, 0).c_str(),
@@ -514,20 +563,25 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
                     r.commands.c_str(),
                     r.keepsPolling ? " [polls]" : "",
                     r.boxes > 0 ? (" [" + std::to_string(r.boxes) + " boxes]").c_str() : "",
-                    r.afterLeaving > 0 ? (" [" + std::to_string(r.afterLeaving) + " sent after leaving]").c_str() : "");
+                    r.afterLeaving > 0 ? (" [" + std::to_string(r.afterLeaving) + " sent after leaving]").c_str() : "",
+                    r.walks > 1 ? (" [median of " + std::to_string(r.walks) + ": " + Fixed(r.lowestRatio, 2) + ".." +
+                                   Fixed(r.highestRatio, 2) + "]").c_str()
+                                : "");
     }
     std::printf("\n%zu pages, %d above 1.10\n", results.size(), above);
     if (csv.empty()) return;
     std::ofstream out(csv, std::ios::trunc);
     out << "menu,profile,page,entry_ms,ideal_ms,line_ms,link_ms,named_ms,named_count,requests,unanswered,ratio,"
-           "choose_ms,first_request_ms,widest_gap_ms,widest_gap_at,tail_ms,polls,boxes,commands\n";
+           "choose_ms,first_request_ms,widest_gap_ms,widest_gap_at,tail_ms,polls,boxes,after_leaving,commands,walks,"
+           "lowest_ratio,highest_ratio\n";
     for (const PageResult& r : results)
         out << r.menu << "," << r.profile << ",\"" << r.page << "\"," << Fixed(r.entryMs, 1) << ","
             << Fixed(r.IdealMs(), 1) << "," << Fixed(r.lineMs, 1) << "," << Fixed(r.linkMs, 1) << ","
             << Fixed(r.namedMs, 0) << "," << r.namedCount << "," << r.requests << "," << r.unanswered << ","
             << Fixed(r.Ratio(), 3) << "," << Fixed(r.chooseMs, 1) << "," << Fixed(r.firstRequestMs, 1) << "," << Fixed(r.widestGapMs, 1) << ","
             << r.widestGapAt << "," << Fixed(r.tailMs, 1) << "," << (r.keepsPolling ? 1 : 0) << "," << r.boxes
-            << "," << r.afterLeaving << ",\"" << r.commands << "\"\n";
+            << "," << r.afterLeaving << ",\"" << r.commands << "\"," << r.walks << "," << Fixed(r.lowestRatio, 3) << ","
+            << Fixed(r.highestRatio, 3) << "\n";
 }
 
 // A temporary copy of the built program folder (the bench writes com.ini).
@@ -591,7 +645,9 @@ int main(int argc, char** argv) {
     for (const MenuRun& run : runs) {
         std::fprintf(stderr, "%s (%s)\n", run.source.c_str(), run.profile->name.c_str());
         WatchFor(run.source + " (connect)");
-        std::vector<PageResult> pages = walker.Run(run);
+        std::vector<std::vector<PageResult>> walks;
+        for (int walk = 0; walk < options.repeat; ++walk) walks.push_back(walker.Run(run));
+        const std::vector<PageResult> pages = MedianOfWalks(walks);
         results.insert(results.end(), pages.begin(), pages.end());
     }
     hart::SetPauseListener(nullptr);
