@@ -144,8 +144,9 @@ bool Rule(const Control& c) { return c.kind == "static" && c.text.empty() && (c.
 
 // Controls a user works with: the ones that must be within reach.
 bool Reachable(const Control& c) {
+    // A tab control holds its panes' controls, each reached by itself.
     static const std::set<std::string> kKinds = {"button", "edit", "combo", "list", "listctrl", "tree", "grid",
-                                                 "spin", "tab"};
+                                                 "spin"};
     return c.enabled && kKinds.count(c.kind) != 0 && c.widgetClass != "QGroupBox";
 }
 
@@ -178,13 +179,16 @@ protected:
     Page PageOf(const WindowMap& map) {
         Page page;
         for (const Control& c : map.controls) {
-            if (c.id == kPageContent && c.kind != "item") page.content = c, page.ok = true;
+            // The first: a page may hold a window of that id of its own (a
+            // tab's pane), listed after the view's.
+            if (c.id == kPageContent && c.kind != "item" && !page.ok) page.content = c, page.ok = true;
             if (c.kind == "view") page.view = c;
         }
         if (!page.ok) return page;
         for (const Control& c : map.controls) {
             if (c.kind == "item" || c.kind == "view" || c.id == kPageContent || c.rect.Empty()) continue;
-            if (c.window != page.content.window || !page.content.rect.Contains(c.rect)) continue;
+            if (c.window != page.content.window || !Intersect(page.content.rect, c.rect)) continue;
+            if (c.rect.Contains(page.view.rect)) continue;   // the frame, the view
             // The page's own window fills the content.
             if (c.rect.w >= page.content.rect.w && c.rect.h >= page.content.rect.h && c.kind == "window") continue;
             page.controls.push_back(c);
@@ -282,7 +286,11 @@ protected:
         const int roomW = page.view.rect.w - 2 * frameX, roomH = page.view.rect.h - 2 * frameY;
         int right = 0, bottom = 0;
         for (const Control& c : page.controls) {
-            right = std::max(right, c.rect.x + c.rect.w - page.content.rect.x);
+            // A label's box may reach past the page's edge; what shows of
+            // it ends with its text.
+            int w = c.rect.w;
+            if (c.kind == "static" && c.need.w >= 0) w = std::min(w, (c.rect.w - c.room.w + 1) / 2 + c.need.w);
+            right = std::max(right, c.rect.x + w - page.content.rect.x);
             bottom = std::max(bottom, c.rect.y + c.rect.h - page.content.rect.y);
         }
         const bool fits = right <= roomW && bottom <= roomH;
@@ -324,7 +332,12 @@ protected:
         }
         if (map.windows.size() > 1) {   // a combo box's open list: closed again
             PressKey("Escape");
-            map = WaitForMap([](const WindowMap& m) { return m.windows.size() == 1; }, "the open list closed");
+            map = WaitForMap(
+                [&](const WindowMap& m) {
+                    const auto f = m.Focused();
+                    return m.windows.size() == 1 && f && f->id == c.id;
+                },
+                "the open list closed and the focus back on " + Name(c));
         }
         const auto f = map.Focused();
         if (!f || f->id != c.id)
