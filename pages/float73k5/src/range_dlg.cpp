@@ -59,7 +59,8 @@ DialogTemplate MakeTemplate() {
     t.controls = {
         {kRgTitle, ControlKind::Static, 25, 10, 300, 12, 0, "传感器配置->量程设置"},
         {kRgRule, ControlKind::Static, 10, 28, 445, 1, SS_ETCHEDHORZ, ""},
-        {kRgSensorGroup, ControlKind::Static, 25, 36, 200, 12, 0, "传感器量程设置:"},
+        // One line's height: the serial edit starts right below it.
+        {kRgSensorGroup, ControlKind::Static, 25, 36, 200, 11, 0, "传感器量程设置:"},
         label(kLabelSerial, 47, "传感器序列号:"), edit(kRgSerial, 47, ES_NUMBER),
         {kRgSerialRange, ControlKind::Static, 282, 49, 170, 12, 0, "范围: 0~16777215."},
         label(kLabelSensorUnit, 69, "传感器量程单位:"), edit(kRgSensorUnit, 69, ES_READONLY),

@@ -69,7 +69,8 @@ DialogTemplate Make(const Variant& v) {
     t.controls = {
         {kTitle, ControlKind::Static, 25, 10, 300, 14, 0, "传感器配置->量程设置"},
         {kRuleTop, ControlKind::Static, 25, 28, 421, 1, kEtched, ""},
-        {kHeadSensor, ControlKind::Static, 25, 36, 160, 13, 0, "传感器量程设置:"},
+        // One line's height: the serial row starts right below it.
+        {kHeadSensor, ControlKind::Static, 25, 36, 160, 11, 0, "传感器量程设置:"},
         {kLabelSerial, ControlKind::Static, sensorLabelX, g.sensorRows[0], sensorLabelW, 14, SS_RIGHT, "传感器序列号:"},
         {kSerial, ControlKind::Edit, g.editX, g.sensorRows[0], g.editW, 14, ES_NUMBER | ES_AUTOHSCROLL, ""},
         {kNoteSerial, ControlKind::Static, g.noteX, g.sensorRows[0], 110, 14, 0, "范围: 0~16777215."},

@@ -78,7 +78,9 @@ DialogTemplate PageTemplate(const Shape& s) {
     std::vector<ControlTemplate> c = {
         Label(kTitle, 20, 10, 200, 12, "用户校准"),
         Label(s.topLine, 20, 26, s.cx - 40, 1, "", SS_ETCHEDHORZ),
-        Group(kSettingGroup, 12, 38, 128, 196, "设置校准参数:"),
+        // The left column's boxes end before the value columns' boxes
+        // begin, on every shape.
+        Group(kSettingGroup, 12, 38, 126, 196, "设置校准参数:"),
         Label(kPointCountLabel, 18, 56, 52, 12, "校准点数:"),
         {kPointCountCombo, ControlKind::ComboBox, 74, 54, 58, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
         Label(kUnitLabel, 18, 78, 52, 12, s.unitLabel),
@@ -93,7 +95,7 @@ DialogTemplate PageTemplate(const Shape& s) {
         Label(s.hint, 22, 168, 108, 23, "注:   可以将标定值存入到文件, 快速加载标定值数据."),
         Button(kLoadButton, 26, 192, 100, 16, s.loadText),
         Button(kSaveButton, 26, 212, 100, 16, s.saveText),
-        Group(kCalibrationInfoGroup, 12, 240, 128, 56, "校准信息:"),
+        Group(kCalibrationInfoGroup, 12, 240, 126, 56, "校准信息:"),
         Label(kCalibratedLabel, 18, 256, 52, 12, "是否校准:"),
         Edit(kCalibratedEdit, 74, 254, 58, 14, kReadOnly),
         Label(kStoredCountLabel, 18, 276, 52, 12, "校准点数:"),
