@@ -6,6 +6,18 @@
 
 namespace sweep {
 
+namespace {
+
+// The output sensitivity coefficient: past its bounds the page's own fixed
+// text.
+Field Sensitivity() {
+    Field field = Real(19012, 19111, 0, 60);
+    field.own.push_back({page::ParseError::OutOfRange, nullptr, "错误: 输出灵敏度系数不合理!"});
+    return field;
+}
+
+}  // namespace
+
 KindList AdditionalSweepList() {
     return {"additional",
             {
@@ -30,7 +42,7 @@ KindList AdditionalSweepList() {
                  {
                      {19040,
                       {Real(19010, 19026),
-                       Real(19012, 19111, 0, 60)}},
+                       Sensitivity()}},
                  }},
             }};
 }

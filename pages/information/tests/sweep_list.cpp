@@ -15,6 +15,24 @@ Field FinalAssembly() {
     return field;
 }
 
+// The pages whose date and final assembly texts are fixed Chinese in either
+// language.
+Field FixedTextFinalAssembly() {
+    Field field = Integer(8032, 8040, 0, 16777215);
+    field.own.push_back({page::ParseError::OutOfRange, nullptr, "错误: 装配代码超限!"});
+    return field;
+}
+
+Field FixedText(Field field, const char* text) {
+    for (const page::ParseError error : {page::ParseError::Empty, page::ParseError::NotANumber, page::ParseError::OutOfRange})
+        field.own.push_back({error, nullptr, text});
+    return field;
+}
+
+constexpr const char* kYearText = "错误: 年份数据输入不合理!";
+constexpr const char* kMonthText = "错误: 月份数据输入不合理!";
+constexpr const char* kDayText = "错误: 日期数据输入不合理!";
+
 }  // namespace
 
 KindList InformationSweepList() {
@@ -59,16 +77,16 @@ KindList InformationSweepList() {
                 {"InformationPage04",
                  {
                      {8037,
-                      {FinalAssembly(),
-                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
-                       Own(Integer(8071, 8041, 1, 12), "err_input_month"),
-                       Own(Integer(8072, 8041, 1, 31), "err_input_day"),
-                       Own(Integer(8084, 8079, 1900, 2155), "err_input_year"),
-                       Own(Integer(8085, 8079, 1, 12), "err_input_month"),
-                       Own(Integer(8089, 8079, 1, 31), "err_input_day"),
-                       Own(Integer(8091, 8080, 1900, 2155), "err_input_year"),
-                       Own(Integer(8092, 8080, 1, 12), "err_input_month"),
-                       Own(Integer(8095, 8080, 1, 31), "err_input_day")}},
+                      {FixedTextFinalAssembly(),
+                       FixedText(Integer(8033, 8041, 1900, 2155), kYearText),
+                       FixedText(Integer(8071, 8041, 1, 12), kMonthText),
+                       FixedText(Integer(8072, 8041, 1, 31), kDayText),
+                       FixedText(Integer(8084, 8079, 1900, 2155), kYearText),
+                       FixedText(Integer(8085, 8079, 1, 12), kMonthText),
+                       FixedText(Integer(8089, 8079, 1, 31), kDayText),
+                       FixedText(Integer(8091, 8080, 1900, 2155), kYearText),
+                       FixedText(Integer(8092, 8080, 1, 12), kMonthText),
+                       FixedText(Integer(8095, 8080, 1, 31), kDayText)}},
                  }},
                 {"InformationPage05",
                  {
@@ -82,10 +100,10 @@ KindList InformationSweepList() {
                 {"NormalSettingPage01",
                  {
                      {15003,
-                      {FinalAssembly(),
-                       Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
-                       Own(Integer(8036, 8041, 1, 12), "err_input_month"),
-                       Own(Integer(8037, 8041, 1, 31), "err_input_day"),
+                      {FixedTextFinalAssembly(),
+                       FixedText(Integer(8033, 8041, 1900, 2155), kYearText),
+                       FixedText(Integer(8036, 8041, 1, 12), kMonthText),
+                       FixedText(Integer(8037, 8041, 1, 31), kDayText),
                        Real(15008, 15022),
                        Real(15009, 15023),
                        Real(12003, 12030)}},

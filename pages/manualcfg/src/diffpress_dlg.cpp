@@ -1,5 +1,4 @@
 #include "manualcfg/diffpress_dlg.h"
-#include "manualcfg/current_refusal.h"
 
 #include "common/enter_failure.h"
 #include "common/host_link.h"
@@ -372,16 +371,13 @@ void CDiffPressureDlg::OnButton(UINT id) {
             plan.gain = static_cast<std::uint8_t>(gainList_.GetCurSel() >= 0 ? gainList_.GetSelectedCode() : 0);
         if (currentEdit_.UserChanged.load() != 0) {
             const page::TypedValue mA = currentEdit_.ReadTyped(page::ValueBounds{0.1, 2.0});
-            // A text that is no number has no text of the page's own: it is
-            // told naming the field.
-            if (!mA && mA.error == page::ParseError::NotANumber) {
+            // This page has no refusal texts of its own (unlike the family's
+            // other pages): every bad current is told naming the field, and
+            // past the bounds with them.
+            if (!mA) {
                 const std::string field = page::FieldNameOfLabel(GetDlgItemText(kDpCurrentLabel));
                 ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), page::RefusalText(Link(), mA, field),
                                                  Link().GetLangText(TEXT_KEY("error")), kMbIconError});
-                return;
-            }
-            if (const char* refusal = ExcitationCurrentRefusal(mA)) {
-                Box(refusal, TEXT_KEY("error"), kMbIconError);
                 return;
             }
             plan.currentCode = ExcitationCodeForCurrent(static_cast<float>(*mA.value));

@@ -151,14 +151,14 @@ TEST_F(Manual09Test, AWriteSendsZerosAfterTheSetting) {
 
 TEST_F(Manual09Test, ATypedCurrentThatCannotBeWrittenIsRefusedBeforeAnyFrameWithItsReason) {
     OpenAndEnter(sc::SensorSettings{2, 2, 0, 72});
-    constexpr const char* kOutside = "Error: the excitation current is outside the range this front end allows.";
+    constexpr const char* kOutside = "Excitation current is out of range. Enter a value from 0.1 to 2.";
     const std::pair<const char*, const char*> cases[] = {
         {"2.5", kOutside},
         {"0.09", kOutside},
         {"abc", "Excitation current is not a number. Enter a number."},
         {"nan", "Excitation current is not a number. Enter a number."},
         {"1e999", kOutside},
-        {"", "Error: please enter or choose the excitation current."},
+        {"", "Excitation current is empty. Enter a value."},
     };
     for (const auto& [typed, box] : cases) {
         ASSERT_TRUE(Type(kCurrentField, typed));

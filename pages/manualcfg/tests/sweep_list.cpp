@@ -16,6 +16,21 @@ Field Current(double low, double high) {
     return field;
 }
 
+// The same on the pages whose texts are fixed Chinese in either language.
+Field FixedTextCurrent() {
+    Field field = Real(2014, 2027, 0.1, 2.0);
+    field.own.push_back({page::ParseError::Empty, "err_input_excit_curr", "错误: 激励电流值不能为空!"});
+    field.own.push_back({page::ParseError::OutOfRange, "err_excit_curr_out_range", "错误: 激励电流值超出范围!"});
+    return field;
+}
+
+// A count of the density page past its bounds: the page's own fixed text
+// naming the field as its label does.
+Field CountPast(Field field, const char* text) {
+    field.own.push_back({page::ParseError::OutOfRange, nullptr, text});
+    return field;
+}
+
 }  // namespace
 
 KindList ManualcfgSweepList() {
@@ -28,10 +43,10 @@ KindList ManualcfgSweepList() {
                        Real(2049, 2068),
                        Real(2051, 2071),
                        Real(2052, 2072),
-                       Integer(2053, 2074, 1, 20),
-                       Integer(2054, 2075, 1, 20),
+                       CountPast(Integer(2053, 2074, 1, 20), "错误: \"输入取中\"范围超限!"),
+                       CountPast(Integer(2054, 2075, 1, 20), "错误: \"输出平均\"范围超限!"),
                        Real(2055, 2077),
-                       Integer(2056, 2078, 0, 10)}},
+                       CountPast(Integer(2056, 2078, 0, 10), "错误: \"时间限制值\"范围超限!")}},
                  }},
                 {"SnsrConfigPage01", {}},
                 {"SnsrManuConfigPage01", {}},
@@ -54,18 +69,18 @@ KindList ManualcfgSweepList() {
                 {"SnsrManuConfigPage06",
                  {
                      {2017,
-                      {Current(0.1, 2.0)}},
+                      {FixedTextCurrent()}},
                  }},
                 {"SnsrManuConfigPage07",
                  {
                      {2017,
-                      {Current(0.1, 2.0)}},
+                      {FixedTextCurrent()}},
                  }},
                 {"SnsrManuConfigPage08", {}},
                 {"SnsrManuConfigPage09",
                  {
                      {2017,
-                      {Current(0.1, 2.0)}},
+                      {Real(2014, 2027, 0.1, 2.0)}},
                  }},
             }};
 }

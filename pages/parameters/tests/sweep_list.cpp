@@ -6,13 +6,25 @@
 
 namespace sweep {
 
+namespace {
+
+// The liquefaction temperature: past its bounds the page's own fixed text,
+// which names them.
+Field LiquefactionTemperature() {
+    Field field = Real(19063, 19094, 0, 40);
+    field.own.push_back({page::ParseError::OutOfRange, nullptr, "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)"});
+    return field;
+}
+
+}  // namespace
+
 KindList ParametersSweepList() {
     return {"parameters",
             {
                 {"DrynessCompensatePage01",
                  {
                      {19068,
-                      {Real(19063, 19094, 0, 40)}},
+                      {LiquefactionTemperature()}},
                  }},
                 {"MultiParametersPage01",
                  {

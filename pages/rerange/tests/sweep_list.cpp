@@ -15,6 +15,21 @@ Field Serial() {
     return field;
 }
 
+// The same on the pages whose serial refusal is a fixed Chinese text in
+// either language.
+Field FixedTextSerial() {
+    Field field = Integer(15004, 15017, 0, 16777215);
+    field.own.push_back({page::ParseError::OutOfRange, nullptr, "错误: 传感器序列号超限!范围(0 ~ 16777215)"});
+    return field;
+}
+
+// A temperature limit: emptied, the page's own fixed text naming it.
+Field TempLimit(int edit, int label, const char* emptyText) {
+    Field field = Real(edit, label);
+    field.own.push_back({page::ParseError::Empty, nullptr, emptyText});
+    return field;
+}
+
 }  // namespace
 
 KindList RerangeSweepList() {
@@ -89,7 +104,7 @@ KindList RerangeSweepList() {
                 {"RerangePage10",
                  {
                      {15003,
-                      {Serial(),
+                      {FixedTextSerial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
@@ -103,14 +118,14 @@ KindList RerangeSweepList() {
                 {"RerangePage12",
                  {
                      {15003,
-                      {Serial(),
+                      {FixedTextSerial(),
                        Real(15008, 15022),
                        Real(15009, 15023)}},
                  }},
                 {"RerangePage13",
                  {
                      {15003,
-                      {Serial(),
+                      {FixedTextSerial(),
                        Real(15006, 15019),
                        Real(15007, 15020),
                        Real(15008, 15022),
@@ -119,8 +134,8 @@ KindList RerangeSweepList() {
                 {"TempRangePage01",
                  {
                      {2049,
-                      {Real(2046, 2051),
-                       Real(2047, 2052)}},
+                      {TempLimit(2046, 2051, "错误: 温度表量程下限不能为空!"),
+                       TempLimit(2047, 2052, "错误: 温度表量程上限不能为空!")}},
                  }},
             }};
 }
