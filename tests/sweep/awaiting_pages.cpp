@@ -9,17 +9,7 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "AdditionalFuncPage04",  // "错误: 输出灵敏度系数不合理!" past 0 to 60 (1e999 too): its own text is fixed Chinese in English too, which a list entry cannot name yet
     "DensitySnsrConfigPage01",  // "错误: \"输入取中\"范围超限!" and the like past a count's bounds: its own text is fixed Chinese in English too, which a list entry cannot name yet
     "DrynessCompensatePage01",  // "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)" past 40 (1e999 too): its own text is fixed Chinese in English too, which a list entry cannot name yet
-    "GPTempTrimPage01",  // its trim points write (15032) is refused with its own empty text while the other three points are empty, and they are empty until the read button fills them; names a point "低点 采集值(ohm)" (row and column), a field with one label cannot say so
     "InformationPage04",  // "错误: 装配代码超限!", "错误: 年份数据输入不合理!" and the like: its own text is fixed Chinese in English too, which a list entry cannot name yet
-    "LineTrimPage01",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage02",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage03",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage04",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage05",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage06",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage07",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage08",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "LineTrimPage09",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
     "NormalSettingPage01",  // "错误: 装配代码超限!", "错误: 年份数据输入不合理!" and the like: its own text is fixed Chinese in English too, which a list entry cannot name yet
     "RerangePage10",  // "错误: 传感器序列号超限!范围(0 ~ 16777215)" past 16777215: its own text is fixed Chinese in English too, which a list entry cannot name yet
     "RerangePage12",  // "错误: 传感器序列号超限!范围(0 ~ 16777215)" past 16777215: its own text is fixed Chinese in English too, which a list entry cannot name yet
@@ -27,12 +17,6 @@ const std::vector<std::string> kPagesAwaitingTypedValues = {
     "SnsrManuConfigPage06",  // "错误: 激励电流值不能为空!" emptied, "错误: 激励电流值超出范围!" past 0.1 to 2.0: its own text is fixed Chinese in English too, which a list entry cannot name yet
     "SnsrManuConfigPage07",  // "错误: 激励电流值不能为空!" emptied, "错误: 激励电流值超出范围!" past 0.1 to 2.0: its own text is fixed Chinese in English too, which a list entry cannot name yet
     "TempRangePage01",  // "错误: 温度表量程下限不能为空!" and "...上限不能为空!" emptied: its own text is fixed Chinese in English too, which a list entry cannot name yet
-    "UserTrimPage01",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "UserTrimPage03",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "UserTrimPage04",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "UserTrimPage05",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "UserTrimPage06",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
-    "UserTrimPage07",  // no frame now; its rows are named by point ("线性化1点的原始采集值"), not by a label, and the other rows are empty on entry, so a bad value in a calibration edit is told as the empty collected value before it
 };
 
 // The review pages whose failed entry read is told by the red note above the
