@@ -15,6 +15,7 @@
 #include "common/host_link.h"
 #include "exefunc/exe_func.h"
 #include "frames.h"
+#include "platform/checked_format.h"
 #include "platform/ui/test_tools.h"
 
 #include <cmath>
@@ -80,7 +81,10 @@ std::string ExpectedRefusal(const page::HostLink& link, const Field& field, cons
     const page::TypedValue refused = ReadAs(field, held);
     if (refused) return "<accepted: " + held + ">";
     for (const OwnText& own : field.own)
-        if (own.error == refused.error) return own.text != nullptr ? own.text : link.GetLangText(own.key);
+        if (own.error == refused.error) {
+            const std::string text = own.text != nullptr ? own.text : link.GetLangText(own.key);
+            return own.point != 0 ? korvane::CheckedFormat(text, {own.point}) : text;
+        }
     return page::RefusalText(link, refused, name);
 }
 
@@ -136,6 +140,11 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
             WaitIdle();
             SentFrames();
         }
+        for (const auto& [id, text] : write.fill) {
+            CWnd* edit = Item(id);
+            ASSERT_NE(edit, nullptr) << c.list.plugin << " has no edit " << id;
+            if (uitest::IsEnabled(edit) && uitest::IsShown(edit)) Retype(edit, text);
+        }
         for (const Field& field : write.fields) {
             CWnd* edit = Item(field.edit);
             ASSERT_NE(edit, nullptr) << c.list.plugin << " has no edit " << field.edit;
@@ -144,8 +153,11 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
             const std::string asRead = uitest::ReadText(edit);
             // A field one label cannot name (a table cell) is named by its row's
             // and its column's labels.
+            // A row named by its point is named by the dictionary's format of it.
             const std::string name =
-                FieldName(field.label) + (field.second != 0 ? " " + FieldName(field.second) : std::string());
+                field.pointKey != nullptr
+                    ? korvane::CheckedFormat(link.GetLangText(field.pointKey), {field.point})
+                    : FieldName(field.label) + (field.second != 0 ? " " + FieldName(field.second) : std::string());
             const std::vector<std::string> texts = BadTexts(field);
             const std::size_t number = fieldNumber++;
             for (std::size_t t = 0; t < texts.size(); ++t) {

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sweep {
@@ -24,6 +25,8 @@ struct OwnText {
     // A text the page shows as it stands in either language (a page made
     // for one language only), in place of the key's.
     const char* text = nullptr;
+    // The point the text names, where it is a format of one (its "%d").
+    int point = 0;
 };
 
 struct Field {
@@ -38,6 +41,10 @@ struct Field {
     // A second label, where the page names the field by two (a table's row
     // and column): the name is both, the first's then the second's.
     int second = 0;
+    // A field named by a dictionary format of its point (a table's row
+    // named by its number), in place of its label.
+    const char* pointKey = nullptr;
+    int point = 0;
 };
 
 // A list entry a write needs chosen first (the number of points of a point
@@ -51,6 +58,9 @@ struct Write {
     int button = 0;
     std::vector<Field> fields;
     std::vector<Choice> choose{};
+    // Valid texts typed, as a user would, into the write's other fields
+    // before its cases (edits not open to typing are left as they are).
+    std::vector<std::pair<int, std::string>> fill{};
 };
 
 struct PageList {
@@ -88,6 +98,20 @@ inline Field Two(Field field, int second) {
 // The same field with the page's own text for an empty entry.
 inline Field OwnEmpty(Field field, const char* key) {
     field.own.push_back({page::ParseError::Empty, key});
+    return field;
+}
+
+// The same field named by the dictionary format `key` of its point.
+inline Field OfPoint(Field field, const char* key, int point) {
+    field.pointKey = key;
+    field.point = point;
+    return field;
+}
+// The same field with the page's own text, formatting its point, for an
+// empty entry: a dictionary key, or a text shown as it stands in either
+// language.
+inline Field OwnEmptyOfPoint(Field field, const char* key, const char* text, int point) {
+    field.own.push_back({page::ParseError::Empty, key, text, point});
     return field;
 }
 

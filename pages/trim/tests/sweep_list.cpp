@@ -23,11 +23,15 @@ KindList TrimSweepList() {
                 {"CurrentTrimPage02", {}},
                 {"GPTempTrimPage01",
                  {
+                     // Each point named by its row and its column; the
+                     // other points filled first, as the read would.
                      {15032,
-                      {OwnEmpty(Real(15004, 15017), "err_input_data"),
-                       OwnEmpty(Real(15005, 15017), "err_input_data"),
-                       OwnEmpty(Real(15006, 15018), "err_input_data"),
-                       OwnEmpty(Real(15007, 15018), "err_input_data")}},
+                      {OwnEmpty(Two(Real(15004, 15017), 15019), "err_input_data"),
+                       OwnEmpty(Two(Real(15005, 15017), 15020), "err_input_data"),
+                       OwnEmpty(Two(Real(15006, 15018), 15019), "err_input_data"),
+                       OwnEmpty(Two(Real(15007, 15018), 15020), "err_input_data")},
+                      {},
+                      {{15004, "100"}, {15005, "100.5"}, {15006, "200"}, {15007, "200.5"}}},
                      {15003,
                       {OwnEmpty(Real(15008, 15022), "err_input_present_temp")}},
                      {15034,

@@ -10,12 +10,19 @@ namespace {
 
 // The table write sends the rows inside the chosen point count (the range
 // edits only spread values over the rows, they are never sent): the first
-// row's collected and calibration values, under their columns' heads, with
-// the first count chosen; an empty value has the page's own text.
+// row's collected and calibration values, each named by its point, with the
+// first count chosen and the count's other values filled, so the first row's
+// value is the one refused; an empty value has the page's own text.
 Write TableWrite() {
-    return {17047,
-            {OwnEmpty(Real(17000, 17059), "err_coll_val_empty"), OwnEmpty(Real(17016, 17060), "err_trim_val_empty")},
-            {{17013, 0}}};
+    Write write{17047,
+                {OwnEmpty(OfPoint(Real(17000, 17059), "field_collected_of_point", 1), "err_coll_val_empty"),
+                 OwnEmpty(OfPoint(Real(17016, 17060), "field_calibration_of_point", 1), "err_trim_val_empty")},
+                {{17013, 0}}};
+    for (int r = 0; r < 2; ++r) {
+        write.fill.push_back({17000 + r, std::to_string(10 * (r + 1))});
+        write.fill.push_back({17016 + r, std::to_string(100 * (r + 1))});
+    }
+    return write;
 }
 
 }  // namespace
