@@ -117,7 +117,6 @@ class BadValues : public SweepFixture, public testing::WithParamInterface<BadVal
 
 TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
     const BadValueCase& c = GetParam();
-    if (AwaitingTypedValues(c.list.plugin)) GTEST_SKIP() << c.list.plugin << " awaits the typed values";
     ASSERT_NO_FATAL_FAILURE(OpenPage(c.page));
     ASSERT_TRUE(EnterAndSettle()) << "the page never showed";
     ASSERT_TRUE(AllBoxes().empty()) << "the page's read raised " << Joined(AllBoxes());

@@ -1,7 +1,6 @@
 #include "shipped_pages.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,18 +60,6 @@ std::vector<ShippedPage> ShippedPages() {
     }
     return pages;
 }
-
-namespace {
-
-bool Listed(const std::vector<std::string>& list, const std::string& plugin) {
-    const char* all = std::getenv("KORVANE_SWEEP_AWAITING");
-    if (all != nullptr && std::string(all) == "1") return false;
-    return std::find(list.begin(), list.end(), plugin) != list.end();
-}
-
-}  // namespace
-
-bool AwaitingTypedValues(const std::string& plugin) { return Listed(kPagesAwaitingTypedValues, plugin); }
 
 int SilentReadNote(const std::string& plugin) {
     for (const auto& [page, note] : kPagesToldSilentByTheirNote)

@@ -26,12 +26,6 @@ std::vector<ShippedPage> ShippedPages();
 // when none does.
 std::string ProfileOfMenu(const std::string& menuKey);
 
-// The plug-ins whose fields are not yet read through the framework's typed
-// values: their bad-value cases are listed but do not run unless the
-// environment sets KORVANE_SWEEP_AWAITING=1.
-extern const std::vector<std::string> kPagesAwaitingTypedValues;
-bool AwaitingTypedValues(const std::string& plugin);
-
 // The plug-ins that tell a silent read by their entry-failure note alone,
 // with no box, and the note's id (0: the page tells it with a box).
 extern const std::vector<std::pair<std::string, int>> kPagesToldSilentByTheirNote;
