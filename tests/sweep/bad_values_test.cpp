@@ -12,6 +12,8 @@
 // which names the case a late frame belongs to.
 #include "sweep_fixture.h"
 
+#include "bad_texts.h"
+
 #include "common/host_link.h"
 #include "exefunc/exe_func.h"
 #include "frames.h"
@@ -50,20 +52,9 @@ std::vector<BadValueCase> Cases() {
     return cases;
 }
 
-// A number just past the field's bounds: above the high bound, or below the
-// low one where the high bound is a float's largest.
-std::string JustPast(const Field& field) {
-    const page::ValueBounds b = *field.bounds;
-    const bool above = b.high < std::numeric_limits<float>::max();
-    const double edge = above ? b.high : b.low;
-    if (field.number == Number::Integer) return std::to_string(static_cast<std::int64_t>(above ? edge + 1 : edge - 1));
-    const double step = std::max(std::fabs(edge) * 1e-3, 1e-3);
-    return page::BoundText(above ? edge + step : edge - step);
-}
-
 std::vector<std::string> BadTexts(const Field& field) {
     std::vector<std::string> texts = {"", "abc", "nan", "1e999"};
-    if (field.bounds) texts.push_back(JustPast(field));
+    if (field.bounds) texts.push_back(JustPast(field.bounds, field.number == Number::Integer));
     return texts;
 }
 

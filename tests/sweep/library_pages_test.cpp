@@ -18,9 +18,13 @@
 
 #include "common/host_link.h"
 #include "h7e2c_fixture.h"
+#include "bad_texts.h"
 #include "library_pages_list.h"
 
 namespace sweep_library {
+
+using sweep::JustPast;
+using sweep::TypeAsUser;
 
 struct LibraryCase {
     Page page;
@@ -64,33 +68,10 @@ protected:
         case Step::Kind::Type: control->SetWindowText(step.text); break;
         }
     }
-    // Empties the edit and types `text` as a user would (an empty text by
-    // typing a character and taking it back).
-    void Retype(CWnd* edit, const std::string& text) {
-        edit->SetWindowText("");
-        if (!text.empty()) {
-            uitest::TypeText(edit, text);
-            return;
-        }
-        uitest::TypeText(edit, "0");
-        uitest::PressKey(edit, VK_BACK);
-    }
+    void Retype(CWnd* edit, const std::string& text) { TypeAsUser(edit, text); }
 };
 
 // --- bad values ---------------------------------------------------------------
-
-// A number just past the field's bounds: above the high bound, or below the
-// low one where the high bound is a float's largest; a field without bounds
-// must still hold a float.
-std::string JustPast(const Field& field) {
-    if (!field.bounds) return "-4e38";
-    const page::ValueBounds b = *field.bounds;
-    const bool above = b.high < std::numeric_limits<float>::max();
-    const double edge = above ? b.high : b.low;
-    if (field.number == Number::Integer) return std::to_string(static_cast<std::int64_t>(above ? edge + 1 : edge - 1));
-    const double step = std::max(std::fabs(edge) * 1e-3, 1e-3);
-    return page::BoundText(above ? edge + step : edge - step);
-}
 
 // The refusal of `held` in the field: the page's own text for its case, or
 // the framework's naming the field (the library speaks English).
@@ -133,7 +114,7 @@ TEST_P(LibraryBadValues, AreRefusedBeforeAnyFrame) {
             // filtered key by key).
             std::vector<std::pair<std::string, bool>> entries;
             for (const std::string& text : {std::string(), std::string("abc"), std::string("nan"),
-                                            std::string("1e999"), JustPast(field)}) {
+                                            std::string("1e999"), JustPast(field.bounds, field.number == Number::Integer)}) {
                 entries.push_back({text, false});
                 entries.push_back({text, true});
             }

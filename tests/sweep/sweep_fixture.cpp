@@ -1,5 +1,7 @@
 #include "sweep_fixture.h"
 
+#include "bad_texts.h"
+
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "platform/ui/app.h"
@@ -65,16 +67,7 @@ std::string SweepFixture::ItemText(int id) {
     return item != nullptr ? uitest::ReadText(item) : std::string("<no control>");
 }
 
-void SweepFixture::Retype(CWnd* edit, const std::string& text) {
-    edit->SetWindowText("");
-    if (!text.empty()) {
-        uitest::TypeText(edit, text);
-        return;
-    }
-    // A user empties a field with keys, which marks it changed as typing does.
-    uitest::TypeText(edit, "0");
-    uitest::PressKey(edit, VK_BACK);
-}
+void SweepFixture::Retype(CWnd* edit, const std::string& text) { TypeAsUser(edit, text); }
 
 std::vector<std::string> SweepFixture::AllBoxes() {
     std::vector<std::string> texts;

@@ -95,6 +95,11 @@ inline Field Two(Field field, int second) {
     field.second = second;
     return field;
 }
+// The same field with the page's own text for a value past its bounds.
+inline Field OwnPast(Field field, const char* key) {
+    field.own.push_back({page::ParseError::OutOfRange, key});
+    return field;
+}
 // The same field with the page's own text for an empty entry.
 inline Field OwnEmpty(Field field, const char* key) {
     field.own.push_back({page::ParseError::Empty, key});

@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace additional_list {
 
 // The output sensitivity coefficient: past its bounds the page's own fixed
 // text.
@@ -16,9 +17,10 @@ Field Sensitivity() {
     return field;
 }
 
-}  // namespace
+}  // namespace additional_list
 
 KindList AdditionalSweepList() {
+    using namespace additional_list;
     return {"additional",
             {
                 {"AdditionalFuncPage01",

@@ -6,16 +6,6 @@
 
 namespace sweep {
 
-namespace {
-
-// The same field with the page's own text past its bounds.
-Field OwnPast(Field field, const char* key) {
-    field.own.push_back({page::ParseError::OutOfRange, key});
-    return field;
-}
-
-}  // namespace
-
 KindList Float73k5SweepList() {
     return {"float73k5",
             {

@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace information_list {
 
 // The final assembly number: past its bounds the page's own text.
 Field FinalAssembly() {
@@ -33,9 +34,10 @@ constexpr const char* kYearText = "错误: 年份数据输入不合理!";
 constexpr const char* kMonthText = "错误: 月份数据输入不合理!";
 constexpr const char* kDayText = "错误: 日期数据输入不合理!";
 
-}  // namespace
+}  // namespace information_list
 
 KindList InformationSweepList() {
+    using namespace information_list;
     return {"information",
             {
                 {"InformationPage01",

@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace linetrim_list {
 
 // The table write sends the rows inside the chosen point count (the range
 // edits only when the range box is ticked, which it is not on entry): the
@@ -34,9 +35,10 @@ Write TableWrite(bool keyedEmptyTexts) {
     return write;
 }
 
-}  // namespace
+}  // namespace linetrim_list
 
 KindList LinetrimSweepList() {
+    using namespace linetrim_list;
     return {"linetrim",
             {
                 {"LineTrimPage01", {TableWrite(true)}},

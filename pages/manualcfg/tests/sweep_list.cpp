@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace manualcfg_list {
 
 // The excitation current typed in mA: emptied or past the front end's
 // bounds, the family's own texts.
@@ -31,9 +32,10 @@ Field CountPast(Field field, const char* text) {
     return field;
 }
 
-}  // namespace
+}  // namespace manualcfg_list
 
 KindList ManualcfgSweepList() {
+    using namespace manualcfg_list;
     return {"manualcfg",
             {
                 {"DensitySnsrConfigPage01",

@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace parameters_list {
 
 // The liquefaction temperature: past its bounds the page's own fixed text,
 // which names them.
@@ -16,9 +17,10 @@ Field LiquefactionTemperature() {
     return field;
 }
 
-}  // namespace
+}  // namespace parameters_list
 
 KindList ParametersSweepList() {
+    using namespace parameters_list;
     return {"parameters",
             {
                 {"DrynessCompensatePage01",

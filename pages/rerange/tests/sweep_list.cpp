@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace rerange_list {
 
 // The sensor serial number: past its bounds the page's own text.
 Field Serial() {
@@ -30,9 +31,10 @@ Field TempLimit(int edit, int label, const char* emptyText) {
     return field;
 }
 
-}  // namespace
+}  // namespace rerange_list
 
 KindList RerangeSweepList() {
+    using namespace rerange_list;
     return {"rerange",
             {
                 {"RerangePage02",

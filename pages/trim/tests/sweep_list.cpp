@@ -6,16 +6,6 @@
 
 namespace sweep {
 
-namespace {
-
-// The same field with the page's own text for a value past its bounds.
-Field PastBoundsOwn(Field field, const char* key) {
-    field.own.push_back({page::ParseError::OutOfRange, key});
-    return field;
-}
-
-}  // namespace
-
 KindList TrimSweepList() {
     return {"trim",
             {
@@ -91,7 +81,7 @@ KindList TrimSweepList() {
                 {"TempPresSnsrTrimPage01",
                  {
                      {15003,
-                      {PastBoundsOwn(Real(15049, 15015, 0, 200), "err_atmosphere_range"),
+                      {OwnPast(Real(15049, 15015, 0, 200), "err_atmosphere_range"),
                        Real(15047, 15042)}},
                      {15022,
                       {Two(OwnEmpty(Real(15006, 15017), "err_pressure_points_empty"), 15043),

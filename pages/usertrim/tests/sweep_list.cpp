@@ -6,7 +6,8 @@
 
 namespace sweep {
 
-namespace {
+// Named after the kind: the lists build as one unity target.
+namespace usertrim_list {
 
 // The table write sends the rows inside the chosen point count (the range
 // edits only spread values over the rows, they are never sent): the first
@@ -25,9 +26,10 @@ Write TableWrite() {
     return write;
 }
 
-}  // namespace
+}  // namespace usertrim_list
 
 KindList UsertrimSweepList() {
+    using namespace usertrim_list;
     return {"usertrim",
             {
                 {"UserTrimPage01", {TableWrite()}},

@@ -6,16 +6,6 @@
 
 namespace sweep {
 
-namespace {
-
-// The same field with the page's own text for a value past its bounds.
-Field PastBoundsOwn(Field field, const char* key) {
-    field.own.push_back({page::ParseError::OutOfRange, key});
-    return field;
-}
-
-}  // namespace
-
 KindList VortexSweepList() {
     return {"vortex",
             {
@@ -30,11 +20,11 @@ KindList VortexSweepList() {
                        Real(12009, 12038),
                        Real(12011, 12023),
                        Real(12014, 12020),
-                       PastBoundsOwn(Real(12024, 12022, 0.1, 10.0), "err_flow_coefficient_range"),
+                       OwnPast(Real(12024, 12022, 0.1, 10.0), "err_flow_coefficient_range"),
                        Real(12010, 12027)}},
                      // The custom caliber is open to typing once its entry is chosen.
                      {12013,
-                      {PastBoundsOwn(Integer(12070, 12033, 3, 3000), "err_custom_caliber_range")},
+                      {OwnPast(Integer(12070, 12033, 3, 3000), "err_custom_caliber_range")},
                       {{12005, 19}}},
                  }},
                 {"VortexParameterPage02",
