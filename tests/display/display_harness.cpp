@@ -25,6 +25,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,8 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(60);
 // Between two looks at a condition that has no event of its own to wait on.
 constexpr auto kLookAgain = std::chrono::milliseconds(40);
+// Between two looks for the program's answer to a request.
+constexpr auto kLookSoon = std::chrono::milliseconds(2);
 // How long typed text may take to show before the walk types it again.
 constexpr auto kRetypePatience = std::chrono::seconds(5);
 // The program, in its own process, drops what arrives during its RTS hold
@@ -88,7 +91,10 @@ public:
         // guessed and no other server is disturbed.
         std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                          std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                         "-nolisten", "tcp", "-noreset"};
+                                         "-nolisten", "tcp", "-noreset",
+                                         // The program draws without OpenGL; a server with GLX
+                                         // loads a software renderer at every start.
+                                         "-extension", "GLX"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -338,6 +344,16 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
     return map;
 }
 
+std::optional<unsigned> ReadCursor(const std::string& path, int* serial) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(bytes)).object();
+    if (root.isEmpty()) return std::nullopt;
+    *serial = root["serial"].toInt();
+    return static_cast<unsigned>(root["cursor"].toInteger());
+}
+
 }  // namespace
 
 std::optional<Control> WindowMap::Find(int id, const std::vector<unsigned long>& stacking) const {
@@ -442,40 +458,63 @@ void ProgramOnDisplay::TearDown() {
     sim_.reset();
 }
 
-WindowMap ProgramOnDisplay::Map() {
-    WindowMap map;
-    if (program_ <= 0) return map;
-    const auto deadline = Clock::now() + kPatience;
+bool ProgramOnDisplay::ReadyForRequests(const Clock::time_point& deadline) {
     // Until the program has written its first map it has no handler for the
-    // request signal yet.
+    // request signals yet.
     std::error_code ignored;
     while (!fs::exists(mapPath_, ignored) && Clock::now() < deadline) {
         int status = 0;
         if (::waitpid(program_, &status, WNOHANG) == program_) {
             program_ = -1;
             ADD_FAILURE() << "the program ended (status " << status << ") before it was ready";
-            return map;
+            return false;
         }
         std::this_thread::sleep_for(kLookAgain);
     }
-    const int asked = lastSerial_;
-    ::kill(program_, SIGUSR1);
+    return true;
+}
+
+template <typename T>
+std::optional<T> ProgramOnDisplay::Answer(int signal, const std::string& path, FileStamp* stamp, int* lastSerial,
+                                          const std::function<std::optional<T>(const std::string&, int*)>& read) {
+    const auto deadline = Clock::now() + kPatience;
+    if (!ReadyForRequests(deadline)) return std::nullopt;
+    const int asked = *lastSerial;
+    ::kill(program_, signal);
+    // The answer is a new file renamed over the old one: only a file not
+    // seen before is read (a whole map costs time to parse), and it is
+    // looked for often, as the program answers within milliseconds.
     while (Clock::now() < deadline) {
-        int serial = 0;
-        if (auto read = ReadMap(mapPath_, &serial); read && serial > asked) {
-            lastSerial_ = serial;
-            return *read;
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 &&
+            (now.st_ino != stamp->inode || now.st_mtim.tv_nsec != stamp->nanoseconds || now.st_size != stamp->size)) {
+            *stamp = {now.st_ino, now.st_mtim.tv_nsec, now.st_size};
+            int serial = 0;
+            if (auto got = read(path, &serial); got && serial > asked) {
+                *lastSerial = serial;
+                return got;
+            }
         }
         int status = 0;
         if (::waitpid(program_, &status, WNOHANG) == program_) {
             program_ = -1;
             ADD_FAILURE() << "the program ended (status " << status << ") while a map was asked for";
-            return map;
+            return std::nullopt;
         }
-        std::this_thread::sleep_for(kLookAgain);
+        std::this_thread::sleep_for(kLookSoon);
     }
     ADD_FAILURE() << "the program wrote no window map";
-    return map;
+    return std::nullopt;
+}
+
+WindowMap ProgramOnDisplay::Map() {
+    if (program_ <= 0) return {};
+    return Answer<WindowMap>(SIGUSR1, mapPath_, &mapStamp_, &lastSerial_, ReadMap).value_or(WindowMap{});
+}
+
+std::optional<unsigned> ProgramOnDisplay::Cursor() {
+    if (program_ <= 0) return std::nullopt;
+    return Answer<unsigned>(SIGUSR2, mapPath_ + ".cursor", &cursorStamp_, &lastCursorSerial_, ReadCursor);
 }
 
 WindowMap ProgramOnDisplay::WaitForMap(const std::function<bool(const WindowMap&)>& done, const std::string& what) {
@@ -508,16 +547,16 @@ void ProgramOnDisplay::WaitUntilIdle(std::optional<std::size_t> requestsBefore) 
     // the last request, so a loaded machine slows the walk without failing it.
     std::size_t seen = sim_->Requests().size();
     auto deadline = Clock::now() + kPatience;
-    WindowMap map;
     while (program_ > 0 && Clock::now() < deadline) {
-        map = Map();
-        if (map.cursor != kWaitCursor) return;
+        // Only the cursor, not a whole map: a page's read takes many looks.
+        if (const auto cursor = Cursor(); cursor && *cursor != kWaitCursor) return;
         if (const std::size_t now = sim_->Requests().size(); now != seen) {
             seen = now;
             deadline = Clock::now() + kPatience;
         }
         std::this_thread::sleep_for(kLookAgain);
     }
+    const WindowMap map = Map();
     Fail("waited in vain for the wait cursor to go", &map);
 }
 

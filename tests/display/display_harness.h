@@ -9,7 +9,8 @@
 // is drawn at a control's place (read back with XGetImage), and the frames
 // the simulator logged.  The places come from the program's window map
 // (KORVANE_WINDOW_MAP: on SIGUSR1 it writes its windows and shown controls
-// with ids, texts, screen rectangles and the room each text needs).
+// with ids, texts, screen rectangles and the room each text needs; on
+// SIGUSR2 only its cursor, in a file beside the map).
 //
 // A page family's walk is a few lines:
 //
@@ -35,6 +36,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -271,6 +273,20 @@ protected:
 private:
     void Fail(const std::string& what, const WindowMap* map = nullptr);
 
+    struct FileStamp {
+        unsigned long inode = 0;
+        long nanoseconds = 0;
+        long size = 0;
+    };
+    // Waits until the program can take requests; false when it ended.
+    bool ReadyForRequests(const std::chrono::steady_clock::time_point& deadline);
+    // Sends the request signal and reads the program's answer from `path`
+    // once it has a serial above the last.
+    template <typename T>
+    std::optional<T> Answer(int signal, const std::string& path, FileStamp* stamp, int* lastSerial,
+                            const std::function<std::optional<T>(const std::string&, int*)>& read);
+    // The cursor the program set last (the wait cursor while it works).
+    std::optional<unsigned> Cursor();
     std::vector<unsigned long> Stacking();
     void ScrollIntoView(int id);
     // The checks of a page: its focus on entry before the first input on
@@ -286,6 +302,8 @@ private:
     std::string mapPath_;
     pid_t program_ = -1;
     int lastSerial_ = 0;
+    int lastCursorSerial_ = 0;
+    FileStamp mapStamp_, cursorStamp_;
     unsigned long frame_ = 0;
     std::string frameTitle_;
     int failures_ = 0;

@@ -26,11 +26,6 @@ const std::vector<std::pair<std::string, std::string>> kPagesAwaitingReach = {
     {"ClonePage12", "the label 13038 reaches 4 px into the note 13043 beside it"},
     {"ClonePage13", "the label 13038 reaches 4 px into the note 13043 beside it"},
     {"InformationPage04", "the installation combos 8045/8049/8053 run into the labels right of them; 8047/8051/8055 are cut 4 px by the page's right edge"},
-    {"LineTrimPage02", "Chinese: its controls fit the view, yet it scrolls 1 px down (the view adds its margin below controls that fit)"},
-    {"LineTrimPage04", "Chinese: its controls fit the view, yet it scrolls 1 px down (the view adds its margin below controls that fit)"},
-    {"LineTrimPage05", "Chinese: its controls fit the view, yet it scrolls 1 px down (the view adds its margin below controls that fit)"},
-    {"LineTrimPage06", "Chinese: its controls fit the view, yet it scrolls 1 px down (the view adds its margin below controls that fit)"},
-    {"LineTrimPage07", "Chinese: its controls fit the view, yet it scrolls 1 px down (the view adds its margin below controls that fit)"},
     {"MonitorPage07", "the percent row's labels 24017/24043 (38 px tall) reach 2 px into the next row's labels 24025/24034"},
 };
 

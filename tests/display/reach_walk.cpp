@@ -347,8 +347,7 @@ protected:
 
     // Brings every enabled control of the page wholly into view with the
     // wheel, a scroll position at a time, and checks each there.
-    void CheckReach(const std::string& label) {
-        WindowMap map = Map();
+    void CheckReach(const std::string& label, WindowMap map) {
         Page page = PageOf(map);
         std::set<Key> pending;
         std::map<Key, std::string> names;
@@ -395,20 +394,42 @@ protected:
                     break;
                 }
                 unsigned button = 0;
-                if (c.rect.y + c.rect.h > room.y + room.h && c.rect.y > room.y) button = kWheelDown;
-                else if (c.rect.y < room.y && c.rect.y + c.rect.h < room.y + room.h) button = kWheelUp;
-                else if (c.rect.x + c.rect.w > room.x + room.w && c.rect.x > room.x) button = kWheelRight;
-                else if (c.rect.x < room.x && c.rect.x + c.rect.w < room.x + room.w) button = kWheelLeft;
+                int distance = 0;   // how far the control lies past the room
+                if (c.rect.y + c.rect.h > room.y + room.h && c.rect.y > room.y)
+                    button = kWheelDown, distance = c.rect.y + c.rect.h - (room.y + room.h);
+                else if (c.rect.y < room.y && c.rect.y + c.rect.h < room.y + room.h)
+                    button = kWheelUp, distance = room.y - c.rect.y;
+                else if (c.rect.x + c.rect.w > room.x + room.w && c.rect.x > room.x)
+                    button = kWheelRight, distance = c.rect.x + c.rect.w - (room.x + room.w);
+                else if (c.rect.x < room.x && c.rect.x + c.rect.w < room.x + room.w)
+                    button = kWheelLeft, distance = room.x - c.rect.x;
                 if (button == 0) break;   // larger than the view's room
+                // As many notches at once as the control needs, once a notch's
+                // step is known: one map a position, not one a notch.
+                const bool vertical = button == kWheelDown || button == kWheelUp;
+                int& step = vertical ? stepDown_ : stepAcross_;
+                const int notches = step > 0 ? std::clamp((distance + step - 1) / step, 1, 12) : 1;
                 const Rect before = page.content.rect;
-                WheelAt(room.x + 3, room.y + room.h / 2, button);
+                WheelAt(room.x + 3, room.y + room.h / 2, button, notches);
+                const auto moved = [&] {
+                    return vertical ? std::abs(page.content.rect.y - before.y) : std::abs(page.content.rect.x - before.x);
+                };
                 map = Map();
                 page = PageOf(map);
+                // Fewer pixels than the notches make: the view's end, or notches
+                // the program has not taken in yet: looked at until it rests.
+                for (int look = 0; look < 4 && page.ok && moved() < notches * std::max(step, 1); ++look) {
+                    const Rect last = page.content.rect;
+                    map = Map();
+                    page = PageOf(map);
+                    if (!page.ok || (page.content.rect.x == last.x && page.content.rect.y == last.y)) break;
+                }
                 if (!page.ok) break;
+                step = std::max(step, moved() / notches);
                 // A notch that moved nothing: the view is at its end, or a
                 // loaded display has not delivered it yet; three in a row
                 // are the end.
-                if (page.content.rect.x == before.x && page.content.rect.y == before.y) {
+                if (moved() == 0) {
                     if (++still >= 3) break;
                 } else {
                     still = 0;
@@ -436,11 +457,14 @@ protected:
         CheckTexts(label, map);
         CheckOverlaps(label, page);
         CheckScrollBars(label, page);
-        CheckReach(label);
+        CheckReach(label, map);
     }
 
     bool faults_ = false;
     int positions_ = 0;
+    // The pixels one wheel notch scrolls the view down and across, learnt
+    // from the notches turned (0: not yet known).
+    int stepDown_ = 0, stepAcross_ = 0;
 };
 
 TEST_P(ReachWalk, EveryPageWithinReach) {

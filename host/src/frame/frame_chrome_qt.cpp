@@ -80,17 +80,24 @@ public:
     void Fit() {
         if (!area_ || !view_) return;
         const QSize room = area_->viewport()->size();
-        int width = room.width();
-        int height = room.height();
+        // How far the controls reach, and with the margin kept right of and
+        // below them as at their left: the margin only counts where the
+        // controls already reach past the room (a page that fits does not
+        // scroll for its blank border).
+        int right = 0, bottom = 0, rightWithMargin = 0, bottomWithMargin = 0;
         for (QObject* object : view_->children()) {
             auto* child = qobject_cast<QWidget*>(object);
             if (!child || child->isWindow() || child->isHidden()) continue;
             const QRect at = ContentOf(child);
             if (at.isEmpty()) continue;
             const int margin = std::max(child->x(), kMinMargin);
-            width = std::max(width, at.right() + 1 + margin);
-            height = std::max(height, at.bottom() + 1 + margin);
+            right = std::max(right, at.right() + 1);
+            bottom = std::max(bottom, at.bottom() + 1);
+            rightWithMargin = std::max(rightWithMargin, at.right() + 1 + margin);
+            bottomWithMargin = std::max(bottomWithMargin, at.bottom() + 1 + margin);
         }
+        const int width = right > room.width() ? rightWithMargin : room.width();
+        const int height = bottom > room.height() ? bottomWithMargin : room.height();
         if (view_->size() != QSize(width, height)) view_->resize(width, height);
     }
 

@@ -26,7 +26,24 @@ ProgramCopy::ProgramCopy() {
     char pattern[] = "/tmp/korvane-app-XXXXXX";
     path_ = fs::path(::mkdtemp(pattern));
     const fs::path built = fs::path(KORVANE_PROGRAM).parent_path();
-    fs::copy(built, path_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The program's code (its executable and shared libraries, hundreds of
+    // megabytes) is hard-linked, not copied: neither the program nor a test
+    // writes it, and copying it for every start was most of a display
+    // walk's time.  Everything else (the ini files, the dictionary, the
+    // menus) is a copy of its own that a test may change.
+    for (auto at = fs::recursive_directory_iterator(built); at != fs::recursive_directory_iterator(); ++at) {
+        const fs::path to = path_ / fs::relative(at->path(), built);
+        if (at->is_directory()) {
+            fs::create_directories(to);
+            continue;
+        }
+        const std::string name = at->path().filename().string();
+        const bool code = at->path() == fs::path(KORVANE_PROGRAM) || name.ends_with(".so") ||
+                          name.find(".so.") != std::string::npos;
+        std::error_code linkFailed;
+        if (code) fs::create_hard_link(at->path(), to, linkFailed);
+        if (!code || linkFailed) fs::copy_file(at->path(), to, fs::copy_options::overwrite_existing);
+    }
     fs::remove(path_ / "standard.dct");
 }
 

@@ -147,6 +147,49 @@ TEST_F(FrameTest, TheViewScrollsAPageLargerThanItsRoom) {
     page.DestroyWindow();
 }
 
+// The margin right of and below a page's controls is kept only where they
+// already reach past the view's room: controls that end within the margin
+// of the room's edge fit, and the view does not scroll for the blank.
+TEST_F(FrameTest, TheViewKeepsItsMarginOnlyWhereThePageReachesPastTheRoom) {
+    StartHost({});
+    app_->Frame().ShowFrame();
+    CWnd* view = CWnd::FromHandle(reinterpret_cast<HWND>(app_->Frame().ViewWindow()));
+    ASSERT_NE(view, nullptr);
+    korvane::FrameChrome* chrome = app_->Frame().Chrome();
+    PumpMessages();   // the frame laid out at its size
+    ASSERT_EQ(chrome->ViewScrollRange(), CSize(0, 0));
+    CRect room;
+    view->GetClientRect(&room);
+    constexpr int kLeft = 10, kTop = 2, kMargin = 10;
+    struct Reach {
+        const char* name;
+        int pastRight, pastBottom;   // how far the page's far corner lies past the room
+        CSize range;
+    };
+    const Reach cases[] = {
+        {"ends 1 px inside the room at the bottom", -200, -1, {0, 0}},
+        {"ends at the room's bottom edge", -200, 0, {0, 0}},
+        {"ends 1 px inside the room at the right", -1, -200, {0, 0}},
+        {"ends at both edges", 0, 0, {0, 0}},
+        {"1 px past the bottom: the margin below it too", -200, 1, {0, 1 + kMargin}},
+        {"1 px past the right: the margin right of it too", 1, -200, {1 + kMargin, 0}},
+    };
+    for (const Reach& c : cases) {
+        CWnd page;
+        const CRect at(kLeft, kTop, room.Width() + c.pastRight, room.Height() + c.pastBottom);
+        ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, at, view, 1)) << c.name;
+        PumpMessages();
+        const CSize range = chrome->ViewScrollRange();
+        // A bar that appears for one direction takes room from the other:
+        // only the direction the page reaches past is checked by its size.
+        if (c.range.cx == 0 && c.range.cy == 0) EXPECT_EQ(range, CSize(0, 0)) << c.name;
+        if (c.range.cy > 0) EXPECT_EQ(range.cy, c.range.cy) << c.name;
+        if (c.range.cx > 0) EXPECT_EQ(range.cx, c.range.cx) << c.name;
+        page.DestroyWindow();
+        PumpMessages();
+    }
+}
+
 // What the view must hold is a page's controls, not the blank its template
 // leaves right of and below them; the wheel over a page (over a combo box
 // too, which does not take it) scrolls the view and the bars follow; a

@@ -50,8 +50,13 @@ namespace {
 
 int g_wakeFd = -1;
 
-extern "C" void OnMapRequest(int) {
-    const char byte = 1;
+// SIGUSR1 asks for the whole map, SIGUSR2 only for the cursor (a test that
+// waits for the program to finish its work asks that often, and a whole map
+// costs the program far more than one number).
+constexpr char kWholeMap = 1, kCursorOnly = 2;
+
+extern "C" void OnMapRequest(int signal) {
+    const char byte = signal == SIGUSR2 ? kCursorOnly : kWholeMap;
     if (g_wakeFd >= 0) (void)!::write(g_wakeFd, &byte, 1);
 }
 
@@ -347,14 +352,24 @@ QByteArray MapOf(int serial) {
     return QJsonDocument(map).toJson(QJsonDocument::Compact);
 }
 
-void WriteMap(const QString& path, int serial) {
+void WriteWhole(const QString& path, const QByteArray& bytes) {
     // Written beside and renamed, so that a reader never sees half a map.
     const QString part = path + ".part";
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(MapOf(serial));
+    file.write(bytes);
     file.close();
     (void)std::rename(part.toLocal8Bit().constData(), path.toLocal8Bit().constData());
+}
+
+void WriteMap(const QString& path, int serial) { WriteWhole(path, MapOf(serial)); }
+
+// Beside the map, in a file of its own: the serial and the cursor.
+void WriteCursor(const QString& path, int serial) {
+    QJsonObject cursor;
+    cursor["serial"] = serial;
+    cursor["cursor"] = static_cast<qint64>(CursorId(GetCursor()));
+    WriteWhole(path + ".cursor", QJsonDocument(cursor).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -370,17 +385,20 @@ void InstallWindowMapHook() {
     const QString path = QString::fromLocal8Bit(target);
     auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [path, fd = fds[0]] {
-        static int serial = 0;
+        static int serial = 0, cursorSerial = 0;
         char drain[64];
-        while (::read(fd, drain, sizeof drain) > 0) {
-        }
-        WriteMap(path, ++serial);
+        bool whole = false, cursor = false;
+        for (ssize_t n; (n = ::read(fd, drain, sizeof drain)) > 0;)
+            for (ssize_t i = 0; i < n; ++i) (drain[i] == kCursorOnly ? cursor : whole) = true;
+        if (whole) WriteMap(path, ++serial);
+        if (cursor) WriteCursor(path, ++cursorSerial);
     });
     struct sigaction action {};
     action.sa_handler = OnMapRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGUSR1, &action, nullptr);
+    ::sigaction(SIGUSR2, &action, nullptr);
     // A first map, with serial 0: it tells the test that requests may come.
     WriteMap(path, 0);
 }
