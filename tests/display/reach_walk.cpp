@@ -96,7 +96,7 @@ std::vector<Menu> ShippedMenus() {
         }
         menus.push_back(menu);
     }
-    menus.push_back({kLibraryCase, kLibraryProfile, {}});
+    menus.push_back({kLibraryCase, kLibraryProfile, {}, {}});
     return menus;
 }
 
