@@ -321,9 +321,12 @@ protected:
             return (f && f->id == c.id) || m.windows.size() > 1;
         };
         WindowMap map;
-        // A loaded display can lose a click: a user clicks again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        // A loaded display can lose a click, and a click while the page's
+        // job runs is dropped by design: a user waits for the page and
+        // clicks again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
             if (attempt > 0) LogRepeat("clicked " + Name(c) + " again");
+            WaitUntilIdle();
             ClickAt(c.visible.CentreX(), c.visible.CentreY());
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!taken(map = Map()) && std::chrono::steady_clock::now() < deadline)
