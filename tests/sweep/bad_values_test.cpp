@@ -174,6 +174,10 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 // until that job has ended and its end is served.
                 if (slow) Settle();
                 else if (Working() || sim_.Requests().size() != before) WaitIdle();
+                // A box that comes after the click's own messages (seen on a
+                // loaded machine) is still the refusal a user sees: a case
+                // without one yet is given the quiet line's time to show it.
+                if (!slow && AllBoxes().empty()) Settle();
                 const std::vector<basicset_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
                 const std::string expected = ExpectedRefusal(link, field, held, name);
