@@ -312,11 +312,6 @@ int SendCmd(int command, const HartRequest& request) {
 
 void SetHostEntry(plugin::ExeFunc entry) { request::Link().SetExeFunc(entry); }
 
-page::CommandOutcome LastFailure() {
-    std::lock_guard hold(request::failureLock);
-    return request::lastFailure;
-}
-
 std::string FailureText(const std::string& lineFailure) {
     page::CommandOutcome outcome;
     {

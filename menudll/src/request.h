@@ -102,12 +102,9 @@ int SendCmd(int command, const HartRequest& request = HartRequest());
 // reads the program's texts for it.  Null: the library cannot tell, and
 // every failure counts as the line's.
 void SetHostEntry(plugin::ExeFunc entry);
-// How the last failed command ended (Kind::Done when none failed since the
-// last FailureText): the line failed, or the instrument answered and
-// refused it with a response code.  Kept across threads: a worker's
-// failure is told by the user-interface thread.
-page::CommandOutcome LastFailure();
-// The text of the box after a failed command, and the failure forgotten:
+// The text of the box after a failed command, and the failure forgotten
+// (kept across threads: a worker's failure is told by the user-interface
+// thread):
 // the instrument's refusal in the program's language (its response code's
 // text) when it refused, else `lineFailure`, the page's own text.
 std::string FailureText(const std::string& lineFailure);

@@ -584,7 +584,6 @@ constexpr Literal kCnLiterals[] = {
     {"err_input_excit_curr", "错误: 激励电流值不能为空!"},
     {"err_input_amplification", "错误: 信号放大倍数不能为空!"},
     {"err_excit_curr_out_range", "错误: 激励电流值超出范围!"},
-    {"err_input_not_a_number", "错误: 请输入有效的数字!"},
     {"send_failed", "错误: 命令发送失败!"},
     {kCnCurrentFailed, "错误: 写入恒流模式失败!"},
     {kCnVoltageFailed, "错误: 写入恒压模式失败!"},

@@ -1,6 +1,6 @@
-// The refusal of a typed excitation current: an empty field, a text that is
-// no number and a number outside the front end's range are each told with
-// their own text, so that the engineer learns what to mend.
+// The refusal of a typed excitation current: an empty field and a number
+// outside the front end's range are each told with the family's own text, so
+// that the engineer learns what to mend.
 #pragma once
 
 #include "common/typed_value.h"
@@ -9,12 +9,14 @@
 namespace manualcfg {
 
 // The text key of the refusal of `typed` (the edit read by the typed-value
-// rule against the front end's bounds), or null when it was accepted.
+// rule against the front end's bounds), or null when it was accepted or is
+// no number: the family has no text of its own for that, so the page tells
+// it by the framework's text naming the field.
 inline const char* ExcitationCurrentRefusal(const page::TypedValue& typed) {
     if (typed) return nullptr;
     switch (typed.error) {
     case page::ParseError::Empty: return TEXT_KEY("err_input_excit_curr");
-    case page::ParseError::NotANumber: return TEXT_KEY("err_input_not_a_number");
+    case page::ParseError::NotANumber: return nullptr;
     case page::ParseError::OutOfRange: break;
     }
     return TEXT_KEY("err_excit_curr_out_range");
