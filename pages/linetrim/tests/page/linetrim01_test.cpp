@@ -44,42 +44,15 @@ sim::linetrim::LineTrim InEffect(std::vector<sim::linetrim::Point> points) {
     return t;
 }
 
-class LineTrim01Test : public PageFixture {
+class LineTrim01Test : public LineTrimFixture {
 protected:
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
-        PageSetup setup = kPage01;
-        setup.language = std::move(language);
-        Open(setup, prepare);
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-        Settle();
-        enterFrames_ = ReadFrames();
-        // The range box keeps its state in the program's config.ini: every test starts with it clear.
-        if (auto* box = dynamic_cast<CButton*>(Control(kRangeCheck)); box != nullptr && box->GetCheck() == BST_CHECKED) {
-            ASSERT_TRUE(uitest::Click(box));
-        }
+        EnterPage(trim_page_fixture::InLanguage(kPage01, std::move(language)), prepare);
+        ClearRangeBox();
     }
     static void SetTable(sim::Simulator& sim, const sim::linetrim::LineTrim& t) {
         sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteLineTrim(s, t); });
     }
-    static void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
-        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
-    }
-    sim::linetrim::LineTrim Device() { return sim::linetrim::ReadLineTrim(sim_.StateOf(0)); }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
-    }
-    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
-        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
-        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
-    }
-    std::vector<Frame> enterFrames_;
 };
 
 TEST_F(LineTrim01Test, EnterReadsWhatIsNotReadAndShowsTheTable) {
@@ -209,13 +182,7 @@ TEST_F(LineTrim01Test, ARangeToWriteThatIsNoNumberIsRefusedByName) {
         ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
         ASSERT_TRUE(Type(kUpperRangeEdit, "2.5"));
         ASSERT_TRUE(Type(c.edit, c.typed));
-        Frames();
-        Press(kWriteButton);
-        EXPECT_TRUE(Frames().empty()) << c.what << ": refused before the write's reads";
-        ASSERT_EQ(Boxes().size(), 1u) << c.what;
-        EXPECT_EQ(Boxes()[0].text, page::StrPrintf(c.box, most)) << c.what;
-        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
-        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+        ExpectRefusedBeforeAnyFrame(kWriteButton, c.edit, c.typed, page::StrPrintf(c.box, most), c.what);
     }
     EXPECT_EQ(Device().count, 0);
 }
@@ -255,33 +222,15 @@ TEST_F(LineTrim01Test, AnExtensionOverARowThatIsNoNumberIsRefusedByName) {
     }
 }
 
-struct Refusal {
-    const char* what;
-    int count;                       // 0: none chosen
-    std::vector<const char*> collected;
-    std::vector<const char*> calibration;
-    std::uint8_t unit;
-    int answer;
-    const char* box;                 // the box's text; empty: the question only
-    bool reads;                      // the write's reads went out first (a typed value is refused before them)
-};
+using trim_page_fixture::WriteRefusal;
+using Refusal = WriteRefusal;
 
 class LineTrim01Refusals : public LineTrim01Test, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(LineTrim01Refusals, SendNoTableFrame) {
     const Refusal& r = GetParam();
     OpenAndEnter([&](sim::Simulator& sim) { SetRangeUnit(sim, r.unit); });
-    if (r.count != 0) ChooseCount(r.count);
-    TypeRows(r.collected, r.calibration);
-    Press(kWriteButton, r.answer);
-    const std::vector<Frame> expected =
-        r.reads ? std::vector<Frame>{{15, {}}, {239, Guarded({})}} : std::vector<Frame>{};
-    EXPECT_EQ(Frames(), expected) << r.what;
-    ASSERT_FALSE(Boxes().empty()) << r.what;
-    if (r.box[0] != '\0') {
-        EXPECT_EQ(Boxes().back().text, r.box) << r.what;
-        EXPECT_EQ(Boxes().back().caption, "错误") << r.what;
-    }
+    ExpectWriteRefused(r, kWriteButton, {{15, {}}, {239, Guarded({})}});
     EXPECT_EQ(Device().count, 0) << r.what;
 }
 
@@ -325,10 +274,7 @@ TEST_F(LineTrim01Test, AFailingWriteSaysSoWithoutRetry) {
 }
 
 TEST_F(LineTrim01Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
-    Open(kPage01, [](sim::Simulator& sim) { sim.SetFault(0, 14, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButton)); }));
-    Settle();
+    EnterWithCommandSilent(kPage01, 14, kReEnterButton);
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     ASSERT_FALSE(Boxes().empty());
     ExpectReEnterLayout(kTopLine, kEnterFailedNote, kReEnterButton);
@@ -370,16 +316,8 @@ TEST_F(LineTrim01Test, EqualDistributionAndTheExtensionFillTheRows) {
 
 class PointFileOnThePage : public LineTrim01Test {
 protected:
-    void SetUp() override {
-        LineTrim01Test::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("ltf_page_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        LineTrim01Test::TearDown();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    trim_page_fixture::ScratchFolder folder_{"ltf_page_"};
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
@@ -459,12 +397,7 @@ protected:
         ASSERT_TRUE(Type(Row(0).calibration, "0"));
         Frames();
     }
-    std::size_t Polls() {
-        std::size_t n = 0;
-        for (const auto& r : sim_.Requests())
-            if (r.frame.command == 33) ++n;
-        return n;
-    }
+    std::size_t Polls() { return RequestsOf(33); }
 };
 
 TEST_F(CollectOnThePage, OkTakesTheLiveValueIntoTheRow) {

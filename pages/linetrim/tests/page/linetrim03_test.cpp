@@ -74,32 +74,14 @@ void SetFlowTable(sim::Simulator& sim, std::uint8_t control, std::uint8_t count,
     sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteFlowLineTrim(s, t); });
 }
 
-class LineTrim03Test : public PageFixture {
+class LineTrim03Test : public LineTrimFixture {
 protected:
+    // The enter read's frames with the handshake's: this page has none.
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
-        PageSetup setup = kPage03;
-        setup.language = std::move(language);
-        Open(setup, prepare);
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-        Settle();
-        enterFrames_ = Frames();
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
-    }
-    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
-        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
-        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
+        EnterPage(trim_page_fixture::InLanguage(kPage03, std::move(language)), prepare);
+        enterFrames_ = enterAll_;
     }
     sim::linetrim::LineTrim Device() { return sim::linetrim::ReadFlowLineTrim(sim_.StateOf(0)); }
-    std::vector<Frame> enterFrames_;
 };
 
 // ------------------------------------------------------------------ enter
@@ -413,10 +395,7 @@ TEST_F(LineTrim03Test, SpecialUnitAndMissingCountRefuseBeforeTheTable) {
 // ------------------------------------------------------------- failures
 
 TEST_F(LineTrim03Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
-    Open(kPage03, [](sim::Simulator& s) { s.SetFault(0, 144, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButton)); }));
-    Settle();
+    EnterWithCommandSilent(kPage03, 144, kReEnterButton);
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNote)));
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     EXPECT_FALSE(uitest::IsShown(Control(kMediumEdit)));

@@ -24,39 +24,13 @@ using namespace linetrim;
 
 const PageSetup kPage08{"LineTrimPage08", "density", "009E004B0002B.men", "CN", kTitle};
 
-class LineTrim08Test : public PageFixture {
+class LineTrim08Test : public LineTrimFixture {
 protected:
+    // The enter read's frames with the handshake's: this page has none.
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
-        PageSetup setup = kPage08;
-        setup.language = std::move(language);
-        Open(setup, prepare);
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-        Settle();
-        enterFrames_ = Frames();
+        EnterPage(trim_page_fixture::InLanguage(kPage08, std::move(language)), prepare);
+        enterFrames_ = enterAll_;
     }
-    static void SetTable(sim::Simulator& sim, std::vector<sim::linetrim::Point> points) {
-        sim::linetrim::LineTrim t;
-        t.control = 0x01;
-        t.count = static_cast<std::uint8_t>(points.size());
-        t.points = std::move(points);
-        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteLineTrim(s, t); });
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
-    }
-    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
-        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
-        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
-    }
-    sim::linetrim::LineTrim Device() { return sim::linetrim::ReadLineTrim(sim_.StateOf(0)); }
-    std::vector<Frame> enterFrames_;
 };
 
 TEST_F(LineTrim08Test, EnterReadsFourCommandsAndShowsTheBuiltInState) {
@@ -104,36 +78,29 @@ TEST_F(LineTrim08Test, ReadShowsTheValuesAsStoredAndWriteSendsThemAsTyped) {
     EXPECT_EQ(Text(kCalibratedEdit), "是");
 }
 
-struct Refusal08 {
-    int count;
-    std::vector<const char*> collected;
-    std::vector<const char*> calibration;
-    const char* box;
-    bool reads;   // the write's reads went out first (an empty value is refused before them)
-};
+// The range unit of these cases is the instrument's own (g/cm3, not set),
+// the answer always yes; an empty value is refused before the write's reads.
+using trim_page_fixture::WriteRefusal;
 
-class LineTrim08Refusals : public LineTrim08Test, public testing::WithParamInterface<Refusal08> {};
+class LineTrim08Refusals : public LineTrim08Test, public testing::WithParamInterface<WriteRefusal> {};
 
 TEST_P(LineTrim08Refusals, TheBuiltInTextAndNoTableFrame) {
-    const Refusal08& r = GetParam();
+    const WriteRefusal& r = GetParam();
     OpenAndEnter();
-    if (r.count != 0) ChooseCount(r.count);
-    TypeRows(r.collected, r.calibration);
-    Press(kWriteButton);
-    const std::vector<Frame> expected = r.reads ? std::vector<Frame>{{15, {}}} : std::vector<Frame>{};
-    EXPECT_EQ(Frames(), expected);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, r.box);
-    EXPECT_EQ(Boxes()[0].caption, "错误");
-    EXPECT_EQ(Device().count, 0);
+    ExpectWriteRefused(r, kWriteButton, {{15, {}}});
+    EXPECT_EQ(Boxes().size(), 1u) << r.what << ": the refusal alone";
+    EXPECT_EQ(Device().count, 0) << r.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTrim08Refusals,
-    testing::Values(Refusal08{0, {}, {}, "错误: 请选择线性化点数!", false},
-                    Refusal08{3, {"1", "", "3"}, {"0", "1", "2"}, "错误: 线性化2点, 原始采集值不能为空!", false},
-                    Refusal08{3, {"1", "2", "3"}, {"0", "", "2"}, "错误: 线性化2点, 标定值不能为空!", false},
-                    Refusal08{3, {"1", "2", "3"}, {"0", "2", "1"}, "错误: 标定值升降序错误!", true}));
+    testing::Values(WriteRefusal{"no count", 0, {}, {}, 0, IDYES, "错误: 请选择线性化点数!", false},
+                    WriteRefusal{"a collected value missing", 3, {"1", "", "3"}, {"0", "1", "2"}, 0, IDYES,
+                                 "错误: 线性化2点, 原始采集值不能为空!", false},
+                    WriteRefusal{"a calibration value missing", 3, {"1", "2", "3"}, {"0", "", "2"}, 0, IDYES,
+                                 "错误: 线性化2点, 标定值不能为空!", false},
+                    WriteRefusal{"calibration values turn back", 3, {"1", "2", "3"}, {"0", "2", "1"}, 0, IDYES,
+                                 "错误: 标定值升降序错误!", true}));
 
 // Equal distribution over a range that is no number: refused naming the
 // range edit, the rows and the range edits left as they were, nothing sent.
@@ -160,15 +127,9 @@ TEST_F(LineTrim08Test, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
         ASSERT_TRUE(Type(c.edit, c.typed));
         ASSERT_TRUE(Type(Row(0).calibration, ""));
         ASSERT_TRUE(Type(Row(1).calibration, "7"));
-        Frames();
-        Press(kEqualDistributeButton);
-        ASSERT_EQ(Boxes().size(), 1u) << c.what;
-        EXPECT_EQ(Boxes()[0].text, page::StrPrintf(c.box, most)) << c.what;
-        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
-        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
+        ExpectRefusedBeforeAnyFrame(kEqualDistributeButton, c.edit, c.typed, page::StrPrintf(c.box, most), c.what);
         EXPECT_EQ(Text(Row(0).calibration), "") << c.what;
         EXPECT_EQ(Text(Row(1).calibration), "7") << c.what;
-        EXPECT_TRUE(Frames().empty()) << c.what;
     }
 }
 

@@ -41,16 +41,10 @@ void SetWriteProtect(sim::Simulator& sim) {
     sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; });
 }
 
-class LineTrim09Test : public PageFixture {
+class LineTrim09Test : public LineTrimFixture {
 protected:
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
-        PageSetup setup = kPage09;
-        setup.language = std::move(language);
-        Open(setup, prepare);
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-        Settle();
-        enterFrames_ = ReadFrames();
+        EnterPage(trim_page_fixture::InLanguage(kPage09, std::move(language)), prepare);
         SetRangeTick(false);
     }
     bool RangeTicked() {
@@ -69,23 +63,10 @@ protected:
         Enter();
         Settle();
     }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
     void Command(int id) {
         ClearBoxes();
         Page()->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
         Settle();
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
-    }
-    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
-        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
-        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
     }
     // Collects row `row`, taking the first good reading with OK.
     void CollectWithOk(int row, const std::function<void(CWnd* dialog)>& look = {}) {
@@ -100,8 +81,6 @@ protected:
             [&] { uitest::Click(Control(Row(row).collect)); });
         Settle();
     }
-    sim::linetrim::LineTrim Device() { return sim::linetrim::ReadLineTrim(sim_.StateOf(0)); }
-    std::vector<Frame> enterFrames_;
 };
 
 std::string FaceOf(CWnd* w) {
@@ -131,10 +110,7 @@ TEST_F(LineTrim09Test, EnterReadsInItsOrderWithTheUnitRecordLastAndWithoutData) 
 // The enter goes on after a failed handshake, and fails only where the
 // handshake was all it did.
 TEST_F(LineTrim09Test, AFailedHandshakeFailsTheEnterOnlyWhereNothingElseWasRead) {
-    Open(kPage09, [](sim::Simulator& s) { s.SetFault(0, 253, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-    Settle();
+    EnterWithCommandSilent(kPage09, 253, kReadButton);
     EXPECT_EQ(ReadFrames(), kEnterFrames);
     EXPECT_TRUE(Boxes().empty()) << "the items read: the enter counts as done";
     EXPECT_FALSE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
@@ -155,10 +131,7 @@ TEST_F(LineTrim09Test, AFailedHandshakeFailsTheEnterOnlyWhereNothingElseWasRead)
 }
 
 TEST_F(LineTrim09Test, AFailedEnterCommandShowsTheFixedFailure) {
-    Open(kPage09, [](sim::Simulator& s) { s.SetFault(0, 239, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButtonFixed)); }));
-    Settle();
+    EnterWithCommandSilent(kPage09, 239, kReEnterButtonFixed);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, kSendFailed);
     EXPECT_EQ(Boxes()[0].type & 0xF0u, kIconError);

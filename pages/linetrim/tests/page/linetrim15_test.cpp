@@ -46,42 +46,14 @@ void SetWorkMode(sim::Simulator& sim, std::uint8_t mode) {
     });
 }
 
-class LineTrim15Test : public PageFixture {
+class LineTrim15Test : public LineTrimFixture {
 protected:
     void OpenAndEnter(const PageSetup& page, const std::function<void(sim::Simulator&)>& prepare = {},
                       std::string language = "CN") {
-        PageSetup setup = page;
-        setup.language = std::move(language);
-        Open(setup, prepare);
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-        Settle();
-        enterFrames_ = ReadFrames();
-        if (auto* box = dynamic_cast<CButton*>(Control(kRangeCheck)); box != nullptr && box->GetCheck() == BST_CHECKED) {
-            ASSERT_TRUE(uitest::Click(box));
-        }
+        EnterPage(trim_page_fixture::InLanguage(page, std::move(language)), prepare);
+        ClearRangeBox();
     }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
-    }
-    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
-        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
-        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
-    }
-    sim::linetrim::LineTrim Device() { return sim::linetrim::ReadLineTrim(sim_.StateOf(0)); }
-    std::size_t Polls() {
-        std::size_t n = 0;
-        for (const auto& r : sim_.Requests())
-            if (r.frame.command == 33) ++n;
-        return n;
-    }
-    std::vector<Frame> enterFrames_;
+    std::size_t Polls() { return RequestsOf(33); }
 };
 
 // ------------------------------------------------------------ enter reads
@@ -289,10 +261,7 @@ TEST_F(LineTrim15Test, SpecialUnitAndMissingCountRefuseBeforeTheTable) {
 }
 
 TEST_F(LineTrim15Test, AFailedEnterShowsTheFifteenPointNoteAndButton) {
-    Open(kPage06, [](sim::Simulator& sim) { sim.SetFault(0, 239, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButton15)); }));
-    Settle();
+    EnterWithCommandSilent(kPage06, 239, kReEnterButton15);
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNote15)));
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     ExpectReEnterLayout(kTopLine, kEnterFailedNote15, kReEnterButton15);
