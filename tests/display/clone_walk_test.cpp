@@ -2,7 +2,7 @@
 // another: the page opened from the tree, one group read, saved to a clone
 // file and loaded again, then written to a second instrument that the
 // simulated line presents at polling address 0.
-#include "display_harness.h"
+#include "clone_page_walk.h"
 
 #include "sim/multivar_profile.h"
 
@@ -14,14 +14,12 @@
 namespace clone_walk {
 
 using display_test::Control;
-using display_test::ProgramOnDisplay;
 using display_test::TopLevel;
 using display_test::WindowMap;
 
-constexpr int kRangeBox = 13000, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,
-              kPath = 13033;
+constexpr int kRangeBox = 13000, kReadAndSave = 13030, kReadFile = 13031, kPath = 13033;
 
-class CloneWalk : public ProgramOnDisplay {
+class CloneWalk : public clone_page_walk::ClonePageWalk {
 protected:
     TopLevel WaitForDialog(const std::string& title) {
         TopLevel dialog;
@@ -58,18 +56,10 @@ TEST_F(CloneWalk, OneGroupReadSavedLoadedAndWrittenToASecondInstrument) {
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/range.cf7";
 
-    Start({.profile = std::string(sim::multivar::kCloneName), .language = "EN"});
-    ConnectByClicking();
-    ClickTreeItem(DictionaryText("menu_page_clone"));
-    WaitForControl(kRead);
-    WaitUntilIdle();
-    ClickControl(kRangeBox);
+    OpenWithGroupTicked(std::string(sim::multivar::kCloneName), "EN", kRangeBox);
 
     // Read the range group.
-    std::size_t before = Sim().Requests().size();
-    ClickControl(kRead);
-    WaitUntilIdle(before);
-    EXPECT_NE(AnswerMessageBox("OK").find(DictionaryText("note_read_clone_parameters_ok")), std::string::npos);
+    EXPECT_NE(ReadTheGroup().find(DictionaryText("note_read_clone_parameters_ok")), std::string::npos);
 
     // Read and save: the name typed into the save dialog.
     ClickControl(kReadAndSave);
@@ -84,22 +74,19 @@ TEST_F(CloneWalk, OneGroupReadSavedLoadedAndWrittenToASecondInstrument) {
     WaitForText(kPath, file);
 
     // The second instrument: another device id and another range.
-    Sim().ModifyState(0, [](sim::DeviceState& s) {
-        s.identity.deviceId = 0x0B7155;
-        s.records["pv"][2] = 12;
-        s.records["pv"][3] = 0x41;
-    });
-    before = Sim().Requests().size();
-    ClickControl(kWrite);
-    EXPECT_NE(AnswerMessageBox("Yes").find(DictionaryText("note_write_clone")), std::string::npos);
-    WaitForSim([](const sim::DeviceState& s) {
-        const auto& pv = s.records.at("pv");
-        return s.identity.deviceId == 0x0B7155 && pv[2] == 188 && pv[3] == 0x44;
-    }, "the range written to the second instrument");
-    WaitUntilIdle(before);
-    ExpectNoTextCut();
-    Screenshot("clone-written");
-    EXPECT_EQ(ExitByCloseBox(), 0);
+    const std::string question = WriteToASecondInstrument(
+        [](sim::DeviceState& s) {
+            s.identity.deviceId = 0x0B7155;
+            s.records["pv"][2] = 12;
+            s.records["pv"][3] = 0x41;
+        },
+        [](const sim::DeviceState& s) {
+            const auto& pv = s.records.at("pv");
+            return s.identity.deviceId == 0x0B7155 && pv[2] == 188 && pv[3] == 0x44;
+        },
+        "the range written to the second instrument");
+    EXPECT_NE(question.find(DictionaryText("note_write_clone")), std::string::npos);
+    EndTheWalk("clone-written");
     std::filesystem::remove_all(folder);
 }
 

@@ -3,7 +3,7 @@
 // H314 and H6137 pages write it to a second instrument that the simulated
 // line presents at polling address 0; ClonePage01 on the 73K5 refuses to
 // write the 73K5's block, before any frame.
-#include "display_harness.h"
+#include "clone_page_walk.h"
 
 #include "sim/clone_firmwares_clonelvl.h"
 #include "sim/level73k5_profile.h"
@@ -14,9 +14,9 @@
 
 namespace clone_walks_clonelvl {
 
-using display_test::ProgramOnDisplay;
+using clone_page_walk::kRead;
+using clone_page_walk::kWrite;
 
-constexpr int kRead = 13001, kWrite = 13021;
 constexpr std::uint32_t kSecondId = 0x0B7FFF;
 
 struct Walk {
@@ -36,16 +36,11 @@ std::vector<std::uint8_t> UpperRange(const sim::DeviceState& s) {
 
 void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
-class CloneLevelFlowWalk : public ProgramOnDisplay, public ::testing::WithParamInterface<Walk> {};
+class CloneLevelFlowWalk : public clone_page_walk::ClonePageWalk, public ::testing::WithParamInterface<Walk> {};
 
 TEST_P(CloneLevelFlowWalk, TheRangeReadAndWrittenToASecondInstrument) {
     const Walk& w = GetParam();
-    Start({.profile = std::string(w.profile), .language = w.language});
-    ConnectByClicking();
-    ClickTreeItem(DictionaryText("menu_page_clone"));
-    WaitForControl(kRead);
-    WaitUntilIdle();
-    ClickControl(w.rangeBox);
+    OpenWithGroupTicked(std::string(w.profile), w.language, w.rangeBox);
 
     std::size_t before = Sim().Requests().size();
     ClickControl(kRead);
@@ -67,25 +62,19 @@ TEST_P(CloneLevelFlowWalk, TheRangeReadAndWrittenToASecondInstrument) {
     } else {
         // The second instrument: another device id and another range.
         std::vector<std::uint8_t> upper;
-        Sim().ModifyState(0, [&upper](sim::DeviceState& s) {
-            upper = UpperRange(s);
-            s.identity.deviceId = kSecondId;
-            auto& pv = s.records["pv"];
-            std::fill(pv.begin() + 3, pv.begin() + 7, std::uint8_t{0});
-        });
-        before = Sim().Requests().size();
-        ClickControl(kWrite);
-        const std::string question2 = AnswerMessageBox("Yes");
+        const std::string question2 = WriteToASecondInstrument(
+            [&upper](sim::DeviceState& s) {
+                upper = UpperRange(s);
+                s.identity.deviceId = kSecondId;
+                auto& pv = s.records["pv"];
+                std::fill(pv.begin() + 3, pv.begin() + 7, std::uint8_t{0});
+            },
+            [&upper](const sim::DeviceState& s) { return s.identity.deviceId == kSecondId && UpperRange(s) == upper; },
+            "the range written to the second instrument");
         if (w.chinese) EXPECT_NE(question2.find("请确认是否要将克隆数据写入到当前变送器"), std::string::npos);
         else EXPECT_NE(question2.find(DictionaryText("note_write_clone")), std::string::npos);
-        WaitForSim([&upper](const sim::DeviceState& s) {
-            return s.identity.deviceId == kSecondId && UpperRange(s) == upper;
-        }, "the range written to the second instrument");
-        WaitUntilIdle(before);
     }
-    ExpectNoTextCut();
-    Screenshot(std::string("clone-") + w.name);
-    EXPECT_EQ(ExitByCloseBox(), 0);
+    EndTheWalk(std::string("clone-") + w.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
