@@ -6,8 +6,10 @@
 // folder for point files.
 #pragma once
 
+#include "dialog_driver.h"
 #include "page_fixture.h"
 
+#include "common/str_printf.h"
 #include "platform/ui/test_tools.h"
 #include "sim/simulator.h"
 
@@ -16,7 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -54,6 +59,10 @@ inline Bytes PointWrite(std::uint8_t sub, std::uint8_t index, float collected, f
 inline void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
     sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
 }
+// The instrument's write protection on (command 15's protect byte).
+inline void SetWriteProtect(sim::Simulator& sim) {
+    sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; });
+}
 
 // `setup` in `language`.
 inline PageSetup InLanguage(PageSetup setup, std::string language) {
@@ -76,6 +85,17 @@ struct WriteRefusal {
     bool reads;
 };
 
+// A typed value the page refuses: the edit, what is typed into it, and the
+// refusal's text (%s where the bounds go).
+struct TypedRefusal {
+    const char* what;
+    int edit;
+    const char* typed;
+    const char* box;
+};
+// The bounds of a single-precision value, as a refusal names them.
+inline constexpr const char* kSingleBounds = "-3.402823e+38 到 3.402823e+38";
+
 // A folder of its own for the files a test writes, gone with it.
 class ScratchFolder {
 public:
@@ -87,6 +107,12 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::filesystem::path& Path() const { return path_; }
+    // Writes `content` byte for byte to the file `name` in the folder; its path.
+    std::string File(const char* name, const std::string& content) const {
+        const std::string path = (path_ / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
 
 private:
     std::filesystem::path path_;
@@ -124,6 +150,22 @@ protected:
         Settle();
     }
 
+    // After an enter that failed: the note and the re-enter button sit where
+    // they belong under the rule; with the instrument answering again the
+    // button brings the page's controls back, `shown` among them.
+    void ExpectReEnterBringsThePageBack(int rule, int note, int button, int shown) {
+        ExpectReEnterLayout(rule, note, button);
+        sim_.ClearFaults();
+        Press(button);
+        EXPECT_TRUE(uitest::IsShown(Control(shown)));
+    }
+    // Every control of `disabled` off and the read button `read` on, as on an
+    // instrument protected against writing.
+    void ExpectOnlyReading(std::initializer_list<int> disabled, int read) {
+        for (const int id : disabled) EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_TRUE(Enabled(read));
+    }
+
     // Clicks `id` with `answer` ready for a question, the boxes before it
     // forgotten.
     void Press(int id, int answer = IDYES) {
@@ -149,6 +191,47 @@ protected:
         return n;
     }
 
+    // Clicks the collect button `collect` and, in the collection dialog (the
+    // holder of its value control `value`), waits until OK (`ok`) is
+    // enabled, lets `look` look at the dialog, and clicks OK; then serves
+    // the UI until the line is quiet.
+    void CollectTakingOk(int collect, int value, int ok, const std::function<void(CWnd* dialog)>& look = {}) {
+        {
+            dialog_driver::DialogScript driver([&](dialog_driver::DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, value);
+                d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, ok)); });
+                if (look) look(dialog);
+                uitest::Click(uitest::FindControl(dialog, ok));
+            }, dialog_driver::kDialogNeverCame);
+            EXPECT_TRUE(uitest::Click(Control(collect)));
+        }
+        Settle();
+    }
+
+    // With the table's flags byte `flags` (out of effect) the read sends
+    // `requests` requests, leaves the rows disabled and tells the table
+    // uncalibrated in `calibrated`, no count chosen.
+    void ExpectReadOutOfEffect(std::uint8_t flags, std::size_t requests, int read, int calibrated) {
+        sim_.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = flags; });
+        Press(read);
+        EXPECT_EQ(basicset_test::Commands(Frames()).size(), requests);
+        EXPECT_FALSE(Enabled(Ids::Calibration(0)));
+        EXPECT_EQ(Text(calibrated), "未校准");
+        EXPECT_EQ(Text(Ids::kCount), "");
+    }
+
+    // Presses `write` with the instrument refusing every table write
+    // (response code 7): the write stops at the first (`commands` on the
+    // line, no retry); whether the failure came as a second box after the
+    // question.
+    bool WriteWithTheTableRefused(int write, const std::vector<int>& commands) {
+        sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
+        Press(write);
+        EXPECT_EQ(basicset_test::Commands(Frames()), commands);
+        EXPECT_EQ(Boxes().size(), 2u);
+        return Boxes().size() == 2u;
+    }
+
     // Presses `button` with `typed` in `edit`: the page tells `box` under
     // "错误" alone, sends nothing, and the edit keeps what was typed.
     void ExpectRefusedBeforeAnyFrame(int button, int edit, const std::string& typed, const std::string& box,
@@ -160,6 +243,65 @@ protected:
         EXPECT_EQ(Boxes()[0].text, box) << what;
         EXPECT_EQ(Boxes()[0].caption, "错误") << what;
         EXPECT_EQ(Text(edit), typed) << what;
+    }
+
+    // Equal distribution (`button`) over the range 0 to `upper` (the edits
+    // `lowerEdit` and `upperEdit`) with `c` typed over it, the first row's
+    // calibration value emptied and the second's 7: refused as above naming
+    // the range edit, both rows left as they were.
+    void ExpectDistributionRefused(const TypedRefusal& c, int button, int lowerEdit, int upperEdit, const char* upper) {
+        ASSERT_TRUE(Type(lowerEdit, "0")) << c.what;
+        ASSERT_TRUE(Type(upperEdit, upper)) << c.what;
+        ASSERT_TRUE(Type(c.edit, c.typed)) << c.what;
+        ASSERT_TRUE(Type(Ids::Calibration(0), "")) << c.what;
+        ASSERT_TRUE(Type(Ids::Calibration(1), "7")) << c.what;
+        ExpectRefusedBeforeAnyFrame(button, c.edit, c.typed, page::StrPrintf(c.box, kSingleBounds), c.what);
+        EXPECT_EQ(Text(Ids::Calibration(0)), "") << c.what;
+        EXPECT_EQ(Text(Ids::Calibration(1)), "7") << c.what;
+    }
+
+    // Saves five rows (calibration values 0 to 100) with `save` over the
+    // file `name` in `folder`, which held a seven-point table of the section
+    // `section`, and loads it again with `load`: the count and the
+    // calibration values come back, the collected values are left to be
+    // collected anew, and the longer table's keys stay in the file.
+    void ExpectFiveRowsSavedAndLoaded(const ScratchFolder& folder, const char* name, const std::string& section,
+                                      int save, int load, uitest::FileDialogRecorder& files) {
+        const std::string path = folder.File(name, "[" + section + "]\r\nPOINTS=7\r\nPRESVAL5=55\r\nPRESVAL6=66\r\n");
+        ChooseCount(5);
+        TypeRows({"1", "2", "3", "4", "5"}, {"0", "25", "50", "75", "100"});
+        files.Answer(path);
+        Press(save);
+        EXPECT_TRUE(Boxes().size() <= 1u);   // at most the overwrite question
+        files.Answer(path);
+        Press(load);
+        EXPECT_EQ(Text(Ids::kCount), "5");
+        EXPECT_EQ(Text(Ids::Calibration(4)), "100");
+        EXPECT_EQ(Text(Ids::Collected(0)), "");   // collected anew after loading
+        EXPECT_FALSE(Enabled(Ids::Calibration(5)));
+        std::ifstream in(path);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
+    }
+
+    // Loads with `load` point files (`name` in `folder`, of the section
+    // `section`) whose second value is no finite number: each is refused
+    // whole, the box naming the key and what it holds, and the page stays
+    // as it was (the first calibration value `first`, the count `count`).
+    void ExpectPointFilesWithATextRefused(const ScratchFolder& folder, const char* name, const std::string& section,
+                                          int load, uitest::FileDialogRecorder& files, const char* first,
+                                          const char* count) {
+        for (const char* bad : {"abc", "nan", "1e999"}) {
+            files.Answer(folder.File(
+                name, "[" + section + "]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=" + bad + "\r\nPRESVAL2=3\r\n"));
+            Press(load);
+            ASSERT_EQ(Boxes().size(), 1u) << bad;
+            EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。")
+                << bad;
+            EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
+            EXPECT_EQ(Text(Ids::Calibration(0)), first) << bad;
+            EXPECT_EQ(Text(Ids::kCount), count) << bad;
+        }
     }
 
     // Chooses `r`'s count, types its rows and presses `write` with its

@@ -99,12 +99,7 @@ TEST_F(LineTrim01Test, ReadFillsTheRowsInTheRangeUnit) {
     EXPECT_EQ(Text(kPointCountCombo), "3");
 
     // Without linearisation in effect all 21 points are read, the rows stay disabled.
-    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = 0x40; });
-    Press(kReadButton);
-    EXPECT_EQ(Commands(Frames()).size(), 3u + 21u);
-    EXPECT_FALSE(Enabled(Row(0).calibration));
-    EXPECT_EQ(Text(kCalibratedEdit), "未校准");
-    EXPECT_EQ(Text(kPointCountCombo), "");
+    ExpectReadOutOfEffect(0x40, 3u + 21u, kReadButton, kCalibratedEdit);
 }
 
 TEST_F(LineTrim01Test, WriteSendsTheTableInOrderAndTheInstrumentKeepsIt) {
@@ -160,14 +155,7 @@ TEST_F(LineTrim01Test, FallingValuesInBarWithTheRangeWrittenToo) {
 // its edit after the write's reads and before any table frame; the edits
 // keep what was typed.
 TEST_F(LineTrim01Test, ARangeToWriteThatIsNoNumberIsRefusedByName) {
-    struct Case {
-        const char* what;
-        int edit;
-        const char* typed;
-        const char* box;
-    };
-    const char* const most = "-3.402823e+38 到 3.402823e+38";
-    const Case cases[] = {
+    const trim_page_fixture::TypedRefusal cases[] = {
         {"empty", kUpperRangeEdit, "", "量程上限为空，请输入数值。"},
         {"a word", kLowerRangeEdit, "abc", "量程下限不是有效的数值，请输入数值。"},
         {"nan", kUpperRangeEdit, "nan", "量程上限不是有效的数值，请输入数值。"},
@@ -178,11 +166,12 @@ TEST_F(LineTrim01Test, ARangeToWriteThatIsNoNumberIsRefusedByName) {
     ChooseCount(3);
     TypeRows({"3", "2", "1"}, {"0", "1", "2.5"});
     ASSERT_TRUE(uitest::Click(Control(kRangeCheck)));
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
         ASSERT_TRUE(Type(kUpperRangeEdit, "2.5"));
         ASSERT_TRUE(Type(c.edit, c.typed));
-        ExpectRefusedBeforeAnyFrame(kWriteButton, c.edit, c.typed, page::StrPrintf(c.box, most), c.what);
+        ExpectRefusedBeforeAnyFrame(kWriteButton, c.edit, c.typed,
+                                    page::StrPrintf(c.box, trim_page_fixture::kSingleBounds), c.what);
     }
     EXPECT_EQ(Device().count, 0);
 }
@@ -191,14 +180,7 @@ TEST_F(LineTrim01Test, ARangeToWriteThatIsNoNumberIsRefusedByName) {
 // refused one is told naming it after the question, nothing is filled and
 // nothing is sent.
 TEST_F(LineTrim01Test, AnExtensionOverARowThatIsNoNumberIsRefusedByName) {
-    struct Case {
-        const char* what;
-        int edit;
-        const char* typed;
-        const char* box;
-    };
-    const char* const most = "-3.402823e+38 到 3.402823e+38";
-    const Case cases[] = {
+    const trim_page_fixture::TypedRefusal cases[] = {
         {"a word", Row(1).calibration, "abc", "线性化2点的标定值不是有效的数值，请输入数值。"},
         {"nan", Row(2).collected, "nan", "线性化3点的原始采集值不是有效的数值，请输入数值。"},
         {"past any double", Row(0).collected, "1e999", "线性化1点的原始采集值超出范围，请输入 %s 之间的数值。"},
@@ -206,14 +188,14 @@ TEST_F(LineTrim01Test, AnExtensionOverARowThatIsNoNumberIsRefusedByName) {
     };
     OpenAndEnter();
     ChooseCount(3);
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         TypeRows({"0.1", "50.3", "100.2"}, {"0", "50", "100"});
         ASSERT_TRUE(Type(c.edit, c.typed));
         Frames();
         Press(kExtendPositiveButton);
         // The question comes first, as it always has; the refusal after it.
         ASSERT_EQ(Boxes().size(), 2u) << c.what;
-        EXPECT_EQ(Boxes()[1].text, page::StrPrintf(c.box, most)) << c.what;
+        EXPECT_EQ(Boxes()[1].text, page::StrPrintf(c.box, trim_page_fixture::kSingleBounds)) << c.what;
         EXPECT_EQ(Boxes()[1].caption, "错误") << c.what;
         EXPECT_EQ(Text(c.edit), c.typed) << c.what;
         EXPECT_EQ(Text(kPointCountCombo), "3") << c.what;
@@ -264,10 +246,7 @@ TEST_F(LineTrim01Test, AFailingWriteSaysSoWithoutRetry) {
     OpenAndEnter();
     ChooseCount(3);
     TypeRows({"1", "2", "3"}, {"0", "1", "2"});
-    sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
-    Press(kWriteButton);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 239, 202, 201}));
-    ASSERT_EQ(Boxes().size(), 2u);
+    ASSERT_TRUE(WriteWithTheTableRefused(kWriteButton, {15, 239, 202, 201}));
     EXPECT_EQ(Boxes()[1].caption, "错误");
     EXPECT_EQ(Text(kCalibratedEdit), "");
     EXPECT_EQ(Text(kStoredCountEdit), "");
@@ -277,18 +256,14 @@ TEST_F(LineTrim01Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
     EnterWithCommandSilent(kPage01, 14, kReEnterButton);
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     ASSERT_FALSE(Boxes().empty());
-    ExpectReEnterLayout(kTopLine, kEnterFailedNote, kReEnterButton);
-    sim_.ClearFaults();
-    Press(kReEnterButton);
-    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    ExpectReEnterBringsThePageBack(kTopLine, kEnterFailedNote, kReEnterButton, kWriteButton);
 }
 
 TEST_F(LineTrim01Test, WriteProtectionLeavesOnlyReading) {
-    OpenAndEnter([](sim::Simulator& sim) { sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; }); });
-    for (int id : {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton,
-                   kExtendPositiveButton, kExtendMirroredButton})
-        EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(kReadButton));
+    OpenAndEnter(trim_page_fixture::SetWriteProtect);
+    ExpectOnlyReading({kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton,
+                       kExtendPositiveButton, kExtendMirroredButton},
+                      kReadButton);
 }
 
 TEST_F(LineTrim01Test, EqualDistributionAndTheExtensionFillTheRows) {
@@ -316,41 +291,18 @@ TEST_F(LineTrim01Test, EqualDistributionAndTheExtensionFillTheRows) {
 
 class PointFileOnThePage : public LineTrim01Test {
 protected:
+    std::string File(const char* name, const std::string& content) { return folder_.File(name, content); }
     trim_page_fixture::ScratchFolder folder_{"ltf_page_"};
-    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     OpenAndEnter();
-    const std::string path = (dir_ / "five.ltf").string();
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << "[LTRIM_DATA]\r\nPOINTS=7\r\nPRESVAL5=55\r\nPRESVAL6=66\r\n";
-    }
-    ChooseCount(5);
-    TypeRows({"1", "2", "3", "4", "5"}, {"0", "25", "50", "75", "100"});
     uitest::FileDialogRecorder files;
-    files.Answer(path);
-    Press(kSaveButton);
-    EXPECT_TRUE(Boxes().size() <= 1u);   // at most the overwrite question
-    files.Answer(path);
-    Press(kLoadButton);
-    EXPECT_EQ(Text(kPointCountCombo), "5");
-    EXPECT_EQ(Text(Row(4).calibration), "100");
-    EXPECT_EQ(Text(Row(0).collected), "");   // collected anew after loading
-    EXPECT_FALSE(Enabled(Row(5).calibration));
-    std::ifstream in(path);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
+    ExpectFiveRowsSavedAndLoaded(folder_, "five.ltf", "LTRIM_DATA", kSaveButton, kLoadButton, files);
 
     // A file with more points than rows fills every row and selects nothing:
     // the write then asks for a count.
-    const std::string wide = (dir_ / "wide.ltf").string();
-    {
-        std::ofstream f(wide, std::ios::binary);
-        f << "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=12.5\r\n";
-    }
-    files.Answer(wide);
+    files.Answer(File("wide.ltf", "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=12.5\r\n"));
     Press(kLoadButton);
     EXPECT_EQ(Text(kPointCountCombo), "");
     EXPECT_EQ(Text(Row(0).calibration), "12.5");
@@ -360,31 +312,13 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     EXPECT_EQ(Boxes()[0].text, "错误: 请选择线性化点数!");
     EXPECT_TRUE(Frames().empty());
     // A file without a count changes nothing.
-    const std::string none = (dir_ / "none.ltf").string();
-    {
-        std::ofstream f(none, std::ios::binary);
-        f << "[LTRIM_DATA]\r\nPRESVAL0=1\r\n";
-    }
-    files.Answer(none);
+    files.Answer(File("none.ltf", "[LTRIM_DATA]\r\nPRESVAL0=1\r\n"));
     Press(kLoadButton);
     EXPECT_EQ(Text(Row(0).calibration), "12.5");
     EXPECT_TRUE(Boxes().empty());
     // A file with a value that is no finite number is refused whole, the
     // box naming the key and what it holds.
-    for (const char* bad : {"abc", "nan", "1e999"}) {
-        const std::string text = (dir_ / "text.ltf").string();
-        {
-            std::ofstream f(text, std::ios::binary);
-            f << "[LTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=" << bad << "\r\nPRESVAL2=3\r\n";
-        }
-        files.Answer(text);
-        Press(kLoadButton);
-        ASSERT_EQ(Boxes().size(), 1u) << bad;
-        EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。") << bad;
-        EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
-        EXPECT_EQ(Text(Row(0).calibration), "12.5") << bad;
-        EXPECT_EQ(Text(kPointCountCombo), "") << bad;
-    }
+    ExpectPointFilesWithATextRefused(folder_, "text.ltf", "LTRIM_DATA", kLoadButton, files, "12.5", "");
 }
 
 // ------------------------------------------------------- the collection dialog
@@ -404,19 +338,12 @@ TEST_F(CollectOnThePage, OkTakesTheLiveValueIntoTheRow) {
     PrepareRow();
     std::string shown, unit;
     bool okBefore = true;
-    {
-        DialogScript driver([&](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, 19090);
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
-            shown = uitest::ReadText(uitest::FindControl(dialog, 19090));
-            unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
-            okBefore = false;
-            uitest::RenderToPng(dialog, uitest::OutputPath("linetrim/LineTrimPage01_collect_CN.png"));
-            uitest::Click(uitest::FindControl(dialog, 19042));
-        }, kDialogNeverCame);
-        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
-    }
-    Settle();
+    CollectTakingOk(Row(0).collect, 19090, 19042, [&](CWnd* dialog) {
+        shown = uitest::ReadText(uitest::FindControl(dialog, 19090));
+        unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
+        okBefore = false;
+        uitest::RenderToPng(dialog, uitest::OutputPath("linetrim/LineTrimPage01_collect_CN.png"));
+    });
     EXPECT_FALSE(okBefore);
     EXPECT_EQ(shown, "50.200");
     EXPECT_EQ(unit, "kPa");
@@ -482,15 +409,7 @@ TEST_F(CollectOnThePage, TheUnitIsTheSensorValuesFromTheOpening) {
 TEST_F(CollectOnThePage, NonFiniteReadingIsNoReading) {
     PrepareRow();
     // A first reading into the row.
-    {
-        DialogScript driver([&](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, 19090);
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 19042)); });
-            uitest::Click(uitest::FindControl(dialog, 19042));
-        }, kDialogNeverCame);
-        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
-    }
-    Settle();
+    CollectTakingOk(Row(0).collect, 19090, 19042);
     const std::string before = Text(Row(0).collected);
     ASSERT_EQ(before, "50.20000");
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {

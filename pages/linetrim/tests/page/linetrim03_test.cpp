@@ -399,10 +399,7 @@ TEST_F(LineTrim03Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNote)));
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     EXPECT_FALSE(uitest::IsShown(Control(kMediumEdit)));
-    ExpectReEnterLayout(kTopLine, kEnterFailedNote, kReEnterButton);
-    sim_.ClearFaults();
-    Press(kReEnterButton);
-    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    ExpectReEnterBringsThePageBack(kTopLine, kEnterFailedNote, kReEnterButton, kWriteButton);
     EXPECT_EQ(Text(kMediumEdit), "液体");
 }
 
@@ -417,12 +414,8 @@ TEST_F(LineTrim03Test, AFailingReadSaysSoAndLeavesTheRestEmpty) {
 }
 
 TEST_F(LineTrim03Test, WriteProtectionLeavesOnlyReading) {
-    OpenAndEnter([](sim::Simulator& s) {
-        s.ModifyState(0, [](sim::DeviceState& st) { sim::MutableRecord(st, "pv", 17)[15] = 1; });
-    });
-    for (const int id : {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton})
-        EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(kReadButton));
+    OpenAndEnter(trim_page_fixture::SetWriteProtect);
+    ExpectOnlyReading({kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton}, kReadButton);
 }
 
 // ------------------------------------------------------------ point file
@@ -430,12 +423,10 @@ TEST_F(LineTrim03Test, WriteProtectionLeavesOnlyReading) {
 // The 16th row goes into the file and comes back from it; a file with more
 // points than rows fills all 16 and selects no count.
 TEST_F(LineTrim03Test, PointFilesUseSixteenRows) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ltf_flow_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const trim_page_fixture::ScratchFolder folder("ltf_flow_");
     OpenAndEnter();
     uitest::FileDialogRecorder files;
-    const std::string path = (dir / "sixteen.ltf").string();
+    const std::string path = (folder.Path() / "sixteen.ltf").string();
     ChooseCount(16);
     ASSERT_TRUE(Type(Row(15).calibration, "160"));
     files.Answer(path);
@@ -446,18 +437,12 @@ TEST_F(LineTrim03Test, PointFilesUseSixteenRows) {
     EXPECT_EQ(Text(kPointCountCombo), "16");
     EXPECT_EQ(Text(Row(15).calibration), "160");
 
-    const std::string wide = (dir / "wide.ltf").string();
-    {
-        std::ofstream f(wide, std::ios::binary);
-        f << "[LTRIM_DATA]\r\nPOINTS=17\r\nPRESVAL15=150\r\nPRESVAL16=170\r\n";
-    }
-    files.Answer(wide);
+    files.Answer(folder.File("wide.ltf", "[LTRIM_DATA]\r\nPOINTS=17\r\nPRESVAL15=150\r\nPRESVAL16=170\r\n"));
     Press(kLoadButton);
     EXPECT_EQ(Text(kPointCountCombo), "");
     EXPECT_EQ(Text(Row(15).calibration), "150");
     EXPECT_TRUE(Enabled(Row(15).calibration));
     EXPECT_TRUE(Frames().empty());
-    std::filesystem::remove_all(dir);
 }
 
 // ------------------------------------------------------ the collection

@@ -100,19 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteRefusal{"a calibration value missing", 3, {"1", "2", "3"}, {"0", "", "2"}, 0, IDYES,
                                  "错误: 线性化2点, 标定值不能为空!", false},
                     WriteRefusal{"calibration values turn back", 3, {"1", "2", "3"}, {"0", "2", "1"}, 0, IDYES,
-                                 "错误: 标定值升降序错误!", true}));
+                                 "错误: 标定值升降序错误!", true}),
+    [](const testing::TestParamInfo<WriteRefusal>& info) { return "case" + std::to_string(info.index); });
 
 // Equal distribution over a range that is no number: refused naming the
 // range edit, the rows and the range edits left as they were, nothing sent.
 TEST_F(LineTrim08Test, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
-    struct Case {
-        const char* what;
-        int edit;
-        const char* typed;
-        const char* box;
-    };
-    const char* const most = "-3.402823e+38 到 3.402823e+38";
-    const Case cases[] = {
+    const trim_page_fixture::TypedRefusal cases[] = {
         {"empty", kLowerRangeEdit, "", "标定值下限为空，请输入数值。"},
         {"a word", kLowerRangeEdit, "abc", "标定值下限不是有效的数值，请输入数值。"},
         {"nan", kUpperRangeEdit, "nan", "标定值上限不是有效的数值，请输入数值。"},
@@ -121,26 +115,15 @@ TEST_F(LineTrim08Test, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
     };
     OpenAndEnter();
     ChooseCount(3);
-    for (const Case& c : cases) {
-        ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
-        ASSERT_TRUE(Type(kUpperRangeEdit, "10"));
-        ASSERT_TRUE(Type(c.edit, c.typed));
-        ASSERT_TRUE(Type(Row(0).calibration, ""));
-        ASSERT_TRUE(Type(Row(1).calibration, "7"));
-        ExpectRefusedBeforeAnyFrame(kEqualDistributeButton, c.edit, c.typed, page::StrPrintf(c.box, most), c.what);
-        EXPECT_EQ(Text(Row(0).calibration), "") << c.what;
-        EXPECT_EQ(Text(Row(1).calibration), "7") << c.what;
-    }
+    for (const auto& c : cases)
+        ExpectDistributionRefused(c, kEqualDistributeButton, kLowerRangeEdit, kUpperRangeEdit, "10");
 }
 
 TEST_F(LineTrim08Test, AFailingWriteShowsTheBuiltInFailure) {
     OpenAndEnter();
     ChooseCount(3);
     TypeRows({"1", "2", "3"}, {"0", "1", "2"});
-    sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
-    Press(kWriteButton);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 202, 201}));
-    ASSERT_EQ(Boxes().size(), 2u);
+    ASSERT_TRUE(WriteWithTheTableRefused(kWriteButton, {15, 202, 201}));
     EXPECT_EQ(Boxes()[1].text, "错误: 线性化数据写入失败!");
 }
 

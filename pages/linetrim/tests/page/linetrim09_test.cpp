@@ -37,9 +37,7 @@ const std::vector<Frame> kEnterFrames{kLimits, kRange, kFlags, kCount, kSensor, 
 constexpr unsigned kIconError = 0x10;
 const char* const kSendFailed = "错误: 命令发送失败!";
 
-void SetWriteProtect(sim::Simulator& sim) {
-    sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; });
-}
+using trim_page_fixture::SetWriteProtect;
 
 class LineTrim09Test : public LineTrimFixture {
 protected:
@@ -123,10 +121,7 @@ TEST_F(LineTrim09Test, AFailedHandshakeFailsTheEnterOnlyWhereNothingElseWasRead)
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
     EXPECT_TRUE(uitest::IsShown(Control(kReEnterButtonFixed)));
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
-    ExpectReEnterLayout(kTopLine, kEnterFailedNoteFixed, kReEnterButtonFixed);
-    sim_.ClearFaults();
-    Press(kReEnterButtonFixed);
-    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    ExpectReEnterBringsThePageBack(kTopLine, kEnterFailedNoteFixed, kReEnterButtonFixed, kWriteButton);
     EXPECT_FALSE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
 }
 

@@ -264,10 +264,7 @@ TEST_F(LineTrim15Test, AFailedEnterShowsTheFifteenPointNoteAndButton) {
     EnterWithCommandSilent(kPage06, 239, kReEnterButton15);
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNote15)));
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
-    ExpectReEnterLayout(kTopLine, kEnterFailedNote15, kReEnterButton15);
-    sim_.ClearFaults();
-    Press(kReEnterButton15);
-    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    ExpectReEnterBringsThePageBack(kTopLine, kEnterFailedNote15, kReEnterButton15, kWriteButton);
     EXPECT_FALSE(uitest::IsShown(Control(kReEnterButton15)));
 }
 

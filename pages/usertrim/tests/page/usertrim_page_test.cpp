@@ -7,7 +7,9 @@
 // sequence, and screenshots in both languages.
 #include "dialog_driver.h"
 #include "page_fixture.h"
+#include "trim_page_fixture.h"
 
+#include "common/str_printf.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
@@ -34,22 +36,11 @@ using namespace usertrim;
 
 const PageSetup kPage01{"UserTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};
 
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-
-// A table write request: twenty bytes, zeros where nothing is named.
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
-
+Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return trim_page_fixture::MakerRead(sub, operand); }
+Bytes Write(Bytes afterPrefix) { return trim_page_fixture::TableWrite(std::move(afterPrefix)); }
+// A point of the user trim table: its values and a zero factor.
 Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
-    Bytes b = Guarded({5, index, 0, 12});
-    b = Cat(b, FloatBytes(collected));
-    b.push_back(12);
-    b = Cat(b, FloatBytes(calibration));
-    b.push_back(12);
-    return Cat(b, FloatBytes(0.0f));
+    return trim_page_fixture::PointWrite(5, index, collected, calibration, FloatBytes(0.0f));
 }
 
 sim::linetrim::LineTrim InEffect(std::vector<sim::linetrim::Point> points) {
@@ -67,25 +58,26 @@ double Number(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-class UserTrimTest : public PageFixture {
+// The user trim page's controls for the trim page fixture.
+struct UserTrimIds {
+    static constexpr int kReady = kReadButton;
+    static constexpr int kCount = kPointCountCombo;
+    static int Collected(int r) { return Row(r).collected; }
+    static int Calibration(int r) { return Row(r).calibration; }
+};
+
+using trim_page_fixture::SetRangeUnit;
+
+class UserTrimTest : public trim_page_fixture::TrimPageFixture<UserTrimIds> {
 protected:
     void OpenAndEnter(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare = {}) {
-        Open(setup, prepare);
-        Enter();
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReadButton)); }));
-        Settle();
-        enterFrames_ = ReadFrames();
+        EnterPage(setup, prepare);
     }
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
-        PageSetup setup = kPage01;
-        setup.language = std::move(language);
-        OpenAndEnter(setup, prepare);
+        EnterPage(trim_page_fixture::InLanguage(kPage01, std::move(language)), prepare);
     }
     static void SetTable(sim::Simulator& sim, const sim::linetrim::LineTrim& t) {
         sim.ModifyState(0, [&](sim::DeviceState& s) { sim::linetrim::WriteUserTrim(s, t); });
-    }
-    static void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
-        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
     }
     static void SetLiveValue(sim::Simulator& sim, float kPa) {
         sim.ModifyState(0, [&](sim::DeviceState& s) {
@@ -95,20 +87,6 @@ protected:
         });
     }
     sim::linetrim::LineTrim Device() { return sim::linetrim::ReadUserTrim(sim_.StateOf(0)); }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
-    }
-    void TypeRows(const std::vector<const char*>& collected, const std::vector<const char*>& calibration) {
-        for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).collected, collected[i]));
-        for (std::size_t i = 0; i < calibration.size(); ++i) ASSERT_TRUE(Type(Row(int(i)).calibration, calibration[i]));
-    }
-    std::vector<Frame> enterFrames_;
 };
 
 TEST_F(UserTrimTest, EnterShowsTheStateAndReadFillsTheRowsInPsi) {
@@ -137,12 +115,7 @@ TEST_F(UserTrimTest, EnterShowsTheStateAndReadFillsTheRowsInPsi) {
     EXPECT_EQ(Text(kPointCountCombo), "3");
 
     // Out of effect: every row is read and shown, the rows stay disabled.
-    sim_.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = 0x41; });
-    Press(kReadButton);
-    EXPECT_EQ(Commands(Frames()).size(), 4u + 15u);
-    EXPECT_FALSE(Enabled(Row(0).calibration));
-    EXPECT_EQ(Text(kCalibratedEdit), "未校准");
-    EXPECT_EQ(Text(kPointCountCombo), "");
+    ExpectReadOutOfEffect(0x41, 4u + 15u, kReadButton, kCalibratedEdit);
 }
 
 TEST_F(UserTrimTest, WriteInDegFSendsDegCInOrderAndTheInstrumentKeepsIt) {
@@ -186,32 +159,16 @@ TEST_F(UserTrimTest, WriteInDegFSendsDegCInOrderAndTheInstrumentKeepsIt) {
     EXPECT_EQ(f[9], (Frame{201, Write({0, 0x45, 0x02})}));
 }
 
-struct Refusal {
-    const char* what;
-    int count;   // 0: none chosen
-    std::vector<const char*> collected;
-    std::vector<const char*> calibration;
-    std::uint8_t unit;
-    int answer;
-    const char* box;   // the box's text; empty: the question only
-    bool reads;        // the range unit was read first (a typed value is refused before it)
-};
+// The write's read before its checks is the range unit's alone.
+using trim_page_fixture::WriteRefusal;
+using Refusal = WriteRefusal;
 
 class UserTrimRefusals : public UserTrimTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(UserTrimRefusals, SendNothingAfterTheRangeUnit) {
     const Refusal& r = GetParam();
     OpenAndEnter([&](sim::Simulator& sim) { SetRangeUnit(sim, r.unit); });
-    if (r.count != 0) ChooseCount(r.count);
-    TypeRows(r.collected, r.calibration);
-    Press(kWriteButton, r.answer);
-    const std::vector<Frame> expected = r.reads ? std::vector<Frame>{{15, {}}} : std::vector<Frame>{};
-    EXPECT_EQ(Frames(), expected) << r.what;
-    ASSERT_FALSE(Boxes().empty()) << r.what;
-    if (r.box[0] != '\0') {
-        EXPECT_EQ(Boxes().back().text, r.box) << r.what;
-        EXPECT_EQ(Boxes().back().caption, "错误") << r.what;
-    }
+    ExpectWriteRefused(r, kWriteButton, {{15, {}}});
     EXPECT_EQ(Device().count, 0) << r.what;
 }
 
@@ -258,32 +215,22 @@ TEST_F(UserTrimTest, AFailingWriteSaysSoWithoutRetry) {
     OpenAndEnter();
     ChooseCount(2);
     TypeRows({"1", "2"}, {"0", "1"});
-    sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
-    Press(kWriteButton);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 239, 202, 201}));
-    ASSERT_EQ(Boxes().size(), 2u);
+    ASSERT_TRUE(WriteWithTheTableRefused(kWriteButton, {15, 239, 202, 201}));
     EXPECT_EQ(Boxes()[1].caption, "错误");
     EXPECT_EQ(Text(kCalibratedEdit), "");
 }
 
 TEST_F(UserTrimTest, AFailedEnterShowsTheNoteAndTheReEnterButton) {
-    Open(kPage01, [](sim::Simulator& sim) { sim.SetFault(0, 14, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(3015)); }));
-    Settle();
+    EnterWithCommandSilent(kPage01, 14, 3015);
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     ASSERT_FALSE(Boxes().empty());
-    ExpectReEnterLayout(17075, 3016, 3015);
-    sim_.ClearFaults();
-    Press(3015);
-    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    ExpectReEnterBringsThePageBack(17075, 3016, 3015, kWriteButton);
 }
 
 TEST_F(UserTrimTest, WriteProtectionLeavesOnlyReading) {
-    OpenAndEnter([](sim::Simulator& sim) { sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; }); });
-    for (int id : {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton, kCancelTrimButton})
-        EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(kReadButton));
+    OpenAndEnter(trim_page_fixture::SetWriteProtect);
+    ExpectOnlyReading(
+        {kPointCountCombo, kEqualDistributeButton, kLoadButton, kSaveButton, kWriteButton, kCancelTrimButton}, kReadButton);
 }
 
 TEST_F(UserTrimTest, EqualDistributionFillsTheChosenRows) {
@@ -302,76 +249,29 @@ TEST_F(UserTrimTest, EqualDistributionFillsTheChosenRows) {
 // Equal distribution over a range that is no number: refused naming the
 // range edit, the rows and the range edits left as they were, nothing sent.
 TEST_F(UserTrimTest, EqualDistributionOverARangeThatIsNoNumberIsRefused) {
-    struct Case {
-        const char* what;
-        int edit;
-        const char* typed;
-        std::string box;
-    };
-    const std::string most = "-3.402823e+38 到 3.402823e+38";
-    const Case cases[] = {
+    const trim_page_fixture::TypedRefusal cases[] = {
         {"empty", kUpperRangeEdit, "", "量程上限为空，请输入数值。"},
         {"a word", kLowerRangeEdit, "abc", "量程下限不是有效的数值，请输入数值。"},
         {"nan", kLowerRangeEdit, "nan", "量程下限不是有效的数值，请输入数值。"},
-        {"past any double", kUpperRangeEdit, "1e999", "量程上限超出范围，请输入 " + most + " 之间的数值。"},
-        {"past single precision", kLowerRangeEdit, "-1e39", "量程下限超出范围，请输入 " + most + " 之间的数值。"},
+        {"past any double", kUpperRangeEdit, "1e999", "量程上限超出范围，请输入 %s 之间的数值。"},
+        {"past single precision", kLowerRangeEdit, "-1e39", "量程下限超出范围，请输入 %s 之间的数值。"},
     };
     OpenAndEnter();
     ChooseCount(3);
-    for (const Case& c : cases) {
-        ASSERT_TRUE(Type(kLowerRangeEdit, "0"));
-        ASSERT_TRUE(Type(kUpperRangeEdit, "100"));
-        ASSERT_TRUE(Type(c.edit, c.typed));
-        ASSERT_TRUE(Type(Row(0).calibration, ""));
-        ASSERT_TRUE(Type(Row(1).calibration, "7"));
-        Frames();
-        Press(kEqualDistributeButton);
-        ASSERT_EQ(Boxes().size(), 1u) << c.what;
-        EXPECT_EQ(Boxes()[0].text, c.box) << c.what;
-        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
-        EXPECT_EQ(Text(c.edit), c.typed) << c.what;
-        EXPECT_EQ(Text(Row(0).calibration), "") << c.what;
-        EXPECT_EQ(Text(Row(1).calibration), "7") << c.what;
-        EXPECT_TRUE(Frames().empty()) << c.what;
-    }
+    for (const auto& c : cases)
+        ExpectDistributionRefused(c, kEqualDistributeButton, kLowerRangeEdit, kUpperRangeEdit, "100");
 }
 
 class PointFileOnThePage : public UserTrimTest {
 protected:
-    void SetUp() override {
-        UserTrimTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("utf_page_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        UserTrimTest::TearDown();
-        std::filesystem::remove_all(dir_);
-    }
-    std::string File(const char* name, const std::string& content) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-    std::filesystem::path dir_;
+    std::string File(const char* name, const std::string& content) { return folder_.File(name, content); }
+    trim_page_fixture::ScratchFolder folder_{"utf_page_"};
 };
 
 TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCounts) {
     OpenAndEnter();
-    const std::string path = File("five.utf", "[UTRIM_DATA]\r\nPOINTS=7\r\nPRESVAL5=55\r\nPRESVAL6=66\r\n");
-    ChooseCount(5);
-    TypeRows({"1", "2", "3", "4", "5"}, {"0", "25", "50", "75", "100"});
     uitest::FileDialogRecorder files;
-    files.Answer(path);
-    Press(kSaveButton);
-    files.Answer(path);
-    Press(kLoadButton);
-    EXPECT_EQ(Text(kPointCountCombo), "5");
-    EXPECT_EQ(Text(Row(4).calibration), "100");
-    EXPECT_EQ(Text(Row(0).collected), "");   // collected anew after loading
-    EXPECT_FALSE(Enabled(Row(5).calibration));
-    std::ifstream in(path);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
+    ExpectFiveRowsSavedAndLoaded(folder_, "five.utf", "UTRIM_DATA", kSaveButton, kLoadButton, files);
 
     // A count the page has no rows for, or none, changes nothing.
     for (const char* text : {"[UTRIM_DATA]\r\nPOINTS=16\r\nPRESVAL0=9\r\n", "[UTRIM_DATA]\r\nPOINTS=1\r\n",
@@ -385,16 +285,7 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
     }
     // A value that is no finite number refuses the whole file, the box
     // naming the key and what it holds; the page stays as it was.
-    for (const char* bad : {"abc", "nan", "1e999"}) {
-        files.Answer(File("text.utf", std::string("[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=") + bad +
-                                          "\r\nPRESVAL2=2\r\n"));
-        Press(kLoadButton);
-        ASSERT_EQ(Boxes().size(), 1u) << bad;
-        EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。") << bad;
-        EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
-        EXPECT_EQ(Text(Row(0).calibration), "0") << bad;
-        EXPECT_EQ(Text(kPointCountCombo), "5") << bad;
-    }
+    ExpectPointFilesWithATextRefused(folder_, "text.utf", "UTRIM_DATA", kLoadButton, files, "0", "5");
 }
 
 TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
@@ -439,29 +330,17 @@ protected:
         ASSERT_TRUE(Type(Row(0).calibration, "0"));
         Frames();
     }
-    std::size_t Polls() {
-        std::size_t n = 0;
-        for (const auto& r : sim_.Requests())
-            if (r.frame.command == 200) ++n;
-        return n;
-    }
+    std::size_t Polls() { return RequestsOf(200); }
 };
 
 TEST_F(CollectOnThePage, OkTakesTheConvertedLiveValueIntoTheRow) {
     PrepareRow(6);   // psi
     std::string shown, unit;
-    {
-        DialogScript driver([&](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, kCollectValue);
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
-            shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
-            unit = uitest::ReadText(uitest::FindControl(dialog, kCollectUnit));
-            uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage01_collect_CN.png"));
-            uitest::Click(uitest::FindControl(dialog, kCollectOk));
-        }, kDialogNeverCame);
-        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
-    }
-    Settle();
+    CollectTakingOk(Row(0).collect, kCollectValue, kCollectOk, [&](CWnd* dialog) {
+        shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
+        unit = uitest::ReadText(uitest::FindControl(dialog, kCollectUnit));
+        uitest::RenderToPng(dialog, uitest::OutputPath("usertrim/UserTrimPage01_collect_CN.png"));
+    });
     const float expected = static_cast<float>(100.0 * 0.1450377376085819);
     EXPECT_NEAR(Number(shown), expected, 1e-4);
     EXPECT_EQ(unit, "psi");
@@ -497,16 +376,8 @@ TEST_F(CollectOnThePage, DegFAndASilentInstrumentThenCancelLeavesTheRow) {
 
     // The instrument answers again: 100 degC shows as 212 degF.
     std::string shown;
-    {
-        DialogScript driver([&](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, kCollectValue);
-            d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk)); });
-            shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
-            uitest::Click(uitest::FindControl(dialog, kCollectOk));
-        }, kDialogNeverCame);
-        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
-    }
-    Settle();
+    CollectTakingOk(Row(0).collect, kCollectValue, kCollectOk,
+                    [&](CWnd* dialog) { shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue)); });
     EXPECT_EQ(Number(shown), 212.0);
     EXPECT_EQ(Number(Text(Row(0).collected)), 212.0);
 }

@@ -5,6 +5,7 @@
 // file dialogs, the collection dialog and screenshots in both languages.
 #include "dialog_driver.h"
 #include "page_fixture.h"
+#include "trim_page_fixture.h"
 
 #include "common/page_settings.h"
 #include "common/value_format.h"
@@ -32,21 +33,11 @@ using namespace vortexut;
 const PageSetup kPage02{"UserTrimPage02", "vortex", "5C3DB7140101B.men", "CN", kTitle};
 constexpr float kMeterK = 2300.0f;   // the simulated instrument's meter factor
 
-Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return Guarded({sub, operand, 0}); }
-
-// A write request: twenty bytes, zeros where nothing is named.
-Bytes Write(Bytes afterPrefix) {
-    Bytes b = Guarded(std::move(afterPrefix));
-    b.resize(20, 0);
-    return b;
-}
-
+Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return trim_page_fixture::MakerRead(sub, operand); }
+Bytes Write(Bytes afterPrefix) { return trim_page_fixture::TableWrite(std::move(afterPrefix)); }
+// A point of the table: the frequency and its correction factor, and a zero.
 Bytes PointWrite(std::uint8_t index, float frequency, float factor) {
-    Bytes b = Cat(Guarded({5, index, 0, 12}), FloatBytes(frequency));
-    b.push_back(12);
-    b = Cat(b, FloatBytes(factor));
-    b.push_back(12);
-    return Cat(b, FloatBytes(0.0f));
+    return trim_page_fixture::PointWrite(5, index, frequency, factor, FloatBytes(0.0f));
 }
 
 std::string Auto(double v) { return page::FormatFloat(-1, v); }
@@ -60,7 +51,18 @@ struct Table {
     std::vector<sim::linetrim::Point> points;   // frequency, correction factor
 };
 
-class UserTrim02Test : public PageFixture {
+// The vortex page's controls for the trim page fixture: the first columns
+// typed are the frequency and the correction factor.
+struct VortexIds {
+    static constexpr int kReady = kMeterFactorEdit;
+    static constexpr int kCount = kPointCountCombo;
+    static int Collected(int r) { return Row(r).frequency; }
+    static int Calibration(int r) { return Row(r).factor; }
+};
+
+using trim_page_fixture::SetRangeUnit;
+
+class UserTrim02Test : public trim_page_fixture::TrimPageFixture<VortexIds> {
 protected:
     // config.ini (the two modes) lives beside the program: this test's own folder.
     void SetUp() override {
@@ -77,15 +79,10 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     void OpenAndEnter(const std::function<void(sim::Simulator&)>& prepare = {}, std::string language = "CN") {
-        PageSetup setup = kPage02;
-        setup.language = std::move(language);
-        Open(setup, prepare);
-        Enter();
-        // The meter factor shows once the enter read has been shown.
-        ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kMeterFactorEdit).empty(); }));
-        Settle();
-        enterFrames_ = ReadFrames();
+        EnterPage(trim_page_fixture::InLanguage(kPage02, std::move(language)), prepare);
     }
+    // The meter factor shows once the enter read has been shown.
+    bool Entered() override { return !Text(VortexIds::kReady).empty(); }
     static void SetTable(sim::Simulator& sim, const Table& t) {
         sim.ModifyState(0, [&](sim::DeviceState& s) {
             Bytes& flags = sim::MutableRecord(s, "config/0", 2);
@@ -102,22 +99,10 @@ protected:
             std::copy(b.begin(), b.end(), r.begin() + 3);
         });
     }
-    static void SetRangeUnit(sim::Simulator& sim, std::uint8_t unit) {
-        sim.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[2] = unit; });
-    }
     Bytes Record(const char* name) {
         const sim::DeviceState state = sim_.StateOf(0);
         const auto r = sim::Record(state, name);
         return Bytes(r.begin(), r.end());
-    }
-    void Press(int id, int answer = IDYES) {
-        answer_ = answer;
-        ClearBoxes();
-        ClickAndSettle(id);
-    }
-    void ChooseCount(int n) {
-        ASSERT_TRUE(uitest::ChooseComboEntry(Control(kPointCountCombo), std::to_string(n)));
-        Settle();
     }
     void TypeRows(const std::vector<const char*>& first, const std::vector<const char*>& second, bool flowMode = false,
                   bool kMode = false) {
@@ -131,7 +116,6 @@ protected:
     std::string Ini(const char* key) {
         return page::ReadIniString("VortexUT", key, page::GetProgramDir() + "config.ini", "");
     }
-    std::vector<Frame> enterFrames_;
     std::filesystem::path folder_;
 };
 
@@ -337,13 +321,10 @@ TEST_F(UserTrim02Test, TheRadiosChooseTheTypedColumnAndConfigIniKeepsThem) {
 }
 
 TEST_F(UserTrim02Test, WriteProtectionLeavesOnlyReading) {
-    OpenAndEnter([](sim::Simulator& sim) {
-        sim.ModifyState(0, [](sim::DeviceState& s) { sim::MutableRecord(s, "pv", 17)[15] = 1; });
-    });
-    for (const int id : {kPointCountCombo, kLoadButton, kSaveButton, kWriteButton, kCancelTrimButton, kMultipleEdit,
-                         kWriteMultipleButton})
-        EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(kReadButton));
+    OpenAndEnter(trim_page_fixture::SetWriteProtect);
+    ExpectOnlyReading(
+        {kPointCountCombo, kLoadButton, kSaveButton, kWriteButton, kCancelTrimButton, kMultipleEdit, kWriteMultipleButton},
+        kReadButton);
     EXPECT_TRUE(Enabled(kReadMultipleButton));
 }
 
@@ -423,17 +404,11 @@ TEST_F(UserTrim02Test, TheFrequencyMultipleIsWrittenWithinItsRangeAndReadBack) {
 }
 
 TEST_F(UserTrim02Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
-    Open(kPage02, [](sim::Simulator& sim) { sim.SetFault(0, 150, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways); });
-    Enter();
-    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnterButton)); }));
-    Settle();
+    EnterWithCommandSilent(kPage02, 150, kReEnterButton);
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败, 数据显示可能不正确, 请点击\"读取\"更新数据!");
-    ExpectReEnterLayout(kTopLine, kEnterFailedNote, kReEnterButton);
-    sim_.ClearFaults();
-    Press(kReEnterButton);
-    EXPECT_TRUE(uitest::IsShown(Control(kWriteButton)));
+    ExpectReEnterBringsThePageBack(kTopLine, kEnterFailedNote, kReEnterButton, kWriteButton);
 }
 
 
