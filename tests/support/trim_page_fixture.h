@@ -192,20 +192,26 @@ protected:
     }
 
     // Clicks the collect button `collect` and, in the collection dialog (the
-    // holder of its value control `value`), waits until OK (`ok`) is
-    // enabled, lets `look` look at the dialog, and clicks OK; then serves
-    // the UI until the line is quiet.
-    void CollectTakingOk(int collect, int value, int ok, const std::function<void(CWnd* dialog)>& look = {}) {
+    // holder of its value control `value`), waits until `ready` holds of the
+    // dialog, lets `look` look at it, and clicks its button `button`; then
+    // serves the UI until the line is quiet.
+    void CollectAndClick(int collect, int value, const std::function<bool(CWnd* dialog)>& ready,
+                         const std::function<void(CWnd* dialog)>& look, int button) {
         {
             dialog_driver::DialogScript driver([&](dialog_driver::DialogScript& d) {
                 CWnd* dialog = d.Dialog(&view_, value);
-                d.Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, ok)); });
+                d.Until([&] { return ready(dialog); });
                 if (look) look(dialog);
-                uitest::Click(uitest::FindControl(dialog, ok));
+                uitest::Click(uitest::FindControl(dialog, button));
             }, dialog_driver::kDialogNeverCame);
             EXPECT_TRUE(uitest::Click(Control(collect)));
         }
         Settle();
+    }
+    // As above, taking the first reading with OK (`ok`) once it is enabled.
+    void CollectTakingOk(int collect, int value, int ok, const std::function<void(CWnd* dialog)>& look = {}) {
+        CollectAndClick(
+            collect, value, [ok](CWnd* dialog) { return uitest::IsEnabled(uitest::FindControl(dialog, ok)); }, look, ok);
     }
 
     // With the table's flags byte `flags` (out of effect) the read sends

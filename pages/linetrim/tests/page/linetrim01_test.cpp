@@ -332,6 +332,8 @@ protected:
         Frames();
     }
     std::size_t Polls() { return RequestsOf(33); }
+    // Whether the collection dialog shows its error line.
+    static bool ErrorShown(CWnd* dialog) { return uitest::IsShown(uitest::FindControl(dialog, 19088)); }
 };
 
 TEST_F(CollectOnThePage, OkTakesTheLiveValueIntoTheRow) {
@@ -359,17 +361,10 @@ TEST_F(CollectOnThePage, CancelLeavesTheRowAndASilentInstrumentShowsTheError) {
     PrepareRow();
     sim_.SetFault(0, 33, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     bool errorShown = false, okEnabled = true;
-    {
-        DialogScript driver([&](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, 19090);
-            d.Until([&] { return uitest::IsShown(uitest::FindControl(dialog, 19088)); });
-            errorShown = true;
-            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
-            uitest::Click(uitest::FindControl(dialog, 19043));
-        }, kDialogNeverCame);
-        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
-    }
-    Settle();
+    CollectAndClick(Row(0).collect, 19090, ErrorShown, [&](CWnd* dialog) {
+        errorShown = true;
+        okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+    }, 19043);
     EXPECT_TRUE(errorShown);
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ(Text(Row(0).collected), "");
@@ -388,17 +383,10 @@ TEST_F(CollectOnThePage, TheUnitIsTheSensorValuesFromTheOpening) {
     Frames();
     std::string unit;
     bool okEnabled = true;
-    {
-        DialogScript driver([&](DialogScript& d) {
-            CWnd* dialog = d.Dialog(&view_, 19090);
-            d.Until([&] { return uitest::IsShown(uitest::FindControl(dialog, 19088)); });
-            unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
-            okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
-            uitest::Click(uitest::FindControl(dialog, 19043));
-        }, kDialogNeverCame);
-        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
-    }
-    Settle();
+    CollectAndClick(Row(0).collect, 19090, ErrorShown, [&](CWnd* dialog) {
+        unit = uitest::ReadText(uitest::FindControl(dialog, 19087));
+        okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, 19042));
+    }, 19043);
     EXPECT_EQ(unit, "mbar");
     EXPECT_FALSE(okEnabled);
 }
