@@ -101,7 +101,8 @@ DialogTemplate MakeTemplate(const Variant& v) {
         {13019, ControlKind::Static, 28, 298, 102, 11, 0, "出厂设置:"},
         {13028, ControlKind::Static, 26, 354, 310, 2, SS_ETCHEDHORZ, ""},
         {13036, ControlKind::Static, 28, 364, 150, 11, 0, "从变送器读取:"},
-        {13038, ControlKind::Static, 203, 364, 150, 11, 0, "克隆到新变送器:"},
+        // Ends where the notes' column begins: its text is far shorter.
+        {13038, ControlKind::Static, 203, 364, 147, 11, 0, "克隆到新变送器:"},
         {13039, ControlKind::Static, 181, 362, 2, 102, SS_ETCHEDVERT, ""},
         {kRead, ControlKind::Button, 74, 380, 85, 24, BS_PUSHBUTTON, "读取变送器"},
         {kReadAndSave, ControlKind::Button, 74, 410, 85, 24, BS_PUSHBUTTON, "读取并保存"},
