@@ -285,9 +285,12 @@ void CHCloneDlg::EnableControls(bool enable) {
 void CHCloneDlg::ApplyWriteProtect() {
     bool usable = writeProtect_.load() == 0;
     if (variant_.enterServiceQuery) {
-        // Usable only while the instrument reports its service state accepted.
+        // Usable only while the instrument reports its service state
+        // accepted.  Its value counts, read or not: a write marks every
+        // item unread, and the read after it does not ask the state again.
+        // Never answered, it holds 0, which is never the accepted state.
         const auto lock = data_.Lock();
-        usable = usable && !data_.ServicePinState.IsNotRead() &&
+        usable = usable &&
                  data_.ServicePinState.GetInteger() == korvane::GetImplementationSettings().servicePinAcceptedState;
     }
     EnableControls(usable);
