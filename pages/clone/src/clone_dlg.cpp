@@ -101,7 +101,8 @@ DialogTemplate MakeTemplate(const Variant& v) {
         {13019, ControlKind::Static, 28, 298, 102, 11, 0, "出厂设置:"},
         {13028, ControlKind::Static, 26, 354, 310, 2, SS_ETCHEDHORZ, ""},
         {13036, ControlKind::Static, 28, 364, 150, 11, 0, "从变送器读取:"},
-        {13038, ControlKind::Static, 203, 364, 150, 11, 0, "克隆到新变送器:"},
+        // Ends where the notes' column begins: its text is far shorter.
+        {13038, ControlKind::Static, 203, 364, 147, 11, 0, "克隆到新变送器:"},
         {13039, ControlKind::Static, 181, 362, 2, 102, SS_ETCHEDVERT, ""},
         {kRead, ControlKind::Button, 74, 380, 85, 24, BS_PUSHBUTTON, "读取变送器"},
         {kReadAndSave, ControlKind::Button, 74, 410, 85, 24, BS_PUSHBUTTON, "读取并保存"},
@@ -284,9 +285,12 @@ void CHCloneDlg::EnableControls(bool enable) {
 void CHCloneDlg::ApplyWriteProtect() {
     bool usable = writeProtect_.load() == 0;
     if (variant_.enterServiceQuery) {
-        // Usable only while the instrument reports its service state accepted.
+        // Usable only while the instrument reports its service state
+        // accepted.  Its value counts, read or not: a write marks every
+        // item unread, and the read after it does not ask the state again.
+        // Never answered, it holds 0, which is never the accepted state.
         const auto lock = data_.Lock();
-        usable = usable && !data_.ServicePinState.IsNotRead() &&
+        usable = usable &&
                  data_.ServicePinState.GetInteger() == korvane::GetImplementationSettings().servicePinAcceptedState;
     }
     EnableControls(usable);

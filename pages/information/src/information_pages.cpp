@@ -114,7 +114,7 @@ void AddConstruction(Grid& g, Variant& v, const std::vector<ConstructionField>& 
         for (std::size_t j = k; j < k + 2 && j < byControl.size(); ++j) {
             const ConstructionField& f = byControl[j];
             row.push_back(g.Label(f.control - 1, f.caption, j == k ? 0 : 1));
-            row.push_back(g.Combo(f.control, 120, j == k ? 0 : 1));
+            row.push_back(g.Combo(f.control, g.FieldWidth(120), j == k ? 0 : 1));
             v.combos.push_back({f.control, &f.tables()});
             v.editable.push_back(f.control);
             if (texts != nullptr) texts->push_back({f.control - 1, f.labelKey});

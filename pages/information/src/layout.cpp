@@ -55,6 +55,13 @@ std::vector<Item> Grid::DateParts(DatePart year, DatePart month, DatePart day, D
     return items;
 }
 
+int Grid::FieldWidth(int wanted) const {
+    const int middle = t_.cx / 2;   // column 1 starts a gap past it
+    const int left = middle - (kMargin + kLabelWidth + kGap);
+    const int right = t_.cx - kMargin - (middle + kGap + kLabelWidth + kGap);
+    return std::min({wanted, left, right});
+}
+
 void Grid::Row(const std::vector<Item>& items) {
     int x = kMargin;
     int column = 0;

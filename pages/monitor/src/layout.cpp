@@ -1,18 +1,32 @@
 #include "monitor/layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace monitor {
 
 namespace {
 
 constexpr int kRowHeight = 19;
-constexpr int kLabelSpill = 2;     // rows lie 22 or more apart: neighbours keep their text clear
+constexpr int kLabelSpill = 2;     // at most: less where a neighbouring row stands closer
 constexpr int kComboHeight = 120;  // the drop-down list's extent
 constexpr int kComboWidth = 84;
 constexpr int kComboLead = 18;     // a box starts this far left of the label it replaces
 
-void AddCell(std::vector<ControlTemplate>& out, const Block& b, int y, const Cell& c) {
+// How far a row's labels reach above and below it: as far as the rows
+// next to it leave room for both rows' labels, the same both ways so that
+// the text stays centred on the row.
+int LabelSpill(const std::vector<Row>& rows, const Row& row) {
+    int spill = kLabelSpill;
+    for (const Row& other : rows) {
+        if (&other == &row) continue;
+        const int free = std::abs(other.y - row.y) - kRowHeight;
+        spill = std::min(spill, std::max(0, free / 2));
+    }
+    return spill;
+}
+
+void AddCell(std::vector<ControlTemplate>& out, const Block& b, int y, int spill, const Cell& c) {
     const DWORD hidden = c.hidden ? CTL_HIDDEN : 0;
     const DWORD middle = SS_CENTERIMAGE | hidden;
     if (c.combo) {
@@ -22,8 +36,8 @@ void AddCell(std::vector<ControlTemplate>& out, const Block& b, int y, const Cel
     } else {
         // A label centres its text on the row; its extra height above and
         // below gives a longer (English) label room for a second line.
-        out.push_back({c.label, ControlKind::Static, b.labelX, y - kLabelSpill, b.labelWidth,
-                       kRowHeight + 2 * kLabelSpill, SS_RIGHT | middle, c.labelText});
+        out.push_back({c.label, ControlKind::Static, b.labelX, y - spill, b.labelWidth, kRowHeight + 2 * spill,
+                       SS_RIGHT | middle, c.labelText});
     }
     out.push_back({c.value, ControlKind::Static, b.valueX, y, b.valueWidth, kRowHeight, SS_LEFT | middle, ""});
     if (c.unit != 0)
@@ -44,8 +58,9 @@ DialogTemplate MakeDialog(const Layout& l) {
         {kGraph, ControlKind::Static, l.graphX, 42, l.graphWidth, l.graphHeight, SS_BLACKFRAME, ""},
     };
     for (const Row& r : l.rows) {
-        if (r.left) AddCell(t.controls, l.left, r.y, *r.left);
-        if (r.right) AddCell(t.controls, l.right, r.y, *r.right);
+        const int spill = LabelSpill(l.rows, r);
+        if (r.left) AddCell(t.controls, l.left, r.y, spill, *r.left);
+        if (r.right) AddCell(t.controls, l.right, r.y, spill, *r.right);
     }
     t.controls.push_back({l.note, ControlKind::Static, l.noteX, l.noteY, l.noteWidth, l.noteHeight,
                           SS_LEFT | CTL_HIDDEN, kEnterFailedText});

@@ -4,7 +4,6 @@
 // file loaded); what the two share is tested on ClonePage12.
 #include "clone_h518_groups.h"
 #include "clone_page_fixture.h"
-#include "enter_again.h"
 #include "sim/clone_firmwares_clonelvl.h"
 #include "sim/level73k5_profile.h"
 
@@ -131,6 +130,28 @@ TEST_F(ClonePage01, AFileOfTheH518PageLoads) {
     EXPECT_TRUE(Frames().empty());
 }
 
+// A write marks every page's data unread; the service state keeps the
+// value the enter read until the instrument answers otherwise, so the read
+// after the write leaves the page usable without entering it again.
+TEST_F(ClonePage01, AReadAfterAWriteLeavesTheControlsUsable) {
+    uitest::FileDialogRecorder files;
+    OpenOnH518();
+    Tick({kRangeBox});
+    const Bytes b = ReadBlock(Dir() + "/post-write.cf7", files);
+    ASSERT_EQ(b.size(), kBlockSize);
+    BoxTexts();
+    const Bytes range = Join({{b[25]}, BlockFloat(b, 28), BlockFloat(b, 32)});
+    EXPECT_EQ(Write(), (std::vector<Frame>{E(0), Identification(), {49, {b[22], b[21], b[20]}}, {44, {b[25]}},
+                                           {35, range}}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("note_write_clone")});
+    Press(kRead);
+    EXPECT_EQ(Frames(), (std::vector<Frame>{E(0), Cfg(0x00), Identification(), E(15), E(14), E(15)}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_read_orig_transmitter"),
+                                                    Dict("note_read_clone_parameters_ok")}));
+    for (const int id : Operations()) EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kWrite));
+}
+
 // Saved on the H518 firmware of the 73K5 tree: the H518 header and name.
 TEST_F(ClonePage01, ItsFilesCarryTheH518HeaderAndName) {
     uitest::FileDialogRecorder files;
@@ -155,14 +176,6 @@ void MakeSecondInstrument(sim::DeviceState& s) {
 TEST_F(ClonePage01, EveryGroupClonedBetweenTwoH518InstrumentsReadsBackEqual) {
     uitest::FileDialogRecorder files;
     OpenOnH518();
-    // The page takes the service state at its enter alone: a read after a
-    // write leaves its controls off (that state counts as unread) until the
-    // page is entered again.
-    afterSecondRead_ = [this] {
-        pagehost_test::SendEnter(folder_.Path(), "ClonePage01");
-        ASSERT_TRUE(WaitFor([&] { return Enabled(kReadFile); }));
-        Settle();
-    };
     Press(kSelectAll);
     const CloneRun run = CloneToSecondInstrument(MakeSecondInstrument, clone_h518_groups::H518WrittenGroups(), files, Dir());
     EXPECT_EQ(run.writeBoxes, std::vector<std::string>{Dict("note_write_clone")});

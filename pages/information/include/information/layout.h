@@ -32,6 +32,10 @@ public:
     Item Value(int id, int width, int column = 0) const;  // a static showing a value
     Item Note(int id, const char* text, int width) const;
     std::vector<Item> DateParts(DatePart year, DatePart month, DatePart day, DWORD style) const;
+    // The width of a field after a label in a two-column row: `wanted`, or
+    // less where the page is too narrow for it to end within its column on
+    // either side.
+    int FieldWidth(int wanted) const;
 
     // Lays the items out left to right on the next row.
     void Row(const std::vector<Item>& items);
