@@ -49,7 +49,7 @@ constexpr int kButtonWidth = 70;
 constexpr int kRuleWidth = kPageWidth - 2 * kMargin;
 
 ControlTemplate Label(int id, int x, int y, int cx, const char* text, DWORD style = 0) {
-    return {id, ControlKind::Static, x, y + 2, cx, kControlHeight - 3, style, text};
+    return RowText(id, x, y, cx, text, style);
 }
 ControlTemplate Rule(int id, int y) { return {id, ControlKind::Static, kMargin, y, kRuleWidth, 1, SS_BLACKRECT, ""}; }
 

@@ -25,7 +25,9 @@ enum : int {
     kUnitAlarmUpper = 12061,
 };
 
-constexpr int kNoteWidth = 440;
+// The notes beside the backup and restore buttons: as wide as the page
+// leaves them, up to its right margin.
+constexpr int kNoteWidth = kPageWidth;
 
 DialogTemplate Template() {
     const ControlKind edit = ControlKind::Edit;

@@ -3,6 +3,8 @@
 // dialog units on the 686 x 512 page.
 #include "basicset/page_spec.h"
 
+#include <algorithm>
+
 namespace basicset {
 namespace {
 
@@ -21,7 +23,7 @@ constexpr int kButtonWidth = 70;
 constexpr int kRuleWidth = kPageWidth - 2 * kMargin;
 
 ControlTemplate Static(int id, int x, int y, int cx, const char* text = "", DWORD style = 0) {
-    return {id, ControlKind::Static, x, y + 2, cx, kControlHeight - 3, style, text};
+    return RowText(id, x, y, cx, text, style);
 }
 
 ControlTemplate Rule(int id, int y) { return {id, ControlKind::Static, kMargin, y, kRuleWidth, 1, SS_BLACKRECT, ""}; }
@@ -31,11 +33,23 @@ void AddRow(DialogTemplate& t, const LayoutRow& row, int y) {
     DWORD style = WS_TABSTOP | row.style;
     if (row.kind == ControlKind::Edit) style |= ES_AUTOHSCROLL;
     t.controls.push_back({row.control, row.kind, kControlX, y, kControlWidth, kControlHeight, style, ""});
-    if (row.unitText != 0)
-        t.controls.push_back(Static(row.unitText, kControlX + kControlWidth + 6, y, row.unitWidth, row.unitInitial));
+    if (row.unitText != 0) {
+        // Past the page's right margin a text would reach over the page's
+        // edge.
+        constexpr int unitX = kControlX + kControlWidth + 6;
+        const int width = std::min(row.unitWidth, kPageWidth - kMargin - unitX);
+        t.controls.push_back(Static(row.unitText, unitX, y, width, row.unitInitial));
+    }
 }
 
 }  // namespace
+
+ControlTemplate RowText(int id, int x, int y, int cx, const char* text, DWORD style) {
+    // 11 dialog units are 17 or 18 pixels, whatever the row's place: the
+    // fallback face's line of the English page font is 17 pixels high.
+    constexpr int kTextHeight = kControlHeight - 2;
+    return {id, ControlKind::Static, x, y + 2, cx, kTextHeight, style, text};
+}
 
 DialogTemplate LayoutPage(const LayoutIds& ids, const std::vector<LayoutSection>& sections,
                           const std::vector<ButtonRow>& buttonRows, int ruleAboveButtons) {

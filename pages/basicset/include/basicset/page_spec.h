@@ -68,7 +68,7 @@ struct LayoutRow {
     ControlKind kind = ControlKind::ComboBox;
     int unitText = 0;          // static after the control (0: none)
     const char* unitInitial = "";
-    int unitWidth = 60;        // dialog units
+    int unitWidth = 60;        // dialog units; it ends at the page's right margin at the latest
     DWORD style = 0;           // extra style of the control
 };
 
@@ -97,6 +97,12 @@ struct LayoutIds {
 // The page's size in dialog units.
 constexpr int kPageWidth = 686;
 constexpr int kPageHeight = 512;
+
+// A static text of a row (a label, a section heading, a unit or a note) that
+// starts at dialog unit row `y`.  Its box holds one line of the page font
+// in either language, Chinese characters drawn from the fallback face
+// included: those stand a pixel taller than the English face's own line.
+ControlTemplate RowText(int id, int x, int y, int cx, const char* text = "", DWORD style = 0);
 
 DialogTemplate LayoutPage(const LayoutIds& ids, const std::vector<LayoutSection>& sections,
                           const std::vector<ButtonRow>& buttonRows, int ruleAboveButtons = 0);
