@@ -32,17 +32,6 @@
 
 namespace reach_walk {
 
-// The pages still at fault, each with what the walk found on it: their checks
-// are skipped unless the environment sets KORVANE_REACH_AWAITING=1.
-extern const std::vector<std::pair<std::string, std::string>> kPagesAwaitingReach;
-
-bool AwaitingReach(const std::string& page) {
-    const char* all = std::getenv("KORVANE_REACH_AWAITING");
-    if (all != nullptr && std::string(all) == "1") return false;
-    return std::any_of(kPagesAwaitingReach.begin(), kPagesAwaitingReach.end(),
-                       [&](const auto& entry) { return entry.first == page; });
-}
-
 using display_test::Control;
 using display_test::ProgramOnDisplay;
 using display_test::Rect;
@@ -511,15 +500,10 @@ TEST_P(ReachWalk, EveryPageWithinReach) {
             ADD_FAILURE() << "the tree's page item " << index << " could not be clicked";
             break;
         }
-        // The page's plug-in, or the library's name: what the list of pages
-        // at fault names.
+        // The page's plug-in, or the library's name, to name it in a failure.
         const std::string page = c.menu.key == kLibraryCase ? std::string(kLibraryName)
                                  : index < c.menu.pageLibraries.size() ? c.menu.pageLibraries[index]
                                                                        : std::string("?");
-        if (AwaitingReach(page)) {
-            std::printf("[ awaiting ] %s (%s): listed as still at fault, not checked\n", label.c_str(), page.c_str());
-            continue;
-        }
         CheckPage("\"" + label + "\" (" + page + ")");
     }
     std::printf("[ reach    ] %s %s: %zu pages, %d scroll positions\n", c.menu.key.c_str(), c.language.c_str(), pages,
