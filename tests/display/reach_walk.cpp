@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -305,7 +304,15 @@ protected:
     }
 
     // A real click on a control a click only focuses; the focus lands on it.
-    void ClickForFocus(const std::string& label, const Control& c) {
+    // The control is looked up again before every click: a page shows what
+    // its read brought (values, and the controls they enable or disable)
+    // once its job's end reaches it, a moment after the wait cursor has
+    // gone, and on a loaded machine the map of the scroll position may be
+    // older than that.  A control the page has disabled meanwhile takes no
+    // click and is not clicked.
+    void ClickForFocus(const std::string& label, const Page& page, const Control& chosen) {
+        const Key key = KeyOf(page, chosen);
+        Control c = chosen;
         const auto taken = [&](const WindowMap& m) {
             const auto f = m.Focused();
             return (f && f->id == c.id) || m.windows.size() > 1;
@@ -317,6 +324,12 @@ protected:
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (attempt > 0) LogRepeat("clicked " + Name(c) + " again");
             WaitUntilIdle();
+            const WindowMap now = Map();
+            const Page shown = PageOf(now);
+            const auto at = std::find_if(shown.controls.begin(), shown.controls.end(),
+                                         [&](const Control& o) { return KeyOf(shown, o) == key; });
+            if (at == shown.controls.end() || !at->enabled) return;
+            c = *at;
             ClickAt(c.visible.CentreX(), c.visible.CentreY());
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!taken(map = Map()) && std::chrono::steady_clock::now() < deadline)
@@ -333,19 +346,9 @@ protected:
                 "the open list closed and the focus back on " + Name(c));
         }
         const auto f = map.Focused();
-        if (f && f->id == c.id) return;
-        // Under load the page's own window now and then keeps the focus
-        // after a click on one of its edits (seen on LineTrimPage01 and
-        // BasicSetPage07, never twice on the same page); the click did reach
-        // the page, and what covers the control is checked from the map.
-        // Logged until its cause is found; another control taking the click
-        // is a fault.
-        if (!f || (f->kind == "window" && f->id == 0)) {
-            std::cout << "[ focus    ] " << label << ": a click on " << Name(c) << " left the focus on "
-                      << (f ? Name(*f) : std::string("nothing")) << std::endl;
-            return;
-        }
-        Fault(label, "a click on " + Name(c) + " gave the keyboard focus to " + Name(*f));
+        if (!f || f->id != c.id)
+            Fault(label, "a click on " + Name(c) + " did not give it the keyboard focus (" +
+                             (f ? Name(*f) : std::string("nothing")) + " holds it)");
     }
 
     // Brings every enabled control of the page wholly into view with the
@@ -374,10 +377,10 @@ protected:
                 }
                 if (const auto cover = CoverOf(map, page, c))
                     Fault(label, Name(*cover) + " lies over the middle of " + Name(c));
-                else if (FocusRank(c) >= 0 && (!focusTarget || FocusRank(c) < FocusRank(*focusTarget)))
+                else if (c.enabled && FocusRank(c) >= 0 && (!focusTarget || FocusRank(c) < FocusRank(*focusTarget)))
                     focusTarget = &c;
             }
-            if (focusTarget) ClickForFocus(label, *focusTarget);
+            if (focusTarget) ClickForFocus(label, page, *focusTarget);
             if (pending.empty()) break;
             // The next control out of view: the wheel over the view's left
             // margin (no control there takes it) until it is wholly shown.
