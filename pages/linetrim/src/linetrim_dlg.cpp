@@ -65,13 +65,13 @@ private:
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CLineTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CLineTrimDlg, trimkit::CTrimPageDlg)
     ON_CBN_SELCHANGE(kPointCountCombo, &CLineTrimDlg::OnPointCountChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CLineTrimDlg::OnButton)
 END_MESSAGE_MAP()
 
 CLineTrimDlg::CLineTrimDlg(const Variant& variant)
-    : CTrimPageDlg(variant.dialog, trim::TrimPageIds{kTitle, kTopLine, variant.enterFailedNote, variant.reEnterButton},
+    : CTrimPageDlg(variant.dialog, trimkit::TrimPageIds{kTitle, kTopLine, variant.enterFailedNote, variant.reEnterButton},
                    variant.pageId),
       variant_(variant),
       pointCounts_(PointCounts(variant)),
@@ -371,7 +371,7 @@ page::CollectPoll CLineTrimDlg::SensorValuePoll(const Variant& variant, LineTrim
         const auto lock = data.Lock();
         r.value = data.SensorValue().GetFloat();
         if (!data.SensorValueUnit().IsNotRead()) r.unit = page::FormatEnumValue(data.SensorValueUnit());
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     };
 }
 
@@ -494,8 +494,8 @@ void CLineTrimDlg::LoadPoints() {
     if (dialog.DoModal() != IDOK) return;
     const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
     if (!file) return;   // no usable count: the page stays as it is
-    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file->values)) {
-        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file->values[*bad]);
+    if (const std::optional<std::size_t> bad = trimkit::FirstRefusedValue(file->values)) {
+        trimkit::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file->values[*bad]);
         return;
     }
     combo_.SelectByCode(file->count);

@@ -40,14 +40,14 @@ page::CodeTextTable PointCounts(int rows) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CUserTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CUserTrimDlg, trimkit::CTrimPageDlg)
     ON_CBN_SELCHANGE(kPointCountCombo, &CUserTrimDlg::OnPointCountChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CUserTrimDlg::OnButton)
 END_MESSAGE_MAP()
 
 CUserTrimDlg::CUserTrimDlg(const Variant& variant)
     : CTrimPageDlg(variant.dialog,
-                   trim::TrimPageIds{kTitle, variant.topLine, variant.enterFailedNote, variant.reEnterButton},
+                   trimkit::TrimPageIds{kTitle, variant.topLine, variant.enterFailedNote, variant.reEnterButton},
                    variant.pageId),
       variant_(variant),
       collectSpec_(CollectSpec(variant.collectDialog, variant.collectPaceMs, variant.largeRowFont)) {
@@ -276,7 +276,7 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
         r.unit = LiveUnitText(variant, data);
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     });
 }
 
@@ -349,8 +349,8 @@ void CUserTrimDlg::LoadPoints() {
         Box(Message::PointCountOutOfRange);
         return;
     }
-    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file.values)) {
-        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file.values[*bad]);
+    if (const std::optional<std::size_t> bad = trimkit::FirstRefusedValue(file.values)) {
+        trimkit::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file.values[*bad]);
         return;
     }
     combo_.SelectByCode(file.count);

@@ -32,13 +32,13 @@ int RowOf(int id, int RowIds::*column) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVortexTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CVortexTrimDlg, trimkit::CTrimPageDlg)
     ON_CBN_SELCHANGE(kPointCountCombo, &CVortexTrimDlg::OnPointCountChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CVortexTrimDlg::OnButton)
 END_MESSAGE_MAP()
 
 CVortexTrimDlg::CVortexTrimDlg()
-    : CTrimPageDlg(PageTemplate(), trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton},
+    : CTrimPageDlg(PageTemplate(), trimkit::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton},
                    "UserTrimPage02"),
       collectSpec_(CollectSpec()) {
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
@@ -386,7 +386,7 @@ page::CollectPoll CVortexTrimDlg::FrequencyPoll(VortexTrimData& data) {
         r.value = data.SensorValue().GetFloat();
         const double k = data.MeterFactorK.IsNotRead() ? 1.0 : data.MeterFactorK.GetFloat();
         r.second = static_cast<float>(r.value * 3600.0 / UsableK(k));
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     };
 }
 

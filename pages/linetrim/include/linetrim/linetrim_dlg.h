@@ -8,14 +8,14 @@
 #include "common/collect_dialog.h"
 #include "common/ddl_controls.h"
 #include "linetrim/linetrim.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include <memory>
 #include <mutex>
 
 namespace linetrim {
 
-class CLineTrimDlg : public trim::CTrimPageDlg {
+class CLineTrimDlg : public trimkit::CTrimPageDlg {
 public:
     explicit CLineTrimDlg(const Variant& variant);
     ~CLineTrimDlg() override;

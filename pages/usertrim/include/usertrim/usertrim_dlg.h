@@ -7,7 +7,7 @@
 
 #include "common/collect_dialog.h"
 #include "common/ddl_controls.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 #include "usertrim/usertrim.h"
 
 #include <memory>
@@ -15,7 +15,7 @@
 
 namespace usertrim {
 
-class CUserTrimDlg : public trim::CTrimPageDlg {
+class CUserTrimDlg : public trimkit::CTrimPageDlg {
 public:
     explicit CUserTrimDlg(const Variant& variant);
     ~CUserTrimDlg() override;

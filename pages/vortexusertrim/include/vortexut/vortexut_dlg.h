@@ -6,7 +6,7 @@
 
 #include "common/collect_dialog.h"
 #include "common/ddl_controls.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 #include "vortexut/vortexut.h"
 
 #include <memory>
@@ -14,7 +14,7 @@
 
 namespace vortexut {
 
-class CVortexTrimDlg : public trim::CTrimPageDlg {
+class CVortexTrimDlg : public trimkit::CTrimPageDlg {
 public:
     CVortexTrimDlg();
     ~CVortexTrimDlg() override;

@@ -1,4 +1,4 @@
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include "platform/checked_format.h"
 
@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace trim {
+namespace trimkit {
 
 namespace {
 
@@ -192,4 +192,4 @@ HBRUSH CTrimPageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
 }
 
-}  // namespace trim
+}  // namespace trimkit

@@ -10,7 +10,7 @@
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "platform/ui/gdi.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace trim {
+namespace trimkit {
 
 // The ids the shared part needs of a page's template.
 struct TrimPageIds {
@@ -97,4 +97,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace trim
+}  // namespace trimkit
