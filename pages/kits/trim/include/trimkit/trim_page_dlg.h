@@ -74,6 +74,10 @@ protected:
     // nothing while a job talks to the instrument or another dialog is open,
     // nor when the page went away meanwhile.
     std::optional<float> RunCollection(const page::CollectDialogSpec& spec, page::CollectPoll poll);
+    // As above, a dialog the page made itself (its own placing, its unit text).
+    std::optional<float> RunCollection(page::CCollectDialog& dialog);
+    // No job talks to the instrument and no collection dialog is open.
+    bool MayCollect();
 
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     DECLARE_MESSAGE_MAP()
