@@ -65,7 +65,8 @@ void CPointTableDlg::ContinueWrite(int readResult) {
 }
 
 void CPointTableDlg::RefuseText(const std::string& text) {
-    ::MessageBox(GetSafeHwnd(), text, Link().GetLangText("error"), MB_ICONERROR);
+    const std::string caption = layout_.refusalCaption != nullptr ? layout_.refusalCaption : Link().GetLangText("error");
+    ::MessageBox(GetSafeHwnd(), text, caption, MB_ICONERROR);
 }
 
 void CPointTableDlg::RefuseTyped(const page::TypedValue& refused, const std::string& field) {

@@ -40,6 +40,7 @@ struct PointTableLayout {
     int writeTask;                // the write itself
     int readFailedMessage;        // the kind's messages (TellMessage) when that read failed
     int overwriteMessage;         // and for the question before the write
+    const char* refusalCaption = nullptr;   // a refusal box's fixed caption (none: the dictionary's "error")
 };
 
 class CPointTableDlg : public CTrimPageDlg {
