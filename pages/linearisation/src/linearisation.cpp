@@ -2,7 +2,7 @@
 
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 
 #include <cmath>
 
@@ -105,7 +105,7 @@ int ReadPoints(LinearisationData& data, page::HostLink& link, ReadMode mode, Poi
             if (item->IsNotRead()) return true;
         return false;
     };
-    trim::BusyFrame frame(link, 3);
+    trimkit::BusyFrame frame(link, 3);
     if (needed({&data.WriteProtect})) frame.SendStep(15, Request(0));
     for (int p = 0; p < kPoints && frame.Ok(); ++p)
         if (needed({&data.CollectedValue[p], &data.CalibrationValue[p]})) frame.SendStep(202, PointRead(p));
@@ -134,7 +134,7 @@ std::optional<WriteRefusal> CheckPoints(const PointInput& in, PointValues& out) 
 }
 
 int WritePoints(LinearisationData& data, page::HostLink& link, const PointValues& values, PointsView& view) {
-    trim::BusyFrame frame(link, 2);
+    trimkit::BusyFrame frame(link, 2);
     for (int p = 0; p < kPoints && frame.Ok(); ++p)
         frame.SendStep(201, PointWrite(p, values.collected[p], values.calibration[p]));
     const int result = frame.CloseQuietly();
@@ -150,7 +150,7 @@ page::CollectPoll ResistancePoll(LinearisationData& data) {
                                  .Byte(2, kResistanceVariable).Byte(3, kResistanceVariable)) == 1;
         const auto lock = data.Lock();
         r.value = data.SensorResistance.GetFloat();
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     };
 }
 

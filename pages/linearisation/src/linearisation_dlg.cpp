@@ -26,12 +26,12 @@ constexpr int kValueEdits[] = {kCollectedLow, kCollectedHigh, kCalibrationLow, k
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainWindowDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CMainWindowDlg, trimkit::CTrimPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CMainWindowDlg::OnButton)
 END_MESSAGE_MAP()
 
 CMainWindowDlg::CMainWindowDlg()
-    : CTrimPageDlg(PageTemplate(), trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton}, kPageId) {
+    : CTrimPageDlg(PageTemplate(), trimkit::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton}, kPageId) {
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
     SetValueEditCursor(kValueCursor, {std::begin(kValueEdits), std::end(kValueEdits)});
 }

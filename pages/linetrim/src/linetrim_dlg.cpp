@@ -9,7 +9,6 @@
 #include "common/value_format.h"
 #include "platform/checked_format.h"
 #include "platform/ui/app.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
 
@@ -20,7 +19,6 @@ namespace linetrim {
 
 namespace {
 
-constexpr const char* kPointFileFilter = "*.ltf|*.ltf|*.ltf|*.ltf||";
 constexpr int kFirstCount = 3;
 constexpr int kMirrorMostPoints = 8;
 constexpr int kExtendedRowsRead = 15;
@@ -63,40 +61,41 @@ private:
     bool english_;
 };
 
+// The rows of a variant, the controls of the shared flow and the point file.
+trimkit::PointTableLayout Layout(const Variant& variant) {
+    trimkit::PointTableLayout layout{{}, kPointCountCombo, kReadButton, kLowerRangeEdit, kUpperRangeEdit,
+                                     kLowerRangeLabel, kUpperRangeLabel, "ltf", kTaskWriteRead, kTaskWriteTable,
+                                     static_cast<int>(Message::ReadUnitFailed), static_cast<int>(Message::Overwrite)};
+    for (int r = 0; r < variant.rows; ++r) layout.rows.push_back({Row(r).collected, Row(r).calibration, Row(r).collect});
+    return layout;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CLineTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CLineTrimDlg, trimkit::CPointTableDlg)
     ON_CBN_SELCHANGE(kPointCountCombo, &CLineTrimDlg::OnPointCountChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CLineTrimDlg::OnButton)
 END_MESSAGE_MAP()
 
 CLineTrimDlg::CLineTrimDlg(const Variant& variant)
-    : CTrimPageDlg(variant.dialog, trim::TrimPageIds{kTitle, kTopLine, variant.enterFailedNote, variant.reEnterButton},
-                   variant.pageId),
+    : CPointTableDlg(variant.dialog, trimkit::TrimPageIds{kTitle, kTopLine, variant.enterFailedNote, variant.reEnterButton},
+                     variant.pageId, Layout(variant)),
       variant_(variant),
       pointCounts_(PointCounts(variant)),
       collectSpec_(CollectSpec(variant)) {
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
     std::vector<int> valueEdits{kCalibratedEdit, kStoredCountEdit, kUnitEdit, kLowerRangeEdit, kUpperRangeEdit};
-    for (int r = 0; r < variant.rows; ++r) {
-        valueEdits.push_back(Row(r).collected);
-        valueEdits.push_back(Row(r).calibration);
-    }
+    for (const int id : RowEdits()) valueEdits.push_back(id);
     SetValueEditCursor(kValueCursor, std::move(valueEdits));
     if (std::string_view(variant.pageIdCaption) != "Note") SetPageIdBox(variant.pageId, variant.pageIdCaption);
 }
 
-CLineTrimDlg::~CLineTrimDlg() { *alive_ = false; }
+CLineTrimDlg::~CLineTrimDlg() = default;
 
 LineTrimData& CLineTrimDlg::PageData() const { return static_cast<LineTrimData&>(Data()); }
 
-void CLineTrimDlg::DoDataExchange(CDataExchange* dx) {
-    CTrimPageDlg::DoDataExchange(dx);
-    DDX_Control(dx, kPointCountCombo, combo_);
-}
-
 BOOL CLineTrimDlg::OnInitDialog() {
-    CTrimPageDlg::OnInitDialog();
+    CPointTableDlg::OnInitDialog();
     if (variant_.fixedChinese) {
         // One font for the whole page, whatever the language.
         CFont* font = page::GetChineseFont(-1);
@@ -137,18 +136,12 @@ BOOL CLineTrimDlg::OnInitDialog() {
                                                             ? page::UnitTableForm::Standard
                                                                                : page::UnitTableForm::WithoutMicroseconds));
     }
-    combo_.FillFromTable(page::CodeTextTable(pointCounts_));
-    combo_.SetCurSel(-1);
+    Combo().FillFromTable(page::CodeTextTable(pointCounts_));
+    Combo().SetCurSel(-1);
     if (variant_.rangeCheck)
         if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
             box->SetCheck(ReadRangeCheck(iniPath_) ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
-}
-
-BOOL CLineTrimDlg::DestroyWindow() {
-    // A collection still open goes first: its loop is joined before the page goes.
-    if (collecting_ != nullptr) collecting_->Abort();
-    return CTrimPageDlg::DestroyWindow();
 }
 
 int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
@@ -158,11 +151,6 @@ int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
     std::string text = MessageTextOf(variant_, m, Link(), point);
     if (!argument.empty()) text = korvane::CheckedFormat(text, {std::string_view(argument)});
     return ::MessageBox(GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
-}
-
-// A typed value the typed-value rule refused, told naming its field.
-void CLineTrimDlg::RefuseTyped(const page::TypedValue& refused, const std::string& field) {
-    ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), refused, field), Link().GetLangText("error"), MB_ICONERROR);
 }
 
 // ------------------------------------------------------------------ jobs
@@ -212,81 +200,36 @@ void CLineTrimDlg::ApplyView(const RowView& view) {
     }
     if (view.uncheckRange)
         if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck))) box->SetCheck(BST_UNCHECKED);
-    for (const auto& [id, text] : view.texts) SetDlgItemText(id, text);
-    for (const auto& [id, value] : view.values) {
-        page::CDDLEdit* edit = Edit(id);
-        if (edit == nullptr) continue;
-        if (value) edit->SetFloat(FALSE, page::kAutoDecimals, *value);
-        else edit->SetChangedText("");
-    }
-    for (const auto& [id, on] : view.enabled)
-        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
-    if (view.comboCode) combo_.SelectByCode(*view.comboCode);
+    ApplyRows(view.texts, view.values, view.enabled);
+    if (view.comboCode) Combo().SelectByCode(*view.comboCode);
     if (view.calibratedText) SetDlgItemText(kCalibratedEdit, *view.calibratedText);
     if (view.storedCountText) SetDlgItemText(kStoredCountEdit, *view.storedCountText);
 }
 
-TableInput CLineTrimDlg::Snapshot() {
+bool CLineTrimDlg::TakeTypedTable() {
     TableInput in;
-    in.count = combo_.GetSelectedCode();
-    for (int r = 0; r < variant_.rows; ++r) {
-        const RowIds ids = Row(r);
-        if (page::CDDLEdit* e = Edit(ids.collected)) {
-            in.collectedText[r] = e->GetWindowText();
-            in.collected[r] = e->GetFloat();
-        }
-        if (page::CDDLEdit* e = Edit(ids.calibration)) {
-            in.calibrationText[r] = e->GetWindowText();
-            in.calibration[r] = e->GetFloat();
-        }
-    }
+    SnapshotRows(in);
     if (variant_.rangeCheck)
         if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck))) in.rangeTicked = box->GetCheck() == BST_CHECKED;
     if (page::CDDLEdit* e = Edit(kLowerRangeEdit)) in.lower = e->ReadTyped();
     if (page::CDDLEdit* e = Edit(kUpperRangeEdit)) in.upper = e->ReadTyped();
     in.lowerField = page::FieldNameOfLabel(GetDlgItemText(kLowerRangeLabel));
     in.upperField = page::FieldNameOfLabel(GetDlgItemText(kUpperRangeLabel));
-    return in;
-}
-
-void CLineTrimDlg::StartWrite() {
-    if (Job().IsBusy()) return;
-    TableInput in = Snapshot();
     if (in.count == 0) {
         Box(Message::SelectPointCount);
-        return;
+        return false;
     }
     // What was typed is refused before the reads: no frame for a table that
     // cannot go out.
-    if (const std::optional<Refusal> refusal = CheckTyped(variant_, Link(), in)) {
-        ShowRefusal(*refusal);
-        return;
-    }
+    if (ShowRefusal(CheckTyped(variant_, Link(), in))) return false;
     input_ = std::move(in);
-    StartPageJob(kTaskWriteRead);
+    return true;
 }
 
-void CLineTrimDlg::ShowRefusal(const Refusal& refusal) {
-    if (refusal.text.empty()) Box(refusal.message, refusal.point);
-    else ::MessageBox(GetSafeHwnd(), refusal.text, Link().GetLangText("error"), MB_ICONERROR);
-}
+int CLineTrimDlg::TellMessage(int message, int point) { return Box(static_cast<Message>(message), point); }
 
-// After the write's reads: the checks and the question here, with what the
-// reads brought; the table goes out in a second job.
-void CLineTrimDlg::ContinueWrite(int readResult) {
-    if (readResult != 1) {
-        Box(Message::ReadUnitFailed);
-        return;
-    }
-    CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
-        ShowRefusal(*refusal);
-        return;
-    }
-    if (Box(Message::Overwrite) != IDYES) return;
-    checked_ = table;
-    StartPageJob(kTaskWriteTable);
-}
+// After the write's reads: the checks with what it brought.
+bool CLineTrimDlg::TakeCheckedTable() { return !ShowRefusal(CheckTable(variant_, PageData(), Link(), input_, checked_)); }
 
 // --------------------------------------------------------------- buttons
 
@@ -321,15 +264,7 @@ void CLineTrimDlg::OnButton(UINT id) {
     }
 }
 
-void CLineTrimDlg::OnPointCountChange() {
-    const int n = combo_.GetSelectedCode();
-    for (int r = 0; r < variant_.rows; ++r) {
-        const RowIds ids = Row(r);
-        for (const int id : {ids.collected, ids.calibration, ids.collect})
-            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(r < n ? TRUE : FALSE);
-    }
-    if (CWnd* read = GetDlgItem(kReadButton)) read->SetFocus();
-}
+void CLineTrimDlg::OnPointCountChange() { OnCountChosen(); }
 
 page::CollectDialogSpec CLineTrimDlg::CollectSpec(const Variant& v) {
     page::CollectDialogSpec spec;
@@ -371,15 +306,14 @@ page::CollectPoll CLineTrimDlg::SensorValuePoll(const Variant& variant, LineTrim
         const auto lock = data.Lock();
         r.value = data.SensorValue().GetFloat();
         if (!data.SensorValueUnit().IsNotRead()) r.unit = page::FormatEnumValue(data.SensorValueUnit());
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     };
 }
 
 void CLineTrimDlg::CollectPoint(int row) {
     // No collection while a job talks to the instrument.
-    if (Job().IsBusy() || collecting_ != nullptr) return;
-    page::CDDLEdit* calibration = Edit(Row(row).calibration);
-    if (calibration == nullptr || calibration->IsTextEmpty()) {
+    if (!MayCollect()) return;
+    if (!CalibrationTyped(row)) {
         Box(Message::CollectNeedsCalibration);
         return;
     }
@@ -392,15 +326,10 @@ void CLineTrimDlg::CollectPoint(int row) {
         const auto lock = PageData().Lock();
         if (!PageData().SensorValueUnit().IsNotRead()) dialog.SetUnitText(page::FormatEnumValue(PageData().SensorValueUnit()));
     }
-    const std::shared_ptr<bool> alive = alive_;
-    collecting_ = &dialog;
-    const std::intptr_t answer = dialog.DoModal();
-    if (!*alive) return;   // the page went away while the dialog was open
-    collecting_ = nullptr;
-    if (answer != IDOK || !dialog.Value()) return;
-    page::CDDLEdit* collected = Edit(Row(row).collected);
-    if (collected == nullptr) return;
-    collected->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
+    const std::optional<float> value = RunCollection(dialog);
+    if (!value) return;
+    if (Edit(Row(row).collected) == nullptr) return;
+    SetCollected(row, *value);
     bool unread = false;
     {
         const auto lock = PageData().Lock();
@@ -433,7 +362,7 @@ void CLineTrimDlg::CheckResistance(int row) {
 }
 
 void CLineTrimDlg::EqualDistribute() {
-    const int n = combo_.GetSelectedCode();
+    const int n = PointCount();
     if (n < variant_.firstCount || n < 2) {
         Box(Message::EqualDistributeCount);
         return;
@@ -451,17 +380,7 @@ void CLineTrimDlg::EqualDistribute() {
         Box(Message::ResistanceDistribute);
         return;
     }
-    // The range edits' texts as typed; text that is no number spreads nothing.
-    const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
-    const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
-    for (const auto& [typed, label] : {std::pair{&lower, int(kLowerRangeLabel)}, std::pair{&upper, int(kUpperRangeLabel)}})
-        if (!*typed) {
-            RefuseTyped(*typed, page::FieldNameOfLabel(GetDlgItemText(label)));
-            return;
-        }
-    const double step = (static_cast<double>(*upper.value) - *lower.value) / (n - 1);
-    for (int i = 0; i < n; ++i)
-        if (page::CDDLEdit* e = Edit(Row(i).calibration)) e->SetFloat(TRUE, page::kAutoDecimals, *lower.value + i * step);
+    if (const auto range = TypedRange()) SpreadCalibration(n, range->first, range->second, false);
 }
 
 // ------------------------------------------------------------ point file
@@ -472,42 +391,22 @@ std::string CLineTrimDlg::PointFileFolder() const {
 }
 
 void CLineTrimDlg::SavePoints() {
-    CFileDialog dialog(FALSE, "ltf", "*.ltf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPointFileFilter, this);
-    const std::string folder = PointFileFolder();
-    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
-    const int n = combo_.GetSelectedCode();
+    const std::optional<std::string> path = ChoosePointFile(true, PointFileFolder());
+    if (!path) return;
+    const int n = PointCount();
     if (n == 0) {
         Box(Message::SaveWithoutCount);
         return;
     }
-    std::vector<std::string> values;
-    for (int r = 0; r < n && r < variant_.rows; ++r) values.push_back(GetDlgItemText(Row(r).calibration));
-    if (!SavePointFile(path, n, values)) Box(Message::SaveFailed, 0, path);
+    if (!SavePointFile(*path, n, CalibrationTexts(n))) Box(Message::SaveFailed, 0, *path);
 }
 
 void CLineTrimDlg::LoadPoints() {
-    CFileDialog dialog(TRUE, "ltf", "*.ltf", OFN_EXPLORER, kPointFileFilter, this);
-    const std::string folder = PointFileFolder();
-    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    if (dialog.DoModal() != IDOK) return;
-    const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
+    const std::optional<std::string> path = ChoosePointFile(false, PointFileFolder());
+    if (!path) return;
+    const std::optional<PointFile> file = LoadPointFile(*path);
     if (!file) return;   // no usable count: the page stays as it is
-    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file->values)) {
-        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file->values[*bad]);
-        return;
-    }
-    combo_.SelectByCode(file->count);
-    for (int r = 0; r < variant_.rows; ++r) {
-        const RowIds ids = Row(r);
-        const bool used = r < file->count;
-        if (page::CDDLEdit* e = Edit(ids.collected)) e->SetChangedText("");
-        if (page::CDDLEdit* e = Edit(ids.calibration))
-            e->SetChangedText(used && r < static_cast<int>(file->values.size()) ? file->values[r] : "");
-        for (const int id : {ids.collected, ids.calibration, ids.collect})
-            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(used ? TRUE : FALSE);
-    }
+    ShowLoadedPoints(file->count, file->values);
 }
 
 // ------------------------------------------------------------- extension
@@ -531,7 +430,7 @@ void CLineTrimDlg::FillRows(int rows, const std::vector<std::optional<double>>& 
 }
 
 void CLineTrimDlg::Extend(Extension type) {
-    const int n = combo_.GetSelectedCode();
+    const int n = Combo().GetSelectedCode();
     if (type == Extension::Positive) {
         if (n < kFirstCount || n > 13) {
             Box(Message::ExtendUnreasonable);
@@ -580,7 +479,7 @@ void CLineTrimDlg::Extend(Extension type) {
         return;
     }
     const int rows = static_cast<int>(table->calibration.size());
-    combo_.SelectByCode(rows);
+    Combo().SelectByCode(rows);
     std::vector<std::optional<double>> k(kRows), c(kRows);
     for (int r = 0; r < rows && r < kRows; ++r) {
         k[static_cast<std::size_t>(r)] = table->calibration[static_cast<std::size_t>(r)];

@@ -7,7 +7,7 @@
 #include "common/write_protect.h"
 #include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 #include "linetrim_codes.h"
 
 #include <cmath>
@@ -196,7 +196,7 @@ bool WriteAllowedBy(const Variant& v, LineTrimData& data, page::HostLink& link) 
 
 // One command of a table read or write with its progress step: after a
 // success, or after every answer where the variant steps whatever came.
-bool SendStepOf(const Variant& v, trim::BusyFrame& frame, std::uint8_t command, const Request& request) {
+bool SendStepOf(const Variant& v, trimkit::BusyFrame& frame, std::uint8_t command, const Request& request) {
     if (!frame.Ok()) return false;
     const bool ok = frame.Send(command, request);
     if (ok || v.stepAfterFailure) frame.Step();
@@ -278,7 +278,7 @@ RowView PageDataView(const Variant& v, LineTrimData& data, page::HostLink& link)
 }
 
 int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowView& view) {
-    trim::BusyFrame frame(link, v.enterProgress);
+    trimkit::BusyFrame frame(link, v.enterProgress);
     int handshake = 1;
     if (v.handshake) {
         int elapsed = 0;
@@ -301,14 +301,14 @@ int EnterRead(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
             if (v.writeProtectFromItem) return {15, Request(0), {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue}};
             return {15, Request(0), {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue, &data.WriteProtect}};
         case EnterStep::UnitRecord: return {239, UnitRecordRead(v), {&UnitRecordItemOf(v, data)}};
-        case EnterStep::Flags: return {202, trim::ConfigRead(kFlagsSub), {&data.TrimControlByte, &data.TrimDirectionByte}};
-        case EnterStep::Count: return {202, trim::ConfigRead(v.table.countSub), {&data.TrimPointCount}};
+        case EnterStep::Flags: return {202, trimkit::ConfigRead(kFlagsSub), {&data.TrimControlByte, &data.TrimDirectionByte}};
+        case EnterStep::Count: return {202, trimkit::ConfigRead(v.table.countSub), {&data.TrimPointCount}};
         case EnterStep::GasMedium:
             return {144, MediumRead(kGasRecord), {&data.ValueSet1Value[0], &data.ValueSet1Value[1], &data.ValueSet1Value[2]}};
         case EnterStep::LiquidMedium:
             return {144, MediumRead(kLiquidRecord), {&data.ValueSet0Value[0], &data.ValueSet0Value[1]}};
         case EnterStep::SensorValue: return {33, SensorValueRead(), {&data.SensorValue()}};
-        case EnterStep::InputKind: return {202, trim::ConfigRead(kInputKindSub), {&data.TrimInputKind}};
+        case EnterStep::InputKind: return {202, trimkit::ConfigRead(kInputKindSub), {&data.TrimInputKind}};
         case EnterStep::WorkMode: return {204, WorkModeRead(), {&data.WorkMode}};
         }
         return {0, Request(0), {}};
@@ -348,15 +348,15 @@ int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
         progress = inEffect ? std::clamp(stored, 3, v.rows) + 2 : v.rows + 2;
     }
     for (int r = 0; r < v.rows; ++r) EmptyRow(view, r, false);
-    trim::BusyFrame frame(link, progress);
+    trimkit::BusyFrame frame(link, progress);
     if (v.unitRecordInRead) SendStepOf(v, frame, 239, UnitRecordRead(v));
     if (v.flowMedium) {
         // The medium as it stands now, without a step of their own.
         frame.Send(144, MediumRead(kGasRecord));
         frame.Send(144, MediumRead(kLiquidRecord));
     }
-    SendStepOf(v, frame, 202, trim::ConfigRead(kFlagsSub));
-    SendStepOf(v, frame, 202, trim::ConfigRead(v.table.countSub));
+    SendStepOf(v, frame, 202, trimkit::ConfigRead(kFlagsSub));
+    SendStepOf(v, frame, 202, trimkit::ConfigRead(v.table.countSub));
     if (frame.Ok()) {
         int n = v.rows;
         bool inEffect;
@@ -369,7 +369,7 @@ int ReadTable(const Variant& v, LineTrimData& data, page::HostLink& link, RowVie
         view.comboCode = inEffect ? n : 0;
         if (inEffect) view.storedCountText = page::StrPrintf("%d", n);
         for (int r = 0; r < n && frame.Ok(); ++r) {
-            if (!SendStepOf(v, frame, 202, trim::ConfigRead(v.table.pointSub, static_cast<std::uint8_t>(r)))) break;
+            if (!SendStepOf(v, frame, 202, trimkit::ConfigRead(v.table.pointSub, static_cast<std::uint8_t>(r)))) break;
             const auto lock = data.Lock();
             ShowPoint(view, data, ConversionOf(v, data), r);
             if (inEffect) {
@@ -396,7 +396,7 @@ int WriteReads(const Variant& v, LineTrimData& data, page::HostLink& link) {
 
 int ReadInputKind(LineTrimData& data, page::HostLink& link) {
     (void)data;   // the reply's decoder fills the item
-    const int result = link.Send(202, trim::ConfigRead(kInputKindSub));
+    const int result = link.Send(202, trimkit::ConfigRead(kInputKindSub));
     link.StepProgress();
     return result;
 }
@@ -416,10 +416,10 @@ std::optional<Refusal> CheckTyped(const Variant& v, const page::HostLink& link, 
     const int n = std::min(in.count, v.rows);
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
-        const page::TypedValue collected = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        const page::TypedValue collected = trimkit::ValueToSend(in.collectedText[i], in.collected[i]);
         if (!collected && collected.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
         if (!collected) return TypedRefusal(link, collected, point, "field_collected_of_point");
-        const page::TypedValue calibration = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        const page::TypedValue calibration = trimkit::ValueToSend(in.calibrationText[i], in.calibration[i]);
         if (!calibration && calibration.error == page::ParseError::Empty)
             return Refusal{Message::CalibrationEmpty, point};
         if (!calibration) return TypedRefusal(link, calibration, point, "field_calibration_of_point");
@@ -452,11 +452,11 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const pa
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
         // An empty field has the page's own text; the rest the typed-value rule's.
-        const page::TypedValue collected = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        const page::TypedValue collected = trimkit::ValueToSend(in.collectedText[i], in.collected[i]);
         if (!collected && collected.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
         if (!collected) return TypedRefusal(link, collected, point, "field_collected_of_point");
         out.collected[i] = static_cast<float>(*collected.value);
-        const page::TypedValue calibration = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        const page::TypedValue calibration = trimkit::ValueToSend(in.calibrationText[i], in.calibration[i]);
         if (!calibration && calibration.error == page::ParseError::Empty)
             return Refusal{Message::CalibrationEmpty, point};
         if (!calibration) return TypedRefusal(link, calibration, point, "field_calibration_of_point");
@@ -485,14 +485,14 @@ std::optional<Refusal> CheckTable(const Variant& v, LineTrimData& data, const pa
 
 int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const CheckedTable& t, RowView& view) {
     const int n = std::min(t.count, v.rows);
-    trim::BusyFrame frame(link, n + 9);
+    trimkit::BusyFrame frame(link, n + 9);
     auto flags = [&data] {
         const auto lock = data.Lock();
         return std::pair<std::uint8_t, std::uint8_t>{static_cast<std::uint8_t>(data.TrimControlByte.GetInteger()),
                                                       static_cast<std::uint8_t>(data.TrimDirectionByte.GetInteger())};
     };
     // The linearisation out of effect while the table changes.
-    if (SendStepOf(v, frame, 202, trim::ConfigRead(kFlagsSub))) {
+    if (SendStepOf(v, frame, 202, trimkit::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = flags();
         SendStepOf(v, frame, 201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
@@ -510,7 +510,7 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
         const auto lock = data.Lock();
         ShowPoint(view, data, ConversionOf(v, data), i);
     }
-    if (SendStepOf(v, frame, 202, trim::ConfigRead(kFlagsSub))) {
+    if (SendStepOf(v, frame, 202, trimkit::ConfigRead(kFlagsSub))) {
         auto [control, direction] = flags();
         const std::uint8_t falling = v.table.fallingBit;
         direction = static_cast<std::uint8_t>(t.direction == 2 ? (direction | falling) : (direction & ~falling));

@@ -2,6 +2,7 @@
 // collection dialog's template 19001, the texts, the unit tables and the
 // messages.
 #include "linetrim/linetrim.h"
+#include "trimkit/pressure_units.h"
 
 #include <algorithm>
 #include <array>
@@ -14,21 +15,9 @@ namespace {
 
 using page::CodeText;
 
-// The range units of the 21-point page.
-constexpr CodeText kPressureUnits[] = {
-    {1, "inH20"},  {2, "inHg"},   {3, "ftH20"},   {4, "mmH20"},  {5, "mmHg"},  {6, "psi"},  {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},  {10, "kg/cm2"}, {11, "Pa"},    {12, "kPa"},  {13, "torr"}, {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
-    {48, "cm"},    {45, "m"},     {44, "feet"},   {47, "inch"},  {32, "degC"}, {253, "Special"},
-};
-
-// The 15-point page's range units: the same with degF before Special.
-constexpr CodeText kPressureUnits28[] = {
-    {1, "inH20"},  {2, "inHg"},   {3, "ftH20"},   {4, "mmH20"},  {5, "mmHg"},  {6, "psi"},  {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},  {10, "kg/cm2"}, {11, "Pa"},    {12, "kPa"},  {13, "torr"}, {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
-    {48, "cm"},    {45, "m"},     {44, "feet"},   {47, "inch"},  {32, "degC"}, {33, "degF"}, {253, "Special"},
-};
+// The range units: the 21-point page's, the 15-point page's with degF.
+using trimkit::kPressureUnits;
+constexpr const auto& kPressureUnits28 = trimkit::kPressureUnitsWithDegF;
 
 // The level meter's length units.
 constexpr CodeText kLengthUnits[] = {{49, "mm"}, {48, "cm"}, {45, "m"}, {44, "feet"}, {47, "inch"}, {253, "Special"}};

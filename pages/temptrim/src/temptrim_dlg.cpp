@@ -54,7 +54,7 @@ Cell CellOf(page::CDDLEdit* e) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTempTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CTempTrimDlg, trimkit::CTrimPageDlg)
     ON_CBN_SELCHANGE(kTempCountCombo, &CTempTrimDlg::OnCountChange)
     ON_CBN_SELCHANGE(kPresCountCombo, &CTempTrimDlg::OnCountChange)
     ON_CBN_SELCHANGE(kCollectTempCombo, &CTempTrimDlg::OnCollectPointChange)
@@ -64,7 +64,7 @@ BEGIN_MESSAGE_MAP(CTempTrimDlg, trim::CTrimPageDlg)
 END_MESSAGE_MAP()
 
 CTempTrimDlg::CTempTrimDlg()
-    : CTrimPageDlg(PageTemplate(), trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton}, kPageId),
+    : CTrimPageDlg(PageTemplate(), trimkit::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton}, kPageId),
       collectSpec_(CollectSpec()), ui_(MakeUi()) {
     highlightBrush_.CreateSolidBrush(kYellow);
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 15);
@@ -125,7 +125,7 @@ int CTempTrimDlg::StartPageTask() {
     // A program folder with Chinese characters: the database may not open
     // on every system; the page goes on all the same.
     if (std::any_of(databasePath_.begin(), databasePath_.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 160; }))
-        Box("note_chinese_path", "note", trim::kMbIconWarning);
+        Box("note_chinese_path", "note", trimkit::kMbIconWarning);
     return CTrimPageDlg::StartPageTask();
 }
 
@@ -153,7 +153,7 @@ int CTempTrimDlg::RunPageTask(int taskId) {
                 databaseFailed_ = true;
                 c.ui.fixedBox(korvane::CheckedFormat(c.ui.text("format_cannot_find_db"), {std::string_view(databasePath_)}) +
                                   "\n" + db.error,
-                              c.ui.text("error"), trim::kMbIconError);
+                              c.ui.text("error"), trimkit::kMbIconError);
             }
         }
         result = EnterRead(c, view);
@@ -165,7 +165,7 @@ int CTempTrimDlg::RunPageTask(int taskId) {
     case kTaskStore:
         if (const DbResult db = UpdateRecord(databasePath_, IdentityOf(PageData()), writeTable_); !db.Ok())
             c.ui.fixedBox(korvane::CheckedFormat(c.ui.text("format_db_error"), {std::string_view(db.error)}),
-                          c.ui.text("error"), trim::kMbIconError);
+                          c.ui.text("error"), trimkit::kMbIconError);
         result = 1;
         break;
     default: return 0;
@@ -272,17 +272,17 @@ void CTempTrimDlg::StartWrite() {
     if (const std::optional<Refusal> r = CheckWrite(t, tempOrder, presOrder)) {
         if (r->typed) {
             ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *r->typed, FieldName(r->cell)),
-                         Link().GetLangText("error"), trim::kMbIconError);
+                         Link().GetLangText("error"), trimkit::kMbIconError);
         } else if (r->rowTemperature) {
             const std::string text =
                 korvane::CheckedFormat(Link().GetLangText(r->key), {static_cast<double>(*r->rowTemperature)});
-            ::MessageBox(GetSafeHwnd(), text, Link().GetLangText("error"), trim::kMbIconError);
+            ::MessageBox(GetSafeHwnd(), text, Link().GetLangText("error"), trimkit::kMbIconError);
         } else {
             Box(r->key.c_str());
         }
         return;
     }
-    if (Box("note_trim_data_overwrite", "note", trim::kMbYesNo | trim::kMbIconWarning) != trim::kIdYes) return;
+    if (Box("note_trim_data_overwrite", "note", trimkit::kMbYesNo | trimkit::kMbIconWarning) != trimkit::kIdYes) return;
     writeTable_ = std::move(t);
     tempOrder_ = tempOrder;
     presOrder_ = presOrder;
@@ -414,7 +414,7 @@ page::CollectPoll CTempTrimDlg::LivePoll(TempTrimData& data) {
                 r.second = data.LiveSensorTemp.GetFloat();
                 r.unit = PressureUnitText(unit);
                 // A value that is not finite is no reading either.
-                r = trim::FiniteOnly(r);
+                r = trimkit::FiniteOnly(r);
                 if (r.ok) {
                     *last = r;
                     return r;
@@ -490,7 +490,7 @@ void CTempTrimDlg::SavePoints() {
     const std::string path = dialog.GetPathName();
     if (!SavePointFile(path, temps, pres, stdTemp, stdPres))
         ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Link().GetLangText("err_file_save"), {std::string_view(path)}),
-                     Link().GetLangText("error"), trim::kMbIconError);
+                     Link().GetLangText("error"), trimkit::kMbIconError);
 }
 
 void CTempTrimDlg::LoadPoints() {
@@ -505,7 +505,7 @@ void CTempTrimDlg::LoadPoints() {
         ::MessageBox(GetSafeHwnd(),
                      korvane::CheckedFormat(Link().GetLangText("err_point_file_value"),
                                             {std::string_view(badKey), std::string_view(badText)}),
-                     Link().GetLangText("error"), trim::kMbIconError);
+                     Link().GetLangText("error"), trimkit::kMbIconError);
         return;
     case PointFileError::None: break;
     }

@@ -18,10 +18,10 @@ namespace temptrim {
 namespace {
 
 using page::Request;
-using trim::BusyFrame;
-using trim::ConfigRead;
-using trim::ConfigWrite;
-using trim::Empty;
+using trimkit::BusyFrame;
+using trimkit::ConfigRead;
+using trimkit::ConfigWrite;
+using trimkit::Empty;
 
 constexpr std::uint8_t kCmdIdentity = 0;
 constexpr std::uint8_t kCmdPv = 1;
@@ -219,7 +219,7 @@ int ReadTable(Context& c, PageView& view) {
         const auto lock = d.Lock();
         compensated = Compensated(d);
     }
-    if (!compensated && c.ui.box("note_temp_read_long_tim", "note", trim::kMbYesNo | trim::kMbIconWarning) != trim::kIdYes)
+    if (!compensated && c.ui.box("note_temp_read_long_tim", "note", trimkit::kMbYesNo | trimkit::kMbIconWarning) != trimkit::kIdYes)
         return 0;
     BusyFrame frame(c.link, 27);
     ClearTable(view);
@@ -334,7 +334,7 @@ std::pair<float, float> GainAndOffset(const PointTable& t) {
 int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, PageView& view) {
     TempTrimData& d = c.data;
     if (const DbResult db = UpdateRecord(c.databasePath, IdentityOf(d), t); !db.Ok())
-        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trim::kMbIconError);
+        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trimkit::kMbIconError);
     // The unit check: a special unit cannot take the table; a failed read goes on.
     if (c.link.Send(kCmdPv, Empty()) == 1) {
         int pvUnit;
@@ -343,7 +343,7 @@ int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, Pa
             pvUnit = d.PvUnit.GetInteger();
         }
         if (pvUnit == kSpecialUnit) {
-            c.ui.box("err_trim_unit_not_be_spcl", "error", trim::kMbIconError);
+            c.ui.box("err_trim_unit_not_be_spcl", "error", trimkit::kMbIconError);
             return 0;
         }
     }
@@ -423,7 +423,7 @@ int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, Pa
 // -------------------------------------------------------------- cancel
 
 int CancelCompensation(Context& c, PageView& view) {
-    if (c.ui.box("note_cancel_temp_trim", "note", trim::kMbYesNo | trim::kMbIconWarning) != trim::kIdYes) return 0;
+    if (c.ui.box("note_cancel_temp_trim", "note", trimkit::kMbYesNo | trimkit::kMbIconWarning) != trimkit::kIdYes) return 0;
     TempTrimData& d = c.data;
     BusyFrame frame(c.link, 3);
     frame.SendStep(kCmdRead, ConfigRead(kSubFlags));
@@ -475,19 +475,19 @@ PageView LoadRecordView(Context& c, int& result) {
     const Identity id = IdentityOf(c.data);
     int number = -1;
     if (const DbResult db = FindRecord(c.databasePath, id, number); !db.Ok()) {
-        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trim::kMbIconError);
+        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trimkit::kMbIconError);
         result = 0;
         return v;
     }
     if (number < 0) {
         c.ui.fixedBox(Format(c, "format_no_find_transmitter_record", {id.manufacturer, id.deviceType, id.deviceNumber}),
-                      c.ui.text("error"), trim::kMbIconError);
+                      c.ui.text("error"), trimkit::kMbIconError);
         result = 0;
         return v;
     }
     StoredTable stored;
     if (const DbResult db = LoadRecord(c.databasePath, number, stored); !db.Ok()) {
-        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trim::kMbIconError);
+        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trimkit::kMbIconError);
         result = 0;
         return v;
     }
@@ -558,7 +558,7 @@ int ContinueCalibration(Context& c, PageView& view) {
                 mismatch = true;
                 c.ui.fixedBox(Format(c, "format_device_not_match",
                                      {ownMaker, ownType, ownSub, ownSoftware, maker, type, sub, software}),
-                              c.ui.text("error"), trim::kMbIconError);
+                              c.ui.text("error"), trimkit::kMbIconError);
                 frame.Record(0);
             } else if (deviceId != ownId) {
                 switched = true;
@@ -580,7 +580,7 @@ int ContinueCalibration(Context& c, PageView& view) {
         view = TrimStateView(c);
         view.update.textKeys.erase(kStateEdit);
         view.update.texts[kStateEdit] = "";
-        c.ui.box("err_read_temp_comp", "error", trim::kMbIconError);
+        c.ui.box("err_read_temp_comp", "error", trimkit::kMbIconError);
         return 0;
     }
     int result = 1;

@@ -2,12 +2,15 @@
 // decoders and the sequences use (internal to the user trim frame).
 #pragma once
 
+#include "trimkit/point_table_replies.h"
+
 #include <cstdint>
 
 namespace usertrim {
 
-inline constexpr std::uint8_t kFlagsSub = 0;   // the control and direction bytes
-inline constexpr std::uint8_t kCountSub = 3;   // the point count
-inline constexpr std::uint8_t kPointSub = 5;   // one point, by index
+// The point table's sub-codes are the kit's.
+using trimkit::kCountSub;
+using trimkit::kFlagsSub;
+using trimkit::kPointSub;
 
 }  // namespace usertrim

@@ -9,30 +9,14 @@ constexpr std::uint8_t kIdentificationSub = 255;
 constexpr std::uint8_t kLiveValueSelector = 1;
 
 // The table fields of a reply whose sub-code stands at `at` (202: 0; 201:
-// 2, behind the guard prefix): everything after the sub-code moves with it.
+// 2, behind the guard prefix), then the identification the 202 read brings.
 void DecodeTable(UserTrimData& data, const page::ReplyData& d, std::size_t at, int rows, bool identification) {
-    const std::optional<std::uint8_t> sub = d.Byte(at);
-    if (!sub) return;
-    switch (*sub) {
-    case kFlagsSub:
-        d.Integer(data.ControlByte, at + 1);
-        d.Integer(data.DirectionByte, at + 2);
-        break;
-    case kCountSub: d.Integer(data.PointCount, at + 1); break;
-    case kPointSub: {
-        const std::optional<std::uint8_t> index = d.Byte(at + 1);
-        if (!index || *index >= rows) break;   // a point the page has no row for
-        d.Float(data.CollectedValue[*index], at + 4);
-        d.Float(data.CalibrationValue[*index], at + 9);
-        break;
-    }
-    case kIdentificationSub:
-        if (identification) {
-            d.Integer(data.IdentityCode[0], at + 1);
-            d.Integer(data.IdentityCode[1], at + 3);
-        }
-        break;
-    default: break;
+    const trimkit::PointTableItems table{data.ControlByte, data.DirectionByte, data.PointCount, data.CollectedValue,
+                                         data.CalibrationValue};
+    if (trimkit::DecodePointTableField(table, d, at, rows)) return;
+    if (identification && d.Byte(at) == kIdentificationSub) {
+        d.Integer(data.IdentityCode[0], at + 1);
+        d.Integer(data.IdentityCode[1], at + 3);
     }
 }
 

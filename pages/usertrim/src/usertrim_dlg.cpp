@@ -9,7 +9,6 @@
 #include "common/value_format.h"
 #include "platform/checked_format.h"
 #include "platform/ui/app.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
 
@@ -19,7 +18,6 @@ namespace usertrim {
 
 namespace {
 
-constexpr const char* kPointFileFilter = "*.utf|*.utf|*.utf|*.utf||";
 constexpr int kRowFontSize = 16;
 
 // The point-count combo: 2 .. rows.
@@ -38,39 +36,40 @@ page::CodeTextTable PointCounts(int rows) {
     return page::CodeTextTable(table).first(static_cast<std::size_t>(rows - kFewestPoints + 1));
 }
 
+// The rows of a variant, the controls of the shared flow and the point file.
+trimkit::PointTableLayout Layout(const Variant& variant) {
+    trimkit::PointTableLayout layout{{}, kPointCountCombo, kReadButton, kLowerRangeEdit, kUpperRangeEdit,
+                                     kLowerRangeLabel, kUpperRangeLabel, "utf", kTaskWriteRead, kTaskWrite,
+                                     static_cast<int>(Message::ReadUnitFailed), static_cast<int>(Message::Overwrite)};
+    for (int r = 0; r < variant.rows; ++r) layout.rows.push_back({Row(r).collected, Row(r).calibration, Row(r).collect});
+    return layout;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CUserTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CUserTrimDlg, trimkit::CPointTableDlg)
     ON_CBN_SELCHANGE(kPointCountCombo, &CUserTrimDlg::OnPointCountChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CUserTrimDlg::OnButton)
 END_MESSAGE_MAP()
 
 CUserTrimDlg::CUserTrimDlg(const Variant& variant)
-    : CTrimPageDlg(variant.dialog,
-                   trim::TrimPageIds{kTitle, variant.topLine, variant.enterFailedNote, variant.reEnterButton},
-                   variant.pageId),
+    : CPointTableDlg(variant.dialog,
+                     trimkit::TrimPageIds{kTitle, variant.topLine, variant.enterFailedNote, variant.reEnterButton},
+                     variant.pageId, Layout(variant)),
       variant_(variant),
       collectSpec_(CollectSpec(variant.collectDialog, variant.collectPaceMs, variant.largeRowFont)) {
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
     std::vector<int> valueEdits{kUnitEdit, kLowerRangeEdit, kUpperRangeEdit, kCalibratedEdit, kStoredCountEdit};
-    for (int r = 0; r < variant.rows; ++r) {
-        valueEdits.push_back(Row(r).collected);
-        valueEdits.push_back(Row(r).calibration);
-    }
+    for (const int id : RowEdits()) valueEdits.push_back(id);
     SetValueEditCursor(kValueCursor, std::move(valueEdits));
 }
 
-CUserTrimDlg::~CUserTrimDlg() { *alive_ = false; }
+CUserTrimDlg::~CUserTrimDlg() = default;
 
 UserTrimData& CUserTrimDlg::PageData() const { return static_cast<UserTrimData&>(Data()); }
 
-void CUserTrimDlg::DoDataExchange(CDataExchange* dx) {
-    CTrimPageDlg::DoDataExchange(dx);
-    DDX_Control(dx, kPointCountCombo, combo_);
-}
-
 BOOL CUserTrimDlg::OnInitDialog() {
-    CTrimPageDlg::OnInitDialog();
+    CPointTableDlg::OnInitDialog();
     SetControlFonts();
     std::vector<KeyedText> texts;
     for (const ControlText& t : variant_.texts) texts.push_back({t.id, t.key, t.colon});
@@ -86,15 +85,9 @@ BOOL CUserTrimDlg::OnInitDialog() {
         data.RangeUnit.SetTable(variant_.rangeUnits);
         data.CollectionValueUnit.SetTable(variant_.rangeUnits);
     }
-    combo_.FillFromTable(PointCounts(variant_.rows));
-    combo_.SetCurSel(-1);
+    Combo().FillFromTable(PointCounts(variant_.rows));
+    Combo().SetCurSel(-1);
     return TRUE;
-}
-
-BOOL CUserTrimDlg::DestroyWindow() {
-    // A collection still open goes first: its loop is joined before the page goes.
-    if (collecting_ != nullptr) collecting_->Abort();
-    return CTrimPageDlg::DestroyWindow();
 }
 
 int CUserTrimDlg::Box(Message m, int point, const std::string& argument) {
@@ -144,78 +137,33 @@ void CUserTrimDlg::OnJobDone(int taskId, LPARAM result) {
 
 void CUserTrimDlg::ApplyView(const RowView& view) {
     if (view.showPage) ShowPageControls(*view.showPage);
-    for (const auto& [id, text] : view.texts) SetDlgItemText(id, text);
-    for (const auto& [id, value] : view.values) {
-        page::CDDLEdit* edit = Edit(id);
-        if (edit == nullptr) continue;
-        if (value) edit->SetFloat(FALSE, page::kAutoDecimals, *value);
-        else edit->SetChangedText("");
-    }
-    for (const auto& [id, on] : view.enabled)
-        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
+    ApplyRows(view.texts, view.values, view.enabled);
     if (view.comboCode) {
-        if (*view.comboCode == 0) combo_.SetCurSel(-1);
-        else combo_.SelectByCode(*view.comboCode);
+        if (*view.comboCode == 0) Combo().SetCurSel(-1);
+        else Combo().SelectByCode(*view.comboCode);
     }
     if (view.calibratedText) SetDlgItemText(kCalibratedEdit, *view.calibratedText);
     if (view.storedCountText) SetDlgItemText(kStoredCountEdit, *view.storedCountText);
 }
 
-TableInput CUserTrimDlg::Snapshot() {
+bool CUserTrimDlg::TakeTypedTable() {
     TableInput in;
-    in.count = combo_.GetSelectedCode();
-    for (int r = 0; r < variant_.rows; ++r) {
-        const RowIds ids = Row(r);
-        if (page::CDDLEdit* e = Edit(ids.collected)) {
-            in.collectedText[r] = e->GetWindowText();
-            in.collected[r] = e->GetFloat();
-        }
-        if (page::CDDLEdit* e = Edit(ids.calibration)) {
-            in.calibrationText[r] = e->GetWindowText();
-            in.calibration[r] = e->GetFloat();
-        }
-    }
-    return in;
-}
-
-void CUserTrimDlg::StartWrite() {
-    if (Job().IsBusy()) return;
-    TableInput in = Snapshot();
+    SnapshotRows(in);
     if (in.count < kFewestPoints) {
         Box(Message::SelectPointCount);
-        return;
+        return false;
     }
     // What was typed is refused before the read: no frame for a table that
     // cannot go out.
-    if (const std::optional<Refusal> refusal = CheckTyped(variant_, Link(), in)) {
-        ShowRefusal(*refusal);
-        return;
-    }
+    if (ShowRefusal(CheckTyped(variant_, Link(), in))) return false;
     input_ = std::move(in);
-    StartPageJob(kTaskWriteRead);
+    return true;
 }
 
-void CUserTrimDlg::ShowRefusal(const Refusal& refusal) {
-    if (refusal.text.empty()) Box(refusal.message, refusal.point);
-    else ::MessageBox(GetSafeHwnd(), refusal.text, Link().GetLangText("error"), MB_ICONERROR);
-}
+int CUserTrimDlg::TellMessage(int message, int point) { return Box(static_cast<Message>(message), point); }
 
-// After the write's read of the range unit: the checks and the question
-// here; the table goes out in a second job.
-void CUserTrimDlg::ContinueWrite(int readResult) {
-    if (readResult != 1) {
-        Box(Message::ReadUnitFailed);
-        return;
-    }
-    CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(variant_, PageData(), Link(), input_, table)) {
-        ShowRefusal(*refusal);
-        return;
-    }
-    if (Box(Message::Overwrite) != IDYES) return;
-    checked_ = table;
-    StartPageJob(kTaskWrite);
-}
+// After the write's read of the range unit: the checks with what it brought.
+bool CUserTrimDlg::TakeCheckedTable() { return !ShowRefusal(CheckTable(variant_, PageData(), Link(), input_, checked_)); }
 
 void CUserTrimDlg::StartCancel() {
     if (Job().IsBusy()) return;
@@ -246,15 +194,7 @@ void CUserTrimDlg::OnButton(UINT id) {
     }
 }
 
-void CUserTrimDlg::OnPointCountChange() {
-    const int n = combo_.GetSelectedCode();
-    for (int r = 0; r < variant_.rows; ++r) {
-        const RowIds ids = Row(r);
-        for (const int id : {ids.collected, ids.calibration, ids.collect})
-            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(r < n ? TRUE : FALSE);
-    }
-    if (CWnd* read = GetDlgItem(kReadButton)) read->SetFocus();
-}
+void CUserTrimDlg::OnPointCountChange() { OnCountChosen(); }
 
 std::string CUserTrimDlg::LiveUnitText(const Variant& variant, UserTrimData& data) {
     const auto lock = data.Lock();
@@ -276,92 +216,58 @@ page::CollectPoll CUserTrimDlg::LiveValuePoll(const Variant& variant, UserTrimDa
         r.unit = LiveUnitText(variant, data);
         // Factor and offset from the table as it stands, this pass's own.
         r.value = Shown(variant, ScaleOf(variant, data, unit), unit, kPa);
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     });
 }
 
 void CUserTrimDlg::CollectPoint(int row) {
     // No collection while a job talks to the instrument.
-    if (Job().IsBusy() || collecting_ != nullptr) return;
-    page::CDDLEdit* calibration = Edit(Row(row).calibration);
-    if (calibration == nullptr || calibration->IsTextEmpty()) {
+    if (!MayCollect()) return;
+    if (!CalibrationTyped(row)) {
         Box(Message::CollectNeedsCalibration);
         return;
     }
     page::CCollectDialog dialog(collectSpec_, Link(), LiveValuePoll(variant_, PageData()), this);
     dialog.SetUnitText(LiveUnitText(variant_, PageData()));
-    const std::shared_ptr<bool> alive = alive_;
-    collecting_ = &dialog;
-    const std::intptr_t answer = dialog.DoModal();
-    if (!*alive) return;   // the page went away while the dialog was open
-    collecting_ = nullptr;
-    if (answer != IDOK || !dialog.Value()) return;
-    if (page::CDDLEdit* collected = Edit(Row(row).collected)) collected->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
+    if (const std::optional<float> value = RunCollection(dialog)) SetCollected(row, *value);
 }
 
 void CUserTrimDlg::EqualDistribute() {
-    const int n = combo_.GetSelectedCode();
+    const int n = PointCount();
     if (n < kFewestPoints) {
         Box(Message::SelectPointCount);
         return;
     }
-    // The range edits' texts as typed; text that is no number spreads nothing.
-    const page::TypedValue lower = page::ReadTypedValue(GetDlgItemText(kLowerRangeEdit));
-    const page::TypedValue upper = page::ReadTypedValue(GetDlgItemText(kUpperRangeEdit));
-    // A range that is no number is told naming its edit.
-    for (const auto& [typed, label] : {std::pair{&lower, int(kLowerRangeLabel)}, std::pair{&upper, int(kUpperRangeLabel)}})
-        if (!*typed) {
-            ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), *typed, page::FieldNameOfLabel(GetDlgItemText(label))),
-                         Link().GetLangText("error"), MB_ICONERROR);
-            return;
-        }
-    const double step = (static_cast<double>(*upper.value) - *lower.value) / (n - 1);
-    for (int i = 0; i < n && i < variant_.rows; ++i)
-        if (page::CDDLEdit* e = Edit(Row(i).calibration))
-            e->SetFloat(TRUE, page::kAutoDecimals, static_cast<float>(i * step + *lower.value));
+    // The values as single-precision numbers, as the table holds them.
+    if (const auto range = TypedRange()) SpreadCalibration(n, range->first, range->second, true);
 }
 
 // ------------------------------------------------------------ point file
 
 void CUserTrimDlg::SavePoints() {
-    const int n = combo_.GetSelectedCode();
+    const int n = PointCount();
     if (variant_.saveChecksCountFirst && n == 0) {
         Box(Message::SelectPointCount);
         return;
     }
-    CFileDialog dialog(FALSE, "utf", "*.utf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPointFileFilter, this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
+    const std::optional<std::string> path = ChoosePointFile(true);
+    if (!path) return;
     if (n == 0) {
         Box(Message::SelectPointCount);
         return;
     }
-    std::vector<std::string> values;
-    for (int r = 0; r < n && r < variant_.rows; ++r) values.push_back(GetDlgItemText(Row(r).calibration));
-    if (!SavePointFile(path, n, values)) Box(Message::SaveFailed, 0, path);
+    if (!SavePointFile(*path, n, CalibrationTexts(n))) Box(Message::SaveFailed, 0, *path);
 }
 
 void CUserTrimDlg::LoadPoints() {
-    CFileDialog dialog(TRUE, "utf", "*.utf", OFN_EXPLORER, kPointFileFilter, this);
-    if (dialog.DoModal() != IDOK) return;
-    const PointFile file = LoadPointFile(dialog.GetPathName(), variant_.rows);
+    const std::optional<std::string> path = ChoosePointFile(false);
+    if (!path) return;
+    const PointFile file = LoadPointFile(*path, variant_.rows);
     if (file.count < kFewestPoints || file.count > variant_.rows) {
         Box(Message::PointCountOutOfRange);
         return;
     }
-    if (const std::optional<std::size_t> bad = trim::FirstRefusedValue(file.values)) {
-        trim::RefusePointFileValue(Link(), GetSafeHwnd(), *bad, file.values[*bad]);
-        return;
-    }
-    combo_.SelectByCode(file.count);
-    for (int r = 0; r < variant_.rows; ++r) {
-        const RowIds ids = Row(r);
-        const bool used = r < file.count;
-        if (page::CDDLEdit* e = Edit(ids.collected)) e->SetChangedText("");
-        if (page::CDDLEdit* e = Edit(ids.calibration)) e->SetChangedText(used ? file.values[r] : "");
-        for (const int id : {ids.collected, ids.calibration, ids.collect})
-            if (CWnd* w = GetDlgItem(id)) w->EnableWindow(used ? TRUE : FALSE);
-    }
+    ShowLoadedPoints(file.count, file.values);
 }
 
 // ------------------------------------------------------------ the plug-in

@@ -6,7 +6,7 @@
 #include "common/write_protect.h"
 #include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 #include "usertrim_codes.h"
 
 #include <algorithm>
@@ -168,7 +168,7 @@ RowView PageDataView(const Variant& v, UserTrimData& data, page::HostLink& link)
 // ------------------------------------------------------------- sequences
 
 int EnterRead(const Variant& v, UserTrimData& data, page::HostLink& link, RowView& view) {
-    trim::BusyFrame frame(link, v.enterProgress);
+    trimkit::BusyFrame frame(link, v.enterProgress);
     if (v.handshake) {
         int elapsed = 0;
         if (frame.Record(page::RunDeviceAuthenticity(data, link, &elapsed)) && elapsed > kHandshakeStepAfterMs)
@@ -187,8 +187,8 @@ int EnterRead(const Variant& v, UserTrimData& data, page::HostLink& link, RowVie
     const Step steps[] = {
         {14, Request(0), true, {&data.SensorLimitUnit, &data.UpperSensorLimit, &data.LowerSensorLimit}},
         {15, Request(0), true, {&data.RangeUnit, &data.UpperRangeValue, &data.LowerRangeValue, &data.WriteProtect}},
-        {202, trim::ConfigRead(kFlagsSub), true, {&data.ControlByte, &data.DirectionByte}},
-        {202, trim::ConfigRead(kCountSub), v.enterReadsCount, {&data.PointCount}},
+        {202, trimkit::ConfigRead(kFlagsSub), true, {&data.ControlByte, &data.DirectionByte}},
+        {202, trimkit::ConfigRead(kCountSub), v.enterReadsCount, {&data.PointCount}},
         {239, UnitRecordRead(v), v.unitRecord != UnitRecord::None, unitRecordItems},
     };
     for (const Step& s : steps) {
@@ -214,12 +214,12 @@ int EnterRead(const Variant& v, UserTrimData& data, page::HostLink& link, RowVie
 
 int ReadTable(const Variant& v, UserTrimData& data, page::HostLink& link, RowView& view) {
     for (int r = 0; r < v.rows; ++r) EmptyRow(view, r);
-    trim::BusyFrame frame(link, v.readProgress);
+    trimkit::BusyFrame frame(link, v.readProgress);
     const bool unitRecord = v.unitRecord != UnitRecord::None;
     if (unitRecord && v.unitRecordBeforeFlags) frame.Send(239, UnitRecordRead(v));
-    frame.SendStep(202, trim::ConfigRead(kFlagsSub));
+    frame.SendStep(202, trimkit::ConfigRead(kFlagsSub));
     if (unitRecord && !v.unitRecordBeforeFlags) frame.SendStep(239, UnitRecordRead(v));
-    frame.SendStep(202, trim::ConfigRead(kCountSub));
+    frame.SendStep(202, trimkit::ConfigRead(kCountSub));
     if (frame.Ok()) {
         bool inEffect;
         int n = v.rows;
@@ -233,7 +233,7 @@ int ReadTable(const Variant& v, UserTrimData& data, page::HostLink& link, RowVie
         view.storedCountText = inEffect ? page::StrPrintf("%d", n) : "";
         frame.SendStep(15, Request(0));
         for (int r = 0; r < n && frame.Ok(); ++r) {
-            if (!frame.SendStep(202, trim::ConfigRead(kPointSub, static_cast<std::uint8_t>(r)))) break;
+            if (!frame.SendStep(202, trimkit::ConfigRead(kPointSub, static_cast<std::uint8_t>(r)))) break;
             const auto lock = data.Lock();
             ShowPoint(v, view, data, r);
             if (inEffect) {
@@ -267,10 +267,10 @@ std::optional<Refusal> CheckTyped(const Variant& v, const page::HostLink& link, 
     const int n = std::min(in.count, v.rows);
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
-        const page::TypedValue c = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        const page::TypedValue c = trimkit::ValueToSend(in.collectedText[i], in.collected[i]);
         if (!c && c.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
         if (!c) return TypedRefusal(link, c, point, "field_collected_of_point");
-        const page::TypedValue k = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        const page::TypedValue k = trimkit::ValueToSend(in.calibrationText[i], in.calibration[i]);
         if (!k && k.error == page::ParseError::Empty) return Refusal{Message::CalibrationEmpty, point};
         if (!k) return TypedRefusal(link, k, point, "field_calibration_of_point");
     }
@@ -292,11 +292,11 @@ std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const pa
     for (int i = 0; i < n; ++i) {
         const int point = i + 1;
         // An empty field has the page's own text; the rest the typed-value rule's.
-        const page::TypedValue c = trim::ValueToSend(in.collectedText[i], in.collected[i]);
+        const page::TypedValue c = trimkit::ValueToSend(in.collectedText[i], in.collected[i]);
         if (!c && c.error == page::ParseError::Empty) return Refusal{Message::CollectedEmpty, point};
         if (!c) return TypedRefusal(link, c, point, "field_collected_of_point");
         collected[i] = static_cast<float>(*c.value);
-        const page::TypedValue k = trim::ValueToSend(in.calibrationText[i], in.calibration[i]);
+        const page::TypedValue k = trimkit::ValueToSend(in.calibrationText[i], in.calibration[i]);
         if (!k && k.error == page::ParseError::Empty) return Refusal{Message::CalibrationEmpty, point};
         if (!k) return TypedRefusal(link, k, point, "field_calibration_of_point");
         calibration[i] = static_cast<float>(*k.value);
@@ -317,10 +317,10 @@ std::optional<Refusal> CheckTable(const Variant& v, UserTrimData& data, const pa
 
 int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const CheckedTable& t, RowView& view) {
     const int n = std::min(t.count, v.rows);
-    trim::BusyFrame frame(link, n + (v.writeReadsUnitRecord ? 10 : 9));
+    trimkit::BusyFrame frame(link, n + (v.writeReadsUnitRecord ? 10 : 9));
     if (v.writeReadsUnitRecord) frame.SendStep(239, UnitRecordRead(v));
     // The user trim out of effect while the table changes.
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = Flags(data);
         frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
@@ -336,7 +336,7 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
                                   .Float(16, 0.0f);
         frame.SendStep(201, point);
     }
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         auto [control, direction] = Flags(data);
         direction = t.direction == 2 ? (direction | kFallingBit) : (direction & ~kFallingBit);
         frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control | kInEffectBit).Byte(4, direction));
@@ -356,8 +356,8 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
 }
 
 int CancelTrim(const Variant& v, UserTrimData& data, page::HostLink& link, RowView& view) {
-    trim::BusyFrame frame(link, 3);
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    trimkit::BusyFrame frame(link, 3);
+    if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = Flags(data);
         frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }

@@ -1,6 +1,7 @@
 // The user trim variants as data: template 17000 in each variant's form,
 // the collection dialog's template 17001, the texts, unit tables and
 // messages.
+#include "trimkit/pressure_units.h"
 #include "usertrim/usertrim.h"
 
 #include <string>
@@ -12,18 +13,8 @@ namespace {
 using page::CodeText;
 
 // The pressure units, and the 15-point page's with degF before Special.
-constexpr CodeText kPressureUnits[] = {
-    {1, "inH20"},  {2, "inHg"},     {3, "ftH20"},    {4, "mmH20"},  {5, "mmHg"},  {6, "psi"},     {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},    {10, "kg/cm2"},  {11, "Pa"},    {12, "kPa"},  {13, "torr"},   {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
-    {48, "cm"},    {45, "m"},       {44, "feet"},    {47, "inch"},  {32, "degC"}, {253, "Special"},
-};
-constexpr CodeText kUserTrimUnits[] = {
-    {1, "inH20"},  {2, "inHg"},     {3, "ftH20"},    {4, "mmH20"},  {5, "mmHg"},  {6, "psi"},     {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},    {10, "kg/cm2"},  {11, "Pa"},    {12, "kPa"},  {13, "torr"},   {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
-    {48, "cm"},    {45, "m"},       {44, "feet"},    {47, "inch"},  {32, "degC"}, {33, "degF"},   {253, "Special"},
-};
+using trimkit::kPressureUnits;
+constexpr const auto& kUserTrimUnits = trimkit::kPressureUnitsWithDegF;
 constexpr CodeText kDensityUnits[] = {{38, "Hz"},         {55, "cP"},          {91, "g/cm3"}, {92, "kg/m3"},
                                       {101, "oBrix"},     {102, "degBaum hv"}, {103, "degBaum lt"},
                                       {105, "%"},         {106, "%"},          {108, "Proof"}};

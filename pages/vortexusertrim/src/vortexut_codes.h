@@ -2,13 +2,16 @@
 // decoders and the sequences use (internal to the vortex user trim frame).
 #pragma once
 
+#include "trimkit/point_table_replies.h"
+
 #include <cstdint>
 
 namespace vortexut {
 
-inline constexpr std::uint8_t kFlagsSub = 0;         // the control and direction bytes
-inline constexpr std::uint8_t kCountSub = 3;         // the point count
-inline constexpr std::uint8_t kPointSub = 5;         // one point, by index
+// The point table's sub-codes are the kit's.
+using trimkit::kCountSub;
+using trimkit::kFlagsSub;
+using trimkit::kPointSub;
 inline constexpr std::uint8_t kMeterFactorSub = 11;  // the meter factor
 inline constexpr std::uint8_t kMultipleSub = 48;     // the multiple
 

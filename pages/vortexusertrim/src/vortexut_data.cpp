@@ -19,27 +19,14 @@ constexpr double kSecondsPerHour = 3600.0;
 const page::CodeText kMedia[] = {{0, "液体"}, {1, "气体"}};
 
 // The fields of a 202 reply (sub-code at 0) or of a 201 echo (at 2, behind
-// the guard prefix): everything after the sub-code moves with it.
+// the guard prefix): the table's, the meter factor and the multiple.
 void DecodeTable(VortexTrimData& data, const page::ReplyData& d, std::size_t at) {
+    const trimkit::PointTableItems table{data.TrimControlByte, data.TrimDirectionByte, data.TrimPointCount,
+                                         data.PointFrequency, data.PointFactor};
+    if (trimkit::DecodePointTableField(table, d, at, kRows)) return;
     const std::optional<std::uint8_t> sub = d.Byte(at);
-    if (!sub) return;
-    switch (*sub) {
-    case kFlagsSub:
-        d.Integer(data.TrimControlByte, at + 1);
-        d.Integer(data.TrimDirectionByte, at + 2);
-        break;
-    case kCountSub: d.Integer(data.TrimPointCount, at + 1); break;
-    case kPointSub: {
-        const std::optional<std::uint8_t> index = d.Byte(at + 1);
-        if (!index || *index >= kRows) break;   // a point the page has no row for
-        d.Float(data.PointFrequency[*index], at + 4);
-        d.Float(data.PointFactor[*index], at + 9);
-        break;
-    }
-    case kMeterFactorSub: d.Float(data.MeterFactorK, at + 4); break;
-    case kMultipleSub: d.Float(data.FrequencyMultiple, at + 4); break;
-    default: break;
-    }
+    if (sub == kMeterFactorSub) d.Float(data.MeterFactorK, at + 4);
+    else if (sub == kMultipleSub) d.Float(data.FrequencyMultiple, at + 4);
 }
 
 }  // namespace

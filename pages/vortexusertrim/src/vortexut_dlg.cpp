@@ -5,7 +5,6 @@
 #include "common/page_settings.h"
 #include "common/value_format.h"
 #include "platform/ui/app.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/resources.h"
 #include "typed_number.h"
@@ -17,7 +16,6 @@ namespace vortexut {
 
 namespace {
 
-constexpr const char* kPointFileFilter = "*.utf|*.utf|*.utf|*.utf||";
 constexpr int kTypedMode = 0;   // the value typed, not collected
 
 // The point-count combo: 2 .. 5.
@@ -30,16 +28,26 @@ int RowOf(int id, int RowIds::*column) {
     return -1;
 }
 
+// The rows (the frequency collected, the factor its calibration), the
+// controls of the shared flow and the point file; no typed range.
+trimkit::PointTableLayout Layout() {
+    trimkit::PointTableLayout layout{{}, kPointCountCombo, kReadButton, 0, 0, 0, 0, "utf", kTaskWriteRead, kTaskWrite,
+                                     static_cast<int>(Message::ReadUnitFailed), static_cast<int>(Message::Overwrite),
+                                     "错误"};
+    for (int r = 0; r < kRows; ++r) layout.rows.push_back({Row(r).frequency, Row(r).factor, Row(r).collect});
+    return layout;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVortexTrimDlg, trim::CTrimPageDlg)
+BEGIN_MESSAGE_MAP(CVortexTrimDlg, trimkit::CPointTableDlg)
     ON_CBN_SELCHANGE(kPointCountCombo, &CVortexTrimDlg::OnPointCountChange)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CVortexTrimDlg::OnButton)
 END_MESSAGE_MAP()
 
 CVortexTrimDlg::CVortexTrimDlg()
-    : CTrimPageDlg(PageTemplate(), trim::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton},
-                   "UserTrimPage02"),
+    : CPointTableDlg(PageTemplate(), trimkit::TrimPageIds{kTitle, kTopLine, kEnterFailedNote, kReEnterButton},
+                     "UserTrimPage02", Layout()),
       collectSpec_(CollectSpec()) {
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kValueCursor, 15, 16);
     std::vector<int> valueEdits{kCalibratedEdit, kMultipleEdit, kMediumEdit, kMeterFactorEdit};
@@ -49,30 +57,19 @@ CVortexTrimDlg::CVortexTrimDlg()
     SetPageIdBox("UserTrimPage02", "提示");
 }
 
-CVortexTrimDlg::~CVortexTrimDlg() { *alive_ = false; }
+CVortexTrimDlg::~CVortexTrimDlg() = default;
 
 VortexTrimData& CVortexTrimDlg::PageData() const { return static_cast<VortexTrimData&>(Data()); }
 
-void CVortexTrimDlg::DoDataExchange(CDataExchange* dx) {
-    CTrimPageDlg::DoDataExchange(dx);
-    DDX_Control(dx, kPointCountCombo, combo_);
-}
-
 BOOL CVortexTrimDlg::OnInitDialog() {
-    CTrimPageDlg::OnInitDialog();
+    CPointTableDlg::OnInitDialog();
     SetControlFonts();
     iniPath_ = page::GetProgramDir() + "config.ini";
-    combo_.FillFromTable(kPointCounts, kRows - 1);
-    combo_.SetCurSel(-1);
+    Combo().FillFromTable(kPointCounts, kRows - 1);
+    Combo().SetCurSel(-1);
     CheckRadioButton(kFrequencyRadio, kFlowRadio, kFrequencyRadio);
     CheckRadioButton(kFactorRadio, kKFactorRadio, kFactorRadio);
     return TRUE;
-}
-
-BOOL CVortexTrimDlg::DestroyWindow() {
-    // A collection still open goes first: its loop is joined before the page goes.
-    if (collecting_ != nullptr) collecting_->Abort();
-    return CTrimPageDlg::DestroyWindow();
 }
 
 int CVortexTrimDlg::Box(Message m, int point, const std::string& file) {
@@ -80,10 +77,7 @@ int CVortexTrimDlg::Box(Message m, int point, const std::string& file) {
     return ::MessageBox(GetSafeHwnd(), FormatMessage(m, point, file), t.caption, t.type);
 }
 
-void CVortexTrimDlg::Refuse(const Refusal& refusal) {
-    if (refusal.text.empty()) Box(refusal.message, refusal.point);
-    else ::MessageBox(GetSafeHwnd(), refusal.text, "错误", MB_ICONERROR);
-}
+int CVortexTrimDlg::TellMessage(int message, int point) { return Box(static_cast<Message>(message), point); }
 
 // ------------------------------------------------------------------ jobs
 
@@ -136,8 +130,8 @@ void CVortexTrimDlg::ApplyView(const View& view) {
     for (const auto& [id, on] : view.enabled)
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
     if (view.comboCode) {
-        if (*view.comboCode == 0) combo_.SetCurSel(-1);
-        else combo_.SelectByCode(*view.comboCode);
+        if (*view.comboCode == 0) Combo().SetCurSel(-1);
+        else Combo().SelectByCode(*view.comboCode);
     }
     if (view.radiosEnabled) EnableRadios(*view.radiosEnabled);
 }
@@ -166,7 +160,7 @@ void CVortexTrimDlg::SetMode(bool collectPair, int mode) {
     const int first = collectPair ? kFrequencyRadio : kFactorRadio;
     const int second = collectPair ? kFlowRadio : kKFactorRadio;
     CheckRadioButton(first, second, mode == kTypedMode ? first : second);
-    const int n = combo_.GetSelectedCode();
+    const int n = Combo().GetSelectedCode();
     const bool counted = n >= kFewestPoints && n <= kRows;
     for (const int id : {first, second})
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(counted ? TRUE : FALSE);
@@ -198,59 +192,41 @@ void CVortexTrimDlg::ShowComputed(int id, std::optional<double> value) {
     else edit->SetFloat(TRUE, page::kAutoDecimals, std::numeric_limits<double>::quiet_NaN());
 }
 
-void CVortexTrimDlg::UpdateFlowFromFrequency(int r) {
-    const std::string text = GetDlgItemText(Row(r).frequency);
+void CVortexTrimDlg::UpdatePartner(int r, int RowIds::*from, int RowIds::*to) {
+    const std::string text = GetDlgItemText(Row(r).*from);
     if (text.empty()) {
-        if (page::CDDLEdit* e = Edit(Row(r).flow)) e->SetChangedText("");
+        if (page::CDDLEdit* e = Edit(Row(r).*to)) e->SetChangedText("");
         return;
     }
-    const std::optional<double> f = Number(text);
-    ShowComputed(Row(r).flow, f ? std::optional<double>(FlowFromFrequency(*f, MeterFactor())) : std::nullopt);
-}
-
-void CVortexTrimDlg::UpdateFrequencyFromFlow(int r) {
-    const std::string text = GetDlgItemText(Row(r).flow);
-    if (text.empty()) {
-        if (page::CDDLEdit* e = Edit(Row(r).frequency)) e->SetChangedText("");
+    const std::optional<double> typed = Number(text);
+    if (!typed) {
+        ShowComputed(Row(r).*to, std::nullopt);
         return;
     }
-    const std::optional<double> flow = Number(text);
-    ShowComputed(Row(r).frequency, flow ? FrequencyFromFlow(*flow, MeterFactor()) : std::nullopt);
-}
-
-void CVortexTrimDlg::UpdateKFactorFromFactor(int r) {
-    const std::string text = GetDlgItemText(Row(r).factor);
-    if (text.empty()) {
-        if (page::CDDLEdit* e = Edit(Row(r).kFactor)) e->SetChangedText("");
-        return;
-    }
-    const std::optional<double> c = Number(text);
-    ShowComputed(Row(r).kFactor, c ? std::optional<double>(KFactorFromFactor(*c, MeterFactor())) : std::nullopt);
-}
-
-void CVortexTrimDlg::UpdateFactorFromKFactor(int r) {
-    const std::string text = GetDlgItemText(Row(r).kFactor);
-    if (text.empty()) {
-        if (page::CDDLEdit* e = Edit(Row(r).factor)) e->SetChangedText("");
-        return;
-    }
-    const std::optional<double> k = Number(text);
-    ShowComputed(Row(r).factor, k ? std::optional<double>(FactorFromKFactor(*k, MeterFactor())) : std::nullopt);
+    const double k = MeterFactor();
+    std::optional<double> computed;
+    if (from == &RowIds::frequency) computed = FlowFromFrequency(*typed, k);
+    else if (from == &RowIds::flow) computed = FrequencyFromFlow(*typed, k);
+    else if (from == &RowIds::factor) computed = KFactorFromFactor(*typed, k);
+    else computed = FactorFromKFactor(*typed, k);
+    ShowComputed(Row(r).*to, computed);
 }
 
 void CVortexTrimDlg::Recompute(int id) {
     // Only a typed (editable) cell computes its partner.
     if (CWnd* w = GetDlgItem(id); w == nullptr || (w->GetStyle() & ES_READONLY) != 0) return;
-    if (const int r = RowOf(id, &RowIds::frequency); r >= 0) UpdateFlowFromFrequency(r);
-    else if (const int r2 = RowOf(id, &RowIds::flow); r2 >= 0) UpdateFrequencyFromFlow(r2);
-    else if (const int r3 = RowOf(id, &RowIds::factor); r3 >= 0) UpdateKFactorFromFactor(r3);
-    else if (const int r4 = RowOf(id, &RowIds::kFactor); r4 >= 0) UpdateFactorFromKFactor(r4);
+    for (const auto& [from, to] : {std::pair{&RowIds::frequency, &RowIds::flow}, std::pair{&RowIds::flow, &RowIds::frequency},
+                                   std::pair{&RowIds::factor, &RowIds::kFactor}, std::pair{&RowIds::kFactor, &RowIds::factor}})
+        if (const int r = RowOf(id, from); r >= 0) {
+            UpdatePartner(r, from, to);
+            return;
+        }
 }
 
 BOOL CVortexTrimDlg::PreTranslateMessage(MSG* msg) {
     if (msg != nullptr && msg->message == WM_KEYUP)
         if (CWnd* focus = CWnd::GetFocus(); focus != nullptr && IsChild(focus)) Recompute(focus->GetDlgCtrlID());
-    return CTrimPageDlg::PreTranslateMessage(msg);
+    return CPointTableDlg::PreTranslateMessage(msg);
 }
 
 // --------------------------------------------------------------- buttons
@@ -283,7 +259,7 @@ void CVortexTrimDlg::OnButton(UINT id) {
 }
 
 void CVortexTrimDlg::OnPointCountChange() {
-    const int n = combo_.GetSelectedCode();
+    const int n = Combo().GetSelectedCode();
     const Modes modes = CheckedModes();
     for (int r = 0; r < kRows; ++r) {
         const RowIds ids = Row(r);
@@ -311,13 +287,12 @@ void CVortexTrimDlg::OnPointCountChange() {
     EnableRadios(true);
 }
 
-void CVortexTrimDlg::StartWrite() {
-    if (Job().IsBusy()) return;
+bool CVortexTrimDlg::TakeTypedTable() {
     TableInput in;
-    in.count = combo_.GetSelectedCode();
+    in.count = PointCount();
     if (in.count < kFewestPoints) {
         Box(Message::SelectPointCount);
-        return;
+        return false;
     }
     in.modes = CheckedModes();
     for (int r = 0; r < kRows; ++r) {
@@ -326,25 +301,11 @@ void CVortexTrimDlg::StartWrite() {
         in.factor[r] = GetDlgItemText(Row(r).factor);
     }
     input_ = std::move(in);
-    StartPageJob(kTaskWriteRead);
+    return true;
 }
 
-// After the range unit was read: the checks and the question here; the
-// table goes out in a second job.
-void CVortexTrimDlg::ContinueWrite(int readResult) {
-    if (readResult != 1) {
-        Box(Message::ReadUnitFailed);
-        return;
-    }
-    CheckedTable table;
-    if (const std::optional<Refusal> refusal = CheckTable(PageData(), Link(), input_, table)) {
-        Refuse(*refusal);
-        return;
-    }
-    if (Box(Message::Overwrite) != IDYES) return;
-    checked_ = table;
-    StartPageJob(kTaskWrite);
-}
+// After the range unit was read: the checks with what it brought.
+bool CVortexTrimDlg::TakeCheckedTable() { return !ShowRefusal(CheckTable(PageData(), Link(), input_, checked_)); }
 
 void CVortexTrimDlg::StartCancel() {
     if (Job().IsBusy()) return;
@@ -355,10 +316,7 @@ void CVortexTrimDlg::StartCancel() {
 void CVortexTrimDlg::StartWriteMultiple() {
     if (Job().IsBusy()) return;
     float x = 0.0f;
-    if (const std::optional<Refusal> refusal = CheckMultiple(Link(), GetDlgItemText(kMultipleEdit), x)) {
-        Refuse(*refusal);
-        return;
-    }
+    if (ShowRefusal(CheckMultiple(Link(), GetDlgItemText(kMultipleEdit), x))) return;
     multiple_ = x;
     StartPageJob(kTaskWriteMultiple);
 }
@@ -386,37 +344,31 @@ page::CollectPoll CVortexTrimDlg::FrequencyPoll(VortexTrimData& data) {
         r.value = data.SensorValue().GetFloat();
         const double k = data.MeterFactorK.IsNotRead() ? 1.0 : data.MeterFactorK.GetFloat();
         r.second = static_cast<float>(r.value * 3600.0 / UsableK(k));
-        return trim::FiniteOnly(r);
+        return trimkit::FiniteOnly(r);
     };
 }
 
 void CVortexTrimDlg::CollectPoint(int row) {
     // No collection while a job talks to the instrument.
-    if (Job().IsBusy() || collecting_ != nullptr) return;
-    page::CDDLEdit* factor = Edit(Row(row).factor);
-    if (factor == nullptr || factor->IsTextEmpty()) {
+    if (!MayCollect()) return;
+    if (!CalibrationTyped(row)) {
         Box(Message::CollectNeedsFactor);
         return;
     }
     page::CCollectDialog dialog(collectSpec_, Link(), FrequencyPoll(PageData()), this);
-    const std::shared_ptr<bool> alive = alive_;
-    collecting_ = &dialog;
-    const std::intptr_t answer = dialog.DoModal();
-    if (!*alive) return;   // the page went away while the dialog was open
-    collecting_ = nullptr;
-    if (answer != IDOK || !dialog.Value()) return;
-    if (page::CDDLEdit* frequency = Edit(Row(row).frequency)) frequency->SetFloat(TRUE, page::kAutoDecimals, *dialog.Value());
-    UpdateFlowFromFrequency(row);
+    const std::optional<float> value = RunCollection(dialog);
+    if (!value) return;
+    SetCollected(row, *value);
+    UpdatePartner(row, &RowIds::frequency, &RowIds::flow);
 }
 
 // ------------------------------------------------------------ point file
 
 void CVortexTrimDlg::SavePoints() {
-    CFileDialog dialog(FALSE, "utf", "*.utf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPointFileFilter, this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::string path = dialog.GetPathName();
+    const std::optional<std::string> path = ChoosePointFile(true);
+    if (!path) return;
     PointFile file;
-    file.count = combo_.GetSelectedCode();
+    file.count = PointCount();
     if (file.count == 0) {
         Box(Message::SaveWithoutCount);
         return;
@@ -426,18 +378,18 @@ void CVortexTrimDlg::SavePoints() {
         file.rows[r] = PointRow{GetDlgItemText(ids.frequency), GetDlgItemText(ids.flow), GetDlgItemText(ids.factor),
                                 GetDlgItemText(ids.kFactor)};
     }
-    if (!SavePointFile(path, file)) Box(Message::SaveFailed, 0, path);
+    if (!SavePointFile(*path, file)) Box(Message::SaveFailed, 0, *path);
 }
 
 void CVortexTrimDlg::LoadPoints() {
-    CFileDialog dialog(TRUE, "utf", "*.utf", OFN_EXPLORER, kPointFileFilter, this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::optional<PointFile> file = LoadPointFile(dialog.GetPathName());
+    const std::optional<std::string> path = ChoosePointFile(false);
+    if (!path) return;
+    const std::optional<PointFile> file = LoadPointFile(*path);
     if (!file) {
         Box(Message::PointFileUnreasonable);
         return;
     }
-    combo_.SelectByCode(file->count);
+    Combo().SelectByCode(file->count);
     EnableRadios(true);
     const Modes modes = CheckedModes();
     // A typed column takes its value and becomes editable; its partner takes

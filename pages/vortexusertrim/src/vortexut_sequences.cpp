@@ -7,7 +7,7 @@
 #include "common/value_format.h"
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 #include "typed_number.h"
 #include "vortexut_codes.h"
 
@@ -119,15 +119,15 @@ View PageDataView(VortexTrimData& data, bool writeAllowed) {
 int EnterRead(VortexTrimData& data, page::HostLink& link, View& view) {
     int result;
     {
-        trim::BusyFrame frame(link, 4);
+        trimkit::BusyFrame frame(link, 4);
         auto notRead = [&data](const page::CHartItem& item) {
             const auto lock = data.Lock();
             return item.IsNotRead();
         };
         if (notRead(data.WriteProtect)) frame.Send(15, Request(0));   // no progress step for it
-        if (frame.Ok() && notRead(data.FrequencyMultiple)) frame.SendStep(202, trim::ConfigRead(kMultipleSub));
+        if (frame.Ok() && notRead(data.FrequencyMultiple)) frame.SendStep(202, trimkit::ConfigRead(kMultipleSub));
         if (frame.Ok() && notRead(data.FlowMedium)) frame.SendStep(150, Request(0));
-        if (frame.Ok() && notRead(data.MeterFactorK)) frame.SendStep(202, trim::ConfigRead(kMeterFactorSub));
+        if (frame.Ok() && notRead(data.MeterFactorK)) frame.SendStep(202, trimkit::ConfigRead(kMeterFactorSub));
         result = frame.CloseQuietly();
     }
     if (result == 1) {
@@ -148,9 +148,9 @@ int ReadTable(VortexTrimData& data, page::HostLink& link, const Modes& modes, Vi
         view.readOnly[ids.frequency] = view.readOnly[ids.factor] = true;
         view.enabled[ids.collect] = false;
     }
-    trim::BusyFrame frame(link, 7);
-    frame.SendStep(202, trim::ConfigRead(kFlagsSub));
-    frame.SendStep(202, trim::ConfigRead(kCountSub));
+    trimkit::BusyFrame frame(link, 7);
+    frame.SendStep(202, trimkit::ConfigRead(kFlagsSub));
+    frame.SendStep(202, trimkit::ConfigRead(kCountSub));
     if (frame.Ok()) {
         bool inEffect;
         int n = kRows;
@@ -163,7 +163,7 @@ int ReadTable(VortexTrimData& data, page::HostLink& link, const Modes& modes, Vi
         view.comboCode = inEffect && n >= kFewestPoints ? n : 0;
         if (inEffect && n >= kFewestPoints) view.radiosEnabled = true;
         for (int r = 0; r < n; ++r) {
-            if (!frame.SendStep(202, trim::ConfigRead(kPointSub, static_cast<std::uint8_t>(r)))) break;
+            if (!frame.SendStep(202, trimkit::ConfigRead(kPointSub, static_cast<std::uint8_t>(r)))) break;
             const auto lock = data.Lock();
             const double k = K(data);
             Frequency(view, r, data.PointFrequency[r].GetFloat(), k, 3);
@@ -226,14 +226,14 @@ std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& li
 }
 
 int WriteTable(VortexTrimData& data, page::HostLink& link, const CheckedTable& t, View& view) {
-    trim::BusyFrame frame(link, t.count + 9);
+    trimkit::BusyFrame frame(link, t.count + 9);
     auto flags = [&data] {
         const auto lock = data.Lock();
         return std::pair<std::uint8_t, std::uint8_t>{static_cast<std::uint8_t>(data.TrimControlByte.GetInteger()),
                                                       static_cast<std::uint8_t>(data.TrimDirectionByte.GetInteger())};
     };
     // The linearisation out of effect while the table changes.
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = flags();
         frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
@@ -247,7 +247,7 @@ int WriteTable(VortexTrimData& data, page::HostLink& link, const CheckedTable& t
                                 .Float(11, t.factor[i])
                                 .Byte(15, kKilopascal)
                                 .Float(16, 0.0f));
-    if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+    if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         auto [control, direction] = flags();
         direction = t.order == 1 ? (direction & ~kFallingBit) : (direction | kFallingBit);
         frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control | kInEffectBit).Byte(4, direction));
@@ -267,8 +267,8 @@ int WriteTable(VortexTrimData& data, page::HostLink& link, const CheckedTable& t
 int CancelTrim(VortexTrimData& data, page::HostLink& link, View& view) {
     int result;
     {
-        trim::BusyFrame frame(link, 3);
-        if (frame.SendStep(202, trim::ConfigRead(kFlagsSub))) {
+        trimkit::BusyFrame frame(link, 3);
+        if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
             std::uint8_t control, direction;
             {
                 const auto lock = data.Lock();
@@ -290,8 +290,8 @@ int CancelTrim(VortexTrimData& data, page::HostLink& link, View& view) {
 }
 
 int ReadMultiple(VortexTrimData& data, page::HostLink& link, View& view) {
-    trim::BusyFrame frame(link, 1);
-    frame.SendStep(202, trim::ConfigRead(kMultipleSub));
+    trimkit::BusyFrame frame(link, 1);
+    frame.SendStep(202, trimkit::ConfigRead(kMultipleSub));
     const int result = frame.CloseQuietly();
     if (result == 1) {
         const auto lock = data.Lock();
@@ -303,7 +303,7 @@ int ReadMultiple(VortexTrimData& data, page::HostLink& link, View& view) {
 }
 
 int WriteMultiple(VortexTrimData& data, page::HostLink& link, float multiple, View& view) {
-    trim::BusyFrame frame(link, 1);
+    trimkit::BusyFrame frame(link, 1);
     frame.SendStep(201, TableWrite(kMultipleSub).Float(6, multiple));
     const int result = frame.CloseQuietly();
     if (result == 1) {

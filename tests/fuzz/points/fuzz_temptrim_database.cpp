@@ -472,7 +472,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The page's own load: one message or the record, never an exception.
     int boxes = 0;
-    trim::TrimUi ui;
+    trimkit::TrimUi ui;
     ui.box = [&](std::string_view, std::string_view, unsigned) { return ++boxes, 1; };
     ui.fixedBox = [&](const std::string& text, const std::string& caption, unsigned) {
         fuzz::CheckShownText(text, "a message");

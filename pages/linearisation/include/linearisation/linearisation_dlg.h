@@ -5,14 +5,14 @@
 #pragma once
 
 #include "linearisation/linearisation.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include <memory>
 #include <mutex>
 
 namespace linearisation {
 
-class CMainWindowDlg : public trim::CTrimPageDlg {
+class CMainWindowDlg : public trimkit::CTrimPageDlg {
 public:
     CMainWindowDlg();
     ~CMainWindowDlg() override;

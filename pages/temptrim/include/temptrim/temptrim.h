@@ -13,7 +13,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/typed_value.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 
 #include <array>
 #include <cstdint>
@@ -227,7 +227,7 @@ bool SavePointFile(const std::string& path, int temps, int pres, const std::arra
 
 // What a sequence leaves for the page to show.
 struct PageView {
-    trim::ViewUpdate update;          // texts, values, enabling, page shown
+    trimkit::ViewUpdate update;          // texts, values, enabling, page shown
     std::map<int, std::string> valueTexts;   // edits shown as typed (loaded records)
     std::map<int, int> comboCodes;    // count combos: item data to select (0: none)
     std::map<int, int> decimals;      // edit id -> decimals of its value (-1: automatic)
@@ -241,7 +241,7 @@ struct PageView {
 struct Context {
     TempTrimData& data;
     page::HostLink& link;
-    const trim::TrimUi& ui;
+    const trimkit::TrimUi& ui;
     std::string databasePath;
 };
 

@@ -9,7 +9,7 @@
 #include "common/ddl_controls.h"
 #include "platform/ui/bitmap_button.h"
 #include "temptrim/temptrim.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include <atomic>
 #include <memory>
@@ -36,7 +36,7 @@ const std::vector<PageText>& PageTexts();
 // The identification text of the third right double-click.
 inline constexpr const char* kPageId = "TempTrimPage01";
 
-class CTempTrimDlg : public trim::CTrimPageDlg {
+class CTempTrimDlg : public trimkit::CTrimPageDlg {
 public:
     CTempTrimDlg();
     ~CTempTrimDlg() override;
@@ -77,7 +77,7 @@ private:
     void SavePoints();
     void LoadPoints();
     void ShowTrimStateExtras();
-    int Box(const char* key, const char* caption = "error", unsigned type = trim::kMbIconError);
+    int Box(const char* key, const char* caption = "error", unsigned type = trimkit::kMbIconError);
 
     std::array<std::array<CBitmapButton, kPresPoints>, kTempPoints> collect_{};
     page::CDDLComboBox tempCount_, presCount_, collectTemp_, collectPres_;
@@ -92,7 +92,7 @@ private:
     CBrush highlightBrush_;
     page::CollectDialogSpec collectSpec_;
     page::CCollectDialog* collecting_ = nullptr;
-    trim::TrimUi ui_;         // the window work the sequences ask for
+    trimkit::TrimUi ui_;         // the window work the sequences ask for
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

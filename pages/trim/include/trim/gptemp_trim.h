@@ -14,8 +14,8 @@
 #include "common/collect_dialog.h"
 #include "common/device_data.h"
 #include "platform/ui/dialog.h"
-#include "trim/trim_kit.h"
-#include "trim/trim_page_dlg.h"
+#include "trim/trim_pages.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include <map>
 #include <memory>

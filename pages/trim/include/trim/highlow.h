@@ -13,7 +13,7 @@
 #include "common/shared_decoders.h"
 #include "common/unit_conversion.h"
 #include "platform/ui/dialog.h"
-#include "trim/trim_kit.h"
+#include "trim/trim_pages.h"
 
 #include <map>
 #include <optional>

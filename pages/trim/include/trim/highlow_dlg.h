@@ -5,7 +5,7 @@
 #pragma once
 
 #include "trim/highlow.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 
 namespace trim {
 

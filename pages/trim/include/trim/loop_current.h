@@ -10,8 +10,8 @@
 
 #include "common/device_data.h"
 #include "platform/ui/dialog.h"
-#include "trim/trim_kit.h"
-#include "trim/trim_page_dlg.h"
+#include "trim/trim_pages.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,21 +1,19 @@
 // The user trim page dialog (template 17000) of every variant: the variant
-// is data (usertrim/usertrim.h).  The dialog binds its edits and the point
-// count combo, snapshots its controls before a job, runs the checks and the
-// questions on the UI thread, shows what a job left when it has ended, and
-// opens the collection dialog for a row.
+// is data (usertrim/usertrim.h), the point table's flow the kit's.  The
+// dialog keeps its checks and texts, the cancel of the trim, the live value
+// poll of its collection and its point file's count rules.
 #pragma once
 
 #include "common/collect_dialog.h"
 #include "common/ddl_controls.h"
-#include "trim/trim_page_dlg.h"
+#include "trimkit/point_table_dlg.h"
 #include "usertrim/usertrim.h"
 
-#include <memory>
 #include <mutex>
 
 namespace usertrim {
 
-class CUserTrimDlg : public trim::CTrimPageDlg {
+class CUserTrimDlg : public trimkit::CPointTableDlg {
 public:
     explicit CUserTrimDlg(const Variant& variant);
     ~CUserTrimDlg() override;
@@ -24,7 +22,6 @@ public:
 
     BOOL OnInitDialog() override;
     int RunPageTask(int taskId) override;
-    BOOL DestroyWindow() override;
 
     // The live value of command 200 in the unit the page shows.
     static page::CollectPoll LiveValuePoll(const Variant& variant, UserTrimData& data);
@@ -33,7 +30,6 @@ public:
     static std::string LiveUnitText(const Variant& variant, UserTrimData& data);
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
     void OnJobDone(int taskId, LPARAM result) override;
     void OnButton(UINT id);
     void OnPointCountChange();
@@ -43,10 +39,9 @@ private:
     UserTrimData& PageData() const;
     int Box(Message m, int point = 0, const std::string& argument = {});
     void ApplyView(const RowView& view);
-    TableInput Snapshot();
-    void StartWrite();
-    void ShowRefusal(const Refusal& refusal);
-    void ContinueWrite(int readResult);
+    bool TakeTypedTable() override;
+    bool TakeCheckedTable() override;
+    int TellMessage(int message, int point) override;
     void StartCancel();
     void CollectPoint(int row);
     void EqualDistribute();
@@ -54,14 +49,11 @@ private:
     void LoadPoints();
 
     const Variant& variant_;
-    page::CDDLComboBox combo_;
     std::mutex viewMutex_;
     RowView pending_;
     TableInput input_;       // the controls as the write found them
     CheckedTable checked_;   // the table the write's second job sends
     page::CollectDialogSpec collectSpec_;
-    page::CCollectDialog* collecting_ = nullptr;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The plug-in's registration: one static object a plug-in,

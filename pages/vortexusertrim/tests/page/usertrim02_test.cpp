@@ -403,6 +403,18 @@ TEST_F(UserTrim02Test, TheFrequencyMultipleIsWrittenWithinItsRangeAndReadBack) {
     EXPECT_EQ(Text(kMultipleEdit), "5.500");
 }
 
+// The page is built in Chinese: in English too a refused value's box keeps
+// the page's caption, not the dictionary's.
+TEST_F(UserTrim02Test, InEnglishARefusalKeepsThePagesCaption) {
+    OpenAndEnter([](sim::Simulator&) {}, "EN");
+    ASSERT_TRUE(Type(kMultipleEdit, "1x"));
+    Press(kWriteMultipleButton);
+    EXPECT_TRUE(Frames().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "频率倍数 is not a number. Enter a number.");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+}
+
 TEST_F(UserTrim02Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
     EnterWithCommandSilent(kPage02, 150, kReEnterButton);
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));

@@ -1,4 +1,4 @@
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 
 #include "common/ddl_controls.h"
 #include "common/value_format.h"
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace trim {
+namespace trimkit {
 
 void ViewUpdate::Merge(const ViewUpdate& later) {
     for (const auto& [id, key] : later.textKeys) {
@@ -79,18 +79,6 @@ Request ConfigWrite(std::uint8_t sub) {
 }
 
 Request Empty() { return Request(0); }
-
-void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>& steps) {
-    for (const ReadStep& step : steps) {
-        if (!frame.Ok()) return;
-        bool needed;
-        {
-            const auto lock = data.Lock();
-            needed = !step.needed || step.needed(data);
-        }
-        if (needed) frame.SendStep(step.command, step.request);
-    }
-}
 
 bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page::CHartItem*> items) {
     const auto lock = data.Lock();
@@ -165,4 +153,4 @@ std::string FieldName(const TrimUi& ui, std::initializer_list<std::string_view> 
     return name;
 }
 
-}  // namespace trim
+}  // namespace trimkit

@@ -1,4 +1,4 @@
-#include "trim/trim_page_dlg.h"
+#include "trimkit/trim_page_dlg.h"
 
 #include "platform/checked_format.h"
 
@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace trim {
+namespace trimkit {
 
 namespace {
 
@@ -57,9 +57,16 @@ BOOL CTrimPageDlg::DestroyWindow() {
     return CPageDlg::DestroyWindow();
 }
 
+bool CTrimPageDlg::MayCollect() { return !Job().IsBusy() && collecting_ == nullptr; }
+
 std::optional<float> CTrimPageDlg::RunCollection(const page::CollectDialogSpec& spec, page::CollectPoll poll) {
-    if (Job().IsBusy() || collecting_ != nullptr) return std::nullopt;
+    if (!MayCollect()) return std::nullopt;
     page::CCollectDialog dialog(spec, Link(), std::move(poll), this);
+    return RunCollection(dialog);
+}
+
+std::optional<float> CTrimPageDlg::RunCollection(page::CCollectDialog& dialog) {
+    if (!MayCollect()) return std::nullopt;
     const std::shared_ptr<bool> alive = alive_;
     collecting_ = &dialog;
     const std::intptr_t answer = dialog.DoModal();
@@ -192,4 +199,4 @@ HBRUSH CTrimPageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
 }
 
-}  // namespace trim
+}  // namespace trimkit

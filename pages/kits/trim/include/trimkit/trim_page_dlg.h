@@ -10,7 +10,7 @@
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "platform/ui/gdi.h"
-#include "trim/trim_kit.h"
+#include "trimkit/trim_kit.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace trim {
+namespace trimkit {
 
 // The ids the shared part needs of a page's template.
 struct TrimPageIds {
@@ -74,6 +74,10 @@ protected:
     // nothing while a job talks to the instrument or another dialog is open,
     // nor when the page went away meanwhile.
     std::optional<float> RunCollection(const page::CollectDialogSpec& spec, page::CollectPoll poll);
+    // As above, a dialog the page made itself (its own placing, its unit text).
+    std::optional<float> RunCollection(page::CCollectDialog& dialog);
+    // No job talks to the instrument and no collection dialog is open.
+    bool MayCollect();
 
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     DECLARE_MESSAGE_MAP()
@@ -97,4 +101,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace trim
+}  // namespace trimkit

@@ -2,14 +2,15 @@
 // device procedure (host busy, progress range, a step after each good
 // command, the progress finished and the host idle whatever happens, the
 // first result other than 1 ending the procedure and raising the failure
-// box), read steps gated by "not read", and the view changes a procedure
-// hands to the dialog, which shows them on the user-interface thread.
+// box), the maker's read and write requests, the value a write sends for
+// an edit, and the view changes a procedure hands to the dialog, which
+// shows them on the user-interface thread.
 #pragma once
 
 #include "common/collect_dialog.h"
+#include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/typed_value.h"
-#include "trim/trim_data.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trim {
+namespace trimkit {
 
 using page::Request;
 
@@ -100,16 +101,6 @@ Request ConfigWrite(std::uint8_t sub);
 // A command with no request data.
 Request Empty();
 
-// One command of a read, sent only while `needed` holds (the table locked).
-struct ReadStep {
-    std::uint8_t command;
-    Request request;
-    std::function<bool(const TrimData&)> needed;
-};
-
-// Runs the steps inside `frame`, a progress step after each command sent.
-void RunReadSteps(BusyFrame& frame, TrimData& data, const std::vector<ReadStep>& steps);
-
 // Whether an item of the table is not read (taken under the table's lock).
 bool AnyNotRead(const page::CDeviceData& data, std::initializer_list<const page::CHartItem*> items);
 
@@ -147,4 +138,4 @@ page::CollectReading FiniteOnly(page::CollectReading reading);
 // variable into `item` (the page's decoder stores it by code).
 page::CollectPoll DeviceVariablePoll(page::CDeviceData& data, page::CHartItem& item, std::uint8_t code);
 
-}  // namespace trim
+}  // namespace trimkit
