@@ -607,12 +607,16 @@ void ProgramOnDisplay::ScrollIntoView(int id) {
 void ProgramOnDisplay::ClickControl(int id) {
     CheckEntryFocus();
     ScrollIntoView(id);
-    const Control c = WaitForControl(id);
-    if (c.visible.Empty()) return Fail("control " + std::to_string(id) + " is not on the screen");
+    Control c = WaitForControl(id);
+    // A control enabled by the end of the page's job may have moved by then
+    // (a row shown or hidden above it): the click goes where the map that
+    // shows it enabled has it, not where it stood while disabled.
     if (!c.enabled) WaitForMap([&](const WindowMap& m) {
             const auto now = m.Find(id, Stacking());
+            if (now && now->enabled) c = *now;
             return now && now->enabled;
         }, "control " + std::to_string(id) + " to be enabled");
+    if (c.visible.Empty()) return Fail("control " + std::to_string(id) + " is not on the screen");
     screen_->Button(c.visible.CentreX(), c.visible.CentreY(), 1);
 }
 
