@@ -89,6 +89,16 @@ constexpr std::array<CodeText, 36> kFlowAll{{
 }};
 constexpr std::size_t kFlowVolumeCount = 24;
 
+constexpr std::array<CodeText, 9> kDensity{{
+    {55, "cP"}, {91, "g/cm3"}, {92, "kg/m3"}, {101, "oBrix"}, {102, "degBaum hv"}, {103, "degBaum lt"},
+    {105, "%"}, {106, "%"}, {108, "Proof"},
+}};
+
+constexpr std::array<CodeText, 10> kPulse{{
+    {43, "m3"}, {172, "Nm3"}, {61, "kg"}, {62, "T"}, {168, "scf"}, {112, "cf"}, {40, "USGal"}, {42, "UKGal"},
+    {46, "bbl"}, {63, "lb"},
+}};
+
 // The lists of the primary variable's kinds (204 sub-code 31).
 constexpr std::array<CodeText, 9> kKindFlow{{
     {190, "Nm3/s"}, {188, "Nm3/h"}, {28, "m3/s"}, {19, "m3/h"}, {24, "l/s"}, {138, "l/h"}, {73, "kg/s"},
@@ -118,6 +128,9 @@ CodeTextTable FlowWithSpecial() { return kFlowWithSpecial; }
 CodeTextTable FlowVolume() { return CodeTextTable(kFlowAll).first(kFlowVolumeCount); }
 CodeTextTable FlowMass() { return CodeTextTable(kFlowAll).subspan(kFlowVolumeCount); }
 CodeTextTable FlowAll() { return kFlowAll; }
+CodeTextTable FlowOfPvKind() { return kKindFlow; }
+CodeTextTable Density() { return kDensity; }
+CodeTextTable Pulse() { return kPulse; }
 }  // namespace units
 
 CodeTextTable FlowUnitTable() { return kFlowUnitsPlain; }

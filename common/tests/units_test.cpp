@@ -10,6 +10,9 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Named for this file, not anonymous: in a unity build several test files
 // share one translation unit, and with it one anonymous namespace.
@@ -716,6 +719,52 @@ TEST(UnitLists, TheTrimFlowListIsTheRangeListWithPlainGallonNames) {
     // The scf name keeps its spaces in both.
     EXPECT_STREQ(plain[15].text, "scf/h   (SCFH)");
     EXPECT_EQ(plain.back().code, 253);
+}
+
+// The short lists several page kinds offer, entry by entry as they show
+// them: a page that takes its list from here shows exactly these.
+TEST(UnitLists, TheSharedShortListsHoldTheirEntriesInOrder) {
+    struct Listed {
+        const char* name;
+        CodeTextTable list;
+        std::vector<std::pair<int, std::string>> entries;
+    };
+    const Listed cases[] = {
+        {"flow of the pv kind", units::FlowOfPvKind(),
+         {{190, "Nm3/s"}, {188, "Nm3/h"}, {28, "m3/s"}, {19, "m3/h"}, {24, "l/s"}, {138, "l/h"}, {73, "kg/s"},
+          {75, "kg/h"}, {78, "t/h"}}},
+        {"density", units::Density(),
+         {{55, "cP"}, {91, "g/cm3"}, {92, "kg/m3"}, {101, "oBrix"}, {102, "degBaum hv"}, {103, "degBaum lt"},
+          {105, "%"}, {106, "%"}, {108, "Proof"}}},
+        {"pulse", units::Pulse(),
+         {{43, "m3"}, {172, "Nm3"}, {61, "kg"}, {62, "T"}, {168, "scf"}, {112, "cf"}, {40, "USGal"}, {42, "UKGal"},
+          {46, "bbl"}, {63, "lb"}}},
+        {"temperature", units::Temperature(),
+         {{32, "degC"}, {33, "degF"}, {34, "degR"}, {35, "degK"}, {36, "mV"}, {37, "ohm"}}},
+        {"length, inch first", units::LengthInchFirst(),
+         {{49, "mm"}, {48, "cm"}, {45, "m"}, {47, "inch"}, {44, "ft"}, {253, "Special"}}},
+    };
+    for (const Listed& c : cases) {
+        ASSERT_EQ(c.list.size(), c.entries.size()) << c.name;
+        for (std::size_t k = 0; k < c.entries.size(); ++k) {
+            EXPECT_EQ(c.list[k].code, c.entries[k].first) << c.name << " " << k;
+            EXPECT_EQ(std::string(c.list[k].text), c.entries[k].second) << c.name << " " << k;
+        }
+    }
+    // The flow kind's list is the one the primary variable's flow kind picks.
+    EXPECT_EQ(ListByPvKind(0).data(), units::FlowOfPvKind().data());
+}
+
+// The flow-kind lists are the two halves of the whole list, volume first.
+TEST(UnitLists, TheFlowKindPicksVolumeMassOrTheWholeList) {
+    ASSERT_EQ(units::FlowAll().size(), 36u);
+    EXPECT_EQ(units::FlowVolume().size(), 24u);
+    EXPECT_STREQ(units::FlowVolume().back().text, "bbl/d");
+    EXPECT_STREQ(units::FlowMass().front().text, "t/d");
+    EXPECT_STREQ(units::FlowAll()[7].text, "Nm3/h   (20℃)");
+    for (int kind : {0, 2, 4}) EXPECT_EQ(ListByFlowKind(kind).data(), units::FlowVolume().data()) << kind;
+    for (int kind : {1, 3, 5, 7}) EXPECT_EQ(ListByFlowKind(kind).data(), units::FlowMass().data()) << kind;
+    for (int kind : {6, 8, -1}) EXPECT_EQ(ListByFlowKind(kind).size(), 36u) << kind;
 }
 
 }  // namespace lists

@@ -22,6 +22,9 @@ CodeTextTable FlowWithSpecial();       // 29: Flow and Special
 CodeTextTable FlowVolume();            // 24
 CodeTextTable FlowMass();              // 12
 CodeTextTable FlowAll();               // 36: volume then mass
+CodeTextTable FlowOfPvKind();          // 9: Nm3/s to t/h, the flow kind's list
+CodeTextTable Density();               // 9: cP, density, concentration, Proof
+CodeTextTable Pulse();                 // 10: the totaliser's quantity units
 }  // namespace units
 
 // The list offered for the primary variable's kind (204 sub-code 31).

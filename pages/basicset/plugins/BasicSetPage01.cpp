@@ -2,6 +2,7 @@
 // The variant (sequences and tables) is in src/variant01.cpp; this file is
 // the window: its template, texts, fonts and labels.
 #include "basicset/basicset_dlg.h"
+#include "basicset/level_window.h"
 #include "basicset/variant01.h"
 
 namespace {
@@ -9,16 +10,12 @@ namespace {
 using namespace basicset;
 using namespace basicset::v01;
 
-// Labels, groups, unit texts, notes and rules.
+// Labels, groups, unit texts, notes and rules of this page alone (the
+// shared ones are in level_window.h).
 enum : int {
-    kGroupPin = 12020, kGroupRange = 12021, kGroupOutput = 12022, kGroupOutputMode = 12023, kGroupCustom = 12024,
-    kLabelSave = 12025, kLabelPin = 12026, kLabelUnit = 12027, kLabelLower = 12028, kLabelUpper = 12029,
-    kLabelDamping = 12030, kLabelOutputMode = 12032, kLabelFault = 12033, kLabelDisplay1 = 12034,
-    kLabelDisplay1Pos = 12035, kLabelDisplay2 = 12036, kLabelDisplay2Pos = 12037, kLabelCustomUnit = 12038,
-    kLabelCustomFactor = 12039, kLabelLowerLimit = 12040, kLabelLoad = 12041, kLabelUpperLimit = 12042,
-    kUnitSeconds = 12043, kNoteLoad = 12045, kNoteSave = 12046, kUnitLower = 12047, kRule1 = 12049,
-    kUnitUpper = 12050, kRule2 = 12051, kRule3 = 12052, kRule4 = 12053, kRule5 = 12054, kRule6 = 12055,
-    kHintUnitChars = 12059, kFactorUnit = 12060, kRuleOutputMode = 12061, kGroupAlarm = 12062,
+    kGroupPin = 12020, kGroupCustom = 12024, kLabelSave = 12025, kLabelPin = 12026, kLabelCustomFactor = 12039,
+    kLabelLoad = 12041, kNoteLoad = 12045, kNoteSave = 12046, kRule5 = 12054, kRule6 = 12055,
+    kHintUnitChars = 12059, kFactorUnit = 12060, kRuleOutputMode = 12061,
 };
 
 // The level page's height: its rows do not fit the common 512 units.
@@ -32,31 +29,14 @@ ControlTemplate* Find(DialogTemplate& t, int id) {
 }
 
 DialogTemplate Template() {
-    const std::vector<LayoutSection> sections{
-        {kGroupPin, {{kLabelPin, kPinState, ControlKind::Edit, 0, "", 60, ES_READONLY}}, kRule1},
-        {kGroupRange,
-         {{kLabelUnit, kRangeUnit},
-          {kLabelLower, kLowerRange, ControlKind::Edit, kUnitLower, "=  4 mA"},
-          {kLabelUpper, kUpperRange, ControlKind::Edit, kUnitUpper, "=  20 mA"}},
-         kRule2},
-        {kGroupOutput,
-         {{kLabelDamping, kDamping, ControlKind::Edit, kUnitSeconds, "s"},
-          {kLabelDisplay1, kDisplay1},
-          {kLabelDisplay1Pos, kDisplay1Pos},
-          {kLabelDisplay2, kDisplay2},
-          {kLabelDisplay2Pos, kDisplay2Pos}},
-         kRule3},
-        {kGroupAlarm,
-         {{kLabelFault, kFaultCurrent},
-          {kLabelLowerLimit, kLowerAlarmLimit, ControlKind::Edit, kLowerLimitUnit, "mm"},
-          {kLabelUpperLimit, kUpperAlarmLimit, ControlKind::Edit, kUpperLimitUnit, "mm"}},
-         kRule4},
-        {kGroupOutputMode, {{kLabelOutputMode, kOutputMode}}, kRuleOutputMode},
-        {kGroupCustom,
-         {{kLabelCustomUnit, kCustomUnit, ControlKind::Edit, kHintUnitChars, "", 300, ES_UPPERCASE},
-          {kLabelCustomFactor, kCustomFactor, ControlKind::Edit, kFactorUnit, "", 60}},
-         kRule5},
-    };
+    std::vector<LayoutSection> sections{
+        {kGroupPin, {{kLabelPin, kPinState, ControlKind::Edit, 0, "", 60, ES_READONLY}}, kRule1}};
+    for (LayoutSection& s : RangeOutputAlarmSections()) sections.push_back(std::move(s));
+    sections.push_back({kGroupOutputMode, {{kLabelOutputMode, kOutputMode}}, kRuleOutputMode});
+    sections.push_back({kGroupCustom,
+                        {{kLabelCustomUnit, kCustomUnit, ControlKind::Edit, kHintUnitChars, "", 300, ES_UPPERCASE},
+                         {kLabelCustomFactor, kCustomFactor, ControlKind::Edit, kFactorUnit, "", 60}},
+                        kRule5});
     const std::vector<ButtonRow> buttons{{kLabelSave, kBackupButton, kNoteSave}, {kLabelLoad, kRestoreButton, kNoteLoad}};
     DialogTemplate t = LayoutPage(LayoutIds{}, sections, buttons);
     // The template's own caption of the PIN row: it takes no dictionary key.
@@ -95,20 +75,6 @@ PageSpec MakeSpec() {
         {3016, "enter_failed", plain},
         {3015, "resend", plain},
         {kGroupPin, "write_protected_set"},
-        {kGroupRange, "range_set"},
-        {kLabelUnit, "pv_range_units"},
-        {kLabelLower, "pv_lrv"},
-        {kLabelUpper, "pv_urv"},
-        {kGroupOutput, "output_set"},
-        {kLabelDamping, "pv_damp"},
-        {kLabelDisplay1, "display1"},
-        {kLabelDisplay1Pos, "display1_pos"},
-        {kLabelDisplay2, "display2"},
-        {kLabelDisplay2Pos, "display2_pos"},
-        {kGroupAlarm, "alarm_setting"},
-        {kLabelFault, "ao_alarm"},
-        {kLabelLowerLimit, "1st_alarm_lal"},
-        {kLabelUpperLimit, "1st_alarm_ual"},
         {kGroupOutputMode, "pv_output_mode"},
         {kLabelOutputMode, "pv_output_mode"},
         {kGroupCustom, "custom_unit"},
@@ -117,14 +83,13 @@ PageSpec MakeSpec() {
         {kHintUnitChars, "note_input_char1", plain},
         {kFactorUnit, "_mm", plain},
     };
+    for (const ControlText& text : RangeOutputAlarmTexts()) spec.texts.push_back(text);
     spec.fontControls = {12019, 12020, 12021, 12022, 12023, 12025, 12026, 12027, 12028, 12029, 12030,
                          12033, 12034, 12035, 12036, 12037, 12040, 12042, 12043, 12044, 12045, 12046,
                          12047, 12050, 12041, 12056, 12062, 12032, 12024, 12038, 12039, 12059, 12060,
                          12012, 12013, 12016, 12017, 12004, 12000, 12018, 12006, 12007, 12008, 12009,
                          12010, 12001, 12002, 12003, 12011, 12057, 12014, 12015, 3016, 3015};
-    spec.labelControls = {12019, 12025, 12046, 12041, 12045, 12020, 12026, 12021, 12027, 12028, 12047, 12029,
-                          12050, 12022, 12023, 12030, 12043, 12033, 12034, 12035, 12036, 12037, 12040, 12042,
-                          12044, 12056, 12062, 12032, 12024, 12038, 12039, 12059, 12060, 3016};
+    spec.labelControls = LabelControls();
     spec.onInit = [](CBasicSetDlg& dlg) {
         if (page::CDDLEdit* unit = dlg.Edit(kCustomUnit)) unit->LimitText(static_cast<int>(kCustomUnitLength));
     };

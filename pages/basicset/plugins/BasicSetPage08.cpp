@@ -187,7 +187,7 @@ void OnInit(CBasicSetDlg& dlg) {
     dlg.SetDlgItemText(kNoteBackup, "注: 备份按键可修改的所有参数.");
     // Values are typed in a larger font.
     CFont* editFont = page::GetLangFont(dlg.Link(), 16);
-    for (const int id : {kLowerRange, kUpperRange, kDamping, kCutOffValue, kTemperatureCorrection})
+    for (const int id : std::initializer_list<int>{kLowerRange, kUpperRange, kDamping, kCutOffValue, kTemperatureCorrection})
         if (CWnd* w = dlg.GetDlgItem(id)) w->SetFont(editFont, TRUE);
 }
 
@@ -216,7 +216,7 @@ PageSpec MakeSpec() {
     for (int id = 12035; id <= 12048; ++id) spec.labelControls.push_back(id);
     // Every other setting moves the focus to Read: this page writes only on
     // a press of Write.
-    for (const int id : {kWriteProtect, kDensityDecimals, kDisplayVariable, kConcentrationDecimals, kCutOffMode,
+    for (const int id : std::initializer_list<int>{kWriteProtect, kDensityDecimals, kDisplayVariable, kConcentrationDecimals, kCutOffMode,
                          kTemperatureDisplay, kFaultCurrent})
         spec.onSelection[id] = FocusRead;
     spec.onSelection[kCutOffEnable] = OnCutOffEnableChange;

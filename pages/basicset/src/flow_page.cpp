@@ -5,6 +5,8 @@
 #include "basicset/flow_family.h"
 #include "basicset/variant14.h"
 
+#include "common/unit_lists.h"
+
 #include <array>
 
 namespace basicset::flow {
@@ -12,47 +14,6 @@ namespace {
 
 using page::CodeText;
 using namespace v14;
-
-// Volume units first, then mass units: the all-units table is both in turn.
-constexpr std::array<CodeText, 36> kFlowUnits{{
-    {29, "m3/d"},
-    {19, "m3/h"},
-    {131, "m3/min"},
-    {28, "m3/s"},
-    {138, "l/h"},
-    {17, "l/min"},
-    {24, "l/s"},
-    {188, "Nm3/h   (20℃)"},
-    {189, "Nm3/min (20℃)"},
-    {190, "Nm3/s   (20℃)"},
-    {186, "Scf/s   (20℃)"},
-    {123, "Scf/min (20℃ SCFM)"},
-    {185, "Scf/h   (20℃)"},
-    {26, "cf/s"},
-    {15, "cf/min"},
-    {130, "cf/h"},
-    {22, "USG/s   (USgal/s)"},
-    {16, "USG/min (USgal/min)"},
-    {136, "USG/h   (USgal/h)"},
-    {137, "UKG/s   (UKgal/s)"},
-    {18, "UKG/min (UKgal/min)"},
-    {30, "UKG/h   (UKgal/h)"},
-    {134, "bbl/h"},
-    {135, "bbl/d"},
-    {79, "t/d"},
-    {78, "t/h"},
-    {77, "t/min"},
-    {76, "kg/d"},
-    {75, "kg/h"},
-    {74, "kg/min"},
-    {73, "kg/s"},
-    {72, "g/h"},
-    {71, "g/min"},
-    {70, "g/s"},
-    {82, "lb/h"},
-    {83, "lb/d"},
-}};
-constexpr std::size_t kVolumeUnitCount = 24;
 
 // Every third-line variable, flow velocity last: the shorter tables are its
 // first entries.
@@ -263,20 +224,14 @@ const std::map<std::string, std::string>& BuiltInTexts() {
     return texts;
 }
 
-std::span<const CodeText> AllFlowUnits() { return kFlowUnits; }
-std::span<const CodeText> VolumeFlowUnits() { return AllFlowUnits().first(kVolumeUnitCount); }
-std::span<const CodeText> MassFlowUnits() { return AllFlowUnits().subspan(kVolumeUnitCount); }
+std::span<const CodeText> AllFlowUnits() { return page::units::FlowAll(); }
+std::span<const CodeText> VolumeFlowUnits() { return page::units::FlowVolume(); }
+std::span<const CodeText> MassFlowUnits() { return page::units::FlowMass(); }
 std::span<const CodeText> ThirdLineWithVelocity() { return kThirdLineVariables; }
 std::span<const CodeText> ThirdLineFull() { return ThirdLineWithVelocity().first(7); }
 std::span<const CodeText> ThirdLineShort() { return ThirdLineWithVelocity().first(4); }
 
-std::span<const CodeText> RangeUnitsOf(int flowKind) {
-    switch (flowKind) {
-    case 0: case 2: case 4: return VolumeFlowUnits();
-    case 1: case 3: case 5: case 7: return MassFlowUnits();
-    default: return AllFlowUnits();
-    }
-}
+std::span<const CodeText> RangeUnitsOf(int flowKind) { return page::ListByFlowKind(flowKind); }
 
 std::span<const CodeText> ThirdLineOf(int flowKind) {
     return flowKind == 0 || flowKind == 1 ? ThirdLineShort() : ThirdLineFull();

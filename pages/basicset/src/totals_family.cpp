@@ -5,6 +5,8 @@
 
 #include "basicset/flow_family.h"
 
+#include "common/unit_lists.h"
+
 #include <array>
 #include <map>
 
@@ -31,17 +33,6 @@ constexpr std::array<CodeText, 5> kLine2En{{{3, "Forward Total"},
 constexpr std::array<CodeText, 5> kLine2Cn{
     {{3, "累积流量+"}, {5, "累积流量-"}, {6, "差分累积流量"}, {4, "差压"}, {7, "干度"}}};
 constexpr std::size_t kLine2First = 4;
-
-constexpr std::array<CodeText, 9> kFlowUnits{{{190, "Nm3/s"}, {188, "Nm3/h"}, {28, "m3/s"}, {19, "m3/h"},
-                                              {24, "l/s"}, {138, "l/h"}, {73, "kg/s"}, {75, "kg/h"}, {78, "t/h"}}};
-constexpr std::array<CodeText, 1> kDiffPressureUnits{{{12, "kPa"}}};
-constexpr std::array<CodeText, 1> kTemperatureUnits{{{32, "degC"}}};
-constexpr std::array<CodeText, 23> kPressureLevelUnits{{
-    {1, "inH20"},  {2, "inHg"},    {3, "ftH20"},   {4, "mmH20"}, {5, "mmHg"},  {6, "psi"},   {7, "bar"},   {8, "mbar"},
-    {9, "g/cm2"},  {10, "kg/cm2"}, {11, "Pa"},     {12, "kPa"},  {13, "torr"}, {14, "atm"},  {237, "MPa"},
-    {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {49, "mm"},  {48, "cm"},   {45, "m"},
-    {253, "Special"},
-}};
 
 template <std::size_t N>
 ComboBinding Bind(int control, const std::array<CodeText, N>& en, const std::array<CodeText, N>& cn,
@@ -91,14 +82,7 @@ ShownValues Show(const BasicSetData& d) {
 
 }  // namespace
 
-page::CodeTextTable RangeUnitsForKind(int pvKind) {
-    switch (pvKind) {
-    case 0: return kFlowUnits;
-    case 2: return kDiffPressureUnits;
-    case 3: return kTemperatureUnits;
-    default: return kPressureLevelUnits;
-    }
-}
+page::CodeTextTable RangeUnitsForKind(int pvKind) { return page::ListByPvKind(pvKind); }
 
 Variant MakeTotalsVariant(bool withDryness) {
     Variant v;

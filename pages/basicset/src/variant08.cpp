@@ -4,6 +4,7 @@
 // display) and the temperature correction.
 #include "basicset/variant08.h"
 
+#include "common/unit_lists.h"
 #include "common/write_protect.h"
 
 #include <array>
@@ -23,15 +24,6 @@ constexpr std::array<CodeText, 3> kCutOffModes{{{1, "零点切除"}, {6, "4mA和
 constexpr std::array<CodeText, 2> kFaultCurrents{{{0, "输出最小值(3.8mA)"}, {1, "输出最大值(22.0mA)"}}};
 constexpr std::array<CodeText, 2> kTransferFunctions{{{0, "线性"}, {1, "开方"}}};
 
-constexpr std::array<CodeText, 9> kAllUnits{{{55, "cP"},
-                                             {91, "g/cm3"},
-                                             {92, "kg/m3"},
-                                             {101, "oBrix"},
-                                             {102, "degBaum hv"},
-                                             {103, "degBaum lt"},
-                                             {105, "%"},
-                                             {106, "%"},
-                                             {108, "Proof"}}};
 constexpr std::array<CodeText, 2> kDensityUnits{{{91, "g/cm3"}, {92, "kg/m3"}}};
 constexpr std::array<CodeText, 2> kBaumeUnits{{{102, "degBaum hv"}, {103, "degBaum lt"}}};
 constexpr std::array<CodeText, 1> kPercent106{{{106, "%"}}};
@@ -55,9 +47,8 @@ constexpr std::uint8_t kCutOffBit = 0x10;            // configuration byte 2
 constexpr std::uint8_t kTemperatureDisplayBit = 0x80;  // configuration byte 2
 constexpr std::uint8_t kCorrectionBit = 0x40;          // configuration byte 1
 
-template <std::size_t N>
-ComboBinding Bind(int control, const std::array<CodeText, N>& table, page::CHartEnumItem BasicSetData::*item) {
-    return {control, table.data(), table.data(), static_cast<int>(N), item};
+ComboBinding Bind(int control, std::span<const CodeText> table, page::CHartEnumItem BasicSetData::*item) {
+    return {control, table.data(), table.data(), static_cast<int>(table.size()), item};
 }
 
 const DensityData& Family(const BasicSetData& d) { return static_cast<const DensityData&>(d); }
@@ -259,7 +250,7 @@ std::vector<int> Range(int first, int last) {
 // correction entry may be empty (no correction asked).  The progress is the
 // number of requests the changes will cause.
 InputCheck CheckInput(const ControlSnapshot& s) {
-    for (const int id : {kLowerRange, kUpperRange, kDamping, kCutOffValue}) {
+    for (const int id : std::initializer_list<int>{kLowerRange, kUpperRange, kDamping, kCutOffValue}) {
         const auto it = s.find(id);
         if (it != s.end() && it->second.changed && it->second.text.empty()) return {"err_not_a_number", {}, 0};
     }
@@ -310,7 +301,7 @@ Variant Make() {
     };
     v.combos = {
         Bind(kWriteProtect, kOnOff, &BasicSetData::WriteProtect),
-        Bind(kRangeUnit, kAllUnits, &BasicSetData::RangeUnit),
+        Bind(kRangeUnit, page::units::Density(), &BasicSetData::RangeUnit),
         Bind(kDisplayVariable, kDisplayVariables, nullptr),
         Bind(kDensityDecimals, kDensityDecimalsTable, nullptr),
         Bind(kConcentrationDecimals, kConcentrationDecimalsTable, nullptr),
@@ -385,7 +376,7 @@ std::span<const page::CodeText> DensityRangeUnits(int measuredQuantity, int conc
     default: break;
     }
     if (concentrationKind >= 1 && concentrationKind <= 18) return v08::kPercent105;
-    return v08::kAllUnits;
+    return page::units::Density();
 }
 
 std::string_view TransferFunctionText(int code) { return page::CodeTextOf(v08::kTransferFunctions, code); }

@@ -6,6 +6,8 @@
 
 #include "basicset/press_family.h"
 
+#include "common/unit_lists.h"
+
 #include <array>
 
 namespace basicset {
@@ -14,12 +16,6 @@ namespace {
 
 using page::CodeText;
 
-constexpr std::array<CodeText, 25> kPressureUnits{{
-    {1, "inH20"},   {2, "inHg"},    {3, "ftH20"},  {4, "mmH20"}, {5, "mmHg"}, {6, "psi"},   {7, "bar"},
-    {8, "mbar"},    {9, "g/cm2"},   {10, "kg/cm2"}, {11, "Pa"},   {12, "kPa"}, {13, "torr"}, {14, "atm"},
-    {237, "MPa"},   {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {49, "mm"}, {48, "cm"},
-    {45, "m"},      {32, "degC"},   {33, "degF"},  {253, "Special"},
-}};
 
 Variant Make() {
     Variant v = Variant04();
@@ -29,7 +25,8 @@ Variant Make() {
     press::DropReads(v, {164, 184});
     press::Drop(v, {v04::kSqrtMode, v04::kDisplay1, v04::kDisplay1Pos, v04::kDisplay2, v04::kDisplay2Pos});
     press::Rebind(v, kFaultCurrent, press::kFaultEnglish, press::kFaultChinese, press::kFaultCount);
-    press::Rebind(v, kRangeUnit, kPressureUnits.data(), kPressureUnits.data(), int(kPressureUnits.size()));
+    const page::CodeTextTable units = page::units::PressureShort();
+    press::Rebind(v, kRangeUnit, units.data(), units.data(), int(units.size()));
     v.editableControls = {12016, 12017, 12000, 12001, 12002, 12003, 12004, 12018, 12010, 12014, 12011};
     v.pageControls = {12025, 12017, 12046, 12041, 12016, 12045, 12020, 12026, 12005, 12021, 12027,
                       12000, 12028, 12001, 12047, 12029, 12002, 12048, 12022, 12030, 12003, 12043,

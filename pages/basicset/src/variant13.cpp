@@ -6,6 +6,8 @@
 
 #include "basicset/press_family.h"
 
+#include "common/unit_lists.h"
+
 #include <array>
 
 namespace basicset {
@@ -14,12 +16,6 @@ namespace {
 
 using page::CodeText;
 
-constexpr std::array<CodeText, 27> kPressureUnits{{
-    {1, "inH20"},  {2, "inHg"},    {3, "ftH20"},   {4, "mmH20"}, {5, "mmHg"},  {6, "psi"},    {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},   {10, "kg/cm2"}, {11, "Pa"},   {12, "kPa"},  {13, "torr"},  {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {49, "mm"},   {48, "cm"},
-    {45, "m"},     {44, "feet"},   {47, "inch"},   {32, "degC"}, {33, "degF"}, {253, "Special"},
-}};
 
 constexpr const char* kCutOffOutOfRange = "b711_cut_off_range";
 constexpr const char* kError = "b711_error";
@@ -71,7 +67,8 @@ Variant Make() {
     v.readProgress = 7;
     press::DropReads(v, {});
     press::Rebind(v, kFaultCurrent, press::kFaultEnglish, press::kFaultChinese, press::kFaultCount);
-    press::Rebind(v, kRangeUnit, kPressureUnits.data(), kPressureUnits.data(), int(kPressureUnits.size()));
+    const page::CodeTextTable units = page::units::PressureNoFt4();
+    press::Rebind(v, kRangeUnit, units.data(), units.data(), int(units.size()));
     press::ChineseOnly(v);
     // Same bounds as BasicSetPage04, with the page's own refusal text.
     v.checks = {[base = v.checks](const ControlSnapshot& s) {

@@ -1,6 +1,7 @@
 #include "float73k5/level_frame.h"
 
 #include "common/shared_decoders.h"
+#include "common/unit_lists.h"
 #include "common/unit_table.h"
 #include "common/value_format.h"
 
@@ -38,7 +39,6 @@ bool AnyNotRead(std::initializer_list<const page::CHartItem*> items) {
     return std::any_of(items.begin(), items.end(), [](const page::CHartItem* i) { return i->IsNotRead(); });
 }
 
-constexpr page::CodeText kLevelUnits[] = {{49, "mm"}, {48, "cm"}, {45, "m"}, {47, "inch"}, {44, "ft"}, {253, "Special"}};
 
 }  // namespace
 
@@ -136,7 +136,7 @@ bool FloatEditable(const FloatData& data) {
 
 // --- range page ------------------------------------------------------------------
 
-page::CodeTextTable LevelUnitTable() { return kLevelUnits; }
+page::CodeTextTable LevelUnitTable() { return page::units::LengthInchFirst(); }
 
 RangeData::RangeData() {
     RangeUnit.SetTable(LevelUnitTable());

@@ -7,6 +7,7 @@
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
+#include "common/unit_lists.h"
 #include "common/value_format.h"
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
@@ -42,9 +43,6 @@ constexpr page::CodeText kDsMedia[] = {
     {1, "硝酸"},   {2, "波美度"}, {3, "氨水"},  {4, "20 DegC酒精体积"}, {5, "酒精质量"}, {6, "60 DegF酒精体积"},
     {7, "液碱"},   {8, "硫酸"},   {9, "盐酸"},  {10, "矿浆密度浓度"},   {11, "甲醇"},     {12, "磷酸"},
     {13, "尿素"},  {14, "氯化钠"}, {15, "石灰浆"}, {16, "双氧水"},      {17, "碳酸钠"},   {18, "乙二醇"}};
-constexpr page::CodeText kDsLimitUnits[] = {{55, "cP"},          {91, "g/cm3"}, {92, "kg/m3"}, {101, "oBrix"},
-                                            {102, "degBaum hv"}, {103, "degBaum lt"}, {105, "%"}, {106, "%"},
-                                            {108, "Proof"}};
 constexpr page::CodeText kDsOutputTypes[] = {{0, "频率"}, {1, "电压"}};
 constexpr int kDsKilogramPerCubicMetre = 92;
 
@@ -236,7 +234,7 @@ DensitySensorData::DensitySensorData() {
                                                  &Record.OutputType, &Record.Flags1, &Record.Flags2,
                                                  &Record.Ident1, &Record.Ident3})
         Register(*item);
-    SensorLimitUnit.SetTable(kDsLimitUnits);
+    SensorLimitUnit.SetTable(page::units::Density());
     page::InstallSharedDecoders(*this, page::SharedDecoderSet{});
     SetDecoder(202, [this](const page::ReplyData& d) { DecodeDensityRecord(Record, d, 0, true); });
     // 201 echoes the guard prefix before the record.

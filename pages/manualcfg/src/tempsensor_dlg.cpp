@@ -7,6 +7,7 @@
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
+#include "common/unit_lists.h"
 #include "common/value_format.h"
 #include "common/write_protect.h"
 #include "platform/implementation_settings.h"
@@ -36,7 +37,6 @@ constexpr unsigned kTsCursor = 2006;
 constexpr int kTsVoltageRise = 35;   // the separator and buttons move up by this with the connection rows gone
 constexpr int kTsColdDrop = 5;
 
-constexpr page::CodeText kTsUnits[] = {{32, "degC"}, {33, "degF"}, {34, "degR"}, {35, "degK"}, {36, "mV"}, {37, "ohm"}};
 constexpr page::CodeText kTsConnections[] = {{2, "2线制"}, {3, "3线制"}, {4, "4线制"}};
 constexpr page::CodeText kTsColdJunctions[] = {{0, "关闭冷端补偿"}, {1, "开启外部冷补"}, {2, "开启内部冷补"}};
 constexpr std::uint8_t kTsTwoWire = 2;
@@ -121,7 +121,7 @@ using namespace tempsensor_dlg;
 
 TempSensorData::TempSensorData() {
     Setup.RegisterOn(*this);
-    SensorLimitUnit.SetTable(kTsUnits);
+    SensorLimitUnit.SetTable(page::units::Temperature());
     page::InstallSharedDecoders(*this, page::SharedDecoderSet{.cmd253 = true});
     InstallSensorSetupDecoders(*this, Setup);
 }

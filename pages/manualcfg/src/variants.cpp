@@ -15,7 +15,6 @@ namespace variants {
 
 // ---- templates ------------------------------------------------------------
 
-constexpr DWORD kRadioStyle = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_DISABLED;
 constexpr DWORD kListStyle = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DWORD style = 0) {
@@ -23,9 +22,6 @@ ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DW
 }
 ControlTemplate Group(int id, int x, int y, int cx, int cy, const char* text) {
     return {id, ControlKind::Button, x, y, cx, cy, BS_GROUPBOX, text};
-}
-ControlTemplate Radio(int id, int x, int y, int cx, int cy, const char* text) {
-    return {id, ControlKind::Button, x, y, cx, cy, kRadioStyle, text};
 }
 ControlTemplate List(int id, int x, int y, int cx, int cy, DWORD more = WS_DISABLED) {
     return {id, ControlKind::ComboBox, x, y, cx, cy, kListStyle | more, ""};
@@ -42,23 +38,9 @@ DialogTemplate BaseTemplate() {
     d.cx = 488;
     d.cy = 392;
     d.style = WS_CHILD;
-    d.controls = {
-        Label(kTitle, 25, 10, 155, 12, "传感器手动配置"),
-        Label(kTopLine, 25, 26, 421, 1, "", SS_ETCHEDHORZ),
-        Group(kWorkGroup, 24, 36, 421, 34, "工作模式:"),
-        Radio(kPressureRadio, 71, 51, 61, 9, "差压/压力"),
-        Radio(kTemperatureRadio, 208, 51, 86, 10, "温度"),
-        Radio(kFlapRadio, 339, 51, 99, 10, "磁翻板"),
-        Group(kTypeGroup, 24, 75, 129, 158, "传感器类型:"),
-        Radio(kCurrentRadio, 43, 96, 101, 10, "恒流"),
-        Radio(kVoltageRadio, 43, 116, 101, 10, "恒压"),
-        Radio(kCeramicRadio, 43, 135, 101, 10, "陶瓷电容"),
-        Radio(kPt100Radio, 43, 154, 101, 10, "Pt100(四线制)"),
-        Radio(kPt1000Radio, 43, 172, 101, 10, "Pt1000(四线制)"),
-        Radio(kResistanceRadio, 43, 191, 101, 10, "150~15k ohm"),
-        Group(kDiagramGroup, 160, 75, 285, 158, ""),
-        Label(kCaption, 189, 86, 214, 11, "恒流传感器接线示意图", SS_CENTER),
-        Label(kPicture, 167, 103, 267, 123, "", SS_BITMAP),
+    d.controls = SensorChoiceControls({kTitle, kTopLine, kWorkGroup, kTypeGroup, kDiagramGroup, kCaption, kPicture},
+                                      "传感器手动配置");
+    d.controls.insert(d.controls.end(), {
         Group(kParamGroup, 24, 238, 421, 84, "传感器手动配置参数:"),
         Label(kPresetLabel, 92, 255, 113, 14, "选择激励电流:", SS_RIGHT),
         List(kPresetList, 214, 255, 68, 176),
@@ -71,7 +53,7 @@ DialogTemplate BaseTemplate() {
         Button(kWriteButton, 282, 337, 58, 19, "写入"),
         Button(kReEnterButton, 365, 366, 73, 24, "重新进入", CTL_HIDDEN),
         Label(kEnterNote, 0, 366, 348, 24, kEnterFailedText, CTL_HIDDEN),
-    };
+    });
     return d;
 }
 

@@ -1,30 +1,15 @@
 // The unit tables of the monitor pages, made once.
 #include "monitor/frame.h"
 
+#include "common/unit_lists.h"
+
 namespace monitor {
 
 namespace {
 
-constexpr page::CodeText kPvUnits[] = {
-    {1, "inH20"},  {2, "inHg"},   {3, "ftH20"},  {4, "mmH20"},  {5, "mmHg"},   {6, "psi"},    {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},  {10, "kg/cm2"}, {11, "Pa"},   {12, "kPa"},   {13, "torr"},  {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
-    {48, "cm"},    {45, "m"},     {44, "feet"},  {47, "inch"},  {32, "degC"},  {33, "degF"},  {253, "Special"},
-};
 
-// The same without degF.
-constexpr page::CodeText kPvUnitsNoDegF[] = {
-    {1, "inH20"},  {2, "inHg"},   {3, "ftH20"},  {4, "mmH20"},  {5, "mmHg"},   {6, "psi"},    {7, "bar"},
-    {8, "mbar"},   {9, "g/cm2"},  {10, "kg/cm2"}, {11, "Pa"},   {12, "kPa"},   {13, "torr"},  {14, "atm"},
-    {237, "MPa"},  {238, "in4H20"}, {239, "mm4H20"}, {240, "mH20"}, {241, "mHg"}, {242, "ft4H20"}, {49, "mm"},
-    {48, "cm"},    {45, "m"},     {44, "feet"},  {47, "inch"},  {32, "degC"},  {253, "Special"},
-};
 
-constexpr page::CodeText kLevelUnits[] = {{49, "mm"}, {48, "cm"}, {45, "m"}, {47, "inch"}, {44, "ft"}, {253, "Special"}};
 
-constexpr page::CodeText kDensityUnits[] = {{55, "cP"},         {91, "g/cm3"},       {92, "kg/m3"},
-                                            {101, "oBrix"},     {102, "degBaum hv"}, {103, "degBaum lt"},
-                                            {105, "%"},         {106, "%"},          {108, "Proof"}};
 
 constexpr page::CodeText kFlowPvUnits[] = {
     {190, "Nm3/s"}, {188, "Nm3/h"}, {28, "m3/s"},   {19, "m3/h"},   {24, "l/s"},     {138, "l/h"},   {73, "kg/s"},
@@ -57,19 +42,17 @@ constexpr page::CodeText kFlowRateUnits[] = {
     {71, "g/min"}, {70, "g/s"}, {82, "lb/h"}, {83, "lb/d"},
 };
 
-constexpr page::CodeText kTotalUnits[] = {{43, "m3"},  {172, "Nm3"}, {61, "kg"},    {62, "T"},     {168, "scf"},
-                                          {112, "cf"}, {40, "USGal"}, {42, "UKGal"}, {46, "bbl"}, {63, "lb"}};
 
 }  // namespace
 
-page::CodeTextTable PvUnitTable() { return kPvUnits; }
-page::CodeTextTable PvUnitTableNoDegF() { return kPvUnitsNoDegF; }
-page::CodeTextTable LevelUnitTable() { return kLevelUnits; }
-page::CodeTextTable DensityUnitTable() { return kDensityUnits; }
+page::CodeTextTable PvUnitTable() { return page::units::PressureWithDegF(); }
+page::CodeTextTable PvUnitTableNoDegF() { return page::units::Pressure(); }
+page::CodeTextTable LevelUnitTable() { return page::units::LengthInchFirst(); }
+page::CodeTextTable DensityUnitTable() { return page::units::Density(); }
 page::CodeTextTable FlowPvUnitTable() { return kFlowPvUnits; }
 page::CodeTextTable TotalFlowRateUnitTable() { return kTotalFlowRateUnits; }
 page::CodeTextTable TotalFlowQuantityUnitTable() { return kTotalFlowQuantityUnits; }
 page::CodeTextTable FlowRateUnitTable() { return kFlowRateUnits; }
-page::CodeTextTable TotalUnitTable() { return kTotalUnits; }
+page::CodeTextTable TotalUnitTable() { return page::units::Pulse(); }
 
 }  // namespace monitor

@@ -2,6 +2,7 @@
 
 #include "common/parameter_record.h"
 #include "common/shared_decoders.h"
+#include "common/unit_lists.h"
 
 #include "platform/implementation_settings.h"
 
@@ -13,8 +14,6 @@ using namespace page::records;
 
 namespace {
 
-constexpr page::CodeText kFlowUnits[] = {{190, "Nm3/s"}, {188, "Nm3/h"}, {28, "m3/s"}, {19, "m3/h"}, {24, "l/s"},
-                                         {138, "l/h"},   {73, "kg/s"},   {75, "kg/h"}, {78, "t/h"}};
 constexpr page::CodeText kPointCounts[] = {{0, "0"}, {5, "5"}};
 constexpr std::array<std::uint8_t, 3> kFloatAt{kFloatA, kFloatB, kFloatC};
 constexpr std::uint8_t kTotaliserReset = 143;
@@ -26,7 +25,7 @@ int ValueEditIndex(int editId) {
     return it == kValueEditIds.end() ? -1 : static_cast<int>(it - kValueEditIds.begin());
 }
 
-page::CodeTextTable DesignFlowUnitTable() { return kFlowUnits; }
+page::CodeTextTable DesignFlowUnitTable() { return page::units::FlowOfPvKind(); }
 page::CodeTextTable PointCountTable() { return kPointCounts; }
 
 MultiParameterData::MultiParameterData() {

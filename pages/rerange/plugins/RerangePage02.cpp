@@ -6,7 +6,7 @@ namespace {
 using namespace rerange;
 
 const Variant kVariant{
-    .pageId = "RerangePage02", .pageIdCaption = "Note", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage02", .pageIdCaption = "Note",
     .layout = Layout::Base, .workerShows = false,
     .unitList = UnitList::Fixed, .units = units::Pressure(),
     .limitsEditable = true, .limitWrite = LimitWrite::KiloPascal,
@@ -14,8 +14,7 @@ const Variant kVariant{
     .customUnit = page::CustomUnitFamily::SixCharText,
     .extraRead = ExtraRead::CustomUnitGuarded,
     .readProgress = 3, .writeProgress = 4, .unitProgress = 4,
-    .refreshSensorAfterRange = false, .unitSends128 = true, .unitFailure = UnitFailure::KeepSelection,
-    .serialCheckedAlways = false, .queryWriteProtect = false, .rangeLineEnables = false,
+    .unitSends128 = true, .unitFailure = UnitFailure::KeepSelection,
     .writeBoxTiming = BoxTiming::AfterEndBusy,
 };
 

@@ -16,8 +16,8 @@ const Variant kVariant{
     .customUnit = page::CustomUnitFamily::SixCharText,
     .extraRead = ExtraRead::CustomUnitGuarded,
     .readProgress = 3, .writeProgress = 5, .unitProgress = 4,
-    .refreshSensorAfterRange = false, .unitSends128 = true, .unitFailure = UnitFailure::ClearThenBox,
-    .serialCheckedAlways = false, .queryWriteProtect = true, .rangeLineEnables = false,
+    .unitSends128 = true, .unitFailure = UnitFailure::ClearThenBox,
+    .queryWriteProtect = true,
     .writeBoxTiming = BoxTiming::BeforeEndBusy,
 };
 

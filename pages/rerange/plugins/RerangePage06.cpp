@@ -7,16 +7,14 @@ namespace {
 using namespace rerange;
 
 const Variant kVariant{
-    .pageId = "RerangePage06", .pageIdCaption = "Note", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage06", .pageIdCaption = "Note",
     .layout = Layout::Line06, .workerShows = false,
     .unitList = UnitList::ByPvKind, .units = {},
-    .limitsEditable = false, .limitWrite = LimitWrite::None,
-    .factor = {},
-    .customUnit = page::CustomUnitFamily::None,
+
     .extraRead = ExtraRead::PvKind,
     .readProgress = 3, .writeProgress = 4, .unitProgress = 3,
-    .refreshSensorAfterRange = true, .unitSends128 = false, .unitFailure = UnitFailure::BoxThenClear,
-    .serialCheckedAlways = true, .queryWriteProtect = false, .rangeLineEnables = true,
+    .refreshSensorAfterRange = true, .unitFailure = UnitFailure::BoxThenClear,
+    .serialCheckedAlways = true, .rangeLineEnables = true,
     .writeBoxTiming = BoxTiming::AfterEndBusy,
 };
 

@@ -7,16 +7,13 @@ namespace {
 using namespace rerange;
 
 const Variant kVariant{
-    .pageId = "RerangePage07", .pageIdCaption = "Note", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage07", .pageIdCaption = "Note",
     .layout = Layout::Base07, .workerShows = true,
     .unitList = UnitList::Fixed, .units = units::LengthFt(),
     .limitsEditable = true, .limitWrite = LimitWrite::Millimetre,
-    .factor = {},
     .customUnit = page::CustomUnitFamily::FiveCharWithCode,
-    .extraRead = ExtraRead::None,
     .readProgress = 2, .writeProgress = 4, .unitProgress = 4,
-    .refreshSensorAfterRange = false, .unitSends128 = true, .unitFailure = UnitFailure::KeepSelection,
-    .serialCheckedAlways = false, .queryWriteProtect = false, .rangeLineEnables = false,
+    .unitSends128 = true, .unitFailure = UnitFailure::KeepSelection,
     .writeBoxTiming = BoxTiming::AfterEndBusy,
     .dialogBrush = true,
 };

@@ -7,16 +7,14 @@ namespace {
 using namespace rerange;
 
 const Variant kVariant{
-    .pageId = "RerangePage09", .pageIdCaption = "Note", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage09", .pageIdCaption = "Note",
     .layout = Layout::Line06, .workerShows = true,
     .unitList = UnitList::Fixed, .units = units::FlowWithSpecial(),
-    .limitsEditable = false, .limitWrite = LimitWrite::None,
-    .factor = {},
-    .customUnit = page::CustomUnitFamily::None,
-    .extraRead = ExtraRead::None,
+
+
     .readProgress = 2, .writeProgress = 3, .unitProgress = 3,
-    .refreshSensorAfterRange = false, .unitSends128 = false, .unitFailure = UnitFailure::KeepSelection,
-    .serialCheckedAlways = true, .queryWriteProtect = false, .rangeLineEnables = true,
+    .unitFailure = UnitFailure::KeepSelection,
+    .serialCheckedAlways = true, .rangeLineEnables = true,
     .writeBoxTiming = BoxTiming::AfterEndBusy,
 };
 

@@ -7,16 +7,14 @@ namespace {
 using namespace rerange;
 
 const Variant kVariant{
-    .pageId = "RerangePage10", .pageIdCaption = "提示", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage10", .pageIdCaption = "提示",
     .layout = Layout::Line06, .workerShows = true,
     .unitList = UnitList::ByFlowKind, .units = units::FlowAll(),
-    .limitsEditable = false, .limitWrite = LimitWrite::None,
-    .factor = {},
-    .customUnit = page::CustomUnitFamily::None,
+
     .extraRead = ExtraRead::FlowKind,
     .readProgress = 3, .writeProgress = 3, .unitProgress = 3,
-    .refreshSensorAfterRange = false, .unitSends128 = false, .unitFailure = UnitFailure::KeepSelection,
-    .serialCheckedAlways = true, .queryWriteProtect = false, .rangeLineEnables = true,
+    .unitFailure = UnitFailure::KeepSelection,
+    .serialCheckedAlways = true, .rangeLineEnables = true,
     .writeBoxTiming = BoxTiming::AtOnce,
     .readFailed = {nullptr, "错误: 命令发送失败!"},
     .serialFailed = {nullptr, "错误: 传感器序列号写入失败!"},

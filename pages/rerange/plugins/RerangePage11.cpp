@@ -11,13 +11,11 @@ const Variant kVariant{
     .pageId = "RerangePage11", .pageIdCaption = "", .pageIdCaptionKey = TEXT_KEY("warning"),
     .layout = Layout::Tall11, .workerShows = true,
     .unitList = UnitList::Fixed, .units = units::Temperature(),
-    .limitsEditable = false, .limitWrite = LimitWrite::None,
-    .factor = {},
-    .customUnit = page::CustomUnitFamily::None,
-    .extraRead = ExtraRead::None,
+
+
     .readProgress = 2, .writeProgress = 3, .unitProgress = 3,
-    .refreshSensorAfterRange = false, .unitSends128 = false, .unitFailure = UnitFailure::ClearThenBox,
-    .serialCheckedAlways = false, .queryWriteProtect = true, .rangeLineEnables = false,
+    .unitFailure = UnitFailure::ClearThenBox,
+    .queryWriteProtect = true,
     .writeBoxTiming = BoxTiming::BeforeEndBusy,
 };
 

@@ -7,16 +7,14 @@ namespace {
 using namespace rerange;
 
 const Variant kVariant{
-    .pageId = "RerangePage12", .pageIdCaption = "Note", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage12", .pageIdCaption = "Note",
     .layout = Layout::Mid, .workerShows = true,
     .unitList = UnitList::Fixed, .units = units::LengthInchFirst(),
-    .limitsEditable = false, .limitWrite = LimitWrite::None,
-    .factor = {},
-    .customUnit = page::CustomUnitFamily::None,
-    .extraRead = ExtraRead::None,
+
+
     .readProgress = 2, .writeProgress = 3, .unitProgress = 3,
-    .refreshSensorAfterRange = false, .unitSends128 = false, .unitFailure = UnitFailure::ClearThenBox,
-    .serialCheckedAlways = false, .queryWriteProtect = true, .rangeLineEnables = false,
+    .unitFailure = UnitFailure::ClearThenBox,
+    .queryWriteProtect = true,
     .writeBoxTiming = BoxTiming::AtOnce,
     .serialFailed = {nullptr, "错误: 传感器序列号写入失败!"},
     .rangeFailed = {nullptr, "错误: 变送器量程上下限写入失败!"},

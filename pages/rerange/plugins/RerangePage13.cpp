@@ -9,7 +9,7 @@ using namespace rerange;
 constexpr const char* kSendFailed = "错误: 命令发送失败";
 
 const Variant kVariant{
-    .pageId = "RerangePage13", .pageIdCaption = "提示", .pageIdCaptionKey = nullptr,
+    .pageId = "RerangePage13", .pageIdCaption = "提示",
     .layout = Layout::Mid, .workerShows = true,
     .unitList = UnitList::Fixed, .units = units::PressureShort(),
     .limitsEditable = true, .limitWrite = LimitWrite::KiloPascal,
@@ -17,8 +17,8 @@ const Variant kVariant{
     .customUnit = page::CustomUnitFamily::FiveCharWithCode,
     .extraRead = ExtraRead::CustomUnitPlain,
     .readProgress = 3, .writeProgress = 5, .unitProgress = 4,
-    .refreshSensorAfterRange = false, .unitSends128 = true, .unitFailure = UnitFailure::ClearThenBox,
-    .serialCheckedAlways = false, .queryWriteProtect = true, .rangeLineEnables = false,
+    .unitSends128 = true, .unitFailure = UnitFailure::ClearThenBox,
+    .queryWriteProtect = true,
     .writeBoxTiming = BoxTiming::AtOnce,
     .readFailed = {nullptr, kSendFailed},
     .serialFailed = {nullptr, "错误: 传感器序列号写入失败!"},

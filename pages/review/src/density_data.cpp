@@ -5,6 +5,7 @@
 
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
+#include "common/unit_lists.h"
 #include "common/value_format.h"
 
 #include "platform/checked_format.h"
@@ -19,10 +20,6 @@ using page::CodeText;
 
 constexpr CodeText kRangeUnits[28] = {
     {55, "cP"}, {91, "g/cm3"}, {92, "kg/m3"}, {105, "%W/W"}, {106, "%V/V"}, {108, "Proof"},
-};
-constexpr CodeText kMeasureUnits[] = {
-    {55, "cP"}, {91, "g/cm3"}, {92, "kg/m3"}, {101, "oBrix"}, {102, "degBaum hv"},
-    {103, "degBaum lt"}, {105, "%"}, {106, "%"}, {108, "Proof"},
 };
 // What the instrument's local display shows.
 constexpr CodeText kDisplayVariables[] = {
@@ -131,7 +128,7 @@ ConfigTables Tables(DensityData& d) {
 }  // namespace density_data
 
 page::CodeTextTable RangeUnits() { return density_data::kRangeUnits; }
-page::CodeTextTable MeasureUnits() { return density_data::kMeasureUnits; }
+page::CodeTextTable MeasureUnits() { return page::units::Density(); }
 
 std::string GetCodeText(int code) { return std::string(page::CodeTextOf(density_data::kDisplayVariables, code)); }
 

@@ -54,25 +54,8 @@ int BasicInformation(ReportRun& run) {
               {Int(run, d.ManufacturerId), Int(run, d.DeviceType), Int(run, d.ConfigCodes[1]),
                Int(run, id[page::kSoftwareRevision]), Int(run, d.ConfigCodes[0]), Int(run, id[page::kDeviceId])});
     run.Fixed("硬件版本号: 0x%02X\n", {Int(run, id[page::kHardwareRevision])});
-    if (const int r = run.Send(12, false); r != 1) return failed(r);
-    const std::string message = PackedText(run, d.Message);
-    run.Key(TEXT_KEY("print7"), {View(message)});
-    if (const int r = run.Send(13); r != 1) return failed(r);
-    const std::string tag = PackedText(run, d.Tag), descriptor = PackedText(run, d.Descriptor);
-    run.Key(TEXT_KEY("print8"), {View(tag)});
-    run.Key(TEXT_KEY("print9"), {View(descriptor)});
-    {
-        const auto lock = d.Lock();
-        run.Key(TEXT_KEY("print10"), {d.Date.GetYear(), d.Date.GetMonth(), d.Date.GetDay()});
-    }
-    if (const int r = run.Send(14); r != 1) return failed(r);
-    const std::string limitUnit = EnumText(run, d.SensorLimitUnit);
-    run.Key(TEXT_KEY("print11"), {Flt(run, d.LowerSensorLimit), Flt(run, d.UpperSensorLimit), View(limitUnit)});
-    if (const int r = run.Send(15); r != 1) return failed(r);
-    const std::string rangeUnit = EnumText(run, d.RangeUnit);
-    run.Key(TEXT_KEY("print12"), {View(rangeUnit), Int(run, d.RangeUnit)});
-    run.Key(TEXT_KEY("print13"), {Flt(run, d.LowerRangeValue), Flt(run, d.UpperRangeValue), View(rangeUnit)});
-    run.Key(TEXT_KEY("print14"), {Flt(run, d.Damping)});
+    if (const int r = TextAndLimitLines(run); r != 1) return failed(r);
+    if (const int r = RangeLines(run); r != 1) return failed(r);
     run.KeyPlain(Int(run, d.TransferFunction) == 1 ? TEXT_KEY("print15") : TEXT_KEY("print16"));
     if (const int r = run.Send(164); r != 1) return failed(r);
     const std::string shown = GetCodeText(Int(run, d.DisplayVariable()));

@@ -30,8 +30,6 @@ constexpr CodeText kFlowUnits[] = {
 // work mode, caliber and medium (command 150).
 constexpr CodeText kFlowModes[] = {{0, "Liquid QV"}, {1, "Liquid QM"},  {2, "Gas QV"},      {3, "Gas QM"},
                                    {4, "Steam QV"},  {5, "Steam PT"},   {6, "SAT Steam T"}, {7, "SAT Steam P"}};
-constexpr CodeText kPulseUnits[] = {{43, "m3"},  {172, "Nm3"}, {61, "kg"},    {62, "T"},     {168, "scf"},
-                                    {112, "cf"}, {40, "USGal"}, {42, "UKGal"}, {46, "bbl"}, {63, "lb"}};
 constexpr CodeText kWorkModes[] = {{0, "F_1:抗震模式"}, {1, "F_2:标准模式"}, {2, "F_3:涡轮模式"}, {3, "F_4:测试模式"}};
 constexpr CodeText kMedia[] = {{0, "液体"}, {1, "气体"}};
 // Codes 7 and 8 are both 80 mm.
@@ -248,7 +246,7 @@ VortexTextData::VortexTextData() {
     SensorLimitUnit.SetTable(VortexFlowUnits());
     RangeUnit.SetTable(VortexFlowUnits());
     ValueSetSelector.SetTable(fixedtext_data::kFlowModes);
-    Cmd150Items.lastCode.SetTable(fixedtext_data::kPulseUnits);
+    Cmd150Items.lastCode.SetTable(page::units::Pulse());
     Cmd150Items.codes[1].SetTable(fixedtext_data::kWorkModes);
     Cmd150Items.codes[2].SetTable(fixedtext_data::kCalibers);
     Cmd150Items.codes[3].SetTable(fixedtext_data::kMedia);

@@ -34,46 +34,12 @@ double InRangeUnit(ReportRun& run, const page::CHartItem& item) {
 std::string Pair(ReportRun& run, const Row& row) { return PointPair(Flt(run, row.a), Flt(run, row.b)); }
 unsigned TrimStates(ReportRun& run) { return static_cast<unsigned>(Int(run, run.Data().ConfigFlags[0])); }
 
-// Texts chosen by a code: the code's entry, or the last one for any other.
-std::string_view ByCode(std::initializer_list<std::pair<int, std::string_view>> entries, std::string_view other,
-                        int code) {
-    for (const auto& [c, text] : entries)
-        if (c == code) return text;
-    return other;
-}
-
 int BasicInformation(ReportRun& run) {
     MultivarData& d = D(run);
-    const auto& id = d.IdentityBytes;
     run.KeyPlain(TEXT_KEY("basic_information"));
-    run.Key(TEXT_KEY("print1"), {Int(run, d.ManufacturerId), Int(run, d.DeviceType)});
-    run.Key(TEXT_KEY("print2"), {Int(run, id[page::kSoftwareRevision])});
-    run.Key(TEXT_KEY("print3"), {Int(run, id[page::kHardwareRevision])});
-    if (const int r = run.Send(kConfigRead, 255, 0); r != 1) return r;
-    run.Key(TEXT_KEY("print4"), {Int(run, d.ConfigCodes[0])});
-    run.Key(TEXT_KEY("print5"), {Int(run, d.ConfigCodes[1])});
-    run.Key(TEXT_KEY("print6"), {Int(run, id[page::kDeviceId])});
-    if (const int r = run.Send(12, false); r != 1) return r;
-    const std::string message = PackedText(run, d.Message);
-    run.Key(TEXT_KEY("print7"), {std::string_view(message)});
-    if (const int r = run.Send(13); r != 1) return r;
-    const std::string tag = PackedText(run, d.Tag), descriptor = PackedText(run, d.Descriptor);
-    run.Key(TEXT_KEY("print8"), {std::string_view(tag)});
-    run.Key(TEXT_KEY("print9"), {std::string_view(descriptor)});
-    {
-        const auto lock = d.Lock();
-        run.Key(TEXT_KEY("print10"), {d.Date.GetYear(), d.Date.GetMonth(), d.Date.GetDay()});
-    }
-    if (const int r = run.Send(14); r != 1) return r;
-    const std::string limitUnit = EnumText(run, d.SensorLimitUnit);
-    run.Key(TEXT_KEY("print11"),
-            {Flt(run, d.LowerSensorLimit), Flt(run, d.UpperSensorLimit), std::string_view(limitUnit)});
-    if (const int r = run.Send(15); r != 1) return r;
-    const std::string rangeUnit = EnumText(run, d.RangeUnit);
-    run.Key(TEXT_KEY("print12"), {std::string_view(rangeUnit), Int(run, d.RangeUnit)});
-    run.Key(TEXT_KEY("print13"),
-            {Flt(run, d.LowerRangeValue), Flt(run, d.UpperRangeValue), std::string_view(rangeUnit)});
-    run.Key(TEXT_KEY("print14"), {Flt(run, d.Damping)});
+    if (const int r = IdentityLines(run); r != 1) return r;
+    if (const int r = TextAndLimitLines(run); r != 1) return r;
+    if (const int r = RangeLines(run); r != 1) return r;
     run.KeyPlain(Int(run, d.TransferFunction) == 1 ? TEXT_KEY("print15") : TEXT_KEY("print16"));
     if (const int r = run.Send(kConfigRead, 10, 0); r != 1) return r;
     run.Key(TEXT_KEY("print48"), {Flt(run, d.SmallSignalValue)});

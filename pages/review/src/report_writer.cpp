@@ -315,4 +315,46 @@ std::string PackedText(ReportRun& run, const page::CHartTextItem& item) {
     return page::FormatVariableText(item);
 }
 
+int IdentityLines(ReportRun& run) {
+    page::CDeviceData& d = run.Data();
+    const auto& id = d.IdentityBytes;
+    run.Key(TEXT_KEY("print1"), {Int(run, d.ManufacturerId), Int(run, d.DeviceType)});
+    run.Key(TEXT_KEY("print2"), {Int(run, id[page::kSoftwareRevision])});
+    run.Key(TEXT_KEY("print3"), {Int(run, id[page::kHardwareRevision])});
+    if (const int r = run.Send(202, 255, 0); r != 1) return r;
+    run.Key(TEXT_KEY("print4"), {Int(run, d.ConfigCodes[0])});
+    run.Key(TEXT_KEY("print5"), {Int(run, d.ConfigCodes[1])});
+    run.Key(TEXT_KEY("print6"), {Int(run, id[page::kDeviceId])});
+    return 1;
+}
+
+int TextAndLimitLines(ReportRun& run) {
+    page::CDeviceData& d = run.Data();
+    if (const int r = run.Send(12, false); r != 1) return r;
+    const std::string message = PackedText(run, d.Message);
+    run.Key(TEXT_KEY("print7"), {std::string_view(message)});
+    if (const int r = run.Send(13); r != 1) return r;
+    const std::string tag = PackedText(run, d.Tag), descriptor = PackedText(run, d.Descriptor);
+    run.Key(TEXT_KEY("print8"), {std::string_view(tag)});
+    run.Key(TEXT_KEY("print9"), {std::string_view(descriptor)});
+    {
+        const auto lock = d.Lock();
+        run.Key(TEXT_KEY("print10"), {d.Date.GetYear(), d.Date.GetMonth(), d.Date.GetDay()});
+    }
+    if (const int r = run.Send(14); r != 1) return r;
+    const std::string limitUnit = EnumText(run, d.SensorLimitUnit);
+    run.Key(TEXT_KEY("print11"), {Flt(run, d.LowerSensorLimit), Flt(run, d.UpperSensorLimit), std::string_view(limitUnit)});
+    return 1;
+}
+
+int RangeLines(ReportRun& run) {
+    page::CDeviceData& d = run.Data();
+    if (const int r = run.Send(15); r != 1) return r;
+    const std::string rangeUnit = EnumText(run, d.RangeUnit);
+    run.Key(TEXT_KEY("print12"), {std::string_view(rangeUnit), Int(run, d.RangeUnit)});
+    run.Key(TEXT_KEY("print13"), {Flt(run, d.LowerRangeValue), Flt(run, d.UpperRangeValue), std::string_view(rangeUnit)});
+    run.Key(TEXT_KEY("print14"), {Flt(run, d.Damping)});
+    return 1;
+}
+
 }  // namespace review

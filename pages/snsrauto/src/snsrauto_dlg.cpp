@@ -25,7 +25,6 @@ using namespace sensorcfg;
 namespace {
 
 constexpr COLORREF kPageColor = 0xF0F0F0;
-constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_DISABLED;
 constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL | WS_DISABLED;
 
 constexpr std::array<int, 25> kWorkingControls{
@@ -43,9 +42,6 @@ ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DW
 ControlTemplate Group(int id, int x, int y, int cx, int cy, const char* text) {
     return {id, ControlKind::Button, x, y, cx, cy, BS_GROUPBOX, text};
 }
-ControlTemplate Radio(int id, int x, int y, int cx, int cy, const char* text) {
-    return {id, ControlKind::Button, x, y, cx, cy, kRadio, text};
-}
 
 }  // namespace
 
@@ -56,23 +52,9 @@ const DialogTemplate& PageTemplate() {
         d.cx = 488;
         d.cy = 386;
         d.style = WS_CHILD;
-        d.controls = {
-            Label(kTitle, 25, 10, 155, 12, "传感器自动配置"),
-            Label(kTopLine, 25, 26, 421, 1, "", SS_ETCHEDHORZ),
-            Group(kWorkGroup, 24, 36, 421, 34, "工作模式:"),
-            Radio(kPressureRadio, 71, 51, 61, 9, "差压/压力"),
-            Radio(kTemperatureRadio, 208, 51, 86, 10, "温度"),
-            Radio(kFlapRadio, 339, 51, 99, 10, "磁翻板"),
-            Group(kTypeGroup, 24, 75, 129, 158, "传感器类型:"),
-            Radio(kCurrentRadio, 43, 96, 101, 10, "恒流"),
-            Radio(kVoltageRadio, 43, 116, 101, 10, "恒压"),
-            Radio(kCeramicRadio, 43, 135, 101, 10, "陶瓷电容"),
-            Radio(kPt100Radio, 43, 154, 101, 10, "Pt100(四线制)"),
-            Radio(kPt1000Radio, 43, 172, 101, 10, "Pt1000(四线制)"),
-            Radio(kResistanceRadio, 43, 191, 101, 10, "150~15k ohm"),
-            Group(kDiagramGroup, 160, 75, 285, 158, ""),
-            Label(kDiagramCaption, 189, 86, 214, 11, "恒流传感器接线示意图", SS_CENTER),
-            Label(kPicture, 167, 103, 267, 123, "", SS_BITMAP),
+        d.controls = SensorChoiceControls(
+            {kTitle, kTopLine, kWorkGroup, kTypeGroup, kDiagramGroup, kDiagramCaption, kPicture}, "传感器自动配置");
+        d.controls.insert(d.controls.end(), {
             Group(kParamGroup, 24, 238, 421, 84, "传感器配置参数:"),
             Label(kCurrentLabel, 92, 255, 113, 14, "激励电流:", SS_RIGHT),
             {kCurrentEdit, ControlKind::Edit, 214, 255, 68, 14, kReadOnly, ""},
@@ -86,7 +68,7 @@ const DialogTemplate& PageTemplate() {
             {kConfigureButton, ControlKind::Button, 282, 337, 58, 19, WS_TABSTOP, "自动配置"},
             Label(kEnterFailedNote, 0, 366, 342, 18, "进入页面失败，请按“重新进入”按钮", CTL_HIDDEN),
             {kReEnterButton, ControlKind::Button, 348, 360, 72, 24, CTL_HIDDEN | WS_TABSTOP, "重新进入"},
-        };
+        });
         return d;
     }();
     return t;

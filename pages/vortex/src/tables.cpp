@@ -1,5 +1,7 @@
 #include "vortex/frame.h"
 
+#include "common/unit_lists.h"
+
 namespace vortex {
 
 namespace {
@@ -9,8 +11,6 @@ constexpr page::CodeText kFlowModes[] = {{0, "液体体积"}, {1, "液体质量"
                                          {6, "饱和蒸汽质量(T)"}, {7, "饱和蒸汽质量(P)"}};
 constexpr page::CodeText kWorkModes[] = {
     {0, "F_1:抗震模式"}, {1, "F_2:标准模式"}, {2, "F_3:涡轮模式"}, {3, "F_4:测试模式"}};
-constexpr page::CodeText kPulseUnits[] = {{43, "m3"},    {172, "Nm3"},  {61, "kg"},    {62, "T"},    {168, "scf"},
-                                          {112, "cf"},   {40, "USGal"}, {42, "UKGal"}, {46, "bbl"},  {63, "lb"}};
 constexpr page::CodeText kMedia[] = {{0, "液体"}, {1, "气体"}};
 constexpr page::CodeText kAutoGains[] = {{1, "开启"}, {0, "关闭"}};
 constexpr page::CodeText kStartSuppressions[] = {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}};
@@ -21,7 +21,7 @@ constexpr const char* kModeTexts[] = {"(Liquid QV)", "(Liquid QM)", "(Gas QV)", 
 
 page::CodeTextTable FlowModeTable() { return kFlowModes; }
 page::CodeTextTable WorkModeTable() { return kWorkModes; }
-page::CodeTextTable PulseUnitTable() { return kPulseUnits; }
+page::CodeTextTable PulseUnitTable() { return page::units::Pulse(); }
 page::CodeTextTable MediumTable() { return kMedia; }
 page::CodeTextTable AutoGainTable() { return kAutoGains; }
 page::CodeTextTable StartSuppressionTable() { return kStartSuppressions; }

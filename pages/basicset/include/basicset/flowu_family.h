@@ -8,24 +8,17 @@
 namespace basicset::flowu {
 
 // Control ids of the flow pages with the user unit factor (dialog 12000).
+using namespace basicset::ids;
+
 enum Control : int {
-    kRangeUnit = 12000,
-    kLowerRange = 12001,
-    kUpperRange = 12002,
-    kDamping = 12003,
-    kWriteProtect = 12005,
     kDisplay1 = 12006,
     kDisplay1Pos = 12007,
     kDisplay2 = 12008,
     kDisplay2Pos = 12009,
     kCutOffEnable = 12010,
     kCutOffValue = 12011,
-    kReadButton = 12012,
-    kWriteButton = 12013,
     kUserFactor = 12014,
     kLowerAlarmLimit = 12015,
-    kRestoreButton = 12016,
-    kBackupButton = 12017,
     kFaultCurrent = 12018,
     kTitle = 12019,
     kUpperAlarmLimit = 12032,

@@ -20,6 +20,22 @@
 #include <string_view>
 #include <vector>
 
+// The controls every family of the page numbers alike; a family's own ids
+// (in its header) add to these.
+namespace basicset::ids {
+enum SharedControl : int {
+    kRangeUnit = 12000,
+    kLowerRange = 12001,
+    kUpperRange = 12002,
+    kDamping = 12003,
+    kWriteProtect = 12005,
+    kReadButton = 12012,
+    kWriteButton = 12013,
+    kRestoreButton = 12016,
+    kBackupButton = 12017,
+};
+}  // namespace basicset::ids
+
 namespace basicset {
 
 enum class ReadMode { Enter = 1, ReadAll = 2 };

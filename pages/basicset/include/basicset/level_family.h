@@ -21,24 +21,17 @@
 namespace basicset::level {
 
 // Controls of the level pages' dialog (12000).
+using namespace basicset::ids;
+
 enum Control : int {
-    kRangeUnit = 12000,
-    kLowerRange = 12001,
-    kUpperRange = 12002,
-    kDamping = 12003,
-    kWriteProtect = 12005,
     kDisplay1 = 12006,
     kDisplay1Pos = 12007,
     kDisplay2 = 12008,
     kDisplay2Pos = 12009,
     kOutputMode = 12010,
     kLowerAlarmLimit = 12011,
-    kReadButton = 12012,
-    kWriteButton = 12013,
     kCustomUnit = 12014,
     kCustomFactor = 12015,
-    kRestoreButton = 12016,
-    kBackupButton = 12017,
     kFaultCurrent = 12018,
     kTitle = 12019,
     kLowerLimitUnit = 12044,

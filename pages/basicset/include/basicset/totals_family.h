@@ -7,20 +7,13 @@
 
 namespace basicset::totals {
 
+using namespace basicset::ids;
+
 enum Control : int {
-    kRangeUnit = 12000,
-    kLowerRange = 12001,
-    kUpperRange = 12002,
-    kDamping = 12003,
     kTransfer = 12004,
-    kWriteProtect = 12005,
     kDisplay1 = 12006,
     kDisplay2 = 12008,
     kCutOffValue = 12011,
-    kReadButton = 12012,
-    kWriteButton = 12013,
-    kRestoreButton = 12016,
-    kBackupButton = 12017,
     kFaultCurrent = 12018,
     kTitle = 12019,
     kTitleRule = 12048,

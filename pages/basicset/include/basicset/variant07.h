@@ -11,6 +11,7 @@ const Variant& Variant07();
 
 namespace basicset::v07 {
 using enum v04::Control;
+using namespace basicset::ids;
 inline constexpr int kEnterFailedNote = 3016;
 inline constexpr int kReEnterButton = 3015;
 }  // namespace basicset::v07

@@ -51,23 +51,16 @@ inline constexpr std::string_view kNoteCaption = "提示";
 
 namespace basicset::v08 {
 
+using namespace basicset::ids;
+
 enum Control : int {
-    kRangeUnit = 12000,
-    kLowerRange = 12001,
-    kUpperRange = 12002,
-    kDamping = 12003,
-    kWriteProtect = 12005,
     kDensityDecimals = 12007,
     kDisplayVariable = 12008,
     kConcentrationDecimals = 12009,
     kCutOffEnable = 12010,
     kCutOffValue = 12011,
-    kReadButton = 12012,
-    kWriteButton = 12013,
     kCutOffMode = 12014,
     kTemperatureDisplay = 12015,
-    kRestoreButton = 12016,
-    kBackupButton = 12017,
     kFaultCurrent = 12018,
     kTemperatureCorrection = 12019,
     kTransferText = 12057,

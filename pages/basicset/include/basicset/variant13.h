@@ -16,6 +16,7 @@ const std::map<std::string, std::string>& BuiltInTexts13();
 
 namespace basicset::v13 {
 using enum v04::Control;
+using namespace basicset::ids;
 inline constexpr int kEnterFailedNote = 4009;
 inline constexpr int kReEnterButton = 4008;
 inline constexpr int kReferenceRule = 12049;

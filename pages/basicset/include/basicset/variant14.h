@@ -11,21 +11,14 @@ const Variant& Variant14();
 
 namespace basicset::v14 {
 
+using namespace basicset::ids;
+
 enum Control : int {
-    kRangeUnit = 12000,
-    kLowerRange = 12001,
-    kUpperRange = 12002,
-    kDamping = 12003,
-    kWriteProtect = 12005,
     kFlowDecimals = 12006,
     kDisplayMode = 12007,
     kThirdLine = 12008,
     kCutOffEnable = 12010,
     kCutOffValue = 12011,
-    kReadButton = 12012,
-    kWriteButton = 12013,
-    kRestoreButton = 12016,
-    kBackupButton = 12017,
     kTitle = 12019,
     kTitleRule = 12049,
     kAlarmLower = 12058,

@@ -189,7 +189,7 @@ TEST_F(Page03SimTest, UnderWriteProtectionTheServiceSettingsStillGoOut) {
     ASSERT_EQ(Read(ReadMode::Enter), 1);
     Frames();
     const auto enabled = EnabledControls(Variant03(), Data(), true);
-    for (const int id : {kAlarmMode, kUserFactor, kLowerAlarmLimit, kUpperAlarmLimit, kWriteProtect})
+    for (const int id : std::initializer_list<int>{kAlarmMode, kUserFactor, kLowerAlarmLimit, kUpperAlarmLimit, kWriteProtect})
         EXPECT_EQ(enabled.count(id), 0u) << id << " stays as it is";
     EXPECT_FALSE(enabled.at(kCutOffValue));
     EXPECT_FALSE(enabled.at(kRangeUnit));

@@ -7,6 +7,43 @@
 
 namespace sensorcfg {
 
+namespace {
+
+constexpr DWORD kRadioStyle = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_DISABLED;
+
+ControlTemplate Label(int id, int x, int y, int cx, int cy, const char* text, DWORD style = 0) {
+    return {id, ControlKind::Static, x, y, cx, cy, style, text};
+}
+ControlTemplate Group(int id, int x, int y, int cx, int cy, const char* text) {
+    return {id, ControlKind::Button, x, y, cx, cy, BS_GROUPBOX, text};
+}
+ControlTemplate RadioButton(int id, int x, int y, int cx, int cy, const char* text) {
+    return {id, ControlKind::Button, x, y, cx, cy, kRadioStyle, text};
+}
+
+}  // namespace
+
+std::vector<ControlTemplate> SensorChoiceControls(const ChoiceFrameIds& ids, const char* title) {
+    return {
+        Label(ids.title, 25, 10, 155, 12, title),
+        Label(ids.topLine, 25, 26, 421, 1, "", SS_ETCHEDHORZ),
+        Group(ids.workGroup, 24, 36, 421, 34, "工作模式:"),
+        RadioButton(kPressureRadio, 71, 51, 61, 9, "差压/压力"),
+        RadioButton(kTemperatureRadio, 208, 51, 86, 10, "温度"),
+        RadioButton(kFlapRadio, 339, 51, 99, 10, "磁翻板"),
+        Group(ids.typeGroup, 24, 75, 129, 158, "传感器类型:"),
+        RadioButton(kCurrentRadio, 43, 96, 101, 10, "恒流"),
+        RadioButton(kVoltageRadio, 43, 116, 101, 10, "恒压"),
+        RadioButton(kCeramicRadio, 43, 135, 101, 10, "陶瓷电容"),
+        RadioButton(kPt100Radio, 43, 154, 101, 10, "Pt100(四线制)"),
+        RadioButton(kPt1000Radio, 43, 172, 101, 10, "Pt1000(四线制)"),
+        RadioButton(kResistanceRadio, 43, 191, 101, 10, "150~15k ohm"),
+        Group(ids.diagramGroup, 160, 75, 285, 158, ""),
+        Label(ids.caption, 189, 86, 214, 11, "恒流传感器接线示意图", SS_CENTER),
+        Label(ids.picture, 167, 103, 267, 123, "", SS_BITMAP),
+    };
+}
+
 std::optional<Kind> KindOfRadio(int id) {
     switch (id) {
     case kPressureRadio:

@@ -91,23 +91,23 @@ struct Message {
 struct Variant {
     const char* pageId;                  // text of the page-id box
     const char* pageIdCaption;           // its caption, as is ...
-    const char* pageIdCaptionKey;        // ... or the text of this key (nullptr: as is)
+    const char* pageIdCaptionKey = nullptr;  // ... or the text of this key (nullptr: as is)
     Layout layout;
     bool workerShows;                    // the Read button is task 1 (the line where the worker showed)
     UnitList unitList;
     page::CodeTextTable units;           // the fixed list, or the code table of the unit items
-    bool limitsEditable;
-    LimitWrite limitWrite;
-    page::PressureFactorBuild factor;    // the conversion of the limits to kPa
-    page::CustomUnitFamily customUnit;   // the 238/239 decoders
-    ExtraRead extraRead;
+    bool limitsEditable = false;
+    LimitWrite limitWrite = LimitWrite::None;
+    page::PressureFactorBuild factor{};  // the conversion of the limits to kPa
+    page::CustomUnitFamily customUnit = page::CustomUnitFamily::None;  // the 238/239 decoders
+    ExtraRead extraRead = ExtraRead::None;
     int readProgress, writeProgress, unitProgress;
-    bool refreshSensorAfterRange;        // the range write reads 14 before 15
-    bool unitSends128;
+    bool refreshSensorAfterRange = false;  // the range write reads 14 before 15
+    bool unitSends128 = false;
     UnitFailure unitFailure;
-    bool serialCheckedAlways;            // also an unchanged serial number is checked
-    bool queryWriteProtect;              // enables by QueryWriteProtect, which may read 15
-    bool rangeLineEnables;               // enables 15003-15005, 15008-15010 (the limits stay)
+    bool serialCheckedAlways = false;    // also an unchanged serial number is checked
+    bool queryWriteProtect = false;      // enables by QueryWriteProtect, which may read 15
+    bool rangeLineEnables = false;       // enables 15003-15005, 15008-15010 (the limits stay)
     BoxTiming writeBoxTiming;
     Message readFailed{};
     Message serialFailed{};              // a failing 49

@@ -147,4 +147,13 @@ double Flt(ReportRun& run, const page::CHartItem& item);
 std::string EnumText(ReportRun& run, const page::CHartEnumItem& item);
 std::string PackedText(ReportRun& run, const page::CHartTextItem& item);
 
+// The lines every basic-information section opens with, each reading what it
+// prints first; 1, or the failed read's result with the section cut there.
+// The identity: maker, type, revisions, configuration codes and device id.
+int IdentityLines(ReportRun& run);
+// The message, tag, descriptor, date and the sensor limits.
+int TextAndLimitLines(ReportRun& run);
+// The range unit, the range and the damping.
+int RangeLines(ReportRun& run);
+
 }  // namespace review

@@ -4,9 +4,12 @@
 // editions that move their parameter rows.
 #pragma once
 
+#include "platform/ui/dialog.h"
+
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 class CWnd;
 
@@ -51,6 +54,16 @@ struct Placement {
 constexpr int kShownInPlace = -2;
 constexpr int kHidden = -1;
 void ApplyPlacements(CWnd& dialog, std::span<const Placement> layout);
+
+// The numbers a page gives the frame around its radios (the radios are
+// numbered alike on both pages).
+struct ChoiceFrameIds {
+    int title, topLine, workGroup, typeGroup, diagramGroup, caption, picture;
+};
+// The top of both pages' template: the title `title` and its rule, the
+// work-mode and sensor-type radios in their groups and the frame of the
+// wiring diagram with its caption and picture.
+std::vector<ControlTemplate> SensorChoiceControls(const ChoiceFrameIds& ids, const char* title);
 
 // A fixed text in place of a dictionary key (the Chinese-text editions').
 struct Literal {
