@@ -19,7 +19,7 @@
 namespace calibration_pages_test {
 
 using namespace h7e2c_test;
-using basicset_test::Guarded;
+using page_test::Guarded;
 using FrameList = std::vector<Frame>;
 using WarningList = std::vector<Warning>;
 using Texts = std::vector<std::string>;
@@ -1025,7 +1025,7 @@ TEST_F(H7E2CMakerCalibration, WriteRefusalsAndFailures) {
         sim_.SetFault(0, failing, kRefused, 1);
         Write();
         const FrameList sent = Frames();
-        EXPECT_EQ(basicset_test::Commands(sent), failing == 201 ? std::vector<int>{201} : (std::vector<int>{201, 202}));
+        EXPECT_EQ(page_test::Commands(sent), failing == 201 ? std::vector<int>{201} : (std::vector<int>{201, 202}));
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), Request(3, 250, 12.5f));
         EXPECT_EQ(Boxes(), (Texts{kPrompt, "Error: Error: Calibration failed!"}));

@@ -20,9 +20,9 @@
 
 namespace h7e2c_test {
 
-using basicset_test::Bytes;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
+using page_test::Bytes;
+using page_test::FloatBytes;
+using page_test::Frame;
 
 class LibraryFixture : public pagehost_test::HostFixture {
 protected:
@@ -71,9 +71,9 @@ protected:
     }
     std::vector<Frame> Frames() {
         sim_.WaitForRequests(sim_.Requests().size(), 2000);
-        return basicset_test::FramesSent(sim_, comm_, mark_);
+        return page_test::FramesSent(sim_, comm_, mark_);
     }
-    std::vector<int> Commands() { return basicset_test::Commands(Frames()); }
+    std::vector<int> Commands() { return page_test::Commands(Frames()); }
 
     // The shown page's control.
     CWnd* Control(int id) { return uitest::FindControlOnShownChild(&view_, id); }

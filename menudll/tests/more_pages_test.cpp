@@ -36,7 +36,7 @@ void SetPvUnit(sim::DeviceState& s, std::uint8_t unit) { s.records["pv"][2] = un
 // --- any-point shift ---------------------------------------------------------------
 
 Bytes ShiftWrite(float shift) {
-    return basicset_test::Guarded(Cat({{32, 0, 0, 0}, FloatBytes(shift), {0}, FloatBytes(0), {0}, FloatBytes(0)}));
+    return page_test::Guarded(Cat({{32, 0, 0, 0}, FloatBytes(shift), {0}, FloatBytes(0), {0}, FloatBytes(0)}));
 }
 
 TEST_F(H7E2CMorePages, AnyShiftWritesReferenceMinusMeasurement) {
@@ -70,7 +70,7 @@ TEST_F(H7E2CMorePages, AnyShiftWritesReferenceMinusMeasurement) {
         EXPECT_EQ(sim_.StateOf(0).records.at("any_shift"), FloatBytes(c.shift));
         EXPECT_EQ(Text(19008), "");   // a write shows nothing
         Click(19001);
-        EXPECT_EQ(Frames(), (FrameList{{202, basicset_test::Guarded({32, 0, 0})}}));
+        EXPECT_EQ(Frames(), (FrameList{{202, page_test::Guarded({32, 0, 0})}}));
         EXPECT_EQ(Text(19008), c.shown);
         if (c.unit == 32) Screenshot("any_shift");
     }
@@ -300,7 +300,7 @@ TEST_F(H7E2CMorePages, AFailedReleaseOnASwitchIsTriedOnce) {
     // Still fixed: the next switch releases it, once, before the next page reads.
     Choose(1, 1);
     const std::vector<Frame> sent = Frames();
-    EXPECT_EQ(basicset_test::Commands(sent), (std::vector<int>{40, 0, 12, 14, 15, 202}));
+    EXPECT_EQ(page_test::Commands(sent), (std::vector<int>{40, 0, 12, 14, 15, 202}));
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), Fixed(0));
     EXPECT_EQ(Warnings(), WarningList{kReleased});

@@ -12,7 +12,7 @@
 namespace pages_test {
 
 using namespace h7e2c_test;
-using basicset_test::Guarded;
+using page_test::Guarded;
 using FrameList = std::vector<Frame>;
 using WarningList = std::vector<Warning>;
 

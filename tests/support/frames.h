@@ -15,7 +15,7 @@
 #include <ostream>
 #include <vector>
 
-namespace basicset_test {
+namespace page_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -120,4 +120,4 @@ inline std::vector<Frame> FramesSent(const sim::Simulator& sim, const CMyHartCom
     return out;
 }
 
-}  // namespace basicset_test
+}  // namespace page_test

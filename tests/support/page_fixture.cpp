@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-namespace basicset_test {
+namespace page_test {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::vector<Frame> PageFixture::AllSentFrames() { return FramesSent(sim_, comm_,
 
 std::vector<Frame> PageFixture::SentFrames() { return WithoutHandshake(AllSentFrames()); }
 
-}  // namespace basicset_test
+}  // namespace page_test

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace basicset_test {
+namespace page_test {
 
 struct Box {
     std::string text;
@@ -95,4 +95,4 @@ private:
     int titleControl_ = 12019;
 };
 
-}  // namespace basicset_test
+}  // namespace page_test

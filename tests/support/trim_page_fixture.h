@@ -29,16 +29,16 @@
 
 namespace trim_page_fixture {
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Frame;
+using page_test::PageSetup;
 
 // The maker's read (202) of sub-command `sub`.
-inline Bytes MakerRead(std::uint8_t sub, std::uint8_t operand = 0) { return basicset_test::Guarded({sub, operand, 0}); }
+inline Bytes MakerRead(std::uint8_t sub, std::uint8_t operand = 0) { return page_test::Guarded({sub, operand, 0}); }
 
 // A table write request: twenty bytes, zeros where nothing is named.
 inline Bytes TableWrite(Bytes afterPrefix) {
-    Bytes b = basicset_test::Guarded(std::move(afterPrefix));
+    Bytes b = page_test::Guarded(std::move(afterPrefix));
     b.resize(20, 0);
     return b;
 }
@@ -46,9 +46,9 @@ inline Bytes TableWrite(Bytes afterPrefix) {
 // A point write of sub-command `sub`: the point's index, the collected and
 // calibration values each followed by the kPa unit byte, then `tail`.
 inline Bytes PointWrite(std::uint8_t sub, std::uint8_t index, float collected, float calibration, const Bytes& tail) {
-    using basicset_test::Cat;
-    using basicset_test::FloatBytes;
-    Bytes b = Cat(basicset_test::Guarded({sub, index, 0, 12}), FloatBytes(collected));
+    using page_test::Cat;
+    using page_test::FloatBytes;
+    Bytes b = Cat(page_test::Guarded({sub, index, 0, 12}), FloatBytes(collected));
     b.push_back(12);
     b = Cat(b, FloatBytes(calibration));
     b.push_back(12);
@@ -122,7 +122,7 @@ private:
 // controls: `kReady` (shown once the enter read has been shown), `kCount`
 // (the point count), `Collected(r)` and `Calibration(r)` (row r's edits).
 template <class Ids>
-class TrimPageFixture : public basicset_test::PageFixture {
+class TrimPageFixture : public page_test::PageFixture {
 protected:
     // Opens `setup`, enters the page and waits until its enter read has been
     // shown; its frames are in enterAll_, and without the handshake's in
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && Entered(); }));
         Settle();
         enterAll_ = Frames();
-        enterFrames_ = basicset_test::WithoutHandshake(enterAll_);
+        enterFrames_ = page_test::WithoutHandshake(enterAll_);
     }
     // Whether the page shows that its enter read has been shown.
     virtual bool Entered() { return uitest::IsShown(Control(Ids::kReady)); }
@@ -220,7 +220,7 @@ protected:
     void ExpectReadOutOfEffect(std::uint8_t flags, std::size_t requests, int read, int calibrated) {
         sim_.ModifyState(0, [&](sim::DeviceState& s) { sim::MutableRecord(s, "config/0", 2)[0] = flags; });
         Press(read);
-        EXPECT_EQ(basicset_test::Commands(Frames()).size(), requests);
+        EXPECT_EQ(page_test::Commands(Frames()).size(), requests);
         EXPECT_FALSE(Enabled(Ids::Calibration(0)));
         EXPECT_EQ(Text(calibrated), "未校准");
         EXPECT_EQ(Text(Ids::kCount), "");
@@ -233,7 +233,7 @@ protected:
     bool WriteWithTheTableRefused(int write, const std::vector<int>& commands) {
         sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::ResponseCode, 7}, sim::kAlways);
         Press(write);
-        EXPECT_EQ(basicset_test::Commands(Frames()), commands);
+        EXPECT_EQ(page_test::Commands(Frames()), commands);
         EXPECT_EQ(Boxes().size(), 2u);
         return Boxes().size() == 2u;
     }

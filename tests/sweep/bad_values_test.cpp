@@ -178,7 +178,7 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 // loaded machine) is still the refusal a user sees: a case
                 // without one yet is given the quiet line's time to show it.
                 if (!slow && AllBoxes().empty()) Settle();
-                const std::vector<basicset_test::Frame> sent = SentFrames();
+                const std::vector<page_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
                 const std::string expected = ExpectedRefusal(link, field, held, name);
                 std::ostringstream wrong;
@@ -197,7 +197,7 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
     // A frame a click sent late, after the line was looked at: the quiet
     // line proves there was none.
     Settle();
-    const std::vector<basicset_test::Frame> late = SentFrames();
+    const std::vector<page_test::Frame> late = SentFrames();
     if (!late.empty())
         ADD_FAILURE() << c.list.plugin << " " << c.page.language << " sent " << late.size()
                       << " frames after its bad values were refused, the first " << late.front() << "; the last case: "

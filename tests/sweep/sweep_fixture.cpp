@@ -71,7 +71,7 @@ void SweepFixture::Retype(CWnd* edit, const std::string& text) { TypeAsUser(edit
 
 std::vector<std::string> SweepFixture::AllBoxes() {
     std::vector<std::string> texts;
-    for (const basicset_test::Box& b : Boxes()) texts.push_back(b.text);
+    for (const page_test::Box& b : Boxes()) texts.push_back(b.text);
     for (const korvane::HostMessageBox& b : shell_.Boxes()) texts.push_back("(host) " + b.text);
     return texts;
 }

@@ -23,7 +23,7 @@ std::string CaseName(const PageCase& c);
 // GoogleTest names a case by it instead of its bytes.
 void PrintTo(const PageCase& c, std::ostream* out);
 
-class SweepFixture : public basicset_test::PageFixture {
+class SweepFixture : public page_test::PageFixture {
 protected:
     // Loads the page's plug-in under its menu and connects.
     void OpenPage(const PageCase& c);

@@ -265,9 +265,9 @@ TEST_F(ExeFuncLinkTest, TheLinksResendsAreToldFromACallersSecondRequest) {
     EXPECT_EQ(SimRequests(from + 3).size(), from + 3) << "three on the line";
     ASSERT_EQ(comm_.Resends().size(), 1u);
     EXPECT_EQ(comm_.Resends()[0].frame, sim_.Requests()[from + 1].frame.raw);
-    EXPECT_EQ(basicset_test::FramesSent(sim_, comm_, from),
-              (std::vector<basicset_test::Frame>{{13, {}}, {13, {}}}));
-    EXPECT_TRUE(basicset_test::FramesSent(sim_, comm_, from).empty());
+    EXPECT_EQ(page_test::FramesSent(sim_, comm_, from),
+              (std::vector<page_test::Frame>{{13, {}}, {13, {}}}));
+    EXPECT_TRUE(page_test::FramesSent(sim_, comm_, from).empty());
 }
 
 TEST_F(ExeFuncLinkTest, ShortFrameCommandZeroClearsTheRequestCount) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace basicset_test {
+namespace page_test {
 
 // The link sends through the host under test and never sleeps.
 inline void UseHost(page::HostLink& link) {
@@ -41,4 +41,4 @@ inline void RecordBoxes(basicset::PageUi& ui, std::vector<std::string>& boxes, b
     ui.sleep = [](int) {};
 }
 
-}  // namespace basicset_test
+}  // namespace page_test

@@ -16,7 +16,7 @@
 
 namespace snsrauto_test {
 
-using namespace basicset_test;
+using namespace page_test;
 namespace sc = sim::snsrcfg;
 
 constexpr int kConfigure = 2015, kRead = 3001, kCurrentEdit = 2014, kAmpEdit = 2016, kOhmEdit = 2017;

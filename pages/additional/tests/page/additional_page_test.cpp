@@ -21,13 +21,13 @@
 
 namespace additional_page_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::Commands;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::Commands;
+using page_test::FloatBytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace additional;
 
 PageSetup Setup(const char* plugin, const char* profile, const char* menu, std::string language = "CN") {
@@ -55,7 +55,7 @@ Bytes GuardedPadded(Bytes rest, std::size_t size) {
 
 Bytes ConfigRead(std::uint8_t sub) { return Guarded({sub, 0, 0}); }
 
-class AdditionalPage : public basicset_test::PageFixture {
+class AdditionalPage : public page_test::PageFixture {
 protected:
     void EnterPage() {
         Enter();

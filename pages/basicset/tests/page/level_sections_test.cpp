@@ -7,7 +7,7 @@
 
 namespace level_sections_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 struct Caption {
     int id;

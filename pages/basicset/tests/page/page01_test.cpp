@@ -10,7 +10,7 @@
 
 namespace page01_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 enum : int {
     kRangeUnit = 12000, kLower = 12001, kUpper = 12002, kDamping = 12003, kPinState = 12004, kDisplay1 = 12006,

@@ -11,7 +11,7 @@
 
 namespace page04_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 enum : int {
     kRangeUnit = 12000, kLower = 12001, kUpper = 12002, kDamping = 12003, kTransfer = 12004, kProtect = 12005,

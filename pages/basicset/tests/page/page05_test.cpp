@@ -9,7 +9,7 @@
 
 namespace page05_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 enum : int {
     kRangeUnit = 12000, kLower = 12001, kUpper = 12002, kDamping = 12003, kTransfer = 12004, kCutEnable = 12010,

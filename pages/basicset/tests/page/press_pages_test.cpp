@@ -11,7 +11,7 @@
 
 namespace press_pages_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 enum : int {
     kRangeUnit = 12000, kDamping = 12003, kTransfer = 12004, kWriteProtect = 12005, kDisplay1 = 12006,

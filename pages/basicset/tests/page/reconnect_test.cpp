@@ -9,7 +9,7 @@
 
 namespace reconnect_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 constexpr int kRangeUnit = 12000, kLower = 12001, kUpper = 12002, kDamping = 12003;
 

@@ -10,7 +10,7 @@
 
 namespace flowu_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 class FlowUserSimTest : public pagehost_test::HostFixture {
 protected:

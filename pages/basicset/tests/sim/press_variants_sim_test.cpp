@@ -14,7 +14,7 @@ namespace press_variants_sim_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-using namespace basicset_test;
+using namespace page_test;
 
 using Boxes = std::vector<std::string>;
 

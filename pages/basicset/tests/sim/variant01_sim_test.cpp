@@ -12,7 +12,7 @@ namespace variant01_sim_test {
 
 using namespace basicset;
 using namespace basicset::v01;
-using namespace basicset_test;
+using namespace page_test;
 
 std::uint8_t Accepted() { return korvane::GetImplementationSettings().servicePinAcceptedState; }
 

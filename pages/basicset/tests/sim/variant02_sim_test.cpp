@@ -11,7 +11,7 @@ namespace variant02_sim_test {
 
 using namespace basicset;
 using namespace basicset::level;
-using namespace basicset_test;
+using namespace page_test;
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;

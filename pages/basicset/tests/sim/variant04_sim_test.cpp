@@ -10,7 +10,7 @@ namespace variant04_sim_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-using namespace basicset_test;
+using namespace page_test;
 
 class BasicSetSimTest : public pagehost_test::HostFixture {
 protected:

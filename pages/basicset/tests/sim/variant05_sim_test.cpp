@@ -12,7 +12,7 @@ namespace variant05_sim_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-using namespace basicset_test;
+using namespace page_test;
 
 class Page05SimTest : public pagehost_test::HostFixture {
 protected:

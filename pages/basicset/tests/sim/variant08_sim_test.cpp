@@ -10,7 +10,7 @@ namespace variant08_sim_test {
 
 using namespace basicset;
 using namespace basicset::v08;
-using namespace basicset_test;
+using namespace page_test;
 
 class Page08SimTest : public pagehost_test::HostFixture {
 protected:

@@ -15,12 +15,12 @@ namespace variant09_sim_test {
 
 using namespace basicset;
 using namespace basicset::totals;
-using namespace basicset_test;
+using namespace page_test;
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
-using basicset_test::FloatBytes;
-using basicset_test::Guarded;
+using page_test::Bytes;
+using page_test::Frame;
+using page_test::FloatBytes;
+using page_test::Guarded;
 
 class TotalsSim : public pagehost_test::HostFixture {
 protected:

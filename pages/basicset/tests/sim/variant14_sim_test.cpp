@@ -15,7 +15,7 @@ namespace variant14_sim_test {
 
 using namespace basicset;
 using namespace basicset::v14;
-using namespace basicset_test;
+using namespace page_test;
 
 class FlowPageSimTest : public pagehost_test::HostFixture {
 protected:

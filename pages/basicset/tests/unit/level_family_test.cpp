@@ -18,7 +18,7 @@ namespace level_family_test {
 
 using namespace basicset;
 using namespace basicset::level;
-using basicset_test::LongReply;
+using page_test::LongReply;
 
 std::vector<std::string> Texts(const std::vector<page::CodeText>& table) {
     std::vector<std::string> t;

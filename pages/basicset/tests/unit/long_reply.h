@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace basicset_test {
+namespace page_test {
 
 inline std::vector<std::uint8_t> LongReply(int command, const std::vector<std::uint8_t>& data, std::uint8_t rc = 0) {
     std::vector<std::uint8_t> f{0x86, 0x3E, 0x11, 0x22, 0x33, 0x44, std::uint8_t(command),
@@ -18,4 +18,4 @@ inline std::vector<std::uint8_t> LongReply(int command, const std::vector<std::u
     return f;
 }
 
-}  // namespace basicset_test
+}  // namespace page_test

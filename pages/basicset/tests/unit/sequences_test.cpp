@@ -16,7 +16,7 @@ namespace sequences_test {
 
 using namespace basicset;
 using namespace basicset::v04;
-using basicset_test::LongReply;
+using page_test::LongReply;
 
 struct Sent {
     int command;

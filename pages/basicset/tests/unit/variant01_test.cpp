@@ -16,7 +16,7 @@ namespace variant01_test {
 
 using namespace basicset;
 using namespace basicset::v01;
-using basicset_test::LongReply;
+using page_test::LongReply;
 
 std::uint8_t Accepted() { return korvane::GetImplementationSettings().servicePinAcceptedState; }
 

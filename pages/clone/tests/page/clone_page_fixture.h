@@ -23,7 +23,7 @@
 
 namespace clone_page_fixture {
 
-using namespace basicset_test;
+using namespace page_test;
 
 // The controls every clone dialog has.
 constexpr int kTitle = 13015, kRead = 13001, kReadAndSave = 13030, kReadFile = 13031, kWrite = 13021,

@@ -16,7 +16,7 @@
 
 namespace information_pages_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 enum : int {
     kAddress = 8030, kTag = 8031, kFinalAssembly = 8032, kYear = 8033, kDescriptor = 8034, kMessage = 8035,

@@ -14,7 +14,7 @@
 
 namespace normal_pages_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 enum : int {
     kAddress = 8030, kTag = 8031, kFinalAssembly = 8032, kYear = 8033, kMessage = 8035, kMonth = 8036, kDay = 8037,

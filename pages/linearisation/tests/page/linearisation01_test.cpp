@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace linearisation;
 
 const PageSetup kPage{"LinearisationPage01", "temp", "5C3DB7210101B.men", "CN", kTitle};

@@ -30,7 +30,7 @@ namespace linetrim_test::linetrim01 {
 using dialog_driver::DialogScript;
 using dialog_driver::kDialogNeverCame;
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace linetrim;
 
 const PageSetup kPage01{"LineTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};

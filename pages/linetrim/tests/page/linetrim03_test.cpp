@@ -25,7 +25,7 @@
 
 namespace linetrim_test::linetrim03 {
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace linetrim;
 namespace ff = sim::floatflow;
 

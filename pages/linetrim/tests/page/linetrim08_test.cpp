@@ -19,7 +19,7 @@
 
 namespace linetrim_test::linetrim08 {
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace linetrim;
 
 const PageSetup kPage08{"LineTrimPage08", "density", "009E004B0002B.men", "CN", kTitle};

@@ -26,7 +26,7 @@ namespace linetrim_test::linetrim09 {
 
 using dialog_driver::Until;
 using dialog_driver::WithCollectDialog;
-using namespace basicset_test;
+using namespace page_test;
 using namespace linetrim;
 
 const PageSetup kPage09{"LineTrimPage09", "b711r69", "5C3DB7110469B.men", "CN", kTitle};

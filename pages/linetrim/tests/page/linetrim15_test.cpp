@@ -28,7 +28,7 @@ namespace linetrim_test::linetrim15 {
 
 using dialog_driver::Until;
 using dialog_driver::WithCollectDialog;
-using namespace basicset_test;
+using namespace page_test;
 using namespace linetrim;
 
 const PageSetup kPage02{"LineTrimPage02", "b711r62", "5C3DB7110462B.men", "CN", kTitle};

@@ -21,8 +21,8 @@
 
 namespace linetrim_test {
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
+using page_test::Bytes;
+using page_test::Frame;
 
 // The maker's read (202) of sub-command `sub`.
 inline Bytes Read(std::uint8_t sub, std::uint8_t operand = 0) { return trim_page_fixture::MakerRead(sub, operand); }
@@ -33,7 +33,7 @@ inline Bytes Write(Bytes afterPrefix) { return trim_page_fixture::TableWrite(std
 // A point of a pressure or density table: the collected and calibration
 // values, each followed by its unit byte, and the trailing factor.
 inline Bytes PointWrite(std::uint8_t index, float collected, float calibration) {
-    return trim_page_fixture::PointWrite(4, index, collected, calibration, basicset_test::FloatBytes(136.0f));
+    return trim_page_fixture::PointWrite(4, index, collected, calibration, page_test::FloatBytes(136.0f));
 }
 
 // Frames of the enter read.

@@ -15,7 +15,7 @@
 
 namespace record_test {
 
-using namespace basicset_test;
+using namespace page_test;
 
 inline Frame Rd(std::uint8_t selector, std::uint8_t index) { return {204, Guarded({selector, index, 0})}; }
 inline Frame Rec(std::uint8_t selector, std::uint8_t index, float a, float b = 0.0f, float c = 0.0f) {

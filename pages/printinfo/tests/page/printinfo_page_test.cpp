@@ -31,9 +31,9 @@
 
 namespace printinfo_page_test {
 
-using basicset_test::Commands;
-using basicset_test::Frame;
-using basicset_test::PageSetup;
+using page_test::Commands;
+using page_test::Frame;
+using page_test::PageSetup;
 using namespace printinfo;
 
 constexpr const char* kPlugin = "PrintInfoPage01";
@@ -44,11 +44,11 @@ PageSetup PageOf(std::string language = "CN") {
     return s;
 }
 
-class PrintInfoPage : public basicset_test::PageFixture {
+class PrintInfoPage : public page_test::PageFixture {
 protected:
     void TearDown() override {
         // The previews a test left open go with the page.
-        basicset_test::PageFixture::TearDown();
+        page_test::PageFixture::TearDown();
         EXPECT_TRUE(CPrintPreview::OpenPreviews().empty());
     }
 
@@ -57,7 +57,7 @@ protected:
         return page::ReadIniString(kRecordSection, key, IniPath(), "<missing>");
     }
     void WriteConfig(const std::string& text) {
-        folder_.WriteFile("config.ini", basicset_test::Bytes(text.begin(), text.end()));
+        folder_.WriteFile("config.ini", page_test::Bytes(text.begin(), text.end()));
     }
     void EnterPage() {
         Enter();

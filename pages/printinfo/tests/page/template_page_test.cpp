@@ -28,9 +28,9 @@
 
 namespace template_page_test {
 
-using basicset_test::Commands;
-using basicset_test::Frame;
-using basicset_test::PageSetup;
+using page_test::Commands;
+using page_test::Frame;
+using page_test::PageSetup;
 using printinfo::DocxText;
 using printinfo::FillDocx;
 using printinfo::ReadDocxFile;
@@ -44,12 +44,12 @@ PageSetup PageOf(std::string language = "CN") {
     return s;
 }
 
-class TemplatePage : public basicset_test::PageFixture {
+class TemplatePage : public page_test::PageFixture {
 protected:
     std::string Dir() const { return folder_.Path(); }
     std::string IniPath() const { return Dir() + "/config.ini"; }
     void WriteText(const std::string& relative, const std::string& text) {
-        folder_.WriteFile(relative, basicset_test::Bytes(text.begin(), text.end()));
+        folder_.WriteFile(relative, page_test::Bytes(text.begin(), text.end()));
     }
     void EnterPage() {
         Enter();
@@ -116,7 +116,7 @@ protected:
         for (const char* name : {"模板1.docx", "通用模板.docx"}) {
             const std::string bytes = Read(built + name);
             ASSERT_FALSE(bytes.empty()) << built << name;
-            folder_.WriteFile(std::string("Template/") + name, basicset_test::Bytes(bytes.begin(), bytes.end()));
+            folder_.WriteFile(std::string("Template/") + name, page_test::Bytes(bytes.begin(), bytes.end()));
         }
     }
 };

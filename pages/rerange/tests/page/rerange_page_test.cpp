@@ -29,13 +29,13 @@
 
 namespace rerange_page_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::Commands;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::Commands;
+using page_test::FloatBytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace rerange;
 
 // What one variant sends and offers.
@@ -93,7 +93,7 @@ PageSetup SetupOf(const Case& c, std::string language = "CN") {
 
 std::string Lookup(const std::string& key) { return korvane::HostDictionary().Lookup(key); }
 
-class RerangePage : public basicset_test::PageFixture, public testing::WithParamInterface<Case> {
+class RerangePage : public page_test::PageFixture, public testing::WithParamInterface<Case> {
 protected:
     const Case& C() const { return GetParam(); }
 
@@ -463,7 +463,7 @@ struct ScreenCase {
     std::string language;
 };
 
-class RerangeScreens : public basicset_test::PageFixture, public testing::WithParamInterface<ScreenCase> {};
+class RerangeScreens : public page_test::PageFixture, public testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(RerangeScreens, Screenshot) {
     const ScreenCase& s = GetParam();
@@ -633,7 +633,7 @@ struct KiloPascalCase {
 
 std::ostream& operator<<(std::ostream& os, const KiloPascalCase& k) { return os << k.c.plugin; }
 
-class RerangeLimitsInKiloPascal : public basicset_test::PageFixture,
+class RerangeLimitsInKiloPascal : public page_test::PageFixture,
                                   public testing::WithParamInterface<KiloPascalCase> {
 protected:
     void OpenWithSensorUnit(std::uint8_t unit, const std::function<void(sim::DeviceState&)>& more = {}) {

@@ -20,13 +20,13 @@
 
 namespace temprange_page_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::Commands;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::Commands;
+using page_test::FloatBytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace rerange::temp;
 
 PageSetup TempSetup(std::string language = "CN") {
@@ -35,7 +35,7 @@ PageSetup TempSetup(std::string language = "CN") {
     return s;
 }
 
-class TempRangePage : public basicset_test::PageFixture {
+class TempRangePage : public page_test::PageFixture {
 protected:
     void EnterPage() {
         Enter();

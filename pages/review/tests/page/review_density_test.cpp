@@ -14,12 +14,12 @@
 
 namespace review_density_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::FloatBytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 
 PageSetup DensitySetup(std::string language = "CN") {

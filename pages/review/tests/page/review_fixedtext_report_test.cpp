@@ -31,9 +31,9 @@
 
 namespace review_fixedtext_report_test {
 
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 using namespace review_report_fixture;
 

@@ -15,10 +15,10 @@
 
 namespace review_fixedtext_test {
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 
 PageSetup Setup11(std::string language = "CN") {
@@ -46,7 +46,7 @@ std::vector<Frame> Rows14() {
 
 class FixedTextReview : public review_page_fixture::ReviewFixture {
 protected:
-    std::vector<Frame> Sent() { return basicset_test::WithoutHandshake(Frames()); }
+    std::vector<Frame> Sent() { return page_test::WithoutHandshake(Frames()); }
 };
 
 TEST_F(FixedTextReview, Page11ReadsTheCustomUnitOnEnterOnlyAndTheButtonReadsEverythingElse) {

@@ -30,10 +30,10 @@
 
 namespace review_level_test {
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 namespace fs = std::filesystem;
 

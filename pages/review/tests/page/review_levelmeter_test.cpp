@@ -14,12 +14,12 @@
 
 namespace review_levelmeter_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::FloatBytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 
 PageSetup LevelSetup(std::string language = "CN") {
@@ -46,7 +46,7 @@ TEST_F(LevelMeterReview, AsksTheGenuinenessQuestionThenReadsWhatIsUnread) {
     std::vector<Frame> sent = Frames();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front().command, 253) << "the handshake first";
-    EXPECT_EQ(basicset_test::WithoutHandshake(sent), Rows()) << "HART 7: the host gave the identity";
+    EXPECT_EQ(page_test::WithoutHandshake(sent), Rows()) << "HART 7: the host gave the identity";
     EXPECT_EQ(ProgressRange(), 10) << "the handshake's step and one a row, the identity's too";
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(uitest::IsShown(Control(kSaveToPc)));
@@ -56,7 +56,7 @@ TEST_F(LevelMeterReview, AsksTheGenuinenessQuestionThenReadsWhatIsUnread) {
 
     pages_.BroadcastInvalidate();
     EnterAgain();
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), Rows()) << "after control code 163: every row again";
+    EXPECT_EQ(page_test::WithoutHandshake(Frames()), Rows()) << "after control code 163: every row again";
 }
 
 TEST_F(LevelMeterReview, AFailingRowShowsTheBoxAndHidesThePage) {
@@ -68,7 +68,7 @@ TEST_F(LevelMeterReview, AFailingRowShowsTheBoxAndHidesThePage) {
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_FALSE(uitest::IsShown(Control(kValueZeroTrim)));
     ReEnter();
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), review_page_fixture::Slice(rows, 5, rows.size()))
+    EXPECT_EQ(page_test::WithoutHandshake(Frames()), review_page_fixture::Slice(rows, 5, rows.size()))
         << "the rows read before are not read again";
 }
 

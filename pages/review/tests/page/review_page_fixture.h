@@ -25,9 +25,9 @@
 
 namespace review_page_fixture {
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Frame;
+using page_test::PageSetup;
 
 // A review page on the simulated instrument `profile` under its menu file,
 // its title the page's own.
@@ -104,7 +104,7 @@ inline std::vector<Frame> Slice(const std::vector<Frame>& rows, std::size_t from
     return {rows.begin() + static_cast<std::ptrdiff_t>(from), rows.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-class ReviewFixture : public basicset_test::PageFixture {
+class ReviewFixture : public page_test::PageFixture {
 protected:
     // Chooses the page; its enter read has started when the host returns.
     void EnterPage() {

@@ -14,10 +14,10 @@
 
 namespace review_page_test {
 
-using basicset_test::Bytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 using namespace review_page_fixture;
 
@@ -74,7 +74,7 @@ TEST_P(ReviewFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     ExpectReEnterLayout(kRuleTop, kEnterFailedNote, kReEnter);
 
     ReEnter();
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), Slice(kRows, c.rowsBefore, kRows.size()))
+    EXPECT_EQ(page_test::WithoutHandshake(Frames()), Slice(kRows, c.rowsBefore, kRows.size()))
         << "the rows read before are not read again";
     EXPECT_FALSE(uitest::IsShown(Control(kReEnter)));
     EXPECT_FALSE(uitest::IsShown(Control(kEnterFailedNote)));
@@ -90,7 +90,7 @@ TEST_F(ReviewPage, AFailedHandshakeSendsNoRow) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kReEnter)); }));
     Settle();
-    EXPECT_TRUE(basicset_test::WithoutHandshake(Frames()).empty());
+    EXPECT_TRUE(page_test::WithoutHandshake(Frames()).empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "错误");
 }

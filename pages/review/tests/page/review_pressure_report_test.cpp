@@ -30,9 +30,9 @@
 
 namespace review_pressure_report_test {
 
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 using review_report_fixture::Expected;
 using review_report_fixture::Indexed;

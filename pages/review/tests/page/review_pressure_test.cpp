@@ -16,11 +16,11 @@
 
 namespace review_pressure_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace review;
 using review_page_fixture::Then;
 using review_page_fixture::WithoutChallenge;
@@ -128,7 +128,7 @@ TEST_P(PressureSlowHandshake, TakesAStepOfItsOwn) {
     });
     shell_.Clear();
     EnterPage();
-    const auto rows = basicset_test::WithoutHandshake(Frames());
+    const auto rows = page_test::WithoutHandshake(Frames());
     EXPECT_EQ(ProgressSteps(), static_cast<int>(rows.size()) + 1);
 }
 
@@ -160,7 +160,7 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
         if (other != ids.note && other != ids.button) EXPECT_EQ(Control(other), nullptr) << other;
 
     ReEnter(ids.button);
-    EXPECT_EQ(basicset_test::WithoutHandshake(Frames()), review_page_fixture::Slice(rows, c.rowsBefore, rows.size()))
+    EXPECT_EQ(page_test::WithoutHandshake(Frames()), review_page_fixture::Slice(rows, c.rowsBefore, rows.size()))
         << "the rows read before are not read again";
     EXPECT_FALSE(uitest::IsShown(Control(ids.button)));
     EXPECT_FALSE(uitest::IsShown(Control(ids.note)));
@@ -244,7 +244,7 @@ TEST_F(PressureReview, AnotherPagesWritesShowAtReEntryWithoutAFrame) {
     EnterPage();
     ASSERT_EQ(Text(kValuePvRange), "0.000 ~ 100.000 kPa");
     // Another page sets the range, then the unit, through the host.
-    ASSERT_EQ(SendAsAnotherPage(35, Cat(Cat({7}, basicset_test::FloatBytes(2.5f)), basicset_test::FloatBytes(-1.0f))), 1);
+    ASSERT_EQ(SendAsAnotherPage(35, Cat(Cat({7}, page_test::FloatBytes(2.5f)), page_test::FloatBytes(-1.0f))), 1);
     ASSERT_EQ(SendAsAnotherPage(44, {8}), 1);
     Frames();
     EnterAgain("ReviewPage04");

@@ -33,12 +33,12 @@ inline std::string WithoutTime(const std::string& bytes) {
 }
 
 // A read of configuration table `table` (command 202) at indexes `i`, `j`.
-inline basicset_test::Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) {
-    return {202, basicset_test::Guarded({table, i, j})};
+inline page_test::Frame Table(std::uint8_t table, std::uint8_t i = 0, std::uint8_t j = 0) {
+    return {202, page_test::Guarded({table, i, j})};
 }
 // The reads of table `table`'s first `count` entries.
-inline std::vector<basicset_test::Frame> Indexed(std::uint8_t table, int count) {
-    std::vector<basicset_test::Frame> f;
+inline std::vector<page_test::Frame> Indexed(std::uint8_t table, int count) {
+    std::vector<page_test::Frame> f;
     for (int i = 0; i < count; ++i) f.push_back(Table(table, static_cast<std::uint8_t>(i)));
     return f;
 }
@@ -65,7 +65,7 @@ inline bool NoReportAt(const std::string& path) { return !std::filesystem::exist
 // stand whole with nothing left beside them, and `boxes` are the overwrite
 // question, then the failure `text` under `caption`.
 inline void ExpectOldReportKept(const std::string& path, const std::string& old,
-                                const std::vector<basicset_test::Box>& boxes, const std::string& text,
+                                const std::vector<page_test::Box>& boxes, const std::string& text,
                                 const std::string& caption = "错误") {
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(LeftBeside(path).empty());
@@ -78,7 +78,7 @@ class ReportFixture : public review_page_fixture::ReviewFixture {
 protected:
     // Opens the page's instrument (changed by `prepare`), enters the page
     // and forgets the enter read's frames.
-    void OpenAndEnter(const basicset_test::PageSetup& setup, const std::function<void(sim::DeviceState&)>& prepare = {}) {
+    void OpenAndEnter(const page_test::PageSetup& setup, const std::function<void(sim::DeviceState&)>& prepare = {}) {
         Open(setup, [&prepare](sim::Simulator& sim) {
             if (prepare) sim.ModifyState(0, prepare);
         });

@@ -29,7 +29,7 @@
 
 namespace review_report_test {
 
-using basicset_test::PageSetup;
+using page_test::PageSetup;
 using namespace review;
 using review_report_fixture::Expected;
 using review_report_fixture::LeftBeside;
@@ -41,7 +41,7 @@ PageSetup ReviewSetup(const char* plugin, std::string language = "CN") {
     return review_page_fixture::MultivarSetup(plugin, std::move(language));
 }
 
-class ReviewReport : public basicset_test::PageFixture {
+class ReviewReport : public page_test::PageFixture {
 protected:
     void OpenAndEnter(const char* plugin, const std::string& language = "CN") {
         Open(ReviewSetup(plugin, language));
@@ -226,11 +226,11 @@ TEST_F(ReviewReport, AnUnreadTableIsReadBeforeTheProgressTotal) {
     const std::string path = Path("pre_read.inf");
     uitest::FileDialogRecorder files;
     Save(files, path);
-    const std::vector<basicset_test::Frame> sent = Frames();
+    const std::vector<page_test::Frame> sent = Frames();
     ASSERT_GE(sent.size(), 4u);
-    using basicset_test::Guarded;
-    const std::vector<basicset_test::Frame> preReads(sent.begin(), sent.begin() + 4);
-    EXPECT_EQ(preReads, (std::vector<basicset_test::Frame>{{202, Guarded({0, 0, 0})}, {202, Guarded({2, 0, 0})},
+    using page_test::Guarded;
+    const std::vector<page_test::Frame> preReads(sent.begin(), sent.begin() + 4);
+    EXPECT_EQ(preReads, (std::vector<page_test::Frame>{{202, Guarded({0, 0, 0})}, {202, Guarded({2, 0, 0})},
                                                             {202, Guarded({1, 0, 0})}, {202, Guarded({3, 0, 0})}}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(ReviewReport, AFailedPreReadLeavesTheOldFileAndSaysSoOnce) {
     const std::string path = OldFile("pre_read_failed.inf", old);
     uitest::FileDialogRecorder files;
     Save(files, path);
-    EXPECT_EQ(SentFrames(), (std::vector<basicset_test::Frame>{{202, basicset_test::Guarded({0, 0, 0})}}));
+    EXPECT_EQ(SentFrames(), (std::vector<page_test::Frame>{{202, page_test::Guarded({0, 0, 0})}}));
     review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。");
 }
 

@@ -18,9 +18,9 @@
 
 namespace selftest_page_test {
 
-using basicset_test::Commands;
-using basicset_test::Frame;
-using basicset_test::PageSetup;
+using page_test::Commands;
+using page_test::Frame;
+using page_test::PageSetup;
 using namespace selftest;
 
 constexpr std::array<int, 5> kStateFields{kStateAd, kStateInnerRam, kStateExternalRam, kStateEeprom, kStateReset};
@@ -37,7 +37,7 @@ const PageSetup kPage03 = Setup("SelfTestPage03", "b713-cutoff", "5C3DB7130602B.
 const PageSetup kPage04 = Setup("SelfTestPage04", "b711r07", "5C3DB7110407B.men");
 const PageSetup kPage05 = Setup("SelfTestPage05", "b712", "5C3DB7120414B.men");
 
-class SelfTestPage : public basicset_test::PageFixture {
+class SelfTestPage : public page_test::PageFixture {
 protected:
     // Enters the page and waits until its enter job has shown it.
     void EnterPage() {

@@ -33,7 +33,7 @@ namespace {
 using dialog_driver::DialogScript;
 using dialog_driver::kDialogNeverCame;
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace temptrim;
 
 const PageSetup kPage{"TempTrimPage01", "tempcomp", "5C3DB7C40203B.men", "CN", kTitle};

@@ -9,8 +9,8 @@ namespace trim_test {
 
 // A read of sub-command `sub` on `channel` (the concentration page's values
 // are on channel 1).
-inline basicset_test::Bytes Read(std::uint8_t sub, std::uint8_t channel = 0) {
-    return basicset_test::Guarded({sub, channel, 0});
+inline page_test::Bytes Read(std::uint8_t sub, std::uint8_t channel = 0) {
+    return page_test::Guarded({sub, channel, 0});
 }
 
 }  // namespace trim_test

@@ -15,7 +15,7 @@
 
 namespace trim_test::current_trim {
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace trim;
 
 struct Build {

@@ -14,7 +14,7 @@
 
 namespace trim_test::editions {
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace trim;
 
 void SetTrim(sim::Simulator& sim, const sim::trim::TrimState& t) {

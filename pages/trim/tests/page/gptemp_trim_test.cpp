@@ -22,7 +22,7 @@
 namespace trim_test::gptemp_trim {
 
 using dialog_driver::DialogScript;
-using namespace basicset_test;
+using namespace page_test;
 using namespace trim;
 namespace prm = sim::parameters;
 

@@ -15,7 +15,7 @@
 
 namespace trim_test::highlow01 {
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace trim;
 
 const PageSetup kPage01{"HighLowTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};

@@ -22,7 +22,7 @@
 namespace trim_test::tempres_trim {
 
 using dialog_driver::DialogScript;
-using namespace basicset_test;
+using namespace page_test;
 using namespace trim;
 namespace lt = sim::linetrim;
 

@@ -31,7 +31,7 @@ namespace {
 using dialog_driver::DialogScript;
 using dialog_driver::kDialogNeverCame;
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace usertrim;
 
 const PageSetup kPage01{"UserTrimPage01", "b711", "5C3DB7110403B.men", "CN", kTitle};

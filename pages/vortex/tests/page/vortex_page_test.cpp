@@ -21,13 +21,13 @@
 
 namespace vortex_page_test {
 
-using basicset_test::Bytes;
-using basicset_test::Cat;
-using basicset_test::Commands;
-using basicset_test::FloatBytes;
-using basicset_test::Frame;
-using basicset_test::Guarded;
-using basicset_test::PageSetup;
+using page_test::Bytes;
+using page_test::Cat;
+using page_test::Commands;
+using page_test::FloatBytes;
+using page_test::Frame;
+using page_test::Guarded;
+using page_test::PageSetup;
 using namespace vortex;
 
 PageSetup Setup(const char* plugin, const char* profile, const char* menu, std::string language = "CN") {
@@ -52,15 +52,15 @@ Frame ConfigFloat(std::uint8_t sub, float value) {
 // A float as the page's edits show it with automatic decimals.
 std::string Auto(double v) { return page::FormatFloat(page::kAutoDecimals, v); }
 
-class VortexPage : public basicset_test::PageFixture {
+class VortexPage : public page_test::PageFixture {
 protected:
     // The set file lives beside the program: this test's program folder.
     void SetUp() override {
-        basicset_test::PageFixture::SetUp();
+        page_test::PageFixture::SetUp();
         SetProgramFolderForTesting(folder_.Path());
     }
     void TearDown() override {
-        basicset_test::PageFixture::TearDown();
+        page_test::PageFixture::TearDown();
         SetProgramFolderForTesting("");
     }
     // The enter read is done once the frequencies are shown.
@@ -73,7 +73,7 @@ protected:
     // equal to the one before it: no sequence here sends one twice in a row).
     std::vector<Frame> Frames() {
         std::vector<Frame> out;
-        for (Frame& f : basicset_test::PageFixture::Frames())
+        for (Frame& f : page_test::PageFixture::Frames())
             if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
         return out;
     }

@@ -27,7 +27,7 @@ namespace {
 using dialog_driver::DialogScript;
 using dialog_driver::kDialogNeverCame;
 
-using namespace basicset_test;
+using namespace page_test;
 using namespace vortexut;
 
 const PageSetup kPage02{"UserTrimPage02", "vortex", "5C3DB7140101B.men", "CN", kTitle};
