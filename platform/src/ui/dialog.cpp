@@ -262,19 +262,6 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
     }
 }
 
-void DDX_Text(CDataExchange* dx, int id, double& value) {
-    if (dx->m_bSaveAndValidate) {
-        const std::string t = dx->m_pDlgWnd->GetDlgItemText(id);
-        char* end = nullptr;
-        const double v = std::strtod(t.c_str(), &end);
-        if (end && end != t.c_str()) value = v;
-    } else {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%g", value);
-        dx->m_pDlgWnd->SetDlgItemText(id, buffer);
-    }
-}
-
 void DDX_Check(CDataExchange* dx, int id, int& value) {
     if (dx->m_bSaveAndValidate) value = static_cast<int>(dx->m_pDlgWnd->IsDlgButtonChecked(id));
     else dx->m_pDlgWnd->CheckDlgButton(id, static_cast<UINT>(value));

@@ -62,7 +62,9 @@ public:
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, std::string& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);
-void DDX_Text(CDataExchange* dx, int id, double& value);
+// No binding of a typed decimal number: pages read one through the page
+// framework's typed-value rule, which refuses an empty, non-numeric or
+// non-finite text and names the field.
 void DDX_Check(CDataExchange* dx, int id, int& value);
 void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 
