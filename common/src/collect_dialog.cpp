@@ -1,4 +1,5 @@
 #include "common/collect_dialog.h"
+#include "common/page_colors.h"
 
 #include "common/page_module.h"
 #include "common/page_ui.h"
@@ -16,7 +17,7 @@ namespace page {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr COLORREF kErrorTextColor = 0x0000FF;
 constexpr std::uint8_t kTriesAfterCollecting = 3;
 

@@ -5,6 +5,7 @@
 #include "platform/ui/gdi.h"
 #include "platform/ui/types.h"
 
+#include <functional>
 #include <span>
 
 class CWnd;
@@ -16,5 +17,10 @@ inline constexpr COLORREF kPageColor = 0xF0F0F0;
 // The brush for `wnd` when it is one of `labels` (nullptr otherwise, the
 // default colours); the note `failureNote` also gets red text.
 HBRUSH PaintPageLabels(CDC* dc, CWnd* wnd, std::span<const int> labels, int failureNote, CBrush& brush);
+
+// The same for a page that tells its labels by a test of their id (its
+// variant's lists, or a label shown only in some variants).
+HBRUSH PaintPageLabelsIf(CDC* dc, CWnd* wnd, const std::function<bool(int id)>& isLabel, int failureNote,
+                         CBrush& brush);
 
 }  // namespace page

@@ -1,7 +1,9 @@
 #include "additional/additional_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 
 #include "platform/ui/app.h"
@@ -30,11 +32,10 @@ int LabelOf(int edit) {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr const char* kCompiledError = "错误";
 constexpr const char* kCompiledSendFailed = "错误: 命令发送失败!";
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 std::vector<int> EditIds(const Variant& v) {
     std::vector<int> ids{kCorrection, kUnitText, kFactor};
@@ -313,24 +314,14 @@ void CAdditionalFuncDlg::OnEnterKey() { PressWriteOnEnter(kWrite, EditIds(varian
 
 HBRUSH CAdditionalFuncDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (CompiledTexts(variant_) && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == EnterFailedNote(variant_)) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (Contains(Labels(variant_), id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabels(dc, wnd, Labels(variant_), EnterFailedNote(variant_), pageBrush_);
 }
 
 // --- registration --------------------------------------------------------------
 
 AdditionalFuncPage::AdditionalFuncPage(const Variant& variant) {
     static AdditionalData data(variant);
-    page::PageRegistration registration;
-    registration.createDialog = [&variant] { return std::make_unique<CAdditionalFuncDlg>(variant); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CAdditionalFuncDlg>(data, variant);
 }
 
 }  // namespace additional

@@ -5,6 +5,7 @@
 #include "basicset/basicset_dlg.h"
 #include "basicset/variant08.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/str_printf.h"
 #include "platform/ui/resources.h"
@@ -246,10 +247,7 @@ using CVelmoraApp = CWinApp;
 struct MainWindowPage {
     MainWindowPage() {
         static std::unique_ptr<BasicSetData> data = MakePageData(Variant08());
-        page::PageRegistration registration;
-        registration.createDialog = [] { return std::make_unique<CMainWindowDlg>(); };
-        registration.data = data.get();
-        page::PageRegistrar registrar{std::move(registration)};
+        page::RegisterPage<CMainWindowDlg>(*data);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "basicset/basicset_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
 #include "platform/checked_format.h"
@@ -15,7 +17,7 @@
 namespace basicset {
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr int kFloatDecimals = 3;
 
 page::LookupMode LookupOf(TextMode mode) {
@@ -308,24 +310,15 @@ bool CBasicSetDlg::IsTextEdit(int id) const { return Contains(PageVariant().text
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == PageVariant().enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (IsLabel(id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabelsIf(dc, wnd, [this](int id) { return IsLabel(id); }, PageVariant().enterFailedNote,
+                                   pageBrush_);
 }
 
 // --- registration ------------------------------------------------------------
 
 BasicSetPage::BasicSetPage(const PageSpec& spec) {
     static std::unique_ptr<BasicSetData> data = MakePageData(*spec.variant);
-    page::PageRegistration registration;
-    registration.createDialog = [&spec] { return std::make_unique<CBasicSetDlg>(spec); };
-    registration.data = data.get();
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CBasicSetDlg>(*data, spec);
 }
 
 }  // namespace basicset

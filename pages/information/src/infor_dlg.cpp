@@ -1,8 +1,9 @@
 #include "information/infor_dlg.h"
 
-#include "common/page_module.h"
 #include "common/enter_failure.h"
 #include "common/link_errors.h"
+#include "common/page_colors.h"
+#include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/unit_table.h"
 #include "platform/checked_format.h"
@@ -19,9 +20,8 @@
 namespace information {
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 bool IsRule(const ControlTemplate& c) {
     const DWORD type = c.style & SS_TYPEMASK;
@@ -324,14 +324,7 @@ void CInforDlg::OnEnterKey() {
 
 HBRUSH CInforDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == PageVariant().enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (Contains(spec_.labelControls, id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabels(dc, wnd, spec_.labelControls, PageVariant().enterFailedNote, pageBrush_);
 }
 
 // --- registration ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "common/ddl_controls.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/typed_value.h"
 #include "common/value_format.h"
@@ -157,10 +158,7 @@ void CMainWindowDlg::Collect(int point) {
 LinearisationPage::LinearisationPage() {
     static LinearisationData data;
     InstallDecoders(data);
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CMainWindowDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CMainWindowDlg>(data);
 }
 
 }  // namespace linearisation

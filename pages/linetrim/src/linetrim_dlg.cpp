@@ -2,6 +2,7 @@
 
 #include "common/ddl_controls.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_settings.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
@@ -505,10 +506,7 @@ LineTrimPage::LineTrimPage(const Variant& variant) {
     }
     page::InstallSharedDecoders(data, shared);
     InstallLineTrimDecoders(data, variant);
-    page::PageRegistration registration;
-    registration.createDialog = [&variant] { return std::make_unique<CLineTrimDlg>(variant); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CLineTrimDlg>(data, variant);
 }
 
 }  // namespace linetrim

@@ -5,6 +5,7 @@
 #include "common/host_link.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
 #include "common/unit_lists.h"
@@ -538,20 +539,12 @@ void CDensityConfigDlg::OnMediumSelected() {
 
 HBRUSH CDensityConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kDsEnterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (!DsIsLabel(id)) return nullptr;
-    dc->SetBkColor(page::kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    return page::PaintPageLabelsIf(dc, wnd, DsIsLabel, kDsEnterNote, pageBrush_);
 }
 
 DensitySensorPage::DensitySensorPage() {
     static DensitySensorData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CDensityConfigDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CDensityConfigDlg>(data);
 }
 
 }  // namespace manualcfg

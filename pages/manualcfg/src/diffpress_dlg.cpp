@@ -4,6 +4,7 @@
 #include "common/host_link.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
 #include "platform/hart_timing.h"
@@ -415,20 +416,12 @@ void CDiffPressureDlg::OnModeSelected() {
 
 HBRUSH CDiffPressureDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kDpEnterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (std::find(std::begin(kDpLabels), std::end(kDpLabels), id) == std::end(kDpLabels)) return nullptr;
-    dc->SetBkColor(page::kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, kDpLabels, kDpEnterNote, pageBrush_);
 }
 
 DiffPressurePage::DiffPressurePage() {
     static DiffPressureData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CDiffPressureDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CDiffPressureDlg>(data);
 }
 
 }  // namespace manualcfg

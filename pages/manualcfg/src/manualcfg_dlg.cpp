@@ -5,6 +5,7 @@
 #include "common/host_link.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
 #include "common/write_protect.h"
@@ -516,22 +517,17 @@ void CSnsrManuConfigDlg::OnCurrentChanged() { UpdateRangeText(); }
 
 HBRUSH CSnsrManuConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == variant_.enterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    const bool label = std::find(std::begin(kLabels), std::end(kLabels), id) != std::end(kLabels) ||
-                       (variant_.rangeLabel && id == kRangeLabel);
-    if (!label || (id == kPresetLabel && variant_.currentList == kPresetLabel)) return nullptr;
-    dc->SetBkColor(page::kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    const auto isLabel = [this](int id) {
+        const bool label = std::find(std::begin(kLabels), std::end(kLabels), id) != std::end(kLabels) ||
+                           (variant_.rangeLabel && id == kRangeLabel);
+        return label && !(id == kPresetLabel && variant_.currentList == kPresetLabel);
+    };
+    return page::PaintPageLabelsIf(dc, wnd, isLabel, variant_.enterNote, pageBrush_);
 }
 
 SnsrManuConfigPage::SnsrManuConfigPage(const Variant& variant) {
     static PageData data{variant.decoding};
-    page::PageRegistration registration;
-    registration.createDialog = [&variant] { return std::make_unique<CSnsrManuConfigDlg>(variant); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CSnsrManuConfigDlg>(data, variant);
 }
 
 }  // namespace manualcfg

@@ -5,6 +5,7 @@
 #include "common/host_link.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
 #include "common/unit_lists.h"
@@ -387,20 +388,12 @@ void CSnsrConfigDlg::OnButton(UINT id) {
 
 HBRUSH CSnsrConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kTsEnterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (std::find(std::begin(kTsLabels), std::end(kTsLabels), id) == std::end(kTsLabels)) return nullptr;
-    dc->SetBkColor(page::kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, kTsLabels, kTsEnterNote, pageBrush_);
 }
 
 TempSensorPage::TempSensorPage() {
     static TempSensorData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CSnsrConfigDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CSnsrConfigDlg>(data);
 }
 
 }  // namespace manualcfg

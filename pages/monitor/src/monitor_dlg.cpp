@@ -1,6 +1,7 @@
 #include "monitor/monitor_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "platform/ui/msgbox.h"
@@ -11,7 +12,7 @@ namespace monitor {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr int kGraphWidthPx = 760;
 constexpr int kGraphHeightPx = 290;
 constexpr int kSecondFloatBit = 0x40;
@@ -250,14 +251,8 @@ void CMonitorDlg::OnSelChange(UINT id) {
 
 HBRUSH CMonitorDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == spec_.note) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (id == spec_.note || Contains(spec_.labels, id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabelsIf(
+        dc, wnd, [this](int id) { return id == spec_.note || Contains(spec_.labels, id); }, spec_.note, pageBrush_);
 }
 
 MonitorPage::MonitorPage(const PageSpec& spec) {

@@ -2,6 +2,7 @@
 
 #include "common/enter_failure.h"
 #include "common/genuineness.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"
@@ -23,7 +24,7 @@ namespace printinfo {
 
 namespace printinfo_dlg {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr const char* kPageId = "PrintInfoPage01";
 constexpr const char* kPageIdCaption = "提示";
 constexpr const char* kPreviewTitle = "Print Preview";
@@ -458,9 +459,6 @@ void CPrintInfoDlg::OnPrint() {
 
 HBRUSH CPrintInfoDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
     static const std::vector<int> labels = [] {
         std::vector<int> v{kTitle,       kHeadTransmitter, kHeadPrinting, kHeadTest,       kPercentSign,
                            kPvUnitNote,  kUpHeading,       kDownHeading,  kTravelLabel,    kDataTypeLabel,
@@ -469,11 +467,7 @@ HBRUSH CPrintInfoDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
         v.insert(v.end(), kRecordLabels.begin(), kRecordLabels.end());
         return v;
     }();
-    if (std::find(labels.begin(), labels.end(), id) != labels.end()) {
-        dc->SetBkColor(printinfo_dlg::kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabels(dc, wnd, labels, kEnterFailedNote, pageBrush_);
 }
 
 // --- registration -----------------------------------------------------------------

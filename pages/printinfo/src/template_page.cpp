@@ -1,6 +1,7 @@
 #include "printinfo/template_page.h"
 
 #include "common/genuineness.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_settings.h"
@@ -26,7 +27,7 @@ namespace printinfo {
 
 namespace template_page {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr const char* kCaption = "错误";
 constexpr int kHandshakeStepAboveMs = 50;
 constexpr const char* kTabSection = "TAB_PAGE";

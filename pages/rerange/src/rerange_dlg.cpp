@@ -1,7 +1,9 @@
 #include "rerange/rerange_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
 
@@ -16,7 +18,7 @@ namespace rerange {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr const char* kCompiledCaption = "错误";
 constexpr std::array<int, 6> kEditIds{kSerial, kSensorUnit, kLowerLimit, kUpperLimit, kLowerRange, kUpperRange};
 constexpr page::EnterFailureControls kEnterFailure{
@@ -349,24 +351,14 @@ void CHRerangeDlg::OnEnterKey() {
 
 HBRUSH CHRerangeDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (variant_.dialogBrush && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (Contains(kStatics, id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(staticBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabels(dc, wnd, kStatics, kEnterFailedNote, staticBrush_);
 }
 
 // --- registration --------------------------------------------------------------
 
 RerangePage::RerangePage(const Variant& variant) {
     static RerangeData data(variant);
-    page::PageRegistration registration;
-    registration.createDialog = [&variant] { return std::make_unique<CHRerangeDlg>(variant); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CHRerangeDlg>(data, variant);
 }
 
 }  // namespace rerange

@@ -1,7 +1,9 @@
 #include "rerange/temprange.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
 
@@ -23,7 +25,7 @@ constexpr std::uint8_t kCmdReadRange = 141;
 constexpr std::uint8_t kCmdWriteRange = 142;
 constexpr std::uint8_t kSubUnitOnly = 0;
 constexpr std::uint8_t kSubRange = 1;
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 
 constexpr std::array<page::CodeText, 2> kUnits{{{32, "degC"}, {33, "degF"}}};
 
@@ -347,14 +349,7 @@ void CMainWindowDlg::OnUnitSelChange() {
 
 HBRUSH CMainWindowDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (std::find(kStatics.begin(), kStatics.end(), id) != kStatics.end()) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(staticBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabels(dc, wnd, kStatics, kEnterFailedNote, staticBrush_);
 }
 
 const DialogTemplate& TempTemplate() {
@@ -389,10 +384,7 @@ const DialogTemplate& TempTemplate() {
 
 TempRangePage::TempRangePage() {
     static TempRangeData data;
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CMainWindowDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CMainWindowDlg>(data);
 }
 
 }  // namespace rerange::temp

@@ -2,6 +2,7 @@
 
 #include "common/enter_failure.h"
 #include "common/host_link.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_settings.h"
 #include "common/page_ui.h"
@@ -19,7 +20,7 @@ namespace review {
 
 namespace review_dlg {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 
 // The dictionary key of each label.
 const char* LabelKey(int label) {
@@ -210,13 +211,7 @@ void CReviewDialog::RepaintControls() {
 }
 
 HBRUSH CReviewDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == deliverable_.layout.noteId) dc->SetTextColor(page::kEnterFailureNoteColor);
-    const std::vector<int> coloured = ColouredList();
-    if (std::find(coloured.begin(), coloured.end(), id) == coloured.end()) return nullptr;
-    dc->SetBkColor(review_dlg::kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    return page::PaintPageLabels(dc, wnd, ColouredList(), deliverable_.layout.noteId, pageBrush_);
 }
 
 ReviewPage::ReviewPage(const Deliverable& deliverable, page::CDeviceData& data) {

@@ -1,6 +1,7 @@
 #include "selftest/selftest_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 
@@ -16,7 +17,7 @@ namespace selftest {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr page::EnterFailureControls kEnterFailure{.topRule = kRuleTop, .note = kEnterFailedNote,
                                                    .reEnterButton = kReEnter};
 
@@ -44,7 +45,6 @@ std::vector<int> Labels(const Variant& v) {
     return ids;
 }
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 }  // namespace
 
@@ -271,14 +271,7 @@ void CSelfTestDlg::ShowPageControls(bool show) {
 
 HBRUSH CSelfTestDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (variant_.dialogBrush && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (Contains(Labels(variant_), id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabels(dc, wnd, Labels(variant_), kEnterFailedNote, pageBrush_);
 }
 
 // --- registration ------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "common/enter_failure.h"
 #include "common/genuineness.h"
 #include "common/host_link.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/shared_decoders.h"
 #include "common/str_printf.h"
@@ -24,7 +26,7 @@ using namespace sensorcfg;
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr DWORD kReadOnly = ES_READONLY | ES_AUTOHSCROLL | WS_DISABLED;
 
 constexpr std::array<int, 25> kWorkingControls{
@@ -317,22 +319,16 @@ void CSnsrAutoConfigDlg::OnButton(UINT id) {
 
 HBRUSH CSnsrAutoConfigDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     if (edition_.pageColouredDialog && ctlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush_.GetSafeHandle());
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == edition_.enterNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    const bool label = std::find(kLabels.begin(), kLabels.end(), id) != kLabels.end() ||
-                       std::find(kMoreLabels.begin(), kMoreLabels.end(), id) != kMoreLabels.end();
-    if (!label) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    const auto isLabel = [](int id) {
+        return std::find(kLabels.begin(), kLabels.end(), id) != kLabels.end() ||
+               std::find(kMoreLabels.begin(), kMoreLabels.end(), id) != kMoreLabels.end();
+    };
+    return page::PaintPageLabelsIf(dc, wnd, isLabel, edition_.enterNote, pageBrush_);
 }
 
 SnsrAutoConfigPage::SnsrAutoConfigPage(const PageEdition& edition) {
     static PageData data{edition.decoding};
-    page::PageRegistration registration;
-    registration.createDialog = [&edition] { return std::make_unique<CSnsrAutoConfigDlg>(edition); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CSnsrAutoConfigDlg>(data, edition);
 }
 
 }  // namespace snsrauto

@@ -523,10 +523,7 @@ void CTempTrimDlg::LoadPoints() {
 TempTrimPage::TempTrimPage() {
     static TempTrimData data;
     InstallTempTrimDecoders(data);
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CTempTrimDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CTempTrimDlg>(data);
 }
 
 }  // namespace temptrim

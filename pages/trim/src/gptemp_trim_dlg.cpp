@@ -1,6 +1,7 @@
 #include "trim/gptemp_trim.h"
 
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/str_printf.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
@@ -211,10 +212,7 @@ void CHGPTempTrimDlg::OnEnterKey() {
 
 GPTempTrimPage::GPTempTrimPage() {
     static GPTempData data;
-    page::PageRegistration registration;
-    registration.data = &data;
-    registration.createDialog = [] { return std::make_unique<CHGPTempTrimDlg>(); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CHGPTempTrimDlg>(data);
 }
 
 }  // namespace trim

@@ -2,6 +2,7 @@
 
 #include "common/flow_units.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/shared_decoders.h"
 
 #include <map>
@@ -80,10 +81,7 @@ HighLowTrimPage::HighLowTrimPage(const Edition& edition) {
     static TrimData data;
     page::InstallSharedDecoders(data, edition.shared);
     InstallTrimDecoders(data, edition.decoders);
-    page::PageRegistration registration;
-    registration.createDialog = [&edition] { return std::make_unique<CHighLowTrimDlg>(edition); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CHighLowTrimDlg>(data, edition);
 }
 
 }  // namespace trim

@@ -1,6 +1,7 @@
 #include "trim/tempres_trim.h"
 
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "platform/ui/app.h"
 #include "platform/ui/controls.h"
@@ -283,10 +284,7 @@ void CTempPresTrimDlg::OnButton(UINT id) {
 
 TempPresTrimPage::TempPresTrimPage() {
     static TempPresData data;
-    page::PageRegistration registration;
-    registration.data = &data;
-    registration.createDialog = [] { return std::make_unique<CTempPresTrimDlg>(); };
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CTempPresTrimDlg>(data);
 }
 
 }  // namespace trim

@@ -280,10 +280,7 @@ UserTrimPage::UserTrimPage(const Variant& variant) {
     shared.cmd253 = variant.handshake;
     page::InstallSharedDecoders(data, shared);
     InstallUserTrimDecoders(data, variant.rows);
-    page::PageRegistration registration;
-    registration.createDialog = [&variant] { return std::make_unique<CUserTrimDlg>(variant); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CUserTrimDlg>(data, variant);
 }
 
 }  // namespace usertrim

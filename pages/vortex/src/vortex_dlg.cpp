@@ -1,7 +1,9 @@
 #include "vortex/vortex_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/page_colors.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/str_printf.h"
 #include "common/typed_value.h"
@@ -18,7 +20,7 @@ namespace vortex {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 constexpr const char* kResetQuestion = "提示：确定要进行\"累积流量清零\"操作吗？";
 constexpr const char* kResetDone = "\"累积流量清零\"操作成功!";
 constexpr const char* kResetFailed = "\"累积流量清零\"操作失败!";
@@ -546,24 +548,15 @@ void CBasicSetDlg::OnEnterKey() { PressWriteOnEnter(kWrite, {kLowerFlow, kUpperF
 
 HBRUSH CBasicSetDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == kEnterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (IsLabel(variant_, id)) {
-        dc->SetBkColor(kPageColor);
-        return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
-    }
-    return nullptr;
+    return page::PaintPageLabelsIf(dc, wnd, [this](int id) { return IsLabel(variant_, id); }, kEnterFailedNote,
+                                   pageBrush_);
 }
 
 // --- registration --------------------------------------------------------------
 
 VortexPage::VortexPage(const Variant& variant) {
     static VortexData data(variant);
-    page::PageRegistration registration;
-    registration.createDialog = [&variant] { return std::make_unique<CBasicSetDlg>(variant); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CBasicSetDlg>(data, variant);
 }
 
 }  // namespace vortex

@@ -429,10 +429,7 @@ void CVortexTrimDlg::LoadPoints() {
 VortexTrimPage::VortexTrimPage() {
     static VortexTrimData data;
     InstallVortexTrimDecoders(data);
-    page::PageRegistration registration;
-    registration.createDialog = [] { return std::make_unique<CVortexTrimDlg>(); };
-    registration.data = &data;
-    page::PageRegistrar registrar{std::move(registration)};
+    page::RegisterPage<CVortexTrimDlg>(data);
 }
 
 }  // namespace vortexut

@@ -2,9 +2,10 @@
 
 #include "platform/checked_format.h"
 
-#include "common/page_module.h"
 #include "common/enter_failure.h"
 #include "common/host_link.h"
+#include "common/page_colors.h"
+#include "common/page_module.h"
 #include "common/page_title.h"
 #include "common/page_ui.h"
 #include "platform/core.h"
@@ -19,7 +20,7 @@ namespace trimkit {
 
 namespace {
 
-constexpr COLORREF kPageColor = 0xF0F0F0;
+using page::kPageColor;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -191,12 +192,7 @@ void CTrimPageDlg::OnJobDone(int taskId, LPARAM result) {
 
 HBRUSH CTrimPageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     (void)ctlColor;
-    if (wnd == nullptr || dc == nullptr) return nullptr;
-    const int id = wnd->GetDlgCtrlID();
-    if (id == ids_.enterFailedNote) dc->SetTextColor(page::kEnterFailureNoteColor);
-    if (!IsLabel(id)) return nullptr;
-    dc->SetBkColor(kPageColor);
-    return static_cast<HBRUSH>(pageBrush_.GetSafeHandle());
+    return page::PaintPageLabelsIf(dc, wnd, [this](int id) { return IsLabel(id); }, ids_.enterFailedNote, pageBrush_);
 }
 
 }  // namespace trimkit
