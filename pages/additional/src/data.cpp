@@ -7,64 +7,40 @@ namespace additional {
 
 namespace {
 
-void InstallConfigRead(AdditionalData& t, Form form) {
-    t.SetDecoder(202, [&t, form](const page::ReplyData& d) {
-        const std::optional<std::uint8_t> sub = d.Byte(0);
-        if (!sub) return;
-        switch (*sub) {
-        case 0:
-            d.Integer(t.ConfigByte1, 1);
-            d.Integer(t.ConfigByte2, 2);
-            break;
-        case 8:
-            d.Float(t.TempSlope, 4);
-            d.Float(t.TempOffset, 9);
-            break;
-        case 192:
-            if (form == Form::Direction) d.Integer(t.Direction, 1);
-            break;
-        case 255:
-            d.Integer(t.ConfigCodes[0], 1);
-            d.Integer(t.ConfigCodes[1], 3);
-            break;
-        case 10:
-            if (form != Form::Sensitivity) break;
-            d.Integer(t.Config10Code, 1);
-            d.Float(t.Config10Value, 4);
-            break;
-        case 66:
-            if (form == Form::Sensitivity) d.Integer(t.Config66Code, 1);
-            break;
-        default: break;
-        }
-    });
-}
-
-void InstallConfigWrite(AdditionalData& t, Form form) {
-    // The reply repeats the request: the sub-command at byte 2.
-    t.SetDecoder(201, [&t, form](const page::ReplyData& d) {
-        const std::optional<std::uint8_t> sub = d.Byte(2);
-        if (!sub) return;
-        switch (*sub) {
-        case 0:
-            d.Integer(t.ConfigByte1, 3);
-            d.Integer(t.ConfigByte2, 4);
-            break;
-        case 8:
-            d.Float(t.TempSlope, 6);
-            d.Float(t.TempOffset, 11);
-            break;
-        case 192:
-            if (form == Form::Direction) d.Integer(t.Direction, 3);
-            break;
-        case 10:
-            if (form != Form::Sensitivity) break;
-            d.Integer(t.Config10Code, 3);
-            d.Float(t.Config10Value, 6);
-            break;
-        default: break;
-        }
-    });
+// One record of the configuration table, its sub-command at `at`: a read
+// (command 202) gives it from data byte 0, a write's reply (201) repeats the
+// request, the sub-command at data byte 2.  Only a read carries
+// the identification codes (255) and the offset mode (66).
+void DecodeConfigRecord(AdditionalData& t, Form form, const page::ReplyData& d, std::size_t at, bool read) {
+    const std::optional<std::uint8_t> sub = d.Byte(at);
+    if (!sub) return;
+    switch (*sub) {
+    case 0:
+        d.Integer(t.ConfigByte1, at + 1);
+        d.Integer(t.ConfigByte2, at + 2);
+        break;
+    case 8:
+        d.Float(t.TempSlope, at + 4);
+        d.Float(t.TempOffset, at + 9);
+        break;
+    case 192:
+        if (form == Form::Direction) d.Integer(t.Direction, at + 1);
+        break;
+    case 255:
+        if (!read) break;
+        d.Integer(t.ConfigCodes[0], at + 1);
+        d.Integer(t.ConfigCodes[1], at + 3);
+        break;
+    case 10:
+        if (form != Form::Sensitivity) break;
+        d.Integer(t.Config10Code, at + 1);
+        d.Float(t.Config10Value, at + 4);
+        break;
+    case 66:
+        if (read && form == Form::Sensitivity) d.Integer(t.Config66Code, at + 1);
+        break;
+    default: break;
+    }
 }
 
 }  // namespace
@@ -92,8 +68,8 @@ AdditionalData::AdditionalData(const Variant& v) {
     // that other pages read.
     if (v.form == Form::Sensitivity) shared.cmd128 = page::ConstructionLayout::Base;
     page::InstallSharedDecoders(*this, shared);
-    InstallConfigRead(*this, v.form);
-    InstallConfigWrite(*this, v.form);
+    SetDecoder(202, [this, form = v.form](const page::ReplyData& d) { DecodeConfigRecord(*this, form, d, 0, true); });
+    SetDecoder(201, [this, form = v.form](const page::ReplyData& d) { DecodeConfigRecord(*this, form, d, 2, false); });
     SetDecoder(200, [this](const page::ReplyData& d) {
         if (d.Byte(0) != kTemperatureSelector) return;
         d.Integer(Cmd200Flags1, 1);
