@@ -4,6 +4,8 @@
 #include "clone/clone_block.h"
 #include "clone/clone_data.h"
 
+#include "block_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,29 +15,8 @@
 namespace clone_level_flow_block_test {
 
 using namespace clonepage;
-using Bytes = std::vector<std::uint8_t>;
+using namespace block_bytes;
 
-Bytes Float(float f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return {std::uint8_t(b >> 24), std::uint8_t(b >> 16), std::uint8_t(b >> 8), std::uint8_t(b)};
-}
-Bytes Le(float f) {
-    Bytes b = Float(f);
-    std::reverse(b.begin(), b.end());
-    return b;
-}
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-Bytes Reply(std::uint8_t command, const Bytes& data) {
-    Bytes r{0x86, 0x80, 0, 0, 0, 0, command, static_cast<std::uint8_t>(data.size() + 2), 0, 0};
-    r.insert(r.end(), data.begin(), data.end());
-    return r;
-}
-const Bytes kGuard{0x4B, 0x56};
 
 struct Case {
     const char* name;

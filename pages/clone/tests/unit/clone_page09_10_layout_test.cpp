@@ -5,6 +5,8 @@
 #include "clone/clone_block.h"
 #include "clone/clone_data.h"
 
+#include "block_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,45 +14,16 @@
 namespace clone_page09_10_layout_test {
 
 using namespace clonepage;
-using Bytes = std::vector<std::uint8_t>;
+using namespace block_bytes;
 
-Bytes Float(float f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return {std::uint8_t(b >> 24), std::uint8_t(b >> 16), std::uint8_t(b >> 8), std::uint8_t(b)};
-}
-Bytes Le(float f) {
-    Bytes b = Float(f);
-    std::reverse(b.begin(), b.end());
-    return b;
-}
 Bytes Cat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-Bytes Reply(std::uint8_t command, const Bytes& data) {
-    Bytes r{0x86, 0x80, 0, 0, 0, 0, command, static_cast<std::uint8_t>(data.size() + 2), 0, 0};
-    r.insert(r.end(), data.begin(), data.end());
-    return r;
-}
-// A selector's reply: the selector, bytes 1..3, then floats after a unit byte each.
-Bytes Values(std::uint8_t selector, Bytes head, std::vector<float> values) {
-    Bytes d{selector};
-    d.insert(d.end(), head.begin(), head.end());
-    d.resize(3, 0);
-    for (const float v : values) {
-        d.push_back(12);
-        const Bytes f = Float(v);
-        d.insert(d.end(), f.begin(), f.end());
-    }
-    return d;
 }
 Bytes First(Bytes b, std::size_t n) {
     b.resize(n);
     return b;
 }
-// The echo of a configuration write: the guard prefix, then the same fields.
-Bytes EchoOf(const Bytes& data) { return Cat({0x4B, 0x56}, data); }
 
 struct Case {
     const char* name;
