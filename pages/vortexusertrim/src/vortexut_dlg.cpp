@@ -300,6 +300,9 @@ bool CVortexTrimDlg::TakeTypedTable() {
         in.flow[r] = GetDlgItemText(Row(r).flow);
         in.factor[r] = GetDlgItemText(Row(r).factor);
     }
+    // What was typed is refused before the read: no frame for a table that
+    // cannot go out.
+    if (ShowRefusal(CheckTyped(PageData(), Link(), in))) return false;
     input_ = std::move(in);
     return true;
 }

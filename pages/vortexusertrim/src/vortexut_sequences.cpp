@@ -6,6 +6,7 @@
 #include "common/str_printf.h"
 #include "common/value_format.h"
 #include "common/write_protect.h"
+#include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
 #include "trimkit/trim_kit.h"
 #include "typed_number.h"
@@ -186,25 +187,23 @@ int WriteReads(page::HostLink& link) {
     return result;
 }
 
-// The typed-value rule's refusal of a field of point `point`.
-Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused, int point, const char* column) {
+// The typed-value rule's refusal of a field of point `point`, the field
+// named by the dictionary's format of its point.
+Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused, int point, const char* fieldKey) {
     Refusal r;
     r.point = point;
-    r.text = page::RefusalText(link, refused, "线性修正" + std::to_string(point) + "点 " + column);
+    r.text = page::RefusalText(link, refused, korvane::CheckedFormat(link.GetLangText(fieldKey), {point}));
     return r;
 }
 
-std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
-                                  CheckedTable& out) {
-    out = CheckedTable{};
-    out.count = std::min(in.count, kRows);
+std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& link, const TableInput& in) {
+    const int count = std::min(in.count, kRows);
     double k;
     {
         const auto lock = data.Lock();
-        if (data.RangeUnit.GetInteger() == kSpecialUnit) return Refusal{Message::SpecialUnit};
         k = K(data);
     }
-    for (int i = 0; i < out.count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int point = i + 1;
         // A frequency the typed flow cannot give is never written as some other one.
         if (in.modes.collect > 0)
@@ -215,10 +214,24 @@ std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& li
         const page::TypedValue factor = page::ReadTypedValue(in.factor[i]);
         if (!frequency && frequency.error == page::ParseError::Empty) return Refusal{Message::FrequencyEmpty, point};
         if (!factor && factor.error == page::ParseError::Empty) return Refusal{Message::FactorEmpty, point};
-        if (!frequency) return TypedRefusal(link, frequency, point, "频率值");
-        if (!factor) return TypedRefusal(link, factor, point, "修正系数");
-        out.frequency[i] = static_cast<float>(*frequency.value);
-        out.factor[i] = static_cast<float>(*factor.value);
+        if (!frequency) return TypedRefusal(link, frequency, point, "field_frequency_of_point");
+        if (!factor) return TypedRefusal(link, factor, point, "field_factor_of_point");
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
+                                  CheckedTable& out) {
+    out = CheckedTable{};
+    out.count = std::min(in.count, kRows);
+    {
+        const auto lock = data.Lock();
+        if (data.RangeUnit.GetInteger() == kSpecialUnit) return Refusal{Message::SpecialUnit};
+    }
+    if (std::optional<Refusal> typed = CheckTyped(data, link, in)) return typed;
+    for (int i = 0; i < out.count; ++i) {
+        out.frequency[i] = static_cast<float>(*page::ReadTypedValue(in.frequency[i]).value);
+        out.factor[i] = static_cast<float>(*page::ReadTypedValue(in.factor[i]).value);
     }
     out.order = page::CheckPointOrder(std::span<const float>(out.frequency.data(), out.count));
     if (out.order == 0) return Refusal{Message::FrequencyOrder};

@@ -231,7 +231,11 @@ struct Refusal {
     int point = 0;
     std::string text;
 };
-// The checks after the range unit was read.
+// The checks of what was typed, before the write's read: no frame for a
+// table that cannot go out.
+std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& link, const TableInput& in);
+// The checks after the range unit was read: the unit, what was typed again,
+// and the order of the frequencies.
 std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
                                   CheckedTable& out);
 int WriteTable(VortexTrimData& data, page::HostLink& link, const CheckedTable& table, View& view);

@@ -230,7 +230,7 @@ struct Refusal {
     std::uint8_t unit;
     int answer;
     const char* box;   // empty: the question only
-    bool reads;        // the range unit was read first
+    bool reads;        // the range unit was read first (what was typed is refused before it)
 };
 
 class UserTrim02Refusals : public UserTrim02Test, public testing::WithParamInterface<Refusal> {};
@@ -259,28 +259,28 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"special unit", 2, {"1", "2"}, {"1", "1"}, false, 253, IDYES,
                 "错误: 校准时量程单位不能是Secl, 建议将量程单位更改为其他单位!", true},
         Refusal{"a frequency missing", 3, {"1", "", "3"}, {"1", "1", "1"}, false, 19, IDYES,
-                "错误: 线性修正2点, 频率值不能为空!", true},
+                "错误: 线性修正2点, 频率值不能为空!", false},
         Refusal{"a factor missing", 2, {"1", "2"}, {"", "1"}, false, 19, IDYES,
-                "错误: 线性修正1点, 修正系数不能为空!", true},
+                "错误: 线性修正1点, 修正系数不能为空!", false},
         Refusal{"a factor that is no number", 2, {"1", "2"}, {"1", "x"}, false, 19, IDYES,
-                "线性修正2点 修正系数不是有效的数值，请输入数值。", true},
+                "线性修正2点 修正系数不是有效的数值，请输入数值。", false},
         Refusal{"a factor nan", 2, {"1", "2"}, {"1", "nan"}, false, 19, IDYES,
-                "线性修正2点 修正系数不是有效的数值，请输入数值。", true},
+                "线性修正2点 修正系数不是有效的数值，请输入数值。", false},
         Refusal{"a factor past single precision", 2, {"1", "2"}, {"1e999", "1"}, false, 19, IDYES,
-                "线性修正1点 修正系数超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+                "线性修正1点 修正系数超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", false},
         Refusal{"a frequency that is no number", 2, {"abc", "2"}, {"1", "1"}, false, 19, IDYES,
-                "线性修正1点 频率值不是有效的数值，请输入数值。", true},
+                "线性修正1点 频率值不是有效的数值，请输入数值。", false},
         Refusal{"a frequency infinite", 2, {"1", "inf"}, {"1", "1"}, false, 19, IDYES,
-                "线性修正2点 频率值不是有效的数值，请输入数值。", true},
+                "线性修正2点 频率值不是有效的数值，请输入数值。", false},
         Refusal{"a frequency just past single precision", 2, {"1", "3.5e38"}, {"1", "1"}, false, 19, IDYES,
-                "线性修正2点 频率值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", true},
+                "线性修正2点 频率值超出范围，请输入 -3.402823e+38 到 3.402823e+38 之间的数值。", false},
         Refusal{"equal neighbours", 3, {"1", "2", "2"}, {"1", "1", "1"}, false, 19, IDYES, "错误: 频率值升降序错误!",
                 true},
         // 0.5 m3/h at K 2300 is 0.32 Hz; 20000 m3/h is 12778 Hz: neither is written as 1 Hz.
         Refusal{"a flow below 1 Hz", 2, {"0.5", "100"}, {"1", "1"}, true, 19, IDYES,
-                "错误: 线性修正1点, 流量对应的频率值超出1~10000Hz!", true},
+                "错误: 线性修正1点, 流量对应的频率值超出1~10000Hz!", false},
         Refusal{"a flow above 10000 Hz", 2, {"100", "20000"}, {"1", "1"}, true, 19, IDYES,
-                "错误: 线性修正2点, 流量对应的频率值超出1~10000Hz!", true},
+                "错误: 线性修正2点, 流量对应的频率值超出1~10000Hz!", false},
         Refusal{"the user says no", 2, {"1", "2"}, {"1", "1"}, false, 19, IDNO, "", true}),
     [](const testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
 
