@@ -28,7 +28,7 @@ bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
+BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CBoundPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CBasicSetDlg::OnButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CBasicSetDlg::OnSelChange)
     ON_WM_CTLCOLOR()
@@ -36,7 +36,7 @@ BEGIN_MESSAGE_MAP(CBasicSetDlg, page::CPageDlg)
 END_MESSAGE_MAP()
 
 CBasicSetDlg::CBasicSetDlg(const PageSpec& spec)
-    : CPageDlg(spec.dialog, spec.jobDoneMessage), spec_(spec), controls_(spec.dialog) {
+    : CBoundPageDlg(spec.dialog, spec.builtInTexts, spec.jobDoneMessage), spec_(spec) {
     pageBrush_.CreateSolidBrush(kPageColor);
     SetPageIdBox(PageVariant().buildIdentifier, spec_.buildBoxCaption);
     const Variant& v = PageVariant();
@@ -46,23 +46,6 @@ CBasicSetDlg::CBasicSetDlg(const PageSpec& spec)
 CBasicSetDlg::~CBasicSetDlg() = default;
 
 BasicSetData& CBasicSetDlg::PageData() const { return static_cast<BasicSetData&>(Data()); }
-
-page::CDDLComboBox* CBasicSetDlg::Combo(int id) { return controls_.Combo(id); }
-
-page::CDDLEdit* CBasicSetDlg::Edit(int id) { return controls_.Edit(id); }
-
-void CBasicSetDlg::DoDataExchange(CDataExchange* dx) {
-    CPageDlg::DoDataExchange(dx);
-    controls_.Bind(dx);
-}
-
-std::string CBasicSetDlg::Text(std::string_view key, page::LookupMode mode) const {
-    return page::PageText(Link(), spec_.builtInTexts, key, mode);
-}
-
-int CBasicSetDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
-    return page::PageTextBox(Link(), GetSafeHwnd(), spec_.builtInTexts, textKey, captionKey, type);
-}
 
 void CBasicSetDlg::OnPaint() {
     if (spec_.paintsBackground) CPageDlg::OnPaint();
@@ -108,13 +91,13 @@ PageUi CBasicSetDlg::MakeUi() {
 
 ControlSnapshot CBasicSetDlg::Snapshot() {
     ControlSnapshot snapshot;
-    for (const auto& [id, combo] : controls_.Combos()) {
+    for (const auto& [id, combo] : Controls().Combos()) {
         ControlState state;
         state.changed = combo->IsUserChanged() != 0;
         if (combo->GetCurSel() >= 0) state.code = combo->GetSelectedCode();
         snapshot[id] = state;
     }
-    for (const auto& [id, edit] : controls_.Edits()) {
+    for (const auto& [id, edit] : Controls().Edits()) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
         state.text = edit->GetWindowText();
@@ -232,7 +215,7 @@ void CBasicSetDlg::OnButton(UINT id) {
     else if (control == 12013) {
         // A changed numeric edit whose text is not a number would be written
         // as 0: refuse before anything is sent.
-        for (const auto& [editId, edit] : controls_.Edits()) {
+        for (const auto& [editId, edit] : Controls().Edits()) {
             // Text edits hold no number; an empty edit is left to a variant
             // that checks its input itself, so its own message names it.
             if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;

@@ -70,36 +70,19 @@ CalendarDate LocalToday() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CInforDlg, page::CPageDlg)
+BEGIN_MESSAGE_MAP(CInforDlg, page::CBoundPageDlg)
     ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, &CInforDlg::OnButton)
     ON_CONTROL_RANGE(CBN_SELCHANGE, 1, 0xFFFF, &CInforDlg::OnSelChange)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CInforDlg::CInforDlg(const PageSpec& spec) : CPageDlg(spec.dialog), spec_(spec), controls_(spec.dialog) {
+CInforDlg::CInforDlg(const PageSpec& spec) : CBoundPageDlg(spec.dialog, spec.builtInTexts), spec_(spec) {
     pageBrush_.CreateSolidBrush(kPageColor);
     SetValueEditCursor(spec_.cursor.id, spec_.variant->cursorEdits);
     SetPageIdBox(spec_.variant->pageId, spec_.variant->pageIdCaption);
 }
 
 CInforDlg::~CInforDlg() = default;
-
-page::CDDLComboBox* CInforDlg::Combo(int id) { return controls_.Combo(id); }
-
-page::CDDLEdit* CInforDlg::Edit(int id) { return controls_.Edit(id); }
-
-void CInforDlg::DoDataExchange(CDataExchange* dx) {
-    CPageDlg::DoDataExchange(dx);
-    controls_.Bind(dx);
-}
-
-std::string CInforDlg::Text(std::string_view key, page::LookupMode mode) const {
-    return page::PageText(Link(), spec_.builtInTexts, key, mode);
-}
-
-int CInforDlg::PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
-    return page::PageTextBox(Link(), GetSafeHwnd(), spec_.builtInTexts, textKey, captionKey, type);
-}
 
 BOOL CInforDlg::OnInitDialog() {
     CPageDlg::OnInitDialog();
@@ -114,7 +97,7 @@ BOOL CInforDlg::OnInitDialog() {
         SetDlgItemText(t.id, Text(t.key, t.label ? page::LookupMode::AppendColon : page::LookupMode::Plain));
     for (const auto& [id, limit] : v.textLimits)
         if (page::CDDLEdit* edit = Edit(id)) edit->LimitText(limit);
-    for (const auto& [id, edit] : controls_.Edits()) {
+    for (const auto& [id, edit] : Controls().Edits()) {
         page::DDLEditStyle style = edit->Style();
         style.format = v.numberForm;
         edit->SetStyle(style);
@@ -148,13 +131,13 @@ PageUi CInforDlg::MakeUi() {
 
 ControlSnapshot CInforDlg::Snapshot() {
     ControlSnapshot snapshot;
-    for (const auto& [id, combo] : controls_.Combos()) {
+    for (const auto& [id, combo] : Controls().Combos()) {
         ControlState state;
         state.changed = combo->IsUserChanged() != 0;
         if (combo->GetCurSel() >= 0) state.code = combo->GetSelectedCode();
         snapshot[id] = state;
     }
-    for (const auto& [id, edit] : controls_.Edits()) {
+    for (const auto& [id, edit] : Controls().Edits()) {
         ControlState state;
         state.changed = edit->UserChanged.load() != 0;
         state.text = edit->GetWindowText();

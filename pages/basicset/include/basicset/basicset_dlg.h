@@ -8,7 +8,7 @@
 #pragma once
 
 #include "basicset/page_spec.h"
-#include "common/bound_controls.h"
+#include "common/bound_page_dlg.h"
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "common/page_module.h"
@@ -26,7 +26,7 @@ constexpr UINT kNumericEditCursor = 12001;
 // The page title, set when the host enters the page.
 constexpr int kTitleControl = 12019;
 
-class CBasicSetDlg : public page::CPageDlg {
+class CBasicSetDlg : public page::CBoundPageDlg {
 public:
     explicit CBasicSetDlg(const PageSpec& spec);
     ~CBasicSetDlg() override;
@@ -37,20 +37,13 @@ public:
     const Variant& PageVariant() const { return *spec_.variant; }
     BasicSetData& PageData() const;
 
-    // The bound controls (null for an id that is not one).
-    page::CDDLComboBox* Combo(int id);
-    page::CDDLEdit* Edit(int id);
-
     // The page's steps, public so variants' handlers and tests can use them.
     void ShowDeviceData();
     void ShowPageControls(bool show);
     void ApplyWriteProtect();
-    // A text by key: the plug-in's own when it carries one, else the dictionary's.
-    std::string Text(std::string_view key, page::LookupMode mode = page::LookupMode::Plain) const;
     // Refuses a typed value the write cannot send, naming its field.
     void RefuseTyped(int editId, const page::TypedValue& typed);
     std::string FieldName(int editId);
-    int PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type);
     // What the controls hold now, for a write.
     ControlSnapshot Snapshot();
 
@@ -58,7 +51,6 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
     void PageEnterHandler(const std::string& title) override;
     void OnJobDone(int taskId, LPARAM result) override;
     void OnEnterKey() override;
@@ -82,7 +74,6 @@ private:
     bool IsTextEdit(int id) const;
 
     const PageSpec& spec_;
-    page::BoundControls controls_;
     CBrush pageBrush_;
     bool showPending_ = false;  // UI thread only
 };

@@ -6,7 +6,7 @@
 // lists) and the PageSpec (template, texts, cursor).
 #pragma once
 
-#include "common/bound_controls.h"
+#include "common/bound_page_dlg.h"
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
 #include "common/page_module.h"
@@ -55,7 +55,7 @@ struct PageSpec {
     CursorResource cursor = kIBeamCursor;
 };
 
-class CInforDlg : public page::CPageDlg {
+class CInforDlg : public page::CBoundPageDlg {
 public:
     explicit CInforDlg(const PageSpec& spec);
     ~CInforDlg() override;
@@ -63,11 +63,7 @@ public:
     static const char* GetRuntimeClassName() { return "CInforDlg"; }
 
     const Variant& PageVariant() const { return *spec_.variant; }
-    page::CDDLComboBox* Combo(int id);
-    page::CDDLEdit* Edit(int id);
 
-    std::string Text(std::string_view key, page::LookupMode mode = page::LookupMode::Plain) const;
-    int PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type);
     ControlSnapshot Snapshot();
     // An edit's name in refusals: its label, with a date part's suffix.
     std::string FieldName(int edit);
@@ -76,7 +72,6 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
     void PageEnterHandler(const std::string& title) override;
     void OnJobDone(int taskId, LPARAM result) override;
     void OnEnterKey() override;
@@ -97,7 +92,6 @@ private:
     PageUi MakeUi();
 
     const PageSpec& spec_;
-    page::BoundControls controls_;
     CBrush pageBrush_;
     bool showPending_ = false;     // UI thread only
     ControlSnapshot jobControls_;  // written before a job starts, read by its worker
