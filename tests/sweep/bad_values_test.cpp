@@ -79,6 +79,11 @@ std::string ExpectedRefusal(const page::HostLink& link, const Field& field, cons
     return page::RefusalText(link, refused, name);
 }
 
+// How long a case waits for its refusal box once the click's own messages
+// are served: far beyond what a loaded machine takes, paid only by a page
+// that shows no box.
+constexpr int kBoxWaitMs = 10000;
+
 bool EnvironmentSays(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && std::string(value) == "1";
@@ -174,10 +179,16 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 // until that job has ended and its end is served.
                 if (slow) Settle();
                 else if (Working() || sim_.Requests().size() != before) WaitIdle();
-                // A box that comes after the click's own messages (seen on a
-                // loaded machine) is still the refusal a user sees: a case
-                // without one yet is given the quiet line's time to show it.
-                if (!slow && AllBoxes().empty()) Settle();
+                // A refusal a job raises comes with the job's end, which its
+                // worker posts a moment after it is done: on a loaded machine
+                // later than a quiet line's time.  Every case expects one box,
+                // so a case without one yet waits for it (a page that shows
+                // none fails after the wait), and then for the line to stay
+                // quiet, so that a second box or a late frame is seen too.
+                if (!slow && AllBoxes().empty()) {
+                    WaitFor([&] { return !AllBoxes().empty(); }, kBoxWaitMs);
+                    Settle();
+                }
                 const std::vector<page_test::Frame> sent = SentFrames();
                 const std::vector<std::string> boxes = AllBoxes();
                 const std::string expected = ExpectedRefusal(link, field, held, name);
