@@ -32,6 +32,12 @@ struct PageSetup {
     std::uint8_t polling = 0;   // the instrument's polling address, which the connect uses
 };
 
+// `setup` for a page whose dialog is found by a title control of its own.
+inline PageSetup Titled(PageSetup setup, int titleControl) {
+    setup.titleControl = titleControl;
+    return setup;
+}
+
 class PageFixture : public pagehost_test::HostFixture {
 protected:
     ~PageFixture() override;

@@ -31,9 +31,7 @@ using page_test::PageSetup;
 using namespace additional;
 
 PageSetup Setup(const char* plugin, const char* profile, const char* menu, std::string language = "CN") {
-    PageSetup s{plugin, profile, menu, std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return page_test::Titled({plugin, profile, menu, std::move(language)}, kTitle);
 }
 
 const PageSetup kPage01 = Setup("AdditionalFuncPage01", "b711r07", "5C3DB7110407B.men");

@@ -86,9 +86,7 @@ const std::vector<Case>& Cases() {
 }
 
 PageSetup SetupOf(const Case& c, std::string language = "CN") {
-    PageSetup s{c.plugin, c.profile, c.menu, std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return page_test::Titled({c.plugin, c.profile, c.menu, std::move(language)}, kTitle);
 }
 
 std::string Lookup(const std::string& key) { return korvane::HostDictionary().Lookup(key); }

@@ -30,9 +30,7 @@ using page_test::PageSetup;
 using namespace rerange::temp;
 
 PageSetup TempSetup(std::string language = "CN") {
-    PageSetup s{"TempRangePage01", "temp-range", "5C3DB7210142B.men", std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return page_test::Titled({"TempRangePage01", "temp-range", "5C3DB7210142B.men", std::move(language)}, kTitle);
 }
 
 class TempRangePage : public page_test::PageFixture {

@@ -31,9 +31,7 @@ using page_test::PageSetup;
 using namespace vortex;
 
 PageSetup Setup(const char* plugin, const char* profile, const char* menu, std::string language = "CN") {
-    PageSetup s{plugin, profile, menu, std::move(language)};
-    s.titleControl = kTitle;
-    return s;
+    return page_test::Titled({plugin, profile, menu, std::move(language)}, kTitle);
 }
 
 const PageSetup kPage01 = Setup("VortexParameterPage01", "vortex", "5C3DB7140101B.men");
