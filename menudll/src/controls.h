@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/page_colors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi.h"
@@ -34,8 +35,8 @@ BuiltInTexts& Texts();
 void SetLanguageCode(int code);
 int LanguageCode();
 
-// Background of the labels and pages.
-inline constexpr COLORREF kPageColor = 0xF0F0F0;
+// Background of the labels and pages: the page plug-ins' colour.
+using page::kPageColor;
 
 class CNumEdit : public CEdit {
 public:
