@@ -1,6 +1,6 @@
 #include "common/collect_dialog.h"
-#include "common/page_colors.h"
 
+#include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_ui.h"
 #include "common/str_printf.h"
@@ -17,7 +17,6 @@ namespace page {
 
 namespace {
 
-using page::kPageColor;
 constexpr COLORREF kErrorTextColor = 0x0000FF;
 constexpr std::uint8_t kTriesAfterCollecting = 3;
 

@@ -302,13 +302,11 @@ bool CVortexTrimDlg::TakeTypedTable() {
     }
     // What was typed is refused before the read: no frame for a table that
     // cannot go out.
-    if (ShowRefusal(CheckTyped(PageData(), Link(), in))) return false;
-    input_ = std::move(in);
-    return true;
+    return !ShowRefusal(CheckTyped(PageData(), Link(), in, checked_));
 }
 
 // After the range unit was read: the checks with what it brought.
-bool CVortexTrimDlg::TakeCheckedTable() { return !ShowRefusal(CheckTable(PageData(), Link(), input_, checked_)); }
+bool CVortexTrimDlg::TakeCheckedTable() { return !ShowRefusal(CheckTable(PageData(), checked_)); }
 
 void CVortexTrimDlg::StartCancel() {
     if (Job().IsBusy()) return;

@@ -196,14 +196,16 @@ Refusal TypedRefusal(const page::HostLink& link, const page::TypedValue& refused
     return r;
 }
 
-std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& link, const TableInput& in) {
-    const int count = std::min(in.count, kRows);
+std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
+                                  CheckedTable& out) {
+    out = CheckedTable{};
+    out.count = std::min(in.count, kRows);
     double k;
     {
         const auto lock = data.Lock();
         k = K(data);
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < out.count; ++i) {
         const int point = i + 1;
         // A frequency the typed flow cannot give is never written as some other one.
         if (in.modes.collect > 0)
@@ -216,25 +218,19 @@ std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& li
         if (!factor && factor.error == page::ParseError::Empty) return Refusal{Message::FactorEmpty, point};
         if (!frequency) return TypedRefusal(link, frequency, point, "field_frequency_of_point");
         if (!factor) return TypedRefusal(link, factor, point, "field_factor_of_point");
+        out.frequency[i] = static_cast<float>(*frequency.value);
+        out.factor[i] = static_cast<float>(*factor.value);
     }
     return std::nullopt;
 }
 
-std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
-                                  CheckedTable& out) {
-    out = CheckedTable{};
-    out.count = std::min(in.count, kRows);
+std::optional<Refusal> CheckTable(VortexTrimData& data, CheckedTable& table) {
     {
         const auto lock = data.Lock();
         if (data.RangeUnit.GetInteger() == kSpecialUnit) return Refusal{Message::SpecialUnit};
     }
-    if (std::optional<Refusal> typed = CheckTyped(data, link, in)) return typed;
-    for (int i = 0; i < out.count; ++i) {
-        out.frequency[i] = static_cast<float>(*page::ReadTypedValue(in.frequency[i]).value);
-        out.factor[i] = static_cast<float>(*page::ReadTypedValue(in.factor[i]).value);
-    }
-    out.order = page::CheckPointOrder(std::span<const float>(out.frequency.data(), out.count));
-    if (out.order == 0) return Refusal{Message::FrequencyOrder};
+    table.order = page::CheckPointOrder(std::span<const float>(table.frequency.data(), table.count));
+    if (table.order == 0) return Refusal{Message::FrequencyOrder};
     return std::nullopt;
 }
 

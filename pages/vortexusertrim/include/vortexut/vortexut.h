@@ -232,12 +232,12 @@ struct Refusal {
     std::string text;
 };
 // The checks of what was typed, before the write's read: no frame for a
-// table that cannot go out.
-std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& link, const TableInput& in);
-// The checks after the range unit was read: the unit, what was typed again,
-// and the order of the frequencies.
-std::optional<Refusal> CheckTable(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
+// table that cannot go out.  Fills the table's count and values.
+std::optional<Refusal> CheckTyped(VortexTrimData& data, const page::HostLink& link, const TableInput& in,
                                   CheckedTable& out);
+// The checks after the range unit was read: the unit, and the order of the
+// frequencies (set in the table).
+std::optional<Refusal> CheckTable(VortexTrimData& data, CheckedTable& table);
 int WriteTable(VortexTrimData& data, page::HostLink& link, const CheckedTable& table, View& view);
 int CancelTrim(VortexTrimData& data, page::HostLink& link, View& view);
 int ReadMultiple(VortexTrimData& data, page::HostLink& link, View& view);

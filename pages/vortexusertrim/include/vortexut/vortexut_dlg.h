@@ -60,7 +60,6 @@ private:
     std::mutex viewMutex_;
     View pending_;
     Modes readModes_;        // the radios as the table read found them
-    TableInput input_;       // the controls as the write found them
     CheckedTable checked_;   // the table the write sends
     float multiple_ = 0.0f;  // the frequency multiple to write
     page::CollectDialogSpec collectSpec_;
