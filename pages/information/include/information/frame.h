@@ -11,6 +11,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/typed_text.h"
 #include "common/typed_value.h"
 #include "common/value_format.h"
 #include "information/code_tables.h"
@@ -158,8 +159,13 @@ struct InputRefusal {
     std::string key;
     std::optional<page::TypedValue> typed;
     std::string field;
+    // A packed text (tag, descriptor, message) the instrument cannot hold.
+    std::optional<page::PackedTextRead> packed{};
     static InputRefusal Own(std::string k) { return {std::move(k), std::nullopt, {}}; }
     static InputRefusal Typed(const page::TypedValue& v, std::string f) { return {{}, v, std::move(f)}; }
+    static InputRefusal Packed(const page::PackedTextRead& r, std::string f) {
+        return {{}, std::nullopt, std::move(f), r};
+    }
 };
 using InputCheck = std::optional<InputRefusal>;
 
