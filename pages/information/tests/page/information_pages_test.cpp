@@ -200,8 +200,7 @@ TEST_F(InformationPageTest, PackedTextsTheInstrumentCannotHoldAreRefusedBeforeAn
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\" in " + std::to_string(c.control));
         ClearBoxes();
-        ClickAndSettle(kRead);
-        Frames();
+        const std::string asRead = Text(c.control);
         if (c.pasted) {
             Control(c.control)->SetWindowText(c.text);
             ASSERT_TRUE(uitest::PressKey(Control(c.control), VK_END));
@@ -213,12 +212,11 @@ TEST_F(InformationPageTest, PackedTextsTheInstrumentCannotHoldAreRefusedBeforeAn
         EXPECT_TRUE(Frames().empty());
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
         EXPECT_EQ(Text(c.control), held) << "the edit keeps what was typed";
+        ASSERT_TRUE(Type(c.control, asRead));   // good again, for the next case
     }
     // Typed past its limit the tag holds its first eight characters, which
     // go out as they stand; a lower-case message goes out raised.
     ClearBoxes();
-    ClickAndSettle(kRead);
-    Frames();
     TypeAndWrite({{kTag, "pt-b711-x"}, {kMessage, "new message"}});
     EXPECT_EQ(Text(kTag), "PT-B711-");
     const Bytes tagBlock = Cat(Cat(Packed("PT-B711-", 8), Packed("B711 PRESSURE", 16)), {16, 12, 126});
