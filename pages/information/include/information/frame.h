@@ -287,7 +287,8 @@ InputCheck CheckDate(const Messages& m, const ControlState& year, const ControlS
 page::TypedValue FinalAssemblyNumber(std::string_view typed);
 // A whole number typed in a checked field (0 for one that is not).
 int TypedNumber(std::string_view typed);
-// `text` as packed ASCII of `length` bytes (a multiple of 3).
+// `text` as packed ASCII of `length` bytes (a multiple of 3); a typed text
+// is checked with page::ReadPackedText first (CheckInformationInput).
 std::vector<std::uint8_t> PackedBytes(std::string_view text, std::size_t length);
 // `text` as `length` ASCII bytes padded with `pad`.
 std::vector<std::uint8_t> AsciiBytes(std::string_view text, std::size_t length, std::uint8_t pad);
