@@ -1,6 +1,7 @@
 #include "common/ddl_text.h"
 
 #include "common/str_printf.h"
+#include "common/typed_text.h"
 #include "common/typed_value.h"
 
 #include <algorithm>
@@ -127,7 +128,11 @@ std::optional<ParseError> ParseVariableText(std::string_view text, int type, std
         const std::size_t chars = size / 3 * 4;
         if (chars == 0) return std::nullopt;
         if (chars > 32) return ParseError::OutOfRange;   // more than packed ASCII fields hold
-        std::string field(text.substr(0, chars));
+        // A character the set cannot hold or a text past the field would go
+        // out as other characters than typed: refused (ReadPackedText says why).
+        const PackedTextRead read = ReadPackedText(text, chars);
+        if (!read) return ParseError::OutOfRange;
+        std::string field = *read.text;
         field.resize(chars, ' ');
         PackAscii(field.data(), buffer, static_cast<int>(chars));
         return std::nullopt;

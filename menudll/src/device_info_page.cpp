@@ -150,7 +150,13 @@ std::optional<CDialog1_3::Numbers> CDialog1_3::Validate() {
     // The year goes out as one byte counted from 1900.
     const FieldRead year = ReadIntegerField(t[kYear], "Year of Date", 1900, 2155, kYearOutOfRange);
     if (!year) return refuse(year.refusal);
-    if (!IsPackable(t[kTag]) || !IsPackable(t[kDescriptor]) || !IsPackable(t[kMessage])) return refuse(kUnpackableText);
+    // The packed texts as the instrument will hold them: a character its
+    // 6-bit set lacks, or a text longer than the field, would come back as
+    // something else.
+    for (const auto& [field, label] : {std::pair{kTag, 19021}, std::pair{kDescriptor, 19025}, std::pair{kMessage, 19029}}) {
+        const page::PackedTextRead read = page::ReadPackedText(t[field], kLimits[field]);
+        if (!read) return refuse(PackedRefusalOf(read, LabelName(*this, label)));
+    }
     return Numbers{static_cast<int>(*year.value()), static_cast<int>(*month.value()), static_cast<int>(*day.value()),
                    static_cast<std::uint32_t>(*assembly.value())};
 }

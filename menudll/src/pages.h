@@ -501,7 +501,5 @@ CDialog9_2& ReportPage();
 // The texts a refused write shows (caption "Warning").
 inline constexpr const char* kNotANumber = "Please enter a number!";
 inline constexpr const char* kYearOutOfRange = "Year of Date is out of range!";
-inline constexpr const char* kUnpackableText =
-    "Tag, Descriptor and Message take only letters, digits, blanks and the characters ! to _ of the HART set!";
 
 }  // namespace h7e2c

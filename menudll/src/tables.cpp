@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "common/typed_text.h"
 #include "platform/core.h"
 
 namespace h7e2c {
@@ -109,10 +110,8 @@ std::size_t UnpackAscii(std::span<const std::uint8_t> packed, char* text, std::s
 }
 
 bool IsPackable(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const int u = std::toupper(static_cast<unsigned char>(c));
-        return u >= 0x20 && u <= 0x5F;
-    });
+    // The framework's rule, with room for the whole text.
+    return page::ReadPackedText(text, text.size()).text.has_value();
 }
 
 std::size_t PackAscii(std::string& text, std::span<std::uint8_t> packed, std::size_t count) {

@@ -22,11 +22,12 @@ float FloatFromBE(std::span<const std::uint8_t> bytes);   // four bytes, most si
 // never more than `capacity`.  No terminator is written.
 std::size_t UnpackAscii(std::span<const std::uint8_t> packed, char* text, std::size_t capacity);
 // Whether the text can be packed: after upper-casing, every character lies
-// between the blank and the underscore.
+// between the blank and the underscore (page::ReadPackedText's set).
 bool IsPackable(std::string_view text);
 // Upper-cases the caller's text in place and packs `count` characters (at
 // most 32; missing ones count as the at sign) into 3 bytes per 4; returns the
-// bytes written (at most `packed.size()`).  Callers check IsPackable first.
+// bytes written (at most `packed.size()`).  Callers check the text with
+// page::ReadPackedText first.
 std::size_t PackAscii(std::string& text, std::span<std::uint8_t> packed, std::size_t count);
 // The text in a 48-byte field: at most 40 characters, blanks up to index 39,
 // zeros from index 40 on.

@@ -41,6 +41,10 @@ std::string RefusalOf(const page::TypedValue& refused, std::string_view name) {
     return page::RefusalText(typed_field::NoDictionary(), refused, name);
 }
 
+std::string PackedRefusalOf(const page::PackedTextRead& refused, std::string_view name) {
+    return page::PackedTextRefusal(typed_field::NoDictionary(), refused, name);
+}
+
 std::string LabelName(const CWnd& page, int labelId) {
     const CWnd* label = page.GetDlgItem(labelId);
     return label != nullptr ? page::FieldNameOfLabel(label->GetWindowText()) : std::string();

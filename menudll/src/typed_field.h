@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/typed_text.h"
 #include "common/typed_value.h"
 
 class CWnd;
@@ -37,6 +38,9 @@ FieldRead ReadIntegerField(std::string_view text, std::string_view name, std::in
 
 // The refusal text of a refused value of the field `name`.
 std::string RefusalOf(const page::TypedValue& refused, std::string_view name);
+// The refusal text of a refused packed text of the field `name`
+// (page::ReadPackedText), in the framework's English words.
+std::string PackedRefusalOf(const page::PackedTextRead& refused, std::string_view name);
 
 // The field's name as the label `labelId` of `page` shows it, without the
 // trailing colon.

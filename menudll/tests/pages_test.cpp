@@ -177,8 +177,8 @@ TEST_F(H7E2CPages, AFailedWriteEndsSilentlyAndShowsWhatTheTransmitterKept) {
 TEST_F(H7E2CPages, DeviceInformationRefusesBeforeAnyFrame) {
     struct Case {
         int id;
-        const char* text;
-        const char* warning;
+        std::string text;
+        std::string warning;
     };
     const Case cases[] = {
         {19012, "00", "Month of Date is out of range!"},
@@ -188,8 +188,18 @@ TEST_F(H7E2CPages, DeviceInformationRefusesBeforeAnyFrame) {
         {19008, "16777216", "Final Assembly Num is out of range!"},
         {19009, "1899", h7e2c::kYearOutOfRange},
         {19009, "2156", h7e2c::kYearOutOfRange},
-        {19007, "A~B", h7e2c::kUnpackableText},
-        {19011, "\xe6\xb8\xa9\xe5\xba\xa6", h7e2c::kUnpackableText},
+        // Tag, descriptor and message are packed 6-bit texts: a character
+        // the set lacks is named, a text past the field is refused whole.
+        {19007, "A~B", "Tag cannot hold the character \"~\". Enter only letters, digits, blanks and the signs ! to _."},
+        {19011, "\xe6\xb8\xa9\xe5\xba\xa6",
+         "Message cannot hold the character \"\xe6\xb8\xa9\" (U+6E29). Enter only letters, digits, blanks and the "
+         "signs ! to _."},
+        {19010, "\xef\xbc\xa1\xef\xbc\xa2",   // full-width: the edit raises what is typed
+         "Descriptor cannot hold the character \"\xef\xbc\xa1\" (U+FF21). Enter only letters, digits, blanks and the "
+         "signs ! to _."},
+        {19007, "TT-H7E2C1", "Tag is too long: it holds at most 8 characters."},
+        {19010, "TEMPERATURE 0123X", "Descriptor is too long: it holds at most 16 characters."},
+        {19011, std::string(33, 'M'), "Message is too long: it holds at most 32 characters."},
     };
     Connect();
     Choose(1, 3);

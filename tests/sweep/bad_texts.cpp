@@ -19,6 +19,12 @@ std::string JustPast(const std::optional<page::ValueBounds>& bounds, bool intege
     return page::BoundText(above ? edge + step : edge - step);
 }
 
+std::vector<std::string> BadPackedTexts(std::size_t characters) {
+    std::string past;
+    for (std::size_t i = 0; i <= characters; ++i) past.push_back(static_cast<char>('A' + i % 26));
+    return {"\xE4\xB8\xAD\xE6\x96\x87", "\xEF\xBD\x81\xEF\xBD\x82", past};   // 中文, ａｂ
+}
+
 void TypeAsUser(CWnd* edit, const std::string& text) {
     edit->SetWindowText("");
     if (!text.empty()) {

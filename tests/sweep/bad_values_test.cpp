@@ -1,6 +1,8 @@
 // Every write of every shipped page, with the page as it was read and one
 // field at a time holding a bad value: an empty field, a word, "nan", a
-// number beyond any float, and a number just past the bound the page names.
+// number beyond any float, and a number just past the bound the page names;
+// a packed text (tag, descriptor, message) Chinese, full-width letters and a
+// text past the field, pasted whole where the edit cuts what is typed.
 // The write sends nothing, one box tells the refusal of that field for that
 // case, and the field still holds what was typed.
 //
@@ -15,6 +17,7 @@
 #include "bad_texts.h"
 
 #include "common/host_link.h"
+#include "common/typed_text.h"
 #include "exefunc/exe_func.h"
 #include "frames.h"
 #include "platform/checked_format.h"
@@ -53,6 +56,7 @@ std::vector<BadValueCase> Cases() {
 }
 
 std::vector<std::string> BadTexts(const Field& field) {
+    if (field.packedText != 0) return BadPackedTexts(field.packedText);
     std::vector<std::string> texts = {"", "abc", "nan", "1e999"};
     if (field.bounds) texts.push_back(JustPast(field.bounds, field.number == Number::Integer));
     return texts;
@@ -66,9 +70,19 @@ page::TypedValue ReadAs(const Field& field, const std::string& held) {
     return page::ReadTypedValue(held, field.bounds);
 }
 
+// Whether the field takes `held` as it stands.
+bool Accepts(const Field& field, const std::string& held) {
+    if (field.packedText != 0) return page::ReadPackedText(held, field.packedText).text.has_value();
+    return ReadAs(field, held).value.has_value();
+}
+
 // The refusal the framework words for `held` in this field.
 std::string ExpectedRefusal(const page::HostLink& link, const Field& field, const std::string& held,
                             const std::string& name) {
+    if (field.packedText != 0) {
+        const page::PackedTextRead read = page::ReadPackedText(held, field.packedText);
+        return read ? "<accepted: " + held + ">" : page::PackedTextRefusal(link, read, name);
+    }
     const page::TypedValue refused = ReadAs(field, held);
     if (refused) return "<accepted: " + held + ">";
     for (const OwnText& own : field.own)
@@ -160,16 +174,27 @@ TEST_P(BadValues, AreRefusedBeforeAnyFrame) {
                 const std::string& text = texts[t];
                 Retype(edit, text);
                 // What the edit took of the typing (a digits-only edit takes no letters).
-                const std::string held = uitest::ReadText(edit);
+                std::string held = uitest::ReadText(edit);
                 const std::string what = c.list.plugin + " " + c.page.language + ", write " +
                                          std::to_string(write.button) + ", field " + std::to_string(field.edit) +
                                          " (" + name + "), typed \"" + text + "\"";
                 // An edit that took less than was typed and holds a value the
                 // field accepts has refused the keys itself: nothing bad is
                 // left to press the write with.
-                if (held != text && ReadAs(field, held)) {
-                    Retype(edit, asRead);
-                    continue;
+                if (held != text && Accepts(field, held)) {
+                    if (field.packedText == 0) {
+                        Retype(edit, asRead);
+                        continue;
+                    }
+                    // A packed field's edit holds no more than the field: the
+                    // text's start.  Past the field the text still comes from
+                    // a program's paste: set whole, marked changed by a key.
+                    if (held != text.substr(0, field.packedText))
+                        ADD_FAILURE() << what << ": the edit held \"" << held << "\", not the text's first "
+                                      << field.packedText << " characters";
+                    edit->SetWindowText(text);
+                    uitest::PressKey(edit, VK_END);
+                    held = uitest::ReadText(edit);
                 }
                 ClearAllBoxes();
                 const std::size_t before = sim_.Requests().size();

@@ -18,6 +18,11 @@ Field Real(int edit, std::string name, double low, double high) {
 Field Integer(int edit, std::string name, double low, double high) {
     return {edit, std::move(name), page::ValueBounds{low, high}, Number::Integer};
 }
+Field PackedText(int edit, std::string name, std::size_t characters) {
+    Field field{edit, std::move(name)};
+    field.packedText = characters;
+    return field;
+}
 Field With(Field field, ParseError error, std::string text) {
     field.own.push_back({error, std::move(text)});
     return field;
@@ -52,7 +57,8 @@ std::vector<Page> LibraryPages() {
         {1, 2, "PollAddress"},
         {1, 3, "Informations",
          {{19001, BoxKind::Warning, "Warning",
-           {With(Integer(19012, "Month of Date", 1, 12), ParseError::OutOfRange, "Month of Date is out of range!"),
+           {PackedText(19007, "Tag", 8), PackedText(19010, "Descriptor", 16), PackedText(19011, "Message", 32),
+            With(Integer(19012, "Month of Date", 1, 12), ParseError::OutOfRange, "Month of Date is out of range!"),
             With(Integer(19013, "Day of Date", 1, 31), ParseError::OutOfRange, "Day of Date is out of range!"),
             With(Integer(19009, "Year of Date", 1900, 2155), ParseError::OutOfRange, "Year of Date is out of range!"),
             With(Integer(19008, "Final Assembly Num", 0, kMaxSerial), ParseError::OutOfRange,

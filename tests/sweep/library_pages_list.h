@@ -8,6 +8,7 @@
 
 #include "common/typed_value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct Field {
     std::optional<page::ValueBounds> bounds;
     Number number = Number::Real;
     std::vector<OwnText> own{};
+    // A packed text of this many characters in place of a number (see
+    // sweep::BadPackedTexts).
+    std::size_t packedText = 0;
 };
 
 // A user's step on the page: a button clicked, a list entry chosen, a text

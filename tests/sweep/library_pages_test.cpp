@@ -2,7 +2,8 @@
 // real host through its link file, the simulated H7E2C on a pseudo-terminal,
 // the program in Chinese and in English.  Every write of every page of its
 // tree, one field at a time holding a bad value (empty, a word, "nan", a
-// number beyond any float, a number just past the field's bound): nothing
+// number beyond any float, a number just past the field's bound; in a packed
+// text Chinese, full-width letters, a text past the field): nothing
 // is sent, one box tells that field's refusal for that case, the field keeps
 // what was typed.  Every page chosen while the instrument has stopped
 // answering: one box (none for a page that reads nothing), no hang, and the
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/host_link.h"
+#include "common/typed_text.h"
 #include "h7e2c_fixture.h"
 #include "bad_texts.h"
 #include "library_pages_list.h"
@@ -76,6 +78,10 @@ protected:
 // The refusal of `held` in the field: the page's own text for its case, or
 // the framework's naming the field (the library speaks English).
 std::string ExpectedRefusal(const Field& field, const std::string& held) {
+    if (field.packedText != 0) {
+        const page::PackedTextRead read = page::ReadPackedText(held, field.packedText);
+        return read ? "<accepted: " + held + ">" : page::PackedTextRefusal(page::HostLink{}, read, field.name);
+    }
     page::TypedValue refused;
     if (field.number == Number::Integer)
         refused = page::ReadTypedInteger(held, static_cast<std::int64_t>(field.bounds->low),
@@ -113,8 +119,12 @@ TEST_P(LibraryBadValues, AreRefusedBeforeAnyFrame) {
             // kept only some of the keys, pasted whole (a paste is not
             // filtered key by key).
             std::vector<std::pair<std::string, bool>> entries;
-            for (const std::string& text : {std::string(), std::string("abc"), std::string("nan"),
-                                            std::string("1e999"), JustPast(field.bounds, field.number == Number::Integer)}) {
+            const std::vector<std::string> texts =
+                field.packedText != 0
+                    ? sweep::BadPackedTexts(field.packedText)
+                    : std::vector<std::string>{"", "abc", "nan", "1e999",
+                                               JustPast(field.bounds, field.number == Number::Integer)};
+            for (const std::string& text : texts) {
                 entries.push_back({text, false});
                 entries.push_back({text, true});
             }
@@ -128,8 +138,14 @@ TEST_P(LibraryBadValues, AreRefusedBeforeAnyFrame) {
                 }
                 const std::string held = uitest::ReadText(edit);
                 // What the edit took of the keys may be a good value: a write
-                // of it is no fault.
-                if (!pasted && ExpectedRefusal(field, held).starts_with("<accepted")) continue;
+                // of it is no fault.  A packed field's edit takes no more than
+                // the field holds: the text's start.
+                if (!pasted && ExpectedRefusal(field, held).starts_with("<accepted")) {
+                    if (field.packedText != 0 && held != text.substr(0, field.packedText))
+                        ADD_FAILURE() << c.page.name << " " << c.language << ", field " << field.edit << " (" << field.name
+                                      << ") typed \"" << text << "\" held \"" << held << "\"";
+                    continue;
+                }
                 Mark();
                 CWnd* button = Control(write.button);
                 ASSERT_NE(button, nullptr) << c.page.name << " has no button " << write.button;

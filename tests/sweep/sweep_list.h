@@ -8,6 +8,7 @@
 
 #include "common/typed_value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,6 +46,10 @@ struct Field {
     // named by its number), in place of its label.
     const char* pointKey = nullptr;
     int point = 0;
+    // A packed text of this many characters (tag, descriptor, message) in
+    // place of a number: typed Chinese, full-width letters and a text past
+    // the field instead of the bad numbers.
+    std::size_t packedText = 0;
 };
 
 // A list entry a write needs chosen first (the number of points of a point
@@ -83,6 +88,11 @@ inline Field Real(int edit, int label, double low, double high) {
 }
 inline Field Integer(int edit, int label, double low, double high) {
     return {edit, label, page::ValueBounds{low, high}, Number::Integer};
+}
+inline Field PackedText(int edit, int label, std::size_t characters) {
+    Field field{edit, label};
+    field.packedText = characters;
+    return field;
 }
 // The same field with the page's own text for every refusal.
 inline Field Own(Field field, const char* key) {

@@ -51,7 +51,9 @@ std::optional<std::uint8_t> ParseByteField(std::string_view text, int offset, Pa
 // The edit's ParseVariable: the text as request bytes of `type`, filling the
 // whole buffer (its size is the field size).
 //   ASCII        the text cut or padded with blanks to the size
-//   packed ASCII the text cut or padded to size / 3 * 4 characters, packed
+//   packed ASCII the text padded to size / 3 * 4 characters, packed; a text
+//                the packed set cannot hold or longer than that is refused
+//                as out of range (ReadPackedText)
 //   unsigned     a size of 1 to 4: the number big-endian (must fit the size)
 //   date         "year/month/day": day, month, year - 1900 (each must fit a byte)
 //   other types  nothing

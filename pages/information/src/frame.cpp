@@ -45,11 +45,16 @@ bool AnyNotRead(const Items& items) {
 
 std::uint8_t DateByte(int value, int offset) { return static_cast<std::uint8_t>((value - offset) & 0xFF); }
 
+// The packed fields' sizes in bytes (four characters to three bytes).
+constexpr std::size_t kTagBytes = 6;
+constexpr std::size_t kDescriptorBytes = 12;
+constexpr std::size_t kMessageBytes = 24;
+
 // The tag, descriptor and date block of command 18 as typed.
 Bytes TagBlockRequest(const JobContext& c) {
     const UniversalIds& ids = c.variant.ids;
-    Bytes bytes = PackedBytes(c.Text(ids.tag), 6);
-    Append(bytes, PackedBytes(c.Text(ids.descriptor), 12));
+    Bytes bytes = PackedBytes(c.Text(ids.tag), kTagBytes);
+    Append(bytes, PackedBytes(c.Text(ids.descriptor), kDescriptorBytes));
     bytes.push_back(static_cast<std::uint8_t>(TypedNumber(c.Text(ids.day))));
     bytes.push_back(static_cast<std::uint8_t>(TypedNumber(c.Text(ids.month))));
     bytes.push_back(DateByte(TypedNumber(c.Text(ids.year)), 1900));
@@ -71,7 +76,7 @@ int WriteUniversal(const JobContext& c, Send send) {
     if (result == 1 && c.AnyChanged(ids.TagBlock())) result = send(18, TagBlockRequest(c));
     if (result == 1 && c.Changed(ids.finalAssembly))
         result = send(19, FinalAssemblyRequest(static_cast<std::uint32_t>(FinalAssemblyNumber(c.Text(ids.finalAssembly)).value.value_or(0))));
-    if (result == 1 && c.Changed(ids.message)) result = send(17, PackedBytes(c.Text(ids.message), 24));
+    if (result == 1 && c.Changed(ids.message)) result = send(17, PackedBytes(c.Text(ids.message), kMessageBytes));
     return result;
 }
 
@@ -273,8 +278,9 @@ int JobContext::Box(std::string_view key) const {
 }
 
 int JobContext::Refuse(const InputRefusal& refusal) const {
-    if (!refusal.typed) return Box(refusal.key);
-    const std::string text = page::RefusalText(link, *refusal.typed, refusal.field);
+    if (!refusal.typed && !refusal.packed) return Box(refusal.key);
+    const std::string text = refusal.packed ? page::PackedTextRefusal(link, *refusal.packed, refusal.field)
+                                            : page::RefusalText(link, *refusal.typed, refusal.field);
     return ui.textBox ? ui.textBox(text, variant.messages.error, kIconError) : 0;
 }
 
@@ -363,6 +369,25 @@ InputCheck CheckTypedDate(const Messages& m, const ControlSnapshot& s, const Dat
     return CheckDate(m, StateOf(s, ids.year), StateOf(s, ids.month), StateOf(s, ids.day), first, last);
 }
 
+InputCheck CheckPackedText(const ControlState& s, std::size_t bytes) {
+    const page::PackedTextRead read = page::ReadPackedText(s.text, bytes / 3 * 4);
+    if (!read) return InputRefusal::Packed(read, s.field);
+    return std::nullopt;
+}
+
+// The packed texts the write sends, as the universal writes send them: the
+// tag and the descriptor with any change of the tag block, the message when
+// it changed.  A character the instrument cannot hold would come back as
+// another one, so it is refused before anything goes out.
+InputCheck CheckPackedTexts(const UniversalIds& ids, const ControlSnapshot& s) {
+    if (AnyChangedIn(s, ids.TagBlock())) {
+        if (InputCheck refused = CheckPackedText(StateOf(s, ids.tag), kTagBytes)) return refused;
+        if (InputCheck refused = CheckPackedText(StateOf(s, ids.descriptor), kDescriptorBytes)) return refused;
+    }
+    if (StateOf(s, ids.message).changed) return CheckPackedText(StateOf(s, ids.message), kMessageBytes);
+    return std::nullopt;
+}
+
 }  // namespace
 
 namespace {
@@ -379,6 +404,7 @@ InputCheck CheckInformationInput(const Variant& v, const ControlSnapshot& s) {
     const DateIds hart{ids.year, ids.month, ids.day};
     if (AnyChangedIn(s, hart.All()))
         if (InputCheck refused = CheckTypedDate(m, s, hart, 1900, 2155)) return refused;
+    if (InputCheck refused = CheckPackedTexts(ids, s)) return refused;
     if (StateOf(s, ids.finalAssembly).changed)
         if (InputCheck refused = CheckFinalAssembly(m, StateOf(s, ids.finalAssembly))) return refused;
     const Records& r = v.records;
@@ -402,6 +428,7 @@ InputCheck CheckSettingsInput(const Variant& v, const ControlSnapshot& s) {
     const Messages& m = v.messages;
     // The date is checked on every write, changed or not.
     if (InputCheck refused = CheckTypedDate(m, s, DateIds{ids.year, ids.month, ids.day}, 1900, 2155)) return refused;
+    if (InputCheck refused = CheckPackedTexts(ids, s)) return refused;
     if (InputCheck refused = CheckFinalAssembly(m, StateOf(s, ids.finalAssembly))) return refused;
     // A changed range value or damping goes as typed.
     for (const int id : {kSettingsIds.lowerRange, kSettingsIds.upperRange, kSettingsIds.damping}) {

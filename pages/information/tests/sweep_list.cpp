@@ -1,6 +1,7 @@
 // The writes of the information pages that the sweep presses with bad values:
 // for each plug-in, each button that sends values to the instrument and the
-// edits whose values that write sends (edit id, label id, bounds).  A page
+// edits whose values that write sends (edit id, label id, bounds, or the
+// characters of a packed text).  A page
 // without writes is listed with none, so the sweep knows its kind.
 #include "sweep_list.h"
 
@@ -30,6 +31,11 @@ Field FixedText(Field field, const char* text) {
     return field;
 }
 
+// The packed texts every information page writes: tag, descriptor, message.
+Field Tag() { return PackedText(8031, 8039, 8); }
+Field Descriptor() { return PackedText(8034, 8042, 16); }
+Field Message() { return PackedText(8035, 8043, 32); }
+
 constexpr const char* kYearText = "错误: 年份数据输入不合理!";
 constexpr const char* kMonthText = "错误: 月份数据输入不合理!";
 constexpr const char* kDayText = "错误: 日期数据输入不合理!";
@@ -43,7 +49,7 @@ KindList InformationSweepList() {
                 {"InformationPage01",
                  {
                      {8037,
-                      {FinalAssembly(),
+                      {Tag(), Descriptor(), Message(), FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day"),
@@ -57,7 +63,7 @@ KindList InformationSweepList() {
                 {"InformationPage02",
                  {
                      {8037,
-                      {FinalAssembly(),
+                      {Tag(), Descriptor(), Message(), FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day"),
@@ -71,7 +77,7 @@ KindList InformationSweepList() {
                 {"InformationPage03",
                  {
                      {8037,
-                      {FinalAssembly(),
+                      {Tag(), Descriptor(), Message(), FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day")}},
@@ -79,7 +85,7 @@ KindList InformationSweepList() {
                 {"InformationPage04",
                  {
                      {8037,
-                      {FixedTextFinalAssembly(),
+                      {Tag(), Descriptor(), Message(), FixedTextFinalAssembly(),
                        FixedText(Integer(8033, 8041, 1900, 2155), kYearText),
                        FixedText(Integer(8071, 8041, 1, 12), kMonthText),
                        FixedText(Integer(8072, 8041, 1, 31), kDayText),
@@ -93,7 +99,7 @@ KindList InformationSweepList() {
                 {"InformationPage05",
                  {
                      {8037,
-                      {FinalAssembly(),
+                      {Tag(), Descriptor(), Message(), FinalAssembly(),
                        Own(Integer(8033, 8041, 1900, 2155), "err_input_year"),
                        Own(Integer(8071, 8041, 1, 12), "err_input_month"),
                        Own(Integer(8072, 8041, 1, 31), "err_input_day")}},
@@ -102,7 +108,7 @@ KindList InformationSweepList() {
                 {"NormalSettingPage01",
                  {
                      {15003,
-                      {FixedTextFinalAssembly(),
+                      {Tag(), Descriptor(), Message(), FixedTextFinalAssembly(),
                        FixedText(Integer(8033, 8041, 1900, 2155), kYearText),
                        FixedText(Integer(8036, 8041, 1, 12), kMonthText),
                        FixedText(Integer(8037, 8041, 1, 31), kDayText),

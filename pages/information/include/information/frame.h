@@ -11,6 +11,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/shared_decoders.h"
+#include "common/typed_text.h"
 #include "common/typed_value.h"
 #include "common/value_format.h"
 #include "information/code_tables.h"
@@ -158,8 +159,13 @@ struct InputRefusal {
     std::string key;
     std::optional<page::TypedValue> typed;
     std::string field;
+    // A packed text (tag, descriptor, message) the instrument cannot hold.
+    std::optional<page::PackedTextRead> packed{};
     static InputRefusal Own(std::string k) { return {std::move(k), std::nullopt, {}}; }
     static InputRefusal Typed(const page::TypedValue& v, std::string f) { return {{}, v, std::move(f)}; }
+    static InputRefusal Packed(const page::PackedTextRead& r, std::string f) {
+        return {{}, std::nullopt, std::move(f), r};
+    }
 };
 using InputCheck = std::optional<InputRefusal>;
 
@@ -281,7 +287,8 @@ InputCheck CheckDate(const Messages& m, const ControlState& year, const ControlS
 page::TypedValue FinalAssemblyNumber(std::string_view typed);
 // A whole number typed in a checked field (0 for one that is not).
 int TypedNumber(std::string_view typed);
-// `text` as packed ASCII of `length` bytes (a multiple of 3).
+// `text` as packed ASCII of `length` bytes (a multiple of 3); a typed text
+// is checked with page::ReadPackedText first (CheckInformationInput).
 std::vector<std::uint8_t> PackedBytes(std::string_view text, std::size_t length);
 // `text` as `length` ASCII bytes padded with `pad`.
 std::vector<std::uint8_t> AsciiBytes(std::string_view text, std::size_t length, std::uint8_t pad);

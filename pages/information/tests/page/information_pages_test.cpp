@@ -171,6 +171,61 @@ TEST_F(InformationPageTest, RefusedInputSendsNothing) {
     }
 }
 
+// The tag, descriptor and message are kept as packed 6-bit characters: a
+// character outside that set, typed or pasted, and a pasted text longer than
+// the field are refused before any frame, naming the field and the
+// character; the edit keeps the text.  A text typed past the field is cut by
+// the edit itself, and lower case goes out raised.
+TEST_F(InformationPageTest, PackedTextsTheInstrumentCannotHoldAreRefusedBeforeAnyFrame) {
+    OpenAndEnter(kPressure);
+    const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87";   // 中文
+    const std::string wide = "\xEF\xBD\x81\xEF\xBD\x82";      // full-width ａｂ
+    const std::string unpackable = "不能包含字符 ";
+    const std::string signs = "。请只输入字母、数字、空格和符号 ! 至 _。";
+    struct Case {
+        int control;
+        std::string text;
+        bool pasted;   // set as the window's text, past the edit's limit
+        std::string box;
+    };
+    const Case cases[] = {
+        {kTag, "PT" + chinese, false, "错误/工位号" + unpackable + "\"\xE4\xB8\xAD\" (U+4E2D)" + signs},
+        {kDescriptor, wide, false, "错误/描述符" + unpackable + "\"\xEF\xBC\xA1\" (U+FF21)" + signs},
+        {kMessage, "A\tB", true, "错误/消息" + unpackable + "U+0009" + signs},
+        {kMessage, "50% {OK}", false, "错误/消息" + unpackable + "\"{\"" + signs},
+        {kTag, "PT-B711-X", true, "错误/工位号过长: 最多 8 个字符。"},
+        {kDescriptor, "B711 PRESSURE 0123", true, "错误/描述符过长: 最多 16 个字符。"},
+        {kMessage, std::string(33, 'M'), true, "错误/消息过长: 最多 32 个字符。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\" in " + std::to_string(c.control));
+        ClearBoxes();
+        const std::string asRead = Text(c.control);
+        if (c.pasted) {
+            Control(c.control)->SetWindowText(c.text);
+            ASSERT_TRUE(uitest::PressKey(Control(c.control), VK_END));
+        } else {
+            ASSERT_TRUE(Type(c.control, c.text));
+        }
+        const std::string held = Text(c.control);
+        ClickAndSettle(kWrite);
+        EXPECT_TRUE(Frames().empty());
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Text(c.control), held) << "the edit keeps what was typed";
+        ASSERT_TRUE(Type(c.control, asRead));   // good again, for the next case
+    }
+    // Typed past its limit the tag holds its first eight characters, which
+    // go out as they stand; a lower-case message goes out raised.
+    ClearBoxes();
+    TypeAndWrite({{kTag, "pt-b711-x"}, {kMessage, "new message"}});
+    EXPECT_EQ(Text(kTag), "PT-B711-");
+    const Bytes tagBlock = Cat(Cat(Packed("PT-B711-", 8), Packed("B711 PRESSURE", 16)), {16, 12, 126});
+    EXPECT_EQ(Frames(), (std::vector<Frame>{{18, tagBlock}, {17, Packed("NEW MESSAGE", 32)}}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(sim::info::Message(State()).substr(0, 11), "NEW MESSAGE");
+    EXPECT_EQ(State().tag.substr(0, 8), "PT-B711-");
+}
+
 TEST_F(InformationPageTest, AnImpossibleStoredDateIsRepairedWithTodayDuringTheRead) {
     OpenAndEnter(kPressure, [](sim::DeviceState& s) { s.date = {32, 13, 126}; });
     const Today today = LocalToday();
