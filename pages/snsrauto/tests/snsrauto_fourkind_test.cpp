@@ -242,6 +242,7 @@ const sim::Fault kSilent{sim::FaultKind::NoAnswer};
 const sim::Fault kGarbled{sim::FaultKind::BadCheck};
 const sim::Fault kProtected{sim::FaultKind::ResponseCode, 7};
 const sim::Fault kBusy{sim::FaultKind::ResponseCode, 32};
+const sim::Fault kInvalid{sim::FaultKind::ResponseCode, 2};
 const std::string kFailed = "Configuring the sensor failed.\n";
 const std::string kNoAnswer = kFailed + "The command failed on the line: No response from the device.";
 const std::string kBadCheck = kFailed + "The command failed on the line: Checksum error in the reply.";
@@ -263,7 +264,8 @@ const FailedRunCase kFailedRunCases[] = {
      kFailed + "The instrument refused the command: Device is busy (response code 32)."},
     {"T4 unit change unanswered", kT4, {}, {2, 2, 3, 51}, 44, {}, kSilent, {W('B', 0), W('A', 2), W('@', 0), {44, {12}}},
      kNoAnswer},
-    {"GC work-mode write garbled", kGc, {}, {0, 2, 0, 77}, 201, Letter('B'), kGarbled, {W('B', 0)}, kBadCheck},
+    {"GC work-mode write refused", kGc, {}, {0, 2, 0, 77}, 201, Letter('B'), kInvalid, {W('B', 0)},
+     kFailed + "The instrument refused the command: Invalid selection (response code 2)."},
     {"GC second point's current unanswered", kGc, {}, {0, 2, 0, 77}, 201, Letter('D', 39), kSilent,
      {W('B', 0), W('A', 2), W('@', 0), D(77), V(4), D(39)}, kNoAnswer},
 };
