@@ -1,9 +1,10 @@
 // The four-kind pages (SnsrAutoConfigPage04 on the T4-type snsrcfg04,
 // SnsrAutoConfigPage05 on the 4917TR-type snsrcfg05, SnsrAutoConfigPage06
-// on the 4917GC-type snsrcfg06) as the program runs them: what the codes of each scale show, the rows and radios the
-// four-kind template has, and each configuration sequence driven by a
-// sensor model, checked by the frames on the line, the boxes and what the
-// instrument holds afterwards.
+// on the 4917GC-type snsrcfg06) as the program runs them (and, where a run
+// is shared, the base SnsrAutoConfigPage03): what the codes of each scale
+// show, the rows and radios the four-kind template has, and each
+// configuration sequence driven by a sensor model, checked by the frames on
+// the line, the boxes and what the instrument holds afterwards.
 #include "snsrauto_fixture.h"
 
 namespace snsrauto_fourkind_test {
@@ -13,6 +14,7 @@ using namespace snsrauto_test;
 const PageSetup kT4{"SnsrAutoConfigPage04", "snsrcfg04", "5C3DA5040104B.men", "EN", 3006};
 const PageSetup kTr{"SnsrAutoConfigPage05", "snsrcfg05", "5C3DA5050105B.men", "EN", 3006};
 const PageSetup kGc{"SnsrAutoConfigPage06", "snsrcfg06", "5C3DA5060106B.men", "EN", 3006};
+const PageSetup kBase{"SnsrAutoConfigPage03", "snsrcfg03", "5C3DA5030103B.men", "EN", 3006};
 
 class T4Test : public SnsrAutoFixture {
 protected:
@@ -266,6 +268,9 @@ const FailedRunCase kFailedRunCases[] = {
      kNoAnswer},
     {"GC work-mode write refused", kGc, {}, {0, 2, 0, 77}, 201, Letter('B'), kInvalid, {W('B', 0)},
      kFailed + "The instrument refused the command: Invalid selection (response code 2)."},
+    // The base edition's run is the 4917TR's on another scale.
+    {"base second point's current unanswered", kBase, {}, {}, 201, Letter('D', 30), kSilent,
+     {W('B', 0), W('A', 2), W('@', 2), W('D', 71, 0xB8), V(4), W('D', 30, 0xE1)}, kNoAnswer},
     {"GC second point's current unanswered", kGc, {}, {0, 2, 0, 77}, 201, Letter('D', 39), kSilent,
      {W('B', 0), W('A', 2), W('@', 0), D(77), V(4), D(39)}, kNoAnswer},
 };
