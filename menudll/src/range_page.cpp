@@ -160,11 +160,16 @@ void CDialog2_1::OnUnitChange() {
     HartRequest request(1);
     request.SetReqByte(0, static_cast<std::uint8_t>(kFirstUnit + unit));
     const bool written = SendCmd(44, request) == 1;
+    // Taken before the reads below can end with a failure of their own.
+    const std::string refusal = written ? std::string() : TakeRefusalText();
     // The range and the limits as the instrument now reports them, whether
     // or not it took the unit.
     bool read = SendCmd(15) == 1;
     if (read) read = SendCmd(14) == 1;
-    if (!(written && read))
+    // A refused unit is told as such, with the refusal: the unit stayed.
+    if (!refusal.empty())
+        ShowWarning(GetText(kWarnSection, "H7E2CSTRING22") + "\n" + refusal, GetText(kWarnSection, "H7E2CSTRING1"), 1);
+    else if (!(written && read))
         ShowWarning(FailureText(GetText(kWarnSection, "H7E2CSTRING16")), GetText(kWarnSection, "H7E2CSTRING1"), 1);
     ShowValues();
     if (CWnd* write = GetDlgItem(kWrite)) write->SetFocus();

@@ -313,12 +313,17 @@ int SendCmd(int command, const HartRequest& request) {
 void SetHostEntry(plugin::ExeFunc entry) { request::Link().SetExeFunc(entry); }
 
 std::string FailureText(const std::string& lineFailure) {
+    const std::string refusal = TakeRefusalText();
+    return refusal.empty() ? lineFailure : refusal;
+}
+
+std::string TakeRefusalText() {
     page::CommandOutcome outcome;
     {
         std::lock_guard hold(request::failureLock);
         outcome = std::exchange(request::lastFailure, page::CommandOutcome{});
     }
-    if (outcome.kind != page::CommandOutcome::Kind::Refused) return lineFailure;
+    if (outcome.kind != page::CommandOutcome::Kind::Refused) return {};
     return page::OutcomeText(request::Link(), outcome);
 }
 

@@ -108,6 +108,10 @@ void SetHostEntry(plugin::ExeFunc entry);
 // the instrument's refusal in the program's language (its response code's
 // text) when it refused, else `lineFailure`, the page's own text.
 std::string FailureText(const std::string& lineFailure);
+// The instrument's refusal of the last failed command in the program's
+// language (its response code's text), the failure forgotten; empty when
+// the command did not fail by a refusal.
+std::string TakeRefusalText();
 
 // Whether a reply with this response code is accepted for the command:
 // code 0, and for command 35 also its warnings (8 set to nearest possible

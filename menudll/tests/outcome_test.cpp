@@ -27,6 +27,7 @@ struct Told {
 const std::string kProtectedEn = "The instrument refused the command: Device is write-protected (response code 7).";
 const std::string kProtectedCn = "仪表拒绝了命令：设备处于写保护状态（响应码7）。";
 const std::string kBusyEn = "The instrument refused the command: Device is busy (response code 32).";
+const std::string kUnitStays = "The transmitter refused the PV unit: the unit stays as it was.\n";
 
 class H7E2COutcome : public LibraryFixture, public testing::WithParamInterface<Told> {
 protected:
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Library, EntryRead,
                                          Told{"EN", kBadCheck, "Communication Failure!"}));
 
 // The range page's unit change tells a failure with its own text of the
-// library's text file; a refusal of the unit tells the refusal instead.
+// library's text file; a refused unit has a text of its own there, that the
+// unit stayed, with the refusal under it.
 class UnitChange : public H7E2COutcome {};
 
 TEST_P(UnitChange, BoxTellsWhatHappened) {
@@ -79,10 +81,14 @@ TEST_P(UnitChange, BoxTellsWhatHappened) {
     ChooseEntry(19019, 1);
     EXPECT_EQ(Commands(), (std::vector<int>{44, 15, 14}));
     EXPECT_EQ(Warnings(), (WarningList{{"Warning", t.shown, {"OK"}}}));
+    // The box shows the unit the transmitter kept.
+    EXPECT_EQ(Text(19019), "degC");
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, UnitChange,
-                         testing::Values(Told{"EN", kWriteProtected, kProtectedEn}, Told{"CN", kWriteProtected, kProtectedCn},
+                         testing::Values(Told{"EN", kWriteProtected, kUnitStays + kProtectedEn},
+                                         Told{"CN", kWriteProtected, kUnitStays + kProtectedCn},
+                                         Told{"EN", kBusy, kUnitStays + kBusyEn},
                                          Told{"EN", kSilent,
                                               "The PV unit could not be changed, or the range could not be read "
                                               "back.\nThe page shows the unit and range last read from the transmitter."}));

@@ -118,7 +118,7 @@ TEST(H7E2CTables, TextsOfTheTextFile) {
     // The shipped file holds every text the pages look up.
     SetTextFileFolder(KORVANE_RUNTIME_DIR "/");
     for (const char* key : {"H7E2CSTRING1", "H7E2CSTRING2", "H7E2CSTRING16", "H7E2CSTRING17", "H7E2CSTRING18",
-                            "H7E2CSTRING19", "H7E2CSTRING20", "H7E2CSTRING21"})
+                            "H7E2CSTRING19", "H7E2CSTRING20", "H7E2CSTRING21", "H7E2CSTRING22"})
         EXPECT_NE(GetText(kWarnSection, key), "Not found") << key;
     SetTextFileFolder("");
 }

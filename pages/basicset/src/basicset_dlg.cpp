@@ -217,8 +217,11 @@ void CBasicSetDlg::OnButton(UINT id) {
         // as 0: refuse before anything is sent.
         for (const auto& [editId, edit] : Controls().Edits()) {
             // Text edits hold no number; an empty edit is left to a variant
-            // that checks its input itself, so its own message names it.
-            if (IsTextEdit(editId) || (v.checkInput && edit->GetWindowTextLength() == 0)) continue;
+            // that checks its input itself, so its own message names it,
+            // unless the typed-value rule tells it there.
+            const bool ownEmptyCheck = v.checkInput && std::find(v.emptyByTypedRule.begin(), v.emptyByTypedRule.end(),
+                                                                 editId) == v.emptyByTypedRule.end();
+            if (IsTextEdit(editId) || (ownEmptyCheck && edit->GetWindowTextLength() == 0)) continue;
             if (edit->UserChanged.load() == 0) continue;
             const page::TypedValue typed = edit->ReadTyped();
             if (!typed) {

@@ -337,6 +337,7 @@ Variant Make() {
     v.showValues = Show;
     v.dependents = Dependents;
     v.checkInput = CheckInput;
+    v.emptyByTypedRule = {kLowerRange, kUpperRange, kDamping};
     v.writeAlwaysShows = true;
     v.checkCaption = kErrorCaptionKey;
     v.enterActsAsWrite = false;

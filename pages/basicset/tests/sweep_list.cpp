@@ -73,9 +73,7 @@ KindList BasicsetSweepList() {
                 {"BasicSetPage08",
                  {
                      {12013,
-                      {OwnEmpty(Real(12001, 12028), "err_not_a_number"),
-                       OwnEmpty(Real(12002, 12029), "err_not_a_number"),
-                       OwnEmpty(Real(12003, 12030), "err_not_a_number")}},
+                      {Real(12001, 12028), Real(12002, 12029), Real(12003, 12030)}},
                  }},
                 {"BasicSetPage09",
                  {

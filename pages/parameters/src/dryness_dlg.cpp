@@ -27,7 +27,8 @@ namespace dryness_dlg {
 
 constexpr UINT kDcCursor = 19002;
 constexpr double kHighestLiquefaction = 40.0;
-constexpr const char* kRangeMessage = "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)";
+// The bounds as the check holds them: 0 itself is refused, 40.0 accepted.
+constexpr const char* kRangeMessage = "错误：液化温度范围不合理！(范围: 大于 0 degC，不大于 40.0 degC)";
 constexpr page::EnterFailureControls kFailure{.topRule = kDcRule, .note = kDcNote, .reEnterButton = kDcReEnter};
 constexpr std::array<int, 10> kWorking{kDcSwitchLabel, kDcTemperatureLabel, kDcTemperatureUnit, kDcApplicability,
                                        kDcLowerRule,   kDcGroup,           kDcTemperature,     kDcSwitch,

@@ -13,7 +13,7 @@ namespace parameters_list {
 // which names them.
 Field LiquefactionTemperature() {
     Field field = Real(19063, 19094, 0, 40);
-    field.own.push_back({page::ParseError::OutOfRange, nullptr, "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)"});
+    field.own.push_back({page::ParseError::OutOfRange, nullptr, "错误：液化温度范围不合理！(范围: 大于 0 degC，不大于 40.0 degC)"});
     return field;
 }
 

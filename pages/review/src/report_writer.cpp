@@ -1,5 +1,6 @@
 #include "review/report.h"
 
+#include "common/host_link.h"
 #include "common/link_errors.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace review {
 
@@ -42,6 +45,14 @@ private:
     std::string temporary_;   // empty: the target is written in place
     std::FILE* file_ = nullptr;
 };
+
+// How the command that ended a report failed, in the program's language;
+// empty when the link names no failure (a reply the report could not use).
+std::string FailureCause(const page::HostLink& link) {
+    const page::LastStatus status = link.GetLastStatus();
+    if (status.linkError == 0) return {};
+    return page::OutcomeText(link, page::OutcomeOf(0, status));
+}
 
 // The file's bytes of a text: GBK, every line feed as CR LF.
 std::string FileBytes(std::string_view text) {
@@ -202,14 +213,20 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         family.namePrefix + DefaultReportName(data, family.nameByte ? family.nameByte(data) : 0);
     const std::optional<std::string> path = hooks.chooseFile ? hooks.chooseFile(defaultName) : std::nullopt;
     if (!path) return 0;
-    const auto tell = [&](std::string_view key, std::string_view chinese, std::string_view argument) {
+    const auto tell = [&](std::string_view key, std::string_view chinese, std::string_view argument,
+                          std::string_view more = {}) {
         if (!hooks.showFailure || failure == FailureDisplay::None) return;
         if (failure == FailureDisplay::ChineseBox) {
-            hooks.showFailure(std::string(chinese), std::string(kChineseError));
+            hooks.showFailure(std::string(chinese) + std::string(more), std::string(kChineseError));
             return;
         }
-        hooks.showFailure(korvane::CheckedFormat(link.GetLangText(key), {argument}), link.GetLangText(TEXT_KEY("error")));
+        hooks.showFailure(korvane::CheckedFormat(link.GetLangText(key), {argument}) + std::string(more),
+                          link.GetLangText(TEXT_KEY("error")));
     };
+    // Whether a file of the chosen name was there before: a report that
+    // ends early says that it is unchanged.
+    std::error_code existsError;
+    const bool hadFile = std::filesystem::exists(*path, existsError);
     // The report goes to a file of its own beside the chosen one, which it
     // replaces only once it is whole: a report that fails or stops leaves
     // the old file as it was.
@@ -256,8 +273,19 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     link.EndBusy();
     if (result == kReportStopped) return 0;
     if (result != 1) {
-        if (family.readFailedText == nullptr) tell(TEXT_KEY("send_failed"), kChineseSendFailed, {});
-        else if (result == 0 && hooks.showFailure) hooks.showFailure(family.readFailedText, std::string(kChineseError));
+        // What failed, then what became of the report: none was saved, and
+        // an older file of that name stands as it was.
+        const bool chinese = failure == FailureDisplay::ChineseBox || family.readFailedText != nullptr;
+        std::string more;
+        if (!chinese) {
+            if (const std::string cause = report_writer::FailureCause(link); !cause.empty()) more += "\n" + cause;
+        }
+        more += "\n";
+        if (chinese) more += hadFile ? kChineseReportNotSavedOldKept : kChineseReportNotSaved;
+        else more += link.GetLangText(hadFile ? TEXT_KEY("report_not_saved_old_kept") : TEXT_KEY("report_not_saved"));
+        if (family.readFailedText == nullptr) tell(TEXT_KEY("send_failed"), kChineseSendFailed, {}, more);
+        else if (result == 0 && hooks.showFailure)
+            hooks.showFailure(family.readFailedText + more, std::string(kChineseError));
         return 0;
     }
     if (!written) {

@@ -3,6 +3,7 @@
 #include "common/enter_failure.h"
 #include "common/genuineness.h"
 #include "common/host_link.h"
+#include "common/link_errors.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
@@ -105,6 +106,13 @@ std::string CSnsrAutoConfigDlg::Say(std::string_view key) const {
 int CSnsrAutoConfigDlg::Box(std::string_view textKey, std::string_view captionKey, unsigned type) {
     if (edition_.literals.empty()) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
     return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Say(textKey), Say(captionKey), type});
+}
+
+int CSnsrAutoConfigDlg::FailureBox(std::string_view textKey, const page::CommandOutcome& outcome) {
+    std::string text = Say(textKey);
+    const std::string cause = page::OutcomeText(Link(), outcome);
+    if (!cause.empty()) text += "\n" + cause;
+    return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), text, Say("error"), kMbIconError});
 }
 
 const View* CSnsrAutoConfigDlg::ViewOf(Kind kind) const {
@@ -246,7 +254,8 @@ SequenceContext CSnsrAutoConfigDlg::Context() {
     return SequenceContext{
         Link(), data, data.Sensor,
         [this](std::string_view text, std::string_view caption, unsigned type) { return Box(text, caption, type); },
-        [](int ms) { hart::PagePause(ms); }};
+        [](int ms) { hart::PagePause(ms); },
+        [this](std::string_view text, const page::CommandOutcome& outcome) { return FailureBox(text, outcome); }};
 }
 
 int CSnsrAutoConfigDlg::RunConfiguration() {

@@ -1,9 +1,10 @@
 // The four-kind pages (SnsrAutoConfigPage04 on the T4-type snsrcfg04,
 // SnsrAutoConfigPage05 on the 4917TR-type snsrcfg05, SnsrAutoConfigPage06
-// on the 4917GC-type snsrcfg06) as the program runs them: what the codes of each scale show, the rows and radios the
-// four-kind template has, and each configuration sequence driven by a
-// sensor model, checked by the frames on the line, the boxes and what the
-// instrument holds afterwards.
+// on the 4917GC-type snsrcfg06) as the program runs them (and, where a run
+// is shared, the base SnsrAutoConfigPage03): what the codes of each scale
+// show, the rows and radios the four-kind template has, and each
+// configuration sequence driven by a sensor model, checked by the frames on
+// the line, the boxes and what the instrument holds afterwards.
 #include "snsrauto_fixture.h"
 
 namespace snsrauto_fourkind_test {
@@ -13,6 +14,7 @@ using namespace snsrauto_test;
 const PageSetup kT4{"SnsrAutoConfigPage04", "snsrcfg04", "5C3DA5040104B.men", "EN", 3006};
 const PageSetup kTr{"SnsrAutoConfigPage05", "snsrcfg05", "5C3DA5050105B.men", "EN", 3006};
 const PageSetup kGc{"SnsrAutoConfigPage06", "snsrcfg06", "5C3DA5060106B.men", "EN", 3006};
+const PageSetup kBase{"SnsrAutoConfigPage03", "snsrcfg03", "5C3DA5030103B.men", "EN", 3006};
 
 class T4Test : public SnsrAutoFixture {
 protected:
@@ -215,6 +217,86 @@ TEST_P(FourKindRuns, SequenceBySensorModel) {
     EXPECT_EQ(Text(kAmpEdit).empty(), false) << c.what;
 }
 INSTANTIATE_TEST_SUITE_P(Models, FourKindRuns, ::testing::ValuesIn(kRunCases), ByWhat());
+
+// A constant-current run whose command fails where the run has no box of
+// its own for it (the work-mode or excitation-mode write, the unit change,
+// a second point's current): the run stops there and says so, with how the
+// command failed, and no success box follows.
+struct FailedRunCase {
+    const char* what;
+    PageSetup page;
+    sc::SensorModel model;
+    sc::SensorSettings before;
+    int command;
+    sim::RequestMatch match;   // which of the command's requests fail
+    sim::Fault fault;
+    std::vector<Frame> frames;
+    std::string box;
+    std::string language = "EN";
+};
+// The data of a configuration write of `letter` (and its code, when given).
+sim::RequestMatch Letter(std::uint8_t letter, int code = -1) {
+    sim::RequestMatch m{{{2, letter}}};
+    if (code >= 0) m.bytes.push_back({3, static_cast<std::uint8_t>(code)});
+    return m;
+}
+const sim::Fault kSilent{sim::FaultKind::NoAnswer};
+const sim::Fault kGarbled{sim::FaultKind::BadCheck};
+const sim::Fault kProtected{sim::FaultKind::ResponseCode, 7};
+const sim::Fault kBusy{sim::FaultKind::ResponseCode, 32};
+const sim::Fault kInvalid{sim::FaultKind::ResponseCode, 2};
+const std::string kFailed = "Configuring the sensor failed.\n";
+const std::string kNoAnswer = kFailed + "The command failed on the line: No response from the device.";
+const std::string kBadCheck = kFailed + "The command failed on the line: Checksum error in the reply.";
+const FailedRunCase kFailedRunCases[] = {
+    {"TR work-mode write unanswered", kTr, {}, {2, 2, 0, 154}, 201, Letter('B'), kSilent, {W('B', 0)}, kNoAnswer},
+    {"TR excitation-mode write refused", kTr, {}, {2, 2, 0, 154}, 201, Letter('A'), kProtected,
+     {W('B', 0), W('A', 2)},
+     kFailed + "The instrument refused the command: Device is write-protected (response code 7)."},
+    {"TR unit change garbled", kTr, {}, {2, 2, 1, 154}, 44, {}, kGarbled,
+     {W('B', 0), W('A', 2), W('@', 1), {44, {12}}}, kBadCheck},
+    {"TR second point's current unanswered", kTr, {}, {2, 2, 0, 154}, 201, Letter('D', 64), kSilent,
+     {W('B', 0), W('A', 2), W('@', 1), D(151), V(4), D(64)}, kNoAnswer},
+    {"TR second pair's current unanswered", kTr, {1000, 0.5f, 100, 110}, {2, 2, 0, 154}, 201, Letter('D', 32), kSilent,
+     {W('B', 0), W('A', 2), W('@', 1), D(151), V(4), D(64), V(4), D(32)}, kNoAnswer},
+    {"TR excitation-mode write unanswered, in Chinese", kTr, {}, {2, 2, 0, 154}, 201, Letter('A'), kSilent,
+     {W('B', 0), W('A', 2)}, "传感器配置失败。\n命令在通信线路上失败：设备无应答。", "CN"},
+    {"T4 second point's current refused", kT4, {}, {2, 2, 0, 51}, 201, Letter('D', 33), kBusy,
+     {W('B', 0), W('A', 2), W('@', 0), D(51), R('D'), V(4), D(33)},
+     kFailed + "The instrument refused the command: Device is busy (response code 32)."},
+    {"T4 unit change unanswered", kT4, {}, {2, 2, 3, 51}, 44, {}, kSilent, {W('B', 0), W('A', 2), W('@', 0), {44, {12}}},
+     kNoAnswer},
+    {"GC work-mode write refused", kGc, {}, {0, 2, 0, 77}, 201, Letter('B'), kInvalid, {W('B', 0)},
+     kFailed + "The instrument refused the command: Invalid selection (response code 2)."},
+    // The base edition's run is the 4917TR's on another scale.
+    {"base second point's current unanswered", kBase, {}, {}, 201, Letter('D', 30), kSilent,
+     {W('B', 0), W('A', 2), W('@', 2), W('D', 71, 0xB8), V(4), W('D', 30, 0xE1)}, kNoAnswer},
+    {"GC second point's current unanswered", kGc, {}, {0, 2, 0, 77}, 201, Letter('D', 39), kSilent,
+     {W('B', 0), W('A', 2), W('@', 0), D(77), V(4), D(39)}, kNoAnswer},
+};
+
+class FailedRuns : public SnsrAutoFixture, public ::testing::WithParamInterface<FailedRunCase> {
+protected:
+    FailedRuns() : SnsrAutoFixture(GetParam().page) {}
+};
+
+TEST_P(FailedRuns, EndWithTheFailureAndItsCause) {
+    const FailedRunCase& c = GetParam();
+    OpenAndEnter(c.model, c.before, false, c.language);
+    ClickAndSettle(2000);
+    sim_.SetFault(0, c.command, c.match, c.fault);
+    Press(kConfigure);
+    EXPECT_EQ(Sent(), c.frames) << c.what;
+    // The question, the pressure note, then the failure: no other box.
+    ASSERT_EQ(Boxes().size(), 3u) << c.what;
+    EXPECT_EQ(Boxes().back().text, c.box) << c.what;
+    EXPECT_EQ(Boxes().back().type & 0xF0u, static_cast<unsigned>(MB_ICONERROR)) << c.what;
+    // The host is free again: the page reads at once.
+    sim_.ClearFaults();
+    Press(kRead);
+    EXPECT_FALSE(Sent().empty()) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Editions, FailedRuns, ::testing::ValuesIn(kFailedRunCases), ByWhat());
 
 TEST_F(T4Test, FlapResistanceRefusalNamesTheBoundsInChineseToo) {
     OpenAndEnter({}, {}, false, "CN");

@@ -173,7 +173,9 @@ int SendLoopTestCurrent(const LoopCommandSet& c, page::HostLink& link, const Loo
             if (typed.error == page::ParseError::OutOfRange) {
                 if (ui.box) ui.box("err_cur_unreasonable", "error", kMbIconError);
             } else if (ui.fixedBox) {
-                ui.fixedBox(page::RefusalText(link, typed, FieldName(ui, "manu_ma")), ErrorCaption(ui), kMbIconError);
+                // Named as the current it is, not by the radio ("manual") that enables it.
+                ui.fixedBox(page::RefusalText(link, typed, FieldName(ui, "manual_test_current")), ErrorCaption(ui),
+                            kMbIconError);
             }
             return 0;
         }

@@ -227,6 +227,10 @@ struct Variant {
     // Replaces the fixed write progress: checks the input after `checks` and
     // counts the planned steps.
     std::function<InputCheck(const ControlSnapshot&)> checkInput{};
+    // The edits `checkInput` refuses empty that have no text of the page's
+    // own for it: the page tells them emptied by the typed-value rule before
+    // the job, and `checkInput` only guards the write.
+    std::vector<int> emptyByTypedRule{};
     // Combo boxes whose entries depend on the values read: rebuilt (called with
     // the table locked) before values are shown; the dialog refills them.  The
     // tables live in the page data.

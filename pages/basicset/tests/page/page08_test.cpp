@@ -187,6 +187,27 @@ TEST_F(Page08Test, CutOffOutOfRangeIsRefusedWithTheBuiltInMessage) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// An emptied range or damping edit is told by the typed-value rule, naming
+// the field by its label, before anything is sent; the edit keeps its text.
+TEST_F(Page08Test, EmptiedValueEditsAreToldAsEmptyBeforeAnyFrame) {
+    OpenAndEnter();
+    const std::pair<int, int> edits[] = {{kLower, 12028}, {kUpper, 12029}, {kDamping, 12030}};
+    for (const auto& [edit, label] : edits) {
+        const std::string before = Text(edit);
+        ASSERT_TRUE(Type(edit, ""));
+        ClearBoxes();
+        ClickAndSettle(kWrite);
+        EXPECT_TRUE(Frames().empty()) << edit;
+        std::string name = Text(label);
+        while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+        ASSERT_FALSE(name.empty()) << label;
+        ASSERT_EQ(Boxes().size(), 1u) << edit;
+        EXPECT_EQ(Boxes()[0].text, name + "为空，请输入数值。") << edit;
+        EXPECT_EQ(Text(edit), "") << edit;
+        ASSERT_TRUE(Type(edit, before));
+    }
+}
+
 TEST_F(Page08Test, TemperatureCorrectionIsWrittenOnceAndTheEntryEmptied) {
     OpenAndEnter();
     ASSERT_TRUE(Type(kCorrection, "20.5"));

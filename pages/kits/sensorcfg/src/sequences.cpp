@@ -52,6 +52,15 @@ void EndRun(const SequenceContext& c) {
 
 void ErrorBox(const SequenceContext& c, std::string_view key) { c.box(key, "error", kMbIconError); }
 
+// A command of a run that failed where the run has no box of its own for
+// it: the run's failure box, saying how the command failed.  Called right
+// after that command, before another can change the link's status.
+void CommandFailedBox(const SequenceContext& c, int result) {
+    const page::CommandOutcome outcome = page::OutcomeOf(c.link, result);
+    if (c.failureBox) c.failureBox("note_snsr_config_failed", outcome);
+    else ErrorBox(c, "note_snsr_config_failed");
+}
+
 void FinalBox(const SequenceContext& c, int last, unsigned failureIcon = kMbIconError) {
     if (last == 1) c.box("note_snsr_config_succeed", "note", kMbIconWarning);
     else c.box("note_snsr_config_failed", "error", failureIcon);
@@ -244,16 +253,27 @@ int OpenSearch(ConstantCurrentRun& run, const SequenceContext& c, const SearchOp
     c.link.SetProgressRange(16);
     c.link.StepProgress();
     const auto fail = [&c](const char* key) {
-        if (key) ErrorBox(c, key);
+        ErrorBox(c, key);
         EndRun(c);
         return 0;
     };
-    if (WriteSensorType(c.link, kBridge) != 1 || WriteExcitationMode(c.link, kConstantCurrent) != 1) return fail(nullptr);
+    // A failure without a key of its own still ends in a box, never in silence.
+    const auto failed = [&c](int result) {
+        CommandFailedBox(c, result);
+        EndRun(c);
+        return 0;
+    };
+    int sent = WriteSensorType(c.link, kBridge);
+    if (sent == 1) sent = WriteExcitationMode(c.link, kConstantCurrent);
+    if (sent != 1) return failed(sent);
     if (WriteAmplification(c.link, o.firstGain) != 1) return fail(o.gainErrorKey);
     c.link.StepProgress();
     const bool keepUnit = std::find(o.pressureKinds.begin(), o.pressureKinds.end(), run.previousWorkMode) !=
                           o.pressureKinds.end();
-    if (!keepUnit && ChangeUnit(c, kUnitKpa, false, false) != 1) return fail(nullptr);
+    if (!keepUnit) {
+        sent = ChangeUnit(c, kUnitKpa, false, false);
+        if (sent != 1) return failed(sent);
+    }
     c.link.StepProgress();
     run.firstCurrent = first.milliamps;
     run.firstCode = first.code;
@@ -269,7 +289,8 @@ int OpenSearch(ConstantCurrentRun& run, const SequenceContext& c, const SearchOp
     if (Measure(c, kSignalVariable) != 1) return fail("err0050");
     run.firstSignal = c.DeviceVariable(kSignalVariable);
     c.link.StepProgress();
-    if (MeasureSecondPoint(run, 1, c, o.readBack, o.secondSettleMs) != 1) return fail(nullptr);
+    sent = MeasureSecondPoint(run, 1, c, o.readBack, o.secondSettleMs);
+    if (sent != 1) return failed(sent);
     c.link.StepProgress();
     return 1;
 }
@@ -352,7 +373,10 @@ int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c, 
         c.link.StepProgress();
         run.secondCurrent = plan.second[static_cast<std::size_t>(pass - 1)].milliamps;
         run.secondCode = plan.second[static_cast<std::size_t>(pass - 1)].code;
-        if (MeasureSecondPoint(run, pass, c) != 1) return fail();
+        if (const int sent = MeasureSecondPoint(run, pass, c); sent != 1) {
+            CommandFailedBox(c, sent);
+            return fail();
+        }
         c.link.StepProgress();
         if (EvaluatePair(run, pass, c) == 0) return fail();
     }
@@ -373,7 +397,9 @@ int ConfigureConstantCurrentT4(ConstantCurrentRun& run, const SequenceContext& c
         c.link.StepProgress();
         run.secondCurrent = 0.323;
         run.secondCode = 25;
-        going = MeasureSecondPoint(run, 2, c, true, kSettleMs) == 1;
+        const int sent = MeasureSecondPoint(run, 2, c, true, kSettleMs);
+        going = sent == 1;
+        if (!going) CommandFailedBox(c, sent);
         if (going) {
             c.link.StepProgress();
             going = EvaluateT4(run, 2, c) == 1;

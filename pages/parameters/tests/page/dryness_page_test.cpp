@@ -13,7 +13,7 @@ namespace b712t = sim::b712t;
 
 constexpr int kSwitch = 19074, kTemperature = 19063, kRead = 19067, kWrite = 19068, kNote = 19096,
               kReEnter = 19057;
-constexpr const char* kRangeBox = "错误：液化温度范围不合理！(范围: 0 ~ 40.0 degC)";
+constexpr const char* kRangeBox = "错误：液化温度范围不合理！(范围: 大于 0 degC，不大于 40.0 degC)";
 
 class DrynessPage : public RecordPageFixture {
 protected:

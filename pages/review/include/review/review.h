@@ -52,6 +52,9 @@ enum class FailureDisplay {
 };
 inline constexpr std::string_view kChineseSendFailed = "错误: 命令发送失败!";
 inline constexpr std::string_view kChineseError = "错误";
+// What a report that ended early says of itself, on the pages with fixed texts.
+inline constexpr std::string_view kChineseReportNotSaved = "报告未保存。";
+inline constexpr std::string_view kChineseReportNotSavedOldKept = "报告未保存，同名的原有文件未改动。";
 
 // The maker's configuration read of a table (202): the guard prefix, the
 // table, two zero operand bytes.

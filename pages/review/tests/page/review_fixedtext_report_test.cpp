@@ -299,8 +299,11 @@ std::vector<Frame> UpTo162(std::vector<Frame> requests) {
 INSTANTIATE_TEST_SUITE_P(
     Deliverables, TextReportCut,
     testing::Values(CutCase{"ReviewPage10", Level(), UpTo162(FixedRequests10()),
-                            "The operation was not completed.", "Error"},
-                    CutCase{"ReviewPage11", Pressure(), UpTo162(FixedRequests11()), "错误: 命令发送失败!", "错误"}),
+                            "The operation was not completed.\nThe command failed on the line: No response from the "
+                            "device.\nNo report was saved; the file of that name already there is unchanged.",
+                            "Error"},
+                    CutCase{"ReviewPage11", Pressure(), UpTo162(FixedRequests11()),
+                            "错误: 命令发送失败!\n报告未保存，同名的原有文件未改动。", "错误"}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.plugin); });
 
 TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
@@ -313,7 +316,7 @@ TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
     sim_.SetObserver(nullptr);
     EXPECT_EQ(Frames(), Requests14()) << "no user calibration request after it";
     EXPECT_TRUE(NoReportAt(path)) << "a report cut short is no report";
-    ExpectOneErrorBox("错误: 命令发送失败!");
+    ExpectOneErrorBox("错误: 命令发送失败!\n报告未保存。");
 }
 
 TEST_F(TextReports, Page14AtmosphereRefusedPrintsDashesAndTheReportGoesToItsEnd) {

@@ -241,9 +241,9 @@ TEST_F(CurrentTrimTest, RefusalsSendNoFrame) {
         {"3.79", range},
         {"22.81", range},
         {"1e999", range},
-        {"abc", "错误/手动发送不是有效的数值，请输入数值。"},
-        {"nan", "错误/手动发送不是有效的数值，请输入数值。"},
-        {"", "错误/手动发送为空，请输入数值。"},
+        {"abc", "错误/手动测试电流不是有效的数值，请输入数值。"},
+        {"nan", "错误/手动测试电流不是有效的数值，请输入数值。"},
+        {"", "错误/手动测试电流为空，请输入数值。"},
     };
     for (const auto& [typed, box] : manual) {
         ASSERT_TRUE(Type(kLoopManualValue, typed));

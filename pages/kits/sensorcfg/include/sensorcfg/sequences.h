@@ -6,6 +6,7 @@
 // user-interface thread) and their waits through `sleep`.
 #pragma once
 
+#include "common/link_errors.h"
 #include "sensorcfg/sensor_config.h"
 
 #include <array>
@@ -29,6 +30,10 @@ struct SequenceContext {
     SensorItems& items;
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> box;
     std::function<void(int milliseconds)> sleep;
+    // A failure box that tells, under the text of `textKey`, how the command
+    // that ended the run failed (no answer, a garbled reply, a refusal and
+    // its code).  Unset: the box of `textKey` alone.
+    std::function<int(std::string_view textKey, const page::CommandOutcome& outcome)> failureBox = {};
 
     int WorkMode() const;
     int ExcitationCode() const;
