@@ -336,6 +336,7 @@ std::optional<WindowMap> ReadMap(const std::string& path, int* serial) {
         if (o.contains("editneedw")) {
             c.editNeed = {0, 0, o["editneedw"].toInt(), o["editneedh"].toInt()};
             c.editRoom = {0, 0, o["editroomw"].toInt(), o["editroomh"].toInt()};
+            c.editFirst = o["editfirst"].toInt();
         }
         c.scrollWidth = o["scrollw"].toInt();
         c.scrollHeight = o["scrollh"].toInt();
@@ -861,12 +862,24 @@ void ProgramOnDisplay::ExpectOnlyTheFrameMapped() {
 
 std::vector<std::string> ProgramOnDisplay::CutTexts(const WindowMap& map) const {
     std::vector<std::string> cut;
+    const auto report = [&](const Control& c, const Rect& need, const Rect& room) {
+        cut.push_back(c.kind + " " + std::to_string(c.id) + " \"" + c.text + "\" needs " + std::to_string(need.w) + "x" +
+                      std::to_string(need.h) + ", has " + std::to_string(room.w) + "x" + std::to_string(room.h));
+    };
     for (const Control& c : map.controls) {
-        if (c.need.w < 0) continue;
-        if (c.need.w > c.room.w || c.need.h > c.room.h)
-            cut.push_back(c.kind + " " + std::to_string(c.id) + " \"" + c.text + "\" needs " + std::to_string(c.need.w) +
-                          "x" + std::to_string(c.need.h) + ", has " + std::to_string(c.room.w) + "x" +
-                          std::to_string(c.room.h));
+        if (c.need.w >= 0 && (c.need.w > c.room.w || c.need.h > c.room.h)) report(c, c.need, c.room);
+        // A line edit the program filled shows its text from the first
+        // character: what is wider than the edit is lost off its right end.
+        // A multi-line edit wraps its lines and scrolls them, and Qt's own
+        // windows' edits (a file dialog's name, id 0) hold what the user
+        // typed.
+        if (c.kind != "edit" || c.id == 0 || c.widgetClass == "QPlainTextEdit") continue;
+        if (c.editNeed.w > c.editRoom.w) report(c, c.editNeed, c.editRoom);
+        // Its head scrolled out of sight (a field padded with blanks that fits
+        // once they are left aside, shown from its end).
+        else if (c.editFirst > 0)
+            cut.push_back(c.kind + " " + std::to_string(c.id) + " \"" + c.text + "\" shows from its character " +
+                          std::to_string(c.editFirst + 1));
     }
     return cut;
 }

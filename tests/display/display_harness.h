@@ -91,6 +91,8 @@ struct Control {
     // labels' because an edit scrolls a longer text.
     Rect editNeed{0, 0, -1, -1};
     Rect editRoom;
+    // A line edit's first character shown at its left (0: its text's start).
+    int editFirst = 0;
     // The frame's page view ("view"): how far it scrolls across and down.
     int scrollWidth = 0, scrollHeight = 0;
 };
@@ -229,7 +231,8 @@ protected:
     std::vector<TopLevel> MappedWindows();
     // Exactly one window is mapped, the frame with its title.
     void ExpectOnlyTheFrameMapped();
-    // Labels and buttons whose text does not fit their control.
+    // Labels, buttons and line edits whose text does not fit their control,
+    // and line edits that do not show their text's start.
     std::vector<std::string> CutTexts(const WindowMap& map) const;
     // Fails for each cut text not reported before in the test.  It runs by
     // itself on every page a walk leaves (the next tree click) and on what

@@ -4,7 +4,8 @@
 // frame's default size, in Chinese and in English, one program start opens
 // every page its tree offers by clicking the page's tree item, and on each
 // page checks that
-//   - no label's or button's text is cut;
+//   - no label's, button's or line edit's text is cut, and every line edit
+//     shows its text from the first character;
 //   - no shown control covers another (a control wholly inside a group box
 //     or a tab control is inside it, not over it);
 //   - a page whose controls fit the view shows no scroll bar;

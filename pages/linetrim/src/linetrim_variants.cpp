@@ -128,9 +128,9 @@ DialogTemplate Page01Template() {
         Button(kExtendMirroredButton, 36, 364, 94, 21, "扩展正负压数据"),
         Group(kCalibrationInfoGroup, 19, 398, 126, 60, "校准信息:"),
         Label(kCalibratedLabel, 29, 414, 44, 14, "是否校准:"),
-        Edit(kCalibratedEdit, 78, 412, 53, 14, kReadOnly),
+        Edit(kCalibratedEdit, 78, 412, 60, 14, kReadOnly),
         Label(kStoredCountLabel, 29, 436, 44, 14, "校准点数:"),
-        Edit(kStoredCountEdit, 78, 434, 53, 14, kReadOnly),
+        Edit(kStoredCountEdit, 78, 434, 60, 14, kReadOnly),
     };
     c.insert(c.end(), left.begin(), left.end());
     return PageTemplate(std::move(c));
@@ -157,9 +157,9 @@ DialogTemplate Page08Template() {
         Button(kSaveButton, 36, 285, 94, 21, "保存标定值"),
         Group(kCalibrationInfoGroup, 19, 330, 126, 83, "校准信息:"),
         Label(kCalibratedLabel, 29, 353, 44, 14, "是否校准:"),
-        Edit(kCalibratedEdit, 78, 353, 53, 14, kReadOnly),
+        Edit(kCalibratedEdit, 78, 353, 60, 14, kReadOnly),
         Label(kStoredCountLabel, 29, 380, 44, 14, "校准点数:"),
-        Edit(kStoredCountEdit, 78, 380, 53, 14, kReadOnly),
+        Edit(kStoredCountEdit, 78, 380, 60, 14, kReadOnly),
     };
     c.insert(c.end(), left.begin(), left.end());
     return PageTemplate(std::move(c));
@@ -216,9 +216,9 @@ DialogTemplate Page15Template(Form15 form) {
         Button(kSaveButton, 36, 263, 94, 21, "保存标定值"),
         place(Group(kCalibrationInfoGroup, 0, 0, 0, 0, "校准信息:"), at(19, 297, 129, 63, 17, 297, 126, 63)),
         place(Label(kCalibratedLabel, 0, 0, 0, 0, "是否校准:", SS_RIGHT), at(27, 314, 45, 14, 29, 314, 44, 14)),
-        place(Edit(kCalibratedEdit, 0, 0, 0, 0, kReadOnly), at(77, 314, 59, 14, 78, 314, 53, 14)),
+        place(Edit(kCalibratedEdit, 0, 0, 0, 0, kReadOnly), at(77, 314, 59, 14, 78, 314, 60, 14)),
         place(Label(kStoredCountLabel, 0, 0, 0, 0, "校准点数:", SS_RIGHT), at(27, 335, 45, 14, 29, 335, 44, 14)),
-        place(Edit(kStoredCountEdit, 0, 0, 0, 0, kReadOnly), at(77, 335, 59, 14, 78, 335, 53, 14)),
+        place(Edit(kStoredCountEdit, 0, 0, 0, 0, kReadOnly), at(77, 335, 59, 14, 78, 335, 60, 14)),
         Group(kCollectedGroup, 152, 39, 98, 321, "传感器值():"),
         Group(kCalibrationGroup, 253, 39, 98, 321, "标定值():"),
         place(Group(kCollectGroup, 0, 0, 0, 0, "采集操作:"), at(355, 39, 84, 321, 356, 39, 84, 321)),

@@ -172,11 +172,13 @@ Layout MakeLayout() {
     // Steam limits.
     Add(l, Group(15029, 332, 296, 152, 66, ""), nullptr, false, false);
     Add(l, Check(19149, 338, 306, 142, "使能蒸汽限制温度压力值"), "enable_steam_limit_pt");
-    Add(l, Label(19156, 334, 322, 66, "蒸汽压力下限:"), "lower_stream_pres_limit");
-    Add(l, EditAt(19086, 402, 322, 56), nullptr, false, false);
+    // The limits show eight decimals (100.00000000 whole): their edits take
+    // the room the captions leave.
+    Add(l, Label(19156, 334, 322, 62, "蒸汽压力下限:"), "lower_stream_pres_limit");
+    Add(l, EditAt(19086, 398, 322, 60), nullptr, false, false);
     Add(l, Label(19158, 460, 322, 22, "kPa", 0));
-    Add(l, Label(19157, 334, 340, 66, "蒸汽温度下限:"), "lower_stream_temp_limit");
-    Add(l, EditAt(19087, 402, 340, 56), nullptr, false, false);
+    Add(l, Label(19157, 334, 340, 62, "蒸汽温度下限:"), "lower_stream_temp_limit");
+    Add(l, EditAt(19087, 398, 340, 60), nullptr, false, false);
     Add(l, Label(19159, 460, 340, 22, "degC", 0));
     // Buttons.
     Add(l, {kMpRead, ControlKind::Button, 110, 380, 70, 18, BS_PUSHBUTTON, "读取"}, "read", false, false);

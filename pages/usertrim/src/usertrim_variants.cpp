@@ -88,9 +88,9 @@ DialogTemplate PageTemplate(const Shape& s) {
         Button(kSaveButton, 26, 212, 100, 16, s.saveText),
         Group(kCalibrationInfoGroup, 12, 240, 126, 56, "校准信息:"),
         Label(kCalibratedLabel, 18, 256, 52, 12, "是否校准:"),
-        Edit(kCalibratedEdit, 74, 254, 58, 14, kReadOnly),
+        Edit(kCalibratedEdit, 74, 254, 60, 14, kReadOnly),
         Label(kStoredCountLabel, 18, 276, 52, 12, "校准点数:"),
-        Edit(kStoredCountEdit, 74, 274, 58, 14, kReadOnly),
+        Edit(kStoredCountEdit, 74, 274, 60, 14, kReadOnly),
         // The two value columns as wide as the room up to the next one: the
         // captions carry the unit ("Calibration value (kPa):").
         Group(kCollectedGroup, s.collectedX - 8, 38, s.calibrationX - s.collectedX - 4, columnsBottom - 38,

@@ -129,12 +129,14 @@ private:
 
 // A single-line edit whose text limit holds for what the user types and
 // pastes only: text the program sets is taken whole, and the user may
-// shorten such a text but not lengthen it.
+// shorten such a text but not lengthen it.  A template's text shows from its
+// first character, as CWnd::SetWindowText shows a text the program sets.
 class KLineEdit : public QLineEdit {
 public:
     static constexpr int kLargestLimit = 32767;
     KLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
         Fit();
+        setCursorPosition(0);
         connect(this, &QLineEdit::textChanged, this, [this] { Fit(); });
     }
     void SetUserLimit(int limit) {

@@ -165,17 +165,34 @@ bool TextRoom(const QWidget* w, QSize* need, QSize* room) {
 // An edit scrolls a longer text, so this is kept apart from the labels' and
 // buttons' room: a test asks for it where an edit's whole text must show
 // (a read-only heading, say).
+// Where a line edit draws its text (widget coordinates).
+QRect LineEditTextRect(const QLineEdit* e) {
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+    const QMargins margins = e->textMargins();
+    // Qt's line edit keeps two pixels on either side of its text.
+    const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+    return contents.marginsRemoved(margins).adjusted(2, 0, -2, 0);
+}
+
+// The first character a line edit shows at its left: 0 unless its text is
+// scrolled to the left, out of sight.
+int FirstShownCharacter(const QLineEdit* e) {
+    const QRect inside = LineEditTextRect(e);
+    // Qt's look-up changes nothing, though it is not declared const.
+    return const_cast<QLineEdit*>(e)->cursorPositionAt(QPoint(inside.left(), inside.center().y()));
+}
+
 bool EditTextRoom(const QWidget* w, QSize* need, QSize* room) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) {
         if (e->text().isEmpty()) return false;
-        QStyleOptionFrame option;
-        option.initFrom(e);
-        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
-        const QMargins margins = e->textMargins();
-        // Qt's line edit keeps two pixels on either side of its text.
-        const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
-        const QRect inside = contents.marginsRemoved(margins).adjusted(2, 0, -2, 0);
-        *need = QSize(e->fontMetrics().horizontalAdvance(e->text()), e->fontMetrics().height());
+        const QRect inside = LineEditTextRect(e);
+        // Blanks that pad a fixed-length field draw nothing: what lies past
+        // the room then loses no character.
+        QString shown = e->text();
+        while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+        *need = QSize(e->fontMetrics().horizontalAdvance(shown), e->fontMetrics().height());
         *room = inside.size();
         return true;
     }
@@ -336,6 +353,7 @@ QByteArray MapOf(int serial) {
                 o["editneedh"] = need.height();
                 o["editroomw"] = room.width();
                 o["editroomh"] = room.height();
+                if (auto* line = qobject_cast<const QLineEdit*>(w)) o["editfirst"] = FirstShownCharacter(line);
             }
             controls.append(o);
             if (auto* view = qobject_cast<QAbstractItemView*>(w); view && wnd)

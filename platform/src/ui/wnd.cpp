@@ -174,6 +174,11 @@ void CWnd::SetWindowText(std::string_view text) {
         if (edit->text() == t) return;
         if (auto* limited = dynamic_cast<KLineEdit*>(edit)) limited->SetTextWhole(t);
         else edit->setText(t);
+        // From its first character, the caret before it, as the native edit
+        // shows a set text: Qt leaves the caret at the end, which scrolls a
+        // text wider than the edit to its tail ("lot calibrated" for "Not
+        // calibrated", "00.00000000" for 100.00000000).
+        edit->setCursorPosition(0);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         multi->setPlainText(t);

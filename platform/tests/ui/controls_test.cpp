@@ -1,5 +1,6 @@
 // The controls' own behaviour: item data, selection notifications, edit
 // styles, list and tree contents, hit-testing, tabs, spin and progress.
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -206,6 +207,62 @@ TEST_F(ControlsTest, EditStyles) {
     ASSERT_LE(centredLeft, centredRight) << "no text drawn";
     EXPECT_LT(std::abs((centredLeft + centredRight) / 2 - width / 2), width / 8);
     EXPECT_LT(InkColumns(&multi).first, uiqt::WidgetOf(&multi)->width() / 4) << "left-aligned by default";
+}
+
+// A text the program sets shows from its first character, the caret before
+// it, however much wider than the edit it is: what scrolls off is its tail,
+// not its head ("lot calibrated" for "Not calibrated").  The edit's drawing
+// from the text's left is the same as with the text's head alone.
+TEST_F(ControlsTest, ASetTextShowsFromItsFirstCharacter) {
+    enum : int { kPlain = 3101, kFixed, kShortLimit, kFromTemplate };
+    const std::string wide = "Wide text: Not calibrated, 100.00000000";
+    const DialogTemplate narrow{
+        701, 200, 80, WS_POPUP, "Narrow edits",
+        {
+            {kPlain, ControlKind::Edit, 10, 10, 40, 14, ES_AUTOHSCROLL, ""},
+            {kFixed, ControlKind::Edit, 10, 26, 40, 14, ES_READONLY, ""},
+            {kShortLimit, ControlKind::Edit, 10, 42, 40, 14, ES_AUTOHSCROLL, ""},
+            {kFromTemplate, ControlKind::Edit, 60, 10, 40, 14, ES_READONLY, wide.c_str()},
+        }};
+    CRecordingDlg dlg;
+    ShowModeless(dlg, narrow);
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();   // no caret drawn
+    struct Case {
+        int id;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kPlain, "an edit"},
+        {kFixed, "a read-only edit"},
+        {kShortLimit, "an edit whose user limit is shorter than the text"},
+        {kFromTemplate, "an edit whose template gives the text"},
+    };
+    for (const Case& c : cases) {
+        CEdit edit;
+        CDataExchange dx(&dlg, FALSE);
+        DDX_Control(&dx, c.id, edit);
+        if (c.id == kShortLimit) edit.SetLimitText(4);
+        if (c.id != kFromTemplate) edit.SetWindowText(wide);
+        PumpMessages();
+        ASSERT_EQ(edit.GetWindowText(), wide) << c.what;
+        int start = -1, end = -1;
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, 0) << c.what;
+        EXPECT_EQ(end, 0) << c.what;
+        QWidget* widget = uiqt::WidgetOf(&edit);
+        ASSERT_GT(widget->fontMetrics().horizontalAdvance(QString::fromStdString(wide)), widget->width()) << c.what;
+        const QImage whole = widget->grab().toImage();
+        edit.SetWindowText("Wi");
+        PumpMessages();
+        const QImage head = widget->grab().toImage();
+        // The head's two letters, inside the frame.
+        constexpr int kFrame = 4;
+        const int columns = kFrame + widget->fontMetrics().horizontalAdvance(QStringLiteral("Wi"));
+        int differing = 0;
+        for (int y = kFrame; y < whole.height() - kFrame; ++y)
+            for (int x = kFrame; x < columns; ++x) differing += whole.pixel(x, y) != head.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << c.what << ": the text's first letters are not where its head alone draws them";
+    }
 }
 
 TEST_F(ControlsTest, ListBoxAndReportList) {

@@ -47,6 +47,7 @@ TEST_F(DialogTest, ModalRunsUntilEndDialogAndExchangesData) {
         EXPECT_EQ(dlg.GetDlgItemText(kName), "from member");   // OnInitDialog put the members in
         EXPECT_EQ(dlg.GetDlgItemText(kCount), "5");
         EXPECT_TRUE(dlg.IsModal());
+        uitest::PressKey(dlg.GetDlgItem(kCount), VK_END);   // the set text's caret is before its start
         uitest::TypeText(dlg.GetDlgItem(kCount), "3");
         uitest::Click(dlg.GetDlgItem(kFlag));
         uitest::Click(dlg.GetDlgItem(IDOK));

@@ -145,6 +145,9 @@ TEST_F(FlowUserPageTest, Page03RefusesAFactorThatIsNoNumberAndEnterWritesOnlyFro
     uitest::MessageBoxRecorder boxes;
     Open("b712u", "5C3DB7120D61B.men", "BasicSetPage03", Shown());
     const std::size_t mark = sim_.Requests().size();
+    // Typed after the shown value, the caret taken to its end first (a set
+    // text shows with the caret before its first character).
+    ASSERT_TRUE(uitest::PressKey(Control(12014), VK_END));
     ASSERT_TRUE(uitest::TypeText(Control(12014), "x"));
     ASSERT_TRUE(uitest::PressKey(Control(12014), VK_RETURN));
     Settle();
@@ -170,6 +173,7 @@ TEST_F(FlowUserPageTest, Page03CursorOverEveryNumberEdit) {
 TEST_F(FlowUserPageTest, Page03EnterInTheRangeWrites) {
     Open("b712u", "5C3DB7120D61B.men", "BasicSetPage03", Shown());
     const std::size_t mark = sim_.Requests().size();
+    ASSERT_TRUE(uitest::PressKey(Control(12001), VK_END));
     ASSERT_TRUE(uitest::TypeText(Control(12001), "0"));   // 12.50
     ASSERT_TRUE(uitest::PressKey(Control(12001), VK_RETURN));
     Settle();
