@@ -1,6 +1,7 @@
 #include "sim/sim_device.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sim {
 
@@ -26,6 +27,19 @@ SimDevice::SimDevice(const DeviceProfile& profile, std::uint8_t pollingAddress, 
     state_.date = profile.date;
     state_.records = profile.records;
 }
+
+namespace {
+// Response codes that report the command as not carried out: a
+// communication error, or a command-specific error.  The warnings (8, 14,
+// 24 to 27, 30, 31, 96 to 111) come with the command done.
+bool IsErrorCode(std::uint8_t code) {
+    if (code == 0) return false;
+    if (code & 0x80) return true;
+    const bool warning = code == 8 || code == 14 || (code >= 24 && code <= 27) || code == 30 || code == 31 ||
+                         (code >= 96 && code <= 111);
+    return !warning;
+}
+}  // namespace
 
 CommandReply SimDevice::Respond(std::uint8_t command, std::span<const std::uint8_t> data) {
     const auto it = commands_.find(command);
@@ -99,7 +113,13 @@ std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
     const std::optional<Fault> fault = TakeFault(request.command, request.data);
     if (fault && fault->kind == FaultKind::NoAnswer) return std::nullopt;
 
+    // An instrument that refuses a command with an error code leaves its
+    // state as it was; only a warning code comes with the command carried out.
+    const bool refused = fault && fault->kind == FaultKind::ResponseCode && IsErrorCode(fault->responseCode);
+    std::optional<DeviceState> before;
+    if (refused) before = state_;
     CommandReply reply = Execute(request);
+    if (before) state_ = std::move(*before);
     std::vector<std::uint8_t> address = ReplyAddress(request);
     std::uint8_t command = request.command;
     std::size_t preambles = kReplyPreambles;
