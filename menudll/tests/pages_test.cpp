@@ -432,17 +432,17 @@ TEST_F(H7E2CPages, ProtectionIsWrittenFirst) {
                                            FloatBytes(3.8f)})}}));
     EXPECT_EQ(Announced(), std::vector<int>{2});
     EXPECT_TRUE(Enabled(19019));   // follows the protection the transmitter now reports
-    // A failed protection write is reported, the currents are still sent;
-    // the box tells the last refusal: the currents', refused while the
-    // protection the write could not change still holds.
+    // A failed protection write is reported, the currents are still sent
+    // (and taken: the refused write left the protection off); the box tells
+    // the protection write's refusal.
     sim_.SetFault(0, 169, kRefused);
     ChooseEntry(19018, 1);
     Type(19007, "21.6");
     Click(19000);
     EXPECT_EQ(Commands(), (std::vector<int>{169, 155}));
     EXPECT_EQ(Warnings(), (WarningList{{"Warnings",
-                                        "The instrument refused the command: Device is write-protected "
-                                        "(response code 7).",
+                                        "The instrument refused the command: Device-specific command error "
+                                        "(response code 6).",
                                         {"OK"}}}));
 }
 
