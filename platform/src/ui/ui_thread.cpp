@@ -194,6 +194,16 @@ bool WaitWithEvents(const std::function<bool()>& done, DWORD milliseconds) {
     }
 }
 
+void ServeEventsFor(DWORD milliseconds) {
+    if (!IsUiThread()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void WakeWaitingThreads() {
     {
         std::lock_guard lock(TheQueue().mutex);

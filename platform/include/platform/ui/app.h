@@ -52,6 +52,10 @@ inline DWORD WaitWithEvents(HANDLE object, DWORD milliseconds = INFINITE) {
 }
 // Processes what is pending now (one round), like pumping one message.
 void PumpMessages();
+// Runs the UI thread's event loop for `milliseconds`, as the program's own
+// loop runs between inputs: it wakes for events only (off the UI thread it
+// sleeps).  For tools that measure an idle program.
+void ServeEventsFor(DWORD milliseconds);
 
 // Input the user has made up to now that the UI thread has not yet taken
 // (it was held by a busy stretch) is dropped when the thread gets to it,
