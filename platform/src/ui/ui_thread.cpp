@@ -155,11 +155,15 @@ using WaitClock = std::chrono::steady_clock;
 // another thread gives back) is still looked at this often.
 constexpr auto kRecheck = std::chrono::milliseconds(kWaitRecheckMs);
 
+std::uint64_t WakesSoFar() {
+    std::lock_guard lock(TheQueue().mutex);
+    return TheQueue().wakes;
+}
+
 // Off the UI thread nothing needs serving: sleep on the queue's condition
-// until a wake or `until`.
-void SleepUntilWoken(WaitClock::time_point until) {
+// until a wake after the `seen` ones, or `until`.
+void SleepUntilWoken(std::uint64_t seen, WaitClock::time_point until) {
     std::unique_lock lock(TheQueue().mutex);
-    const std::uint64_t seen = TheQueue().wakes;
     TheQueue().changed.wait_until(lock, until, [seen] { return TheQueue().wakes != seen; });
 }
 
@@ -185,12 +189,14 @@ bool WaitWithEvents(const std::function<bool()>& done, DWORD milliseconds) {
     const bool onUi = IsUiThread();
     for (;;) {
         if (onUi) PumpMessages();
+        // Counted before the look, so that a wake during it is not slept through.
+        const std::uint64_t seen = onUi ? 0 : WakesSoFar();
         if (done()) return true;
         const auto now = WaitClock::now();
         if (bounded && now >= end) return false;
         const auto until = bounded ? std::min(end, now + kRecheck) : now + kRecheck;
         if (onUi) WaitForEventsUntil(until);
-        else SleepUntilWoken(until);
+        else SleepUntilWoken(seen, until);
     }
 }
 
