@@ -1,7 +1,9 @@
 #include "common/page_job.h"
 
 #include "common/host_link.h"
+#include "platform/ui/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -57,6 +59,8 @@ void PageJob::Run(int taskId, Task task) {
         done_ = true;
         notify = !silenced_ && static_cast<bool>(notifier_);
     }
+    changed_.notify_all();
+    WakeWaitingThreads();
     if (notify) notifier_(taskId, result);
 }
 
@@ -76,15 +80,31 @@ int PageJob::GetTask() const {
 }
 
 void PageJob::RequestStop() {
-    std::lock_guard lock(mutex_);
-    busy_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+    }
+    changed_.notify_all();
+}
+
+bool PageJob::PauseUnlessStopped(int milliseconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_until(lock, until, [this] { return !busy_; });
 }
 
 void PageJob::WaitUntilDone(const std::function<void()>& pump) {
-    while (!IsDone()) {
-        if (pump) pump();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!pump) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return done_; });
+        return;
     }
+    // The job may be waiting on the UI thread meanwhile: its calls are served
+    // while this waits, and its end wakes the wait.
+    WaitWithEvents([&] {
+        pump();
+        return IsDone();
+    });
 }
 
 void PageJob::JoinFinished() {
@@ -100,6 +120,7 @@ void PageJob::Shutdown(const std::function<void()>& pump) {
         silenced_ = true;
         busy_ = false;
     }
+    changed_.notify_all();
     WaitUntilDone(pump);
     JoinFinished();
     std::lock_guard lock(mutex_);

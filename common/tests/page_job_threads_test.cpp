@@ -5,9 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
+#include <thread>
 
 using namespace page;
 
@@ -106,6 +110,52 @@ TEST(PageJob, ShutdownJoinsAndSilencesTheJob) {
         EXPECT_GT(pumps, 0);
     }
     EXPECT_EQ(notified, 0);
+}
+
+// How often the calling thread has blocked so far: a wait that sleeps
+// through adds one or two, one that wakes every millisecond adds hundreds.
+long Blocks() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// A job's pause lasts its whole length and sleeps through it; a stop ends a
+// pause at once; a wait for the job's end sleeps until the end comes.
+TEST(PageJob, PausesAndWaitsSleepThrough) {
+    using Ms = std::chrono::milliseconds;
+    struct Pause {
+        bool ran;
+        Ms length;
+        long blocks;
+    };
+    std::promise<Pause> full;
+    std::promise<bool> second;
+    Gate inLongPause;
+    PageJob job;
+    job.Start(kTaskMonitorCycle, [&](int) {
+        const long before = Blocks();
+        const auto start = std::chrono::steady_clock::now();
+        const bool ran = job.PauseUnlessStopped(300);
+        full.set_value({ran, std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - start),
+                        Blocks() - before});
+        inLongPause.Open();
+        second.set_value(job.PauseUnlessStopped(600000));
+        // The job's last work after the stop, which the wait below sleeps through.
+        std::this_thread::sleep_for(Ms(300));
+        return 0;
+    });
+    const Pause p = full.get_future().get();
+    EXPECT_TRUE(p.ran);
+    EXPECT_GE(p.length, Ms(300));
+    EXPECT_LE(p.blocks, 5);
+    inLongPause.Wait();
+    job.RequestStop();
+    EXPECT_FALSE(second.get_future().get()) << "the stop ended the pause";
+    const long before = Blocks();
+    job.WaitUntilDone();
+    EXPECT_TRUE(job.IsDone());
+    EXPECT_LE(Blocks() - before, 5);
 }
 
 TEST(PageJob, DestroyingAnIdleOrFinishedJobIsSafe) {

@@ -29,6 +29,60 @@ TEST_F(H7E2CLibrary, TheTreeShowsTheSevenGroups) {
     }
 }
 
+// A damaged link file says so, naming itself, before the generic menu takes
+// the library's place; a link file damaged past the library's own lines
+// still leads to the library.  Each case is the shipped file made faulty.
+TEST_F(H7E2CLibrary, ADamagedLinkFileIsNamedInABox) {
+    std::ifstream shippedFile(KORVANE_RUNTIME_DIR "/Driver/00000000/device.link", std::ios::binary);
+    std::stringstream read;
+    read << shippedFile.rdbuf();
+    const std::string shipped = read.str();
+    const std::size_t section = shipped.find("[5C3DB7200001]");
+    ASSERT_NE(section, std::string::npos);
+    std::string random(300, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 151 + 7) % 256);
+    struct Case {
+        const char* name;
+        std::string content;
+        bool libraryLoads;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"random bytes", random, false},
+        {"cut inside the section line", shipped.substr(0, section + 6), false},
+        {"cut inside the comment above it", shipped.substr(0, section / 2), false},
+        {"the key's line without its value", shipped.substr(0, section) + "[5C3DB7200001]\nLIBRARY H7E2C.dll\n", false},
+        {"garbage after the library's lines", shipped + random, true},
+    };
+    const std::string linkPath = folder_.Path() + "Driver/00000000/device.link";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.WriteText("Driver/00000000/device.link", c.content);
+        shell_.Clear();
+        ASSERT_EQ(connector_.ConnectDevice(0), 1);
+        const std::vector<std::string> keys = shell_.BoxKeys();
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(keys.front(), "error/err_link_file");
+        EXPECT_EQ(shell_.Boxes().front().text, "The driver link file " + linkPath + " is damaged.");
+        if (c.libraryLoads) {
+            EXPECT_EQ(keys.size(), 1u);
+            EXPECT_EQ(pages_.Table().driverKind, korvane::DriverKind::MenuDll);
+            EXPECT_EQ(pages_.Table().groupCount, 7);
+        } else {
+            // The folder has no generic menu: its own box follows.
+            EXPECT_EQ(keys, (std::vector<std::string>{"error/err_link_file", "error/err_file_open"}));
+            EXPECT_EQ(pages_.Table().driverKind, korvane::DriverKind::MenuFile);
+        }
+        pages_.UnloadDriver();
+    }
+    // The sound file gives no box and the library's seven groups.
+    folder_.WriteText("Driver/00000000/device.link", shipped);
+    shell_.Clear();
+    ASSERT_EQ(connector_.ConnectDevice(0), 1);
+    EXPECT_TRUE(shell_.BoxKeys().empty());
+    EXPECT_EQ(pages_.Table().groupCount, 7);
+}
+
 TEST_F(H7E2CLibrary, NamesOutsideTheTable) {
     Connect();
     HMODULE library = LoadLibrary((folder_.Path() + "Driver/00000000/H7E2C.dll").c_str());

@@ -8,6 +8,7 @@
 // a worker never touches a destroyed dialog.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -51,8 +52,14 @@ public:
     int GetTask() const;
     // Asks a running job to finish: its loop sees the busy flag cleared.
     void RequestStop();
-    // Waits for the done flag, calling `pump` (the window-message pump of
-    // the UI thread) between checks, or sleeping 1 ms when there is none.
+    // A job's own pause: returns once `milliseconds` have passed, or at once
+    // when the job is asked to stop (then false), so that a loop pausing
+    // between its rounds ends as soon as it is stopped without waking up
+    // to look.
+    bool PauseUnlessStopped(int milliseconds);
+    // Waits for the done flag.  With `pump` (the window-message pump of the
+    // UI thread) the wait serves events and cross-thread calls, calling
+    // `pump` between looks; without, it sleeps until the job ends.
     void WaitUntilDone(const std::function<void()>& pump = {});
     // Stops, silences the notifier and joins: afterwards no job runs and
     // none will report.
@@ -66,6 +73,7 @@ private:
     ThreadStarter starter_;
     std::mutex startMutex_;
     mutable std::mutex mutex_;
+    std::condition_variable changed_;   // busy_ or done_ changed
     bool busy_ = false;
     bool done_ = true;
     bool silenced_ = false;

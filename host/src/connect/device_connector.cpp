@@ -107,8 +107,13 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
 
 int CDeviceConnector::ChooseDriver() {
     const std::string key = MakeDeviceKey(identity_.Snapshot());
-    const std::vector<DriverCandidate> plan = PlanDriverSearch(DiskDriverFiles(), programFolder_, key, GetLanguage());
+    std::string damagedLink;
+    const std::vector<DriverCandidate> plan =
+        PlanDriverSearch(DiskDriverFiles(), programFolder_, key, GetLanguage(), &damagedLink);
     shell_.ScrollViewToTop();
+    // A damaged link file would otherwise pass for one without this
+    // instrument's library: the generic menu that follows is no surprise.
+    if (!damagedLink.empty()) shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrLinkFile, damagedLink));
     const int loaded = RunDriverPlan(plan, [this](const DriverCandidate& candidate) {
         switch (candidate.kind) {
         case DriverKind::MenuFile: return pages_.LoadMenuFileDriver(candidate.path);

@@ -1,5 +1,6 @@
 #include "driver/driver_choice.h"
 
+#include "driver/link_file_check.h"
 #include "driver/menu_file_format.h"
 #include "platform/core.h"
 #include "platform/fault_log.h"
@@ -57,12 +58,16 @@ std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& progr
 }
 
 std::vector<DriverCandidate> PlanDriverSearch(const DriverFiles& files, const std::string& programFolder,
-                                              const std::string& deviceKey, const std::string& language) {
+                                              const std::string& deviceKey, const std::string& language,
+                                              std::string* damagedLinkFile) {
     const DriverCandidate generic{DriverKind::MenuFile, GenericMenuFilePath(programFolder)};
+    if (damagedLinkFile) damagedLinkFile->clear();
 
     std::string menu = MenuFilePath(programFolder, deviceKey, 'B');
     if (!files.FileExists(menu)) menu = MenuFilePath(programFolder, deviceKey, language == "EN" ? 'E' : 'C');
     if (files.FileExists(menu)) return {{DriverKind::MenuFile, menu}};
+
+    if (damagedLinkFile) *damagedLinkFile = DamagedLinkFile(files, DeviceLinkPath(programFolder));
 
     if (const std::string library = LinkedMenuLibrary(files, programFolder, deviceKey); !library.empty()) {
         const std::string path = MenuLibraryPath(programFolder, library);

@@ -44,9 +44,12 @@ std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& progr
 
 // The candidates to load, in order: a single menu file, or a library followed
 // by the generic menu as its fallback, or the generic menu alone.
-// `language` is the host's language code ("EN" or "CN").
+// `language` is the host's language code ("EN" or "CN").  When the search
+// reads the link file and finds it damaged, `damagedLinkFile` (if given)
+// receives its path, for the message that names it; else it is emptied.
 std::vector<DriverCandidate> PlanDriverSearch(const DriverFiles& files, const std::string& programFolder,
-                                              const std::string& deviceKey, const std::string& language);
+                                              const std::string& deviceKey, const std::string& language,
+                                              std::string* damagedLinkFile = nullptr);
 
 // Tries the candidates in order until `load` accepts one; returns its index,
 // or -1 when none was loaded.

@@ -25,9 +25,9 @@ MenuFileStatus ReadMenuFile(const std::string& path, const DriverFiles& files, c
 // Fills `table` from a parsed menu (the part of ReadMenuFile after parsing).
 void FillMenuTable(const MenuDefinition& menu, const TextLookup& lookup, MenuTable& table);
 
-// Dictionary key of the message text for a failed read: "err_file_open"
-// (formatted with the path) when the file cannot be opened, "err_menu_file"
-// for every fault of its content, empty for Ok.
+// Dictionary key of the message text for a failed read, both formatted with
+// the path: "err_file_open" when the file cannot be opened, "err_menu_file"
+// for every fault of its content; empty for Ok.
 std::string_view MenuFileMessageKey(MenuFileStatus status);
 
 }  // namespace korvane

@@ -101,7 +101,7 @@ bool CPageHost::LoadMenuFileDriver(const std::string& path) {
         }, GetImplementationSettings().menuScrambleTable, read);
         if (status != MenuFileStatus::Ok) {
             hold.unlock();
-            ShowMessage(MenuFileMessageKey(status), status == MenuFileStatus::CannotOpen ? path : std::string());
+            ShowMessage(MenuFileMessageKey(status), path);
             return true;
         }
         table_ = read;

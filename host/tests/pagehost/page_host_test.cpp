@@ -217,6 +217,7 @@ TEST_F(BrokenPagesTest, AMenuWithABrokenCheckIsRefusedWithAMessage) {
     folder_.WriteFile(std::string("DeviceConfig/") + kGenericKey + "B.men", menu);
     EXPECT_EQ(connector_.ConnectDevice(0), 1);
     EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_menu_file"});
+    EXPECT_EQ(shell_.Boxes().at(0).text, "菜单文件错误" + folder_.Path() + "DeviceConfig/" + kGenericKey + "B.men");
     EXPECT_TRUE(ProbeLog::Instance().Events().empty());
     EXPECT_EQ(pages_.Table().groupCount, 0);
 }

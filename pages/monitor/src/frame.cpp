@@ -90,11 +90,16 @@ Readings Take(const WorkerContext& c) {
     return TakeReadings(c.variant, c.data, c.chosen ? c.chosen() : std::array<int, 2>{});
 }
 
-// Waits until `period` after `start`, 1 ms at a time, as long as the page runs.
+// Waits until `period` after `start` as long as the page runs: one pause for
+// what is left, which a stop ends early (the real clock's pause does).
 void Pace(const WorkerContext& c, std::uint32_t start) {
     // The clock counts whole milliseconds: wait one tick past the period so
     // that a cycle never starts sooner than the period after the last.
-    while (c.running() && c.clock.now() - start <= kCyclePeriodMs) c.clock.sleep(1);
+    for (;;) {
+        const std::uint32_t elapsed = c.clock.now() - start;
+        if (!c.running() || elapsed > kCyclePeriodMs) return;
+        c.clock.sleep(static_cast<int>(kCyclePeriodMs + 1 - elapsed));
+    }
 }
 
 int PollValues(const WorkerContext& c) {
@@ -151,6 +156,11 @@ MonitorData::MonitorData() {
 Clock Clock::Real() {
     return Clock{[] { return static_cast<std::uint32_t>(::GetTickCount()); },
                  [](int ms) { ::Sleep(static_cast<DWORD>(ms)); }};
+}
+
+Clock Clock::Real(page::PageJob& job) {
+    return Clock{[] { return static_cast<std::uint32_t>(::GetTickCount()); },
+                 [&job](int ms) { job.PauseUnlessStopped(ms); }};
 }
 
 void Prepare(const Variant& v, MonitorData& data) {

@@ -110,7 +110,7 @@ void CMonitorDlg::OnReEnter(UINT id) {
 int CMonitorDlg::RunPageTask(int taskId) {
     if (taskId != page::kTaskMonitorCycle) return 0;
     page::PageJob& job = Job();
-    const WorkerContext context{*spec_.variant, static_cast<MonitorData&>(Data()), Link(), Clock::Real(),
+    const WorkerContext context{*spec_.variant, static_cast<MonitorData&>(Data()), Link(), Clock::Real(job),
                                 [&job] { return job.IsBusy(); }, [this](Event e) { Post(std::move(e)); },
                                 [this] { return Chosen(); }};
     return RunMonitorTask(context);

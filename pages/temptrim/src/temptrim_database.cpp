@@ -1,6 +1,6 @@
 // The trim database: one record per transmitter in table TempTrim001 of
 // DataBase/TempTrimV1.db in the program folder.  Every operation opens its
-// own connection (SQLite waits up to a minute for a lock another program
+// own connection (SQLite waits a few seconds for a lock another program
 // holds) and closes it before it returns; the wrapper's errors come back as
 // text for the page to show.  Only numbers the page formats itself go into
 // the statements.
@@ -24,7 +24,6 @@ namespace {
 constexpr int kStoredTemps = 11;   // the table's room: 11 temperature points
 constexpr int kStoredPres = 15;    // and 15 pressure points
 constexpr int kColumns = 11 + kStoredPres + kStoredTemps * (2 + kStoredPres);
-constexpr int kBusyTimeoutMs = 60000;
 constexpr const char* kTable = "TempTrim001";
 
 std::string CreateStatement() {
@@ -43,7 +42,7 @@ std::string CreateStatement() {
 struct Connection {
     CppSQLite3DB db;
     explicit Connection(const std::string& path) {
-        db.SetBusyTimeout(kBusyTimeoutMs);
+        db.SetBusyTimeout(kDatabaseWaitMs);
         db.Open(path);
     }
 };
@@ -95,7 +94,10 @@ DbResult Guarded(F&& work) {
         work();
         return {};
     } catch (const CppSQLite3Exception& e) {
-        return {e.ErrorMessage()};
+        // SQLite gives up with "busy" once the wait for another program's
+        // lock has run out; "locked" is the same within one connection.
+        const int code = e.ErrorCode() & 0xFF;
+        return {e.ErrorMessage(), code == SQLITE_BUSY || code == SQLITE_LOCKED};
     }
 }
 

@@ -149,7 +149,12 @@ int CTempTrimDlg::RunPageTask(int taskId) {
             Link().BeginBusy();
             const DbResult db = CheckOrCreateDatabase(databasePath_);
             Link().EndBusy();
-            if (!db.Ok()) {
+            if (db.inUse) {
+                // The file is there but another program holds it: the next
+                // enter checks again, and the continue may find it free.
+                databaseChecked_ = false;
+                ShowDatabaseError(c, db);
+            } else if (!db.Ok()) {
                 databaseFailed_ = true;
                 c.ui.fixedBox(korvane::CheckedFormat(c.ui.text("format_cannot_find_db"), {std::string_view(databasePath_)}) +
                                   "\n" + db.error,
@@ -164,8 +169,7 @@ int CTempTrimDlg::RunPageTask(int taskId) {
     case kTaskContinue: result = ContinueCalibration(c, view); break;
     case kTaskStore:
         if (const DbResult db = UpdateRecord(databasePath_, IdentityOf(PageData()), writeTable_); !db.Ok())
-            c.ui.fixedBox(korvane::CheckedFormat(c.ui.text("format_db_error"), {std::string_view(db.error)}),
-                          c.ui.text("error"), trimkit::kMbIconError);
+            ShowDatabaseError(c, db);
         result = 1;
         break;
     default: return 0;

@@ -88,6 +88,12 @@ Request& ChunkFloats(Request& r, const std::array<float, 3>& values) {
 
 }  // namespace
 
+void ShowDatabaseError(Context& c, const DbResult& db) {
+    const std::string text = db.inUse ? Format(c, "format_db_in_use", {std::string_view(c.databasePath)})
+                                      : Format(c, "format_db_error", {std::string_view(db.error)});
+    c.ui.fixedBox(text, c.ui.text("error"), trimkit::kMbIconError);
+}
+
 void ClearTable(PageView& v) {
     v.update.texts[kStateEdit] = "";
     v.comboCodes[kTempCountCombo] = 0;
@@ -334,7 +340,7 @@ std::pair<float, float> GainAndOffset(const PointTable& t) {
 int WriteTable(Context& c, const PointTable& t, int tempOrder, int presOrder, PageView& view) {
     TempTrimData& d = c.data;
     if (const DbResult db = UpdateRecord(c.databasePath, IdentityOf(d), t); !db.Ok())
-        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trimkit::kMbIconError);
+        ShowDatabaseError(c, db);
     // The unit check: a special unit cannot take the table; a failed read goes on.
     if (c.link.Send(kCmdPv, Empty()) == 1) {
         int pvUnit;
@@ -475,7 +481,7 @@ PageView LoadRecordView(Context& c, int& result) {
     const Identity id = IdentityOf(c.data);
     int number = -1;
     if (const DbResult db = FindRecord(c.databasePath, id, number); !db.Ok()) {
-        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trimkit::kMbIconError);
+        ShowDatabaseError(c, db);
         result = 0;
         return v;
     }
@@ -487,7 +493,7 @@ PageView LoadRecordView(Context& c, int& result) {
     }
     StoredTable stored;
     if (const DbResult db = LoadRecord(c.databasePath, number, stored); !db.Ok()) {
-        c.ui.fixedBox(Format(c, "format_db_error", {std::string_view(db.error)}), c.ui.text("error"), trimkit::kMbIconError);
+        ShowDatabaseError(c, db);
         result = 0;
         return v;
     }

@@ -4,10 +4,14 @@
 // event only wakes the UI thread to drain it.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -18,9 +22,10 @@ namespace {
 
 struct Queue {
     std::mutex mutex;
-    std::condition_variable changed;   // a task was queued (wakes WaitWithEvents)
+    std::condition_variable changed;   // a task was queued, or a wake (wakes WaitWithEvents)
     std::deque<std::function<void()>> tasks;
     bool wakePending = false;
+    std::uint64_t wakes = 0;           // counts WakeWaitingThreads calls
 };
 Queue& TheQueue() {
     static Queue* queue = new Queue;   // outlives every thread that may post
@@ -142,30 +147,77 @@ void PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+
+using WaitClock = std::chrono::steady_clock;
+
+// A condition whose change no one announces with WakeWaitingThreads (a lock
+// another thread gives back) is still looked at this often.
+constexpr auto kRecheck = std::chrono::milliseconds(kWaitRecheckMs);
+
+std::uint64_t WakesSoFar() {
+    std::lock_guard lock(TheQueue().mutex);
+    return TheQueue().wakes;
+}
+
+// Off the UI thread nothing needs serving: sleep on the queue's condition
+// until a wake after the `seen` ones, or `until`.
+void SleepUntilWoken(std::uint64_t seen, WaitClock::time_point until) {
+    std::unique_lock lock(TheQueue().mutex);
+    TheQueue().changed.wait_until(lock, until, [seen] { return TheQueue().wakes != seen; });
+}
+
+// On the UI thread: block in the event loop until an event arrives (input,
+// a posted message, a cross-thread call or a wake, which all post one) or
+// `until` passes, then handle what came.
+void WaitForEventsUntil(WaitClock::time_point until) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - WaitClock::now()).count();
+    if (left <= 0) return;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(static_cast<int>(left));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
 bool WaitWithEvents(const std::function<bool()>& done, DWORD milliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto expired = [&] {
-        return milliseconds != INFINITE &&
-               Clock::now() - start >= std::chrono::milliseconds(milliseconds);
-    };
-    if (!IsUiThread()) {
-        // Off the UI thread nothing needs serving: wait in short sleeps.
-        while (!done()) {
-            if (expired()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    const auto start = WaitClock::now();
+    const bool bounded = milliseconds != INFINITE;
+    const auto end = start + std::chrono::milliseconds(bounded ? milliseconds : 0);
+    const bool onUi = IsUiThread();
     for (;;) {
-        PumpMessages();
+        if (onUi) PumpMessages();
+        // Counted before the look, so that a wake during it is not slept through.
+        const std::uint64_t seen = onUi ? 0 : WakesSoFar();
         if (done()) return true;
-        if (expired()) return false;
-        // Sleep until a cross-thread call arrives or 1 ms passes, then look again.
-        std::unique_lock lock(TheQueue().mutex);
-        TheQueue().changed.wait_for(lock, std::chrono::milliseconds(1),
-                                    [] { return !TheQueue().tasks.empty(); });
+        const auto now = WaitClock::now();
+        if (bounded && now >= end) return false;
+        const auto until = bounded ? std::min(end, now + kRecheck) : now + kRecheck;
+        if (onUi) WaitForEventsUntil(until);
+        else SleepUntilWoken(seen, until);
     }
+}
+
+void ServeEventsFor(DWORD milliseconds) {
+    if (!IsUiThread()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void WakeWaitingThreads() {
+    {
+        std::lock_guard lock(TheQueue().mutex);
+        ++TheQueue().wakes;
+    }
+    TheQueue().changed.notify_all();
+    // The UI thread waits in its event loop: an empty call posted there wakes it.
+    if (HasUiThread() && !IsUiThread()) PostToUiThread([] {});
 }
 
 #include "ui_thread.moc"

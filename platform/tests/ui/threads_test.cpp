@@ -1,5 +1,7 @@
 // Workers touch windows directly while the UI thread waits for them.
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +121,48 @@ TEST_F(ThreadsTest, PostsFromManyThreadsArriveInOrderPerThread) {
         EXPECT_EQ(index, next[thread]);
         next[thread] = index + 1;
     }
+}
+
+// A wait sleeps between looks at its condition, on the UI thread (in the
+// event loop) and off it alike: a condition no one announces is looked at
+// every few milliseconds, not every one, and the deadline is kept to the
+// millisecond.
+TEST_F(ThreadsTest, AWaitSleepsBetweenLooksAndKeepsItsDeadline) {
+    using Ms = std::chrono::milliseconds;
+    struct Outcome {
+        bool result;
+        Ms took;
+        int looks;
+    };
+    const auto wait = [] {
+        int looks = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool result = WaitWithEvents([&] { return ++looks < 0; }, 300);
+        return Outcome{result, std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - start), looks};
+    };
+    const Outcome onUi = wait();
+    const Outcome offUi = std::async(std::launch::async, wait).get();
+    for (const auto& [where, o] : {std::pair{"UI thread", onUi}, std::pair{"another thread", offUi}}) {
+        EXPECT_FALSE(o.result) << where;
+        EXPECT_GE(o.took, Ms(300)) << where;
+        EXPECT_LE(o.looks, 300 / kWaitRecheckMs + 10) << where;
+    }
+}
+
+// A change announced with WakeWaitingThreads ends a wait without a limit.
+TEST_F(ThreadsTest, AWakeEndsAWaitForWhatChanged) {
+    std::atomic<bool> changed{false};
+    std::thread changer([&] {
+        changed = true;
+        WakeWaitingThreads();
+    });
+    EXPECT_TRUE(WaitWithEvents([&] { return changed.load(); }));
+    changer.join();
+    std::atomic<bool> offChanged{false};
+    auto off = std::async(std::launch::async, [&] { return WaitWithEvents([&] { return offChanged.load(); }); });
+    offChanged = true;
+    WakeWaitingThreads();
+    EXPECT_TRUE(off.get());
 }
 
 TEST_F(ThreadsTest, WorkerCallsCompleteWhileAModalDialogRuns) {

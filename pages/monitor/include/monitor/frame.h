@@ -8,6 +8,7 @@
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/page_job.h"
 #include "common/shared_decoders.h"
 
 #include <array>
@@ -217,6 +218,9 @@ struct Clock {
     std::function<std::uint32_t()> now;
     std::function<void(int)> sleep;
     static Clock Real();
+    // The real clock whose pauses end as soon as `job` is asked to stop, so
+    // that the pacing wait sleeps through and still ends on a stop at once.
+    static Clock Real(page::PageJob& job);
 };
 
 struct WorkerContext {

@@ -2,6 +2,7 @@
 // one request A to the next, and a stop during the pacing wait takes effect
 // within milliseconds.
 #include "fake_host.h"
+#include "common/page_job.h"
 #include "monitor/pages.h"
 
 #include <gtest/gtest.h>
@@ -45,33 +46,39 @@ struct Worker {
             return true;
         };
     }
-    int Run() {
-        const WorkerContext c{v, data, link, Clock::Real(), [this] { return running.load(); }, [](Event) {},
-                              [] { return std::array<int, 2>{}; }};
-        return RunMonitorTask(c);
+    // The loop on a page job with the page's own clock, as the dialog runs it.
+    void Start() {
+        job.Start(page::kTaskMonitorCycle, [this](int) {
+            const WorkerContext c{v, data, link, Clock::Real(job), [this] { return job.IsBusy(); }, [](Event) {},
+                                  [] { return std::array<int, 2>{}; }};
+            return RunMonitorTask(c);
+        });
+    }
+    void Stop() {
+        job.RequestStop();
+        job.WaitUntilDone();
     }
     Variant v;
     MonitorData data;
     page::HostLink link{&data};
-    std::atomic<bool> running{true};
     std::size_t Starts() {
         std::lock_guard hold(mutex);
         return starts.size();
     }
     std::mutex mutex;
     std::vector<Steady::time_point> starts;
+    page::PageJob job;   // last: it ends its loop before the rest goes
 };
 
 TEST(MonitorPeriod, GoodCyclesStartThePeriodApart) {
     FakeHost host;
     Worker w(host);
-    std::thread t([&] { w.Run(); });
+    w.Start();
     while (true) {
         std::this_thread::sleep_for(Ms(20));
         if (w.Starts() >= 2) break;
     }
-    w.running = false;
-    t.join();
+    w.Stop();
     const auto gap = std::chrono::duration_cast<Ms>(w.starts[1] - w.starts[0]).count();
     EXPECT_GE(gap, static_cast<long>(kCyclePeriodMs));
     EXPECT_LT(gap, static_cast<long>(kCyclePeriodMs) + 200);
@@ -80,11 +87,10 @@ TEST(MonitorPeriod, GoodCyclesStartThePeriodApart) {
 TEST(MonitorPeriod, AStopDuringThePacingWaitEndsTheLoopAtOnce) {
     FakeHost host;
     Worker w(host);
-    std::thread t([&] { w.Run(); });
+    w.Start();
     std::this_thread::sleep_for(Ms(1000));  // inside the first cycle's pacing wait
     const auto stop = Steady::now();
-    w.running = false;
-    t.join();
+    w.Stop();
     EXPECT_LT(std::chrono::duration_cast<Ms>(Steady::now() - stop).count(), 50);
     EXPECT_EQ(w.Starts(), 1u);
     EXPECT_EQ(host.retries, 3);

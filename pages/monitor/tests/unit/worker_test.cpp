@@ -104,7 +104,11 @@ struct TaskRun {
         WorkerContext c{v,
                         data,
                         link,
-                        Clock{[&ins] { return ins.clock; }, [&ins](int ms) { ins.clock += static_cast<std::uint32_t>(ms); }},
+                        Clock{[&ins] { return ins.clock; },
+                              [this, &ins](int ms) {
+                                  sleeps.push_back(ms);
+                                  ins.clock += static_cast<std::uint32_t>(ms);
+                              }},
                         [this, &ins] { return ins.sent.size() < limit; },
                         [this](Event e) { events.push_back(std::move(e)); },
                         [this] { return InitialChoices(v); }};
@@ -115,6 +119,7 @@ struct TaskRun {
     page::HostLink link{&data};
     std::size_t limit;
     std::vector<Event> events;
+    std::vector<int> sleeps;   // every pause the worker took, in order
     int result = 0;
 };
 
@@ -254,6 +259,23 @@ TEST(MonitorWorker, AGoodCycleLastsThePeriod) {
     // Three full cycles of two requests each took at least three periods.
     EXPECT_GE(ins.clock, 3 * kCyclePeriodMs);
     EXPECT_LT(ins.clock, 3 * kCyclePeriodMs + 4 * kTransactionMs);
+}
+
+// Between two cycles the worker sleeps through what is left of the period in
+// one pause (and the variant's own pause after a cycle), never waking every
+// millisecond to look at the clock: an open monitor page costs no processor
+// while it waits.  The cycles still start the period apart.
+TEST(MonitorWorker, ThePacingWaitIsOnePauseForWhatIsLeft) {
+    for (const Case& c : Cases()) {
+        FakeHost host;
+        Instrument ins(host);
+        constexpr std::size_t kCycleRequests = 12;   // four to six cycles
+        TaskRun run(*c.spec().variant, c.entry.size() + kCycleRequests, &ins);
+        const std::size_t cycles = kCycleRequests / c.cycle.size();
+        EXPECT_LE(run.sleeps.size(), 2 * cycles + 2) << c.name;
+        EXPECT_GE(ins.clock, (cycles - 1) * kCyclePeriodMs) << c.name;
+        for (const int ms : run.sleeps) EXPECT_GT(ms, 0) << c.name;
+    }
 }
 
 TEST(MonitorWorker, AFailedRequestCOfTheLevelPageKeepsTheCycleGood) {

@@ -173,11 +173,18 @@ Identity IdentityOf(TempTrimData& data);
 inline std::string DatabasePath(const std::string& programDir) { return programDir + "DataBase/TempTrimV1.db"; }
 
 // What a database operation ran into: the wrapper's message, empty when
-// all went well.
+// all went well; `inUse` when another program held the file locked for
+// longer than the page waits (kDatabaseWaitMs).
 struct DbResult {
     std::string error;
+    bool inUse = false;
     bool Ok() const { return error.empty(); }
 };
+
+// How long an operation waits for a lock another program holds.  The page's
+// job keeps the host busy meanwhile, so the wait is kept to a few seconds:
+// past it the page says the database is in use and is usable again.
+inline constexpr int kDatabaseWaitMs = 3000;
 
 // The folder and the file made when missing, the table made in a file
 // without it; an error for a file that cannot be made or opened, that is no
@@ -244,6 +251,10 @@ struct Context {
     const trimkit::TrimUi& ui;
     std::string databasePath;
 };
+
+// The error box of a failed database operation: the database in use by
+// another program, or the wrapper's message.
+void ShowDatabaseError(Context& c, const DbResult& db);
 
 // The page as it shows the items (the trim state, the table from the items).
 PageView TrimStateView(Context& c);

@@ -505,6 +505,58 @@ TEST_F(ContinueTest, AnotherKindIsRefused) {
     EXPECT_EQ(Text(kStateEdit), "");
 }
 
+// Another program holding the database locked (as an open transaction of its
+// own does): the continue waits a few seconds for it, not SQLite's minute,
+// then says the database is in use, and the page is usable again; once the
+// lock is gone the record loads.
+TEST_F(ContinueTest, ALockedDatabaseIsInUseAfterAShortWait) {
+    OpenAndEnter();
+    StoreRecord();
+    CppSQLite3DB other;
+    other.Open(DatabaseFile());
+    other.Execute("begin exclusive;");
+    const auto start = std::chrono::steady_clock::now();
+    Press(kContinueButton);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::milliseconds(kDatabaseWaitMs + 10000));
+    EXPECT_FALSE(busy_.IsBusy());
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "错误");
+    EXPECT_EQ(Boxes()[0].text, "温度补偿数据库正被其他程序使用: " + DatabaseFile() + "\n请关闭该程序后再试。");
+    EXPECT_TRUE(Enabled(kContinueButton));
+    other.Execute("rollback;");
+    other.Close();
+    Press(kContinueButton);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(kTempCountCombo), "2");
+    EXPECT_EQ(Text(GridEdit(1, 0)), "101.5000");
+}
+
+// The same lock at the page's first enter: the database is there, only in
+// use, so the continue stays on and the next enter checks it again.
+TEST_F(ContinueTest, ALockedDatabaseAtEnterLeavesContinueOn) {
+    std::filesystem::create_directories(std::filesystem::path(DatabaseFile()).parent_path());
+    CppSQLite3DB other;
+    other.Open(DatabaseFile());
+    other.Execute("begin exclusive;");
+    OpenAndEnter();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "温度补偿数据库正被其他程序使用: " + DatabaseFile() + "\n请关闭该程序后再试。");
+    EXPECT_TRUE(Enabled(kContinueButton));
+    other.Execute("rollback;");
+    other.Close();
+    pages_.OnMenuItemChosen(korvane::kSelectRoot);
+    ClearBoxes();
+    Enter();
+    Settle();
+    EXPECT_TRUE(Boxes().empty()) << "the check made the table this time";
+    StoreRecord();
+    Press(kContinueButton);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Text(kTempCountCombo), "2");
+}
+
 // An identification reply too short to hold byte 3: a failure, never a
 // comparison with what an earlier reply left in the buffer.
 TEST_F(ContinueTest, AShortIdentificationReplyIsAFailure) {

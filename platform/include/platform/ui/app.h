@@ -35,8 +35,15 @@ void PostToUiThread(std::function<void()> task);
 
 // Waits until `done` returns true or `milliseconds` pass (INFINITE: no limit),
 // processing events and cross-thread window calls while it waits when on the
-// UI thread.  Returns whether `done` became true.
+// UI thread.  Returns whether `done` became true.  Between looks at `done`
+// it sleeps (in the event loop on the UI thread) until an event, a
+// cross-thread call, a WakeWaitingThreads or the deadline; a change of `done`
+// that no one announces is seen within kWaitRecheckMs.
 bool WaitWithEvents(const std::function<bool()>& done, DWORD milliseconds = INFINITE);
+inline constexpr int kWaitRecheckMs = 10;
+// Makes every WaitWithEvents look at its condition again now.  A thread
+// that changes what another may be waiting for (a job's end) calls it.
+void WakeWaitingThreads();
 // The same for a thread or event handle: WAIT_OBJECT_0 or WAIT_TIMEOUT.
 inline DWORD WaitWithEvents(HANDLE object, DWORD milliseconds = INFINITE) {
     return WaitWithEvents([object] { return WaitForSingleObject(object, 0) == WAIT_OBJECT_0; }, milliseconds)
@@ -45,6 +52,10 @@ inline DWORD WaitWithEvents(HANDLE object, DWORD milliseconds = INFINITE) {
 }
 // Processes what is pending now (one round), like pumping one message.
 void PumpMessages();
+// Runs the UI thread's event loop for `milliseconds`, as the program's own
+// loop runs between inputs: it wakes for events only (off the UI thread it
+// sleeps).  For tools that measure an idle program.
+void ServeEventsFor(DWORD milliseconds);
 
 // Input the user has made up to now that the UI thread has not yet taken
 // (it was held by a busy stretch) is dropped when the thread gets to it,
