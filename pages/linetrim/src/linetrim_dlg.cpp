@@ -405,8 +405,13 @@ void CLineTrimDlg::SavePoints() {
 void CLineTrimDlg::LoadPoints() {
     const std::optional<std::string> path = ChoosePointFile(false, PointFileFolder());
     if (!path) return;
-    const std::optional<PointFile> file = LoadPointFile(*path);
-    if (!file) return;   // no usable count: the page stays as it is
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file =
+        LoadPointFile(*path, std::max(variant_.firstCount, 2), variant_.rows, refusal);
+    if (!file) {
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), *path, refusal);
+        return;
+    }
     ShowLoadedPoints(file->count, file->values);
 }
 

@@ -88,14 +88,18 @@ bool IsCalibrated(std::int32_t count) { return count >= kFewestPoints && count <
 
 // --- file ----------------------------------------------------------------------
 
-TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path) {
+std::optional<TableFileLoad> LoadTableFile(const CorrectionKind& kind, const std::string& path,
+                                           page::PointFileRefusal& refusal) {
+    page::PointFileReader reader(path, kind.section);
     TableFileLoad load;
-    load.points = std::atoi(page::ReadIniString(kind.section, kind.countKey, path, "").c_str());
-    if (load.points < kFewestPoints) return load;
-    const int rows = std::min(load.points, kCorrectionRows);
-    for (int row = 0; row < rows; ++row)
-        load.rows.push_back({page::ReadIniString(kind.section, Key(kind.firstKey, row), path),
-                             page::ReadIniString(kind.section, Key(kind.secondKey, row), path)});
+    if (const std::optional<int> count = reader.Count(kind.countKey, kFewestPoints, kCorrectionRows)) load.points = *count;
+    for (int row = 0; row < load.points && !reader.Refused(); ++row) {
+        std::optional<std::string> first = reader.Value(Key(kind.firstKey, row), false);
+        std::optional<std::string> second = reader.Value(Key(kind.secondKey, row), false);
+        if (first && second) load.rows.push_back({std::move(*first), std::move(*second)});
+    }
+    refusal = reader.Refusal();
+    if (reader.Refused()) return std::nullopt;
     return load;
 }
 

@@ -262,12 +262,13 @@ void CUserTrimDlg::SavePoints() {
 void CUserTrimDlg::LoadPoints() {
     const std::optional<std::string> path = ChoosePointFile(false);
     if (!path) return;
-    const PointFile file = LoadPointFile(*path, variant_.rows);
-    if (file.count < kFewestPoints || file.count > variant_.rows) {
-        Box(Message::PointCountOutOfRange);
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file = LoadPointFile(*path, variant_.rows, refusal);
+    if (!file) {
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), *path, refusal);
         return;
     }
-    ShowLoadedPoints(file.count, file.values);
+    ShowLoadedPoints(file->count, file->values);
 }
 
 // ------------------------------------------------------------ the plug-in

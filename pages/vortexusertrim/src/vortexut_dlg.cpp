@@ -385,9 +385,10 @@ void CVortexTrimDlg::SavePoints() {
 void CVortexTrimDlg::LoadPoints() {
     const std::optional<std::string> path = ChoosePointFile(false);
     if (!path) return;
-    const std::optional<PointFile> file = LoadPointFile(*path);
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file = LoadPointFile(*path, refusal);
     if (!file) {
-        Box(Message::PointFileUnreasonable);
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), *path, refusal);
         return;
     }
     Combo().SelectByCode(file->count);

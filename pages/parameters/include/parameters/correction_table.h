@@ -5,6 +5,7 @@
 // CorrectionKind; the page, the jobs and the file code are the same.
 #pragma once
 
+#include "common/point_file.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/typed_value.h"
@@ -76,12 +77,14 @@ struct TableRow {
     std::string second;
 };
 struct TableFileLoad {
-    int points = 0;               // the file's count; below 2: no table
-    std::vector<TableRow> rows;   // as written in the file, at most the page's rows
+    int points = 0;               // the file's count, 2 .. the page's rows
+    std::vector<TableRow> rows;   // as written in the file, one for each point
 };
-// The rows as text, unchecked (Write checks them).  A count below 2, or
-// none, loads nothing; a count above the page's rows loads all its rows.
-TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path);
+// The rows as text, unchecked (Write checks them), the file taken whole: a
+// count of 2 .. the page's rows and both texts of every row it promises;
+// otherwise nothing, with `refusal` saying what is wrong.
+std::optional<TableFileLoad> LoadTableFile(const CorrectionKind& kind, const std::string& path,
+                                           page::PointFileRefusal& refusal);
 // The count and the rows in one atomic write; every other key of the file
 // stays (rows past the count an earlier save left too: the count says how
 // many rows there are).  False: the file is unchanged.

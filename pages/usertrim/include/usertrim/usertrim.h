@@ -10,6 +10,7 @@
 // with the page's controls snapshotted into a TableInput before a job starts.
 #pragma once
 
+#include "common/point_file.h"
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
@@ -120,7 +121,6 @@ enum class Message {
     Overwrite,              // the question before the write
     CancelQuestion,         // the question before the cancel
     CollectNeedsCalibration,
-    PointCountOutOfRange,   // a point file's count the page has no rows for
     SaveFailed,             // %s: the path
 };
 
@@ -261,12 +261,12 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
 
 struct PointFile {
     int count = 0;
-    std::vector<std::string> values;   // PRESVAL0.., the texts as stored ("0.000" where a key is missing)
+    std::vector<std::string> values;   // PRESVAL0.., the texts as stored, one for each point
 };
-// The count as the file gives it (0 where it gives none) and the first
-// min(count, rows) values; the caller refuses a count outside its range
-// before it touches a row.
-PointFile LoadPointFile(const std::string& path, int rows);
+// The file whole (a count of 2 .. rows and every value it promises, each a
+// number or empty), or nothing with `refusal` saying what is wrong: the
+// page then stays as it is.
+std::optional<PointFile> LoadPointFile(const std::string& path, int rows, page::PointFileRefusal& refusal);
 // POINTS and PRESVAL0..count-1 in one atomic write; other keys stay.
 bool SavePointFile(const std::string& path, int count, const std::vector<std::string>& values);
 
