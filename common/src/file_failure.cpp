@@ -3,11 +3,19 @@
 #include "common/host_link.h"
 #include "platform/checked_format.h"
 #include "platform/text_key.h"
+#include "platform/ui/msgbox.h"
 
 #include <cerrno>
 #include <system_error>
 
 namespace page {
+
+namespace {
+thread_local int lastSaveError = 0;
+}
+
+int LastSaveError() { return lastSaveError; }
+void NoteSaveError(int error) { lastSaveError = error != 0 ? error : EIO; }
 
 std::string FileFailureReason(const TextLookup& text, int error) {
     switch (error) {
@@ -36,6 +44,10 @@ std::string FileWriteFailedText(const TextLookup& text, const std::string& path,
 
 std::string FileWriteFailedText(const HostLink& link, const std::string& path, int error) {
     return FileWriteFailedText([&link](std::string_view key) { return link.GetLangText(key); }, path, error);
+}
+
+void TellFileNotWritten(const HostLink& link, HWND owner, const std::string& path, int error) {
+    ::MessageBox(owner, FileWriteFailedText(link, path, error), link.GetLangText(TEXT_KEY("error")), MB_ICONERROR);
 }
 
 }  // namespace page

@@ -1,4 +1,5 @@
 #include "common/file_failure.h"
+#include "common/page_settings.h"
 #include "common/point_file.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,23 @@ TEST_F(PointFileReaderTest, AFolderIsNoReadableFile) {
     EXPECT_EQ(reader.Refusal().fault, PointFileFault::Unreadable);
     EXPECT_EQ(reader.Refusal().error, EISDIR);
     EXPECT_EQ(reader.Count("N", 2, 5), std::nullopt);
+}
+
+// A save that fails notes why, for the box that tells it; one that works
+// after it does not clear that (the box reads it right after the failure).
+TEST_F(PointFileReaderTest, AFailedSaveNotesTheSystemsReason) {
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {(dir / "gone" / "points.ltf").string(), ENOENT},
+        {dir.string(), EISDIR},   // a folder chosen as the file
+    };
+    for (const auto& c : cases) {
+        NoteSaveError(0);
+        EXPECT_FALSE(IniFileSave(c.path).Set("S", "N", "3").Commit()) << c.path;
+        EXPECT_EQ(LastSaveError(), c.error) << c.path;
+    }
 }
 
 // Each reason a save or a load fails for, by its dictionary text; any other

@@ -291,6 +291,18 @@ protected:
         EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
     }
 
+    // Saves with `save` into a folder that is not there: one box saying the
+    // file could not be written and the system's reason, under "错误".
+    void ExpectSaveIntoAMissingFolderTold(const ScratchFolder& folder, int save, uitest::FileDialogRecorder& files) {
+        const std::string path = (folder.Path() / "gone" / "points.pts").string();
+        files.Answer(path);
+        Press(save);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + path + "：文件或其所在的文件夹不存在。");
+        EXPECT_EQ(Boxes()[0].caption, "错误");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone"));
+    }
+
     // Loads with `load` each point file of `shape` that is not whole (cut
     // short, a count promising more values than there are, empty, random
     // bytes, a count of -1 or past the rows, not there): one box naming the

@@ -1,5 +1,6 @@
 #include "linetrim/linetrim_dlg.h"
 
+#include "common/file_failure.h"
 #include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
@@ -253,7 +254,7 @@ void CLineTrimDlg::OnButton(UINT id) {
     case kRangeCheck:
         if (variant_.rangeCheck)
             if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
-                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) Box(Message::SaveFailed, 0, iniPath_);
+                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) page::TellFileNotWritten(Link(), GetSafeHwnd(), iniPath_);
         break;
     case kExtendPositiveButton:
         if (variant_.extension) Extend(Extension::Positive);
@@ -399,7 +400,7 @@ void CLineTrimDlg::SavePoints() {
         Box(Message::SaveWithoutCount);
         return;
     }
-    if (!SavePointFile(*path, n, CalibrationTexts(n))) Box(Message::SaveFailed, 0, *path);
+    if (!SavePointFile(*path, n, CalibrationTexts(n))) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 void CLineTrimDlg::LoadPoints() {

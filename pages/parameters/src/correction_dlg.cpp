@@ -1,5 +1,6 @@
 #include "parameters/correction_dlg.h"
 
+#include "common/file_failure.h"
 #include "common/enter_failure.h"
 #include "common/page_colors.h"
 #include "common/page_registration.h"
@@ -369,7 +370,7 @@ void CCorrectionDlg::OnSaveTable() {
     const int n = std::min(count_.GetSelectedCode(), kCorrectionRows);
     std::vector<TableRow> rows;
     for (int row = 0; row < n; ++row) rows.push_back({first_[row].GetWindowText(), second_[row].GetWindowText()});
-    if (!SaveTableFile(kind_, *path, rows)) ShowBox(kind_.texts.saveFailed);
+    if (!SaveTableFile(kind_, *path, rows)) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 HBRUSH CCorrectionDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {

@@ -36,7 +36,6 @@ const CorrectionKind& PressureCorrection() {
             .notNumberSecond = "错误：修正系数不是有效的数字！",
             .unordered = "错误：介质压力升降序错误！",
             .saveNoCount = "错误: 请先选择压力-流量修正点数!",
-            .saveFailed = "错误: 标定数据文件保存失败!",
             .cancelQuestion = "提示：是否取消压力-流量修正？",
         }};
     return kind;
@@ -58,7 +57,6 @@ const CorrectionKind& TemperatureCorrection() {
             .notNumberSecond = "错误：修正系数不是有效的数字！",
             .unordered = "错误：介质温度升降序错误！",
             .saveNoCount = "错误: 请先选择温度-流量修正点数!",
-            .saveFailed = "错误: 标定数据文件保存失败!",
             .cancelQuestion = "提示：是否取消温度-流量修正？",
         }};
     return kind;

@@ -1,5 +1,6 @@
 #include "temptrim/temptrim_dlg.h"
 
+#include "common/file_failure.h"
 #include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
@@ -489,8 +490,7 @@ void CTempTrimDlg::SavePoints() {
     for (int j = 0; j < kPresPoints; ++j) stdPres[j] = GetDlgItemText(StdPresEdit(j));
     const std::string path = dialog.GetPathName();
     if (!SavePointFile(path, temps, pres, stdTemp, stdPres))
-        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Link().GetLangText("err_file_save"), {std::string_view(path)}),
-                     Link().GetLangText("error"), trimkit::kMbIconError);
+        page::TellFileNotWritten(Link(), GetSafeHwnd(), path);
 }
 
 void CTempTrimDlg::LoadPoints() {

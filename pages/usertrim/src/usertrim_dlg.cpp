@@ -1,5 +1,6 @@
 #include "usertrim/usertrim_dlg.h"
 
+#include "common/file_failure.h"
 #include "common/ddl_controls.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
@@ -256,7 +257,7 @@ void CUserTrimDlg::SavePoints() {
         Box(Message::SelectPointCount);
         return;
     }
-    if (!SavePointFile(*path, n, CalibrationTexts(n))) Box(Message::SaveFailed, 0, *path);
+    if (!SavePointFile(*path, n, CalibrationTexts(n))) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 void CUserTrimDlg::LoadPoints() {

@@ -157,7 +157,6 @@ enum class Message {
     MirrorFirstNotZero,
     MirrorConfirm,
     MirrorNoCount,
-    SaveFailed,
     SaveWithoutCount,
     ResistanceDistribute,   // equal distribution refused for a resistance input
     ResistanceDifference,   // a collected resistance far from its calibration value

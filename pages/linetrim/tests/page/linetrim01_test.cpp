@@ -318,6 +318,8 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     // A file with a value that is no finite number is refused whole, the
     // box naming the key and what it holds.
     ExpectPointFilesWithATextRefused(folder_, "text.ltf", "LTRIM_DATA", kLoadButton, files, "0", "5");
+    // A save that fails says so, and why.
+    ExpectSaveIntoAMissingFolderTold(folder_, kSaveButton, files);
 }
 
 // ------------------------------------------------------- the collection dialog

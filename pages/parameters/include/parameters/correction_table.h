@@ -36,7 +36,6 @@ struct CorrectionTexts {
     const char* notNumberSecond;
     const char* unordered;          // values neither rising nor falling
     const char* saveNoCount;        // Save with no count chosen
-    const char* saveFailed;
     const char* cancelQuestion;
 };
 

@@ -308,6 +308,12 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(Text(First(9)), "");
     EXPECT_EQ(Text(First(0)), "300");
+    // A save that fails says so, and why.
+    const std::string gone = (dir / "gone" / "table.pfd").string();
+    files.Answer(gone);
+    Press(kCfSave);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The file " + gone +
+                                                   " could not be written: the file or its folder does not exist."});
 
     // Corrected, it loads and writes.
     std::ofstream(saved) << "[PFTRIM_DATA]\nPOINTS=2\nMEDIA_PRESS0=300\nCORRECT_FACTOR0=1.1\nMEDIA_PRESS1=200\n"

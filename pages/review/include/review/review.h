@@ -52,6 +52,7 @@ enum class FailureDisplay {
 };
 inline constexpr std::string_view kChineseSendFailed = "错误: 命令发送失败!";
 inline constexpr std::string_view kChineseError = "错误";
+inline constexpr std::string_view kChineseNotWritten = "错误: 无法写入文件: ";
 
 // The maker's configuration read of a table (202): the guard prefix, the
 // table, two zero operand bytes.

@@ -606,6 +606,14 @@ TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
         EXPECT_EQ(Text(StdPresEdit(1)), "100") << c.what;
         EXPECT_EQ(Text(kTempCountCombo), "3") << c.what;
     }
+
+    // A save that fails says so, and why.
+    const std::string gone = (dir_ / "gone" / "points.ttf").string();
+    files.Answer(gone);
+    Press(kSaveButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + gone + "：文件或其所在的文件夹不存在。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
 // ------------------------------------------------------- the collection dialog

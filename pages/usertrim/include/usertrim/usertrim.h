@@ -121,7 +121,6 @@ enum class Message {
     Overwrite,              // the question before the write
     CancelQuestion,         // the question before the cancel
     CollectNeedsCalibration,
-    SaveFailed,             // %s: the path
 };
 
 struct MessageText {

@@ -299,6 +299,8 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
     // A value that is no finite number refuses the whole file, the box
     // naming the key and what it holds; the page stays as it was.
     ExpectPointFilesWithATextRefused(folder_, "text.utf", "UTRIM_DATA", kLoadButton, files, "0", "5");
+    // A save that fails says so, and why.
+    ExpectSaveIntoAMissingFolderTold(folder_, kSaveButton, files);
 }
 
 TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {

@@ -156,7 +156,6 @@ enum class Message {
     CancelFailed,
     CollectNeedsFactor,
     SaveWithoutCount,
-    SaveFailed,             // %s: the file
 };
 
 struct MessageText {

@@ -514,6 +514,14 @@ TEST_F(UserTrim02Test, PointFileRoundTripAndItsRefusals) {
         EXPECT_EQ(Text(Row(0).frequency), "100") << c.what;
         EXPECT_EQ(Text(Row(2).factor), "0.98") << c.what;
     }
+
+    // A save that fails says so, and why.
+    const std::string gone = (folder_ / "gone" / "points.utf").string();
+    files.Answer(gone);
+    Press(kSaveButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + gone + "：文件或其所在的文件夹不存在。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
 // ------------------------------------------------------- the collection dialog
