@@ -274,7 +274,7 @@ TEST_F(ClonePage, NothingTickedRefusesTheReadWithoutAFrame) {
 TEST_F(ClonePage, ReadAndSaveIntoAMissingFolderSaysTheFileWasNotWrittenAndWhy) {
     uitest::FileDialogRecorder files;
     OpenPage();
-    Press(kSelectAll);
+    Tick({kInfoBox});
     const std::string path = Dir() + "/gone/round.cf7";
     files.Answer(path);
     Press(kReadAndSave);
