@@ -1,10 +1,10 @@
 #include "parameters/correction_dlg.h"
 
-#include "common/file_failure.h"
 #include "common/enter_failure.h"
+#include "common/file_failure.h"
 #include "common/page_colors.h"
-#include "common/page_registration.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
 #include "page_constants.h"

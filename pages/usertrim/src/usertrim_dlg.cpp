@@ -1,7 +1,7 @@
 #include "usertrim/usertrim_dlg.h"
 
-#include "common/file_failure.h"
 #include "common/ddl_controls.h"
+#include "common/file_failure.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"

@@ -5,9 +5,9 @@
 // CorrectionKind; the page, the jobs and the file code are the same.
 #pragma once
 
-#include "common/point_file.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/typed_value.h"
 #include "common/value_format.h"
 

@@ -10,9 +10,9 @@
 // PointTable before a job starts.
 #pragma once
 
-#include "common/point_file.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/typed_value.h"
 #include "trimkit/trim_kit.h"
 

@@ -10,10 +10,10 @@
 // with the page's controls snapshotted into a TableInput before a job starts.
 #pragma once
 
-#include "common/point_file.h"
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/shared_decoders.h"
 #include "common/unit_conversion.h"
 #include "platform/ui/dialog.h"
