@@ -1,8 +1,11 @@
 #include "common/page_settings.h"
 
+#include "common/file_failure.h"
+
 #include "platform/core.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace page {
@@ -67,7 +70,10 @@ bool IniFileSave::Commit() {
         if (!change.remove) entry.value = change.value;
         batch.push_back(std::move(entry));
     }
-    return WritePrivateProfileChanges(path_.c_str(), batch) != FALSE;
+    errno = 0;
+    if (WritePrivateProfileChanges(path_.c_str(), batch) != FALSE) return true;
+    NoteSaveError(errno);
+    return false;
 }
 
 std::string GetProgramDir() { return GetProgramFolder(); }

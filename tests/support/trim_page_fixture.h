@@ -8,6 +8,7 @@
 
 #include "dialog_driver.h"
 #include "page_fixture.h"
+#include "point_file_cases.h"
 
 #include "common/str_printf.h"
 #include "platform/ui/test_tools.h"
@@ -290,6 +291,46 @@ protected:
         EXPECT_NE(content.find("PRESVAL6=66"), std::string::npos);   // the longer table's keys stay
     }
 
+    // Saves with `save` into a folder that is not there: one box saying the
+    // file could not be written and the system's reason, under "错误".
+    void ExpectSaveIntoAMissingFolderTold(const ScratchFolder& folder, int save, uitest::FileDialogRecorder& files) {
+        const std::string path = (folder.Path() / "gone" / "points.pts").string();
+        files.Answer(path);
+        Press(save);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + path + "：文件或其所在的文件夹不存在。");
+        EXPECT_EQ(Boxes()[0].caption, "错误");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gone"));
+    }
+
+    // Loads with `load` each point file of `shape` that is not whole (cut
+    // short, a count promising more values than there are, empty, random
+    // bytes, a count of -1 or past the rows, not there): one box naming the
+    // file and what is wrong, and the page as it was (the first calibration
+    // value `first`, the count `count`).
+    void ExpectDamagedPointFilesRefused(const ScratchFolder& folder, const point_file_cases::Shape& shape, int load,
+                                        uitest::FileDialogRecorder& files, const char* first, const char* count) {
+        const std::string path = (folder.Path() / "damaged.pts").string();
+        const auto column = [this] {
+            std::vector<std::string> texts;
+            for (int r = 0; r < 5; ++r) texts.push_back(Text(Ids::Calibration(r)));
+            return texts;
+        };
+        const std::vector<std::string> before = column();
+        for (const point_file_cases::Case& c : point_file_cases::DamagedFiles(shape, path)) {
+            std::filesystem::remove(path);
+            if (!c.missing) folder.File("damaged.pts", c.content);
+            files.Answer(path);
+            Press(load);
+            ASSERT_EQ(Boxes().size(), 1u) << c.what;
+            EXPECT_EQ(Boxes()[0].text, c.box) << c.what;
+            EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
+            EXPECT_EQ(Text(Ids::Calibration(0)), first) << c.what;
+            EXPECT_EQ(Text(Ids::kCount), count) << c.what;
+            EXPECT_EQ(column(), before) << c.what << ": no row filled from the file";
+        }
+    }
+
     // Loads with `load` point files (`name` in `folder`, of the section
     // `section`) whose second value is no finite number: each is refused
     // whole, the box naming the key and what it holds, and the page stays
@@ -302,7 +343,8 @@ protected:
                 name, "[" + section + "]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=" + bad + "\r\nPRESVAL2=3\r\n"));
             Press(load);
             ASSERT_EQ(Boxes().size(), 1u) << bad;
-            EXPECT_EQ(Boxes()[0].text, std::string("点文件中 PRESVAL1 的值 \"") + bad + "\" 不是有效的数值，未载入任何数据。")
+            EXPECT_EQ(Boxes()[0].text, "点文件 " + (folder.Path() / name).string() + " 中 PRESVAL1 的值 \"" + bad +
+                                           "\" 不是有效的数值，未载入任何数据。")
                 << bad;
             EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
             EXPECT_EQ(Text(Ids::Calibration(0)), first) << bad;

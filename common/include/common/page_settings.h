@@ -28,7 +28,8 @@ public:
     explicit IniFileSave(std::string path) : path_(std::move(path)) {}
     IniFileSave& Set(std::string_view section, std::string_view key, std::string_view value);
     IniFileSave& Remove(std::string_view section, std::string_view key);
-    // False when the file could not be written; it is then unchanged.
+    // False when the file could not be written; it is then unchanged and
+    // LastSaveError (common/file_failure.h) says why.
     bool Commit();
 
 private:

@@ -1,8 +1,10 @@
 #include "clone/clone_block.h"
 
+#include "common/file_failure.h"
 #include "common/str_printf.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -116,12 +118,18 @@ bool SaveCloneFile(const Variant& variant, const std::string& path, std::span<co
                    const std::tm& when) {
     const std::vector<std::uint8_t> bytes = FileBytes(variant, block, when);
     const std::string temporary = path + ".tmp";
+    // Each failure notes the system's reason (errno) for the box that tells it.
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out) {
+            page::NoteSaveError(errno);
+            return false;
+        }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
+            page::NoteSaveError(errno);
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
@@ -130,8 +138,12 @@ bool SaveCloneFile(const Variant& variant, const std::string& path, std::span<co
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
+    if (!error) return true;
+    // The rename's failure stands, whether or not the temporary goes.
+    page::NoteSaveError(error.value());
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
 }
 
 LoadStatus ParseCloneFile(const Variant& variant, std::span<const std::uint8_t> bytes, Block& block) {

@@ -85,8 +85,11 @@ int CHCloneDlg::RunPageTask(int taskId) {
         // A failed read writes no file, and says so as the read does.
         if (readResult_ != 1) Queue(ReadFailedText(), MB_ICONHAND);
         else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
-            Queue(FormatPath(variant_.texts.fileOpenFailed, savePath_), Say(variant_.texts.fileOpenFailed).second,
-                  MB_ICONHAND);
+            // The dictionary's pages say the file could not be written and why;
+            // the pages with a fixed text keep theirs.
+            const PageText& t = variant_.texts.fileOpenFailed;
+            Queue(t.literal ? FormatPath(t, savePath_) : page::FileWriteFailedText(Link(), savePath_, page::LastSaveError()),
+                  Say(t).second, MB_ICONHAND);
             savePath_.clear();   // no file to show
         }
         return 1;

@@ -1,6 +1,7 @@
 #include "linetrim/linetrim_dlg.h"
 
 #include "common/ddl_controls.h"
+#include "common/file_failure.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_settings.h"
@@ -253,7 +254,7 @@ void CLineTrimDlg::OnButton(UINT id) {
     case kRangeCheck:
         if (variant_.rangeCheck)
             if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
-                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) Box(Message::SaveFailed, 0, iniPath_);
+                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) page::TellFileNotWritten(Link(), GetSafeHwnd(), iniPath_);
         break;
     case kExtendPositiveButton:
         if (variant_.extension) Extend(Extension::Positive);
@@ -399,14 +400,19 @@ void CLineTrimDlg::SavePoints() {
         Box(Message::SaveWithoutCount);
         return;
     }
-    if (!SavePointFile(*path, n, CalibrationTexts(n))) Box(Message::SaveFailed, 0, *path);
+    if (!SavePointFile(*path, n, CalibrationTexts(n))) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 void CLineTrimDlg::LoadPoints() {
     const std::optional<std::string> path = ChoosePointFile(false, PointFileFolder());
     if (!path) return;
-    const std::optional<PointFile> file = LoadPointFile(*path);
-    if (!file) return;   // no usable count: the page stays as it is
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file =
+        LoadPointFile(*path, std::max(variant_.firstCount, 2), variant_.rows, refusal);
+    if (!file) {
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), *path, refusal);
+        return;
+    }
     ShowLoadedPoints(file->count, file->values);
 }
 

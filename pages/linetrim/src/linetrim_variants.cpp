@@ -352,7 +352,6 @@ std::map<Message, MessageText> Page01Messages() {
         {Message::MirrorFirstNotZero, Keyed("first_data_must_0")},
         {Message::MirrorConfirm, Keyed("ensure_extend_pn_press", "warning", kYesNoExclamation)},
         {Message::MirrorNoCount, Keyed("err_sel_trim_pts")},
-        {Message::SaveFailed, Keyed("err_file_save")},
         {Message::SaveWithoutCount, Keyed("err_sel_trim_pts")},
     };
 }
@@ -374,7 +373,6 @@ std::map<Message, MessageText> Page08Messages() {
                kYesNoExclamation)},
         {Message::WriteFailed, Fixed("错误: 线性化数据写入失败!")},
         {Message::CollectNeedsCalibration, Fixed("错误: 请输入压力\"标定值\"!")},
-        {Message::SaveFailed, Fixed("错误: 标定值文件保存失败!")},
     };
 }
 

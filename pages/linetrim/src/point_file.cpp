@@ -1,6 +1,7 @@
 #include "linetrim/linetrim.h"
 
 #include "common/page_settings.h"
+#include "common/point_file.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
 
@@ -35,14 +36,14 @@ std::optional<long long> LeadingInteger(const std::string& text) {
 
 }  // namespace
 
-std::optional<PointFile> LoadPointFile(const std::string& path) {
-    const std::optional<long long> count = LeadingInteger(page::ReadIniString(kSection, kCountKey, path, ""));
-    if (!count || *count < kFewestPoints) return std::nullopt;
+std::optional<PointFile> LoadPointFile(const std::string& path, int lowest, int highest,
+                                       page::PointFileRefusal& refusal) {
+    page::PointFileReader reader(path, kSection);
     PointFile file;
-    file.count = static_cast<int>(*count);
-    // A longer table than the page has rows fills every row; no more keys are read.
-    const int rows = std::min(file.count, kRows);
-    for (int i = 0; i < rows; ++i) file.values.push_back(page::ReadIniString(kSection, ValueKey(i), path));
+    if (const std::optional<int> count = reader.Count(kCountKey, lowest, highest)) file.count = *count;
+    file.values = reader.Values(ValueKey, file.count, true);
+    refusal = reader.Refusal();
+    if (reader.Refused()) return std::nullopt;
     return file;
 }
 

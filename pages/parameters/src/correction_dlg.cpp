@@ -1,9 +1,10 @@
 #include "parameters/correction_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/file_failure.h"
 #include "common/page_colors.h"
-#include "common/page_registration.h"
 #include "common/page_module.h"
+#include "common/page_registration.h"
 #include "common/page_ui.h"
 #include "common/write_protect.h"
 #include "page_constants.h"
@@ -337,20 +338,24 @@ void CCorrectionDlg::OnJobDone(int taskId, LPARAM result) {
 
 // --- the table file ------------------------------------------------------------------
 
-// A count below 2 (or a file of the other table, whose section this one
-// does not find) changes nothing; a count above the rows fills them all and
-// leaves no count chosen, so Write then asks for one.  Loaded texts count as
-// typed and are checked at Write.
+// A file the reader refuses (another page's table, a count the page has no
+// rows for, a row missing) is told in one box and changes nothing.  Loaded
+// texts count as typed and are checked at Write.
 void CCorrectionDlg::OnLoadTable() {
     const auto path = ShowFileDialog(correction_dlg::TableFileRequest(kind_, GetSafeHwnd(), true));
     if (!path) return;
-    const TableFileLoad load = LoadTableFile(kind_, *path);
-    if (load.points < kFewestPoints) return;
-    count_.SelectByCode(load.points);
-    const int n = static_cast<int>(load.rows.size());
+    page::PointFileRefusal refusal;
+    const std::optional<TableFileLoad> load = LoadTableFile(kind_, *path, refusal);
+    if (!load) {
+        ::MessageBox(GetSafeHwnd(), page::PointFileRefusalText(Link(), *path, refusal), Link().GetLangText("error"),
+                     MB_ICONHAND);
+        return;
+    }
+    count_.SelectByCode(load->points);
+    const int n = static_cast<int>(load->rows.size());
     for (int row = 0; row < kCorrectionRows; ++row) {
-        first_[row].SetChangedText(row < n ? load.rows[row].first : std::string());
-        second_[row].SetChangedText(row < n ? load.rows[row].second : std::string());
+        first_[row].SetChangedText(row < n ? load->rows[row].first : std::string());
+        second_[row].SetChangedText(row < n ? load->rows[row].second : std::string());
     }
     EnableRows(n);
 }
@@ -365,7 +370,7 @@ void CCorrectionDlg::OnSaveTable() {
     const int n = std::min(count_.GetSelectedCode(), kCorrectionRows);
     std::vector<TableRow> rows;
     for (int row = 0; row < n; ++row) rows.push_back({first_[row].GetWindowText(), second_[row].GetWindowText()});
-    if (!SaveTableFile(kind_, *path, rows)) ShowBox(kind_.texts.saveFailed);
+    if (!SaveTableFile(kind_, *path, rows)) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 HBRUSH CCorrectionDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {

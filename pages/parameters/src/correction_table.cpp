@@ -36,7 +36,6 @@ const CorrectionKind& PressureCorrection() {
             .notNumberSecond = "错误：修正系数不是有效的数字！",
             .unordered = "错误：介质压力升降序错误！",
             .saveNoCount = "错误: 请先选择压力-流量修正点数!",
-            .saveFailed = "错误: 标定数据文件保存失败!",
             .cancelQuestion = "提示：是否取消压力-流量修正？",
         }};
     return kind;
@@ -58,7 +57,6 @@ const CorrectionKind& TemperatureCorrection() {
             .notNumberSecond = "错误：修正系数不是有效的数字！",
             .unordered = "错误：介质温度升降序错误！",
             .saveNoCount = "错误: 请先选择温度-流量修正点数!",
-            .saveFailed = "错误: 标定数据文件保存失败!",
             .cancelQuestion = "提示：是否取消温度-流量修正？",
         }};
     return kind;
@@ -88,14 +86,18 @@ bool IsCalibrated(std::int32_t count) { return count >= kFewestPoints && count <
 
 // --- file ----------------------------------------------------------------------
 
-TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path) {
+std::optional<TableFileLoad> LoadTableFile(const CorrectionKind& kind, const std::string& path,
+                                           page::PointFileRefusal& refusal) {
+    page::PointFileReader reader(path, kind.section);
     TableFileLoad load;
-    load.points = std::atoi(page::ReadIniString(kind.section, kind.countKey, path, "").c_str());
-    if (load.points < kFewestPoints) return load;
-    const int rows = std::min(load.points, kCorrectionRows);
-    for (int row = 0; row < rows; ++row)
-        load.rows.push_back({page::ReadIniString(kind.section, Key(kind.firstKey, row), path),
-                             page::ReadIniString(kind.section, Key(kind.secondKey, row), path)});
+    if (const std::optional<int> count = reader.Count(kind.countKey, kFewestPoints, kCorrectionRows)) load.points = *count;
+    for (int row = 0; row < load.points && !reader.Refused(); ++row) {
+        std::optional<std::string> first = reader.Value(Key(kind.firstKey, row), false);
+        std::optional<std::string> second = reader.Value(Key(kind.secondKey, row), false);
+        if (first && second) load.rows.push_back({std::move(*first), std::move(*second)});
+    }
+    refusal = reader.Refusal();
+    if (reader.Refused()) return std::nullopt;
     return load;
 }
 

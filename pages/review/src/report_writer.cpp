@@ -1,6 +1,7 @@
 #include "review/report.h"
 
 #include "common/host_link.h"
+#include "common/file_failure.h"
 #include "common/link_errors.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
@@ -39,8 +40,17 @@ public:
     // True when every byte reached the chosen file.
     bool Commit();
     void Discard();
+    // Why Open or Commit failed (errno), for the box.
+    int Error() const { return error_; }
 
 private:
+    // False, keeping the reason of the step that failed.
+    bool Failed() {
+        if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+
+    int error_ = 0;
     std::string target_;
     std::string temporary_;   // empty: the target is written in place
     std::FILE* file_ = nullptr;
@@ -87,7 +97,7 @@ bool ReportFile::Open(const std::string& path) {
     // take its place rather than reach it.
     if (existed && !S_ISREG(st.st_mode)) {
         file_ = std::fopen(target_.c_str(), "wb");
-        return file_ != nullptr;
+        return file_ != nullptr || Failed();
     }
     static std::atomic<unsigned> counter{0};
     int fd = -1;
@@ -98,12 +108,13 @@ bool ReportFile::Open(const std::string& path) {
     }
     if (fd < 0) {
         temporary_.clear();
-        return false;
+        return Failed();
     }
     // The report keeps the permissions of the file it replaces.
     if (existed) (void)::fchmod(fd, st.st_mode & 07777);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
+        Failed();
         ::close(fd);
         ::unlink(temporary_.c_str());
         temporary_.clear();
@@ -113,12 +124,12 @@ bool ReportFile::Open(const std::string& path) {
 
 bool ReportFile::Commit() {
     if (file_ == nullptr) return false;
-    bool ok = std::fflush(file_) == 0;
-    if (ok && !temporary_.empty()) ok = ::fdatasync(::fileno(file_)) == 0;
-    ok = std::fclose(file_) == 0 && ok;
+    bool ok = std::fflush(file_) == 0 || Failed();
+    if (ok && !temporary_.empty()) ok = ::fdatasync(::fileno(file_)) == 0 || Failed();
+    ok = (std::fclose(file_) == 0 || Failed()) && ok;
     file_ = nullptr;
     if (!temporary_.empty()) {
-        if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+        if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0 || Failed();
         if (!ok) ::unlink(temporary_.c_str());
         temporary_.clear();
     }
@@ -157,7 +168,10 @@ ReportRun::ReportRun(page::CDeviceData& data, page::HostLink& link, std::FILE* f
 void ReportRun::Write(std::string_view text) {
     if (text.empty()) return;
     const std::string bytes = report_writer::FileBytes(text);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() && !writeFailed_) {
+        writeFailed_ = true;
+        writeError_ = errno != 0 ? errno : EIO;
+    }
 }
 
 void ReportRun::Key(std::string_view key, std::initializer_list<korvane::FormatArg> args) {
@@ -227,6 +241,18 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     // ends early says that it is unchanged.
     std::error_code existsError;
     const bool hadFile = std::filesystem::exists(*path, existsError);
+    // A report that could not be written is told with the system's reason
+    // (a full disk, a read-only medium, no permission), in the families'
+    // fixed Chinese box as in the dictionary's.
+    const auto tellNotWritten = [&](int error) {
+        if (!hooks.showFailure || failure == FailureDisplay::None) return;
+        if (failure == FailureDisplay::ChineseBox) {
+            hooks.showFailure(std::string(kChineseNotWritten) + page::FileFailureReason(link, error) + "!",
+                              std::string(kChineseError));
+            return;
+        }
+        hooks.showFailure(page::FileWriteFailedText(link, *path, error), link.GetLangText(TEXT_KEY("error")));
+    };
     // The report goes to a file of its own beside the chosen one, which it
     // replaces only once it is whole: a report that fails or stops leaves
     // the old file as it was.
@@ -236,7 +262,7 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
             hooks.showFailure(korvane::CheckedFormat(family.openFailedFormat, {std::string_view(*path)}),
                               std::string(kChineseError));
         else
-            tell(TEXT_KEY("err_open_file"), "错误: 无法打开文件!", *path);
+            tellNotWritten(file.Error());
         return 0;
     }
     ReportRun run(data, link, file.Stream(), hooks.keepGoing);
@@ -289,7 +315,7 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         return 0;
     }
     if (!written) {
-        tell(TEXT_KEY("err_write_file"), "错误: 写入文件失败!", *path);
+        tellNotWritten(run.WriteFailed() ? run.WriteError() : file.Error());
         return 0;
     }
     return 1;

@@ -1,6 +1,7 @@
 #include "temptrim/temptrim_dlg.h"
 
 #include "common/ddl_controls.h"
+#include "common/file_failure.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_settings.h"
@@ -493,26 +494,20 @@ void CTempTrimDlg::SavePoints() {
     for (int j = 0; j < kPresPoints; ++j) stdPres[j] = GetDlgItemText(StdPresEdit(j));
     const std::string path = dialog.GetPathName();
     if (!SavePointFile(path, temps, pres, stdTemp, stdPres))
-        ::MessageBox(GetSafeHwnd(), korvane::CheckedFormat(Link().GetLangText("err_file_save"), {std::string_view(path)}),
-                     Link().GetLangText("error"), trimkit::kMbIconError);
+        page::TellFileNotWritten(Link(), GetSafeHwnd(), path);
 }
 
 void CTempTrimDlg::LoadPoints() {
     CFileDialog dialog(TRUE, "ttf", "*.ttf", OFN_EXPLORER, kPointFileFilter, this);
     if (dialog.DoModal() != IDOK) return;
-    PointFile file;
-    std::string badKey, badText;
-    switch (LoadPointFile(dialog.GetPathName(), file, &badKey, &badText)) {
-    case PointFileError::TempCount: Box("err_temp_pt_num"); return;
-    case PointFileError::PresCount: Box("err_pres_pt_num"); return;
-    case PointFileError::Value:
-        ::MessageBox(GetSafeHwnd(),
-                     korvane::CheckedFormat(Link().GetLangText("err_point_file_value"),
-                                            {std::string_view(badKey), std::string_view(badText)}),
-                     Link().GetLangText("error"), trimkit::kMbIconError);
+    const std::string path = dialog.GetPathName();
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> loaded = LoadPointFile(path, refusal);
+    if (!loaded) {
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), path, refusal);
         return;
-    case PointFileError::None: break;
     }
+    const PointFile& file = *loaded;
     tempCount_.SelectByCode(file.temps);
     presCount_.SelectByCode(file.pres);
     ApplyCounts();

@@ -1,10 +1,8 @@
 #include "usertrim/usertrim.h"
 
 #include "common/page_settings.h"
+#include "common/point_file.h"
 #include "common/str_printf.h"
-#include "common/value_format.h"
-
-#include <algorithm>
 
 namespace usertrim {
 
@@ -15,28 +13,15 @@ constexpr const char* kCountKey = "POINTS";
 
 std::string ValueKey(int i) { return page::StrPrintf("PRESVAL%d", i); }
 
-// The leading decimal integer of a stored count, as the files have always
-// been read ("5", " 5", "5.000"); 0 when the text does not start with one.
-int LeadingInteger(const std::string& text) {
-    std::size_t at = text.find_first_not_of(" \t");
-    if (at == std::string::npos) return 0;
-    std::size_t end = at;
-    if (text[end] == '-' || text[end] == '+') ++end;
-    const std::size_t digits = end;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - digits < 9) ++end;
-    if (end == digits) return 0;
-    const page::IntegerParse parsed = page::ParseInteger(text.substr(at, end - at), -999999999, 999999999);
-    return parsed.value ? static_cast<int>(*parsed.value) : 0;
-}
-
 }  // namespace
 
-PointFile LoadPointFile(const std::string& path, int rows) {
+std::optional<PointFile> LoadPointFile(const std::string& path, int rows, page::PointFileRefusal& refusal) {
+    page::PointFileReader reader(path, kSection);
     PointFile file;
-    // A missing key reads as "0.000", a count of 0.
-    file.count = LeadingInteger(page::ReadIniString(kSection, kCountKey, path));
-    const int n = std::clamp(file.count, 0, rows);
-    for (int i = 0; i < n; ++i) file.values.push_back(page::ReadIniString(kSection, ValueKey(i), path));
+    if (const std::optional<int> count = reader.Count(kCountKey, kFewestPoints, rows)) file.count = *count;
+    file.values = reader.Values(ValueKey, file.count, true);
+    refusal = reader.Refusal();
+    if (reader.Refused()) return std::nullopt;
     return file;
 }
 

@@ -1,6 +1,7 @@
 #include "usertrim/usertrim_dlg.h"
 
 #include "common/ddl_controls.h"
+#include "common/file_failure.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"
@@ -256,18 +257,19 @@ void CUserTrimDlg::SavePoints() {
         Box(Message::SelectPointCount);
         return;
     }
-    if (!SavePointFile(*path, n, CalibrationTexts(n))) Box(Message::SaveFailed, 0, *path);
+    if (!SavePointFile(*path, n, CalibrationTexts(n))) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 void CUserTrimDlg::LoadPoints() {
     const std::optional<std::string> path = ChoosePointFile(false);
     if (!path) return;
-    const PointFile file = LoadPointFile(*path, variant_.rows);
-    if (file.count < kFewestPoints || file.count > variant_.rows) {
-        Box(Message::PointCountOutOfRange);
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file = LoadPointFile(*path, variant_.rows, refusal);
+    if (!file) {
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), *path, refusal);
         return;
     }
-    ShowLoadedPoints(file.count, file.values);
+    ShowLoadedPoints(file->count, file->values);
 }
 
 // ------------------------------------------------------------ the plug-in

@@ -212,8 +212,6 @@ const MessageText* MessageOf(Message m) {
         {Message::Overwrite, {"note_trim_data_overwrite", "note", kYesNoExclamation}},
         {Message::CancelQuestion, {"note_cancel_user_trim", "note", kYesNoExclamation}},
         {Message::CollectNeedsCalibration, {"err_input_trim_dat"}},
-        {Message::PointCountOutOfRange, {"err_user_pres_pt_num"}},
-        {Message::SaveFailed, {"err_file_save"}},
     };
     const auto it = messages.find(m);
     return it == messages.end() ? nullptr : &it->second;

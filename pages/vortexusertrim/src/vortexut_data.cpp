@@ -97,8 +97,6 @@ MessageText TextOf(Message m) {
     case Message::CancelFailed: return {"错误: 取消线性修正命令发送失败!", "错误", kError};
     case Message::CollectNeedsFactor: return {"错误: 请输入\"标定值\"!", "错误", kError};
     case Message::SaveWithoutCount: return {"错误: 请先选择线性修正点数!", "错误", kError};
-    case Message::PointFileUnreasonable: return {"错误: 线性修正数据不合理!", "错误", kError};
-    case Message::SaveFailed: return {"错误: 文件写入失败: %s", "错误", kError};
     }
     return {"", "", 0};
 }

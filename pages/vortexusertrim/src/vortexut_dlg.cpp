@@ -1,5 +1,6 @@
 #include "vortexut/vortexut_dlg.h"
 
+#include "common/file_failure.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_settings.h"
@@ -172,7 +173,7 @@ void CVortexTrimDlg::SetMode(bool collectPair, int mode) {
         SetReadOnly(typed, r >= n || mode != kTypedMode);
         SetReadOnly(computed, r >= n || mode == kTypedMode);
     }
-    if (!SaveMode(iniPath_, collectPair ? kCollectModeKey : kTrimModeKey, mode)) Box(Message::SaveFailed, 0, iniPath_);
+    if (!SaveMode(iniPath_, collectPair ? kCollectModeKey : kTrimModeKey, mode)) page::TellFileNotWritten(Link(), GetSafeHwnd(), iniPath_);
 }
 
 // ------------------------------------------------------- the paired columns
@@ -379,15 +380,16 @@ void CVortexTrimDlg::SavePoints() {
         file.rows[r] = PointRow{GetDlgItemText(ids.frequency), GetDlgItemText(ids.flow), GetDlgItemText(ids.factor),
                                 GetDlgItemText(ids.kFactor)};
     }
-    if (!SavePointFile(*path, file)) Box(Message::SaveFailed, 0, *path);
+    if (!SavePointFile(*path, file)) page::TellFileNotWritten(Link(), GetSafeHwnd(), *path);
 }
 
 void CVortexTrimDlg::LoadPoints() {
     const std::optional<std::string> path = ChoosePointFile(false);
     if (!path) return;
-    const std::optional<PointFile> file = LoadPointFile(*path);
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file = LoadPointFile(*path, refusal);
     if (!file) {
-        Box(Message::PointFileUnreasonable);
+        trimkit::RefusePointFile(Link(), GetSafeHwnd(), *path, refusal);
         return;
     }
     Combo().SelectByCode(file->count);

@@ -339,17 +339,20 @@ std::optional<Refusal> CheckMultiple(const page::HostLink& link, const std::stri
 
 // ------------------------------------------------------------- point file
 
-std::optional<PointFile> LoadPointFile(const std::string& path) {
+std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileRefusal& refusal) {
+    page::PointFileReader reader(path, kPointSection);
     PointFile file;
-    file.count = std::atoi(page::ReadIniString(kPointSection, "POINTS", path).c_str());
-    if (file.count < kFewestPoints || file.count > kRows) return std::nullopt;
-    for (int i = 0; i < kRows; ++i) {
+    if (const std::optional<int> count = reader.Count("POINTS", kFewestPoints, kRows)) file.count = *count;
+    // The rows the count promises, each of its four texts (any text: the
+    // write judges them); the rows after it are the page's to empty.
+    for (int i = 0; i < file.count && !reader.Refused(); ++i) {
         PointRow& row = file.rows[static_cast<std::size_t>(i)];
-        row.frequency = page::ReadIniString(kPointSection, page::StrPrintf("Frequency%d", i), path);
-        row.flow = page::ReadIniString(kPointSection, page::StrPrintf("Flow%d", i), path);
-        row.factor = page::ReadIniString(kPointSection, page::StrPrintf("Factor%d", i), path);
-        row.kFactor = page::ReadIniString(kPointSection, page::StrPrintf("KFactor%d", i), path);
+        for (auto [text, name] : {std::pair{&row.frequency, "Frequency"}, std::pair{&row.flow, "Flow"},
+                                  std::pair{&row.factor, "Factor"}, std::pair{&row.kFactor, "KFactor"}})
+            if (std::optional<std::string> value = reader.Value(name + std::to_string(i), false)) *text = *value;
     }
+    refusal = reader.Refusal();
+    if (reader.Refused()) return std::nullopt;
     return file;
 }
 

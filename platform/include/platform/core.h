@@ -171,7 +171,7 @@ struct ProfileChange {
 // Every change applied in order and the file replaced once (temporary file
 // renamed into place), so a reader sees all of them or none; other sections
 // and keys stay as they are.  FALSE when the file could not be written (it
-// is then unchanged).
+// is then unchanged, and errno says why: ENOSPC, EROFS, EACCES ...).
 BOOL WritePrivateProfileChanges(const char* fileName, const std::vector<ProfileChange>& changes);
 
 // ---------------------------------------------------------------------------

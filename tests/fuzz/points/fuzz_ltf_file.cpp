@@ -3,30 +3,39 @@
 //
 // Input: the file.
 //
-// What must hold: a file the reader takes has a count of 2 or more and one
-// value for each row the page fills (at most its 21), every one UTF-8; and
-// what it took, saved by the page's writer, reads back the same.
+// What must hold: a file loads every value it promises or nothing: a file
+// the reader takes has a count within the page's 3 .. 21 and, for each
+// point, the value the file holds under its key, every one UTF-8; a file it
+// refuses hands nothing back and its one box names the file.  What it took,
+// saved by the page's writer, reads back the same.
 #include "linetrim/linetrim.h"
 #include "point_file_checks.h"
 
-#include <algorithm>
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const int highest = linetrim::kRows;
     const std::string path = fuzz::PointFilePath("ltf");
     fuzz::WriteWholeFile(path, std::span(data, size));
-    const std::optional<linetrim::PointFile> file = linetrim::LoadPointFile(path);
+    page::PointFileRefusal refusal;
+    const std::optional<linetrim::PointFile> file = linetrim::LoadPointFile(path, 3, highest, refusal);
+    std::optional<fuzz::Taken> taken;
+    if (file) {
+        taken.emplace();
+        taken->counts = {{"POINTS", file->count}};
+        for (std::size_t i = 0; i < file->values.size(); ++i)
+            taken->values.push_back({"PRESVAL" + std::to_string(i), file->values[i]});
+    }
+    fuzz::CheckWholeOrNothing(path, "LTRIM_DATA", taken, file ? static_cast<std::size_t>(file->count) : 0, refusal,
+                              {{3, highest}});
     if (!file) return 0;
-    FUZZ_CHECK(file->count >= 2, "a count below two was taken");
-    FUZZ_CHECK(file->values.size() == static_cast<std::size_t>(std::min(file->count, linetrim::kRows)),
-               "values not as many as the rows the count fills");
     for (const std::string& v : file->values) fuzz::CheckShownText(v, "a calibration value");
     if (!fuzz::SavesAsIs(file->values)) return 0;
 
     const std::string saved = fuzz::PointFilePath("ltf", true);
     std::remove(saved.c_str());
     FUZZ_CHECK(linetrim::SavePointFile(saved, file->count, file->values), "a save to the scratch folder failed");
-    const std::optional<linetrim::PointFile> again = linetrim::LoadPointFile(saved);
+    const std::optional<linetrim::PointFile> again = linetrim::LoadPointFile(saved, 3, highest, refusal);
     FUZZ_CHECK(again && again->count == file->count && again->values == file->values,
                "a saved point file reads back otherwise");
     return 0;

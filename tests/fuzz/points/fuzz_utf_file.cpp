@@ -5,10 +5,12 @@
 // Input: one byte choosing the reader (and the user trim page's rows, 2 to
 // 15), then the file.
 //
-// What must hold: the user trim reader hands back at most as many values as
-// the page has rows and as the count gives; the vortex reader takes only a
-// count of 2 to 5; every value is UTF-8; and what a reader took, saved by its
-// page's writer, reads back the same.
+// What must hold: a file loads every value it promises or nothing: the user
+// trim reader takes a count of 2 .. the page's rows and, for each point, the
+// value the file holds under its key; the vortex reader a count of 2 to 5 and
+// the four texts of each row it promises; every value is UTF-8; a file a
+// reader refuses hands nothing back and its one box names the file.  What a
+// reader took, saved by its page's writer, reads back the same.
 #include "point_file_checks.h"
 #include "usertrim/usertrim.h"
 #include "vortexut/vortexut.h"
@@ -19,24 +21,45 @@
 namespace {
 
 void UserTrim(const std::string& path, int rows) {
-    const usertrim::PointFile file = usertrim::LoadPointFile(path, rows);
-    FUZZ_CHECK(file.values.size() == static_cast<std::size_t>(std::clamp(file.count, 0, rows)),
-               "values not as many as the count and the rows give");
-    for (const std::string& v : file.values) fuzz::CheckShownText(v, "a pressure value");
-    // The page refuses a count outside 2 .. its rows before it saves.
-    if (file.count < usertrim::kFewestPoints || file.count > rows || !fuzz::SavesAsIs(file.values)) return;
+    page::PointFileRefusal refusal;
+    const std::optional<usertrim::PointFile> file = usertrim::LoadPointFile(path, rows, refusal);
+    std::optional<fuzz::Taken> taken;
+    if (file) {
+        taken.emplace();
+        taken->counts = {{"POINTS", file->count}};
+        for (std::size_t i = 0; i < file->values.size(); ++i)
+            taken->values.push_back({"PRESVAL" + std::to_string(i), file->values[i]});
+    }
+    fuzz::CheckWholeOrNothing(path, "UTRIM_DATA", taken, file ? static_cast<std::size_t>(file->count) : 0, refusal,
+                              {{usertrim::kFewestPoints, rows}});
+    if (!file) return;
+    for (const std::string& v : file->values) fuzz::CheckShownText(v, "a pressure value");
+    if (!fuzz::SavesAsIs(file->values)) return;
     const std::string saved = fuzz::PointFilePath("utf", true);
     std::remove(saved.c_str());
-    FUZZ_CHECK(usertrim::SavePointFile(saved, file.count, file.values), "a save to the scratch folder failed");
-    const usertrim::PointFile again = usertrim::LoadPointFile(saved, rows);
-    FUZZ_CHECK(again.count == file.count && again.values == file.values, "a saved point file reads back otherwise");
+    FUZZ_CHECK(usertrim::SavePointFile(saved, file->count, file->values), "a save to the scratch folder failed");
+    const std::optional<usertrim::PointFile> again = usertrim::LoadPointFile(saved, rows, refusal);
+    FUZZ_CHECK(again && again->count == file->count && again->values == file->values,
+               "a saved point file reads back otherwise");
 }
 
 void VortexTrim(const std::string& path) {
-    const std::optional<vortexut::PointFile> file = vortexut::LoadPointFile(path);
+    page::PointFileRefusal refusal;
+    const std::optional<vortexut::PointFile> file = vortexut::LoadPointFile(path, refusal);
+    std::optional<fuzz::Taken> taken;
+    if (file) {
+        taken.emplace();
+        taken->counts = {{"POINTS", file->count}};
+        for (int i = 0; i < file->count; ++i) {
+            const vortexut::PointRow& row = file->rows[static_cast<std::size_t>(i)];
+            const std::string n = std::to_string(i);
+            taken->values.insert(taken->values.end(), {{"Frequency" + n, row.frequency}, {"Flow" + n, row.flow},
+                                                       {"Factor" + n, row.factor}, {"KFactor" + n, row.kFactor}});
+        }
+    }
+    fuzz::CheckWholeOrNothing(path, "UTRIM_DATA", taken, file ? 4 * static_cast<std::size_t>(file->count) : 0, refusal,
+                              {{vortexut::kFewestPoints, vortexut::kRows}});
     if (!file) return;
-    FUZZ_CHECK(file->count >= vortexut::kFewestPoints && file->count <= vortexut::kRows,
-               "a count out of range was taken");
     std::vector<std::string> texts;
     for (const vortexut::PointRow& row : file->rows)
         texts.insert(texts.end(), {row.frequency, row.flow, row.factor, row.kFactor});
@@ -45,7 +68,7 @@ void VortexTrim(const std::string& path) {
     const std::string saved = fuzz::PointFilePath("utf", true);
     std::remove(saved.c_str());
     FUZZ_CHECK(vortexut::SavePointFile(saved, *file), "a save to the scratch folder failed");
-    const std::optional<vortexut::PointFile> again = vortexut::LoadPointFile(saved);
+    const std::optional<vortexut::PointFile> again = vortexut::LoadPointFile(saved, refusal);
     bool same = again && again->count == file->count;
     for (std::size_t i = 0; same && i < file->rows.size(); ++i) {
         const vortexut::PointRow &a = file->rows[i], &b = again->rows[i];

@@ -270,6 +270,19 @@ TEST_F(ClonePage, NothingTickedRefusesTheReadWithoutAFrame) {
 
 // --- the file ------------------------------------------------------------------------------
 
+// A read whose file cannot be written says so and why, and offers no file.
+TEST_F(ClonePage, ReadAndSaveIntoAMissingFolderSaysTheFileWasNotWrittenAndWhy) {
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kInfoBox});
+    const std::string path = Dir() + "/gone/round.cf7";
+    files.Answer(path);
+    Press(kReadAndSave);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{korvane::CheckedFormat(
+                              Dict("err_file_write"), {std::string_view(path), std::string_view(Dict("file_reason_not_found"))})});
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "/gone"));
+}
+
 TEST_F(ClonePage, ReadAndSaveWritesTheFileThatLoadsIntoAFreshPage) {
     uitest::FileDialogRecorder files;
     OpenPage();

@@ -2,12 +2,17 @@
 // file's bytes, without a window or a host.
 #include "clone/clone_block.h"
 #include "clone/clone_data.h"
+#include "common/file_failure.h"
 
 #include "block_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
 
 namespace clone_block_test {
 
@@ -133,6 +138,31 @@ TEST(CloneFile, TheHeadCheckBeforeAWrite) {
         EXPECT_STREQ(refusal->key, h.refusal);
         EXPECT_EQ(refusal->value, h.value) << h.refusal;
     }
+}
+
+// A save that cannot be made says so, with the system's reason noted for
+// its box; a rename that fails is no save, whether or not the temporary
+// file could be taken away after it.
+TEST(CloneFile, AFailedSaveIsNoSaveAndNotesWhy) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("clone_save_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "a folder");
+    const Block block(ClonePage03().blockSize, 0x11);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {(dir / "gone" / "x.cf7").string(), ENOENT},
+        {(dir / "a folder").string(), EISDIR},   // a folder chosen as the file
+    };
+    for (const auto& c : cases) {
+        page::NoteSaveError(0);
+        EXPECT_FALSE(SaveCloneFile(ClonePage03(), c.path, block, std::tm{})) << c.path;
+        EXPECT_EQ(page::LastSaveError(), c.error) << c.path;
+        EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp")) << c.path;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a folder"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace clone_block_test

@@ -111,11 +111,7 @@ std::vector<std::string> CPointTableDlg::CalibrationTexts(int count) {
     return values;
 }
 
-bool CPointTableDlg::ShowLoadedPoints(int count, const std::vector<std::string>& values) {
-    if (const std::optional<std::size_t> bad = FirstRefusedValue(values)) {
-        RefusePointFileValue(Link(), GetSafeHwnd(), *bad, values[*bad]);
-        return false;
-    }
+void CPointTableDlg::ShowLoadedPoints(int count, const std::vector<std::string>& values) {
     combo_.SelectByCode(count);
     for (int r = 0; r < Rows(); ++r) {
         const bool used = r < count;
@@ -124,7 +120,6 @@ bool CPointTableDlg::ShowLoadedPoints(int count, const std::vector<std::string>&
             e->SetChangedText(used && r < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(r)] : "");
     }
     EnableRows(count);
-    return true;
 }
 
 bool CPointTableDlg::CalibrationTyped(int row) {

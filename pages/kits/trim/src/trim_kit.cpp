@@ -116,13 +116,6 @@ page::TypedValue ValueToSend(const std::string& text, const std::optional<double
     return refused;
 }
 
-std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (const page::TypedValue v = page::ReadTypedValue(values[i]); !v && v.error != page::ParseError::Empty)
-            return i;
-    return std::nullopt;
-}
-
 page::CollectReading FiniteOnly(page::CollectReading reading) {
     if (!std::isfinite(reading.value) || (reading.second && !std::isfinite(*reading.second))) reading.ok = false;
     return reading;

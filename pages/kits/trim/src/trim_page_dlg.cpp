@@ -135,12 +135,9 @@ void CTrimPageDlg::ApplyView(const ViewUpdate& view) {
     if (view.showPage) ShowPageControls(*view.showPage);
 }
 
-void RefusePointFileValue(const page::HostLink& link, HWND owner, std::size_t index, const std::string& text) {
-    const std::string key = "PRESVAL" + std::to_string(index);
-    ::MessageBox(owner,
-                 korvane::CheckedFormat(link.GetLangText("err_point_file_value"),
-                                        {std::string_view(key), std::string_view(text)}),
-                 link.GetLangText("error"), kMbIconError);
+void RefusePointFile(const page::HostLink& link, HWND owner, const std::string& path,
+                     const page::PointFileRefusal& refusal) {
+    ::MessageBox(owner, page::PointFileRefusalText(link, path, refusal), link.GetLangText("error"), kMbIconError);
 }
 
 EditEntry CTrimPageDlg::EntryOf(int id) {

@@ -12,6 +12,7 @@
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/shared_decoders.h"
 #include "common/typed_value.h"
 #include "common/unit_conversion.h"
@@ -156,7 +157,6 @@ enum class Message {
     MirrorFirstNotZero,
     MirrorConfirm,
     MirrorNoCount,
-    SaveFailed,
     SaveWithoutCount,
     ResistanceDistribute,   // equal distribution refused for a resistance input
     ResistanceDifference,   // a collected resistance far from its calibration value
@@ -409,10 +409,11 @@ struct PointFile {
     int count = 0;
     std::vector<std::string> values;   // PRESVAL0.., as many rows as the page fills
 };
-// Nothing when the file has no usable count (missing, not a number, below
-// 2): the page then stays as it is.  Values are the texts as stored
-// ("0.000" where a key is missing).
-std::optional<PointFile> LoadPointFile(const std::string& path);
+// The file whole (a count of lowest .. highest and every value it promises,
+// each a number or empty), or nothing with `refusal` saying what is wrong:
+// the page then stays as it is.
+std::optional<PointFile> LoadPointFile(const std::string& path, int lowest, int highest,
+                                       page::PointFileRefusal& refusal);
 // POINTS and PRESVAL0..count-1 in one atomic write; other keys stay.
 bool SavePointFile(const std::string& path, int count, const std::vector<std::string>& values);
 // The check box state in config.ini.

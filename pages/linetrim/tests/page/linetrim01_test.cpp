@@ -300,25 +300,26 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     uitest::FileDialogRecorder files;
     ExpectFiveRowsSavedAndLoaded(folder_, "five.ltf", "LTRIM_DATA", kSaveButton, kLoadButton, files);
 
-    // A file with more points than rows fills every row and selects nothing:
-    // the write then asks for a count.
+    // A file not whole for the page is refused whole, in one box naming the
+    // file and what is wrong; the table stays as it was.
+    ExpectDamagedPointFilesRefused(folder_, point_file_cases::PresvalShape("LTRIM_DATA", 3, 21), kLoadButton, files,
+                                   "0", "5");
+    // A count past the rows once filled every row and selected nothing.
     files.Answer(File("wide.ltf", "[LTRIM_DATA]\r\nPOINTS=25\r\nPRESVAL0=12.5\r\n"));
     Press(kLoadButton);
-    EXPECT_EQ(Text(kPointCountCombo), "");
-    EXPECT_EQ(Text(Row(0).calibration), "12.5");
-    EXPECT_TRUE(Enabled(Row(20).calibration));
-    Press(kWriteButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 请选择线性化点数!");
-    EXPECT_TRUE(Frames().empty());
-    // A file without a count changes nothing.
+    EXPECT_EQ(Text(kPointCountCombo), "5");
+    EXPECT_FALSE(Enabled(Row(20).calibration));
+    // A file without a count is no point file of this page.
     files.Answer(File("none.ltf", "[LTRIM_DATA]\r\nPRESVAL0=1\r\n"));
     Press(kLoadButton);
-    EXPECT_EQ(Text(Row(0).calibration), "12.5");
-    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Text(Row(0).calibration), "0");
     // A file with a value that is no finite number is refused whole, the
     // box naming the key and what it holds.
-    ExpectPointFilesWithATextRefused(folder_, "text.ltf", "LTRIM_DATA", kLoadButton, files, "12.5", "");
+    ExpectPointFilesWithATextRefused(folder_, "text.ltf", "LTRIM_DATA", kLoadButton, files, "0", "5");
+    // A save that fails says so, and why.
+    ExpectSaveIntoAMissingFolderTold(folder_, kSaveButton, files);
 }
 
 // ------------------------------------------------------- the collection dialog

@@ -8,6 +8,7 @@
 // screenshots in both languages.
 #include "linetrim_frames.h"
 #include "page_fixture.h"
+#include "point_file_cases.h"
 
 #include "linetrim/linetrim.h"
 #include "platform/ui/app.h"
@@ -437,11 +438,16 @@ TEST_F(LineTrim03Test, PointFilesUseSixteenRows) {
     EXPECT_EQ(Text(kPointCountCombo), "16");
     EXPECT_EQ(Text(Row(15).calibration), "160");
 
-    files.Answer(folder.File("wide.ltf", "[LTRIM_DATA]\r\nPOINTS=17\r\nPRESVAL15=150\r\nPRESVAL16=170\r\n"));
+    // A count past the sixteen rows: refused whole, the table as it was
+    // (it once filled the rows and left no count chosen).
+    const std::string wide = folder.File("wide.ltf", "[LTRIM_DATA]\r\nPOINTS=17\r\nPRESVAL15=150\r\nPRESVAL16=170\r\n");
+    files.Answer(wide);
     Press(kLoadButton);
-    EXPECT_EQ(Text(kPointCountCombo), "");
-    EXPECT_EQ(Text(Row(15).calibration), "150");
-    EXPECT_TRUE(Enabled(Row(15).calibration));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text,
+              point_file_cases::CountBox(point_file_cases::Language::Chinese, wide, "POINTS", "17", 3, 16));
+    EXPECT_EQ(Text(kPointCountCombo), "16");
+    EXPECT_EQ(Text(Row(15).calibration), "160");
     EXPECT_TRUE(Frames().empty());
 }
 

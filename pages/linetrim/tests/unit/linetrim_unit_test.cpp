@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -126,13 +127,16 @@ protected:
         std::ofstream f(path_, std::ios::binary);
         f << bytes;
     }
+    std::optional<PointFile> Load(const std::string& path) { return LoadPointFile(path, 3, kRows, refusal_); }
+    std::optional<PointFile> Load() { return Load(path_); }
+    page::PointFileRefusal refusal_;
     std::filesystem::path dir_;
     std::string path_;
 };
 
 TEST_F(PointFileTest, SavedValuesLoadBackAsTyped) {
     ASSERT_TRUE(SavePointFile(path_, 3, {"0", "50.5", "1e2"}));
-    const auto f = LoadPointFile(path_);
+    const auto f = Load();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->count, 3);
     EXPECT_EQ(f->values, (std::vector<std::string>{"0", "50.5", "1e2"}));
@@ -142,13 +146,13 @@ TEST_F(PointFileTest, ALongerOldFileKeepsItsFurtherKeys) {
     // As the earlier program wrote it: CRLF, other spellings of the names.
     WriteRaw("[Ltrim_Data]\r\nPoints=10\r\npresval0=0\r\nPRESVAL1=10\r\nPRESVAL2=20\r\nPRESVAL3=30\r\nPRESVAL4=40\r\n"
              "PRESVAL5=50\r\nPRESVAL6=60\r\nPRESVAL7=70\r\nPRESVAL8=80\r\nPRESVAL9=90\r\n[OTHER]\r\nKEY=kept\r\n");
-    auto f = LoadPointFile(path_);
+    auto f = Load();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->count, 10);
     EXPECT_EQ(f->values[0], "0");
     EXPECT_EQ(f->values[9], "90");
     ASSERT_TRUE(SavePointFile(path_, 5, {"1", "2", "3", "4", "5"}));
-    f = LoadPointFile(path_);
+    f = Load();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->count, 5);
     EXPECT_EQ(f->values, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
@@ -156,35 +160,66 @@ TEST_F(PointFileTest, ALongerOldFileKeepsItsFurtherKeys) {
     EXPECT_EQ(page::ReadIniString("OTHER", "KEY", path_), "kept");
 }
 
-TEST_F(PointFileTest, MalformedFilesLoadNothingOrWhatIsSafe) {
+// A file that is not whole loads nothing, and the refusal says what is
+// wrong: the page would otherwise show rows of "0.000" or keep its old
+// table as though it were the file's.
+TEST_F(PointFileTest, AFileNotWholeLoadsNothingAndSaysWhy) {
+    using F = page::PointFileFault;
     struct Case {
         const char* content;
-        int count;   // 0: nothing loaded
-        std::size_t values;
+        F fault;
+        const char* key;
     };
     const Case cases[] = {
-        {"[LTRIM_DATA]\nPRESVAL0=1\n", 0, 0},            // no count
-        {"[LTRIM_DATA]\nPOINTS=1\nPRESVAL0=1\n", 0, 0},   // below 2
-        {"[LTRIM_DATA]\nPOINTS=abc\n", 0, 0},
-        {"[LTRIM_DATA]\nPOINTS=-4\n", 0, 0},
-        {"not an ini file at all \x01\x02", 0, 0},
-        {"[LTRIM_DATA]\nPOINTS=2\n", 2, 2},               // missing values read as 0.000
-        {"[LTRIM_DATA]\nPOINTS=25\nPRESVAL24=9\n", 25, 21},   // more than the rows: every row, no more
-        {"[LTRIM_DATA]\nPOINTS=99999999999999\n", 999999999, 21},
+        {"", F::Foreign, "POINTS"},
+        {"not an ini file at all \x01\x02\xff", F::Foreign, "POINTS"},
+        {"[LTRIM_DATA]\nPRESVAL0=1\n", F::Foreign, "POINTS"},
+        {"[UTRIM_DATA]\nPOINTS=3\nPRESVAL0=1\nPRESVAL1=2\nPRESVAL2=3\n", F::Foreign, "POINTS"},
+        {"[LTRIM_DATA]\nPOINTS=2\nPRESVAL0=1\nPRESVAL1=2\n", F::CountOutOfRange, "POINTS"},   // below the combo's 3
+        {"[LTRIM_DATA]\nPOINTS=abc\n", F::CountOutOfRange, "POINTS"},
+        {"[LTRIM_DATA]\nPOINTS=-1\n", F::CountOutOfRange, "POINTS"},
+        {"[LTRIM_DATA]\nPOINTS=3.5\n", F::CountOutOfRange, "POINTS"},
+        {"[LTRIM_DATA]\nPOINTS=\n", F::CountOutOfRange, "POINTS"},
+        {"[LTRIM_DATA]\nPOINTS=22\nPRESVAL21=9\n", F::CountOutOfRange, "POINTS"},   // more than the rows
+        {"[LTRIM_DATA]\nPOINTS=99999999999999\n", F::CountOutOfRange, "POINTS"},
+        {"[LTRIM_DATA]\nPOINTS=5\nPRESVAL0=0\nPRESVAL1=25\n", F::ValueMissing, "PRESVAL2"},   // cut short
+        {"[LTRIM_DATA]\nPOINTS=9\nPRESVAL0=0\nPRESVAL1=1\nPRESVAL2=2\nPRESVAL3=3\nPRESVAL4=4\n", F::ValueMissing,
+         "PRESVAL5"},
+        {"[LTRIM_DATA]\nPOINTS=3\nPRESVAL0=0\nPRESVAL2=2\n", F::ValueMissing, "PRESVAL1"},
+        {"[LTRIM_DATA]\nPOINTS=3\nPRESVAL0=0\nPRESVAL1=nan\nPRESVAL2=2\n", F::ValueNotNumber, "PRESVAL1"},
     };
     for (const Case& c : cases) {
         WriteRaw(c.content);
-        const auto f = LoadPointFile(path_);
-        if (c.count == 0) {
-            EXPECT_FALSE(f) << c.content;
-            continue;
-        }
+        refusal_ = {};
+        EXPECT_FALSE(Load()) << c.content;
+        EXPECT_EQ(refusal_.fault, c.fault) << c.content;
+        EXPECT_EQ(refusal_.key, c.key) << c.content;
+    }
+    EXPECT_FALSE(Load((dir_ / "missing.ltf").string()));
+    EXPECT_EQ(refusal_.fault, F::Unreadable);
+    EXPECT_EQ(refusal_.error, ENOENT);
+}
+
+TEST_F(PointFileTest, AWholeFileLoadsEveryValueItPromises) {
+    struct Case {
+        const char* content;
+        int count;
+    };
+    const Case cases[] = {
+        {"[LTRIM_DATA]\nPOINTS=3\nPRESVAL0=1\nPRESVAL1=\nPRESVAL2=3\n", 3},   // a row not filled in yet
+        {"[LTRIM_DATA]\nPOINTS= 3.000\nPRESVAL0=1\nPRESVAL1=2\nPRESVAL2=3\nPRESVAL3=junk kept by an old save\n", 3},
+        {"[LTRIM_DATA]\nPOINTS=21\n"
+         "PRESVAL0=0\nPRESVAL1=1\nPRESVAL2=2\nPRESVAL3=3\nPRESVAL4=4\nPRESVAL5=5\nPRESVAL6=6\nPRESVAL7=7\n"
+         "PRESVAL8=8\nPRESVAL9=9\nPRESVAL10=10\nPRESVAL11=11\nPRESVAL12=12\nPRESVAL13=13\nPRESVAL14=14\n"
+         "PRESVAL15=15\nPRESVAL16=16\nPRESVAL17=17\nPRESVAL18=18\nPRESVAL19=19\nPRESVAL20=20\n", 21},
+    };
+    for (const Case& c : cases) {
+        WriteRaw(c.content);
+        const auto f = Load();
         ASSERT_TRUE(f) << c.content;
         EXPECT_EQ(f->count, c.count) << c.content;
-        EXPECT_EQ(f->values.size(), c.values) << c.content;
-        if (c.count == 2) { EXPECT_EQ(f->values[1], "0.000"); }
+        EXPECT_EQ(f->values.size(), static_cast<std::size_t>(c.count)) << c.content;
     }
-    EXPECT_FALSE(LoadPointFile((dir_ / "missing.ltf").string()));
 }
 
 TEST_F(PointFileTest, AFailedSaveSaysSoAndLeavesTheFile) {

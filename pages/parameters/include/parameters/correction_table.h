@@ -7,6 +7,7 @@
 
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/typed_value.h"
 #include "common/value_format.h"
 
@@ -35,7 +36,6 @@ struct CorrectionTexts {
     const char* notNumberSecond;
     const char* unordered;          // values neither rising nor falling
     const char* saveNoCount;        // Save with no count chosen
-    const char* saveFailed;
     const char* cancelQuestion;
 };
 
@@ -76,12 +76,14 @@ struct TableRow {
     std::string second;
 };
 struct TableFileLoad {
-    int points = 0;               // the file's count; below 2: no table
-    std::vector<TableRow> rows;   // as written in the file, at most the page's rows
+    int points = 0;               // the file's count, 2 .. the page's rows
+    std::vector<TableRow> rows;   // as written in the file, one for each point
 };
-// The rows as text, unchecked (Write checks them).  A count below 2, or
-// none, loads nothing; a count above the page's rows loads all its rows.
-TableFileLoad LoadTableFile(const CorrectionKind& kind, const std::string& path);
+// The rows as text, unchecked (Write checks them), the file taken whole: a
+// count of 2 .. the page's rows and both texts of every row it promises;
+// otherwise nothing, with `refusal` saying what is wrong.
+std::optional<TableFileLoad> LoadTableFile(const CorrectionKind& kind, const std::string& path,
+                                           page::PointFileRefusal& refusal);
 // The count and the rows in one atomic write; every other key of the file
 // stays (rows past the count an earlier save left too: the count says how
 // many rows there are).  False: the file is unchanged.

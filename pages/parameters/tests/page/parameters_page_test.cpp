@@ -2,6 +2,7 @@
 // multivar: the enter reads and a second entry, the writes byte for byte,
 // what the instrument holds afterwards, the refusals that send nothing, the
 // correction table's file, and screenshots in both languages.
+#include "point_file_cases.h"
 #include "record_page_fixture.h"
 
 #include "platform/ui/file_dialog.h"
@@ -268,27 +269,51 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：修正系数不是有效的数字！"});
     EXPECT_TRUE(ReadFrames().empty());
 
-    // A file without a table leaves the page as it is.
+    // A file without a table, with more points than rows, or not whole
+    // leaves the page as it is and says so in one box naming the file; a
+    // file with more points once filled all ten rows with "0.000".
     const std::string none = (dir / "one.pfd").string();
     std::ofstream(none) << "[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=9\n";
     files.Answer(none);
     Press(kCfLoad);
-    EXPECT_TRUE(Boxes().empty());
+    using point_file_cases::Language;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{point_file_cases::CountBox(Language::English, none, "POINTS", "1", 2, 10)});
     EXPECT_EQ(Text(First(0)), "300");
-    // More points than rows: the ten rows filled (missing keys "0.000"), no
-    // count chosen, so Write asks for one and sends nothing.
+    point_file_cases::Shape shape;
+    shape.section = "PFTRIM_DATA";
+    shape.firstCountKey = shape.countKey = "POINTS";
+    shape.lowest = 2;
+    shape.highest = 10;
+    shape.rowLines = [](int i) {
+        return "MEDIA_PRESS" + std::to_string(i) + "=" + std::to_string(i) + "\nCORRECT_FACTOR" + std::to_string(i) +
+               "=1\n";
+    };
+    shape.firstKey = [](int i) { return "MEDIA_PRESS" + std::to_string(i); };
+    const std::string damaged = (dir / "damaged.pfd").string();
+    for (const point_file_cases::Case& c : point_file_cases::DamagedFiles(shape, damaged, Language::English)) {
+        std::filesystem::remove(damaged);
+        if (!c.missing) std::ofstream(damaged, std::ios::binary) << c.content;
+        files.Answer(damaged);
+        Press(kCfLoad);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box}) << c.what;
+        EXPECT_EQ(Text(First(0)), "300") << c.what;
+        EXPECT_EQ(Text(Second(1)), "abc") << c.what;
+        EXPECT_EQ(Text(kCfCount), "2") << c.what;
+        EXPECT_FALSE(Enabled(First(2))) << c.what;
+    }
     const std::string tooMany = (dir / "eleven.pfd").string();
     std::ofstream(tooMany) << "[PFTRIM_DATA]\nPOINTS=11\nMEDIA_PRESS9=7\nMEDIA_PRESS10=8\n";
     files.Answer(tooMany);
     Press(kCfLoad);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Text(First(9)), "7");
-    EXPECT_EQ(Text(First(0)), "0.000");
-    EXPECT_TRUE(Enabled(First(9)));
-    EXPECT_EQ(Text(kCfCount), "");
-    Press(kCfWrite);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：请选择修正点数！"});
-    EXPECT_TRUE(ReadFrames().empty());
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(Text(First(9)), "");
+    EXPECT_EQ(Text(First(0)), "300");
+    // A save that fails says so, and why.
+    const std::string gone = (dir / "gone" / "table.pfd").string();
+    files.Answer(gone);
+    Press(kCfSave);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The file " + gone +
+                                                   " could not be written: the file or its folder does not exist."});
 
     // Corrected, it loads and writes.
     std::ofstream(saved) << "[PFTRIM_DATA]\nPOINTS=2\nMEDIA_PRESS0=300\nCORRECT_FACTOR0=1.1\nMEDIA_PRESS1=200\n"
@@ -424,6 +449,8 @@ TEST_F(CorrectionPage, TemperatureTableFile) {
     std::ofstream(pressure) << "[PFTRIM_DATA]\nPOINTS=2\nMEDIA_PRESS0=1\nMEDIA_PRESS1=2\n";
     files.Answer(pressure);
     Press(kCfLoad);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{point_file_cases::ForeignBox(point_file_cases::Language::English,
+                                                                                 pressure, "TFTRIM_DATA", "POINTS")});
     EXPECT_EQ(Text(First(0)), "10");
 
     for (int row = 0; row < 2; ++row) Type(First(row), "");

@@ -156,11 +156,13 @@ TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndKeepsOtherKeys) {
     const std::string path = Write("t.pfd", "[OTHER]\nKEEP=1\n[PFTRIM_DATA]\nPOINTS=4\nMEDIA_PRESS3=9\n");
     const std::vector<TableRow> rows{{"100", "1.01"}, {"200.5", "0.99"}, {"abc", ""}};
     ASSERT_TRUE(SaveTableFile(PressureCorrection(), path, rows));
-    const TableFileLoad load = LoadTableFile(PressureCorrection(), path);
-    EXPECT_EQ(load.points, 3);
-    ASSERT_EQ(load.rows.size(), 3u);
-    EXPECT_EQ(load.rows[1].first, "200.5");
-    EXPECT_EQ(load.rows[2].first, "abc");
+    page::PointFileRefusal refusal;
+    const std::optional<TableFileLoad> load = LoadTableFile(PressureCorrection(), path, refusal);
+    ASSERT_TRUE(load);
+    EXPECT_EQ(load->points, 3);
+    ASSERT_EQ(load->rows.size(), 3u);
+    EXPECT_EQ(load->rows[1].first, "200.5");
+    EXPECT_EQ(load->rows[2].first, "abc");
     EXPECT_EQ(page::ReadIniString("PFTRIM_DATA", "MEDIA_PRESS3", path, "gone"), "9");
     EXPECT_EQ(page::ReadIniString("OTHER", "KEEP", path, ""), "1");
 }
@@ -170,36 +172,43 @@ TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndKeepsOtherKeys) {
 TEST_F(TableFile, EachTableKeepsToItsOwnSectionAndKeys) {
     const std::string path = Write("both.tfd", "");
     ASSERT_TRUE(SaveTableFile(PressureCorrection(), path, std::vector<TableRow>{{"1", "2"}, {"3", "4"}}));
-    EXPECT_EQ(LoadTableFile(TemperatureCorrection(), path).points, 0);
+    page::PointFileRefusal refusal;
+    EXPECT_FALSE(LoadTableFile(TemperatureCorrection(), path, refusal));
+    EXPECT_EQ(refusal.fault, page::PointFileFault::Foreign);
     ASSERT_TRUE(SaveTableFile(TemperatureCorrection(), path, std::vector<TableRow>{{"-20", "1.1"}, {"80", "0.9"}}));
     EXPECT_EQ(page::ReadIniString("TFTRIM_DATA", "MEDIA_TEMP1", path, ""), "80");
     EXPECT_EQ(page::ReadIniString("TFTRIM_DATA", "CORRECT_FACTOR0", path, ""), "1.1");
-    EXPECT_EQ(LoadTableFile(PressureCorrection(), path).rows[1].second, "4");
-    EXPECT_EQ(LoadTableFile(TemperatureCorrection(), path).rows[0].first, "-20");
+    EXPECT_EQ(LoadTableFile(PressureCorrection(), path, refusal)->rows[1].second, "4");
+    EXPECT_EQ(LoadTableFile(TemperatureCorrection(), path, refusal)->rows[0].first, "-20");
 }
 
+// A file not whole for the page loads nothing, the refusal naming the key.
 TEST_F(TableFile, MalformedFiles) {
-    struct Case { const char* text; int points; std::size_t rows; const char* lastFirst; };
+    using F = page::PointFileFault;
+    struct Case { const char* text; F fault; const char* key; };
     const Case cases[] = {
-        {"[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=1\n", 1, 0, ""},
-        {"[PFTRIM_DATA]\nMEDIA_PRESS0=1\n", 0, 0, ""},
-        {"[OTHER]\nPOINTS=3\n", 0, 0, ""},
-        {"not an ini file at all", 0, 0, ""},
-        {"[PFTRIM_DATA]\nPOINTS=-5\n", -5, 0, ""},
-        // More points than the page has rows: its ten rows, the eleventh not.
-        {"[PFTRIM_DATA]\nPOINTS=12\nMEDIA_PRESS9=10\nMEDIA_PRESS10=11\n", 12, 10, "10"},
-        // A missing row reads as "0.000"; the write's order check then refuses it.
-        {"[pftrim_data]\npoints=2\nmedia_press0=5\n", 2, 2, "0.000"},
+        {"[PFTRIM_DATA]\nPOINTS=1\nMEDIA_PRESS0=1\n", F::CountOutOfRange, "POINTS"},
+        {"[PFTRIM_DATA]\nMEDIA_PRESS0=1\n", F::Foreign, "POINTS"},
+        {"[OTHER]\nPOINTS=3\n", F::Foreign, "POINTS"},
+        {"not an ini file at all", F::Foreign, "POINTS"},
+        {"", F::Foreign, "POINTS"},
+        {"[PFTRIM_DATA]\nPOINTS=-5\n", F::CountOutOfRange, "POINTS"},
+        // More points than the page has rows.
+        {"[PFTRIM_DATA]\nPOINTS=12\nMEDIA_PRESS9=10\nMEDIA_PRESS10=11\n", F::CountOutOfRange, "POINTS"},
+        // A row the count promises, or its factor, missing.
+        {"[pftrim_data]\npoints=2\nmedia_press0=5\ncorrect_factor0=1\n", F::ValueMissing, "MEDIA_PRESS1"},
+        {"[PFTRIM_DATA]\nPOINTS=2\nMEDIA_PRESS0=5\nCORRECT_FACTOR0=1\nMEDIA_PRESS1=6\n", F::ValueMissing,
+         "CORRECT_FACTOR1"},
     };
     for (const Case& c : cases) {
-        const TableFileLoad load = LoadTableFile(PressureCorrection(), Write("m.pfd", c.text));
-        EXPECT_EQ(load.points, c.points) << c.text;
-        ASSERT_EQ(load.rows.size(), c.rows) << c.text;
-        if (c.rows > 0) {
-            EXPECT_EQ(load.rows.back().first, c.lastFirst) << c.text;
-        }
+        page::PointFileRefusal refusal;
+        EXPECT_FALSE(LoadTableFile(PressureCorrection(), Write("m.pfd", c.text), refusal)) << c.text;
+        EXPECT_EQ(refusal.fault, c.fault) << c.text;
+        EXPECT_EQ(refusal.key, c.key) << c.text;
     }
-    EXPECT_TRUE(LoadTableFile(PressureCorrection(), (dir_ / "missing.pfd").string()).rows.empty());
+    page::PointFileRefusal refusal;
+    EXPECT_FALSE(LoadTableFile(PressureCorrection(), (dir_ / "missing.pfd").string(), refusal));
+    EXPECT_EQ(refusal.fault, F::Unreadable);
 }
 
 TEST_F(TableFile, AnUnwritableFolderIsReported) {

@@ -72,6 +72,8 @@ public:
     int Send(std::uint8_t command, const page::Request& request, bool step = true);
 
     bool WriteFailed() const { return writeFailed_; }
+    // Why the first write failed (errno).
+    int WriteError() const { return writeError_; }
 
 private:
     int Finish(int result, bool step);
@@ -81,6 +83,7 @@ private:
     std::FILE* file_;
     std::function<bool()> keepGoing_;
     bool writeFailed_ = false;
+    int writeError_ = 0;
 };
 
 // A family's report: the requests made before the progress total is known

@@ -55,6 +55,7 @@ inline constexpr std::string_view kChineseError = "错误";
 // What a report that ended early says of itself, on the pages with fixed texts.
 inline constexpr std::string_view kChineseReportNotSaved = "报告未保存。";
 inline constexpr std::string_view kChineseReportNotSavedOldKept = "报告未保存，同名的原有文件未改动。";
+inline constexpr std::string_view kChineseNotWritten = "错误: 无法写入文件: ";
 
 // The maker's configuration read of a table (202): the guard prefix, the
 // table, two zero operand bytes.

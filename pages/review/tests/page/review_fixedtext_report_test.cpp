@@ -417,10 +417,52 @@ TEST_P(TextReportOpen, AnUnopenablePathIsRefusedWithItsOwnTextBeforeAnyFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deliverables, TextReportOpen,
-    testing::Values(OpenCase{"ReviewPage10", "Save", "5C3DB713060B7130", "Cannot open the file ", ".", "Error"},
+    testing::Values(OpenCase{"ReviewPage10", "Save", "5C3DB713060B7130", "The file ",
+                             " could not be written: the file or its folder does not exist.", "Error"},
                     OpenCase{"ReviewPage11", "保存文件", "5C3DB711040B7110", "错误: 文件", "打开失败!", "错误"},
                     OpenCase{"ReviewPage14", "保存文件", "5C3DB714010B7401", "错误: 文件", "打开失败!", "错误"}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.plugin); });
+
+// A report onto a disk that is full (a link to the kernel's /dev/full,
+// which answers every write with "no space left"): the box says the file
+// could not be written and why, not that it could not be opened.
+struct FullCase {
+    const char* plugin;
+    const char* language;
+    const char* before;   // the box's text before and after the path
+    const char* after;
+    const char* caption;
+};
+
+class TextReportOnAFullDisk : public TextReports, public testing::WithParamInterface<FullCase> {};
+
+TEST_P(TextReportOnAFullDisk, IsToldAsNotWrittenForWantOfSpace) {
+    const FullCase& c = GetParam();
+    OpenAndEnter(ReportSetup(c.plugin, c.language));
+    std::filesystem::create_directories(dir_);
+    const std::string path = dir_ + "/full_" + c.plugin + "_" + c.language + ".inf";
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/full", path);
+    uitest::FileDialogRecorder files;
+    files.Answer(path);
+    ClickAndSettle(kSaveToPc);
+    // The question over the file that is there, answered yes; then the failure.
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, c.before + (c.after[0] == '\0' ? std::string() : path) + c.after);
+    EXPECT_EQ(boxes[1].caption, c.caption);
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliverables, TextReportOnAFullDisk,
+    testing::Values(FullCase{"ReviewPage10", "EN", "The file ", " could not be written: no space is left on the disk.",
+                             "Error"},
+                    FullCase{"ReviewPage10", "CN", "无法写入文件 ", "：磁盘空间已满。", "错误"},
+                    FullCase{"ReviewPage11", "CN", "错误: 无法写入文件: 磁盘空间已满!", "", "错误"}),
+    [](const testing::TestParamInfo<FullCase>& info) {
+        return std::string(info.param.plugin) + "_" + info.param.language;
+    });
 
 // --- the user unit ---------------------------------------------------------------------
 

@@ -262,7 +262,7 @@ TEST_F(LevelReport, AnUnopenablePathIsRefusedBeforeAnyFrameEvenWhereReadsTellNot
     ClickAndSettle(kSaveToPc);
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "无法打开文件: " + path);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + path + "：文件或其所在的文件夹不存在。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_FALSE(fs::exists(path));
 }

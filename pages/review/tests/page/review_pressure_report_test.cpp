@@ -246,7 +246,7 @@ TEST_F(PressureReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
     EXPECT_EQ(files.Requests()[0].fileName, "5C3DB71104" "0B7110") << "manufacturer, type, variant code, device id";
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "无法打开文件: " + path);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + path + "：文件或其所在的文件夹不存在。");
     EXPECT_FALSE(fs::exists(path));
 }
 

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include <dlfcn.h>
 #include <sys/resource.h>
 
@@ -139,7 +142,7 @@ TEST_F(ReviewReport, ADeviceThatRefusesTheBytesIsToldAndStaysADevice) {
     Save(files, path);
     EXPECT_EQ(Frames().size(), 58u) << "the whole report was read";
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "无法完整写入文件: " + path);
+    EXPECT_EQ(Boxes()[1].text, "无法写入文件 " + path + "：磁盘空间已满。");
     EXPECT_EQ(Boxes()[1].caption, "错误");
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -176,7 +179,9 @@ TEST_F(ReviewReport, ADiskThatTakesPartOfTheReportLeavesTheOldFileAndSaysSo) {
         Save(files, path);
     }
     EXPECT_EQ(Frames().size(), 58u) << "the whole report was read";
-    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "无法完整写入文件: " + path);
+    review_report_fixture::ExpectOldReportKept(path, old, Boxes(),
+                                               "无法写入文件 " + path + "：系统错误 " + std::to_string(EFBIG) +
+                                                   "：" + std::error_code(EFBIG, std::generic_category()).message() + "。");
 }
 
 TEST_F(ReviewReport, APageClosedMidReportStopsAtTheNextRequestAndLeavesTheOldFile) {
@@ -215,7 +220,7 @@ TEST_F(ReviewReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
     Save(files, path);
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "无法打开文件: " + path);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + path + "：文件或其所在的文件夹不存在。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_FALSE(fs::exists(path));
 }

@@ -12,6 +12,7 @@
 
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/typed_value.h"
 #include "trimkit/trim_kit.h"
 
@@ -218,13 +219,10 @@ struct PointFile {
     std::vector<std::string> stdTemp;   // the first `temps` values
     std::vector<std::string> stdPres;   // the first `pres` values
 };
-// Value: a standard value that is not a finite number (an empty one is a
-// point not filled in yet and loads as it is); `badKey` and
-// `badText` then say which and what it holds.  A refused file leaves `out`
-// as it was.
-enum class PointFileError { None, TempCount, PresCount, Value };
-PointFileError LoadPointFile(const std::string& path, PointFile& out, std::string* badKey = nullptr,
-                             std::string* badText = nullptr);
+// The file whole (2 .. 7 temperature and 1 .. 5 pressure points and every
+// value the counts promise, each a number or empty: a point not filled in
+// yet), or nothing with `refusal` saying what is wrong.
+std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileRefusal& refusal);
 // TPOINTS, PPOINTS, the seven TEMPVAL and five PRESVAL keys in one atomic
 // write; other sections and keys stay.
 bool SavePointFile(const std::string& path, int temps, int pres, const std::array<std::string, kTempPoints>& stdTemp,

@@ -7,6 +7,7 @@
 // languages.
 #include "dialog_driver.h"
 #include "page_fixture.h"
+#include "point_file_cases.h"
 
 #include "common/sqlite3_wrapper.h"
 #include "platform/core.h"
@@ -614,7 +615,7 @@ TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
     files.Answer(bad);
     Press(kLoadButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "文件中的压力点数无效 (1..5)。");
+    EXPECT_EQ(Boxes()[0].text, bad + " 不是本页面的点文件：其中没有 [TTRIM_DATA] PPOINTS。未载入任何数据。");
     EXPECT_EQ(Text(StdTempEdit(0)), "-20");
     EXPECT_EQ(Text(kTempCountCombo), "3");
 
@@ -627,11 +628,44 @@ TEST_F(PointFileOnThePage, SaveAndLoadTheStandardValues) {
     files.Answer(bad);
     Press(kLoadButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "点文件中 TEMPVAL1 的值 \"1e999\" 不是有效的数值，未载入任何数据。");
+    EXPECT_EQ(Boxes()[0].text, "点文件 " + bad + " 中 TEMPVAL1 的值 \"1e999\" 不是有效的数值，未载入任何数据。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_EQ(Text(StdTempEdit(0)), "-20");
     EXPECT_EQ(Text(StdPresEdit(0)), "0");
     EXPECT_EQ(Text(kTempCountCombo), "3");
+
+    // Files not whole (cut short, fewer values than the counts promise,
+    // empty, random bytes, counts of -1 or past the rows, not there): one
+    // box naming the file and what is wrong, the table as it was.
+    point_file_cases::Shape shape;
+    shape.section = "TTRIM_DATA";
+    shape.head = "TPOINTS=2\r\nTEMPVAL0=1\r\nTEMPVAL1=2\r\n";
+    shape.firstCountKey = "TPOINTS";
+    shape.countKey = "PPOINTS";
+    shape.lowest = 1;
+    shape.highest = kPresPoints;
+    shape.rowLines = [](int j) { return "PRESVAL" + std::to_string(j) + "=" + std::to_string(j) + "\r\n"; };
+    shape.firstKey = [](int j) { return "PRESVAL" + std::to_string(j); };
+    for (const point_file_cases::Case& c : point_file_cases::DamagedFiles(shape, bad)) {
+        std::filesystem::remove(bad);
+        if (!c.missing) std::ofstream(bad, std::ios::binary) << c.content;
+        files.Answer(bad);
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].text, c.box) << c.what;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
+        EXPECT_EQ(Text(StdTempEdit(0)), "-20") << c.what;
+        EXPECT_EQ(Text(StdPresEdit(1)), "100") << c.what;
+        EXPECT_EQ(Text(kTempCountCombo), "3") << c.what;
+    }
+
+    // A save that fails says so, and why.
+    const std::string gone = (dir_ / "gone" / "points.ttf").string();
+    files.Answer(gone);
+    Press(kSaveButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + gone + "：文件或其所在的文件夹不存在。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
 // ------------------------------------------------------- the collection dialog

@@ -230,37 +230,45 @@ TEST_F(TempFolder, PointFileRoundTripKeepsOtherSectionsAndKeys) {
     EXPECT_EQ(page::ReadIniString("OTHER", "A", path), "1");
     EXPECT_EQ(page::ReadIniString("TTRIM_DATA", "NOTE", path), "kept");
     EXPECT_EQ(page::ReadIniString("TTRIM_DATA", "TEMPVAL6", path, "missing"), "") << "all seven written";
-    PointFile loaded;
-    ASSERT_EQ(LoadPointFile(path, loaded), PointFileError::None);
-    EXPECT_EQ(loaded.temps, 3);
-    EXPECT_EQ(loaded.pres, 1);
-    EXPECT_EQ(loaded.stdTemp, (std::vector<std::string>{"-20", "20", "60.5"}));
-    EXPECT_EQ(loaded.stdPres, (std::vector<std::string>{"0"}));
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> loaded = LoadPointFile(path, refusal);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->temps, 3);
+    EXPECT_EQ(loaded->pres, 1);
+    EXPECT_EQ(loaded->stdTemp, (std::vector<std::string>{"-20", "20", "60.5"}));
+    EXPECT_EQ(loaded->stdPres, (std::vector<std::string>{"0"}));
 }
 
 TEST_F(TempFolder, MalformedPointFiles) {
+    using F = page::PointFileFault;
     struct Case {
         const char* text;
-        PointFileError error;
+        F fault;
+        const char* key;   // the key refused
         int temps, pres;
     };
     const Case cases[] = {
-        {"", PointFileError::TempCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=1\nPPOINTS=1\n", PointFileError::TempCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=8\nPPOINTS=1\n", PointFileError::TempCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=abc\nPPOINTS=1\n", PointFileError::TempCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=99999999999999999999\nPPOINTS=1\n", PointFileError::TempCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=3\n", PointFileError::PresCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=3\nPPOINTS=6\n", PointFileError::PresCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=3\nPPOINTS=-1\n", PointFileError::PresCount, 0, 0},
-        {"[OTHER]\nTPOINTS=3\nPPOINTS=2\n", PointFileError::TempCount, 0, 0},
-        {"\xff\xfe[TTRIM_DATA]\x00\x01\nTPOINTS=2", PointFileError::TempCount, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS= 2.000\nPPOINTS=5\n", PointFileError::None, 2, 5},
-        {"[TTRIM_DATA]\nTPOINTS=2.5\nPPOINTS=1\n", PointFileError::TempCount, 0, 0},
-        // One value that is no finite number refuses the whole file.
-        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=1\nTEMPVAL1=abc\n", PointFileError::Value, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nPRESVAL0=nan\n", PointFileError::Value, 0, 0},
-        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=2\nPRESVAL1=1e999\n", PointFileError::Value, 0, 0},
+        {"", F::Foreign, "TPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=1\nPPOINTS=1\n", F::CountOutOfRange, "TPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=8\nPPOINTS=1\n", F::CountOutOfRange, "TPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=abc\nPPOINTS=1\n", F::CountOutOfRange, "TPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=99999999999999999999\nPPOINTS=1\n", F::CountOutOfRange, "TPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=3\n", F::Foreign, "PPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=3\nPPOINTS=6\n", F::CountOutOfRange, "PPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=3\nPPOINTS=-1\n", F::CountOutOfRange, "PPOINTS", 0, 0},
+        {"[OTHER]\nTPOINTS=3\nPPOINTS=2\n", F::Foreign, "TPOINTS", 0, 0},
+        {"\xff\xfe[TTRIM_DATA]\x00\x01\nTPOINTS=2", F::Foreign, "TPOINTS", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS= 2.000\nPPOINTS=5\nTEMPVAL0=1\nTEMPVAL1=\n"
+         "PRESVAL0=\nPRESVAL1=\nPRESVAL2=\nPRESVAL3=\nPRESVAL4=\n", F::None, "", 2, 5},
+        {"[TTRIM_DATA]\nTPOINTS=2.5\nPPOINTS=1\n", F::CountOutOfRange, "TPOINTS", 0, 0},
+        // A value the counts promise missing, or one no finite number:
+        // the whole file is refused.
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=5\nTEMPVAL0=1\nTEMPVAL1=2\nPRESVAL0=1\n", F::ValueMissing, "PRESVAL1", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=3\nPPOINTS=1\nTEMPVAL0=1\nTEMPVAL1=2\nPRESVAL0=1\n", F::ValueMissing, "TEMPVAL2", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=1\nTEMPVAL1=abc\nPRESVAL0=1\n", F::ValueNotNumber, "TEMPVAL1", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=1\nTEMPVAL0=1\nTEMPVAL1=2\nPRESVAL0=nan\n", F::ValueNotNumber, "PRESVAL0", 0, 0},
+        {"[TTRIM_DATA]\nTPOINTS=2\nPPOINTS=2\nTEMPVAL0=1\nTEMPVAL1=2\nPRESVAL0=1\nPRESVAL1=1e999\n", F::ValueNotNumber,
+         "PRESVAL1", 0, 0},
     };
     const std::string path = File("bad.ttf");
     for (const Case& c : cases) {
@@ -268,20 +276,20 @@ TEST_F(TempFolder, MalformedPointFiles) {
             std::ofstream f(path, std::ios::binary);
             f << c.text;
         }
-        PointFile loaded;
-        loaded.temps = -7;
-        EXPECT_EQ(LoadPointFile(path, loaded), c.error) << c.text;
-        if (c.error == PointFileError::None) {
-            EXPECT_EQ(loaded.temps, c.temps);
-            EXPECT_EQ(loaded.pres, c.pres);
-            // Missing values read as the framework's default.
-            EXPECT_EQ(loaded.stdPres, std::vector<std::string>(5, "0.000"));
-        } else {
-            EXPECT_EQ(loaded.temps, -7) << "a refused file changes nothing";
+        page::PointFileRefusal refusal;
+        const std::optional<PointFile> loaded = LoadPointFile(path, refusal);
+        EXPECT_EQ(refusal.fault, c.fault) << c.text;
+        EXPECT_EQ(refusal.key, c.key) << c.text;
+        EXPECT_EQ(loaded.has_value(), c.fault == F::None) << c.text;
+        if (loaded) {
+            EXPECT_EQ(loaded->temps, c.temps);
+            EXPECT_EQ(loaded->pres, c.pres);
+            EXPECT_EQ(loaded->stdPres, std::vector<std::string>(5, ""));
         }
     }
-    PointFile none;
-    EXPECT_EQ(LoadPointFile(File("missing.ttf"), none), PointFileError::TempCount);
+    page::PointFileRefusal refusal;
+    EXPECT_FALSE(LoadPointFile(File("missing.ttf"), refusal));
+    EXPECT_EQ(refusal.fault, F::Unreadable);
 }
 
 // ----------------------------------------------------------------- checks

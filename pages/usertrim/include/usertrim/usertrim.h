@@ -13,6 +13,7 @@
 #include "common/code_text.h"
 #include "common/device_data.h"
 #include "common/host_link.h"
+#include "common/point_file.h"
 #include "common/shared_decoders.h"
 #include "common/unit_conversion.h"
 #include "platform/ui/dialog.h"
@@ -120,8 +121,6 @@ enum class Message {
     Overwrite,              // the question before the write
     CancelQuestion,         // the question before the cancel
     CollectNeedsCalibration,
-    PointCountOutOfRange,   // a point file's count the page has no rows for
-    SaveFailed,             // %s: the path
 };
 
 struct MessageText {
@@ -261,12 +260,12 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
 
 struct PointFile {
     int count = 0;
-    std::vector<std::string> values;   // PRESVAL0.., the texts as stored ("0.000" where a key is missing)
+    std::vector<std::string> values;   // PRESVAL0.., the texts as stored, one for each point
 };
-// The count as the file gives it (0 where it gives none) and the first
-// min(count, rows) values; the caller refuses a count outside its range
-// before it touches a row.
-PointFile LoadPointFile(const std::string& path, int rows);
+// The file whole (a count of 2 .. rows and every value it promises, each a
+// number or empty), or nothing with `refusal` saying what is wrong: the
+// page then stays as it is.
+std::optional<PointFile> LoadPointFile(const std::string& path, int rows, page::PointFileRefusal& refusal);
 // POINTS and PRESVAL0..count-1 in one atomic write; other keys stay.
 bool SavePointFile(const std::string& path, int count, const std::vector<std::string>& values);
 

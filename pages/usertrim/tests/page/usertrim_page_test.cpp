@@ -273,19 +273,34 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
     uitest::FileDialogRecorder files;
     ExpectFiveRowsSavedAndLoaded(folder_, "five.utf", "UTRIM_DATA", kSaveButton, kLoadButton, files);
 
-    // A count the page has no rows for, or none, changes nothing.
-    for (const char* text : {"[UTRIM_DATA]\r\nPOINTS=16\r\nPRESVAL0=9\r\n", "[UTRIM_DATA]\r\nPOINTS=1\r\n",
-                             "[UTRIM_DATA]\r\nPRESVAL0=9\r\n"}) {
-        files.Answer(File("bad.utf", text));
+    // A count the page has no rows for, or none, changes nothing; the box
+    // names the file and what is wrong.
+    const std::string bad = (folder_.Path() / "bad.utf").string();
+    const struct {
+        const char* text;
+        std::string box;
+    } counts[] = {
+        {"[UTRIM_DATA]\r\nPOINTS=16\r\nPRESVAL0=9\r\n",
+         "点文件 " + bad + " 中 POINTS=\"16\"，本页面只接受 2 到 15 的整数点数。未载入任何数据。"},
+        {"[UTRIM_DATA]\r\nPOINTS=1\r\n", "点文件 " + bad + " 中 POINTS=\"1\"，本页面只接受 2 到 15 的整数点数。未载入任何数据。"},
+        {"[UTRIM_DATA]\r\nPRESVAL0=9\r\n", bad + " 不是本页面的点文件：其中没有 [UTRIM_DATA] POINTS。未载入任何数据。"},
+    };
+    for (const auto& c : counts) {
+        files.Answer(File("bad.utf", c.text));
         Press(kLoadButton);
-        ASSERT_EQ(Boxes().size(), 1u) << text;
-        EXPECT_EQ(Boxes()[0].text, "错误: 标定值文件的校准点数不适合本页面!") << text;
-        EXPECT_EQ(Text(Row(0).calibration), "0") << text;
-        EXPECT_EQ(Text(kPointCountCombo), "5") << text;
+        ASSERT_EQ(Boxes().size(), 1u) << c.text;
+        EXPECT_EQ(Boxes()[0].text, c.box) << c.text;
+        EXPECT_EQ(Text(Row(0).calibration), "0") << c.text;
+        EXPECT_EQ(Text(kPointCountCombo), "5") << c.text;
     }
+    // Files cut short, empty, random or missing: refused whole alike.
+    ExpectDamagedPointFilesRefused(folder_, point_file_cases::PresvalShape("UTRIM_DATA", 2, 15), kLoadButton, files,
+                                   "0", "5");
     // A value that is no finite number refuses the whole file, the box
     // naming the key and what it holds; the page stays as it was.
     ExpectPointFilesWithATextRefused(folder_, "text.utf", "UTRIM_DATA", kLoadButton, files, "0", "5");
+    // A save that fails says so, and why.
+    ExpectSaveIntoAMissingFolderTold(folder_, kSaveButton, files);
 }
 
 TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
@@ -306,11 +321,22 @@ TEST_F(PointFileOnThePage, TheElevenPointPageHoldsToElevenRows) {
     EXPECT_EQ(Number(Text(Row(10).calibration)), 100 * 1.8 + 32);
     // The 15-point page's file is refused; an 11-point one loads.
     uitest::FileDialogRecorder files;
-    files.Answer(File("fifteen.utf", "[UTRIM_DATA]\r\nPOINTS=15\r\nPRESVAL0=9\r\n"));
+    const std::string fifteen = File("fifteen.utf", "[UTRIM_DATA]\r\nPOINTS=15\r\nPRESVAL0=9\r\n");
+    files.Answer(fifteen);
     Press(kLoadButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 标定值文件的校准点数不适合本页面!");
-    files.Answer(File("eleven.utf", "[UTRIM_DATA]\r\nPOINTS=11\r\nPRESVAL10=9\r\n"));
+    EXPECT_EQ(Boxes()[0].text,
+              "点文件 " + fifteen + " 中 POINTS=\"15\"，本页面只接受 2 到 11 的整数点数。未载入任何数据。");
+    // Eleven points promised and only the last one there: refused.
+    const std::string gaps = File("gaps.utf", "[UTRIM_DATA]\r\nPOINTS=11\r\nPRESVAL10=9\r\n");
+    files.Answer(gaps);
+    Press(kLoadButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "点文件 " + gaps + " 写明 11 个点，但其中没有 PRESVAL0。未载入任何数据。");
+    EXPECT_NE(Text(Row(10).calibration), "9");
+    std::string eleven = "[UTRIM_DATA]\r\nPOINTS=11\r\n";
+    for (int i = 0; i < 11; ++i) eleven += "PRESVAL" + std::to_string(i) + "=" + std::to_string(i == 10 ? 9 : i) + "\r\n";
+    files.Answer(File("eleven.utf", eleven));
     Press(kLoadButton);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Text(Row(10).calibration), "9");

@@ -166,23 +166,38 @@ protected:
 TEST_F(UserTrimPointFile, RoundTripKeepsOtherKeysAndReadsOldFiles) {
     const std::string path = Write("ten.utf", "[utrim_data]\r\npoints=10\r\nPRESVAL8=88\r\n[OTHER]\r\nX=1\r\n");
     ASSERT_TRUE(SavePointFile(path, 3, {"0", "5.5", "1e1"}));
-    const PointFile file = LoadPointFile(path, 15);
-    EXPECT_EQ(file.count, 3);
-    EXPECT_EQ(file.values, (std::vector<std::string>{"0", "5.5", "1e1"}));
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> file = LoadPointFile(path, 15, refusal);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->count, 3);
+    EXPECT_EQ(file->values, (std::vector<std::string>{"0", "5.5", "1e1"}));
     std::ifstream in(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(content.find("PRESVAL8=88"), std::string::npos);
     EXPECT_NE(content.find("X=1"), std::string::npos);
     EXPECT_NE(content.find("\r\n"), std::string::npos);
 
-    // A missing count reads as 0, a missing value as "0.000"; a count beyond
-    // the rows reads no more values than the page has rows.
-    EXPECT_EQ(LoadPointFile(Write("none.utf", "[UTRIM_DATA]\r\nPRESVAL0=1\r\n"), 15).count, 0);
-    const PointFile gap = LoadPointFile(Write("gap.utf", "[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\n"), 5);
-    EXPECT_EQ(gap.values, (std::vector<std::string>{"1", "0.000", "0.000"}));
-    const PointFile wide = LoadPointFile(Write("wide.utf", "[UTRIM_DATA]\r\nPOINTS=15\r\n"), 5);
-    EXPECT_EQ(wide.count, 15);
-    EXPECT_EQ(wide.values.size(), 5u);
+    // A file not whole for the page (no count, a value the count promises
+    // missing, a count beyond the page's rows) loads nothing and says why.
+    using F = page::PointFileFault;
+    struct Case {
+        const char* content;
+        int rows;
+        F fault;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"[UTRIM_DATA]\r\nPRESVAL0=1\r\n", 15, F::Foreign, "POINTS"},
+        {"[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=1\r\n", 5, F::ValueMissing, "PRESVAL1"},
+        {"[UTRIM_DATA]\r\nPOINTS=15\r\n", 5, F::CountOutOfRange, "POINTS"},
+        {"[UTRIM_DATA]\r\nPOINTS=1\r\nPRESVAL0=1\r\n", 15, F::CountOutOfRange, "POINTS"},
+    };
+    for (const Case& c : cases) {
+        refusal = {};
+        EXPECT_FALSE(LoadPointFile(Write("bad.utf", c.content), c.rows, refusal)) << c.content;
+        EXPECT_EQ(refusal.fault, c.fault) << c.content;
+        EXPECT_EQ(refusal.key, c.key) << c.content;
+    }
     // A save into a path that cannot be written says so.
     EXPECT_FALSE(SavePointFile((dir_ / "no" / "such" / "dir.utf").string(), 2, {"1", "2"}));
 }

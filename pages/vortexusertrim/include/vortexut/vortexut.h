@@ -9,6 +9,7 @@
 // thread, with the page's controls snapshotted before a job starts.
 #pragma once
 
+#include "common/point_file.h"
 #include "common/typed_value.h"
 
 #include "common/device_data.h"
@@ -155,8 +156,6 @@ enum class Message {
     CancelFailed,
     CollectNeedsFactor,
     SaveWithoutCount,
-    PointFileUnreasonable,
-    SaveFailed,             // %s: the file
 };
 
 struct MessageText {
@@ -254,8 +253,9 @@ struct PointFile {
     int count = 0;
     std::array<PointRow, kRows> rows{};
 };
-// Nothing when the count is not 2 .. 5; missing keys read "0.000".
-std::optional<PointFile> LoadPointFile(const std::string& path);
+// The file whole (a count of 2 .. 5 and the four texts of every row it
+// promises), or nothing with `refusal` saying what is wrong.
+std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileRefusal& refusal);
 // POINTS, and for a count of 2 or more all five rows; other keys stay.
 bool SavePointFile(const std::string& path, const PointFile& file);
 

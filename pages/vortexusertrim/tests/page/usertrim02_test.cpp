@@ -5,6 +5,7 @@
 // file dialogs, the collection dialog and screenshots in both languages.
 #include "dialog_driver.h"
 #include "page_fixture.h"
+#include "point_file_cases.h"
 #include "trim_page_fixture.h"
 
 #include "common/page_settings.h"
@@ -446,12 +447,13 @@ TEST_F(UserTrim02Test, PointFileRoundTripAndItsRefusals) {
     // A two-point file: the rows after it emptied, their factors disabled.
     const std::string two = (folder_ / "two.utf").string();
     std::ofstream(two, std::ios::binary) << "[UTRIM_DATA]\r\nPOINTS=2\r\nFrequency0=10\r\nFlow0=15.65\r\n"
-                                            "Factor0=1.5\r\nKFactor0=1533\r\nFrequency1=20\r\nFactor1=1.4\r\n";
+                                            "Factor0=1.5\r\nKFactor0=1533\r\nFrequency1=20\r\nFlow1=\r\n"
+                                            "Factor1=1.4\r\nKFactor1=\r\n";
     files.Answer(two);
     Press(kLoadButton);
     EXPECT_EQ(Text(kPointCountCombo), "2");
     EXPECT_EQ(Text(Row(0).flow), "15.65");   // as stored, not recomputed
-    EXPECT_EQ(Text(Row(1).flow), "0.000");   // a missing key
+    EXPECT_EQ(Text(Row(1).flow), "");        // as the page saves a row not filled in yet
     EXPECT_EQ(Text(Row(2).frequency), "");
     EXPECT_FALSE(Enabled(Row(2).factor));
     EXPECT_FALSE(Enabled(Row(2).collect));
@@ -473,19 +475,53 @@ TEST_F(UserTrim02Test, PointFileRoundTripAndItsRefusals) {
     files.Answer(six);
     Press(kLoadButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 线性修正数据不合理!");
+    EXPECT_EQ(Boxes()[0].text, "点文件 " + six + " 中 POINTS=\"6\"，本页面只接受 2 到 5 的整数点数。未载入任何数据。");
     EXPECT_EQ(Text(Row(0).frequency), "100");
-    // The 15-point page's file: every loaded cell "0.000", which the write then refuses by order.
+    // The 15-point page's file: its count fits, its keys are not this
+    // page's; once it loaded as rows of "0.000".
     const std::string fifteen = (folder_ / "fifteen.utf").string();
     std::ofstream(fifteen, std::ios::binary) << "[UTRIM_DATA]\r\nPOINTS=3\r\nPRESVAL0=12.5\r\n";
     files.Answer(fifteen);
     Press(kLoadButton);
-    EXPECT_EQ(Text(Row(0).frequency), "0.000");
-    EXPECT_EQ(Text(Row(2).kFactor), "0.000");
-    Press(kWriteButton);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text, "错误: 频率值升降序错误!");
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "点文件 " + fifteen + " 写明 3 个点，但其中没有 Frequency0。未载入任何数据。");
+    EXPECT_EQ(Text(Row(0).frequency), "100");
+    EXPECT_EQ(Text(Row(2).kFactor), Auto(kMeterK / 0.98));
+
+    // Files not whole: one box naming the file and what is wrong, the
+    // table as it was.
+    point_file_cases::Shape shape;
+    shape.section = "UTRIM_DATA";
+    shape.firstCountKey = shape.countKey = "POINTS";
+    shape.lowest = 2;
+    shape.highest = 5;
+    shape.rowLines = [](int i) {
+        const std::string n = std::to_string(i);
+        return "Frequency" + n + "=" + std::to_string(100 * (i + 1)) + "\r\nFlow" + n + "=1\r\nFactor" + n +
+               "=1\r\nKFactor" + n + "=1\r\n";
+    };
+    shape.firstKey = [](int i) { return "Frequency" + std::to_string(i); };
+    const std::string damaged = (folder_ / "damaged.utf").string();
+    for (const point_file_cases::Case& c : point_file_cases::DamagedFiles(shape, damaged)) {
+        std::filesystem::remove(damaged);
+        if (!c.missing) std::ofstream(damaged, std::ios::binary) << c.content;
+        files.Answer(damaged);
+        Press(kLoadButton);
+        ASSERT_EQ(Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(Boxes()[0].text, c.box) << c.what;
+        EXPECT_EQ(Boxes()[0].caption, "错误") << c.what;
+        EXPECT_EQ(Text(kPointCountCombo), "3") << c.what;
+        EXPECT_EQ(Text(Row(0).frequency), "100") << c.what;
+        EXPECT_EQ(Text(Row(2).factor), "0.98") << c.what;
+    }
+
+    // A save that fails says so, and why.
+    const std::string gone = (folder_ / "gone" / "points.utf").string();
+    files.Answer(gone);
+    Press(kSaveButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "无法写入文件 " + gone + "：文件或其所在的文件夹不存在。");
+    EXPECT_EQ(Boxes()[0].caption, "错误");
 }
 
 // ------------------------------------------------------- the collection dialog

@@ -81,7 +81,8 @@ TEST_F(VortexPointFile, SaveWritesAllFiveRowsAndLoadGivesThemBack) {
     EXPECT_NE(text.find("KEY=kept"), std::string::npos);
     EXPECT_NE(text.find("POINTS=3\r\n"), std::string::npos);
     EXPECT_NE(text.find("KFactor4=\r\n"), std::string::npos);   // rows past the count as shown: empty
-    const std::optional<PointFile> loaded = LoadPointFile(path);
+    page::PointFileRefusal refusal;
+    const std::optional<PointFile> loaded = LoadPointFile(path, refusal);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->count, 3);
     EXPECT_EQ(loaded->rows[2].kFactor, "2346.939");
@@ -90,21 +91,42 @@ TEST_F(VortexPointFile, SaveWritesAllFiveRowsAndLoadGivesThemBack) {
 }
 
 TEST_F(VortexPointFile, ForeignAndMalformedFiles) {
-    // The 15-point page's file: its count fits, its value keys are not ours.
-    const std::optional<PointFile> foreign =
-        LoadPointFile(Write("fifteen.utf", "[UTRIM_DATA]\r\nPOINTS=4\r\nPRESVAL0=1.5\r\n"));
-    ASSERT_TRUE(foreign);
-    EXPECT_EQ(foreign->rows[0].frequency, "0.000");
-    EXPECT_EQ(foreign->rows[3].kFactor, "0.000");
+    page::PointFileRefusal refusal;
     // Lower-case names are the same names.
-    const std::optional<PointFile> lower = LoadPointFile(Write("lower.utf", "[utrim_data]\r\npoints=2\r\nfrequency1=7\r\n"));
+    const std::optional<PointFile> lower = LoadPointFile(
+        Write("lower.utf", "[utrim_data]\r\npoints=2\r\nfrequency0=6\r\nflow0=1\r\nfactor0=1\r\nkfactor0=1\r\n"
+                           "frequency1=7\r\nflow1=2\r\nfactor1=1\r\nkfactor1=1\r\n"),
+        refusal);
     ASSERT_TRUE(lower);
     EXPECT_EQ(lower->rows[1].frequency, "7");
-    for (const char* count : {"6", "1", "-2", "abc", ""}) {
-        const std::string path = Write("bad.utf", std::string("[UTRIM_DATA]\r\nPOINTS=") + count + "\r\n");
-        EXPECT_FALSE(LoadPointFile(path)) << count;
+    // The 15-point page's file (its count fits, its value keys are not
+    // ours), a row cut short, counts the page has no rows for: nothing
+    // loads, and the refusal names the key.
+    using F = page::PointFileFault;
+    struct Case {
+        std::string text;
+        F fault;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"[UTRIM_DATA]\r\nPOINTS=4\r\nPRESVAL0=1.5\r\n", F::ValueMissing, "Frequency0"},
+        {"[UTRIM_DATA]\r\nPOINTS=2\r\nFrequency0=1\r\nFlow0=1\r\nFactor0=1\r\nKFactor0=1\r\nFrequency1=2\r\n",
+         F::ValueMissing, "Flow1"},
+        {"[UTRIM_DATA]\r\nPOINTS=6\r\n", F::CountOutOfRange, "POINTS"},
+        {"[UTRIM_DATA]\r\nPOINTS=1\r\n", F::CountOutOfRange, "POINTS"},
+        {"[UTRIM_DATA]\r\nPOINTS=-2\r\n", F::CountOutOfRange, "POINTS"},
+        {"[UTRIM_DATA]\r\nPOINTS=abc\r\n", F::CountOutOfRange, "POINTS"},
+        {"[UTRIM_DATA]\r\nPOINTS=\r\n", F::CountOutOfRange, "POINTS"},
+        {"[LTRIM_DATA]\r\nPOINTS=3\r\n", F::Foreign, "POINTS"},
+    };
+    for (const Case& c : cases) {
+        refusal = {};
+        EXPECT_FALSE(LoadPointFile(Write("bad.utf", c.text), refusal)) << c.text;
+        EXPECT_EQ(refusal.fault, c.fault) << c.text;
+        EXPECT_EQ(refusal.key, c.key) << c.text;
     }
-    EXPECT_FALSE(LoadPointFile((dir_ / "missing.utf").string()));
+    EXPECT_FALSE(LoadPointFile((dir_ / "missing.utf").string(), refusal));
+    EXPECT_EQ(refusal.fault, F::Unreadable);
     // Saving into a folder that is not there fails and says so.
     PointFile file;
     file.count = 2;

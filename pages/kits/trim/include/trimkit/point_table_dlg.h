@@ -120,8 +120,8 @@ protected:
     // The calibration texts of the first `count` rows.
     std::vector<std::string> CalibrationTexts(int count);
     // A loaded file's count and values on the page (the collected values
-    // emptied); a value the typed-value rule refuses loads nothing and is told.
-    bool ShowLoadedPoints(int count, const std::vector<std::string>& values);
+    // emptied); the reader has taken the file whole.
+    void ShowLoadedPoints(int count, const std::vector<std::string>& values);
 
     // Whether the row's calibration value is typed, which a collection needs.
     bool CalibrationTyped(int row);

@@ -122,12 +122,6 @@ page::TypedValue ValueToSend(const EditEntry& entry, std::optional<page::ValueBo
 // typed-value rule's refusal of the text.
 page::TypedValue ValueToSend(const std::string& text, const std::optional<double>& value);
 
-// The first of a point file's stored values that the typed-value rule
-// refuses (not a number, not finite), by index; a file with one is loaded
-// not at all.  An empty value is no such refusal: the pages save the rows
-// not filled in yet as empty, and the write refuses them later.
-std::optional<std::size_t> FirstRefusedValue(const std::vector<std::string>& values);
-
 // A reading that is not a finite number (the instrument's NaN or infinity,
 // its own or its second value) is no reading: it never enables OK and never
 // replaces the reading taken before.

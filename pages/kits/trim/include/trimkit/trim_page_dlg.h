@@ -9,6 +9,7 @@
 
 #include "common/ddl_controls.h"
 #include "common/page_dlg.h"
+#include "common/point_file.h"
 #include "platform/ui/gdi.h"
 #include "trimkit/trim_kit.h"
 
@@ -32,8 +33,9 @@ struct TrimPageIds {
 // The cursor the trim pages show over their value edits.
 constexpr UINT kValueEditCursor = 26001;
 
-// The box of a point file refused for its value PRESVAL<index>, which holds `text`.
-void RefusePointFileValue(const page::HostLink& link, HWND owner, std::size_t index, const std::string& text);
+// The one box of a point file refused whole, naming the file and what is wrong.
+void RefusePointFile(const page::HostLink& link, HWND owner, const std::string& path,
+                     const page::PointFileRefusal& refusal);
 
 class CTrimPageDlg : public page::CPageDlg {
 public:

@@ -1,0 +1,38 @@
+// Why a file could not be read or written, as the system says it: a save to
+// a full disk, a read-only medium or a folder the user may not write into
+// is told as such, never as a file that "cannot be opened".
+#pragma once
+
+#include "platform/ui/types.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace page {
+
+class HostLink;
+
+using TextLookup = std::function<std::string(std::string_view)>;
+
+// The reason of `error` (an errno value) in the program's language: no
+// space left, read-only, no permission, no such file or folder, or the
+// system's own text with its number.
+std::string FileFailureReason(const TextLookup& text, int error);
+std::string FileFailureReason(const HostLink& link, int error);
+
+// The errno of the last save on this thread that failed: the settings
+// writer (IniFileSave) and the pages' own writers note it, the box that
+// tells the failure reads it.
+int LastSaveError();
+void NoteSaveError(int error);
+
+// "The file <path> could not be written: <reason>."
+std::string FileWriteFailedText(const TextLookup& text, const std::string& path, int error);
+std::string FileWriteFailedText(const HostLink& link, const std::string& path, int error);
+
+// The box of a save that failed, under "error": the file and the system's
+// reason (`error`, by default the last one noted).
+void TellFileNotWritten(const HostLink& link, HWND owner, const std::string& path, int error = LastSaveError());
+
+}  // namespace page
