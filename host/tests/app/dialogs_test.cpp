@@ -1,5 +1,9 @@
 // The poll dialog against simulated instruments and the serial settings
 // dialog writing com.ini.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "app_fixture.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/poll_dlg.h"
@@ -97,6 +101,70 @@ TEST_F(DialogsTest, SerialSettingsOpenTheChosenPortAndWriteItToComIni) {
     app_->Comm().ClosePort();
     SerialPortMap::Instance().Set(7, "");
     other.Stop();
+}
+
+// OK on a port another program holds (its advisory lock on the device) says
+// so, with the port's device, and opens nothing; once it lets go, OK opens it.
+TEST_F(DialogsTest, SerialSettingsSayAPortHeldByAnotherProgramIsInUse) {
+    StartHost({}, "EN");
+    sim::Simulator other;
+    ASSERT_TRUE(other.Start()) << other.Error();
+    SerialPortMap::Instance().Set(7, other.SlavePath());
+    const int holder = ::open(other.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    korvane::CSetComDlg dialog(app_->Comm(), copy_->Folder() + "com.ini", &app_->Frame());
+    dialog.SetProbe([](int port) { return port == 7; });
+    ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
+    ASSERT_TRUE(uitest::ChooseComboEntry(uitest::FindControl(&dialog, 1000), std::string_view("COM7")));
+    uitest::MessageBoxRecorder boxes;
+    ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text,
+              korvane::LookupFormatted("err_com_in_use", {std::string_view("COM7"), std::string_view(other.SlavePath())}));
+    EXPECT_FALSE(app_->Comm().IsOpen());
+    EXPECT_EQ(korvane::settings::ReadIniString("PORT", "COM", copy_->Folder() + "com.ini"), "1");
+
+    ::close(holder);
+    ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+    EXPECT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(app_->Comm().PortName(), "COM7");
+    app_->Comm().ClosePort();
+    SerialPortMap::Instance().Set(7, "");
+    other.Stop();
+}
+
+// OK with no line chosen, for what com.ini names: the port as configured,
+// or that no port is set; never the number of no line ("COM-1").
+TEST_F(DialogsTest, SerialSettingsWithoutAChosenLineNameTheConfiguredPort) {
+    StartHost({}, "EN");
+    struct Case {
+        const char* com;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"9", korvane::LookupFormatted("format_err_open_com", {9})},
+        {"-1", korvane::LookupText("err_no_com_set")},
+        {"abc", korvane::LookupText("err_no_com_set")},
+        {"", korvane::LookupText("err_no_com_set")},
+    };
+    const std::string comIni = copy_->Folder() + "com.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.com);
+        copy_->WriteFile("com.ini", std::string("[PORT]\nCOM=") + c.com + "\n");
+        korvane::CSetComDlg dialog(app_->Comm(), comIni, &app_->Frame());
+        dialog.SetProbe([](int) { return false; });
+        ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
+        auto* combo = static_cast<CComboBox*>(uitest::FindControl(&dialog, 1000));
+        combo->SetCurSel(-1);
+        uitest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+        ASSERT_EQ(boxes.Requests().size(), 1u);
+        EXPECT_EQ(boxes.Requests()[0].text, c.text);
+        EXPECT_EQ(boxes.Requests()[0].text.find("COM-1"), std::string::npos);
+        dialog.DestroyWindow();
+    }
 }
 
 TEST(PortListTest, ListsOpenablePortsAndTheHostsOwn) {
