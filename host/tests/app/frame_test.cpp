@@ -327,7 +327,10 @@ TEST_F(PortLossTest, TheLostPortIsNamedAndTheNextConnectOpensItAgain) {
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{Named("err_com_lost")});
     EXPECT_FALSE(app_->Comm().IsOpen());
 
-    // Still gone: the connect says so instead of blaming the loop.
+    // Still gone: the connect says so instead of blaming the loop.  (The
+    // link points at nothing now: the dead terminal's number may already
+    // belong to another test's.)
+    PointAt(copy_->Folder() + "no-such-terminal");
     app_->Frame().ConnectDevice(0);
     ASSERT_EQ(boxes.Requests().size(), 2u);
     EXPECT_EQ(boxes.Requests()[1].text, Named("err_com_lost_reopen"));

@@ -124,8 +124,15 @@ TEST_F(LinkPortLoss, ARequestAfterTheDeviceCameBackOpensThePortAgain) {
     ASSERT_TRUE(WaitForLoss(1));
     EXPECT_FALSE(link_.IsOpen());
     EXPECT_TRUE(link_.WasLost());
-    // Still gone: the request fails as a port that cannot be opened, not as
-    // a silent instrument, and nothing waits for a reply.
+    // Still gone (the link points at nothing: the dead terminal's number may
+    // already be another test's): the request fails as a port that cannot be
+    // opened, not as a silent instrument, and nothing waits for a reply.
+    {
+        std::error_code ec;
+        std::filesystem::remove(Path(), ec);
+        std::filesystem::create_symlink(folder_ + "/no-such-terminal", Path(), ec);
+        ASSERT_FALSE(ec) << ec.message();
+    }
     const double gone = Timed([&] { EXPECT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 13), 0); });
     EXPECT_EQ(link_.LastError(), static_cast<int>(HartLinkError::ComHandle));
     EXPECT_LT(gone, timing_.replyStartTimeoutMs / 2.0);

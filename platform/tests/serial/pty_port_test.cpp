@@ -192,7 +192,10 @@ TEST(PtyPortLoss, ALostPortOpensAgainAtTheSamePath) {
         EXPECT_EQ(port.LostDevicePath(), link.Path());
         EXPECT_EQ(port.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 0);
 
-        // Still gone: the reopen fails and the port stays lost for the next try.
+        // Still gone (the link points at nothing: the dead terminal's number
+        // may already be another test's): the reopen fails and the port stays
+        // lost for the next try.
+        ASSERT_TRUE(link.PointAt(link.Path() + "-gone"));
         EXPECT_FALSE(port.ReopenLost());
         EXPECT_TRUE(port.WasLost());
 
