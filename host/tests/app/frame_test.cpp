@@ -1,5 +1,9 @@
 // The main frame: progress messages, the close request while busy, port
 // removal, the toolbar and the tree's root text.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -290,6 +294,25 @@ TEST_F(FrameTest, RemovingTheOpenPortClosesItOthersChangeNothing) {
     app_->Frame().OnPortArrived("COM1");
     EXPECT_TRUE(app_->Comm().IsOpen());
     EXPECT_EQ(app_->Frame().Chrome()->PortText(), "COM1");
+}
+
+// The configured adapter comes back but another program took it meanwhile
+// (its advisory lock): the box says it is in use, with its device.
+TEST_F(FrameTest, AnArrivedPortHeldByAnotherProgramIsNamedInUse) {
+    StartHost({}, "EN");
+    uitest::MessageBoxRecorder boxes;
+    app_->Frame().OnPortRemoved("COM1");
+    ASSERT_FALSE(app_->Comm().IsOpen());
+    const int holder = ::open(sim_->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    app_->Frame().SetArrivalDelay(0);
+    app_->Frame().OnPortArrived("COM1");
+    ::close(holder);
+    EXPECT_FALSE(app_->Comm().IsOpen());
+    ASSERT_EQ(boxes.Requests().size(), 2u);
+    EXPECT_EQ(boxes.Requests()[1].text, korvane::LookupFormatted("err_com_in_use", {std::string_view("COM1"),
+                                                                                     std::string_view(sim_->SlavePath())}));
 }
 
 // The simulator's terminal goes away and comes back at the path com.ini
