@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "connect/port_messages.h"
 #include "device/device_key.h"
 #include "dictionary/dictionary_files.h"
 #include "dictionary/text_keys.h"
@@ -14,6 +15,12 @@ namespace korvane {
 namespace {
 constexpr int kConnectProgressRange = 2;
 constexpr int kDeviceConfigRead = 202;
+
+HostMessageBox PortBox(const PortMessage& message) {
+    HostMessageBox box = MakeKeyMessage(keys::kError, message.key);
+    box.text = message.text;
+    return box;
+}
 }  // namespace
 
 CDeviceConnector::CDeviceConnector(CMyHartComm& comm, HostShell& shell, HostBusyState& busy,
@@ -52,8 +59,14 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
         shell_.ShowMessage(MakeKeyMessage(keys::kNote, keys::kProgramIsRunning));
         return 0;
     }
-    if (!comm_.IsOpen()) {
+    if (!comm_.IsOpen() && !comm_.WasLost()) {
         shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrSetCom));
+        return 0;
+    }
+    // A port whose device went away is opened again at the same path.
+    if (!comm_.ReopenLost()) {
+        comm_.TakeLostNews();
+        shell_.ShowMessage(PortBox(PortReopenFailureText(comm_)));
         return 0;
     }
     if (connected_) {
@@ -87,6 +100,9 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
                 shell_.SendFrameMessage(kMsgStepProgress);
             }
         }
+    } else if (comm_.WasLost()) {
+        // The device went away during the command: not the loop's fault.
+        if (comm_.TakeLostNews()) shell_.ShowMessage(PortBox(PortLostText(comm_)));
     } else {
         shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter));
     }

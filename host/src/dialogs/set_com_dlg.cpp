@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/lang_font_objects.h"
+#include "connect/port_messages.h"
 #include "dictionary/dictionary_files.h"
 #include "dictionary/host_dialog_texts.h"
 #include "dictionary/text_keys.h"
@@ -93,11 +94,15 @@ void CSetComDlg::OnOK() {
         opened = port >= kFirstPort && port <= kLastPort && comm_.OpenPort(port);
     }
     if (opened) {
+        chosen_ = port;
         settings::WriteComPort(comIni_, port);
         EndDialog(IDOK);
         return;
     }
-    MessageBox(LookupFormatted(keys::kFormatErrOpenCom, {port}), LookupText(keys::kError), MB_OK | MB_ICONERROR);
+    // Without a chosen line there is no port number to name but com.ini's.
+    const PortMessage message =
+        line >= 0 ? PortOpenFailureText(comm_, port) : NoPortChosenText(settings::ReadComPort(comIni_));
+    MessageBox(message.text, LookupText(keys::kError), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace korvane

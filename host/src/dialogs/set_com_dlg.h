@@ -24,6 +24,8 @@ public:
     void OnOK() override;
     // Tests replace the probe of the device files.
     void SetProbe(std::function<bool(int)> probe) { probe_ = std::move(probe); }
+    // The port opened by OK (0 before).
+    int ChosenPort() const { return chosen_; }
 
 protected:
     void FillPortList();
@@ -35,6 +37,7 @@ private:
     const std::string comIni_;
     CComboBox ports_;
     std::function<bool(int)> probe_ = ProbeSerialPort;
+    int chosen_ = 0;
 };
 
 }  // namespace korvane

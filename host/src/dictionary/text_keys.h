@@ -29,6 +29,10 @@ inline constexpr std::string_view kFormatConRemove = TEXT_KEY("format_con_remove
 inline constexpr std::string_view kSuccComReconnect = TEXT_KEY("succ_com_reconnect"); // %s port name
 inline constexpr std::string_view kErrComReconnect = TEXT_KEY("err_com_reconnect");   // %s port name
 inline constexpr std::string_view kFormatErrOpenCom = TEXT_KEY("format_err_open_com"); // %d port number
+inline constexpr std::string_view kErrComInUse = TEXT_KEY("err_com_in_use");           // %s port name, %s device
+inline constexpr std::string_view kErrComLost = TEXT_KEY("err_com_lost");               // %s port name, %s device
+inline constexpr std::string_view kErrComLostReopen = TEXT_KEY("err_com_lost_reopen");  // %s port name, %s device
+inline constexpr std::string_view kErrNoComSet = TEXT_KEY("err_no_com_set");
 
 // Serial port texts of the status bar and the home page.
 inline constexpr std::string_view kCom = TEXT_KEY("com");

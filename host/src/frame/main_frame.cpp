@@ -1,10 +1,12 @@
 #include "frame/main_frame.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "connect/port_messages.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/poll_dlg.h"
 #include "dialogs/set_com_dlg.h"
@@ -86,6 +88,7 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
+    if (links_.comm) links_.comm->SetLostListener(nullptr);
     monitor_.reset();
     if (GetSafeHwnd()) DestroyWindow();
 }
@@ -118,6 +121,7 @@ bool CMainFrame::LoadFrame(const std::string& title) {
     for (int i = 0; i < kMaxUserToolbars; ++i) chrome_->EnableCustomizeButton(i, kCmdCustomize, kCustomizeText);
 
     StartDeviceMonitor();
+    WatchPortLoss();
     return view_->OnInitialUpdate();
 }
 
@@ -139,6 +143,16 @@ void CMainFrame::StartDeviceMonitor() {
             if (broadcast.portName.empty()) return;
             ::SendMessage(self, WM_DEVICECHANGE, arrived ? kDeviceArrival : kDeviceRemoveComplete,
                           reinterpret_cast<LPARAM>(&broadcast));
+        });
+    });
+}
+
+void CMainFrame::WatchPortLoss() {
+    if (!links_.comm) return;
+    const HWND self = m_hWnd.load();
+    links_.comm->SetLostListener([this, self] {
+        PostToUiThread([this, self] {
+            if (::IsWindow(self)) OnPortLost();
         });
     });
 }
@@ -270,7 +284,9 @@ void CMainFrame::OnSerialSettings() {
     if (!links_.comm) return;
     CSetComDlg dialog(*links_.comm, links_.comIni, this);
     if (dialog.DoModal() != IDOK) return;
-    const int port = std::atoi(settings::ReadIniString("PORT", "COM", links_.comIni).c_str());
+    // The port the dialog opened: com.ini may not have taken it (a file that
+    // cannot be written), and what it held before may name no port at all.
+    const int port = dialog.ChosenPort();
     SetPortText(CutText(LookupFormatted(keys::kFormatCom, {port}), kLongTextLimit));
     SetPortLabel(CutText(LookupFormatted(keys::kFormatComSetting, {port}), kLongTextLimit));
 }
@@ -330,6 +346,14 @@ void CMainFrame::OnPortRemoved(const std::string& portName) {
     DeviceMessage(LookupFormatted(keys::kFormatConRemove, {std::string_view(portName)}), LookupText(keys::kNote));
 }
 
+// The device of the open port went away (seen by the port itself, also for
+// a device no udev report speaks of, such as a pseudo-terminal).  The next
+// connect or request opens it again, so the port texts stay as they are.
+void CMainFrame::OnPortLost() {
+    if (!links_.comm || !links_.comm->TakeLostNews()) return;
+    DeviceMessage(PortLostText(*links_.comm).text, LookupText(keys::kError));
+}
+
 void CMainFrame::OnPortArrived(const std::string& portName) {
     if (!links_.comm || links_.comm->IsOpen()) return;
     const int port = std::atoi(settings::ReadIniString("PORT", "COM", links_.comIni).c_str());
@@ -344,7 +368,10 @@ void CMainFrame::OnPortArrived(const std::string& portName) {
     }
     SetPortText(CutText(LookupText(keys::kComPort), kShortTextLimit));
     SetPortLabel(CutText(LookupText(keys::kNoteComSetting), kShortTextLimit));
-    DeviceMessage(LookupFormatted(keys::kErrComReconnect, {std::string_view(portName)}), LookupText(keys::kError));
+    const std::string why = links_.comm->LastOpenError() == EBUSY
+                                ? PortOpenFailureText(*links_.comm, port).text
+                                : LookupFormatted(keys::kErrComReconnect, {std::string_view(portName)});
+    DeviceMessage(why, LookupText(keys::kError));
 }
 
 }  // namespace korvane

@@ -76,6 +76,7 @@ public:
     void OnExit();
     void OnPortRemoved(const std::string& portName);
     void OnPortArrived(const std::string& portName);
+    void OnPortLost();
 
 protected:
     LRESULT OnProgressStart(WPARAM total, LPARAM);
@@ -104,6 +105,7 @@ private:
     void SetPortLabel(const std::string& text);
     void DeviceMessage(const std::string& text, const std::string& caption);
     void StartDeviceMonitor();
+    void WatchPortLoss();
 
     Links links_;
     std::unique_ptr<CMyDockablePane> pane_;

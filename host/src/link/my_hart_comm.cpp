@@ -83,7 +83,7 @@ int CMyHartComm::Send(FrameFormat format, std::uint8_t command, std::optional<st
 }
 
 int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& exchange) {
-    if (!IsOpen()) {
+    if (!ReopenLost()) {
         lastError_ = HartLinkError::ComHandle;
         return 0;
     }
@@ -124,6 +124,9 @@ int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& 
                 break;
             }
             Pause(timing.busyPauseMs);
+        } else if (!IsOpen()) {
+            // The device went away: no attempt can reach it.
+            break;
         } else if (attempt < attempts) {
             Pause(timing.retryPauseMs);
         }
@@ -156,7 +159,7 @@ std::vector<CMyHartComm::Resend> CMyHartComm::Resends() const {
 int CMyHartComm::SendRawFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> out) {
     std::lock_guard lock(transactionLock_);
     std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (!IsOpen()) {
+    if (!ReopenLost()) {
         lastError_ = HartLinkError::ComHandle;
         return 0;
     }
@@ -209,7 +212,9 @@ bool CMyHartComm::RunTransaction(const hart::ReplyExpectation& expect) {
     std::lock_guard lock(rxMutex_);
     receiving_ = false;
     lastError_ = receiver_.Error();
-    if (!good && lastError_ == HartLinkError::None) lastError_ = HartLinkError::NoResponse;
+    // A port closed meanwhile (its device went away) is no silent instrument.
+    if (!good && lastError_ == HartLinkError::None)
+        lastError_ = IsOpen() ? HartLinkError::NoResponse : HartLinkError::ComHandle;
     return good;
 }
 
@@ -221,6 +226,7 @@ bool CMyHartComm::WaitForReply() {
     const auto waitFor = [&](int windowMs, bool& done) {
         const Clock::time_point window = Clock::now() + std::chrono::milliseconds(windowMs);
         while (!done) {
+            if (!IsOpen()) return false;
             const Clock::time_point deadline = farEndDeadline_ ? std::min(window, *farEndDeadline_) : window;
             if (Clock::now() >= deadline) return false;
             rxChanged_.wait_until(lock, deadline);
@@ -278,6 +284,13 @@ void CMyHartComm::OnReceive(const std::uint8_t* data, int count) {
         }
     }
     if (wake) rxChanged_.notify_all();
+}
+
+void CMyHartComm::OnLineLost() {
+    // Through the mutex, so that a waiter between its check and its wait
+    // cannot miss the news.
+    { std::lock_guard lock(rxMutex_); }
+    rxChanged_.notify_all();
 }
 
 void CMyHartComm::Pause(int milliseconds) const {

@@ -50,7 +50,9 @@ public:
     ~CMyHartComm() override;
 
     // 1 on a good reply with response code 0, else 0 with LastError() set.
-    // Sends the request data and count as they stand.
+    // Sends the request data and count as they stand.  A port whose device
+    // went away is opened again first (see ReopenLost); ComHandle when that
+    // fails or the device goes away during the command.
     int SendCommand(int frameFormat, int command, Delivery delivery = Delivery::ToPages);
     // Command 0 in a short frame to `pollingAddress` (stored first).
     int SendCommand0Short(std::uint8_t pollingAddress, Delivery delivery = Delivery::ToPages);
@@ -108,6 +110,8 @@ public:
 
 protected:
     void OnReceive(const std::uint8_t* data, int count) override;
+    // Ends the wait of a transaction under way: no reply can come.
+    void OnLineLost() override;
 
 private:
     // A good reply and its request, kept for the broadcast after the link

@@ -142,7 +142,7 @@ void HostApp::StartHost(const std::vector<std::pair<std::uint8_t, std::string>>&
         sim_->AddDevice(profile, address);
     }
     ASSERT_TRUE(sim_->Start()) << sim_->Error();
-    copy_->WriteComIni(1, sim_->SlavePath());
+    copy_->WriteComIni(1, PortDevice(sim_->SlavePath()));
     copy_->SetLanguage(language);
 
     korvane::StartupOptions options;

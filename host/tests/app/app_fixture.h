@@ -57,6 +57,8 @@ protected:
     void StartHost(const std::vector<std::pair<std::uint8_t, std::string>>& devices, const std::string& language = "CN",
                    const std::string& profileName = "maker5");
     void TearDown() override;
+    // The device com.ini names for the simulator's terminal.
+    virtual std::string PortDevice(const std::string& slavePath) { return slavePath; }
 
     std::unique_ptr<ProgramCopy> copy_;
     std::unique_ptr<sim::Simulator> sim_;

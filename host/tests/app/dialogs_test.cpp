@@ -1,5 +1,15 @@
 // The poll dialog against simulated instruments and the serial settings
 // dialog writing com.ini.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "app_fixture.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/poll_dlg.h"
@@ -97,6 +107,149 @@ TEST_F(DialogsTest, SerialSettingsOpenTheChosenPortAndWriteItToComIni) {
     app_->Comm().ClosePort();
     SerialPortMap::Instance().Set(7, "");
     other.Stop();
+}
+
+// OK on a port another program holds (its advisory lock on the device) says
+// so, with the port's device, and opens nothing; once it lets go, OK opens it.
+TEST_F(DialogsTest, SerialSettingsSayAPortHeldByAnotherProgramIsInUse) {
+    StartHost({}, "EN");
+    sim::Simulator other;
+    ASSERT_TRUE(other.Start()) << other.Error();
+    SerialPortMap::Instance().Set(7, other.SlavePath());
+    const int holder = ::open(other.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    korvane::CSetComDlg dialog(app_->Comm(), copy_->Folder() + "com.ini", &app_->Frame());
+    dialog.SetProbe([](int port) { return port == 7; });
+    ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
+    ASSERT_TRUE(uitest::ChooseComboEntry(uitest::FindControl(&dialog, 1000), std::string_view("COM7")));
+    uitest::MessageBoxRecorder boxes;
+    ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text,
+              korvane::LookupFormatted("err_com_in_use", {std::string_view("COM7"), std::string_view(other.SlavePath())}));
+    EXPECT_FALSE(app_->Comm().IsOpen());
+    EXPECT_EQ(korvane::settings::ReadIniString("PORT", "COM", copy_->Folder() + "com.ini"), "1");
+
+    ::close(holder);
+    ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+    EXPECT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(app_->Comm().PortName(), "COM7");
+    app_->Comm().ClosePort();
+    SerialPortMap::Instance().Set(7, "");
+    other.Stop();
+}
+
+// OK with no line chosen, for what com.ini names: the port as configured,
+// or that no port is set; never the number of no line ("COM-1").
+TEST_F(DialogsTest, SerialSettingsWithoutAChosenLineNameTheConfiguredPort) {
+    StartHost({}, "EN");
+    struct Case {
+        const char* com;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"9", korvane::LookupFormatted("format_err_open_com", {9})},
+        {"-1", korvane::LookupText("err_no_com_set")},
+        {"abc", korvane::LookupText("err_no_com_set")},
+        {"", korvane::LookupText("err_no_com_set")},
+    };
+    const std::string comIni = copy_->Folder() + "com.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.com);
+        copy_->WriteFile("com.ini", std::string("[PORT]\nCOM=") + c.com + "\n");
+        korvane::CSetComDlg dialog(app_->Comm(), comIni, &app_->Frame());
+        dialog.SetProbe([](int) { return false; });
+        ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
+        auto* combo = static_cast<CComboBox*>(uitest::FindControl(&dialog, 1000));
+        combo->SetCurSel(-1);
+        uitest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+        ASSERT_EQ(boxes.Requests().size(), 1u);
+        EXPECT_EQ(boxes.Requests()[0].text, c.text);
+        EXPECT_EQ(boxes.Requests()[0].text.find("COM-1"), std::string::npos);
+        dialog.DestroyWindow();
+    }
+}
+
+// The port texts after OK name the port the dialog opened, also when
+// com.ini cannot take it and what it held names no port (here com.ini is a
+// folder: nothing is written, nothing is read back).
+TEST_F(DialogsTest, SerialSettingsShowThePortOpenedWhenComIniCannotBeWritten) {
+    StartHost({}, "EN");
+    sim::Simulator other;
+    ASSERT_TRUE(other.Start()) << other.Error();
+    SerialPortMap::Instance().Set(7, other.SlavePath());
+    std::filesystem::remove(copy_->Path() / "com.ini");
+    std::filesystem::create_directory(copy_->Path() / "com.ini");
+
+    CWnd* frame = &app_->Frame();
+    std::thread driver([frame] {
+        CWnd* combo = nullptr;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((combo = uitest::FindControl(frame, 1000)) == nullptr && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_NE(combo, nullptr) << "the serial settings did not come";
+        ASSERT_TRUE(uitest::ChooseComboEntry(combo, std::string_view("COM7")));
+        ASSERT_TRUE(uitest::Click(uitest::FindControl(combo->GetParent(), 1001)));
+    });
+    app_->Frame().OnSerialSettings();
+    driver.join();
+    EXPECT_EQ(app_->Comm().PortName(), "COM7");
+    EXPECT_EQ(app_->Frame().Chrome()->PortText(), korvane::LookupFormatted("format_com", {7}));
+    app_->Comm().ClosePort();
+    SerialPortMap::Instance().Set(7, "");
+    other.Stop();
+}
+
+// At start-up the port com.ini names is held by another program: the host
+// says so, with the port's device, before the serial settings open, and
+// keeps the port closed (the user cancels the settings here).
+TEST(StartUpTest, AConfiguredPortHeldByAnotherProgramIsNamedInUse) {
+    EnsureTestApplication();
+    ProgramCopy copy;
+    ::setenv("XDG_RUNTIME_DIR", copy.Path().c_str(), 1);
+    const hart::Timing timing = FastTiming();
+    sim::Simulator simulator(sim::SimTiming::From(timing));
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    copy.WriteComIni(1, simulator.SlavePath());
+    copy.SetLanguage("EN");
+    const int holder = ::open(simulator.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    korvane::StartupOptions options;
+    options.programFolder = copy.Folder();
+    options.timing = &timing;
+    options.quit = [] {};
+    options.endProcess = [](int) {};
+    korvane::CKorvaneApp app(options);
+    uitest::MessageBoxRecorder boxes;
+    std::atomic<bool> cancelled{false};
+    std::thread driver([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // The box comes from within the frame's making, before the settings
+        // (without it, the frame is looked for once the wait has run out).
+        while (std::chrono::steady_clock::now() < deadline && boxes.Requests().empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto dialogDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        CWnd* combo = nullptr;
+        while (std::chrono::steady_clock::now() < dialogDeadline &&
+               (combo = uitest::FindControl(&app.Frame(), 1000)) == nullptr)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (combo) cancelled = uitest::Click(uitest::FindControl(combo->GetParent(), 1002));
+    });
+    const bool started = app.InitInstance();
+    driver.join();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(cancelled) << "the serial settings opened";
+    EXPECT_FALSE(app.Comm().IsOpen());
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, korvane::LookupFormatted("err_com_in_use", {std::string_view("COM1"),
+                                                                                     std::string_view(simulator.SlavePath())}));
+    ::close(holder);
+    simulator.Stop();
 }
 
 TEST(PortListTest, ListsOpenablePortsAndTheHostsOwn) {

@@ -1,6 +1,12 @@
 // The main frame: progress messages, the close request while busy, port
 // removal, the toolbar and the tree's root text.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include "app_fixture.h"
 #include "dictionary/dictionary_files.h"
@@ -288,6 +294,87 @@ TEST_F(FrameTest, RemovingTheOpenPortClosesItOthersChangeNothing) {
     app_->Frame().OnPortArrived("COM1");
     EXPECT_TRUE(app_->Comm().IsOpen());
     EXPECT_EQ(app_->Frame().Chrome()->PortText(), "COM1");
+}
+
+// The configured adapter comes back but another program took it meanwhile
+// (its advisory lock): the box says it is in use, with its device.
+TEST_F(FrameTest, AnArrivedPortHeldByAnotherProgramIsNamedInUse) {
+    StartHost({}, "EN");
+    uitest::MessageBoxRecorder boxes;
+    app_->Frame().OnPortRemoved("COM1");
+    ASSERT_FALSE(app_->Comm().IsOpen());
+    const int holder = ::open(sim_->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    app_->Frame().SetArrivalDelay(0);
+    app_->Frame().OnPortArrived("COM1");
+    ::close(holder);
+    EXPECT_FALSE(app_->Comm().IsOpen());
+    ASSERT_EQ(boxes.Requests().size(), 2u);
+    EXPECT_EQ(boxes.Requests()[1].text, korvane::LookupFormatted("err_com_in_use", {std::string_view("COM1"),
+                                                                                     std::string_view(sim_->SlavePath())}));
+}
+
+// The simulator's terminal goes away and comes back at the path com.ini
+// names (a symlink the test points at each new terminal): the frame says
+// the port was lost, with its path, and the next connect opens it again by
+// itself, without the serial settings.
+class PortLossTest : public HostApp {
+protected:
+    std::string PortDevice(const std::string& slavePath) override {
+        PointAt(slavePath);
+        return Link();
+    }
+    std::string Link() const { return copy_->Folder() + "modem"; }
+    void PointAt(const std::string& device) const {
+        std::error_code ec;
+        std::filesystem::remove(Link(), ec);
+        std::filesystem::create_symlink(device, Link(), ec);
+        ASSERT_FALSE(ec) << ec.message();
+    }
+    static std::vector<std::string> Texts(const uitest::MessageBoxRecorder& boxes) {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.Requests()) texts.push_back(box.text);
+        return texts;
+    }
+    std::string Named(const char* key) const {
+        return korvane::LookupFormatted(key, {std::string_view("COM1"), std::string_view(Link())});
+    }
+};
+
+TEST_F(PortLossTest, TheLostPortIsNamedAndTheNextConnectOpensItAgain) {
+    StartHost({{0, "PT-101"}}, "EN");
+    uitest::MessageBoxRecorder boxes;
+    sim_->Stop();
+    ASSERT_TRUE(WaitWithEvents([&] { return !boxes.Requests().empty(); }, 10000));
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Named("err_com_lost")});
+    EXPECT_FALSE(app_->Comm().IsOpen());
+
+    // Still gone: the connect says so instead of blaming the loop.  (The
+    // link points at nothing now: the dead terminal's number may already
+    // belong to another test's.)
+    PointAt(copy_->Folder() + "no-such-terminal");
+    app_->Frame().ConnectDevice(0);
+    ASSERT_EQ(boxes.Requests().size(), 2u);
+    EXPECT_EQ(boxes.Requests()[1].text, Named("err_com_lost_reopen"));
+
+    // Back at the same path: the connect asks the instrument on it.
+    ASSERT_TRUE(sim_->Start()) << sim_->Error();
+    PointAt(sim_->SlavePath());
+    app_->Frame().ConnectDevice(0);
+    EXPECT_TRUE(app_->Comm().IsOpen());
+    EXPECT_EQ(app_->Comm().PortName(), "COM1");
+    const std::vector<sim::RecordedRequest> requests = sim_->Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().frame.command, 0);
+    EXPECT_TRUE(requests.front().answered);
+    for (const std::string& text : Texts(boxes)) {
+        EXPECT_NE(text, korvane::LookupText("err_connect_transmitter"));
+        EXPECT_NE(text, korvane::LookupText("err_set_com"));
+    }
+    PumpMessages();
+    const std::vector<std::string> all = Texts(boxes);
+    EXPECT_EQ(std::count(all.begin(), all.end(), Named("err_com_lost")), 1) << "the loss is told once";
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "app_fixture.h"
+#include "platform/serial.h"
 #include "platform/ui/test_tools.h"
 #include "sim/device_profile.h"
 
@@ -69,6 +71,28 @@ TEST_F(ProgramRun, ASecondInstanceShowsItsMessageAndEnds) {
     EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);
     ::kill(first, SIGTERM);
     WaitProgram(first, 10000);
+}
+
+// Two copies in two user sessions (each its own single-instance lock): the
+// second cannot take the port the first holds, even as a privileged
+// process, and is told it is in use; once the first has ended it can.
+TEST_F(ProgramRun, ASecondCopyInAnotherSessionFindsThePortInUse) {
+    const pid_t first = StartProgram(copy_, {"--screenshot=" + Shot()}, {});
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 3000 && !std::filesystem::exists(Shot()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(Shot()));
+
+    CMySerialPort second;
+    second.SetTiming(hart::Timing::Fast(true));
+    EXPECT_FALSE(second.OpenDevice(sim_->SlavePath(), "COM1"));
+    EXPECT_EQ(second.LastOpenError(), EBUSY);
+    EXPECT_FALSE(second.IsOpen());
+
+    ::kill(first, SIGTERM);
+    WaitProgram(first, 10000);
+    EXPECT_TRUE(second.OpenDevice(sim_->SlavePath(), "COM1"));
+    second.ClosePort();
 }
 
 // The start-up benchmark's run with a page loaded: it connects, shows the

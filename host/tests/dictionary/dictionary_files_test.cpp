@@ -330,6 +330,7 @@ TEST_F(DictionaryFiles, ShippedDictionaryHasEveryHostKeyInBothLanguages)
         keys::kNote, keys::kError, keys::kProgramIsRunning, keys::kErrSetCom, keys::kErrConnectTransmitter,
         keys::kErrFileOpen, keys::kErrMenuFile, keys::kErrNotFindFile, keys::kErrNotLoadFile, keys::kErrTwoProgram,
         keys::kFormatConRemove, keys::kSuccComReconnect, keys::kErrComReconnect, keys::kFormatErrOpenCom,
+        keys::kErrComInUse, keys::kErrComLost, keys::kErrComLostReopen, keys::kErrNoComSet,
         keys::kCom, keys::kComPort, keys::kComSet, keys::kFormatCom, keys::kFormatComSetting,
         keys::kFormatComSetting1, keys::kNoteComSetting, keys::kHartDev, keys::kDeviceState, keys::kDeviceType,
         keys::kDeviceAddr, keys::kHartVer, keys::kOffline, keys::kUnknown, keys::kConnected, keys::kPolling0,

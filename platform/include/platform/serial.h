@@ -26,6 +26,9 @@ public:
 
     virtual ~SerialLine() = default;
     virtual bool Open(const std::string& devicePath) = 0;
+    // Why the last Open failed, as an errno value: EBUSY when another
+    // program holds the device; 0 when the line cannot tell.
+    virtual int OpenError() const { return 0; }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // 1200 8O1, raw; false when the device refuses (a pseudo-terminal's
@@ -39,10 +42,11 @@ public:
     // Waits until input is queued, Interrupt is called, or timeoutMs passes
     // (timeoutMs < 0: no limit).  An Interrupt that came while nobody waited
     // is kept for the next wait.  Failed: the line reports an error or
-    // hang-up (for example a modem unplugged).
+    // hang-up: the device is gone (a modem unplugged, the far end of a
+    // pseudo-terminal closed).
     virtual WaitResult WaitReadable(int timeoutMs) = 0;
     // Reads what is queued without waiting: the count read, 0 when nothing is
-    // queued, -1 on error.
+    // queued, -1 on error (the device is gone).
     virtual int ReadAvailable(std::span<std::uint8_t> buffer) = 0;
     // Wakes a WaitReadable (used to stop the reader thread).
     virtual void Interrupt() = 0;
@@ -162,7 +166,8 @@ public:
     // what PortName() reports.
     bool OpenDevice(const std::string& devicePath, const std::string& portName);
     // Stops the reader (waiting for it to leave) and releases the line;
-    // harmless when closed.  Not to be called from OnReceive.
+    // harmless when closed.  Not to be called from OnReceive.  Forgets a
+    // lost port.
     void ClosePort();
     // Sends the bytes with RTS held for RtsHoldTargetMs from the write start,
     // then drops what was received meanwhile (our echo) and RTS.  Blocks for
@@ -171,6 +176,35 @@ public:
     int WritePort(const std::uint8_t* data, int count);
     bool IsOpen() const;
     std::string PortName() const;               // "COMn" while open, else ""
+    std::string DevicePath() const;             // the open device, else ""
+
+    // Why the last OpenPort or OpenDevice failed, as an errno value: EBUSY
+    // when another program holds the device (its exclusive mode or its
+    // lock), ENODEV when the port number names no device, 0 when the open
+    // succeeded or the line could not tell.
+    int LastOpenError() const;
+    // The device the last open tried ("" when the number named none).
+    std::string LastOpenDevice() const;
+
+    // The device went away under the open port (an adapter unplugged, the
+    // far end of a pseudo-terminal closed): the reader has closed the port,
+    // so that the dead descriptor is not kept.  True from then until the
+    // port is opened or closed again.
+    bool WasLost() const;
+    std::string LostPortName() const;           // "COMn" of the lost port
+    std::string LostDevicePath() const;         // its device path
+    // True once for each loss while the port is still lost: whoever tells
+    // the user first takes the news, so that it is told once.
+    bool TakeLostNews();
+    // Opens again what was lost, as it was opened (the port number through
+    // SerialPortMap, or the device path).  True when the port is open; with
+    // nothing lost it only says whether the port is open.  A reopen that
+    // fails keeps the port lost for the next try.
+    bool ReopenLost();
+    // Told on the reader thread once a lost port has been closed.  It must
+    // not open or close the port (post the news to another thread).
+    using LostListener = std::function<void()>;
+    void SetLostListener(LostListener listener);
 
     // Set while no write runs (normally before opening).
     void SetTiming(const hart::Timing& timing);
@@ -192,16 +226,24 @@ protected:
     // Sets the line state (1200 8O1, raw); runs under the port lock while
     // opening.  False fails the open.
     virtual bool ConfigurePort();
+    // Runs on the reader thread once the port has been closed because its
+    // device went away, before the lost listener.
+    virtual void OnLineLost();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     void ReaderLoop();
     bool ReadAvailable();   // false when the line failed
+    // Closes the line whose device went away, unless a close is under way;
+    // true when it did.
+    bool CloseLostLine();
+    void ForgetLost();
     // The open started by OpenPortAhead, when one is under way or unclaimed:
     // its port number and result.
     std::optional<std::pair<int, bool>> TakeOpenAhead();
     bool OpenPortNow(int portNumber);
-    bool OpenDeviceNow(const std::string& devicePath, const std::string& portName);
+    // `portNumber` is the number it was opened by, 0 for a device path.
+    bool OpenDeviceNow(const std::string& devicePath, const std::string& portName, int portNumber = 0);
     void ClosePortNow();
 };

@@ -3,6 +3,7 @@
 // RTS is high.
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <future>
@@ -14,9 +15,6 @@
 
 namespace {
 constexpr int kReadChunk = 64;
-// After the line reports an error or hang-up (a modem pulled out) the reader
-// looks again this often instead of spinning on the error.
-constexpr auto kFailedLineRetry = std::chrono::milliseconds(50);
 }  // namespace
 
 struct CMySerialPort::Impl {
@@ -26,8 +24,19 @@ struct CMySerialPort::Impl {
     std::mutex portLock;                // open sequence, reads, whole write
     std::atomic<bool> open{false};
 
-    mutable std::mutex nameLock;
+    mutable std::mutex nameLock;        // the names below
     std::string portName;
+    std::string devicePath;
+    int openedPort = 0;                 // the number it was opened by, 0 for a device path
+    int lastOpenError = 0;
+    std::string lastOpenDevice;
+    struct Lost {
+        bool lost = false;
+        int port = 0;
+        std::string device;
+        std::string name;
+        bool told = false;
+    } lost;
 
     std::thread reader;
     std::mutex stopLock;
@@ -36,6 +45,7 @@ struct CMySerialPort::Impl {
 
     std::mutex listenerLock;
     ListeningListener listening;
+    LostListener lostListener;
 
     std::mutex aheadLock;               // the open started ahead
     int aheadPort = 0;
@@ -69,6 +79,8 @@ void CMySerialPort::OpenPortAhead(int portNumber) {
 }
 
 bool CMySerialPort::OpenPort(int portNumber) {
+    // A port asked for anew replaces whatever was lost.
+    ForgetLost();
     if (const auto ahead = TakeOpenAhead(); ahead && ahead->first == portNumber) return ahead->second;
     return OpenPortNow(portNumber);
 }
@@ -77,28 +89,40 @@ bool CMySerialPort::OpenPortNow(int portNumber) {
     const std::string device = SerialPortMap::Instance().DeviceFor(portNumber);
     if (device.empty()) {
         ClosePortNow();
+        std::lock_guard lock(impl_->nameLock);
+        impl_->lastOpenError = ENODEV;
+        impl_->lastOpenDevice.clear();
         return false;
     }
-    return OpenDeviceNow(device, "COM" + std::to_string(portNumber));
+    return OpenDeviceNow(device, "COM" + std::to_string(portNumber), portNumber);
 }
 
 bool CMySerialPort::OpenDevice(const std::string& devicePath, const std::string& portName) {
     TakeOpenAhead();
+    ForgetLost();
     return OpenDeviceNow(devicePath, portName);
 }
 
-bool CMySerialPort::OpenDeviceNow(const std::string& devicePath, const std::string& portName) {
-    if (IsOpen()) ClosePortNow();
+bool CMySerialPort::OpenDeviceNow(const std::string& devicePath, const std::string& portName, int portNumber) {
+    // Also when not open: a reader that closed a lost port has ended but is
+    // still to be joined.
+    ClosePortNow();
     Impl& d = *impl_;
+    const auto failed = [&d, &devicePath](int error) {
+        std::lock_guard lock(d.nameLock);
+        d.lastOpenError = error;
+        d.lastOpenDevice = devicePath;
+        return false;
+    };
     {
         std::lock_guard lock(d.portLock);
         // The modem needs a moment after a previous close before it is opened again.
         if (d.timing.openSettleMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(d.timing.openSettleMs));
-        if (!d.line->Open(devicePath)) return false;
+        if (!d.line->Open(devicePath)) return failed(d.line->OpenError());
         if (!ConfigurePort()) {
             d.line->Close();
-            return false;
+            return failed(0);
         }
         d.line->PurgeTx();
         d.line->PurgeRx();
@@ -108,6 +132,11 @@ bool CMySerialPort::OpenDeviceNow(const std::string& devicePath, const std::stri
     {
         std::lock_guard lock(d.nameLock);
         d.portName = portName.substr(0, 31);
+        d.devicePath = devicePath;
+        d.openedPort = portNumber;
+        d.lastOpenError = 0;
+        d.lastOpenDevice = devicePath;
+        d.lost = {};
     }
     {
         std::lock_guard lock(d.stopLock);
@@ -128,6 +157,7 @@ bool CMySerialPort::OpenDeviceNow(const std::string& devicePath, const std::stri
 void CMySerialPort::ClosePort() {
     TakeOpenAhead();
     ClosePortNow();
+    ForgetLost();
 }
 
 void CMySerialPort::ClosePortNow() {
@@ -137,7 +167,12 @@ void CMySerialPort::ClosePortNow() {
         d.stop = true;
     }
     d.stopSignal.notify_all();
-    d.line->Interrupt();
+    {
+        // Under the lock: a reader closing a lost line must not close it
+        // under the wake-up.
+        std::lock_guard lock(d.portLock);
+        if (d.open) d.line->Interrupt();
+    }
     if (d.reader.joinable()) d.reader.join();
 
     std::lock_guard lock(d.portLock);
@@ -149,6 +184,7 @@ void CMySerialPort::ClosePortNow() {
     }
     std::lock_guard nameLock(d.nameLock);
     d.portName.clear();
+    d.devicePath.clear();
 }
 
 int CMySerialPort::WritePort(const std::uint8_t* data, int count) {
@@ -198,6 +234,70 @@ std::string CMySerialPort::PortName() const {
     return impl_->portName;
 }
 
+std::string CMySerialPort::DevicePath() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->devicePath;
+}
+
+int CMySerialPort::LastOpenError() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->lastOpenError;
+}
+
+std::string CMySerialPort::LastOpenDevice() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->lastOpenDevice;
+}
+
+bool CMySerialPort::WasLost() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->lost.lost;
+}
+
+std::string CMySerialPort::LostPortName() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->lost.name;
+}
+
+std::string CMySerialPort::LostDevicePath() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->lost.device;
+}
+
+bool CMySerialPort::TakeLostNews() {
+    std::lock_guard lock(impl_->nameLock);
+    if (!impl_->lost.lost || impl_->lost.told) return false;
+    impl_->lost.told = true;
+    return true;
+}
+
+void CMySerialPort::ForgetLost() {
+    std::lock_guard lock(impl_->nameLock);
+    impl_->lost = {};
+}
+
+bool CMySerialPort::ReopenLost() {
+    TakeOpenAhead();
+    Impl::Lost lost;
+    {
+        std::lock_guard lock(impl_->nameLock);
+        lost = impl_->lost;
+    }
+    if (!lost.lost) return IsOpen();
+    const bool opened = lost.port > 0 ? OpenPortNow(lost.port) : OpenDeviceNow(lost.device, lost.name);
+    if (!opened) {
+        // Still gone: the next request tries again.
+        std::lock_guard lock(impl_->nameLock);
+        impl_->lost = lost;
+    }
+    return opened;
+}
+
+void CMySerialPort::SetLostListener(LostListener listener) {
+    std::lock_guard lock(impl_->listenerLock);
+    impl_->lostListener = std::move(listener);
+}
+
 void CMySerialPort::SetTiming(const hart::Timing& timing) {
     std::lock_guard lock(impl_->portLock);
     impl_->timing = timing;
@@ -209,6 +309,8 @@ const hart::Timing& CMySerialPort::GetTiming() const { return impl_->timing; }
 void CMySerialPort::OnReceive(const std::uint8_t*, int) {}
 
 bool CMySerialPort::ConfigurePort() { return impl_->line->Configure(); }
+
+void CMySerialPort::OnLineLost() {}
 
 void CMySerialPort::ReaderLoop() {
     Impl& d = *impl_;
@@ -222,11 +324,36 @@ void CMySerialPort::ReaderLoop() {
         const SerialLine::WaitResult r = d.line->WaitReadable(-1);
         const bool failed = r == SerialLine::WaitResult::Failed ||
                             (r == SerialLine::WaitResult::Ready && !ReadAvailable());
-        if (failed) {
-            std::unique_lock lock(d.stopLock);
-            d.stopSignal.wait_for(lock, kFailedLineRetry, [&d] { return d.stop; });
+        if (!failed) continue;
+        // The device is gone: every read would fail at once from now on.
+        // The dead descriptor is let go (a USB adapter plugged in again then
+        // comes back under its old name) and the port counts as lost.
+        if (!CloseLostLine()) return;
+        OnLineLost();
+        LostListener listener;
+        {
+            std::lock_guard lock(d.listenerLock);
+            listener = d.lostListener;
         }
+        if (listener) listener();
+        return;
     }
+}
+
+bool CMySerialPort::CloseLostLine() {
+    Impl& d = *impl_;
+    std::lock_guard lock(d.portLock);
+    {
+        std::lock_guard stopLock(d.stopLock);
+        if (d.stop) return false;
+    }
+    d.line->Close();
+    d.open = false;
+    std::lock_guard nameLock(d.nameLock);
+    d.lost = {true, d.openedPort, d.devicePath, d.portName, false};
+    d.portName.clear();
+    d.devicePath.clear();
+    return true;
 }
 
 bool CMySerialPort::ReadAvailable() {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -42,18 +43,24 @@ public:
 
     bool Open(const std::string& devicePath) override {
         Close();
-        // Existing devices only, never as our controlling terminal.
+        openError_ = 0;
+        const auto refuse = [this](int fd, int error) {
+            if (fd >= 0) ::close(fd);
+            openError_ = error;
+            return false;
+        };
+        // Existing devices only, never as our controlling terminal.  A
+        // device another program holds exclusively answers EBUSY.
         const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
-        if (!isatty(fd)) {
-            ::close(fd);
-            return false;
-        }
+        if (fd < 0) return refuse(-1, errno);
+        if (!isatty(fd)) return refuse(fd, ENOTTY);
+        // The exclusive mode below does not hold against a privileged
+        // process: serial programs on Linux also take this advisory lock,
+        // and one that holds it is using the port.  A device that cannot be
+        // locked at all is still usable.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return refuse(fd, EBUSY);
         const int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (wake < 0) {
-            ::close(fd);
-            return false;
-        }
+        if (wake < 0) return refuse(fd, errno);
         // Nobody else may open the port while we hold it (as with an
         // exclusive open); a device that cannot do this is still usable.
         (void)ioctl(fd, TIOCEXCL);
@@ -78,6 +85,7 @@ public:
     }
 
     bool IsOpen() const override { return fd_ >= 0; }
+    int OpenError() const override { return openError_; }
 
     bool Configure() override {
         if (fd_ < 0) return false;
@@ -198,6 +206,7 @@ private:
 
     int fd_ = -1;
     int wake_ = -1;
+    int openError_ = 0;
     bool pty_ = false;
     std::string path_;
     serial_detail::ParityMarkDecoder decoder_;

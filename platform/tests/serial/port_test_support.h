@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -101,6 +102,52 @@ public:
 private:
     int master_ = -1;
     std::string slave_;
+};
+
+// Tells when the port's reader has closed it because its device went away.
+class LossWatch {
+public:
+    explicit LossWatch(CMySerialPort& port) : port_(port) {
+        port_.SetLostListener([this] {
+            std::lock_guard lock(mutex_);
+            lost_ = true;
+            changed_.notify_all();
+        });
+    }
+    ~LossWatch() { port_.SetLostListener(nullptr); }
+    bool WaitForLoss(int timeoutMs = 5000) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return lost_; });
+    }
+
+private:
+    CMySerialPort& port_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool lost_ = false;
+};
+
+// A symlink of the test's own that it points at one device and then another.
+class PortLink {
+public:
+    PortLink() {
+        char pattern[] = "/tmp/korvane-port-XXXXXX";
+        if (::mkdtemp(pattern)) folder_ = pattern;
+    }
+    ~PortLink() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Path() const { return folder_ + "/modem"; }
+    bool PointAt(const std::string& device) const {
+        std::error_code ec;
+        std::filesystem::remove(Path(), ec);
+        std::filesystem::create_symlink(device, Path(), ec);
+        return !ec;
+    }
+
+private:
+    std::string folder_;
 };
 
 }  // namespace serial_test

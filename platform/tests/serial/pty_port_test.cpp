@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <termios.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -140,15 +146,116 @@ double ProcessCpuMs() {
 TEST_F(PtyPortTest, FarEndHangingUpNeitherSpinsNorBlocksClose) {
     auto far = std::make_unique<PtyPair>();
     ASSERT_TRUE(far->ok());
+    serial_test::LossWatch watch(port_);
     ASSERT_TRUE(port_.OpenDevice(far->slave(), "COM1"));
     far.reset();   // the modem goes away: the slave reports a hang-up from now on
+    ASSERT_TRUE(watch.WaitForLoss());
     const double cpuBefore = ProcessCpuMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // A reader spinning on the hang-up would burn the whole 300 ms.
     EXPECT_LT(ProcessCpuMs() - cpuBefore, 100.0);
-    EXPECT_TRUE(port_.IsOpen());
+    // The dead descriptor is not kept: the port is closed and counts as lost.
+    EXPECT_FALSE(port_.IsOpen());
+    EXPECT_TRUE(port_.WasLost());
     port_.ClosePort();
     EXPECT_FALSE(port_.IsOpen());
+    EXPECT_FALSE(port_.WasLost());
+}
+
+// The device goes away and comes back at the same path (a symlink the test
+// points at a new pseudo-terminal, as udev's by-id links follow an
+// adapter): the lost port is opened again as it was opened, by its device
+// path or by its number through the port map.
+TEST(PtyPortLoss, ALostPortOpensAgainAtTheSamePath) {
+    struct Case {
+        const char* name;
+        int portNumber;   // 0: opened by its device path
+    };
+    const Case cases[] = {{"by device path", 0}, {"by port number", 41}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serial_test::PortLink link;
+        auto first = std::make_unique<PtyPair>();
+        ASSERT_TRUE(first->ok());
+        ASSERT_TRUE(link.PointAt(first->slave()));
+        RecordingPort port;
+        port.SetTiming(hart::Timing::Fast(true));
+        serial_test::LossWatch watch(port);
+        if (c.portNumber > 0) SerialPortMap::Instance().Set(c.portNumber, link.Path());
+        ASSERT_TRUE(c.portNumber > 0 ? port.OpenPort(c.portNumber) : port.OpenDevice(link.Path(), "COM41"));
+        EXPECT_EQ(port.DevicePath(), link.Path());
+
+        first.reset();
+        ASSERT_TRUE(watch.WaitForLoss());
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(port.LostPortName(), "COM41");
+        EXPECT_EQ(port.LostDevicePath(), link.Path());
+        EXPECT_EQ(port.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 0);
+
+        // Still gone (the link points at nothing: the dead terminal's number
+        // may already be another test's): the reopen fails and the port stays
+        // lost for the next try.
+        ASSERT_TRUE(link.PointAt(link.Path() + "-gone"));
+        EXPECT_FALSE(port.ReopenLost());
+        EXPECT_TRUE(port.WasLost());
+
+        PtyPair second;
+        ASSERT_TRUE(second.ok());
+        ASSERT_TRUE(link.PointAt(second.slave()));
+        ASSERT_TRUE(port.ReopenLost());
+        EXPECT_TRUE(port.IsOpen());
+        EXPECT_FALSE(port.WasLost());
+        EXPECT_EQ(port.PortName(), "COM41");
+        ASSERT_EQ(port.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 1);
+        EXPECT_EQ(second.Receive(kRequest.size()), kRequest);
+        ASSERT_TRUE(second.Send(kAnswer));
+        EXPECT_EQ(port.WaitForBytes(kAnswer.size()), kAnswer);
+        port.ClosePort();
+        if (c.portNumber > 0) SerialPortMap::Instance().Set(c.portNumber, "");
+    }
+}
+
+// Another program holds the port: its advisory lock (which holds against a
+// privileged process too) or its exclusive mode (which does not).  The open
+// is refused as "in use" and nothing stays open; once the other lets go,
+// the port opens, and then holds the lock against the next one.
+TEST(PtyPortLock, APortHeldByAnotherProgramIsRefusedAsInUse) {
+    enum class Hold { AdvisoryLock, ExclusiveMode };
+    struct Case {
+        const char* name;
+        Hold hold;
+    };
+    const Case cases[] = {{"advisory lock", Hold::AdvisoryLock}, {"exclusive mode", Hold::ExclusiveMode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hold == Hold::ExclusiveMode && ::geteuid() == 0) {
+            std::printf("exclusive mode not checked: it does not hold against root\n");
+            continue;
+        }
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        const int other = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(c.hold == Hold::AdvisoryLock ? ::flock(other, LOCK_EX | LOCK_NB) : ::ioctl(other, TIOCEXCL), 0);
+
+        RecordingPort port;
+        port.SetTiming(hart::Timing::Fast(true));
+        EXPECT_FALSE(port.OpenDevice(pty.slave(), "COM1"));
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(port.LastOpenError(), EBUSY);
+        EXPECT_EQ(port.LastOpenDevice(), pty.slave());
+
+        if (c.hold == Hold::ExclusiveMode) ::ioctl(other, TIOCNXCL);
+        ::close(other);
+        ASSERT_TRUE(port.OpenDevice(pty.slave(), "COM1"));
+        EXPECT_EQ(port.LastOpenError(), 0);
+        const int next = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (next >= 0) {
+            EXPECT_NE(::flock(next, LOCK_EX | LOCK_NB), 0) << "the open port holds the lock";
+            ::close(next);
+        }
+        port.ClosePort();
+    }
 }
 
 }  // namespace
