@@ -118,6 +118,25 @@ TEST_F(PressureReview, Hart5InstrumentReadsItsIdentityOnEveryEntry) {
     EXPECT_EQ(WithoutChallenge(Frames()), (std::vector<Frame>{{0, {}}})) << "only the identity row, again";
 }
 
+TEST_F(PressureReview, Hart5InstrumentOfTheMakersOneByteCodeShowsItsCodesAndName) {
+    // The maker's HART 5 code: the host reads its identification record and
+    // the page keeps the two codes, as for its HART 7 code.
+    WriteConfig("[DEVICE]\n006D00110402=B711 HART 5\n");
+    PageSetup s = PressureSetup("ReviewPage04");
+    s.menuFile = "006D00110403B.men";
+    Open(s, [](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& state) {
+            state.identity.hartRevision = 5;
+            state.identity.manufacturer = 0x6D;
+            state.records[std::string(sim::info::kFinalAssemblyRecord)] = {0x0B, 0x71, 0x10};
+        });
+    });
+    EnterPage();
+    EXPECT_EQ(Text(kValueIdentification), "006D-0011-040302-0B7110");
+    EXPECT_EQ(Text(kValueDeviceName), "B711 HART 5");
+    EXPECT_EQ(Text(kValueEmbeddedRevision), "0.2");
+}
+
 class PressureSlowHandshake : public PressureReview, public testing::WithParamInterface<const char*> {};
 
 TEST_P(PressureSlowHandshake, TakesAStepOfItsOwn) {
