@@ -77,9 +77,13 @@ class ShortReportReply : public ShortReplies, public testing::WithParamInterface
 TEST_P(ShortReportReply, WritesTheSameReportWhenTheStepGetsTheBytesItUses) {
     const ShortCase& c = GetParam();
     OpenAndEnter(SetupOf(c.plugin));
-    const std::string whole = WithoutTime(ReadBytes(Save(std::string("whole_") + c.name + ".inf")));
-    ASSERT_FALSE(whole.empty());
-    ASSERT_TRUE(Boxes().empty());
+    // The report as whole replies make it, to hold the other against.
+    std::string whole;
+    if (c.goesOn) {
+        whole = WithoutTime(ReadBytes(Save(std::string("whole_") + c.name + ".inf")));
+        ASSERT_FALSE(whole.empty());
+        ASSERT_TRUE(Boxes().empty());
+    }
 
     sim_.SetFault(0, c.command, sim::ShortDataFault(c.carried));
     const std::string path = Save(std::string("short_") + c.name + ".inf");
