@@ -82,13 +82,11 @@ bool CDeviceData::RunDecoder(int command, std::span<const std::uint8_t> data) {
     if (command < 0 || command >= static_cast<int>(decoders_.size())) return true;
     const Decoder& decoder = decoders_[static_cast<std::size_t>(command)];
     if (!decoder) return true;
-    // Measured first: a reply that stops short of what its decoder reads
-    // would leave some items new and others old, all looking current.
-    const ReplyData measure = ReplyData::Measuring(data);
-    decoder(measure);
-    if (measure.Reach() > data.size()) return false;
-    decoder(ReplyData(data));
-    return true;
+    // Each field the reply carries whole is stored; the ones it stops short
+    // of are left unread, so none of them looks current with an old value.
+    const ReplyData view(data);
+    decoder(view);
+    return view.Reach() <= data.size();
 }
 
 void CDeviceData::SetDecoder(int command, Decoder decoder) {

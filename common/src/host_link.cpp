@@ -40,10 +40,13 @@ bool HostLink::Decode(int command, std::span<const std::uint8_t> reply) {
     return table_ == nullptr || table_->TakeReply(command, reply);
 }
 
-int HostLink::TakeGoodReply(int command, std::span<const std::uint8_t> reply) {
-    // A reply too short for what its decoder reads fails its command as the
-    // link's data-length error would: nothing of it is stored.
-    if (!Decode(command, reply)) {
+int HostLink::TakeGoodReply(int command, std::span<const std::uint8_t> reply, UsedBytes uses) {
+    // A reply too short for what its step uses fails its command as the
+    // link's data-length error would (the fields it carried whole are
+    // stored all the same: other pages take them from it too).
+    const bool whole = Decode(command, reply);
+    const std::size_t carried = IsLongFrame(reply) ? LongFrameData(reply).size() : ShortFrameData(reply).size();
+    if (uses.count == UsedBytes::kEveryByteRead ? !whole : carried < uses.count) {
         shortReply_ = true;
         return 0;
     }
@@ -133,10 +136,10 @@ void HostLink::Fill(const Request& request) {
     SetRequestCount(request.Count());
 }
 
-int HostLink::Send(std::uint8_t command, const Request& request) {
+int HostLink::Send(std::uint8_t command, const Request& request, UsedBytes uses) {
     const auto lock = LockSend();
     Fill(request);
-    return SendHartCommand(command);
+    return SendHartCommand(command, uses);
 }
 
 int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request,
@@ -144,12 +147,12 @@ int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Req
     return SendThenShowError(owner, command, &request, extra);
 }
 
-int HostLink::SendHartCommand(std::uint8_t command) {
+int HostLink::SendHartCommand(std::uint8_t command, UsedBytes uses) {
     const auto lock = LockSend();
     shortReply_ = false;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
-    return result == 1 ? TakeGoodReply(command, reply) : result;
+    return result == 1 ? TakeGoodReply(command, reply, uses) : result;
 }
 
 int HostLink::SendCommand0Short() {

@@ -57,6 +57,8 @@ JobStart CPageDlg::StartPageJob(int taskId) {
         lastJobOutcome_ = outcome;
         return result;
     });
+    // Both a started job and one that could not start post their end.
+    if (start != JobStart::Busy) ++jobsStarted_;
     if (start == JobStart::Failed) PostJobDone(taskId, kJobNotStarted);
     return start;
 }
@@ -138,6 +140,7 @@ LRESULT CPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == jobDoneMessage_) {
         OnJobDone(static_cast<int>(wParam), lParam);
+        ++jobEndsServed_;
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);

@@ -48,27 +48,36 @@ std::span<const std::uint8_t> ReplyData::Take(std::size_t pos, int count) const 
     return data_.subspan(pos, static_cast<std::size_t>(count));
 }
 
+bool ReplyData::Missing(CHartItem& item) const {
+    // A field the reply does not carry whole is not the instrument's value
+    // any more: left unread rather than looking current beside the fields
+    // the same reply brought.
+    if (!measuring_) item.MarkNotRead();
+    return false;
+}
+
 bool ReplyData::Integer(CHartItem& item, std::size_t pos) const {
     const std::span<const std::uint8_t> bytes = Take(pos, item.StoreSize());
-    if (measuring_) return bytes.size() == static_cast<std::size_t>(item.StoreSize());
-    return item.StoreInteger(bytes);
+    if (bytes.size() != static_cast<std::size_t>(item.StoreSize())) return Missing(item);
+    return measuring_ || item.StoreInteger(bytes);
 }
 
 bool ReplyData::Float(CHartItem& item, std::size_t pos) const {
     const std::span<const std::uint8_t> bytes = Take(pos, item.StoreSize());
-    if (measuring_) return bytes.size() == static_cast<std::size_t>(item.StoreSize());
-    return item.StoreFloat(bytes);
+    if (bytes.size() != static_cast<std::size_t>(item.StoreSize())) return Missing(item);
+    return measuring_ || item.StoreFloat(bytes);
 }
 
 bool ReplyData::Text(CHartTextItem& item, std::size_t pos) const {
     const std::span<const std::uint8_t> bytes = Take(pos, item.StoreSize());
-    if (measuring_) return bytes.size() == static_cast<std::size_t>(item.StoreSize());
-    return item.StoreText(bytes);
+    if (bytes.size() != static_cast<std::size_t>(item.StoreSize())) return Missing(item);
+    return measuring_ || item.StoreText(bytes);
 }
 
 bool ReplyData::Date(CHartDateItem& item, std::size_t pos) const {
     const std::span<const std::uint8_t> bytes = Take(pos, 3);
-    if (measuring_) return bytes.size() == 3 && item.StoreSize() >= 3;
+    if (bytes.size() != 3) return Missing(item);
+    if (measuring_) return item.StoreSize() >= 3;
     return item.StoreDate(bytes);
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 // Named for this file, not anonymous: in a unity build several test files
 // share one translation unit, and with it one anonymous namespace.
@@ -166,6 +167,53 @@ TEST(DeviceIdentity, DeviceInfoFillsIdentityAndTheMakersCodes) {
     EXPECT_TRUE(other.ConfigCodes[0].IsNotRead());
     other.ApplyDeviceInfo(info, true);
     EXPECT_EQ(other.ConfigCodes[1].GetInteger(), 9);
+}
+
+// The maker's two codes are kept for its two-byte code speaking HART 7 and
+// its one-byte code 0x6D speaking HART 5, for no other maker or form.
+struct MakersCodesCase {
+    const char* name;
+    std::uint16_t manufacturer;
+    std::uint8_t revision;
+    bool kept;
+};
+
+TEST(DeviceIdentity, TheMakersCodesKeptForItsHart7AndHart5Codes) {
+    constexpr MakersCodesCase kCases[] = {
+        {"two-byte code, HART 7", 0x5C3D, 7, true}, {"one-byte code, HART 5", 0x6D, 5, true},
+        {"another maker, HART 5", 0x3D, 5, false},  {"another maker, HART 7", 0x0026, 7, false},
+        {"one-byte code, HART 6", 0x6D, 6, false},  {"one-byte code, HART 7", 0x006D, 7, false},
+    };
+    for (const MakersCodesCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> record;
+        if (c.revision == 7) {
+            record = {0xFE, 0xE1, 0x05, 5, 7, 1, 2, 3, 0, 0x22, 0x33, 0x44,
+                      6,    8,    0,    4, 0, 0, 0, 0x26, 2, 7, 8, 9};
+            record[16] = static_cast<std::uint8_t>(c.manufacturer >> 8);
+            record[17] = static_cast<std::uint8_t>(c.manufacturer);
+        } else {
+            record = {0xFE, static_cast<std::uint8_t>(c.manufacturer), 0x11, 5, c.revision, 1, 2, 3, 0, 0x22, 0x33,
+                      0x44, 7, 8, 9};
+        }
+        CDeviceData fromRecord;
+        fromRecord.ApplyDeviceIdentity(0, record);
+        EXPECT_EQ(fromRecord.ManufacturerId.GetInteger(), c.manufacturer);
+        EXPECT_EQ(fromRecord.ConfigCodes[0].IsValid(), c.kept);
+        EXPECT_EQ(fromRecord.ConfigCodes[1].IsValid(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(fromRecord.ConfigCodes[0].GetInteger(), 7);
+            EXPECT_EQ(fromRecord.ConfigCodes[1].GetInteger(), 9);
+        }
+    }
+    // The host's DeviceInfo carries no revision (it fills the codes only
+    // for the maker's instruments): either code names the maker.
+    for (const std::int32_t manufacturer : {0x5C3D, 0x6D}) {
+        CDeviceData d;
+        d.ApplyDeviceInfo(plugin::DeviceInfo{manufacturer, 0x11, {0, 0, 0, 0, 1}, 7, 9});
+        EXPECT_EQ(d.ConfigCodes[0].GetInteger(), 7) << manufacturer;
+        EXPECT_EQ(d.ConfigCodes[1].GetInteger(), 9) << manufacturer;
+    }
 }
 
 TEST(DeviceIdentity, Hart5AndHart7Records) {

@@ -18,6 +18,7 @@ using testing_support::LongReply;
 using Bytes = std::vector<std::uint8_t>;
 
 using testing_support::ExpectAll;
+using testing_support::ExpectAllButTheLast;
 using testing_support::ItemList;
 
 korvane::ImplementationSettings Settings() {
@@ -319,9 +320,10 @@ TEST(SharedDecoders, AWholeReplyFillsItsItems) {
     }
 }
 
-// A case's data end with the last byte its decoder reads: a reply one byte
-// shorter, or without data, fails and fills none of its items.
-TEST(SharedDecoders, ShortAndRefusedRepliesFillNothing) {
+// A case's data end with the last byte its decoder reads: a reply without
+// data, or refused, fills none of its items; one byte shorter fails and
+// fills all but the one it cuts.
+TEST(SharedDecoders, ShortRepliesFillOnlyTheFieldsTheyCarryWhole) {
     for (const SharedCase& c : Cases()) {
         CDeviceData empty;
         InstallSharedDecoders(empty, c.set, Settings());
@@ -338,7 +340,7 @@ TEST(SharedDecoders, ShortAndRefusedRepliesFillNothing) {
         EXPECT_FALSE(
             shortBy1.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command))
             << c.name;
-        ExpectAll(c.items(shortBy1), false, c.name);
+        ExpectAllButTheLast(c.items(shortBy1), c.name);
     }
 }
 

@@ -22,6 +22,7 @@ using testing_support::ShortReply;
 using Bytes = std::vector<std::uint8_t>;
 
 using testing_support::ExpectAll;
+using testing_support::ExpectAllButTheLast;
 using testing_support::ItemList;
 
 struct DecodeCase {
@@ -32,6 +33,8 @@ struct DecodeCase {
     // The items the reply fills, the last one ending at the reply's last byte.
     std::function<ItemList(const CDeviceData&)> items;
     std::function<void(const CDeviceData&)> check;
+    // How many of the items listed last end at that byte.
+    std::size_t endingAtTheLastByte = 1;
 };
 
 const Bytes kHart5Identity = {0xFE, 0x37, 0x05, 5, 5, 2, 3, 4, 0x01, 0xAA, 0xBB, 0xCC};
@@ -141,11 +144,12 @@ std::vector<DecodeCase> Cases() {
              ItemList l;
              for (int k = 0; k < 4; ++k) {
                  l.push_back(&d.SlotUnit[static_cast<std::size_t>(k)]);
-                 l.push_back(&d.SlotValue[static_cast<std::size_t>(k)]);
+                 if (k < 3) l.push_back(&d.SlotValue[static_cast<std::size_t>(k)]);
              }
              l.insert(l.end(), {&d.PvUnit, &d.PvValue, &d.LoopCurrent, &d.DeviceVariableUnit[1],
                                 &d.DeviceVariableValue[1]});
-             l.push_back(&d.PercentOfRange);
+             // The last slot's value, kept twice.
+             l.insert(l.end(), {&d.SlotValue[3], &d.PercentOfRange});
              return l;
          },
          [](const CDeviceData& d) {
@@ -156,7 +160,8 @@ std::vector<DecodeCase> Cases() {
              EXPECT_EQ(d.DeviceVariableUnit[1].GetInteger(), 32);
              EXPECT_EQ(d.DeviceVariableValue[1].GetFloat(), 25.0f);
              EXPECT_TRUE(d.DeviceVariableValue[0].IsNotRead());
-         }},
+         },
+         2},
         {"cmd33 compact", 33,
          Concat({{9, 1}, FloatBytes(7), {2, 12}, FloatBytes(1), {0, 39}, FloatBytes(4), {1, 57}, FloatBytes(50)}),
          {Cmd0Layout::SetsLengths(), Cmd33Form::Compact},
@@ -203,21 +208,52 @@ TEST(UniversalDecoders, AReplyWithoutDataBytesFillsNothing) {
 }
 
 // Each case's data end with the last byte its decoder reads: one byte
-// fewer is a reply too short, which stores none of its items.
-TEST(UniversalDecoders, AReplyOneByteShortFillsNothingAndFails) {
+// fewer is a reply too short, which stores the fields it carries whole and
+// nothing of the one it cuts, even over a value an earlier reply stored.
+TEST(UniversalDecoders, AReplyOneByteShortFillsTheFieldsItCarriesWholeAndFails) {
     for (const DecodeCase& c : Cases()) {
         CDeviceData d(c.options);
+        ASSERT_TRUE(d.DecodeReply(LongReply(c.command, c.data), c.command)) << c.name;
         EXPECT_FALSE(d.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command))
             << c.name;
-        ExpectAll(c.items(d), false, c.name);
+        ExpectAllButTheLast(c.items(d), c.name, c.endingAtTheLastByte);
         // The reply is still the last one seen.
         EXPECT_EQ(d.ByteCount, c.data.size() + 1) << c.name;
     }
 }
 
+// A step that uses fewer bytes than its decoder reads: the reply fails it
+// only when it stops short of a byte the step uses.
+TEST(UniversalDecoders, AStepFailsOnlyWhenAByteItUsesIsMissing) {
+    for (const DecodeCase& c : Cases()) {
+        const std::size_t n = c.data.size();
+        struct Step {
+            std::size_t carried, uses;
+            int result;
+        };
+        const Step steps[] = {{n - 1, n - 1, 1}, {n - 1, n, 0}, {n, n, 1}, {n - 1, 0, 1}, {0, 1, 0}};
+        for (const Step& s : steps) {
+            FakeHost host;
+            CDeviceData d(c.options);
+            HostLink link(&d);
+            link.SetExeFunc(&FakeHost::Entry);
+            const auto command = static_cast<std::uint8_t>(c.command);
+            host.replies[c.command] = {LongReply(c.command, c.data, 0, static_cast<int>(s.carried) + 2), 1};
+            const std::string name = std::string(c.name) + ", " + std::to_string(s.carried) + " carried, " +
+                                     std::to_string(s.uses) + " used";
+            EXPECT_EQ(link.SendHartCommand(command, UsedBytes{s.uses}), s.result) << name;
+            EXPECT_EQ(link.GetLastStatus().linkError, s.result == 1 ? plugin::kLinkOk : plugin::kDataLengthError)
+                << name;
+            EXPECT_EQ(link.GoodReplies(), s.result == 1 ? 1u : 0u) << name;
+            if (s.carried == n - 1) ExpectAllButTheLast(c.items(d), name.c_str(), c.endingAtTheLastByte);
+        }
+    }
+}
+
 // Through the page's send routine, as every page sends: exactly the
 // decoder's bytes are a good reply; one byte fewer fails the command with
-// the data-length error, stores nothing and is reported as such.
+// the data-length error, stores only the fields it carries whole and is
+// reported as such.
 TEST(UniversalDecoders, AShortReplyFailsItsCommandWithTheDataLengthError) {
     for (const DecodeCase& c : Cases()) {
         FakeHost host;
@@ -235,7 +271,7 @@ TEST(UniversalDecoders, AShortReplyFailsItsCommandWithTheDataLengthError) {
 
         host.replies[c.command] = {LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), 1};
         EXPECT_EQ(link.SendCommandShowError(0, command), 0) << c.name;
-        ExpectAll(c.items(d), false, c.name);
+        ExpectAllButTheLast(c.items(d), c.name, c.endingAtTheLastByte);
         EXPECT_EQ(link.GetLastStatus().linkError, plugin::kDataLengthError) << c.name;
         EXPECT_EQ(boxes, std::vector<std::string>{"Data length error <" + std::to_string(c.command) + ">."}) << c.name;
         EXPECT_EQ(link.GoodReplies(), 0u) << c.name;
@@ -304,7 +340,7 @@ TEST(UniversalDecoders, ATruncatedBufferIsNeverReadPastItsEnd) {
     auto reply = LongReply(15, Bytes(17, 1));
     reply.resize(14);  // byte count says 19, the buffer holds four data bytes
     EXPECT_FALSE(d.DecodeReply(reply, 15));
-    EXPECT_TRUE(d.RangeUnit.IsNotRead());
+    EXPECT_EQ(d.RangeUnit.GetInteger(), 1);  // byte 2, inside the buffer
     EXPECT_TRUE(d.UpperRangeValue.IsNotRead());
     d.DecodeReply(std::span(reply.data(), 5), 15);  // not even the status bytes
 }

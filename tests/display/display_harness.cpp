@@ -995,6 +995,18 @@ bool ProgramOnDisplay::DrawnInColour(const Control& control, unsigned rgb) {
     return false;
 }
 
+bool ProgramOnDisplay::WaitUntilDrawn(int id, const std::function<bool(const Control&)>& drawn,
+                                      const std::string& what) {
+    const auto deadline = Clock::now() + kPatience;
+    do {
+        if (drawn(WaitForControl(id))) return true;
+        std::this_thread::sleep_for(kLookAgain);
+    } while (Clock::now() < deadline && !lost_);
+    const WindowMap map = Map();
+    Fail("control " + std::to_string(id) + " never drawn: " + what, &map);
+    return false;
+}
+
 std::size_t ProgramOnDisplay::PictureOf(const Control& control) {
     const QImage image = screen_->Grab(control.visible);
     std::size_t hash = 0;

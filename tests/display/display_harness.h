@@ -259,6 +259,11 @@ protected:
     int ColoursAt(const Control& control);
     // Whether a colour near `rgb` (0xRRGGBB) is drawn inside the control.
     bool DrawnInColour(const Control& control, unsigned rgb);
+    // Waits until control `id` is drawn as `drawn` says: the program's map
+    // shows a control's new text before the X server has its new pixels,
+    // later still on a loaded machine.  False (the test failed) when it
+    // never is.
+    bool WaitUntilDrawn(int id, const std::function<bool(const Control&)>& drawn, const std::string& what);
     // A fingerprint of what is drawn inside the control: it changes when
     // the drawing does (a trend that moves).
     std::size_t PictureOf(const Control& control);

@@ -25,13 +25,14 @@ class FirstWalk : public ProgramOnDisplay, public testing::WithParamInterface<co
 TEST_P(FirstWalk, ConnectOpenAPageWriteAValuePollAndClose) {
     Start({.profile = "b713", .language = GetParam()});
     ExpectOnlyTheFrameMapped();
-    EXPECT_TRUE(DrawnInColour(WaitForControl(kHomeState), kOfflineRed));
-    EXPECT_GT(ColoursAt(WaitForControl(kHomeConnect)), 2) << "the connect button is drawn";
+    WaitUntilDrawn(kHomeState, [&](const auto& c) { return DrawnInColour(c, kOfflineRed); }, "offline in red");
+    WaitUntilDrawn(kHomeConnect, [&](const auto& c) { return ColoursAt(c) > 2; }, "the connect button");
     ExpectNoTextCut();
     Screenshot("home");
 
     ConnectByClicking();
-    EXPECT_TRUE(DrawnInColour(WaitForControl(kHomeState), kConnectedGreen));
+    // The text is in the map before its new colour is on the screen.
+    WaitUntilDrawn(kHomeState, [&](const auto& c) { return DrawnInColour(c, kConnectedGreen); }, "connected in green");
 
     const std::string page = DictionaryText("menu_page_basic_settings");
     ClickTreeItem(page);

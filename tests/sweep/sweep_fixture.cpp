@@ -85,7 +85,9 @@ void SweepFixture::Drain() { PumpMessages(); }
 
 bool SweepFixture::Working() {
     auto* page = dynamic_cast<page::CPageDlg*>(Dialog());
-    return busy_.IsBusy() || (page != nullptr && !page->Job().IsDone());
+    // A job is done a moment before its end is posted; the page takes a
+    // press before that end is served as one during the job.
+    return busy_.IsBusy() || (page != nullptr && (!page->Job().IsDone() || !page->JobEndsServed()));
 }
 
 void SweepFixture::WaitIdle() {

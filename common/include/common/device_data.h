@@ -45,10 +45,10 @@ struct DecoderOptions {
     Cmd33Form cmd33 = Cmd33Form::Compact;
 };
 
-// A decoder of one command's data bytes.  It runs with the table locked,
-// first over a measuring view (ReplyData::Measuring) and, when the reply
-// reaches as far as it reads, over the reply to store: it reads the reply
-// only through the view and stores only through it.
+// A decoder of one command's data bytes.  It runs with the table locked
+// over the reply's view: it reads the reply only through the view and
+// stores only through it, so each field the reply carries whole is stored
+// and each it stops short of is left unread.
 using Decoder = std::function<void(const ReplyData&)>;
 
 // Indices of IdentityBytes.
@@ -92,8 +92,9 @@ public:
     // byte count.  A reply without a response code, or one whose
     // response code is not 0 is one the link reported as failed: its data
     // are not decoded.  A reply shorter than the bytes its decoder reads
-    // stores nothing and returns false: the command that brought it has
-    // failed (the data-length error).
+    // stores the fields it carries whole and returns false: a step that
+    // uses every byte the decoder reads has failed (the data-length error;
+    // HostLink judges a step that uses fewer by those).
     bool DecodeReply(std::span<const std::uint8_t> reply, int command);
     bool DecodeShortFrame(int command, std::span<const std::uint8_t> reply);
 
@@ -255,8 +256,8 @@ public:
 
 private:
     void InstallUniversalDecoders();
-    // Runs the command's decoder over `data` when the data carry every byte
-    // it reads; false (nothing stored) when they do not.
+    // Runs the command's decoder over `data`; false when the data do not
+    // carry every byte it reads.
     bool RunDecoder(int command, std::span<const std::uint8_t> data);
     void StoreCmd33Slot(const ReplyData& d, std::size_t at, bool full);
 

@@ -12,6 +12,7 @@
 #include "common/host_codes.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,14 @@ class CDeviceData;
 
 // Decoration of a dictionary text.
 enum class LookupMode : int { Plain = 0, AppendColon = 1, ErrorPrefix = 2, AppendFullStop = 3 };
+
+// The data bytes a step uses of its command's reply: every byte the
+// command's decoder reads (the default), or the first `count` where the
+// step reads fewer than the decoder can store.
+struct UsedBytes {
+    static constexpr std::size_t kEveryByteRead = SIZE_MAX;
+    std::size_t count = kEveryByteRead;
+};
 
 // What EFC_GET_LAST_STATUS reported.
 struct LastStatus {
@@ -97,17 +106,18 @@ public:
     // point was given.
     int Call(int code, const void* in, int inLen, void* out, int outLen, int* result = nullptr) const;
 
-    // Commands.  A reply is decoded only when the host reported success;
-    // one shorter than the bytes its decoder reads fails the command (0,
-    // nothing stored) with the data-length error as the last status's link
-    // error.
-    int SendHartCommand(std::uint8_t command);
+    // Commands.  A reply is decoded only when the host reported success
+    // (each field it carries whole stored, see ReplyData); one shorter than
+    // the bytes its step uses fails the command (0) with the data-length
+    // error as the last status's link error.  A step uses every byte its
+    // command's decoder reads unless it names fewer.
+    int SendHartCommand(std::uint8_t command, UsedBytes uses = {});
     int SendCommand0Short();
     // Fills the request and sends `command` in one step under the page's send
     // lock, so a second thread of the same page (a job beside a collection or
     // monitor thread) cannot put its bytes between this request's bytes and
     // its command.  Returns what SendHartCommand returns.
-    int Send(std::uint8_t command, const Request& request);
+    int Send(std::uint8_t command, const Request& request, UsedBytes uses = {});
     // The same, reporting a failure as SendCommandShowError does.
     int SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request, std::string_view extra = {});
 
@@ -169,7 +179,7 @@ private:
     bool Decode(int command, std::span<const std::uint8_t> reply);
     // A reply the host reported good: decoded, or refused as too short.
     // Returns the command's result.
-    int TakeGoodReply(int command, std::span<const std::uint8_t> reply);
+    int TakeGoodReply(int command, std::span<const std::uint8_t> reply, UsedBytes uses = {});
     void Sleep(int milliseconds) const;
     void Fill(const Request& request);
     // SendShowError and SendCommandShowError: fills the request (when given)

@@ -27,6 +27,7 @@
 #include "common/page_job.h"
 #include "platform/ui/dialog.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -90,6 +91,12 @@ public:
 
     PageJob& Job() { return job_; }
     UINT JobDoneMessage() const { return jobDoneMessage_; }
+    // Whether the end of every job StartPageJob started has been served
+    // (OnJobDone has run).  A job is done a moment before its worker posts
+    // its end: until the end is served the page still counts a press as one
+    // during the job, so whoever waits for the page to be idle waits for
+    // this too.
+    bool JobEndsServed() const { return jobEndsServed_.load() >= jobsStarted_.load(); }
     HostLink& Link() const;
     CDeviceData& Data() const;
 
@@ -140,6 +147,8 @@ private:
     std::string pageIdCaption_;
     int rightDoubleClicks_ = 0;
     mutable std::mutex outcomeMutex_;
+    std::atomic<unsigned> jobsStarted_{0};
+    std::atomic<unsigned> jobEndsServed_{0};
     CommandOutcome lastJobOutcome_;
     // The refusals told in enter-failure notes, by note: the note's own
     // text before, and the text told.

@@ -40,14 +40,16 @@ std::span<const std::uint8_t> LongFrameData(std::span<const std::uint8_t> reply)
 std::span<const std::uint8_t> ShortFrameData(std::span<const std::uint8_t> reply);
 
 // Bounded view of a reply's data bytes with the stores the decoders use.
-// Each store takes its item's bytes at a data position and stores nothing
-// (returning false) when they do not all lie inside the data.
+// Each store takes its item's bytes at a data position; when they do not
+// all lie inside the data it stores nothing of them, marks the item not
+// read and returns false.  So a reply stores each field it carries whole,
+// never part of one, and leaves the fields it stops short of unread.
 //
 // Every byte a decoder reads goes through this view, which notes how far
-// it reads (Reach).  The dispatcher first runs a decoder over a measuring
-// view, which reads the reply's bytes as they are but stores nothing; a
-// reply that does not reach as far as its decoder reads is then refused
-// whole, so no reply is ever half stored.
+// it reads (Reach): the dispatcher tells from it whether a reply carried
+// every byte its decoder reads, and a step whether it carried the bytes
+// that step uses (HostLink, UsedBytes).  A measuring view reads the reply's
+// bytes as they are but stores and marks nothing.
 class ReplyData {
 public:
     ReplyData() = default;
@@ -79,6 +81,8 @@ public:
     std::size_t Reach() const { return reach_; }
 
 private:
+    // A field not carried whole: marked not read (unless measuring); false.
+    bool Missing(CHartItem& item) const;
     // Notes a read of `count` bytes at `pos`; true when they are all there.
     bool Read(std::size_t pos, std::size_t count) const;
     // Exactly `count` bytes at `pos` (noted as read), or an empty span when

@@ -166,6 +166,21 @@ TEST_F(PagePluginTest, WriteStopsAtTheFirstFailedCommand) {
     EXPECT_EQ(CommandsSince(mark), (std::vector<int>{0, 13, 0}));
 }
 
+TEST_F(PagePluginTest, AJobsEndIsServedOnlyOnceThePageHasTakenItsMessage) {
+    // The worker marks the job done before it posts the end, which the page
+    // takes from its queue: until then a press counts as one during the job,
+    // and whoever waits for an idle page waits for the served end as well.
+    ASSERT_EQ(CallTestPage("TestPageJobEndsServed", 0), 1);
+    EXPECT_EQ(StartJob(kTaskWrite), 0);
+    EXPECT_EQ(CallTestPage("TestPageJobEndsServed", 0), 0) << "started, not yet ended";
+    WaitForJob(1);
+    EXPECT_EQ(CallTestPage("TestPageJobEndsServed", 0), 1);
+    EXPECT_EQ(StartJob(kTaskWrite), 0);
+    EXPECT_EQ(CallTestPage("TestPageJobEndsServed", 0), 0) << "the second job's end is due";
+    WaitForJob(2);
+    EXPECT_EQ(CallTestPage("TestPageJobEndsServed", 0), 1);
+}
+
 TEST_F(PagePluginTest, PageBaseShowsTheEnterFailureTheCursorsAndThePageIdBox) {
     enum { kTitle = 1001, kRule = 1002, kEdit = 1003, kNote = 1004, kReEnter = 1005 };
     genuineness_->fault = sim::GenuinenessFault::ShortReply;

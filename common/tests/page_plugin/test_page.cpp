@@ -165,6 +165,12 @@ extern "C" __attribute__((visibility("default"))) int TestPageStartJob(int taskI
     return static_cast<int>(dialog->StartPageJob(taskId));
 }
 
+// Whether every job's end has been served: 1 or 0, -1 without a page.
+extern "C" __attribute__((visibility("default"))) int TestPageJobEndsServed(int) {
+    page::CPageDlg* dialog = page::PageModule::Instance().Dialog();
+    return dialog == nullptr ? -1 : dialog->JobEndsServed() ? 1 : 0;
+}
+
 extern "C" __attribute__((visibility("default"))) int TestPageThrowOnLeave(int on) {
     throwOnLeave = on != 0;
     return 1;

@@ -26,8 +26,9 @@ namespace {
 
 class DialogsTest : public HostApp {};
 
-TEST_F(DialogsTest, PollListsTheInstrumentsAt0And5WithTheirTags) {
-    StartHost({{0, "PT-101"}, {5, "FT-205"}});
+TEST_F(DialogsTest, PollListsTheInstrumentsAt0And5And15WithTheirTags) {
+    // Address 15 is the last the poll asks.
+    StartHost({{0, "PT-101"}, {5, "FT-205"}, {15, "LT-315"}});
     uitest::MessageBoxRecorder connectBoxes;   // this instrument has no driver here
     app_->Frame().ConnectDevice(0);
     const hart::LongAddress before = app_->Comm().LongAddress();
@@ -40,16 +41,18 @@ TEST_F(DialogsTest, PollListsTheInstrumentsAt0And5WithTheirTags) {
     ASSERT_TRUE(WaitWithEvents([&] { return !dialog.IsPolling(); }, 20000));
 
     auto* list = static_cast<CListBox*>(uitest::FindControl(&dialog, 1008));
-    ASSERT_EQ(list->GetCount(), 2);
+    ASSERT_EQ(list->GetCount(), 3);
     EXPECT_EQ(list->GetText(0), "地址0: PT-101  ");
     EXPECT_EQ(list->GetText(1), "地址5: FT-205  ");
+    EXPECT_EQ(list->GetText(2), "地址15: LT-315  ");
     EXPECT_EQ(list->GetItemData(1), 5u);
+    EXPECT_EQ(list->GetItemData(2), 15u);
     EXPECT_TRUE(uitest::IsEnabled(uitest::FindControl(&dialog, 1003)));
     EXPECT_EQ(uitest::ReadText(uitest::FindControl(&dialog, 1001)), korvane::LookupText("poll"));
     EXPECT_EQ(app_->Comm().Retries(), 3);
 
     // The poll leaves the link and the identity of the connected
-    // instrument (address 0) as they were, although address 5 answered last.
+    // instrument (address 0) as they were, although address 15 answered last.
     EXPECT_EQ(app_->Comm().LongAddress(), before);
     EXPECT_EQ(app_->Identity().Snapshot().uniqueId, identityBefore.uniqueId);
     EXPECT_EQ(app_->Identity().Snapshot().longAddress, identityBefore.longAddress);

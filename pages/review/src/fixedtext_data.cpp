@@ -63,7 +63,7 @@ std::vector<ReadRow> Rows11(page::CDeviceData& table) {
     rows.push_back({202, ConfigRead(3), {&d.UserPoints}});
     // The custom unit only when its factor is still unread, and never by
     // the full read.
-    rows.push_back({239, page::Request(0), {&d.CustomUnitFactor}, true});
+    rows.push_back({239, page::Request(0), {&d.CustomUnitFactor}, true, kCustomUnitTextUse});
     return rows;
 }
 

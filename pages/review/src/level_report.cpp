@@ -75,7 +75,13 @@ void FixedF(ReportRun& run, std::string_view fixed, std::initializer_list<Format
     run.Write(korvane::CheckedFormat(format, std::span<const FormatArg>(args)));
 }
 
-int Step(ReportRun& run, std::uint8_t command, bool step = true) { return run.Send(command, step); }
+// The level and flow reports use of 14 and 239 only the bytes their
+// sections print.
+int Step(ReportRun& run, std::uint8_t command, bool step = true) {
+    if (command == 14) return run.Send(command, kSensorLimitsUse, step);
+    if (command == 239) return run.Send(command, kCustomUnitTextUse, step);
+    return run.Send(command, step);
+}
 int Value144(ReportRun& run, std::uint8_t selector) {
     return run.Send(144, page::Request(1).Byte(0, selector));
 }

@@ -22,7 +22,8 @@ std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
           &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
         {12, page::Request(0), {&d.Message}},
         {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit, &d.MinimumSpan}},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}, false,
+         kSensorLimitsUse},
         {15, page::Request(0),
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
@@ -62,7 +63,7 @@ int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink
     if (done) {
         for (const ReadRow& row : rows) {
             if (!due(row) || (mode != kReadAll && !read_sequence::AnyNotRead(data, row))) continue;
-            const int result = link.Send(row.command, row.request);
+            const int result = link.Send(row.command, row.request, row.uses);
             // Any result but a good reply fails the row (no command of the
             // read counts silence as done).
             if (!page::CommandDone(link, result)) {

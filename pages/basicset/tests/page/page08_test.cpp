@@ -54,16 +54,10 @@ protected:
         sim.ModifyState(0, [&](sim::DeviceState& state) { sim::density::WriteSettings(state, s); });
     }
     sim::density::Settings State() { return sim::density::ReadSettings(sim_.StateOf(0)); }
-    // The requests since the last call.  Under load the link may repeat a
-    // request whose reply came too late; a repeat straight after the same
-    // frame is one request of the page (it never sends one frame twice in
-    // a row).
-    std::vector<Frame> Frames() {
-        std::vector<Frame> out;
-        for (Frame& f : PageFixture::Frames())
-            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
-        return out;
-    }
+    // The requests since the last call, repeats included, less the link's
+    // own retries (a request whose reply came too late under load) as its
+    // record tells them: a page that sends one frame twice is seen doing so.
+    std::vector<Frame> Frames() { return AllSentFrames(); }
     std::vector<Frame> enterFrames_;
 };
 

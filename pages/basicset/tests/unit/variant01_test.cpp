@@ -91,10 +91,11 @@ TEST_F(Page01, ServiceReplyDecoding) {
     EXPECT_EQ(data.WriteProtect.GetInteger(), 1);
     EXPECT_EQ(data.ServicePinState.GetInteger(), 7);
     EXPECT_EQ(data.ServiceWord1.GetInteger(), 0x0102);
-    // A reply cut short stores nothing, not even the protection it carries.
+    // A reply cut short stores the protection it carries whole and leaves
+    // the state it stops short of unread.
     Decode(169, {0, 0});
-    EXPECT_EQ(data.ServicePinState.GetInteger(), 7);
-    EXPECT_EQ(data.WriteProtect.GetInteger(), 1);
+    EXPECT_TRUE(data.ServicePinState.IsNotRead());
+    EXPECT_EQ(data.WriteProtect.GetInteger(), 0);
 }
 
 TEST_F(Page01, OutputModeFromBothRecordsButNotFromTheWrittenConfiguration) {

@@ -68,9 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"p10_row6", ClonePage10, {Reply(202, Values(0x0D, {6}, {kA, kB, kC}))}, 232 + 72, kABC},
         Case{"p10_row7", ClonePage10, {Reply(202, Values(0x0D, {7}, {kA, kB, kC}))}, 232, Bytes(84, 0)},
         Case{"p10_calib_pressures", ClonePage10, {Reply(202, Values(0x0C, {}, {kA, kB, kC}))}, 220, kABC},
-        // A reply whose byte count ends inside the second float keeps neither.
+        // A reply whose byte count ends inside the second float keeps the
+        // first, which it carries whole, and nothing of the second.
         Case{"p10_short_reply", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 12))}, 40 + 8,
-             Bytes(4, 0)},
+             Le(kA)},
         Case{"p10_short_reply_second", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 12))}, 100 + 8,
              Bytes(4, 0)},
         Case{"p10_whole_reply", ClonePage10, {Reply(202, First(Values(0x04, {2}, {kA, kB}), 13))}, 100 + 8, Le(kB)},

@@ -26,6 +26,9 @@ TEST(CurrentSearch, PairJudgedByThePassesBands) {
     const PairCase cases[] = {
         {"linear", 1, 1.955, 0.826, 1955, 826, 1, kCurrentChosen, 1.564, ""},
         {"ratio 0.98 still linear", 1, 1.955, 0.826, (0.98 + 1e-9) * k1 * 1000, 1000, 1, kCurrentChosen, 1.564, ""},
+        // Currents of ratio 2 make the band's edges exact: both are linear.
+        {"ratio exactly 0.98 linear", 1, 1.0, 0.5, 1960, 1000, 1, kCurrentChosen, 0.8, ""},
+        {"ratio exactly 1.02 linear", 1, 1.0, 0.5, 2040, 1000, 1, kCurrentChosen, 0.8, ""},
         {"equal signals saturate pass 1", 1, 1.955, 0.826, 500, 500, 1, kSaturatedPass1, 0, ""},
         {"ratio 0.40 saturates pass 1", 1, 1.955, 0.826, 0.40 * k1 * 1000, 1000, 1, kSaturatedPass1, 0, ""},
         {"partly saturated", 1, 1.955, 0.826, 1500, 1000, 1, kCurrentChosen, 0.9912, ""},

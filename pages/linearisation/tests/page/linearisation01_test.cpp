@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/test_tools.h"
 #include "sim/linetrim_table.h"
+#include "sim/monitor_variables.h"
 #include "sim/temp_profile.h"
 
 #include <chrono>
@@ -202,6 +203,20 @@ TEST_F(CollectResistance, OkTakesTheReadingAndCancelLeavesTheEdit) {
         uitest::Click(uitest::FindControl(dialog, 2046));
     });
     EXPECT_EQ(Text(kCollectedLow), "0.000");
+}
+
+TEST_F(CollectResistance, AReadingJustBelowZeroShowsAsZero) {
+    OpenAndEnter([](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& s) { sim::monitor::PinValue(s, sim::temp::kResistanceVariable, -0.0001f); });
+    });
+    ASSERT_TRUE(Type(kCalibrationLow, "0"));
+    std::string shown;
+    Collect(kCollectLow, [&](CWnd* dialog) {
+        Until([&] { return uitest::IsEnabled(uitest::FindControl(dialog, 2045)); });
+        shown = uitest::ReadText(uitest::FindControl(dialog, 2049));
+        uitest::Click(uitest::FindControl(dialog, 2046));
+    });
+    EXPECT_EQ(shown, "0.000") << "no minus sign before a zero";
 }
 
 class Linearisation01Languages : public Linearisation01Test, public testing::WithParamInterface<const char*> {};

@@ -351,11 +351,12 @@ TEST(MonitorDecoders, Command33KeepsOnlyTheVariantsCodes) {
     EXPECT_TRUE(d.VariableValue[18].IsNotRead());
     EXPECT_EQ(d.VariableValue[19].GetFloat(), 350.0f);
     EXPECT_EQ(d.VariableValue[20].GetFloat(), 21.0f);
-    // The page asks for four slots: a reply without all four fills none.
+    // The page asks for four slots: a reply cut inside the last fails and
+    // fills only the slots it carries whole.
     MonitorData cut;
     Prepare(*Page10().variant, cut);
     EXPECT_FALSE(cut.DecodeReply(LongReply(33, Bytes(reply.begin(), reply.end() - 1)), 33));
-    EXPECT_TRUE(cut.VariableValue[19].IsNotRead());
+    EXPECT_EQ(cut.VariableValue[19].GetFloat(), 350.0f);
     EXPECT_TRUE(cut.VariableValue[20].IsNotRead());
 }
 

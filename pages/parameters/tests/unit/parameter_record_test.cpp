@@ -66,10 +66,11 @@ TEST(ParameterRecord, ShortRowOutOfRangeAndNibbles) {
         frame.insert(frame.end(), d.begin(), d.end());
         return data.DecodeReply(frame, kParameterRead);
     };
-    // A reply cut inside float B stores neither float.
+    // A reply cut inside float B stores float A, carried whole, and
+    // nothing of float B.
     Bytes rec = Record(1, 0, 600.0f, 80.0f);
     EXPECT_FALSE(decode204(Bytes(rec.begin() + 2, rec.begin() + 12)));
-    EXPECT_TRUE(data.Values[ValueEditIndex(19071)].IsNotRead());
+    EXPECT_FLOAT_EQ(data.Values[ValueEditIndex(19071)].GetFloat(), 600.0f);
     EXPECT_TRUE(data.Values[ValueEditIndex(19072)].IsNotRead());
     // Row 5 of a five-row table changes nothing.
     rec = Record(6, 5, 1.0f, 2.0f);

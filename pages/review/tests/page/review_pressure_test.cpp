@@ -37,14 +37,15 @@ std::vector<Frame> Rows(bool firstLayout) {
     return rows;
 }
 
-// The entry-failure note and its re-enter button as each layout numbers them.
+// The entry-failure note and its re-enter button as each layout numbers
+// them, by their numbers (not the code's names, so a wrong one is seen).
 struct EnterFailureIds {
     int note, button;
 };
 EnterFailureIds EnterFailureOf(const std::string& plugin) {
-    if (plugin == "ReviewPage06") return {kEnterFailedNote06, kReEnter06};
-    if (plugin == "ReviewPage07" || plugin == "ReviewPage08") return {kEnterFailedNote07, kReEnter07};
-    return {kEnterFailedNote, kReEnter};
+    if (plugin == "ReviewPage06") return {15028, 15027};
+    if (plugin == "ReviewPage07" || plugin == "ReviewPage08") return {4009, 4008};
+    return {3016, 3015};
 }
 
 class PressureReview : public review_page_fixture::ReviewFixture {
@@ -118,6 +119,25 @@ TEST_F(PressureReview, Hart5InstrumentReadsItsIdentityOnEveryEntry) {
     EXPECT_EQ(WithoutChallenge(Frames()), (std::vector<Frame>{{0, {}}})) << "only the identity row, again";
 }
 
+TEST_F(PressureReview, Hart5InstrumentOfTheMakersOneByteCodeShowsItsCodesAndName) {
+    // The maker's HART 5 code: the host reads its identification record and
+    // the page keeps the two codes, as for its HART 7 code.
+    WriteConfig("[DEVICE]\n006D00110402=B711 HART 5\n");
+    PageSetup s = PressureSetup("ReviewPage04");
+    s.menuFile = "006D00110403B.men";
+    Open(s, [](sim::Simulator& sim) {
+        sim.ModifyState(0, [](sim::DeviceState& state) {
+            state.identity.hartRevision = 5;
+            state.identity.manufacturer = 0x6D;
+            state.records[std::string(sim::info::kFinalAssemblyRecord)] = {0x0B, 0x71, 0x10};
+        });
+    });
+    EnterPage();
+    EXPECT_EQ(Text(kValueIdentification), "006D-0011-040302-0B7110");
+    EXPECT_EQ(Text(kValueDeviceName), "B711 HART 5");
+    EXPECT_EQ(Text(kValueEmbeddedRevision), "0.2");
+}
+
 class PressureSlowHandshake : public PressureReview, public testing::WithParamInterface<const char*> {};
 
 TEST_P(PressureSlowHandshake, TakesAStepOfItsOwn) {
@@ -156,7 +176,7 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     ExpectReEnterLayout(kRuleTop, ids.note, ids.button);
     EXPECT_EQ(Text(ids.note), "读取仪表数据失败，请检查连接后点击“重新读取”。");
     EXPECT_EQ(Text(ids.button), "重新读取");
-    for (const int other : {kEnterFailedNote, kReEnter, kEnterFailedNote06, kReEnter06, kEnterFailedNote07, kReEnter07})
+    for (const int other : {3016, 3015, 15028, 15027, 4009, 4008})
         if (other != ids.note && other != ids.button) EXPECT_EQ(Control(other), nullptr) << other;
 
     ReEnter(ids.button);

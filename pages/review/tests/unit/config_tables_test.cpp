@@ -107,7 +107,7 @@ TEST(ConfigTables, RowsAndBlocksTakeTheirIndexFromTheReply) {
     EXPECT_TRUE(d.Matrix[0][0].IsNotRead());
 }
 
-TEST(ConfigTables, AReplyShortOfAFieldStoresNothing) {
+TEST(ConfigTables, AReplyShortOfAFieldStoresNothingOfThatField) {
     Data d(Group::Byte2);
     // Table 1's count is there, the float of table 2 is cut.
     Bytes cut = Table(2, 0, 0, 0, 2.5f);
@@ -115,9 +115,10 @@ TEST(ConfigTables, AReplyShortOfAFieldStoresNothing) {
     EXPECT_FALSE(d.Take(202, cut));
     EXPECT_TRUE(d.Value.IsNotRead());
     Bytes row = Table(3, 0, 0, 0, 1.0f, 2.0f);
-    row.resize(11);   // float at 9 cut
+    row.resize(11);   // float at 9 cut, the one at 4 whole
     EXPECT_FALSE(d.Take(202, row));
-    EXPECT_TRUE(d.RowA[0].IsNotRead());
+    EXPECT_FLOAT_EQ(d.RowA[0].GetFloat(), 1.0f);
+    EXPECT_TRUE(d.RowB[0].IsNotRead());
 }
 
 // What a reply of two bytes or fewer must carry: the families differ, and

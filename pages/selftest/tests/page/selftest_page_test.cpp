@@ -173,6 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Variants, SelfTestKeys,
                          testing::Values(KeyPage{kPage01, true}, KeyPage{kPage02, false}, KeyPage{kPage03, false},
                                          KeyPage{kPage05, false}));
 
+TEST_F(SelfTestPage, TheKeyTestsFirstPollWaitsOutTheStartPause) {
+    // The host finishes what it showed before the loop takes the line: the
+    // first key-state request comes no sooner than 300 ms after the click.
+    Open(kPage01);
+    EnterPage();
+    const std::int64_t clicked = sim::SteadyNowNs();
+    StartKeyTest();
+    const auto all = sim_.Requests();
+    const auto first = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.frame.command == 244; });
+    ASSERT_NE(first, all.end());
+    EXPECT_GE(first->firstByteNs - clicked, 300'000'000) << "the start pause is 300 ms";
+    ASSERT_TRUE(uitest::Click(Control(kStop)));
+    ASSERT_TRUE(WaitFor([&] { return Enabled(kStart); }));
+}
+
 TEST_F(SelfTestPage, ReleasedAndPressedTextsOfTheCompiledVariant) {
     Open(kPage05);
     EnterPage();

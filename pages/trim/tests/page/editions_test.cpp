@@ -134,7 +134,8 @@ TEST_F(TrimPageTest, Page04WritesLengthOffsetsWithoutTheModeRead) {
     sim_.SetFault(0, 131, sim::Fault{sim::FaultKind::NoAnswer});
     ASSERT_TRUE(Type(kLowerValueEdit, "5"));
     Press(kLowerTrimButton);
-    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 131}));
+    EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 131})) << "one try";
+    EXPECT_EQ(comm_.Retries(), 3) << "the host's tries are back after the failed trim";
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].caption, "错误");
     sim_.ClearFaults();

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -406,6 +407,33 @@ TEST_F(CollectOnThePage, DegFAndASilentInstrumentThenCancelLeavesTheRow) {
                     [&](CWnd* dialog) { shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue)); });
     EXPECT_EQ(Number(shown), 212.0);
     EXPECT_EQ(Number(Text(Row(0).collected)), 212.0);
+}
+
+// The page's own live poll: a reading that is no number is no reading (no
+// value, OK off, nothing taken).
+TEST_F(CollectOnThePage, ANonFiniteReadingIsNoReading) {
+    PrepareRow(12);   // kPa, shown as read
+    for (const float kPa : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(kPa);
+        SetLiveValue(sim_, kPa);
+        bool okEnabled = true;
+        std::string shown = "x";
+        {
+            DialogScript driver([&](DialogScript& d) {
+                CWnd* dialog = d.Dialog(&view_, kCollectValue);
+                const std::size_t seen = Polls();
+                d.Until([&] { return Polls() > seen + 1; });
+                okEnabled = uitest::IsEnabled(uitest::FindControl(dialog, kCollectOk));
+                shown = uitest::ReadText(uitest::FindControl(dialog, kCollectValue));
+                uitest::Click(uitest::FindControl(dialog, kCollectCancel));
+            }, kDialogNeverCame);
+            ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+        }
+        Settle();
+        EXPECT_FALSE(okEnabled);
+        EXPECT_EQ(shown, "");
+        EXPECT_EQ(Text(Row(0).collected), "");
+    }
 }
 
 // Escape and the close box stop the collection as Cancel does; the unit

@@ -67,21 +67,12 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Text(kLowerFrequency).empty(); }));
         Settle();
     }
-    // The frames since the last call, without the link's retries (a frame
-    // equal to the one before it: no sequence here sends one twice in a row).
-    std::vector<Frame> Frames() {
-        std::vector<Frame> out;
-        for (Frame& f : page_test::PageFixture::Frames())
-            if (out.empty() || !(out.back() == f)) out.push_back(std::move(f));
-        return out;
-    }
+    // The frames since the last call, whole and repeats included, less the
+    // link's own retries as its record tells them: a page that sends one
+    // frame twice is seen doing so.
+    std::vector<Frame> Frames() { return AllSentFrames(); }
     // As Frames, without the handshake's frames.
-    std::vector<Frame> ReadFrames() {
-        std::vector<Frame> out;
-        for (Frame& f : Frames())
-            if (f.command != 253 && f.command != 0) out.push_back(std::move(f));
-        return out;
-    }
+    std::vector<Frame> ReadFrames() { return SentFrames(); }
     // Clicks and serves the UI until the instrument has had `expected`
     // requests (a worker may start late under load) and the line is quiet.
     std::vector<Frame> ClickAndCollect(int id, std::size_t expected) {
