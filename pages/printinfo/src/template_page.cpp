@@ -667,7 +667,11 @@ void CRecordForm::OnSaveInterface() {
         Error("错误: 界面数据文件不能保存字段" + std::to_string(field) + "的文字!");
         return;
     }
-    if (!SaveInterfaceFile(path, values)) Error(template_page::Printf("错误: 界面数据文件无法写入: %s", path));
+    // The page's text, then why the system refused the file (the settings
+    // writer noted it).
+    if (!SaveInterfaceFile(path, values))
+        Error(page::WithFileFailureReason(template_page::Printf("错误: 界面数据文件无法写入: %s", path),
+                                          page::FixedLanguage::Chinese, page::LastSaveError()));
 }
 
 void CRecordForm::ResetForm() {

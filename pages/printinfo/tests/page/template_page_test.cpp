@@ -562,9 +562,10 @@ TEST_F(TemplatePage, ReportIsWrittenFromTheChosenTemplate) {
     }
 }
 
-// A report the system refuses: the page's text, then why, in Chinese; what
-// stood at the chosen name stays, and no temporary is left beside it.
-TEST_F(TemplatePage, AReportThatCannotBeWrittenIsToldWithItsReason) {
+// A report or a data file the system refuses: the page's text, then why, in
+// Chinese; what stood at the chosen name stays, and no temporary is left
+// beside it.
+TEST_F(TemplatePage, AFileThatCannotBeWrittenIsToldWithItsReason) {
     Open(PageOf());
     CopyTemplates();
     EnterPage();
@@ -576,23 +577,28 @@ TEST_F(TemplatePage, AReportThatCannotBeWrittenIsToldWithItsReason) {
     const std::string out = Dir() + "/refused";
     std::filesystem::create_directories(out + "/taken.docx");
     WriteText("refused/taken.docx/inside", "kept");
+    const std::string notFound = "文件或其所在的文件夹不存在";
     const struct {
+        int button;
         std::string path;
+        std::string text;   // the page's own, before the path
         std::string reason;
     } cases[] = {
-        {out + "/gone/report.docx", "文件或其所在的文件夹不存在"},
-        {out + "/taken.docx", "系统错误 " + std::to_string(EISDIR) + "：Is a directory"},   // a folder of that name
+        {kOutputReport, out + "/gone/report.docx", "报告单无法写入: ", notFound},
+        {kOutputReport, out + "/taken.docx", "报告单无法写入: ",   // a folder of that name
+         "系统错误 " + std::to_string(EISDIR) + "：Is a directory"},
+        {kSaveInterface, out + "/gone/form.tpl", "界面数据文件无法写入: ", notFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         ClearBoxes();
         uitest::FileDialogRecorder files;
         files.Answer(c.path);
-        Click(true, kOutputReport);
+        Click(true, c.button);
         // A name that is taken is asked about first (the save dialog's question).
         const std::vector<std::string> boxes = BoxTexts();
         ASSERT_EQ(boxes.size(), std::filesystem::exists(c.path) ? 2u : 1u);
-        EXPECT_EQ(boxes.back(), "错误: 错误: 报告单无法写入: " + c.path + "\n" + c.reason + "。");
+        EXPECT_EQ(boxes.back(), "错误: 错误: " + c.text + c.path + "\n" + c.reason + "。");
     }
     EXPECT_FALSE(std::filesystem::exists(out + "/gone"));
     EXPECT_EQ(Read(out + "/taken.docx/inside"), "kept");
