@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 
+#include <unistd.h>
+
 #include "h7e2c_fixture.h"
 #include "typed_refusals.h"
 #include "platform/ui/file_dialog.h"
@@ -863,6 +865,12 @@ TEST_F(H7E2CReport, FailuresNeitherStopTheReportNorLeaveHalfAFile) {
 TEST_F(H7E2CReport, AReportThatCannotBeWrittenIsToldWithItsReason) {
     std::filesystem::create_directories(Folder() + "/taken.txt");
     std::ofstream(Folder() + "/taken.txt/inside") << "kept";
+    // An older report on a disk that is full: the file the save writes first
+    // (beside the chosen one, named for this process) is a link to the
+    // kernel's /dev/full, which answers every write with "no space left".
+    const std::string older = Folder() + "/older.txt";
+    std::ofstream(older) << "older report";
+    std::filesystem::create_symlink("/dev/full", older + ".tmp" + std::to_string(::getpid()));
     Connect();
     Choose(7, 2);
     const struct {
@@ -872,6 +880,7 @@ TEST_F(H7E2CReport, AReportThatCannotBeWrittenIsToldWithItsReason) {
     } cases[] = {
         {Folder() + "/missing/report.txt", false, "The file or its folder does not exist."},
         {Folder() + "/taken.txt", true, "System error " + std::to_string(EISDIR) + ": Is a directory."},
+        {older, true, "No space is left on the disk."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -884,7 +893,9 @@ TEST_F(H7E2CReport, AReportThatCannotBeWrittenIsToldWithItsReason) {
         EXPECT_EQ(boxes.back(), "Error: The file cannot be written: " + c.path + "\n" + c.reason);
     }
     EXPECT_EQ(report::FileBytes(Folder() + "/taken.txt/inside"), "kept");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(report::FileBytes(older), "older report") << "the older report as it was";
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 2)
         << "no temporary left";
 }
 

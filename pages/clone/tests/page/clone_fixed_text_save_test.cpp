@@ -37,17 +37,26 @@ TEST_P(FixedTextSave, AFileThatCannotBeWrittenIsToldWithItsReason) {
     uitest::FileDialogRecorder files;
     OpenPage();
     const std::string dir = Dir("cf7-fixed-save");
+    fs::remove_all(dir);   // what an earlier run left
+    fs::create_directories(dir);
     // The chosen name taken by a folder: the rename onto it fails and the
     // system's own words are told; the folder and what it holds stay.
     const std::string taken = dir + "/taken.cf7";
     fs::create_directories(taken);
     WriteWhole(taken + "/inside", Bytes{1, 2, 3});
+    // An older file on a disk that is full: the file the save writes first
+    // (beside the chosen one) is a link to the kernel's /dev/full, which
+    // answers every write with "no space left".
+    const std::string older = dir + "/older.cf7";
+    WriteWhole(older, Bytes{4, 5, 6});
+    fs::create_symlink("/dev/full", older + ".tmp");
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
         {dir + "/gone/round.cf7", "文件或其所在的文件夹不存在"},
         {taken, "系统错误 " + std::to_string(EISDIR) + "：Is a directory"},
+        {older, "磁盘空间已满"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -62,7 +71,9 @@ TEST_P(FixedTextSave, AFileThatCannotBeWrittenIsToldWithItsReason) {
     EXPECT_FALSE(fs::exists(dir + "/gone"));
     EXPECT_TRUE(fs::is_directory(taken));
     EXPECT_EQ(ReadWhole(taken + "/inside"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left behind";
+    EXPECT_EQ(ReadWhole(older), (Bytes{4, 5, 6})) << "the older file as it was";
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
