@@ -189,13 +189,13 @@ void CDialog9_2::OnSave() {
     RedrawWindow();
     if (dialog.DoModal() != IDOK) return;
     path_ = dialog.GetPathName();
-    // The file is made before anything is read: a place that cannot be
-    // written is told at once.
     // The library's text as it stands, then why the system refused the file.
     const auto tellNotWritten = [this](int error) {
         Error(this, page::WithFileFailureReason("The file cannot be written: " + path_, page::FixedLanguage::English,
                                                 error != 0 ? error : EIO));
     };
+    // The file is made before anything is read: a place that cannot be
+    // written is told at once.
     const std::string temporary = path_ + ".tmp" + std::to_string(::getpid());
     errno = 0;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
