@@ -102,4 +102,32 @@ TEST(FileFailureReason, EachCauseHasItsText) {
     for (const auto& c : cases) EXPECT_EQ(FileFailureReason(keys, c.error), c.text) << c.error;
 }
 
+// The pages with built-in texts tell the reason in their own language,
+// whatever the program's.
+TEST(FileFailureReason, InAFixedLanguage) {
+    const std::string eio = std::to_string(EIO);
+    const struct {
+        FixedLanguage language;
+        int error;
+        std::string text;
+    } cases[] = {
+        {FixedLanguage::Chinese, ENOSPC, "磁盘空间已满"},
+        {FixedLanguage::Chinese, EROFS, "磁盘或文件为只读"},
+        {FixedLanguage::Chinese, EACCES, "没有访问权限"},
+        {FixedLanguage::Chinese, ENOENT, "文件或其所在的文件夹不存在"},
+        {FixedLanguage::Chinese, EIO, "系统错误 " + eio + "：Input/output error"},
+        {FixedLanguage::English, EDQUOT, "no space is left on the disk"},
+        {FixedLanguage::English, EROFS, "the disk or the file is read-only"},
+        {FixedLanguage::English, EPERM, "there is no permission to access it"},
+        {FixedLanguage::English, ENOTDIR, "the file or its folder does not exist"},
+        {FixedLanguage::English, EIO, "system error " + eio + ": Input/output error"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileFailureReason(c.language, c.error), c.text) << c.error;
+    // After a page's own text, on a line of its own and closed as a sentence.
+    EXPECT_EQ(WithFileFailureReason("错误: 打开文件/a失败!", FixedLanguage::Chinese, ENOSPC),
+              "错误: 打开文件/a失败!\n磁盘空间已满。");
+    EXPECT_EQ(WithFileFailureReason("The file cannot be written: /a", FixedLanguage::English, ENOENT),
+              "The file cannot be written: /a\nThe file or its folder does not exist.");
+}
+
 }  // namespace point_file_test

@@ -3,10 +3,12 @@
 // backup that has the transmitter store its configuration.  The report is
 // written to a temporary file beside the chosen one and renamed over it once
 // whole, so a failure leaves no part of a report behind.
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
+#include "common/file_failure.h"
 #include "pages.h"
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
@@ -187,21 +189,35 @@ void CDialog9_2::OnSave() {
     RedrawWindow();
     if (dialog.DoModal() != IDOK) return;
     path_ = dialog.GetPathName();
+    // The library's text as it stands, then why the system refused the file.
+    const auto tellNotWritten = [this](int error) {
+        Error(this, page::WithFileFailureReason("The file cannot be written: " + path_, page::FixedLanguage::English,
+                                                error != 0 ? error : EIO));
+    };
     // The file is made before anything is read: a place that cannot be
     // written is told at once.
     const std::string temporary = path_ + ".tmp" + std::to_string(::getpid());
+    errno = 0;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        Error(this, "The file cannot be written: " + path_);
+        tellNotWritten(errno);
         return;
     }
     const std::string report = SettingsReportFile(ReadReport());
+    errno = 0;
     bool ok = std::fwrite(report.data(), 1, report.size(), file) == report.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path_.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         std::remove(temporary.c_str());
-        Error(this, "The file cannot be written: " + path_);
+        tellNotWritten(error);
     }
 }
 

@@ -2,8 +2,12 @@
 // calibration pages through the host against the simulated H7E2C: the
 // entry reads, each action's requests in order, the checks that refuse
 // before any frame, the boxes on failure, and what the transmitter keeps.
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+
+#include <unistd.h>
 
 #include "h7e2c_fixture.h"
 #include "typed_refusals.h"
@@ -841,7 +845,8 @@ TEST_F(H7E2CReport, FailuresNeitherStopTheReportNorLeaveHalfAFile) {
     files_->Answer(Folder() + "/missing/report.txt");
     Click(19000);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(Boxes(), Texts{"Error: The file cannot be written: " + Folder() + "/missing/report.txt"});
+    EXPECT_EQ(Boxes(), Texts{"Error: The file cannot be written: " + Folder() +
+                             "/missing/report.txt\nThe file or its folder does not exist."});
     // Failed reads go on; without the flags the section says so.
     sim_.SetFault(0, 14, kRefused, 1);
     sim_.SetFault(0, 202, kRefused, 1);
@@ -853,6 +858,45 @@ TEST_F(H7E2CReport, FailuresNeitherStopTheReportNorLeaveHalfAFile) {
     EXPECT_NE(written.find("Snsr Range:-200.000 \xA1\xAB 850.000 degC\r\n"), std::string::npos);   // known before
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 1);
+}
+
+// A report the system refuses: the library's text, then why; what stood at
+// the chosen name stays, and no temporary is left beside it.
+TEST_F(H7E2CReport, AReportThatCannotBeWrittenIsToldWithItsReason) {
+    std::filesystem::create_directories(Folder() + "/taken.txt");
+    std::ofstream(Folder() + "/taken.txt/inside") << "kept";
+    // An older report on a disk that is full: the file the save writes first
+    // (beside the chosen one, named for this process) is a link to the
+    // kernel's /dev/full, which answers every write with "no space left".
+    const std::string older = Folder() + "/older.txt";
+    std::ofstream(older) << "older report";
+    std::filesystem::create_symlink("/dev/full", older + ".tmp" + std::to_string(::getpid()));
+    Connect();
+    Choose(7, 2);
+    const struct {
+        std::string path;
+        bool reads;   // the report is read before the file fails
+        std::string reason;
+    } cases[] = {
+        {Folder() + "/missing/report.txt", false, "The file or its folder does not exist."},
+        {Folder() + "/taken.txt", true, "System error " + std::to_string(EISDIR) + ": Is a directory."},
+        {older, true, "No space is left on the disk."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        files_->Answer(c.path);
+        Click(19000);
+        EXPECT_EQ(!Frames().empty(), c.reads);
+        // A name that is taken is asked about first (the save dialog's question).
+        const Texts boxes = Boxes();
+        ASSERT_EQ(boxes.size(), std::filesystem::exists(c.path) ? 2u : 1u);
+        EXPECT_EQ(boxes.back(), "Error: The file cannot be written: " + c.path + "\n" + c.reason);
+    }
+    EXPECT_EQ(report::FileBytes(Folder() + "/taken.txt/inside"), "kept");
+    EXPECT_EQ(report::FileBytes(older), "older report") << "the older report as it was";
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 2)
+        << "no temporary left";
 }
 
 TEST_F(H7E2CReport, BackupAsksThenStores) {

@@ -21,6 +21,15 @@ using TextLookup = std::function<std::string(std::string_view)>;
 std::string FileFailureReason(const TextLookup& text, int error);
 std::string FileFailureReason(const HostLink& link, int error);
 
+// The same reasons in one fixed language, whatever the program's: the pages
+// whose texts are built in (Chinese, or the device menu library's English)
+// tell the reason in the language of the text it follows.
+enum class FixedLanguage { Chinese, English };
+std::string FileFailureReason(FixedLanguage language, int error);
+// A page's own failure text as it stands, then the reason on a line of its
+// own: "<text>\n<reason>。" (in English "<text>\n<reason>.", capitalised).
+std::string WithFileFailureReason(std::string_view text, FixedLanguage language, int error);
+
 // The errno of the last save on this thread that failed: the settings
 // writer (IniFileSave) and the pages' own writers note it, the box that
 // tells the failure reads it.

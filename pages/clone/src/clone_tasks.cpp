@@ -86,9 +86,11 @@ int CHCloneDlg::RunPageTask(int taskId) {
         if (readResult_ != 1) Queue(ReadFailedText(), MB_ICONHAND);
         else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             // The dictionary's pages say the file could not be written and why;
-            // the pages with a fixed text keep theirs.
+            // the pages with a fixed (Chinese) text keep theirs and add why.
             const PageText& t = variant_.texts.fileOpenFailed;
-            Queue(t.literal ? FormatPath(t, savePath_) : page::FileWriteFailedText(Link(), savePath_, page::LastSaveError()),
+            const int error = page::LastSaveError();
+            Queue(t.literal ? page::WithFileFailureReason(FormatPath(t, savePath_), page::FixedLanguage::Chinese, error)
+                            : page::FileWriteFailedText(Link(), savePath_, error),
                   Say(t).second, MB_ICONHAND);
             savePath_.clear();   // no file to show
         }

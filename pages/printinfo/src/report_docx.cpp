@@ -2,6 +2,8 @@
 // Qt's stream classes; the archive is libzip's.
 #include "printinfo/report_docx.h"
 
+#include "common/file_failure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
@@ -9,6 +11,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -330,33 +333,54 @@ std::string FillDocx(const std::string& templatePath, const std::vector<Replacem
     }
 
     // A copy of the template beside the target, its parts replaced, renamed
-    // over the target only when complete.
+    // over the target only when complete.  Each failure notes the system's
+    // reason (errno, or the one the archive library met) for the box.
     std::string temp = outPath + ".XXXXXX";
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return "cannot create " + outPath;
+    if (fd < 0) {
+        page::NoteSaveError(errno);
+        return "cannot create " + outPath;
+    }
+    errno = 0;
     const bool written = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size());
-    ::close(fd);
-    const auto fail = [&](std::string why) {
+    const int writeError = errno != 0 ? errno : ENOSPC;   // a short write: the disk took no more
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    const auto fail = [&](int error) {
+        page::NoteSaveError(error);
         std::remove(temp.c_str());
-        return why;
+        return "cannot write " + outPath;
     };
-    if (!written) return fail("cannot write " + outPath);
+    if (!written) return fail(writeError);
+    if (!closed) return fail(closeError);
+    const auto systemError = [](zip_error_t* error) {
+        return zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+    };
     int ze = 0;
     zip_t* z = zip_open(temp.c_str(), 0, &ze);
-    if (z == nullptr) return fail("cannot write " + outPath);
+    if (z == nullptr) {
+        const int error = errno;
+        zip_error_t opened;
+        zip_error_init_with_code(&opened, ze);
+        const int system = systemError(&opened);
+        zip_error_fini(&opened);
+        return fail(system != 0 ? system : error);
+    }
     for (std::size_t k = 0; k < parts.size(); ++k) {
         zip_source_t* src = zip_source_buffer(z, filled[k].constData(), static_cast<zip_uint64_t>(filled[k].size()), 0);
         if (src == nullptr || zip_file_replace(z, parts[k].index, src, 0) != 0) {
+            const int error = systemError(zip_get_error(z));
             if (src != nullptr) zip_source_free(src);
             zip_discard(z);
-            return fail("cannot write " + outPath);
+            return fail(error);
         }
     }
     if (zip_close(z) != 0) {
+        const int error = systemError(zip_get_error(z));
         zip_discard(z);
-        return fail("cannot write " + outPath);
+        return fail(error);
     }
-    if (std::rename(temp.c_str(), outPath.c_str()) != 0) return fail("cannot write " + outPath);
+    if (std::rename(temp.c_str(), outPath.c_str()) != 0) return fail(errno);
     return {};
 }
 

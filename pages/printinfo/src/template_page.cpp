@@ -1,5 +1,6 @@
 #include "printinfo/template_page.h"
 
+#include "common/file_failure.h"
 #include "common/genuineness.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
@@ -666,7 +667,11 @@ void CRecordForm::OnSaveInterface() {
         Error("错误: 界面数据文件不能保存字段" + std::to_string(field) + "的文字!");
         return;
     }
-    if (!SaveInterfaceFile(path, values)) Error(template_page::Printf("错误: 界面数据文件无法写入: %s", path));
+    // The page's text, then why the system refused the file (the settings
+    // writer noted it).
+    if (!SaveInterfaceFile(path, values))
+        Error(page::WithFileFailureReason(template_page::Printf("错误: 界面数据文件无法写入: %s", path),
+                                          page::FixedLanguage::Chinese, page::LastSaveError()));
 }
 
 void CRecordForm::ResetForm() {
@@ -817,8 +822,9 @@ void CRecordForm::WriteReport(const std::string& templatePath) {
     if (failure.empty()) return;
     if (!template_page::FileExists(templatePath) || !ReadDocxFile(templatePath).ok)
         Error(template_page::Printf("错误: 报告单模板无法读取: %s", templatePath));
-    else
-        Error(template_page::Printf("错误: 报告单无法写入: %s", dialog.GetPathName()));
+    else   // the page's text, then why the system refused the file
+        Error(page::WithFileFailureReason(template_page::Printf("错误: 报告单无法写入: %s", dialog.GetPathName()),
+                                          page::FixedLanguage::Chinese, page::LastSaveError()));
 }
 
 HBRUSH CRecordForm::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

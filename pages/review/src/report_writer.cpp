@@ -245,11 +245,13 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     const bool hadFile = std::filesystem::exists(*path, existsError);
     // A report that could not be written is told with the system's reason
     // (a full disk, a read-only medium, no permission), in the families'
-    // fixed Chinese box as in the dictionary's.
+    // fixed Chinese box (in Chinese, whatever the program's language) as in
+    // the dictionary's.
     const auto tellNotWritten = [&](int error) {
         if (!hooks.showFailure || failure == FailureDisplay::None) return;
         if (failure == FailureDisplay::ChineseBox) {
-            hooks.showFailure(std::string(kChineseNotWritten) + page::FileFailureReason(link, error) + "!",
+            hooks.showFailure(std::string(kChineseNotWritten) +
+                                  page::FileFailureReason(page::FixedLanguage::Chinese, error) + "!",
                               std::string(kChineseError));
             return;
         }
@@ -261,7 +263,9 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     report_writer::ReportFile file;
     if (!file.Open(*path)) {
         if (family.openFailedFormat != nullptr && hooks.showFailure)
-            hooks.showFailure(korvane::CheckedFormat(family.openFailedFormat, {std::string_view(*path)}),
+            hooks.showFailure(page::WithFileFailureReason(
+                                  korvane::CheckedFormat(family.openFailedFormat, {std::string_view(*path)}),
+                                  page::FixedLanguage::Chinese, file.Error()),
                               std::string(kChineseError));
         else
             tellNotWritten(file.Error());

@@ -4,6 +4,7 @@
 // to the built-in sets.
 #include "vortex/vortex_dlg.h"
 
+#include "common/file_failure.h"
 #include "common/str_printf.h"
 #include "common/typed_value.h"
 
@@ -161,7 +162,7 @@ void CVortexSettings::OnSave() {
         saved = SaveVortexSets(setsPath_, *sets);
     }
     if (!saved) {
-        ::MessageBox(GetSafeHwnd(), kSaveFailed, kErrorCaption, MB_ICONHAND);
+        TellNotSaved();
         return;
     }
     EndDialog(IDOK);
@@ -175,10 +176,17 @@ void CVortexSettings::OnRestoreDefaults() {
         saved = RestoreDefaultSets(setsPath_);
     }
     if (!saved) {
-        ::MessageBox(GetSafeHwnd(), kSaveFailed, kErrorCaption, MB_ICONHAND);
+        TellNotSaved();
         return;
     }
     EndDialog(IDOK);
+}
+
+// The dialog's own text, then why the system refused the file (the
+// settings writer noted it), in Chinese as the dialog is.
+void CVortexSettings::TellNotSaved() {
+    const std::string text = page::WithFileFailureReason(kSaveFailed, page::FixedLanguage::Chinese, page::LastSaveError());
+    ::MessageBox(GetSafeHwnd(), text, kErrorCaption, MB_ICONHAND);
 }
 
 void CVortexSettings::OnCancelButton() { EndDialog(IDCANCEL); }

@@ -562,6 +562,50 @@ TEST_F(TemplatePage, ReportIsWrittenFromTheChosenTemplate) {
     }
 }
 
+// A report or a data file the system refuses: the page's text, then why, in
+// Chinese; what stood at the chosen name stays, and no temporary is left
+// beside it.
+TEST_F(TemplatePage, AFileThatCannotBeWrittenIsToldWithItsReason) {
+    Open(PageOf());
+    CopyTemplates();
+    EnterPage();
+    {
+        uitest::FileDialogRecorder files;
+        files.Answer(Dir() + "/Template/通用模板.docx");
+        Click(true, kChooseTemplate);
+    }
+    const std::string out = Dir() + "/refused";
+    std::filesystem::create_directories(out + "/taken.docx");
+    WriteText("refused/taken.docx/inside", "kept");
+    const std::string notFound = "文件或其所在的文件夹不存在";
+    const struct {
+        int button;
+        std::string path;
+        std::string text;   // the page's own, before the path
+        std::string reason;
+    } cases[] = {
+        {kOutputReport, out + "/gone/report.docx", "报告单无法写入: ", notFound},
+        {kOutputReport, out + "/taken.docx", "报告单无法写入: ",   // a folder of that name
+         "系统错误 " + std::to_string(EISDIR) + "：Is a directory"},
+        {kSaveInterface, out + "/gone/form.tpl", "界面数据文件无法写入: ", notFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ClearBoxes();
+        uitest::FileDialogRecorder files;
+        files.Answer(c.path);
+        Click(true, c.button);
+        // A name that is taken is asked about first (the save dialog's question).
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), std::filesystem::exists(c.path) ? 2u : 1u);
+        EXPECT_EQ(boxes.back(), "错误: 错误: " + c.text + c.path + "\n" + c.reason + "。");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/gone"));
+    EXPECT_EQ(Read(out + "/taken.docx/inside"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 1)
+        << "no temporary left";
+}
+
 TEST_F(TemplatePage, ChoosingATemplateShowsOnlyItsFields) {
     Open(PageOf());
     CopyTemplates();

@@ -110,7 +110,8 @@ struct ReportFamily {
     // The head in place of the standard three lines, given the local time.
     std::function<void(ReportRun&, const std::tm&)> head;
     // A fixed text for a file that cannot be opened, formatted with its path
-    // (caption "错误"), in place of the failure display's.
+    // (caption "错误"), in place of the failure display's; the system's reason
+    // follows it in Chinese.
     const char* openFailedFormat = nullptr;
     // How the report tells an unopenable file or a cut-short report, where
     // that differs from how the page tells a failed read.

@@ -128,7 +128,8 @@ TEST_F(DensityReport, AnUnopenablePathIsRefusedBeforeAnyFrame) {
     ClickAndSettle(kSaveToPc);
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].text.find(path), std::string::npos) << Boxes()[0].text;
+    EXPECT_EQ(Boxes()[0].text, "The file " + path + " could not be written: the file or its folder does not exist.");
+    EXPECT_EQ(Boxes()[0].caption, "Error");
 }
 
 TEST(DensityReportNumbers, FixedWidthCutsOrFills) {

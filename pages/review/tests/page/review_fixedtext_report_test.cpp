@@ -419,8 +419,12 @@ INSTANTIATE_TEST_SUITE_P(
     Deliverables, TextReportOpen,
     testing::Values(OpenCase{"ReviewPage10", "Save", "5C3DB713060B7130", "The file ",
                              " could not be written: the file or its folder does not exist.", "Error"},
-                    OpenCase{"ReviewPage11", "保存文件", "5C3DB711040B7110", "错误: 文件", "打开失败!", "错误"},
-                    OpenCase{"ReviewPage14", "保存文件", "5C3DB714010B7401", "错误: 文件", "打开失败!", "错误"}),
+                    // The fixed Chinese text, then the system's reason in Chinese
+                    // (the program's language here is English).
+                    OpenCase{"ReviewPage11", "保存文件", "5C3DB711040B7110", "错误: 文件",
+                             "打开失败!\n文件或其所在的文件夹不存在。", "错误"},
+                    OpenCase{"ReviewPage14", "保存文件", "5C3DB714010B7401", "错误: 文件",
+                             "打开失败!\n文件或其所在的文件夹不存在。", "错误"}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.plugin); });
 
 // A report onto a disk that is full (a link to the kernel's /dev/full,
@@ -459,7 +463,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FullCase{"ReviewPage10", "EN", "The file ", " could not be written: no space is left on the disk.",
                              "Error"},
                     FullCase{"ReviewPage10", "CN", "无法写入文件 ", "：磁盘空间已满。", "错误"},
-                    FullCase{"ReviewPage11", "CN", "错误: 无法写入文件: 磁盘空间已满!", "", "错误"}),
+                    FullCase{"ReviewPage11", "CN", "错误: 无法写入文件: 磁盘空间已满!", "", "错误"},
+                    // The fixed Chinese box keeps its language when the program's is English.
+                    FullCase{"ReviewPage11", "EN", "错误: 无法写入文件: 磁盘空间已满!", "", "错误"}),
     [](const testing::TestParamInfo<FullCase>& info) {
         return std::string(info.param.plugin) + "_" + info.param.language;
     });

@@ -125,6 +125,8 @@ protected:
 private:
     void SetUpGrid();
     void FillGrid();
+    // A save or restore the system refused.
+    void TellNotSaved();
 
     std::string setsPath_;
     page::HostLink ownLink_;

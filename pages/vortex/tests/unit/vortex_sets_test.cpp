@@ -283,16 +283,35 @@ TEST_F(SettingsDialog, AnsweringNoSavesNothing) {
     EXPECT_FALSE(fs::exists(path_));
 }
 
-TEST_F(SettingsDialog, UnwritableFolderShowsTheErrorAndTheDialogStaysOpen) {
+// A save or a restore the system refuses: the dialog's own text, then why,
+// in Chinese as the dialog is; the dialog stays open and nothing is written.
+TEST_F(SettingsDialog, UnwritableFolderShowsTheErrorWithItsReasonAndTheDialogStaysOpen) {
     std::ofstream(dir_ / "plain") << "x";
-    CVortexSettings& d = Open((dir_ / "plain" / "VortexParameters.ini").string());
-    boxes_.Answer(IDYES);
-    ASSERT_TRUE(uitest::Click(d.GetDlgItem(kSetSave)));
-    const auto asked = boxes_.Requests();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1].text, kSaveFailed);
-    EXPECT_EQ(asked[1].caption, "错误");
-    EXPECT_TRUE(d.IsWindowVisible());
+    const struct {
+        int button;
+        fs::path path;
+    } cases[] = {
+        {kSetSave, dir_ / "plain" / "VortexParameters.ini"},   // a file where the folder should be
+        {kSetRestore, dir_ / "plain" / "VortexParameters.ini"},
+        {kSetSave, dir_ / "gone" / "VortexParameters.ini"},    // no such folder
+        {kSetRestore, dir_ / "gone" / "VortexParameters.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string() + " " + std::to_string(c.button));
+        const std::size_t before = boxes_.Requests().size();
+        CVortexSettings& d = Open(c.path.string());
+        boxes_.Answer(IDYES);
+        ASSERT_TRUE(uitest::Click(d.GetDlgItem(c.button)));
+        const auto asked = boxes_.Requests();
+        ASSERT_EQ(asked.size(), before + 2) << "the question, then the failure";
+        EXPECT_EQ(asked[before + 1].text, std::string(kSaveFailed) + "\n文件或其所在的文件夹不存在。");
+        EXPECT_EQ(asked[before + 1].caption, "错误");
+        EXPECT_TRUE(d.IsWindowVisible());
+        d.DestroyWindow();
+        dialog_.reset();
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "only the plain file";
 }
 
 TEST_F(SettingsDialog, RestoreWritesOnlyTheFlag) {
