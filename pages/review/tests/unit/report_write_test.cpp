@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -81,7 +84,10 @@ TEST(ReportWrite, ALineTheDiskRefusedFailsTheReportThoughTheFileClosesWell) {
 
     EXPECT_EQ(SaveReport(family, FailureDisplay::ChineseBox, data, link, hooks), 0);
     EXPECT_TRUE(refused) << "the disk refused the long line";
-    EXPECT_EQ(told, std::vector<std::string>{"错误: 写入文件失败!"});
+    // The fixed Chinese box with the system's reason (the file size limit).
+    const std::string reason =
+        "系统错误 " + std::to_string(EFBIG) + "：" + std::error_code(EFBIG, std::generic_category()).message();
+    EXPECT_EQ(told, std::vector<std::string>{"错误: 无法写入文件: " + reason + "!"});
     EXPECT_EQ(ReadAll(path), old) << "the old file stands";
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
