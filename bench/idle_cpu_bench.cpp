@@ -14,6 +14,7 @@
 //
 // Runs by hand (it takes a minute):
 //   idle_cpu_bench [--seconds N] [--profile NAME] [--idle LIBRARY] [--monitor LIBRARY]
+#include "program_copy.h"
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
@@ -169,22 +170,6 @@ private:
     std::vector<Mark> marks_;
 };
 
-// A temporary copy of the built program folder (the bench writes com.ini).
-struct ProgramCopy {
-    fs::path path;
-    ProgramCopy() {
-        char pattern[] = "/tmp/korvane-idle-XXXXXX";
-        path = fs::path(::mkdtemp(pattern));
-        fs::copy(fs::path(KORVANE_PROGRAM).parent_path(), path,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::remove(path / "standard.dct");
-    }
-    ~ProgramCopy() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 bool Choose(korvane::CPageHost& pages, const std::string& library) {
     const korvane::MenuTable& table = pages.Table();
     for (int g = 0; g < table.groupCount; ++g)
@@ -259,7 +244,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "idle_cpu_bench: hartsim did not start (%s)\n", KORVANE_HARTSIM);
         return 1;
     }
-    const ProgramCopy copy;
+    const bench::ProgramCopy copy(KORVANE_PROGRAM, "idle");
     ::setenv("XDG_RUNTIME_DIR", copy.path.c_str(), 1);
     std::ofstream(copy.path / "com.ini", std::ios::binary | std::ios::trunc)
         << "[PORT]\nCOM=1\n[DEVICES]\nCOM1=" << line.Path() << "\n";

@@ -27,6 +27,7 @@
 // the page's own slows every walk alike.  Entering a page again on the same
 // connection would not do: a page reads only what is not read yet, so its
 // second entry sends other frames.
+#include "program_copy.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -584,22 +585,6 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
             << Fixed(r.highestRatio, 3) << "\n";
 }
 
-// A temporary copy of the built program folder (the bench writes com.ini).
-struct ProgramCopy {
-    fs::path path;
-    ProgramCopy() {
-        char pattern[] = "/tmp/korvane-entry-XXXXXX";
-        path = fs::path(::mkdtemp(pattern));
-        fs::copy(fs::path(KORVANE_PROGRAM).parent_path(), path,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::remove(path / "standard.dct");
-    }
-    ~ProgramCopy() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -607,7 +592,7 @@ int main(int argc, char** argv) {
     if (const int status = Parse(argc, argv, options); status != 0) return status;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    const ProgramCopy copy;
+    const bench::ProgramCopy copy(KORVANE_PROGRAM, "entry");
     // The single-instance lock and the message log of this run's own.
     ::setenv("XDG_RUNTIME_DIR", copy.path.c_str(), 1);
     std::map<std::string, std::string> sources;

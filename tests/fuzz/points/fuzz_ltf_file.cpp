@@ -20,12 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page::PointFileRefusal refusal;
     const std::optional<linetrim::PointFile> file = linetrim::LoadPointFile(path, 3, highest, refusal);
     std::optional<fuzz::Taken> taken;
-    if (file) {
-        taken.emplace();
-        taken->counts = {{"POINTS", file->count}};
-        for (std::size_t i = 0; i < file->values.size(); ++i)
-            taken->values.push_back({"PRESVAL" + std::to_string(i), file->values[i]});
-    }
+    if (file) taken = fuzz::TakenOf("POINTS", file->count, "PRESVAL", file->values);
     fuzz::CheckWholeOrNothing(path, "LTRIM_DATA", taken, file ? static_cast<std::size_t>(file->count) : 0, refusal,
                               {{3, highest}});
     if (!file) return 0;

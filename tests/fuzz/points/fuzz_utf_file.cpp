@@ -24,12 +24,7 @@ void UserTrim(const std::string& path, int rows) {
     page::PointFileRefusal refusal;
     const std::optional<usertrim::PointFile> file = usertrim::LoadPointFile(path, rows, refusal);
     std::optional<fuzz::Taken> taken;
-    if (file) {
-        taken.emplace();
-        taken->counts = {{"POINTS", file->count}};
-        for (std::size_t i = 0; i < file->values.size(); ++i)
-            taken->values.push_back({"PRESVAL" + std::to_string(i), file->values[i]});
-    }
+    if (file) taken = fuzz::TakenOf("POINTS", file->count, "PRESVAL", file->values);
     fuzz::CheckWholeOrNothing(path, "UTRIM_DATA", taken, file ? static_cast<std::size_t>(file->count) : 0, refusal,
                               {{usertrim::kFewestPoints, rows}});
     if (!file) return;

@@ -71,6 +71,16 @@ struct Taken {
     std::vector<std::pair<std::string, std::string>> values;
 };
 
+// What a load of a single-count file took: `count` under `countKey`, and
+// each value under `valueKey` and its index.
+inline Taken TakenOf(const std::string& countKey, int count, const std::string& valueKey,
+                     const std::vector<std::string>& values) {
+    Taken taken;
+    taken.counts = {{countKey, count}};
+    for (std::size_t i = 0; i < values.size(); ++i) taken.values.push_back({valueKey + std::to_string(i), values[i]});
+    return taken;
+}
+
 // A file loads every value it promises or nothing.  Loaded: each count is
 // within the page's range, each value promised is in the file under its
 // key and is what the file holds there, and there are as many as the
