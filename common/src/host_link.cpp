@@ -147,6 +147,7 @@ int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Req
 int HostLink::SendHartCommand(std::uint8_t command) {
     const auto lock = LockSend();
     shortReply_ = false;
+    lastCommand_ = command;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
     return result == 1 ? TakeGoodReply(command, reply) : result;
@@ -155,6 +156,7 @@ int HostLink::SendHartCommand(std::uint8_t command) {
 int HostLink::SendCommand0Short() {
     const auto lock = LockSend();
     shortReply_ = false;
+    lastCommand_ = 0;
     const std::uint8_t pollingAddress = 0;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result =
@@ -165,6 +167,7 @@ int HostLink::SendCommand0Short() {
 int HostLink::SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> replyOut) {
     const auto lock = LockSend();
     shortReply_ = false;
+    lastCommand_ = -1;
     std::array<std::uint8_t, plugin::kRawReplyBufferSize> reply{};
     int answer = 0;
     for (int attempt = 0; attempt < kRawFrameAttempts && answer == 0; ++attempt) {
@@ -226,6 +229,7 @@ LastStatus HostLink::GetLastStatus() const {
     status.deviceStatus = record[sr::kDeviceStatus];
     status.length = record[sr::kReceiveLength];
     if (shortReply_) status.linkError = plugin::kDataLengthError;
+    status.command = lastCommand_.load();
     if (status.length >= 1 && status.length <= kMaxStatusFrame)
         status.frame.assign(record.begin() + sr::kFrame, record.begin() + sr::kFrame + status.length);
     return status;

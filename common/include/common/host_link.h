@@ -34,6 +34,9 @@ struct LastStatus {
     std::uint8_t deviceStatus = 0;
     std::uint8_t length = 0;
     std::vector<std::uint8_t> frame;  // copied only when length is 1..250
+    // The command this link last sent (its number; -1 before any, or for a
+    // raw frame): the host's status is of that command's transaction.
+    int command = -1;
 };
 
 // What one request sets in the host's request buffer before its command goes
@@ -186,6 +189,8 @@ private:
     std::atomic<unsigned> goodReplies_{0};
     // The last command's reply was refused as too short for its decoder.
     std::atomic<bool> shortReply_{false};
+    // The number of the last command sent, for the status that tells its end.
+    std::atomic<int> lastCommand_{-1};
 };
 
 }  // namespace page
