@@ -167,7 +167,11 @@ int HostLink::SendCommand0Short() {
 int HostLink::SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> replyOut) {
     const auto lock = LockSend();
     shortReply_ = false;
-    lastCommand_ = -1;
+    // The frame's own command, where the frame is long enough to hold it.
+    namespace rf = plugin::raw_frame;
+    const bool shortFrame = !request.empty() && request[rf::kKind] == rf::kShortKind;
+    const std::size_t at = shortFrame ? rf::kShortCommand : rf::kLongCommand;
+    lastCommand_ = request.size() > at ? request[at] : -1;
     std::array<std::uint8_t, plugin::kRawReplyBufferSize> reply{};
     int answer = 0;
     for (int attempt = 0; attempt < kRawFrameAttempts && answer == 0; ++attempt) {

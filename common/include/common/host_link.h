@@ -34,8 +34,8 @@ struct LastStatus {
     std::uint8_t deviceStatus = 0;
     std::uint8_t length = 0;
     std::vector<std::uint8_t> frame;  // copied only when length is 1..250
-    // The command this link last sent (its number; -1 before any, or for a
-    // raw frame): the host's status is of that command's transaction.
+    // The command this link last sent (its number, a raw frame's own; -1
+    // before any): the host's status is of that command's transaction.
     int command = -1;
 };
 

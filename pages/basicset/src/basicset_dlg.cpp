@@ -78,6 +78,9 @@ PageUi CBasicSetDlg::MakeUi() {
     ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return PageMessageBox(text, caption, type);
     };
+    ui.failureBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return PageFailureBox(text, caption, type);
+    };
     ui.sleep = [](int ms) { hart::PagePause(ms); };
     ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
                              unsigned type) {

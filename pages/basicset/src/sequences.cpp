@@ -22,7 +22,9 @@ constexpr int kRestorePauseMs = 300;
 void Box(const PageUi& ui, std::string_view text, std::string_view caption, unsigned type) {
     if (ui.messageBox && !text.empty()) ui.messageBox(text, caption, type);
 }
-void Failed(const PageUi& ui, const FrameTexts& t, const std::string& text) { Box(ui, text, t.error, kMbIconHand); }
+void Failed(const PageUi& ui, const FrameTexts& t, const std::string& text) {
+    if (!text.empty()) ShowFailure(ui, text, t.error, kMbIconHand);
+}
 
 bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&](int id) {

@@ -151,6 +151,9 @@ int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
         return page::MissingMessageBox(Link(), GetSafeHwnd(), variant_.pageId, "message " + std::to_string(static_cast<int>(m)));
     std::string text = MessageTextOf(variant_, m, Link(), point);
     if (!argument.empty()) text = korvane::CheckedFormat(text, {std::string_view(argument)});
+    // A failed command's box names its cause after the page's text.
+    if (m == Message::SendFailed || m == Message::WriteFailed)
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
     return ::MessageBox(GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
 }
 

@@ -256,8 +256,18 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     link.EndBusy();
     if (result == kReportStopped) return 0;
     if (result != 1) {
-        if (family.readFailedText == nullptr) tell(TEXT_KEY("send_failed"), kChineseSendFailed, {});
-        else if (result == 0 && hooks.showFailure) hooks.showFailure(family.readFailedText, std::string(kChineseError));
+        // The read's failure names the cause of the command that ended it.
+        const page::CommandOutcome outcome = page::LastCommandOutcome(link);
+        if (family.readFailedText == nullptr) {
+            if (hooks.showFailure && failure != FailureDisplay::None) {
+                const bool chinese = failure == FailureDisplay::ChineseBox;
+                const std::string text = chinese ? std::string(kChineseSendFailed) : link.GetLangText(TEXT_KEY("send_failed"));
+                hooks.showFailure(page::FailureBoxText(link, text, outcome),
+                                  chinese ? std::string(kChineseError) : link.GetLangText(TEXT_KEY("error")));
+            }
+        } else if (result == 0 && hooks.showFailure) {
+            hooks.showFailure(page::FailureBoxText(link, family.readFailedText, outcome), std::string(kChineseError));
+        }
         return 0;
     }
     if (!written) {

@@ -128,10 +128,11 @@ void CReviewDialog::OnReadDevice() { StartPageJob(kTaskFullRead); }
 void CReviewDialog::ShowFailure(FailureDisplay display) {
     switch (display) {
     case FailureDisplay::DictionaryBox:
-        page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONERROR);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"),
+                             MB_ICONERROR);
         break;
     case FailureDisplay::ChineseBox:
-        ::MessageBox(GetSafeHwnd(), std::string(kChineseSendFailed), std::string(kChineseError), MB_ICONERROR);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), kChineseSendFailed, kChineseError, MB_ICONERROR);
         break;
     case FailureDisplay::None: break;
     }

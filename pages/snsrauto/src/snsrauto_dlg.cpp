@@ -102,6 +102,12 @@ std::string CSnsrAutoConfigDlg::Say(std::string_view key) const {
     return Link().GetLangText(key);
 }
 
+int CSnsrAutoConfigDlg::FailureBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    const bool dictionary = edition_.literals.empty();
+    return page::ShowFailureBox(Link(), GetSafeHwnd(), dictionary ? Link().GetLangText(textKey) : Say(textKey),
+                                dictionary ? Link().GetLangText(captionKey) : Say(captionKey), type);
+}
+
 int CSnsrAutoConfigDlg::Box(std::string_view textKey, std::string_view captionKey, unsigned type) {
     if (edition_.literals.empty()) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
     return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Say(textKey), Say(captionKey), type});
@@ -222,7 +228,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     plan.writeProtectFirst = edition_.readWriteProtectFirst;
     plan.letters = BaseLetters();
     const int outcome = ReadSensorSettings(link, data, data.Sensor, edition_.decoding, plan, mode);
-    if (outcome != 1) Box("send_failed", "error", kMbIconError);
+    if (outcome != 1) FailureBox("send_failed", "error", kMbIconError);
     // Known now without a further command when the read went through.
     writeProtect_ = outcome == 1 ? page::QueryWriteProtect(data, link) : 1;
     return outcome;
@@ -246,7 +252,10 @@ SequenceContext CSnsrAutoConfigDlg::Context() {
     return SequenceContext{
         Link(), data, data.Sensor,
         [this](std::string_view text, std::string_view caption, unsigned type) { return Box(text, caption, type); },
-        [](int ms) { hart::PagePause(ms); }};
+        [](int ms) { hart::PagePause(ms); },
+        [this](std::string_view text, std::string_view caption, unsigned type) {
+            return FailureBox(text, caption, type);
+        }};
 }
 
 int CSnsrAutoConfigDlg::RunConfiguration() {

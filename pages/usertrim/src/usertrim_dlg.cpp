@@ -100,6 +100,9 @@ int CUserTrimDlg::Box(Message m, int point, const std::string& argument) {
     if (point > 0 && shown.find('%') != std::string::npos) shown = korvane::CheckedFormat(shown, {point});
     else if (!argument.empty() && shown.find('%') != std::string::npos)
         shown = korvane::CheckedFormat(shown, {std::string_view(argument)});
+    // A failed command's box names its cause after the page's text.
+    if (m == Message::SendFailed)
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), shown, Link().GetLangText(text.caption), text.type);
     return ::MessageBox(GetSafeHwnd(), shown, Link().GetLangText(text.caption), text.type);
 }
 

@@ -64,8 +64,18 @@ int BusyFrame::CloseQuietly() {
 
 int BusyFrame::Close(const TrimUi& ui, std::string_view failureKey, std::string_view captionKey) {
     CloseQuietly();
-    if (!Ok() && ui.box) ui.box(failureKey, captionKey, kMbIconError);
+    if (!Ok()) ShowFailure(ui, failureKey, captionKey);
     return result_;
+}
+
+int ShowFailure(const TrimUi& ui, std::string_view textKey, std::string_view captionKey) {
+    if (ui.failureBox && ui.text) return ui.failureBox(ui.text(textKey), ui.text(captionKey), kMbIconError);
+    return ui.box ? ui.box(textKey, captionKey, kMbIconError) : 0;
+}
+
+int ShowFixedFailure(const TrimUi& ui, const std::string& text, const std::string& caption) {
+    if (ui.failureBox) return ui.failureBox(text, caption, kMbIconError);
+    return ui.fixedBox ? ui.fixedBox(text, caption, kMbIconError) : 0;
 }
 
 Request ConfigRead(std::uint8_t sub, std::uint8_t operand) {

@@ -76,6 +76,8 @@ private:
     // The edition's text for a key: its literal, else the dictionary's.
     std::string Say(std::string_view key) const;
     int Box(std::string_view textKey, std::string_view captionKey, unsigned type);
+    // The box after a failed job: the text, then the cause of its last command.
+    int FailureBox(std::string_view textKey, std::string_view captionKey, unsigned type);
 
     const PageEdition& edition_;
     CBrush pageBrush_;

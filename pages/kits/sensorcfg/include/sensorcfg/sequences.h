@@ -29,6 +29,9 @@ struct SequenceContext {
     SensorItems& items;
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> box;
     std::function<void(int milliseconds)> sleep;
+    // The box after a failed run: the text by key, then the cause of the
+    // command that ended it.  Without it `box` shows the text alone.
+    std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> failureBox = {};
 
     int WorkMode() const;
     int ExcitationCode() const;
