@@ -77,6 +77,7 @@ CommandOutcome OutcomeOf(int result, const LastStatus& status) {
     outcome.linkError = status.linkError;
     outcome.responseCode = status.responseCode;
     outcome.command = status.command;
+    outcome.tooShort = status.tooShort;
     outcome.kind = RefusedByInstrument(status.linkError) ? CommandOutcome::Kind::Refused
                                                          : CommandOutcome::Kind::LineFailed;
     return outcome;
@@ -154,6 +155,9 @@ std::string FailureCause(const HostLink& link, const CommandOutcome& outcome) {
                         {command, std::string_view(reason), int{outcome.responseCode}},
                         StrPrintf("The instrument refused command %d: %s (response code %d).", command,
                                   reason.c_str(), int{outcome.responseCode}));
+    if (outcome.tooShort)
+        return FormatOr(link.GetLangText("cause_too_short"), {command},
+                        StrPrintf("The reply to command %d was too short for what the page reads.", command));
     if (outcome.linkError == plugin::kNoResponse)
         return FormatOr(link.GetLangText("cause_no_answer"), {command},
                         StrPrintf("The instrument did not answer command %d.", command));
@@ -165,7 +169,7 @@ std::string FailureCause(const HostLink& link, const CommandOutcome& outcome) {
 }
 
 CommandOutcome LastCommandOutcome(const HostLink& link) {
-    if (link.GetExeFunc() == nullptr) return {};
+    if (link.GetExeFunc() == nullptr || !link.SentSinceForget()) return {};
     return OutcomeOf(0, link.GetLastStatus());
 }
 

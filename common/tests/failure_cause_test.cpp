@@ -114,6 +114,16 @@ TEST_F(FailureBox, NoCauseWithoutAFailedCommand) {
     EXPECT_EQ(FailureBoxText(unconnected, "x", LastCommandOutcome(unconnected)), "x");
 }
 
+// A job that ends before it sends anything (a check of its own) does not
+// tell the failure of a command an earlier job sent.
+TEST_F(FailureBox, AJobTellsOnlyItsOwnCommands) {
+    Fail35(kCauses[0]);
+    link.ForgetLastCommand();
+    EXPECT_EQ(Box(), "The operation was not completed.");
+    Fail35(kCauses[0]);
+    EXPECT_EQ(Box(), kCauses[0].box);
+}
+
 // The command named is the one that failed, as the outcome of a job keeps it.
 TEST_F(FailureBox, TheOutcomeKeepsTheFailedCommandsNumber) {
     host.status[plugin::status_record::kLastError] = plugin::kNoResponse;

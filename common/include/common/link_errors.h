@@ -47,6 +47,7 @@ struct CommandOutcome {
     int linkError = 0;              // HartLinkError; 0 when done
     std::uint8_t responseCode = 0;  // the reply's response code (the refusal's code)
     int command = -1;               // the command's number; -1 when not known
+    bool tooShort = false;          // a whole reply shorter than the page reads
     bool operator==(const CommandOutcome&) const = default;
 };
 
@@ -75,7 +76,8 @@ std::string OutcomeText(const HostLink& link, const CommandOutcome& outcome);
 std::string FailureCause(const HostLink& link, const CommandOutcome& outcome);
 
 // The outcome of the last command this link sent, read now from the host:
-// what a failure box tells when a job has just ended on that command.
+// what a failure box tells when a job has just ended on that command.  Done
+// when the link has sent nothing since the job began (ForgetLastCommand).
 CommandOutcome LastCommandOutcome(const HostLink& link);
 
 // The text of the box after a failed job: the page's failure text, then on

@@ -150,7 +150,9 @@ int CReviewDialog::RunPageTask(int taskId) {
     default: break;
     }
     // The display runs now, on the UI thread, while the page is still busy;
-    // a page that is closing shows nothing more.
+    // a page that is closing shows nothing more.  Its note tells this job's
+    // outcome, taken first.
+    KeepJobOutcome(result);
     if (Job().IsBusy()) RunOnUiThread([this, taskId, result] { ShowResult(taskId, result); });
     return result;
 }

@@ -312,7 +312,8 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (taskId == kTaskEnter) ShowPageControls(true);
         ShowVortexParameters();
     } else {
-        Box(taskId == kTaskWrite ? kWriteFailed : kReadFailed, kErrorCaption, MB_ICONHAND);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), taskId == kTaskWrite ? kWriteFailed : kReadFailed, kErrorCaption,
+                             MB_ICONHAND);
         if (taskId == kTaskEnter) ShowPageControls(false);
     }
     Invalidate(TRUE);

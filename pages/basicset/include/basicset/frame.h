@@ -104,6 +104,14 @@ struct PageUi {
     // The box after a failed job: the text by key, then the cause of the
     // command that ended it.  Without it `messageBox` shows the text alone.
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> failureBox;
+    // The same with `progress` (how far the write got) on a line after the text.
+    std::function<int(std::string_view textKey, std::string_view progress, std::string_view captionKey, unsigned type)>
+        progressFailureBox;
+    // How far a write got, in the program's language: the blocks written
+    // (each by its controls) and the one that failed; empty when nothing
+    // was written before it.
+    std::function<std::string(const std::vector<std::vector<int>>& written, const std::vector<int>& failed)>
+        writeProgress;
     std::function<void(int milliseconds)> sleep;
     // A box whose text is the dictionary text of `formatKey` used as a format
     // with `argument` as its one argument.  Without it `messageBox` gets the key.

@@ -2,6 +2,8 @@
 
 #include "common/ddl_controls.h"
 #include "common/value_format.h"
+#include "common/str_printf.h"
+#include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
 
 #include <cmath>
@@ -66,6 +68,15 @@ int BusyFrame::Close(const TrimUi& ui, std::string_view failureKey, std::string_
     CloseQuietly();
     if (!Ok()) ShowFailure(ui, failureKey, captionKey);
     return result_;
+}
+
+std::string TableProgressText(const page::HostLink& link, const TableProgress& progress) {
+    const korvane::FormatArg args[] = {progress.written, progress.total};
+    const std::string format = link.GetLangText("table_progress");
+    if (korvane::FormatMatches(format, args)) return korvane::CheckedFormat(format, args);
+    return page::StrPrintf("The instrument switched its trim off and took %d of %d points: its table is incomplete. "
+                           "Writing the table again completes it.",
+                           progress.written, progress.total);
 }
 
 int ShowFailure(const TrimUi& ui, std::string_view textKey, std::string_view captionKey) {

@@ -288,7 +288,7 @@ TEST_P(TextReportCut, AFailedRequestLeavesTheOldFileAndShowsThePagesBox) {
     files.Answer(path);
     ClickAndSettle(kSaveToPc);
     EXPECT_EQ(SentFrames(), c.sent);
-    ExpectOldReportKept(path, old, Boxes(), c.box, c.caption);
+    ExpectOldReportKept(path, old, Boxes(), std::string(c.box) + "\nThe instrument did not answer command 162.", c.caption);
 }
 
 std::vector<Frame> UpTo162(std::vector<Frame> requests) {
@@ -313,7 +313,7 @@ TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
     sim_.SetObserver(nullptr);
     EXPECT_EQ(Frames(), Requests14()) << "no user calibration request after it";
     EXPECT_TRUE(NoReportAt(path)) << "a report cut short is no report";
-    ExpectOneErrorBox("错误: 命令发送失败!");
+    ExpectOneErrorBox("错误: 命令发送失败!\nThe instrument refused command 202: Invalid selection (response code 2).");
 }
 
 TEST_F(TextReports, Page14AtmosphereRefusedPrintsDashesAndTheReportGoesToItsEnd) {

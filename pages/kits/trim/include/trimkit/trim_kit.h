@@ -42,6 +42,17 @@ struct TrimUi {
     std::function<void(int milliseconds)> sleep;
 };
 
+// How far a table write got before it failed, once it had switched the
+// instrument's trim off: the points the instrument took of those sent.
+struct TableProgress {
+    int written = 0;
+    int total = 0;
+    bool operator==(const TableProgress&) const = default;
+};
+// The line a failed table write's box adds: the trim switched off, k of n
+// points written, the table incomplete until written again.
+std::string TableProgressText(const page::HostLink& link, const TableProgress& progress);
+
 // The failure box, its text and caption by key (failureBox, else the text
 // alone by box).
 int ShowFailure(const TrimUi& ui, std::string_view textKey, std::string_view captionKey = "error");
