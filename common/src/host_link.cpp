@@ -150,6 +150,8 @@ int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Req
 int HostLink::SendHartCommand(std::uint8_t command, UsedBytes uses) {
     const auto lock = LockSend();
     shortReply_ = false;
+    lastCommand_ = command;
+    sentSinceForget_ = true;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
     return result == 1 ? TakeGoodReply(command, reply, uses) : result;
@@ -158,6 +160,8 @@ int HostLink::SendHartCommand(std::uint8_t command, UsedBytes uses) {
 int HostLink::SendCommand0Short() {
     const auto lock = LockSend();
     shortReply_ = false;
+    lastCommand_ = 0;
+    sentSinceForget_ = true;
     const std::uint8_t pollingAddress = 0;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result =
@@ -168,6 +172,12 @@ int HostLink::SendCommand0Short() {
 int HostLink::SendHartFrame(std::span<const std::uint8_t> request, std::span<std::uint8_t> replyOut) {
     const auto lock = LockSend();
     shortReply_ = false;
+    // The frame's own command, where the frame is long enough to hold it.
+    namespace rf = plugin::raw_frame;
+    const bool shortFrame = !request.empty() && request[rf::kKind] == rf::kShortKind;
+    const std::size_t at = shortFrame ? rf::kShortCommand : rf::kLongCommand;
+    lastCommand_ = request.size() > at ? request[at] : -1;
+    sentSinceForget_ = true;
     std::array<std::uint8_t, plugin::kRawReplyBufferSize> reply{};
     int answer = 0;
     for (int attempt = 0; attempt < kRawFrameAttempts && answer == 0; ++attempt) {
@@ -229,6 +239,8 @@ LastStatus HostLink::GetLastStatus() const {
     status.deviceStatus = record[sr::kDeviceStatus];
     status.length = record[sr::kReceiveLength];
     if (shortReply_) status.linkError = plugin::kDataLengthError;
+    status.tooShort = shortReply_.load();
+    status.command = lastCommand_.load();
     if (status.length >= 1 && status.length <= kMaxStatusFrame)
         status.frame.assign(record.begin() + sr::kFrame, record.begin() + sr::kFrame + status.length);
     return status;

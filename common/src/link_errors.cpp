@@ -76,6 +76,8 @@ CommandOutcome OutcomeOf(int result, const LastStatus& status) {
     CommandOutcome outcome;
     outcome.linkError = status.linkError;
     outcome.responseCode = status.responseCode;
+    outcome.command = status.command;
+    outcome.tooShort = status.tooShort;
     outcome.kind = RefusedByInstrument(status.linkError) ? CommandOutcome::Kind::Refused
                                                          : CommandOutcome::Kind::LineFailed;
     return outcome;
@@ -120,6 +122,63 @@ std::string OutcomeText(const HostLink& link, const CommandOutcome& outcome) {
                                   int{outcome.responseCode}));
     return FormatOr(link.GetLangText("command_line_failed"), {std::string_view(reason)},
                     StrPrintf("The command failed on the line: %s.", reason.c_str()));
+}
+
+namespace {
+
+// Whether a line failure is a reply that came but could not be read as the
+// answer to the request: cut off, with a bad check byte, another command's
+// or another instrument's, or a frame of the wrong kind.
+bool GarbledReply(int linkError) {
+    switch (linkError) {
+    case plugin::kFrameLimitError:
+    case plugin::kFrameAddressError:
+    case plugin::kCommandNumberError:
+    case plugin::kDataLengthError:
+    case plugin::kChecksumError:
+    case plugin::kFrameTypeError: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+std::string FailureCause(const HostLink& link, const CommandOutcome& outcome) {
+    if (outcome.kind == CommandOutcome::Kind::Done) return {};
+    if (outcome.kind == CommandOutcome::Kind::LineFailed && outcome.linkError == 0) return {};
+    // A raw frame's command is not known: the sentence without its number.
+    if (outcome.command < 0) return OutcomeText(link, outcome);
+    const int command = outcome.command;
+    const std::string reason = OutcomeReason(link, outcome);
+    if (outcome.kind == CommandOutcome::Kind::Refused)
+        return FormatOr(link.GetLangText("cause_refused"),
+                        {command, std::string_view(reason), int{outcome.responseCode}},
+                        StrPrintf("The instrument refused command %d: %s (response code %d).", command,
+                                  reason.c_str(), int{outcome.responseCode}));
+    if (outcome.tooShort)
+        return FormatOr(link.GetLangText("cause_too_short"), {command},
+                        StrPrintf("The reply to command %d was too short for what the page reads.", command));
+    if (outcome.linkError == plugin::kNoResponse)
+        return FormatOr(link.GetLangText("cause_no_answer"), {command},
+                        StrPrintf("The instrument did not answer command %d.", command));
+    if (GarbledReply(outcome.linkError))
+        return FormatOr(link.GetLangText("cause_garbled"), {command, std::string_view(reason)},
+                        StrPrintf("The reply to command %d was garbled (%s).", command, reason.c_str()));
+    return FormatOr(link.GetLangText("cause_line"), {command, std::string_view(reason)},
+                    StrPrintf("Command %d failed on the line: %s.", command, reason.c_str()));
+}
+
+CommandOutcome LastCommandOutcome(const HostLink& link) {
+    if (link.GetExeFunc() == nullptr || !link.SentSinceForget()) return {};
+    return OutcomeOf(0, link.GetLastStatus());
+}
+
+std::string FailureBoxText(const HostLink& link, std::string_view text, const CommandOutcome& outcome) {
+    std::string shown(text);
+    const std::string cause = FailureCause(link, outcome);
+    if (cause.empty()) return shown;
+    if (!shown.empty()) shown += '\n';
+    return shown + cause;
 }
 
 }  // namespace page

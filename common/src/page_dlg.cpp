@@ -50,11 +50,9 @@ void CPageDlg::PostJobDone(int taskId, LPARAM result) {
 
 JobStart CPageDlg::StartPageJob(int taskId) {
     const JobStart start = job_.Start(taskId, [this](int task) {
+        Link().ForgetLastCommand();
         const int result = RunPageTask(task);
-        // Read before another of the page's commands can change the status.
-        const CommandOutcome outcome = OutcomeOf(Link(), result);
-        std::lock_guard hold(outcomeMutex_);
-        lastJobOutcome_ = outcome;
+        KeepJobOutcome(result);
         return result;
     });
     // Both a started job and one that could not start post their end.
@@ -72,6 +70,13 @@ void CPageDlg::StopPageTask() { page::StopPageTask(job_, Link(), PumpMessages); 
 
 void CPageDlg::ShutdownJob() { job_.Shutdown(PumpMessages); }
 
+void CPageDlg::KeepJobOutcome(int result) {
+    // Read before another of the page's commands can change the status.
+    const CommandOutcome outcome = OutcomeOf(Link(), result);
+    std::lock_guard hold(outcomeMutex_);
+    lastJobOutcome_ = outcome;
+}
+
 CommandOutcome CPageDlg::LastJobOutcome() const {
     std::lock_guard hold(outcomeMutex_);
     return lastJobOutcome_;
@@ -86,16 +91,23 @@ void CPageDlg::TellEnterFailure(int noteId) {
     // own text (which a page may have set itself for this failure).
     const std::string own = told != toldRefusals_.end() && shown == told->second.told ? told->second.own : shown;
     const CommandOutcome outcome = LastJobOutcome();
+    // The instrument answered: a refusal by its code's text, a reply too
+    // short for the page by its command.  Checking the cable would not help.
+    std::string text;
     if (outcome.kind == CommandOutcome::Kind::Refused) {
         const std::string reason = OutcomeReason(Link(), outcome);
         const korvane::FormatArg args[] = {std::string_view(reason)};
         const std::string format = Link().GetLangText("enter_refused");
-        if (korvane::FormatMatches(format, args)) {
-            const std::string text = korvane::CheckedFormat(format, args);
-            toldRefusals_[noteId] = {own, text};
-            note->SetWindowText(text);
-            return;
-        }
+        if (korvane::FormatMatches(format, args)) text = korvane::CheckedFormat(format, args);
+    } else if (outcome.kind == CommandOutcome::Kind::LineFailed && outcome.tooShort && outcome.command >= 0) {
+        const korvane::FormatArg args[] = {outcome.command};
+        const std::string format = Link().GetLangText("enter_short_reply");
+        if (korvane::FormatMatches(format, args)) text = korvane::CheckedFormat(format, args);
+    }
+    if (!text.empty()) {
+        toldRefusals_[noteId] = {own, text};
+        note->SetWindowText(text);
+        return;
     }
     toldRefusals_.erase(noteId);
     if (shown != own) note->SetWindowText(own);

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "common/link_errors.h"
 #include "platform/fault_log.h"
 #include "platform/ui/app.h"
 #include "platform/ui/gdi.h"
@@ -63,6 +64,11 @@ void InstallWindowHooks(HostLink& link) {
 
 int LangMessageBox(HostLink& link, HWND owner, std::string_view textKey, std::string_view captionKey, UINT type) {
     return ShowMessageBox(MessageBoxRequest{owner, link.GetLangText(textKey), link.GetLangText(captionKey), type});
+}
+
+int ShowFailureBox(HostLink& link, HWND owner, std::string_view text, std::string_view caption, UINT type) {
+    const std::string shown = FailureBoxText(link, text, LastCommandOutcome(link));
+    return ShowMessageBox(MessageBoxRequest{owner, shown, std::string(caption), type});
 }
 
 int MissingMessageBox(HostLink& link, HWND owner, std::string_view page, std::string_view message) {

@@ -47,16 +47,19 @@ void NoteFailure(const page::CommandOutcome& outcome) {
     lastFailure = outcome;
 }
 
-page::CommandOutcome LineFailure(int linkError) {
-    return {page::CommandOutcome::Kind::LineFailed, linkError, 0};
+page::CommandOutcome LineFailure(int command, int linkError) {
+    return {page::CommandOutcome::Kind::LineFailed, linkError, 0, command};
 }
 
 // How the command the host just answered 0 ended, from the host's status of
 // it; read under the send lock, before another command can end.
-page::CommandOutcome HostFailure() {
-    if (Link().GetExeFunc() == nullptr) return LineFailure(0);
+page::CommandOutcome HostFailure(int command) {
+    if (Link().GetExeFunc() == nullptr) return LineFailure(command, 0);
     page::CommandOutcome outcome = page::OutcomeOf(0, Link().GetLastStatus());
     if (outcome.kind == page::CommandOutcome::Kind::Done) outcome.kind = page::CommandOutcome::Kind::LineFailed;
+    // The library sends through its own callback, not the link: the command
+    // is the one it asked for.
+    outcome.command = command;
     return outcome;
 }
 
@@ -285,7 +288,7 @@ int SendCmd(int command, const HartRequest& request) {
         std::memcpy(data.data(), request.Data().data(), request.Length());
         set(static_cast<unsigned>(request.Length()), data.data());
         if (send(command & 0xFF) == 0) {
-            request::NoteFailure(request::HostFailure());
+            request::NoteFailure(request::HostFailure(command & 0xFF));
             return 0;
         }
         read(reply.data());
@@ -295,36 +298,50 @@ int SendCmd(int command, const HartRequest& request) {
     // The byte count includes the two status bytes; the data never reach
     // past what the reply counted nor past the copy the host gave.
     if (count < 2) {
-        request::NoteFailure(request::LineFailure(plugin::kDataLengthError));
+        request::NoteFailure(request::LineFailure(command & 0xFF, plugin::kDataLengthError));
         return 0;
     }
     if (!AcceptsResponse(command, responseCode)) {
-        request::NoteFailure({page::CommandOutcome::Kind::Refused, plugin::kUndefinedError, responseCode});
+        request::NoteFailure({page::CommandOutcome::Kind::Refused, plugin::kUndefinedError, responseCode, command & 0xFF});
         return 0;
     }
     const std::size_t length = std::min<std::size_t>(count - 2u, reply.size() - 3);
     std::lock_guard hold(request::varsLock);
     if (DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars)) return 1;
     // A reply too short for the command's layout came garbled or cut.
-    request::NoteFailure(request::LineFailure(plugin::kDataLengthError));
+    request::NoteFailure(request::LineFailure(command & 0xFF, plugin::kDataLengthError));
     return 0;
 }
 
 void SetHostEntry(plugin::ExeFunc entry) { request::Link().SetExeFunc(entry); }
 
+namespace {
+// The failure the last command noted, taken: a box tells it once.
+page::CommandOutcome TakeFailure() {
+    std::lock_guard hold(request::failureLock);
+    return std::exchange(request::lastFailure, page::CommandOutcome{});
+}
+}  // namespace
+
 std::string FailureText(const std::string& lineFailure) {
-    const std::string refusal = TakeRefusalText();
-    return refusal.empty() ? lineFailure : refusal;
+    const page::CommandOutcome outcome = TakeFailure();
+    // Without a host to ask the library cannot tell.  A refusal is no
+    // failure of the line: the page's text (which tells one) gives way to
+    // the refusal; a line failure keeps it, with what failed after it.
+    if (request::Link().GetExeFunc() == nullptr) return lineFailure;
+    if (outcome.kind == page::CommandOutcome::Kind::Refused) return page::FailureCause(request::Link(), outcome);
+    return page::FailureBoxText(request::Link(), lineFailure, outcome);
 }
 
 std::string TakeRefusalText() {
     page::CommandOutcome outcome;
     {
+        // A failure of the line stays for the box that tells it (FailureText).
         std::lock_guard hold(request::failureLock);
+        if (request::lastFailure.kind != page::CommandOutcome::Kind::Refused) return {};
         outcome = std::exchange(request::lastFailure, page::CommandOutcome{});
     }
-    if (outcome.kind != page::CommandOutcome::Kind::Refused) return {};
-    return page::OutcomeText(request::Link(), outcome);
+    return page::FailureCause(request::Link(), outcome);
 }
 
 DeviceVars Vars() {

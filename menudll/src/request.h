@@ -104,13 +104,15 @@ int SendCmd(int command, const HartRequest& request = HartRequest());
 void SetHostEntry(plugin::ExeFunc entry);
 // The text of the box after a failed command, and the failure forgotten
 // (kept across threads: a worker's failure is told by the user-interface
-// thread):
-// the instrument's refusal in the program's language (its response code's
-// text) when it refused, else `lineFailure`, the page's own text.
+// thread), in the program's language and naming the command: the
+// instrument's refusal with its response code's text when it refused, else
+// `lineFailure`, the page's own text, then on a line of its own what failed
+// on the line (no answer, a garbled reply).
 std::string FailureText(const std::string& lineFailure);
 // The instrument's refusal of the last failed command in the program's
-// language (its response code's text), the failure forgotten; empty when
-// the command did not fail by a refusal.
+// language (its response code's text), the refusal forgotten; empty, and
+// the failure kept for FailureText, when the command did not fail by a
+// refusal.
 std::string TakeRefusalText();
 
 // Whether a reply with this response code is accepted for the command:

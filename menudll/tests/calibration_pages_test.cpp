@@ -195,19 +195,19 @@ TEST_F(H7E2CUserCalibration, EntryAndReadWithAndWithoutPoints) {
     sim_.SetFault(0, 202, kRefused, 1);
     Click(19000);
     EXPECT_EQ(Frames(), (FrameList{Read202(0)}));
-    EXPECT_EQ(WarningTexts(), Texts{kRefusedSix});
+    EXPECT_EQ(WarningTexts(), Texts{RefusedSix(202)});
     EXPECT_EQ(Text(19011), "32.9000");
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
     Click(19000);
     EXPECT_EQ(Frames(), (FrameList{Read202(0)}));
-    EXPECT_EQ(WarningTexts(), Texts{"Read data failed!!!"});
+    EXPECT_EQ(WarningTexts(), Texts{Unanswered("Read data failed!!!", 202)});
     EXPECT_EQ(Text(19011), "32.9000");
     sim_.ClearFaults();
     // A failed entry read warns and fills the page from what is known.
     sim_.SetFault(0, 15, kRefused, 1);
     Choose(1, 2);
     Choose(6, 1);
-    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
+    EXPECT_EQ(Warnings(), WarningList{CommandRefused(15)});
     EXPECT_EQ(Text(19011), "");
 }
 
@@ -338,7 +338,7 @@ TEST_F(H7E2CUserCalibration, WriteAndCancelFailures) {
     EXPECT_EQ(Commands(), (std::vector<int>{202, 201}));
     EXPECT_EQ(WarningTexts(), (Texts{"Warn: the new data will be downloaded! the primal data will be lost. Do you want "
                                      "to continue?",
-                                     kRefusedSix}));
+                                     RefusedSix(201)}));
     EXPECT_EQ(Text(19055), "");
     sim_.ClearFaults();
     // Cancel: declined sends nothing; a refusal gives its box; taken, it reads again.
@@ -351,7 +351,7 @@ TEST_F(H7E2CUserCalibration, WriteAndCancelFailures) {
     sim_.SetFault(0, 201, kRefused);
     ASSERT_TRUE(uitest::Click(Control(19075)));
     EXPECT_EQ(Frames(), (FrameList{Read202(0), Flags(0, 0)}));
-    EXPECT_EQ(Boxes(), (Texts{"Warning: Cancel user calibration?", "Error: " + kRefusedSix}));
+    EXPECT_EQ(Boxes(), (Texts{"Warning: Cancel user calibration?", "Error: " + RefusedSix(201)}));
     sim_.ClearFaults();
     Change([](sim::DeviceState& s) { StoreCalibration(s, {{0, 0}, {100, 100}}); });
     Mark();
@@ -544,7 +544,7 @@ TEST_F(H7E2CCollection, AFailedSwitchOffIsReported) {
     sim_.SetFault(0, 34, kRefused, 1);
     Click(19003);
     EXPECT_EQ(Frames(), (FrameList{Damping(0)}));
-    EXPECT_EQ(Boxes(), Texts{"Warning: " + kRefusedSix});
+    EXPECT_EQ(Boxes(), Texts{"Warning: " + RefusedSix(34)});
     Choose(1, 2);
     EXPECT_EQ(Commands(), std::vector<int>{0});   // nothing was changed
 }
@@ -671,7 +671,7 @@ TEST_F(H7E2CSensorSetup, RefusalsAndFailures) {
     sim_.SetFault(0, 145, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{145});
-    EXPECT_EQ(Boxes(), Texts{"Error: " + kRefusedSix});
+    EXPECT_EQ(Boxes(), Texts{"Error: " + RefusedSix(145)});
     EXPECT_EQ(sim::linetrim::ReadUserTrim(sim_.StateOf(0)).control, 0x04);
     EXPECT_EQ(Text(19019), "PT100, a=385");   // shown again as the transmitter has it
     // A refused unit stops before the reads.
@@ -680,14 +680,14 @@ TEST_F(H7E2CSensorSetup, RefusalsAndFailures) {
     sim_.SetFault(0, 44, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), (std::vector<int>{145, 44}));
-    EXPECT_EQ(Boxes(), Texts{"Error: " + kRefusedSix});
+    EXPECT_EQ(Boxes(), Texts{"Error: " + RefusedSix(44)});
     // Unanswered: the page's own text.
     Visit();
     ChooseEntry(19032, 2);
     sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::NoAnswer});
     Click(19001);
     EXPECT_EQ(Commands(), (std::vector<int>{145, 44}));
-    EXPECT_EQ(Boxes(), Texts{"Error: Write data failed!"});
+    EXPECT_EQ(Boxes(), Texts{Unanswered("Error: Write data failed!", 44)});
     sim_.ClearFaults();
     // A wire resistance that is no number is refused before any frame.
     Visit();
@@ -914,7 +914,7 @@ TEST_F(H7E2CReport, BackupAsksThenStores) {
     sim_.SetFault(0, 240, kRefused, 1);
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{240});
-    EXPECT_EQ(Warnings().back(), kCommandRefused);
+    EXPECT_EQ(Warnings().back(), CommandRefused(240));
     // Write protected: no backup.
     Change([](sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); });
     Choose(2, 2);

@@ -135,11 +135,17 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-inline const Warning kCommFailure{"Warnings", "Communication Failure!", {"OK"}};
-// What a box says of a command the transmitter refused with response code 6
+// The library's text of a line failure, then what failed: `command`
+// unanswered, in the program's English.
+inline std::string Unanswered(const std::string& text, int command) {
+    return text + "\nThe instrument did not answer command " + std::to_string(command) + ".";
+}
+// What a box says of `command` the transmitter refused with response code 6
 // (a device-specific command error), in the program's English.
-inline const std::string kRefusedSix =
-    "The instrument refused the command: Device-specific command error (response code 6).";
-inline const Warning kCommandRefused{"Warnings", kRefusedSix, {"OK"}};
+inline std::string RefusedSix(int command) {
+    return "The instrument refused command " + std::to_string(command) +
+           ": Device-specific command error (response code 6).";
+}
+inline Warning CommandRefused(int command) { return {"Warnings", RefusedSix(command), {"OK"}}; }
 
 }  // namespace h7e2c_test

@@ -119,10 +119,10 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
         std::string box;
     };
     const Failure failures[] = {
-        {33, 19002, {33}, "Error: Error: Do any point shift failed!"},
-        {201, 19002, {33, 201}, "Error: Error: Do any point shift failed!"},
-        {201, 19000, {201}, "Error: Error: Cancel any point shift failed!"},
-        {202, 19001, {202}, "Error: Error: Read any point shift failed!"},
+        {33, 19002, {33}, Unanswered("Error: Error: Do any point shift failed!", 33)},
+        {201, 19002, {33, 201}, Unanswered("Error: Error: Do any point shift failed!", 201)},
+        {201, 19000, {201}, Unanswered("Error: Error: Cancel any point shift failed!", 201)},
+        {202, 19001, {202}, Unanswered("Error: Error: Read any point shift failed!", 202)},
     };
     Type(19007, "25");
     for (const Failure& f : failures) {
@@ -149,13 +149,13 @@ TEST_F(H7E2CMorePages, AnyShiftRefusesAndReports) {
     Choose(5, 1);
     Choose(4, 2);
     EXPECT_EQ(Commands(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: " + kRefusedSix});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: " + RefusedSix(1)});
     // Unanswered: the page's own text.
     sim_.ClearFaults();
     sim_.SetFault(0, 1, sim::Fault{sim::FaultKind::NoAnswer});
     Choose(5, 1);
     Choose(4, 2);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: Error: Send command failed!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Unanswered("Error: Error: Send command failed!", 1)});
 }
 
 // --- D/A calibration and loop test ---------------------------------------------------
@@ -260,21 +260,21 @@ TEST_F(H7E2CMorePages, OutputTrimFailures) {
     EXPECT_EQ(Frames(), FrameList{Fixed(20)});
     EXPECT_EQ(Text(19018), "4 mA");
     EXPECT_EQ(Text(19007), "4.000");
-    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
+    EXPECT_EQ(Warnings(), WarningList{CommandRefused(40)});
     sim_.ClearFaults();
     // The trim refused: the refusal; unanswered: the text file's own text.
     sim_.SetFault(0, 45, kRefused);
     Click(19001);
-    EXPECT_EQ(Warnings(), (WarningList{{"Error", kRefusedSix, {"OK"}}}));
+    EXPECT_EQ(Warnings(), (WarningList{{"Error", RefusedSix(45), {"OK"}}}));
     sim_.ClearFaults();
     sim_.SetFault(0, 45, sim::Fault{sim::FaultKind::NoAnswer});
     Click(19001);
-    EXPECT_EQ(Warnings(), WarningList{kTrimRefused});
+    EXPECT_EQ(Warnings(), (WarningList{{"Error", Unanswered(kTrimRefused.text, 45), {"OK"}}}));
     sim_.ClearFaults();
     // A failed exit resets the controls but keeps the flag: leaving tries again.
     sim_.SetFault(0, 40, kRefused, 1);
     Click(19002);
-    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
+    EXPECT_EQ(Warnings(), WarningList{CommandRefused(40)});
     EXPECT_TRUE(Enabled(19000));
     Choose(1, 2);
     EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
@@ -295,7 +295,7 @@ TEST_F(H7E2CMorePages, AFailedReleaseOnASwitchIsTriedOnce) {
     sim_.SetFault(0, 40, kRefused);
     Choose(1, 2);
     EXPECT_EQ(Frames(), (FrameList{Fixed(0), {0, {}}}));
-    EXPECT_EQ(Warnings(), (WarningList{kReleased, kCommandRefused}));
+    EXPECT_EQ(Warnings(), (WarningList{kReleased, CommandRefused(40)}));
     sim_.ClearFaults();
     // Still fixed: the next switch releases it, once, before the next page reads.
     Choose(1, 1);
@@ -459,7 +459,7 @@ TEST_F(H7E2CMorePages, SelfCheckShowsTheAdBitAndNothingAfterAFailedRead) {
         if (c.fails) sim_.SetFault(0, 48, kRefused);
         Click(19000);
         EXPECT_EQ(Frames(), (FrameList{{48, {}}}));
-        EXPECT_EQ(Warnings(), c.fails ? WarningList{kCommandRefused} : WarningList{});
+        EXPECT_EQ(Warnings(), c.fails ? WarningList{CommandRefused(48)} : WarningList{});
         EXPECT_EQ(Lines(), c.lines);
         sim_.ClearFaults();
     }
@@ -468,7 +468,7 @@ TEST_F(H7E2CMorePages, SelfCheckShowsTheAdBitAndNothingAfterAFailedRead) {
     Choose(5, 2);
     Choose(5, 1);
     EXPECT_EQ(Commands(), std::vector<int>{48});
-    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
+    EXPECT_EQ(Warnings(), WarningList{CommandRefused(48)});
     EXPECT_EQ(Lines(), std::vector<std::string>(5, ""));
 }
 
@@ -731,7 +731,7 @@ TEST_F(H7E2CWorkerMonitor, TheCyclePausesAndLeavingStopsItBeforeTheNextPageSends
     // A failed range read warns; the monitor still starts, and unloading ends it.
     sim_.SetFault(0, 15, kRefused);
     Choose(3, 1);
-    EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
+    EXPECT_EQ(Warnings(), WarningList{CommandRefused(15)});
     EXPECT_FALSE(NextCycle().empty());
     sim_.ClearFaults();
     pages_.UnloadDriver();

@@ -1,7 +1,7 @@
-// A failed command's box says what happened: when the line failed (no
-// answer, a garbled reply) the page's own text stays; when the instrument
-// answered and refused, the box tells the refusal and its response code in
-// the program's language.  The library learns which through the host's
+// A failed command's box says what happened, naming the command: when the
+// line failed (no answer, a garbled reply) the page's own text stays and
+// what failed follows it; when the instrument answered and refused, the box
+// tells the refusal and its response code in the program's language.  The library learns which through the host's
 // entry point, read through the real host from the simulated H7E2C.
 #include <gtest/gtest.h>
 
@@ -24,10 +24,18 @@ struct Told {
 };
 
 // The refusals as the dictionary words them, written out here in full.
-const std::string kProtectedEn = "The instrument refused the command: Device is write-protected (response code 7).";
-const std::string kProtectedCn = "仪表拒绝了命令：设备处于写保护状态（响应码7）。";
-const std::string kBusyEn = "The instrument refused the command: Device is busy (response code 32).";
+const std::string kProtectedEn = "The instrument refused command 0: Device is write-protected (response code 7).";
+const std::string kProtectedCn = "仪表拒绝了命令0：设备处于写保护状态（响应码7）。";
+const std::string kBusyEn = "The instrument refused command 0: Device is busy (response code 32).";
+const std::string kSilentEn = "Communication Failure!\nThe instrument did not answer command 0.";
+const std::string kSilentCn = "Communication Failure!\n仪表没有应答命令0。";
+const std::string kBadCheckEn =
+    "Communication Failure!\nThe reply to command 0 was garbled (Checksum error in the reply).";
+// The range page's refused unit: its own warning, the refusal under it.
 const std::string kUnitStays = "The transmitter refused the PV unit: the unit stays as it was.\n";
+const std::string kUnitProtectedEn = "The instrument refused command 44: Device is write-protected (response code 7).";
+const std::string kUnitProtectedCn = "仪表拒绝了命令44：设备处于写保护状态（响应码7）。";
+const std::string kUnitBusyEn = "The instrument refused command 44: Device is busy (response code 32).";
 
 class H7E2COutcome : public LibraryFixture, public testing::WithParamInterface<Told> {
 protected:
@@ -59,14 +67,14 @@ TEST_P(EntryRead, BoxTellsWhatHappened) {
     sim_.SetFault(0, 0, kSilent);
     Choose(4, 1);
     Choose(1, 2);
-    EXPECT_EQ(Warnings(), (WarningList{kCommFailure}));
+    const std::string silent = std::string(t.language) == "CN" ? kSilentCn : kSilentEn;
+    EXPECT_EQ(Warnings(), (WarningList{{"Warnings", silent, {"OK"}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, EntryRead,
                          testing::Values(Told{"EN", kWriteProtected, kProtectedEn}, Told{"CN", kWriteProtected, kProtectedCn},
-                                         Told{"EN", kBusy, kBusyEn}, Told{"EN", kSilent, "Communication Failure!"},
-                                         Told{"CN", kSilent, "Communication Failure!"},
-                                         Told{"EN", kBadCheck, "Communication Failure!"}));
+                                         Told{"EN", kBusy, kBusyEn}, Told{"EN", kSilent, kSilentEn},
+                                         Told{"CN", kSilent, kSilentCn}, Told{"EN", kBadCheck, kBadCheckEn}));
 
 // The range page's unit change tells a failure with its own text of the
 // library's text file; a refused unit has a text of its own there, that the
@@ -86,11 +94,12 @@ TEST_P(UnitChange, BoxTellsWhatHappened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, UnitChange,
-                         testing::Values(Told{"EN", kWriteProtected, kUnitStays + kProtectedEn},
-                                         Told{"CN", kWriteProtected, kUnitStays + kProtectedCn},
-                                         Told{"EN", kBusy, kUnitStays + kBusyEn},
+                         testing::Values(Told{"EN", kWriteProtected, kUnitStays + kUnitProtectedEn},
+                                         Told{"CN", kWriteProtected, kUnitStays + kUnitProtectedCn},
+                                         Told{"EN", kBusy, kUnitStays + kUnitBusyEn},
                                          Told{"EN", kSilent,
                                               "The PV unit could not be changed, or the range could not be read "
-                                              "back.\nThe page shows the unit and range last read from the transmitter."}));
+                                              "back.\nThe page shows the unit and range last read from the transmitter."
+                                              "\nThe instrument did not answer command 44."}));
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(H7E2CPages, EntryReadsStopAtTheFirstFailure) {
         sim_.SetFault(0, c.failing, kRefused);
         Choose(c.group, c.item);
         EXPECT_EQ(Commands(), c.sent);
-        EXPECT_EQ(Warnings(), WarningList{kCommandRefused});
+        EXPECT_EQ(Warnings(), WarningList{CommandRefused(c.failing)});
         sim_.ClearFaults();
     }
 }
@@ -304,7 +304,7 @@ TEST_F(H7E2CPages, ARefusedRangeIsNoSuccess) {
     Click(19001);
     EXPECT_EQ(Commands(), std::vector<int>{35});
     EXPECT_EQ(Warnings(), (WarningList{{"Warnings",
-                                        "The instrument refused the command: Applied process value too high "
+                                        "The instrument refused command 35: Applied process value too high "
                                         "(response code 9).",
                                         {"OK"}}}));
     EXPECT_EQ(Text(19009), "100.000");   // what the transmitter kept
@@ -357,7 +357,8 @@ TEST_F(H7E2CPages, UnitChange) {
     EXPECT_EQ(Commands(), (std::vector<int>{44, 15, 14}));
     EXPECT_EQ(Warnings(), (WarningList{{"Warning",
                                      "The PV unit could not be changed, or the range could not be read back.\nThe "
-                                     "page shows the unit and range last read from the transmitter.",
+                                     "page shows the unit and range last read from the transmitter.\n"
+                                     "The instrument did not answer command 44.",
                                      {"OK"}}}));
     EXPECT_EQ(Text(19019), "degF");
 }
@@ -441,7 +442,7 @@ TEST_F(H7E2CPages, ProtectionIsWrittenFirst) {
     Click(19000);
     EXPECT_EQ(Commands(), (std::vector<int>{169, 155}));
     EXPECT_EQ(Warnings(), (WarningList{{"Warnings",
-                                        "The instrument refused the command: Device-specific command error "
+                                        "The instrument refused command 169: Device-specific command error "
                                         "(response code 6).",
                                         {"OK"}}}));
 }

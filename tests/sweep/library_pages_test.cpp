@@ -6,8 +6,9 @@
 // text Chinese, full-width letters, a text past the field): nothing
 // is sent, one box tells that field's refusal for that case, the field keeps
 // what was typed.  Every page chosen while the instrument has stopped
-// answering: one box (none for a page that reads nothing), no hang, and the
-// page reads again without a box once the instrument answers.
+// answering: one box (none for a page that reads nothing), read whole: the
+// library's text, then the unanswered command; no hang, and the page reads
+// again without a box once the instrument answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "h7e2c_fixture.h"
 #include "bad_texts.h"
 #include "library_pages_list.h"
+#include "silent_cause.h"
 
 namespace sweep_library {
 
@@ -202,6 +204,11 @@ TEST_P(LibrarySilent, OneBoxThenReadsAgain) {
     else
         EXPECT_EQ(silentBoxes.size(), 1u) << c.page.name << " after " << tried << " unanswered requests: "
                                          << Joined(silentBoxes);
+    // The box names the command that went unanswered after the library's text.
+    const std::vector<int> sent = Commands();
+    for (const std::string& box : silentBoxes)
+        EXPECT_TRUE(sweep::TextBeforeUnanswered(box, c.language, sent).has_value())
+            << c.page.name << " " << c.language << "'s box \"" << box << "\" does not name an unanswered command";
 
     sim_.ClearFaults();
     // The host takes a choice of the item already chosen for no choice:

@@ -1,11 +1,13 @@
 // Every page of every shipped menu, chosen while its instrument has stopped
 // answering, in Chinese and in English: the read ends with one box (or, on
 // the pages meant to, with the entry-failure note alone) in the program's
-// language and the page does not hang; once the instrument answers again,
+// language, read whole: the page's failure text, then the unanswered command
+// that ended the read; and the page does not hang; once the instrument answers again,
 // entering the page reads it without a box.
 #include "sweep_fixture.h"
 
 #include "enter_again.h"
+#include "silent_cause.h"
 #include "frames.h"
 
 #include "dictionary/dictionary_files.h"
@@ -125,6 +127,11 @@ std::string Joined(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) out += "[" + t + "]";
     return out;
 }
+std::string Joined(const std::vector<int>& commands) {
+    std::string out;
+    for (const int c : commands) out += "[" + std::to_string(c) + "]";
+    return out;
+}
 
 class SilentInstrument : public SweepFixture, public testing::WithParamInterface<PageCase> {
 protected:
@@ -183,13 +190,25 @@ protected:
     struct Silent {
         std::vector<std::string> boxes;
         bool read = false;
+        std::vector<int> sent;   // the commands sent unanswered
     };
     Silent ReadSilent(const std::string& language) {
         Silent silent = ReadSilentBoxes(language);
-        // Every box in the program's language, or in the page's own words.
+        // Every box in the program's language, or in the page's own words,
+        // and the page's box whole: its text, then the unanswered command
+        // that ended the read (a non-polling page's last request).
         static const TextLanguages languages;
+        const std::vector<int> ended =
+            GetParam().page.polls || silent.sent.empty() ? silent.sent : std::vector<int>{silent.sent.back()};
         for (std::string box : silent.boxes) {
-            if (box.starts_with("(host) ")) box.erase(0, 7);
+            const bool host = box.starts_with("(host) ");
+            if (host) box.erase(0, 7);
+            if (!host && !IsUnansweredReport(box, language, ended)) {
+                const std::optional<std::string> own = TextBeforeUnanswered(box, language, ended);
+                EXPECT_TRUE(own.has_value()) << GetParam().page.plugin << " " << language << "'s box \"" << box
+                                             << "\" does not end with the unanswered command of " << Joined(ended);
+                if (own) box = *own;
+            }
             const std::string of = languages.Of(box);
             EXPECT_TRUE(of.empty() || of == language)
                 << GetParam().page.plugin << " " << language << " raised the " << of << " text \"" << box << "\"";
@@ -208,11 +227,14 @@ protected:
             // The cycles after the first, if the page goes on, tell no more.
             silent.read = PollsOn(3);
             silent.boxes = AllBoxes();
+            for (const page_test::Frame& f : AllSentFrames()) silent.sent.push_back(f.command);
             EXPECT_EQ(silent.boxes.size(), 1u) << where << ": " << Joined(silent.boxes);
             return silent;
         }
         EXPECT_TRUE(EnterAndSettle()) << where << ": the page never showed";
-        const std::size_t tried = AllSentFrames().size();
+        const std::vector<page_test::Frame> frames = AllSentFrames();
+        const std::size_t tried = frames.size();
+        for (const page_test::Frame& f : frames) silent.sent.push_back(f.command);
         silent.read = tried > 0;
         silent.boxes = AllBoxes();
         if (tried == 0) {

@@ -24,6 +24,9 @@ public:
     std::string Text(std::string_view key, LookupMode mode = LookupMode::Plain) const;
     // A message box of a text and a caption by key, each looked up as Text does.
     int PageMessageBox(std::string_view textKey, std::string_view captionKey, unsigned type);
+    // The failure box after a failed job (ShowFailureBox), its text and
+    // caption by key as Text looks them up.
+    int PageFailureBox(std::string_view textKey, std::string_view captionKey, unsigned type);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -43,6 +43,12 @@ struct LastStatus {
     std::uint8_t deviceStatus = 0;
     std::uint8_t length = 0;
     std::vector<std::uint8_t> frame;  // copied only when length is 1..250
+    // The command this link last sent (its number, a raw frame's own; -1
+    // before any): the host's status is of that command's transaction.
+    int command = -1;
+    // The reply came whole but shorter than what the page's decoder of the
+    // command reads (the link error is then the data-length error).
+    bool tooShort = false;
 };
 
 // What one request sets in the host's request buffer before its command goes
@@ -145,6 +151,10 @@ public:
     // decoded into the page's table): a page tells a run that read from
     // one refused before anything came back.
     unsigned GoodReplies() const { return goodReplies_.load(); }
+    // A job begins: the commands before it are not what its failure box
+    // tells.  Until the next command, SentSinceForget is false.
+    void ForgetLastCommand() { sentSinceForget_ = false; }
+    bool SentSinceForget() const { return sentSinceForget_.load(); }
 
     // Busy state and progress.
     int BeginBusy();
@@ -196,6 +206,9 @@ private:
     std::atomic<unsigned> goodReplies_{0};
     // The last command's reply was refused as too short for its decoder.
     std::atomic<bool> shortReply_{false};
+    // The number of the last command sent, for the status that tells its end.
+    std::atomic<int> lastCommand_{-1};
+    std::atomic<bool> sentSinceForget_{true};
 };
 
 }  // namespace page

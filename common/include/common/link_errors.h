@@ -46,6 +46,8 @@ struct CommandOutcome {
     Kind kind = Kind::Done;
     int linkError = 0;              // HartLinkError; 0 when done
     std::uint8_t responseCode = 0;  // the reply's response code (the refusal's code)
+    int command = -1;               // the command's number; -1 when not known
+    bool tooShort = false;          // a whole reply shorter than the page reads
     bool operator==(const CommandOutcome&) const = default;
 };
 
@@ -63,5 +65,23 @@ std::string OutcomeReason(const HostLink& link, const CommandOutcome& outcome);
 // the command: <code's text> (response code n)." or "The command failed on
 // the line: <what failed>."; empty when done.
 std::string OutcomeText(const HostLink& link, const CommandOutcome& outcome);
+
+// Why a failed command failed, as the failure box tells it after the page's
+// own text, naming the command: the instrument did not answer it, its reply
+// came garbled (a bad check byte, a byte count out of range, the reply of
+// another command...), it failed on the line (no open port, a
+// communication error the instrument flagged), or the instrument refused
+// it with a response code.  Empty when done, and when the job failed
+// without a failed command (link error 0: a check of the page's own).
+std::string FailureCause(const HostLink& link, const CommandOutcome& outcome);
+
+// The outcome of the last command this link sent, read now from the host:
+// what a failure box tells when a job has just ended on that command.  Done
+// when the link has sent nothing since the job began (ForgetLastCommand).
+CommandOutcome LastCommandOutcome(const HostLink& link);
+
+// The text of the box after a failed job: the page's failure text, then on
+// a line of its own the cause of `outcome` (nothing more when it has none).
+std::string FailureBoxText(const HostLink& link, std::string_view text, const CommandOutcome& outcome);
 
 }  // namespace page

@@ -81,12 +81,17 @@ public:
     void SetPageIdBox(std::string text, std::string caption = "Note");
 
     // How the last job's commands ended, taken on the worker as the job
-    // returned: done for a result of 1, else the link's last status.
+    // returned (or earlier, by KeepJobOutcome): done for a result of 1, else
+    // the link's last status.
     CommandOutcome LastJobOutcome() const;
+    // Takes the job's outcome now, on the worker, for a page that shows the
+    // job's end before its RunPageTask returns.
+    void KeepJobOutcome(int result);
     // The enter-failure note `noteId` says what ended the enter read: an
     // instrument that answered and refused is named with its response
-    // code's text (checking the connection would not help); otherwise the
-    // note keeps the page's own text.  ShowPageControls calls it.
+    // code's text, and a reply too short for the page with its command
+    // (checking the connection would not help); otherwise the note keeps
+    // the page's own text.  ShowPageControls calls it.
     void TellEnterFailure(int noteId);
 
     PageJob& Job() { return job_; }

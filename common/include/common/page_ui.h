@@ -21,6 +21,14 @@ void InstallWindowHooks(HostLink& link);
 // Text and caption by key; returns the button pressed.
 int LangMessageBox(HostLink& link, HWND owner, std::string_view textKey, std::string_view captionKey,
                    UINT type = MB_OK);
+// The box after a failed job, the one every page shows: `text` (the page's
+// failure text in the program's language, "send_failed"'s or its own),
+// then on a line of its own the cause of the command that ended the job,
+// the last one the page's link sent (FailureCause).  Called right after the
+// job's last command, on whichever thread shows the box.  Returns the
+// button pressed.
+int ShowFailureBox(HostLink& link, HWND owner, std::string_view text, std::string_view caption,
+                   UINT type = MB_ICONERROR);
 // A message a page asks for and its message table does not hold: a fault in
 // the page's build, never silence.  Debug builds stop at it (an assertion,
 // after the fault is written out); release builds write it to the fault log

@@ -157,6 +157,13 @@ int CAdditionalFuncDlg::PageBox(std::string_view textKey, std::string_view compi
     return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, "error", MB_ICONHAND);
 }
 
+int CAdditionalFuncDlg::FailureBox(std::string_view textKey, std::string_view compiledText) {
+    if (CompiledTexts(variant_))
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), compiledText, kCompiledError, MB_ICONHAND);
+    return page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(textKey), Link().GetLangText("error"),
+                                MB_ICONHAND);
+}
+
 // --- jobs ----------------------------------------------------------------------
 
 Snapshot CAdditionalFuncDlg::TakeSnapshot() {
@@ -220,7 +227,7 @@ void CAdditionalFuncDlg::OnJobDone(int taskId, LPARAM result) {
             }
         }
     } else {
-        PageBox("send_failed", kCompiledSendFailed);
+        FailureBox("send_failed", kCompiledSendFailed);
         if (taskId == kTaskEnter) ShowPageControls(false);
     }
     InvalidateControls();

@@ -66,6 +66,10 @@ BOOL CBasicSetDlg::OnInitDialog() {
     ApplyLanguage(PageVariant(), PageData(), english);
     RegisterCursorHotSpot(page::PageModule::Instance().App().m_hInstance, kNumericEditCursor, 15, 16);
     if (spec_.onInit) spec_.onInit(*this);
+    // The fields' names as their labels read, for the write's progress box
+    // (the write runs on the worker).
+    for (const auto& [id, combo] : Controls().Combos()) fieldNames_[id] = FieldName(id);
+    for (const auto& [id, edit] : Controls().Edits()) fieldNames_[id] = FieldName(id);
     return TRUE;
 }
 
@@ -77,6 +81,17 @@ PageUi CBasicSetDlg::MakeUi() {
     PageUi ui;
     ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return PageMessageBox(text, caption, type);
+    };
+    ui.failureBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return PageFailureBox(text, caption, type);
+    };
+    ui.progressFailureBox = [this](std::string_view text, std::string_view progress, std::string_view caption,
+                                   unsigned type) {
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), Text(text) + "\n" + std::string(progress), Text(caption),
+                                    type);
+    };
+    ui.writeProgress = [this](const std::vector<std::vector<int>>& written, const std::vector<int>& failed) {
+        return WriteProgressText(written, failed);
     };
     ui.sleep = [](int ms) { hart::PagePause(ms); };
     ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
@@ -245,6 +260,34 @@ void CBasicSetDlg::RefuseTyped(int editId, const page::TypedValue& typed) {
         return;
     }
     ::MessageBox(GetSafeHwnd(), page::RefusalText(Link(), typed, FieldName(editId)), Text("error"), kMbIconHand);
+}
+
+std::string CBasicSetDlg::WriteProgressText(const std::vector<std::vector<int>>& written,
+                                            const std::vector<int>& failed) const {
+    if (written.empty()) return {};
+    const bool english = Link().GetLanguageCode() == "EN";
+    const auto names = [&](const std::vector<int>& controls) {
+        std::string joined;
+        for (const int id : controls) {
+            const auto it = fieldNames_.find(id);
+            if (it == fieldNames_.end() || it->second.empty()) continue;
+            if (!joined.empty()) joined += english ? ", " : "、";
+            joined += it->second;
+        }
+        return joined;
+    };
+    std::string done;
+    for (const std::vector<int>& block : written) {
+        const std::string name = names(block);
+        if (name.empty()) continue;
+        if (!done.empty()) done += english ? "; " : "；";
+        done += name;
+    }
+    const std::string notDone = names(failed);
+    const korvane::FormatArg args[] = {std::string_view(done), std::string_view(notDone)};
+    const std::string format = Link().GetLangText("write_progress");
+    if (done.empty() || !korvane::FormatMatches(format, args)) return {};
+    return korvane::CheckedFormat(format, args);
 }
 
 // Named by the static on the edit's row nearest to its left.

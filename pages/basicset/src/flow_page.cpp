@@ -65,7 +65,7 @@ page::CHartEnumItem BasicSetData::*Member(page::CHartEnumItem FlowData::*item) {
 
 // A write step that reports its own failure.
 int Step(WriteContext& c, int result, const char* failure) {
-    if (result != 1 && c.ui.messageBox) c.ui.messageBox(failure, kError, kMbIconHand);
+    if (result != 1) ShowFailure(c.ui, failure, kError, kMbIconHand);
     return result;
 }
 

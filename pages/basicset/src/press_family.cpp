@@ -30,7 +30,7 @@ void ReportFailure(Variant& v, int control, const char* key) {
     if (block == nullptr) return;
     block->write = [base = block->write, key](WriteContext& c) {
         const int result = base(c);
-        if (result != 1 && c.ui.messageBox) c.ui.messageBox(key, c.variant.texts.error, kMbIconHand);
+        if (result != 1) ShowFailure(c.ui, key, c.variant.texts.error, kMbIconHand);
         return result;
     };
 }

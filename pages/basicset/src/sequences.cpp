@@ -22,7 +22,9 @@ constexpr int kRestorePauseMs = 300;
 void Box(const PageUi& ui, std::string_view text, std::string_view caption, unsigned type) {
     if (ui.messageBox && !text.empty()) ui.messageBox(text, caption, type);
 }
-void Failed(const PageUi& ui, const FrameTexts& t, const std::string& text) { Box(ui, text, t.error, kMbIconHand); }
+void Failed(const PageUi& ui, const FrameTexts& t, const std::string& text) {
+    if (!text.empty()) ShowFailure(ui, text, t.error, kMbIconHand);
+}
 
 bool AnyChanged(const ControlSnapshot& c, const std::vector<int>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&](int id) {
@@ -197,7 +199,7 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
         const std::string refusal = check(controls);
         if (!refusal.empty()) {
             if (v.checkCaption != nullptr) Box(ui, refusal, v.checkCaption, kMbIconHand);
-            else Failed(ui, v.texts, refusal);
+            else Box(ui, refusal, v.texts.error, kMbIconHand);
             return 0;
         }
     }
@@ -230,17 +232,29 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
                       }});
 
     int result = 1;
+    // What the instrument took before a failure: the box says so, since the
+    // page's fields still hold what was typed.
+    std::vector<std::vector<int>> written;
+    std::vector<int> failed;
     for (const WriteBlock& block : blocks) {
         const bool runs = block.runs ? block.runs(controls) : AnyChanged(controls, block.controls);
         if (!runs) continue;
         result = block.write(c);
-        if (result != 1) break;
+        if (result != 1) {
+            failed = block.controls;
+            break;
+        }
+        written.push_back(block.controls);
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        Failed(ui, v.texts, v.texts.writeFailed);
+        const std::string progress = ui.writeProgress ? ui.writeProgress(written, failed) : std::string();
+        if (!progress.empty() && ui.progressFailureBox && !v.texts.writeFailed.empty())
+            ui.progressFailureBox(v.texts.writeFailed, progress, v.texts.error, kMbIconHand);
+        else
+            Failed(ui, v.texts, v.texts.writeFailed);
     }
     return v.writeAlwaysShows ? 1 : result;
 }

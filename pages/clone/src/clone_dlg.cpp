@@ -576,6 +576,15 @@ void CHCloneDlg::Queue(const PageText& t, UINT type) {
     Queue(std::move(text), std::move(caption), type);
 }
 
+void CHCloneDlg::QueueFailure(const PageText& t) {
+    auto [text, caption] = Say(t);
+    Queue(FailureText(text), std::move(caption), MB_ICONHAND);
+}
+
+std::string CHCloneDlg::FailureText(const std::string& text) const {
+    return page::FailureBoxText(Link(), text, page::LastCommandOutcome(Link()));
+}
+
 int CHCloneDlg::Show(const PageText& t, UINT type) {
     const auto said = Say(t);
     return ::MessageBox(GetSafeHwnd(), said.first.c_str(), said.second.c_str(), type);

@@ -76,14 +76,14 @@ int CHCloneDlg::RunPageTask(int taskId) {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
         if (readResult_ == 1) Queue(variant_.texts.readDone, MB_ICONWARNING);
-        else Queue(ReadFailedText(), MB_ICONHAND);
+        else QueueFailure(ReadFailedText());
         return 1;
     }
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
         // A failed read writes no file, and says so as the read does.
-        if (readResult_ != 1) Queue(ReadFailedText(), MB_ICONHAND);
+        if (readResult_ != 1) QueueFailure(ReadFailedText());
         else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             // The dictionary's pages say the file could not be written and why;
             // the pages with a fixed (Chinese) text keep theirs and add why.
@@ -148,8 +148,8 @@ int CHCloneDlg::EnterPage() {
         const auto lock = data_.Lock();
         writeProtect_.store(data_.WriteProtect.GetInteger());
     }
-    if (result != 1) Queue(variant_.texts.enterFailed.text != nullptr ? variant_.texts.enterFailed : ReadFailedText(),
-                           MB_ICONHAND);
+    if (result != 1)
+        QueueFailure(variant_.texts.enterFailed.text != nullptr ? variant_.texts.enterFailed : ReadFailedText());
     return result;
 }
 
@@ -309,7 +309,7 @@ int CHCloneDlg::WriteAllGroups() {
         reply.fill(0);
         if (link.SendHartFrame(std::span(preparedFrame_).first(clone_tasks::kFrameData + id.size()), reply) != 1 ||
             reply[7] < 2 + 4) {
-            Queue(variant_.texts.failed, MB_ICONHAND);
+            QueueFailure(variant_.texts.failed);
             return 0;
         }
         identity = reply[clone_tasks::kReplyData + 3];
@@ -347,7 +347,7 @@ int CHCloneDlg::WriteAllGroups() {
     for (std::size_t i = 0; i < variant_.groups.size() && result == 1; ++i)
         if (ticked_[i]) result = WriteGroup(variant_.groups[i], counts);
     link.FinishProgress();
-    if (result != 1 && !blockRefused_) Queue(variant_.texts.failed, MB_ICONHAND);
+    if (result != 1 && !blockRefused_) QueueFailure(variant_.texts.failed);
     return result;
 }
 

@@ -89,9 +89,9 @@ int CHCloneDlg::DriverWriteGroups(const std::vector<int>& counts) {
     if (result != 1 && !blockRefused_) {
         if (d.finalOnce) {
             auto [text, caption] = Say(variant_.texts.failed);
-            MessageOnce(std::move(text), std::move(caption));
+            MessageOnce(FailureText(text), std::move(caption));
         } else {
-            Queue(variant_.texts.failed, MB_ICONHAND);
+            QueueFailure(variant_.texts.failed);
         }
     }
     return result;

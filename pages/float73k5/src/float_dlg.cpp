@@ -171,7 +171,7 @@ void CFloatDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == page::kTaskEnter)
         page::ShowPageControls(*this, float_dlg::Working(), float_dlg::kFailure, result == 1);
     if (result == 1) ShowValues();
-    else page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+    else page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     Invalidate(TRUE);
 }
 

@@ -230,7 +230,7 @@ void CRangeDlg::OnJobDone(int taskId, LPARAM result) {
         ShowValues();
     } else {
         if (taskId == page::kTaskReadAfterUnitChange) unit_.SetCurSel(-1);
-        page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     }
     Invalidate(TRUE);
 }

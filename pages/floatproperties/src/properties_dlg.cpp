@@ -191,7 +191,7 @@ void CPropertiesDlg::OnJobDone(int taskId, LPARAM result) {
     if (result == page::kJobNotStarted) return;
     if (taskId == page::kTaskEnter) page::ShowPageControls(*this, kWorking, kFailure, result == 1);
     if (result == 1 && taskId != kTaskResetTotals) ShowProperties();
-    if (result != 1) page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+    if (result != 1) page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     Invalidate(TRUE);
 }
 

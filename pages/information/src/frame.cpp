@@ -277,6 +277,11 @@ int JobContext::Box(std::string_view key) const {
     return ui.messageBox ? ui.messageBox(key, variant.messages.error, kIconError) : 0;
 }
 
+int JobContext::FailureBox(std::string_view key) const {
+    if (ui.failureBox) return ui.failureBox(key, variant.messages.error, kIconError);
+    return Box(key);
+}
+
 int JobContext::Refuse(const InputRefusal& refusal) const {
     if (!refusal.typed && !refusal.packed) return Box(refusal.key);
     const std::string text = refusal.packed ? page::PackedTextRefusal(link, *refusal.packed, refusal.field)
@@ -529,7 +534,7 @@ int ReadInformation(const JobContext& c, ReadMode mode) {
     }
     link.FinishProgress();
     link.EndBusy();
-    if (result != 1) c.Box(c.variant.messages.readFailed);
+    if (result != 1) c.FailureBox(c.variant.messages.readFailed);
     return result == 1 ? 1 : 0;
 }
 
@@ -554,7 +559,7 @@ int WriteInformation(const JobContext& c) {
         result = step(173, InspectionRequest(c));
     link.FinishProgress();
     link.EndBusy();
-    if (result != 1) c.Box(c.variant.messages.writeFailed);
+    if (result != 1) c.FailureBox(c.variant.messages.writeFailed);
     // Shown again after a failed write too: the instrument may hold part of it.
     return 1;
 }

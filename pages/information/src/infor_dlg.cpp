@@ -121,6 +121,9 @@ PageUi CInforDlg::MakeUi() {
     ui.messageBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return PageMessageBox(text, caption, type);
     };
+    ui.failureBox = [this](std::string_view text, std::string_view caption, unsigned type) {
+        return PageFailureBox(text, caption, type);
+    };
     ui.textBox = [this](std::string_view text, std::string_view caption, unsigned type) {
         return ::MessageBox(GetSafeHwnd(), std::string(text), Text(caption), type);
     };

@@ -82,7 +82,7 @@ void CMainWindowDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == kTaskEnter && result == page::kJobNotStarted) view.showPage = false;
     Show(view);
     Invalidate();
-    if (view.failed) page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONERROR);
+    if (view.failed) page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONERROR);
 }
 
 void CMainWindowDlg::Show(const PointsView& view) {

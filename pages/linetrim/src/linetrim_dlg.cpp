@@ -146,12 +146,17 @@ BOOL CLineTrimDlg::OnInitDialog() {
     return TRUE;
 }
 
-int CLineTrimDlg::Box(Message m, int point, const std::string& argument) {
+int CLineTrimDlg::Box(Message m, int point, const std::string& argument,
+                      const std::optional<trimkit::TableProgress>& progress) {
     const auto it = variant_.messages.find(m);
     if (it == variant_.messages.end())
         return page::MissingMessageBox(Link(), GetSafeHwnd(), variant_.pageId, "message " + std::to_string(static_cast<int>(m)));
     std::string text = MessageTextOf(variant_, m, Link(), point);
     if (!argument.empty()) text = korvane::CheckedFormat(text, {std::string_view(argument)});
+    if (progress) text += "\n" + trimkit::TableProgressText(Link(), *progress);
+    // A failed command's box names its cause after the page's text.
+    if (m == Message::SendFailed || m == Message::WriteFailed)
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
     return ::MessageBox(GetSafeHwnd(), text, MessageCaptionOf(variant_, m, Link()), it->second.type);
 }
 
@@ -183,7 +188,7 @@ void CLineTrimDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == kTaskEnter && result == page::kJobNotStarted) view.showPage = false;
     ApplyView(view);
     Invalidate();
-    if (view.message) Box(*view.message);
+    if (view.message) Box(*view.message, 0, {}, view.tableProgress);
     if (taskId == kTaskWriteRead) ContinueWrite(static_cast<int>(result));
     if (taskId == kTaskInputKind && result == 1) CheckResistance(inputKindRow_);
 }

@@ -492,9 +492,11 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
                                                       static_cast<std::uint8_t>(data.TrimDirectionByte.GetInteger())};
     };
     // The linearisation out of effect while the table changes.
+    bool trimOff = false;
+    int written = 0;
     if (SendStepOf(v, frame, 202, trimkit::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = flags();
-        SendStepOf(v, frame, 201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
+        trimOff = SendStepOf(v, frame, 201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
     SendStepOf(v, frame, 201, TableWrite(v.table.countSub).Byte(3, static_cast<std::uint8_t>(n)));
     for (int i = 0; i < n && frame.Ok(); ++i) {
@@ -507,6 +509,7 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
                                   .Byte(15, kKilopascal)
                                   .Float(16, v.table.pointConstant);
         if (!SendStepOf(v, frame, 201, point)) break;
+        ++written;
         const auto lock = data.Lock();
         ShowPoint(view, data, ConversionOf(v, data), i);
     }
@@ -528,6 +531,8 @@ int WriteTable(const Variant& v, LineTrimData& data, page::HostLink& link, const
         view.storedCountText = page::StrPrintf("%d", n);
     } else {
         view.message = Message::WriteFailed;
+        // The trim stays off until the table is written whole again.
+        if (trimOff) view.tableProgress = trimkit::TableProgress{written, n};
         view.calibratedText = "";
         view.storedCountText = "";
     }

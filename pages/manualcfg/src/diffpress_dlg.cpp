@@ -205,6 +205,11 @@ int CDiffPressureDlg::Box(std::string_view textKey, std::string_view captionKey,
     return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(textKey), Link().GetLangText(captionKey), type});
 }
 
+int CDiffPressureDlg::FailureBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    return page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(textKey), Link().GetLangText(captionKey),
+                                type);
+}
+
 void CDiffPressureDlg::EnableByMode(int mode) {
     const BOOL current = mode == kConstantCurrent ? TRUE : FALSE;
     if (current) gainList_.EnableWindow(TRUE);
@@ -329,7 +334,7 @@ int CDiffPressureDlg::RunPageTask(int taskId) {
     case page::kTaskEnter:
         outcome = ReadSettings(taskId == page::kTaskEnter ? 1 : 2);
         // The enter read too: its note on the page is not the only word of it.
-        if (outcome != 1) Box(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
+        if (outcome != 1) FailureBox(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
         break;
     case page::kTaskWrite: {
         DiffPressurePlan plan;
@@ -338,7 +343,7 @@ int CDiffPressureDlg::RunPageTask(int taskId) {
             plan = plan_;
         }
         outcome = WriteSettings(plan);
-        if (outcome != 1) Box(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
+        if (outcome != 1) FailureBox(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
         break;
     }
     case kDpTaskAuto: outcome = RunAutoConfiguration(); break;

@@ -109,6 +109,12 @@ std::string CSnsrManuConfigDlg::Say(std::string_view key) const {
     return Link().GetLangText(key);
 }
 
+int CSnsrManuConfigDlg::FailureBox(std::string_view textKey, std::string_view captionKey, unsigned type) {
+    const bool dictionary = variant_.literals.empty();
+    return page::ShowFailureBox(Link(), GetSafeHwnd(), dictionary ? Link().GetLangText(textKey) : Say(textKey),
+                                dictionary ? Link().GetLangText(captionKey) : Say(captionKey), type);
+}
+
 int CSnsrManuConfigDlg::Box(std::string_view textKey, std::string_view captionKey, unsigned type) {
     if (variant_.literals.empty()) return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, captionKey, type);
     return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Say(textKey), Say(captionKey), type});
@@ -419,7 +425,11 @@ SequenceContext CSnsrManuConfigDlg::Context() {
     return SequenceContext{
         Link(), data, data.Sensor,
         [this](std::string_view text, std::string_view caption, unsigned type) { return Box(text, caption, type); },
-        [](int ms) { hart::PagePause(ms); }};
+        [](int ms) { hart::PagePause(ms); },
+        [this](std::string_view text, const page::CommandOutcome& outcome, unsigned type) {
+            return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), page::FailureBoxText(Link(), Say(text), outcome),
+                                                    Say("error"), type});
+        }};
 }
 
 int CSnsrManuConfigDlg::RunPageTask(int taskId) {
@@ -431,7 +441,7 @@ int CSnsrManuConfigDlg::RunPageTask(int taskId) {
     case page::kTaskEnter:
         outcome = ReadSensorSettings(link, data, data.Sensor, variant_.decoding, variant_.read,
                                      taskId == page::kTaskEnter ? 1 : 2);
-        if (outcome != 1) Box(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
+        if (outcome != 1) FailureBox(TEXT_KEY("send_failed"), TEXT_KEY("error"), kMbIconError);
         break;
     case page::kTaskWrite: {
         WritePlan plan;

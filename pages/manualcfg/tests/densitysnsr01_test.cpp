@@ -272,7 +272,7 @@ TEST_F(DensitySnsr01Test, AFailedWriteStopsThereAndKeepsWhatWasWritten) {
     ASSERT_TRUE(Type(kMedian, "10"));
     WriteNow(1);
     EXPECT_EQ(SentFrames(), (std::vector<Frame>{Record('3', 10)}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"操作未能完成。"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"操作未能完成。\n仪表拒绝了命令201：设备处于写保护状态（响应码7）。"});
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '3').value, 9);
     EXPECT_EQ(dn::ReadSelector(sim_.StateOf(0), '4').value, 3);
 }

@@ -196,7 +196,7 @@ TEST_F(Manual02Test, AFailedRefreshKeepsTheWritesAndShowsOneBox) {
     sim_.SetFault(0, 44, sim::Fault{sim::FaultKind::ResponseCode, 7});
     Write(5);
     EXPECT_EQ(Sent(), (std::vector<Frame>{W('B', 0), W('A', 2), D(36), W('@', 4), {44, {12}}}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kSendFailed) + "\nThe instrument refused command 44: Device is write-protected (response code 7)."});
     // The instrument keeps what it confirmed; the page does not refresh.
     EXPECT_EQ(Device().workMode, 0);
     EXPECT_EQ(Device().excitationCode, 36);
@@ -218,7 +218,7 @@ TEST_F(Manual02Test, ARefusedSecondWriteStopsTheSequence) {
     Write(2);
     sim_.SetObserver(nullptr);
     EXPECT_EQ(Sent(), (std::vector<Frame>{W('B', 0), W('A', 2)}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kSendFailed) + "\nThe instrument refused command 201: Device is write-protected (response code 7)."});
     EXPECT_EQ(Device().workMode, 0);
     EXPECT_EQ(Device().excitationCode, 72);   // the current was never sent
     EXPECT_EQ(shell_.Progress().Range(), 9);
@@ -232,7 +232,7 @@ TEST_F(Manual02Test, FailedEnterShowsTheNoteAndReEnterReadsAgain) {
     Settle();
     EXPECT_FALSE(uitest::IsShown(Control(kReadButton)));
     EXPECT_FALSE(uitest::IsShown(Control(2000)));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kSendFailed) + "\nThe instrument did not answer command 202."});
     ExpectReEnterLayout(2019, 2031, 2030);
     sim_.ClearFaults();
     Press(2030);

@@ -177,7 +177,7 @@ TEST_F(Manual09Test, AFailedWriteStopsThereAndKeepsWhatTheDeviceConfirmed) {
     sim_.ModifyState(0, [](sim::DeviceState& s) { sc::SetWriteProtected(s, true); });
     Write(1);
     EXPECT_EQ(Sent(), (std::vector<Frame>{W('A', 0)}));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kSendFailed) + "\nThe instrument refused command 201: Device is write-protected (response code 7)."});
     EXPECT_EQ(Text(kGainList), "64 (±50mV)");   // what the user chose stays on screen
 }
 

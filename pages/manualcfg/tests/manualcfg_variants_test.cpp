@@ -107,7 +107,7 @@ const VariantCase kCases[] = {
      {{2022, {36, 377, 666, 525}}, {2028, {179, 484, 314, 505}}, {2015, {198, 544, 285, 573}}},
      {}, Then({W('B', 0), W('A', 2), D(72), W('@', 2)}, kPressureRefresh), 9, {}},
     {"06 failing write", k06, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
-     {}, {W('B', 0)}, 9, {"错误: 写入恒流模式失败!"}, 201},
+     {}, {W('B', 0)}, 9, {"错误: 写入恒流模式失败!\n仪表拒绝了命令201：设备处于写保护状态（响应码7）。"}, 201},
     // The ceramic sensor's refresh also reads the primary variable (command 1).
     {"06 ceramic refreshes with command 1", k06, {2, 2, 0, 72}, 85, kNoProtectEnter, {2000, 2003}, {}, {},
      {Click(2005), Pick(kGainList, 1)},

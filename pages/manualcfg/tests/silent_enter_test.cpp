@@ -58,7 +58,10 @@ TEST_P(SilentEnter, OneRequestOneBoxTheNoteThenReadsAgain) {
     ASSERT_EQ(sent.size(), 1u) << "the read stops at its first unanswered request";
     EXPECT_EQ(sent[0].command, c.first);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, texts.sendFailed);
+    // The box names the unanswered command after its text.
+    const bool chinese = std::string(c.language) == "CN";
+    EXPECT_EQ(Boxes()[0].text, std::string(texts.sendFailed) + (chinese ? "\n仪表没有应答命令" : "\nThe instrument did not answer command ") +
+                                   std::to_string(c.first) + (chinese ? "。" : "."));
     EXPECT_EQ(Boxes()[0].caption, texts.error);
     EXPECT_EQ(Text(c.note), texts.enterFailed);
     EXPECT_FALSE(uitest::IsShown(Control(c.readButton)));

@@ -188,7 +188,7 @@ TEST_F(SnsrConfig01Test, AFailedRecordStopsTheWriteBeforeTheSteps) {
     Write(1);
     const std::vector<Frame> sent = SentFrames();
     EXPECT_EQ(Commands(sent), std::vector<int>{145});
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kSendFailed});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(kSendFailed) + "\nThe instrument refused command 145: Device is write-protected (response code 7)."});
     EXPECT_EQ(Device().type, 1);
 }
 

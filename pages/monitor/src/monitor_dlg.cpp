@@ -194,9 +194,10 @@ void CMonitorDlg::ShowEntry(const Event& e) {
     for (const int id : v.sensorUnitControls) SetDlgItemText(id, r.unit[kSensor]);
     if (e.result == 0) {
         if (v.entryBox == EntryFailureBox::ByKey)
-            page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONERROR);
+            page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"),
+                                 MB_ICONERROR);
         else if (v.entryBox == EntryFailureBox::Chinese)
-            ::MessageBox(GetSafeHwnd(), "错误: 命令发送失败!", "错误", MB_ICONERROR);
+            page::ShowFailureBox(Link(), GetSafeHwnd(), "错误: 命令发送失败!", "错误", MB_ICONERROR);
     }
     ShowPageControls(e.result == 1, r);
 }

@@ -328,7 +328,7 @@ void CCorrectionDlg::OnJobDone(int taskId, LPARAM result) {
         break;
     default: break;
     }
-    if (result != 1) page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+    if (result != 1) page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     if (taskId == kTaskWriteTable && result != 1) {
         SetDlgItemText(kCfState, "");
         SetDlgItemText(kCfPoints, "");

@@ -219,7 +219,7 @@ void CDrynessDlg::OnJobDone(int taskId, LPARAM result) {
     } else {
         if (taskId == page::kTaskEnter)
             page::ShowPageControls(*this, dryness_dlg::kWorking, dryness_dlg::kFailure, false);
-        page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     }
     Invalidate(TRUE);
 }

@@ -433,13 +433,13 @@ void CMultiParametersDlg::OnJobDone(int taskId, LPARAM result) {
         if (result == 1)
             ::MessageBox(GetSafeHwnd(), multiparam_dlg::kResetDone, multiparam_dlg::kNoteCaption, MB_ICONWARNING);
         else
-            ::MessageBox(GetSafeHwnd(), multiparam_dlg::kResetFailed, multiparam_dlg::kNoteCaption, MB_ICONHAND);
+            page::ShowFailureBox(Link(), GetSafeHwnd(), multiparam_dlg::kResetFailed, multiparam_dlg::kNoteCaption, MB_ICONHAND);
         return;
     }
     if (taskId == page::kTaskEnter)
         page::ShowPageControls(*this, multiparam_dlg::PageLayout().working, multiparam_dlg::kFailure, result == 1);
     if (result == 1) ShowParameters();
-    else page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+    else page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     Invalidate(TRUE);
 }
 

@@ -140,7 +140,7 @@ void CWorkModeDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == page::kTaskEnter)
         page::ShowPageControls(*this, workmode_dlg::kWorking, workmode_dlg::kFailure, result == 1);
     if (result == 1) ShowWorkMode();
-    else page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONHAND);
+    else page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"), MB_ICONHAND);
     Invalidate(TRUE);
 }
 

@@ -399,7 +399,7 @@ void CPrintInfoDlg::OnJobDone(int taskId, LPARAM result) {
         return;
     }
     if (result == 0) {
-        page::LangMessageBox(Link(), GetSafeHwnd(), TEXT_KEY("send_failed"), TEXT_KEY("error"), MB_ICONERROR);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(TEXT_KEY("send_failed")), Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR);
         if (taskId == page::kTaskEnter) ShowPageControls(false);
     }
 }

@@ -265,7 +265,7 @@ void CMainDialog::OnJobDone(int taskId, LPARAM result) {
             general_.UpdateRangeInfo();
             form1_.UpdateRangeInfo();
         } else {
-            ::MessageBox(GetSafeHwnd(), "错误: 命令发送失败!", template_page::kCaption, MB_ICONERROR);
+            page::ShowFailureBox(Link(), GetSafeHwnd(), "错误: 命令发送失败!", template_page::kCaption, MB_ICONERROR);
         }
         break;
     case kTaskFormCollect:
@@ -351,6 +351,10 @@ void CRecordForm::Enable(int id, bool on) {
 
 void CRecordForm::Error(const std::string& text) {
     ::MessageBox(GetSafeHwnd(), text, template_page::kCaption, MB_ICONERROR);
+}
+
+void CRecordForm::Failed(const std::string& text) {
+    page::ShowFailureBox(host_.Link(), GetSafeHwnd(), text, template_page::kCaption, MB_ICONERROR);
 }
 
 int CRecordForm::ListData(int list) {
@@ -519,14 +523,14 @@ void CRecordForm::OnCollectDone(int result) {
     }
     if (general_) {
         if (result != 1) {
-            Error(collectCurrent_ ? "错误: 读取当前电流值失败!" : "错误: 读取当前压力失败!");
+            Failed(collectCurrent_ ? "错误: 读取当前电流值失败!" : "错误: 读取当前压力失败!");
             return;
         }
         SetText(tpl::GeneralTarget(collectGroup_, collectRow_, collectDirection_), Fixed6(collectCurrent_ ? current : pv));
         return;
     }
     if (result != 1) {
-        Error("错误: 读取当前压力失败!");
+        Failed("错误: 读取当前压力失败!");
         return;
     }
     const tpl::Form1Travel& t = tpl::kForm1Travels[collectDirection_];
@@ -575,7 +579,7 @@ void CRecordForm::OnComputeResult() {
 
 void CRecordForm::OnRangeReadDone(int result) {
     if (result == 0) {
-        Error("错误: 读取变送器信息失败!");
+        Failed("错误: 读取变送器信息失败!");
         return;
     }
     if (general_) FinishGeneralEvaluation();

@@ -122,6 +122,11 @@ void CHRerangeDlg::SetControlTexts() {
 
 void CHRerangeDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitle, title); }
 
+void CHRerangeDlg::ShowFailure(const Message& m) {
+    if (m.key != nullptr) page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(m.key), Link().GetLangText("error"), MB_ICONHAND);
+    else page::ShowFailureBox(Link(), GetSafeHwnd(), m.compiled != nullptr ? m.compiled : "", kCompiledCaption, MB_ICONHAND);
+}
+
 void CHRerangeDlg::ShowMessage(const Message& m) {
     if (m.key != nullptr) {
         page::LangMessageBox(Link(), GetSafeHwnd(), m.key, "error", MB_ICONHAND);
@@ -179,7 +184,7 @@ int CHRerangeDlg::StartPageTask() {
 int CHRerangeDlg::RunPageTask(int taskId) {
     RerangeData& data = PageData();
     JobUi ui;
-    ui.showBox = [this](const Message& m) { ShowMessage(m); };
+    ui.showBox = [this](const Message& m) { ShowFailure(m); };
     ui.clearUnit = [this] { unit_.SetCurSel(-1); };
     int result;
     switch (taskId) {

@@ -206,6 +206,11 @@ BOOL CMainWindowDlg::OnInitDialog() {
 
 void CMainWindowDlg::PageEnterHandler(const std::string& title) { SetDlgItemText(kTitle, title); }
 
+void CMainWindowDlg::ShowFailure(const Message& m) {
+    if (m.key != nullptr) page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(m.key), Link().GetLangText("error"), MB_ICONHAND);
+    else page::ShowFailureBox(Link(), GetSafeHwnd(), m.compiled != nullptr ? m.compiled : "", "错误", MB_ICONHAND);
+}
+
 void CMainWindowDlg::ShowMessage(const Message& m) {
     if (m.key != nullptr) {
         page::LangMessageBox(Link(), GetSafeHwnd(), m.key, "error", MB_ICONHAND);
@@ -250,7 +255,7 @@ int CMainWindowDlg::StartPageTask() {
 int CMainWindowDlg::RunPageTask(int taskId) {
     TempRangeData& data = PageData();
     JobUi ui;
-    ui.showBox = [this](const Message& m) { ShowMessage(m); };
+    ui.showBox = [this](const Message& m) { ShowFailure(m); };
     ui.clearUnit = [this] { unit_.SetCurSel(-1); };
     int result;
     switch (taskId) {

@@ -56,14 +56,6 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// How the command that ended a report failed, in the program's language;
-// empty when the link names no failure (a reply the report could not use).
-std::string FailureCause(const page::HostLink& link) {
-    const page::LastStatus status = link.GetLastStatus();
-    if (status.linkError == 0) return {};
-    return page::OutcomeText(link, page::OutcomeOf(0, status));
-}
-
 // The file's bytes of a text: GBK, every line feed as CR LF.
 std::string FileBytes(std::string_view text) {
     const std::string gbk = Utf8ToGbk(text);
@@ -229,16 +221,6 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
         family.namePrefix + DefaultReportName(data, family.nameByte ? family.nameByte(data) : 0);
     const std::optional<std::string> path = hooks.chooseFile ? hooks.chooseFile(defaultName) : std::nullopt;
     if (!path) return 0;
-    const auto tell = [&](std::string_view key, std::string_view chinese, std::string_view argument,
-                          std::string_view more = {}) {
-        if (!hooks.showFailure || failure == FailureDisplay::None) return;
-        if (failure == FailureDisplay::ChineseBox) {
-            hooks.showFailure(std::string(chinese) + std::string(more), std::string(kChineseError));
-            return;
-        }
-        hooks.showFailure(korvane::CheckedFormat(link.GetLangText(key), {argument}) + std::string(more),
-                          link.GetLangText(TEXT_KEY("error")));
-    };
     // Whether a file of the chosen name was there before: a report that
     // ends early says that it is unchanged.
     std::error_code existsError;
@@ -305,19 +287,26 @@ int SaveReport(const ReportFamily& family, FailureDisplay pageFailure, page::CDe
     link.EndBusy();
     if (result == kReportStopped) return 0;
     if (result != 1) {
-        // What failed, then what became of the report: none was saved, and
-        // an older file of that name stands as it was.
+        // What failed and why (the command that ended the read), then what
+        // became of the report: none was saved, and an older file of that
+        // name stands as it was.
+        const page::CommandOutcome outcome = page::LastCommandOutcome(link);
         const bool chinese = failure == FailureDisplay::ChineseBox || family.readFailedText != nullptr;
-        std::string more;
-        if (!chinese) {
-            if (const std::string cause = report_writer::FailureCause(link); !cause.empty()) more += "\n" + cause;
+        const std::string notSaved =
+            chinese ? std::string(hadFile ? kChineseReportNotSavedOldKept : kChineseReportNotSaved)
+                    : link.GetLangText(hadFile ? TEXT_KEY("report_not_saved_old_kept") : TEXT_KEY("report_not_saved"));
+        if (family.readFailedText == nullptr) {
+            if (hooks.showFailure && failure != FailureDisplay::None) {
+                const bool fixed = failure == FailureDisplay::ChineseBox;
+                const std::string text =
+                    fixed ? std::string(kChineseSendFailed) : link.GetLangText(TEXT_KEY("send_failed"));
+                hooks.showFailure(page::FailureBoxText(link, text, outcome) + "\n" + notSaved,
+                                  fixed ? std::string(kChineseError) : link.GetLangText(TEXT_KEY("error")));
+            }
+        } else if (result == 0 && hooks.showFailure) {
+            hooks.showFailure(page::FailureBoxText(link, family.readFailedText, outcome) + "\n" + notSaved,
+                              std::string(kChineseError));
         }
-        more += "\n";
-        if (chinese) more += hadFile ? kChineseReportNotSavedOldKept : kChineseReportNotSaved;
-        else more += link.GetLangText(hadFile ? TEXT_KEY("report_not_saved_old_kept") : TEXT_KEY("report_not_saved"));
-        if (family.readFailedText == nullptr) tell(TEXT_KEY("send_failed"), kChineseSendFailed, {}, more);
-        else if (result == 0 && hooks.showFailure)
-            hooks.showFailure(family.readFailedText + more, std::string(kChineseError));
         return 0;
     }
     if (!written) {

@@ -128,10 +128,11 @@ void CReviewDialog::OnReadDevice() { StartPageJob(kTaskFullRead); }
 void CReviewDialog::ShowFailure(FailureDisplay display) {
     switch (display) {
     case FailureDisplay::DictionaryBox:
-        page::LangMessageBox(Link(), GetSafeHwnd(), "send_failed", "error", MB_ICONERROR);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText("send_failed"), Link().GetLangText("error"),
+                             MB_ICONERROR);
         break;
     case FailureDisplay::ChineseBox:
-        ::MessageBox(GetSafeHwnd(), std::string(kChineseSendFailed), std::string(kChineseError), MB_ICONERROR);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), kChineseSendFailed, kChineseError, MB_ICONERROR);
         break;
     case FailureDisplay::None: break;
     }
@@ -149,7 +150,9 @@ int CReviewDialog::RunPageTask(int taskId) {
     default: break;
     }
     // The display runs now, on the UI thread, while the page is still busy;
-    // a page that is closing shows nothing more.
+    // a page that is closing shows nothing more.  Its note tells this job's
+    // outcome, taken first.
+    KeepJobOutcome(result);
     if (Job().IsBusy()) RunOnUiThread([this, taskId, result] { ShowResult(taskId, result); });
     return result;
 }

@@ -81,10 +81,11 @@ std::string CSelfTestDlg::Text(std::string_view key, std::string_view compiledTe
     return Link().GetLangText(key, mode);
 }
 
-int CSelfTestDlg::ShowBox(std::string_view textKey, std::string_view compiledText) {
+int CSelfTestDlg::ShowFailure(std::string_view textKey, std::string_view compiledText) {
     if (variant_.compiledTexts)
-        return ::MessageBox(GetSafeHwnd(), std::string(compiledText), std::string(compiled::kError), MB_ICONHAND);
-    return page::LangMessageBox(Link(), GetSafeHwnd(), textKey, "error", MB_ICONHAND);
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), compiledText, compiled::kError, MB_ICONHAND);
+    return page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(textKey), Link().GetLangText("error"),
+                                MB_ICONHAND);
 }
 
 BOOL CSelfTestDlg::OnInitDialog() {
@@ -177,7 +178,7 @@ void CSelfTestDlg::OnJobDone(int taskId, LPARAM result) {
     switch (taskId) {
     case kTaskEnter:
         EnableKeyTestButtons(true);
-        if (result != 1) ShowBox("send_failed", compiled::kEnterFailed);
+        if (result != 1) ShowFailure("send_failed", compiled::kEnterFailed);
         ShowPageControls(result == 1);
         break;
     case kTaskReadSelfTest:
@@ -188,7 +189,7 @@ void CSelfTestDlg::OnJobDone(int taskId, LPARAM result) {
             ShowStates(Text("normal", compiled::kNormal));
         } else {
             ShowStates(Text("unknown", compiled::kUnknown));
-            ShowBox("send_failed", compiled::kReadFailed);
+            ShowFailure("send_failed", compiled::kReadFailed);
         }
         break;
     case kTaskKeyTest: EnableKeyTestButtons(true); break;

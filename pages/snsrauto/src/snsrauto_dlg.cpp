@@ -108,11 +108,9 @@ int CSnsrAutoConfigDlg::Box(std::string_view textKey, std::string_view captionKe
     return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Say(textKey), Say(captionKey), type});
 }
 
-int CSnsrAutoConfigDlg::FailureBox(std::string_view textKey, const page::CommandOutcome& outcome) {
-    std::string text = Say(textKey);
-    const std::string cause = page::OutcomeText(Link(), outcome);
-    if (!cause.empty()) text += "\n" + cause;
-    return ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), text, Say("error"), kMbIconError});
+int CSnsrAutoConfigDlg::FailureBox(std::string_view textKey, const page::CommandOutcome& outcome, unsigned type) {
+    return ShowMessageBox(
+        MessageBoxRequest{GetSafeHwnd(), page::FailureBoxText(Link(), Say(textKey), outcome), Say("error"), type});
 }
 
 const View* CSnsrAutoConfigDlg::ViewOf(Kind kind) const {
@@ -230,7 +228,7 @@ int CSnsrAutoConfigDlg::ReadSensorConfig(int mode) {
     plan.writeProtectFirst = edition_.readWriteProtectFirst;
     plan.letters = BaseLetters();
     const int outcome = ReadSensorSettings(link, data, data.Sensor, edition_.decoding, plan, mode);
-    if (outcome != 1) Box("send_failed", "error", kMbIconError);
+    if (outcome != 1) FailureBox("send_failed");
     // Known now without a further command when the read went through.
     writeProtect_ = outcome == 1 ? page::QueryWriteProtect(data, link) : 1;
     return outcome;
@@ -255,7 +253,9 @@ SequenceContext CSnsrAutoConfigDlg::Context() {
         Link(), data, data.Sensor,
         [this](std::string_view text, std::string_view caption, unsigned type) { return Box(text, caption, type); },
         [](int ms) { hart::PagePause(ms); },
-        [this](std::string_view text, const page::CommandOutcome& outcome) { return FailureBox(text, outcome); }};
+        [this](std::string_view text, const page::CommandOutcome& outcome, unsigned type) {
+            return FailureBox(text, outcome, type);
+        }};
 }
 
 int CSnsrAutoConfigDlg::RunConfiguration() {

@@ -75,7 +75,7 @@ TEST_F(SnsrAuto03Test, FailedEnterShowsTheNoteAndReEnterReadsAgain) {
     EXPECT_FALSE(uitest::IsShown(Control(kRead)));
     EXPECT_FALSE(uitest::IsShown(Control(2000)));
     EXPECT_TRUE(uitest::IsShown(Control(3006)));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The operation was not completed."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The operation was not completed.\nThe instrument did not answer command 202."});
     ExpectReEnterLayout(3005, 3016, 3015);
     sim_.ClearFaults();
     Press(3015);

@@ -152,7 +152,7 @@ TEST_F(SnsrAuto07Test, RtdFailureHasItsOwnBoxAndDecliningSendsNothing) {
     sim_.SetFault(0, 165, sim::Fault{sim::FaultKind::NoAnswer});
     ClickAndSettle(2001);   // a finished task shows the instrument's own view again
     Press(kConfigure);
-    EXPECT_EQ(Boxes().back().text, "错误: 温度自动配置失败!");
+    EXPECT_EQ(Boxes().back().text, "错误: 温度自动配置失败!\nThe instrument did not answer command 165.");
     EXPECT_EQ(Boxes().back().caption, "错误");
     EXPECT_EQ(Device().workMode, 1);
 }
@@ -164,7 +164,7 @@ TEST_F(SnsrAuto07Test, FailedEnterShowsItsNoteInBothLanguagesAlike) {
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(4009)); }));
     Settle();
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text, "错误: 命令发送失败!");
+    EXPECT_EQ(Boxes().back().text, "错误: 命令发送失败!\nThe instrument did not answer command 202.");
     EXPECT_EQ(Boxes().back().caption, "错误");
     ExpectReEnterLayout(3005, 4009, 4008);
     sim_.ClearFaults();

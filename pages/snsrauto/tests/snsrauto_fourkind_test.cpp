@@ -246,28 +246,29 @@ const sim::Fault kProtected{sim::FaultKind::ResponseCode, 7};
 const sim::Fault kBusy{sim::FaultKind::ResponseCode, 32};
 const sim::Fault kInvalid{sim::FaultKind::ResponseCode, 2};
 const std::string kFailed = "Configuring the sensor failed.\n";
-const std::string kNoAnswer = kFailed + "The command failed on the line: No response from the device.";
-const std::string kBadCheck = kFailed + "The command failed on the line: Checksum error in the reply.";
+const std::string kNoAnswer = kFailed + "The instrument did not answer command 201.";
+const std::string kNoAnswer44 = kFailed + "The instrument did not answer command 44.";
+const std::string kBadCheck44 = kFailed + "The reply to command 44 was garbled (Checksum error in the reply).";
 const FailedRunCase kFailedRunCases[] = {
     {"TR work-mode write unanswered", kTr, {}, {2, 2, 0, 154}, 201, Letter('B'), kSilent, {W('B', 0)}, kNoAnswer},
     {"TR excitation-mode write refused", kTr, {}, {2, 2, 0, 154}, 201, Letter('A'), kProtected,
      {W('B', 0), W('A', 2)},
-     kFailed + "The instrument refused the command: Device is write-protected (response code 7)."},
+     kFailed + "The instrument refused command 201: Device is write-protected (response code 7)."},
     {"TR unit change garbled", kTr, {}, {2, 2, 1, 154}, 44, {}, kGarbled,
-     {W('B', 0), W('A', 2), W('@', 1), {44, {12}}}, kBadCheck},
+     {W('B', 0), W('A', 2), W('@', 1), {44, {12}}}, kBadCheck44},
     {"TR second point's current unanswered", kTr, {}, {2, 2, 0, 154}, 201, Letter('D', 64), kSilent,
      {W('B', 0), W('A', 2), W('@', 1), D(151), V(4), D(64)}, kNoAnswer},
     {"TR second pair's current unanswered", kTr, {1000, 0.5f, 100, 110}, {2, 2, 0, 154}, 201, Letter('D', 32), kSilent,
      {W('B', 0), W('A', 2), W('@', 1), D(151), V(4), D(64), V(4), D(32)}, kNoAnswer},
     {"TR excitation-mode write unanswered, in Chinese", kTr, {}, {2, 2, 0, 154}, 201, Letter('A'), kSilent,
-     {W('B', 0), W('A', 2)}, "传感器配置失败。\n命令在通信线路上失败：设备无应答。", "CN"},
+     {W('B', 0), W('A', 2)}, "传感器配置失败。\n仪表没有应答命令201。", "CN"},
     {"T4 second point's current refused", kT4, {}, {2, 2, 0, 51}, 201, Letter('D', 33), kBusy,
      {W('B', 0), W('A', 2), W('@', 0), D(51), R('D'), V(4), D(33)},
-     kFailed + "The instrument refused the command: Device is busy (response code 32)."},
+     kFailed + "The instrument refused command 201: Device is busy (response code 32)."},
     {"T4 unit change unanswered", kT4, {}, {2, 2, 3, 51}, 44, {}, kSilent, {W('B', 0), W('A', 2), W('@', 0), {44, {12}}},
-     kNoAnswer},
+     kNoAnswer44},
     {"GC work-mode write refused", kGc, {}, {0, 2, 0, 77}, 201, Letter('B'), kInvalid, {W('B', 0)},
-     kFailed + "The instrument refused the command: Invalid selection (response code 2)."},
+     kFailed + "The instrument refused command 201: Invalid selection (response code 2)."},
     // The base edition's run is the 4917TR's on another scale.
     {"base second point's current unanswered", kBase, {}, {}, 201, Letter('D', 30), kSilent,
      {W('B', 0), W('A', 2), W('@', 2), W('D', 71, 0xB8), V(4), W('D', 30, 0xE1)}, kNoAnswer},

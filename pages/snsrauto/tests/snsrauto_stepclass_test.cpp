@@ -395,7 +395,7 @@ TEST_F(SecondPageTest, AReadReplyWithoutItsValueFailsTheRead) {
     sim_.SetFault(0, 202, sim::ShortDataFault(1));
     Press(kRead, IDYES, 1);
     EXPECT_EQ(Sent(), std::vector<Frame>{R('@')});
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The operation was not completed."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The operation was not completed.\nThe reply to command 202 was too short for what the page reads."});
     EXPECT_EQ(Text(kCurrentEdit), "1.000");
     EXPECT_EQ(Text(kAmpEdit), "1 (±1650mV)");
 

@@ -586,7 +586,7 @@ int ContinueCalibration(Context& c, PageView& view) {
         view = TrimStateView(c);
         view.update.textKeys.erase(kStateEdit);
         view.update.texts[kStateEdit] = "";
-        c.ui.box("err_read_temp_comp", "error", trimkit::kMbIconError);
+        trimkit::ShowFailure(c.ui, "err_read_temp_comp");
         return 0;
     }
     int result = 1;

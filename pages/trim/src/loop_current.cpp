@@ -120,7 +120,7 @@ int SendMeasured(const LoopCommandSet& c, page::HostLink& link, const LoopInputs
     frame.SendStep(command, Current(*measured.current));
     link.SetRetryCount(kHostRetries);
     const int result = frame.CloseQuietly();
-    if (result != 1 && ui.box) ui.box(in.point == kPoint4 ? "err_4ma_trim" : "err_20ma_trim", "error", kMbIconError);
+    if (result != 1) ShowFailure(ui, in.point == kPoint4 ? "err_4ma_trim" : "err_20ma_trim");
     return result;
 }
 
@@ -129,7 +129,7 @@ int ChangeTrimPoint(const LoopCommandSet& c, page::HostLink& link, const LoopInp
     if (in.point != kPoint4 && in.point != kPoint20) return 0;
     const int result = SendFixedCurrent(c, link, in.point == kPoint4 ? 4.0f : 20.0f);
     if (result != 1) {
-        if (ui.box) ui.box(in.point == kPoint4 ? "err_fix_4ma" : "err_fix_20ma", "error", kMbIconError);
+        ShowFailure(ui, in.point == kPoint4 ? "err_fix_4ma" : "err_fix_20ma");
         out.selectPoint = -1;
         out.view.texts[kLoopMeasured] = "";
         return result;
@@ -142,7 +142,7 @@ int ExitCurrentTrim(const LoopCommandSet& c, page::HostLink& link, const LoopInp
                     LoopOutcome& out) {
     const int result = SendFixedCurrent(c, link, 0.0f);
     if (result != 1) {
-        if (ui.box) ui.box("err_exit_curr_trim", "error", kMbIconError);
+        ShowFailure(ui, "err_exit_curr_trim");
         return result;
     }
     out.mode = LoopMode::Idle;
@@ -186,8 +186,8 @@ int SendLoopTestCurrent(const LoopCommandSet& c, page::HostLink& link, const Loo
     if (minimumPower) {
         link.SetRetryCount(kHostRetries);
         if (ui.box) ui.box("min_power_ok", "note", kMbIconWarning);
-    } else if (result != 1 && ui.box) {
-        ui.box("send_failed", "error", kMbIconError);
+    } else if (result != 1) {
+        ShowFailure(ui, "send_failed");
     }
     return result;
 }

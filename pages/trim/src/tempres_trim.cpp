@@ -81,7 +81,7 @@ void InstallDecoders(TempPresData& data) {
 // Finishes the frame; any result other than 1 raises the page's failure box.
 int CloseWithBox(BusyFrame& frame, const TrimUi& ui) {
     const int result = frame.CloseQuietly();
-    if (result != 1 && ui.fixedBox) ui.fixedBox(kSendFailed, kErrorCaption, kMbIconError);
+    if (result != 1) ShowFixedFailure(ui, kSendFailed, kErrorCaption);
     return result;
 }
 

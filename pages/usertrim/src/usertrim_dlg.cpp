@@ -91,7 +91,8 @@ BOOL CUserTrimDlg::OnInitDialog() {
     return TRUE;
 }
 
-int CUserTrimDlg::Box(Message m, int point, const std::string& argument) {
+int CUserTrimDlg::Box(Message m, int point, const std::string& argument,
+                      const std::optional<trimkit::TableProgress>& progress) {
     const MessageText* found = MessageOf(m);
     if (found == nullptr)
         return page::MissingMessageBox(Link(), GetSafeHwnd(), variant_.pageId, "message " + std::to_string(static_cast<int>(m)));
@@ -101,6 +102,10 @@ int CUserTrimDlg::Box(Message m, int point, const std::string& argument) {
     if (point > 0 && shown.find('%') != std::string::npos) shown = korvane::CheckedFormat(shown, {point});
     else if (!argument.empty() && shown.find('%') != std::string::npos)
         shown = korvane::CheckedFormat(shown, {std::string_view(argument)});
+    if (progress) shown += "\n" + trimkit::TableProgressText(Link(), *progress);
+    // A failed command's box names its cause after the page's text.
+    if (m == Message::SendFailed)
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), shown, Link().GetLangText(text.caption), text.type);
     return ::MessageBox(GetSafeHwnd(), shown, Link().GetLangText(text.caption), text.type);
 }
 
@@ -132,7 +137,7 @@ void CUserTrimDlg::OnJobDone(int taskId, LPARAM result) {
     if (taskId == kTaskEnter && result == page::kJobNotStarted) view.showPage = false;
     ApplyView(view);
     Invalidate();
-    if (view.message) Box(*view.message);
+    if (view.message) Box(*view.message, 0, {}, view.tableProgress);
     if (taskId == kTaskWriteRead && result != page::kJobNotStarted) ContinueWrite(static_cast<int>(result));
 }
 

@@ -320,9 +320,11 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
     trimkit::BusyFrame frame(link, n + (v.writeReadsUnitRecord ? 10 : 9));
     if (v.writeReadsUnitRecord) frame.SendStep(239, UnitRecordRead(v));
     // The user trim out of effect while the table changes.
+    bool trimOff = false;
+    int written = 0;
     if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         const auto [control, direction] = Flags(data);
-        frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
+        trimOff = frame.SendStep(201, TableWrite(kFlagsSub).Byte(3, control & kKeptControlBits).Byte(4, direction));
     }
     frame.SendStep(201, TableWrite(kCountSub).Byte(3, static_cast<std::uint8_t>(n)));
     for (int i = 0; i < n && frame.Ok(); ++i) {
@@ -334,7 +336,7 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
                                   .Float(11, t.calibrationKPa[i])
                                   .Byte(15, kKilopascal)
                                   .Float(16, 0.0f);
-        frame.SendStep(201, point);
+        if (frame.SendStep(201, point)) ++written;
     }
     if (frame.SendStep(202, trimkit::ConfigRead(kFlagsSub))) {
         auto [control, direction] = Flags(data);
@@ -349,6 +351,8 @@ int WriteTable(const Variant& v, UserTrimData& data, page::HostLink& link, const
         view.storedCountText = page::StrPrintf("%d", n);
     } else {
         view.message = Message::SendFailed;
+        // The trim stays off until the table is written whole again.
+        if (trimOff) view.tableProgress = trimkit::TableProgress{written, n};
         view.calibratedText = "";
         view.storedCountText = "";
     }

@@ -304,14 +304,16 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
     showPending_ = false;
     if (result == page::kJobNotStarted) return;
     if (taskId == kTaskResetTotal) {
-        Box(result != 0 ? kResetDone : kResetFailed, kNoteCaption, MB_ICONWARNING);
+        if (result != 0) Box(kResetDone, kNoteCaption, MB_ICONWARNING);
+        else page::ShowFailureBox(Link(), GetSafeHwnd(), kResetFailed, kNoteCaption, MB_ICONWARNING);
         return;
     }
     if (result == 1) {
         if (taskId == kTaskEnter) ShowPageControls(true);
         ShowVortexParameters();
     } else {
-        Box(taskId == kTaskWrite ? kWriteFailed : kReadFailed, kErrorCaption, MB_ICONHAND);
+        page::ShowFailureBox(Link(), GetSafeHwnd(), taskId == kTaskWrite ? kWriteFailed : kReadFailed, kErrorCaption,
+                             MB_ICONHAND);
         if (taskId == kTaskEnter) ShowPageControls(false);
     }
     Invalidate(TRUE);

@@ -4,6 +4,7 @@
 #include "common/page_module.h"
 #include "common/page_registration.h"
 #include "common/page_settings.h"
+#include "common/page_ui.h"
 #include "common/value_format.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -75,6 +76,10 @@ BOOL CVortexTrimDlg::OnInitDialog() {
 
 int CVortexTrimDlg::Box(Message m, int point, const std::string& file) {
     const MessageText t = TextOf(m);
+    // A failed command's box names its cause after the page's text.
+    if (m == Message::EnterFailed || m == Message::SendFailed || m == Message::WriteFailed ||
+        m == Message::CancelFailed)
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), FormatMessage(m, point, file), t.caption, t.type);
     return ::MessageBox(GetSafeHwnd(), FormatMessage(m, point, file), t.caption, t.type);
 }
 

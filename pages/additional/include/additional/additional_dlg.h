@@ -58,6 +58,8 @@ private:
     void InvalidateControls();
     void FocusWrite();
     int PageBox(std::string_view textKey, std::string_view compiledText);
+    // The failure box after a failed job, with the cause of its last command.
+    int FailureBox(std::string_view textKey, std::string_view compiledText);
 
     const Variant& variant_;
     std::map<int, std::unique_ptr<page::CDDLEdit>> edits_;

@@ -44,6 +44,9 @@ public:
     // Refuses a typed value the write cannot send, naming its field.
     void RefuseTyped(int editId, const page::TypedValue& typed);
     std::string FieldName(int editId);
+    // How far a failed write got, from the fields' names (write_progress).
+    std::string WriteProgressText(const std::vector<std::vector<int>>& written, const std::vector<int>& failed) const;
+    std::map<int, std::string> fieldNames_;
     // What the controls hold now, for a write.
     ControlSnapshot Snapshot();
 

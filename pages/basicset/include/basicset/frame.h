@@ -101,6 +101,17 @@ using ControlSnapshot = std::map<int, ControlState>;
 // (returns the button), and a pause.
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
+    // The box after a failed job: the text by key, then the cause of the
+    // command that ended it.  Without it `messageBox` shows the text alone.
+    std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> failureBox;
+    // The same with `progress` (how far the write got) on a line after the text.
+    std::function<int(std::string_view textKey, std::string_view progress, std::string_view captionKey, unsigned type)>
+        progressFailureBox;
+    // How far a write got, in the program's language: the blocks written
+    // (each by its controls) and the one that failed; empty when nothing
+    // was written before it.
+    std::function<std::string(const std::vector<std::vector<int>>& written, const std::vector<int>& failed)>
+        writeProgress;
     std::function<void(int milliseconds)> sleep;
     // A box whose text is the dictionary text of `formatKey` used as a format
     // with `argument` as its one argument.  Without it `messageBox` gets the key.
@@ -111,6 +122,13 @@ struct PageUi {
     // composed from the link's error).  Without it nothing is shown.
     std::function<int(std::string_view text, std::string_view captionKey, unsigned type)> textBox;
 };
+
+// The failure box by key: failureBox's where the page gives one, else the
+// text alone; 0 without either.
+inline int ShowFailure(const PageUi& ui, std::string_view textKey, std::string_view captionKey, unsigned type) {
+    if (ui.failureBox) return ui.failureBox(textKey, captionKey, type);
+    return ui.messageBox ? ui.messageBox(textKey, captionKey, type) : 0;
+}
 
 class WriteContext;
 

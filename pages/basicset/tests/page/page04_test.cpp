@@ -222,7 +222,7 @@ TEST_F(Page04Test, UnitChangeWritesAndRefreshesOrClearsTheSelectionOnFailure) {
     ASSERT_TRUE(WaitFor([&] { return !Boxes().empty(); }));
     Settle();
     EXPECT_EQ(Frames(), (std::vector<Frame>{{44, {6}}}));
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。\n仪表拒绝了命令44：无效的选择（响应码2）。");
     EXPECT_EQ(Text(kRangeUnit), "") << "a refused unit is not left selected";
     EXPECT_TRUE(Enabled(kWrite));
 }

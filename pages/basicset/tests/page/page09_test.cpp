@@ -168,7 +168,7 @@ TEST_F(TotalsPageTest, RejectedRangeStopsTheWriteWithOneMessage) {
     Settle();
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{35})) << "the display write after it is not sent";
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。\n仪表拒绝了命令35：施加的过程值过高（响应码9）。");
     EXPECT_EQ(State().line1, 2);
 }
 
@@ -218,7 +218,7 @@ TEST_F(TotalsPageTest, FailedEnterShowsOnlyTheNoteAndReEnterReadsAgain) {
     EXPECT_TRUE(uitest::IsShown(Control(kReEnter)));
     EXPECT_EQ(Count(kRangeUnit), 0) << "no unit table before a successful entry";
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text, "操作未能完成。");
+    EXPECT_EQ(Boxes().back().text, "操作未能完成。\n仪表没有应答命令204。");
     ExpectReEnterLayout(kRuleTop, kNote, kReEnter);
 
     sim_.ClearFaults();

@@ -153,7 +153,7 @@ TEST_F(FlowPageTest, AFailedStepShowsItsOwnMessageAndLeavesWhatTheUserTyped) {
     for (const Frame& f : Frames()) commands.push_back(f.command);
     EXPECT_EQ(commands, (std::vector<int>{34, 139})) << "the display mode after it is not sent";
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: \"报警上下限\"写入失败!");
+    EXPECT_EQ(Boxes()[0].text, "错误: \"报警上下限\"写入失败!\n仪表拒绝了命令139：设备处于写保护状态（响应码7）。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_EQ(Text(kAlarmUpper), "101") << "values are not shown again after a failure";
 
@@ -180,7 +180,7 @@ TEST_F(FlowPageTest, UnitChangeShowsTheRangeTheInstrumentConverted) {
     ASSERT_TRUE(uitest::ChooseComboEntry(Control(kRangeUnit), "l/s"));
     ASSERT_TRUE(WaitFor([&] { return !Boxes().empty(); }));
     Settle();
-    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败");
+    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败\n仪表没有应答命令44。");
     EXPECT_EQ(Text(kRangeUnit), "");
 }
 
@@ -225,7 +225,7 @@ TEST_F(FlowPageTest, FailedEnterShowsOnlyTheNoteAndReEnterReadsAgain) {
     EXPECT_TRUE(uitest::IsShown(Control(kTitle)));
     EXPECT_TRUE(uitest::IsShown(Control(kReEnter)));
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text, "错误: 读取命令发送失败!");
+    EXPECT_EQ(Boxes().back().text, "错误: 读取命令发送失败!\n仪表没有应答命令138。");
     ExpectReEnterLayout(kRuleTop, kNote, kReEnter);
     sim_.ClearFaults();
     ASSERT_TRUE(uitest::Click(Control(kReEnter)));

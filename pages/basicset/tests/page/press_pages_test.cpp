@@ -100,7 +100,7 @@ TEST_F(PressPageTest, Page11RejectedDampingShowsTwoBoxesDampingFirst) {
     ASSERT_TRUE(WaitFor([&] { return Boxes().size() >= 2; }));
     Settle();
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(BoxTexts()[0], "错误/错误: \"阻尼\"写入失败!");
+    EXPECT_EQ(BoxTexts()[0], "错误/错误: \"阻尼\"写入失败!\n仪表拒绝了命令34：参数过大（响应码3）。");
     EXPECT_EQ(Boxes()[1].text.find("阻尼"), std::string::npos) << "then the closing box";
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{34, FloatBytes(7.0f)}}));
 }
@@ -148,7 +148,7 @@ TEST_F(PressPageTest, Page13FailedDisplayWriteShowsOnlyItsBox) {
     ASSERT_TRUE(uitest::Click(Control(kWrite)));
     ASSERT_TRUE(WaitFor([&] { return !Boxes().empty(); }));
     Settle();
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误/错误: \"液晶显示\"写入失败!"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误/错误: \"液晶显示\"写入失败!\n仪表拒绝了命令165：设备专用命令错误（响应码6）。"}));
     const auto frames = ReadFrames();
     ASSERT_EQ(frames.size(), 1u) << "cut-off and protection stay unwritten";
     EXPECT_EQ(frames[0].command, 165);

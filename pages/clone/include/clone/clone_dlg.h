@@ -116,6 +116,10 @@ private:
     void Queue(std::string text, std::string caption, UINT type);
     void QueueKey(const char* key, const char* captionKey, UINT type);
     void Queue(const PageText& text, UINT type);
+    // A job's failure box, queued on the worker as the job's last command
+    // ended: the page's text, then the cause of that command.
+    void QueueFailure(const PageText& text);
+    std::string FailureText(const std::string& text) const;
     // A page text as shown: its text and caption.
     std::pair<std::string, std::string> Say(const PageText& text) const;
     int Show(const PageText& text, UINT type);

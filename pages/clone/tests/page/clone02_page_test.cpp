@@ -209,7 +209,7 @@ TEST_F(Clone02Page, AFailureInsideAGroupEndsTheReadAndKeepsTheBlockInvalid) {
     Press(kRead);
     const auto frames = Commands(Frames());
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 202), 1);   // the identification only
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe instrument refused command 16: Device-specific command error (response code 6)."});
     EXPECT_FALSE(Enabled(kWrite));
 }
 

@@ -85,7 +85,7 @@ TEST_F(ClonePage01, AnUnansweredServiceQueryFailsTheEnter) {
     EXPECT_FALSE(frames.empty());
     EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](const Frame& f) { return f == ServiceQuery(); }));
     EXPECT_FALSE(uitest::IsShown(Control(kRead)));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe instrument did not answer command 169."});
     // Answered again: the page enters.
     sim_.ClearFaults();
     ClickAndSettle(kReEnter);

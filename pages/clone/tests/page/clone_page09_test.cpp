@@ -178,7 +178,7 @@ TEST_F(ClonePage09, AGroupFailingMidRunKeepsTheBlock) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), E(184));
     EXPECT_EQ(std::count(frames.begin(), frames.end(), E(128)), 0);
-    EXPECT_EQ(BoxTexts().back(), "错误: 参数读取失败!");
+    EXPECT_EQ(BoxTexts().back(), "错误: 参数读取失败!\nThe instrument refused command 184: Device is write-protected (response code 7).");
     EXPECT_FALSE(Enabled(kWrite));
 }
 

@@ -144,14 +144,14 @@ TEST_F(ClonePage10, AGroupFailingMidRunShowsOneFailure) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), E(164));
     EXPECT_EQ(std::count(frames.begin(), frames.end(), E(128)), 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe instrument refused command 164: Device is write-protected (response code 7)."});
     EXPECT_FALSE(Enabled(kWrite));
 
     const std::string path = Dir() + "/failed.cf7";
     EXPECT_TRUE(ReadAndSave(path, files).empty());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(Frames().back(), E(164));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe instrument refused command 164: Device is write-protected (response code 7)."});
     EXPECT_FALSE(Enabled(kWrite));
 }
 

@@ -80,10 +80,10 @@ TEST_F(ClonePage11, ItsRefusalsAndFailuresAreFixedTexts) {
     Tick({kRangeBox});
     sim_.SetFault(0, 14, sim::Fault{sim::FaultKind::ResponseCode, 6});
     Press(kRead);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提示: 将读取原始变送器信息, 耗时较长是否继续?", "错误: 参数读取失败!"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"提示: 将读取原始变送器信息, 耗时较长是否继续?", "错误: 参数读取失败!\nThe instrument refused command 14: Device-specific command error (response code 6)."}));
     EXPECT_FALSE(Enabled(kWrite));
     EXPECT_TRUE(ReadAndSave(Dir() + "/failed.cf7", files).empty());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 参数读取失败!"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误: 参数读取失败!\nThe instrument refused command 14: Device-specific command error (response code 6)."});
 }
 
 // The file: 355 bytes, the name without device id, every field where the

@@ -112,7 +112,7 @@ TEST_F(ClonePage12, AFailedPointEndsTheRead) {
     EXPECT_EQ(frames.back(), Cfg(0x05, 4));
     EXPECT_EQ(std::count(frames.begin(), frames.end(), Cfg(0x05, 5)), 0);
     EXPECT_EQ(std::count(frames.begin(), frames.end(), E(128)), 0);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_read_orig_transmitter"), Dict("send_failed")}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_read_orig_transmitter"), Dict("send_failed") + "\nThe instrument refused command 202: Invalid selection (response code 2)."}));
     EXPECT_FALSE(Enabled(kWrite));
 }
 

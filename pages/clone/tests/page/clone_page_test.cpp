@@ -165,7 +165,7 @@ TEST_F(ClonePage, AFailedEnterShowsTheNoteAndReEnterRecovers) {
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(3015)); }));
     Settle();
     EXPECT_FALSE(uitest::IsShown(Control(kRead)));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe instrument refused command 15: Device-specific command error (response code 6)."});
     sim_.ClearFaults();
     ClickAndSettle(3015);
     EXPECT_TRUE(uitest::IsShown(Control(kRead)));
@@ -255,7 +255,7 @@ TEST_F(ClonePage, AFailureInsideAGroupEndsTheReadShowsItsCrossAndKeepsTheBlock) 
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 204), 1);
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 128), 0);
     EXPECT_EQ(frames[4], 14);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe instrument refused command 15: Device-specific command error (response code 6)."});
     EXPECT_FALSE(Enabled(kWrite));
 }
 

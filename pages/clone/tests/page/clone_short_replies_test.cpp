@@ -166,7 +166,7 @@ TEST_F(ShortReplies, ARangeReadWithoutItsBytesFailsAndSavesNothing) {
         std::vector<Frame> expected = head;
         expected.push_back(E(14));
         EXPECT_EQ(Frames(), expected) << dataBytes;
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed")}) << dataBytes;
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Dict("send_failed") + "\nThe reply to command 14 was too short for what the page reads."}) << dataBytes;
         EXPECT_FALSE(Enabled(kWrite)) << dataBytes;
         const std::string path = Dir() + "/range" + std::to_string(dataBytes) + ".cf7";
         EXPECT_TRUE(ReadAndSave(path, files).empty()) << dataBytes;

@@ -53,6 +53,9 @@ struct CalendarDate {
 // looks a key up in the plug-in's own texts first, then in the dictionary.
 struct PageUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> messageBox;
+    // The box after a failed job: the text by key, then the cause of the
+    // command that ended it.  Without it `messageBox` shows the text alone.
+    std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> failureBox;
     // A box whose text is already in the program's language.
     std::function<int(std::string_view text, std::string_view captionKey, unsigned type)> textBox;
     // The owner of SendCommandShowError's boxes.
@@ -192,6 +195,8 @@ struct JobContext {
     std::string Text(int control) const;
     std::optional<double> Number(int control) const;
     int Box(std::string_view key) const;
+    // The failure box of a failed job.
+    int FailureBox(std::string_view key) const;
     // The refusal's box, in the program's language.
     int Refuse(const InputRefusal& refusal) const;
 };

@@ -57,13 +57,19 @@ void ErrorBox(const SequenceContext& c, std::string_view key) { c.box(key, "erro
 // after that command, before another can change the link's status.
 void CommandFailedBox(const SequenceContext& c, int result) {
     const page::CommandOutcome outcome = page::OutcomeOf(c.link, result);
-    if (c.failureBox) c.failureBox("note_snsr_config_failed", outcome);
+    if (c.failureBox) c.failureBox("note_snsr_config_failed", outcome, kMbIconError);
     else ErrorBox(c, "note_snsr_config_failed");
+}
+
+// A failed run's box, naming the cause of its last command where the page can.
+void FailureBox(const SequenceContext& c, std::string_view key, unsigned icon = kMbIconError) {
+    if (c.failureBox) c.failureBox(key, page::LastCommandOutcome(c.link), icon);
+    else c.box(key, "error", icon);
 }
 
 void FinalBox(const SequenceContext& c, int last, unsigned failureIcon = kMbIconError) {
     if (last == 1) c.box("note_snsr_config_succeed", "note", kMbIconWarning);
-    else c.box("note_snsr_config_failed", "error", failureIcon);
+    else FailureBox(c, "note_snsr_config_failed", failureIcon);
 }
 
 bool Confirmed(const SequenceContext& c, std::string_view key) {
@@ -620,7 +626,7 @@ int RunSettingChain(const SequenceContext& c, const SettingChain& chain, std::sp
     }
     EndRun(c);
     if (last == 1 && chain.successKey) c.box(chain.successKey, "note", kMbIconWarning);
-    if (last != 1 && chain.failureKey) c.box(chain.failureKey, "error", kMbIconError);
+    if (last != 1 && chain.failureKey) FailureBox(c, chain.failureKey);
     return last;
 }
 

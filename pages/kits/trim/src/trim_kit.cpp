@@ -2,6 +2,8 @@
 
 #include "common/ddl_controls.h"
 #include "common/value_format.h"
+#include "common/str_printf.h"
+#include "platform/checked_format.h"
 #include "platform/implementation_settings.h"
 
 #include <cmath>
@@ -64,8 +66,27 @@ int BusyFrame::CloseQuietly() {
 
 int BusyFrame::Close(const TrimUi& ui, std::string_view failureKey, std::string_view captionKey) {
     CloseQuietly();
-    if (!Ok() && ui.box) ui.box(failureKey, captionKey, kMbIconError);
+    if (!Ok()) ShowFailure(ui, failureKey, captionKey);
     return result_;
+}
+
+std::string TableProgressText(const page::HostLink& link, const TableProgress& progress) {
+    const korvane::FormatArg args[] = {progress.written, progress.total};
+    const std::string format = link.GetLangText("table_progress");
+    if (korvane::FormatMatches(format, args)) return korvane::CheckedFormat(format, args);
+    return page::StrPrintf("The instrument switched its trim off and took %d of %d points: its table is incomplete. "
+                           "Writing the table again completes it.",
+                           progress.written, progress.total);
+}
+
+int ShowFailure(const TrimUi& ui, std::string_view textKey, std::string_view captionKey) {
+    if (ui.failureBox && ui.text) return ui.failureBox(ui.text(textKey), ui.text(captionKey), kMbIconError);
+    return ui.box ? ui.box(textKey, captionKey, kMbIconError) : 0;
+}
+
+int ShowFixedFailure(const TrimUi& ui, const std::string& text, const std::string& caption) {
+    if (ui.failureBox) return ui.failureBox(text, caption, kMbIconError);
+    return ui.fixedBox ? ui.fixedBox(text, caption, kMbIconError) : 0;
 }
 
 Request ConfigRead(std::uint8_t sub, std::uint8_t operand) {

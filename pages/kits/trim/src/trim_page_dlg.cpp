@@ -160,6 +160,9 @@ TrimUi CTrimPageDlg::MakeUi() {
     ui.box = [this](std::string_view text, std::string_view caption, unsigned type) {
         return page::LangMessageBox(Link(), GetSafeHwnd(), text, caption, type);
     };
+    ui.failureBox = [this](const std::string& text, const std::string& caption, unsigned type) {
+        return page::ShowFailureBox(Link(), GetSafeHwnd(), text, caption, type);
+    };
     ui.fixedBox = [this](const std::string& text, const std::string& caption, unsigned type) {
         return ::MessageBox(GetSafeHwnd(), text, caption, type);
     };

@@ -16,6 +16,7 @@
 #include "common/shared_decoders.h"
 #include "common/typed_value.h"
 #include "common/unit_conversion.h"
+#include "trimkit/trim_kit.h"
 #include "platform/ui/dialog.h"
 
 #include <array>
@@ -341,6 +342,8 @@ struct RowView {
     std::optional<bool> showPage;
     bool uncheckRange = false;   // a resistance input: the range box cleared, its stored state kept
     std::optional<Message> message;
+    // A table write that failed after switching the trim off: how far it got.
+    std::optional<trimkit::TableProgress> tableProgress;
     bool showData = false;   // after a good enter: the page's data from the table
 };
 

@@ -36,7 +36,9 @@ protected:
 
 private:
     LineTrimData& PageData() const;
-    int Box(Message m, int point = 0, const std::string& argument = {});
+    // `progress`: how far a failed table write got, told after the text.
+    int Box(Message m, int point = 0, const std::string& argument = {},
+            const std::optional<trimkit::TableProgress>& progress = std::nullopt);
     void ApplyView(const RowView& view);
     void ShowLegend();
     bool TakeTypedTable() override;

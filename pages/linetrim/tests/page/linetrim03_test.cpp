@@ -409,7 +409,7 @@ TEST_F(LineTrim03Test, AFailingReadSaysSoAndLeavesTheRestEmpty) {
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     Press(kReadButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。\n仪表没有应答命令202。");
     EXPECT_EQ(Text(Row(0).calibration), "");
     EXPECT_FALSE(Enabled(Row(0).calibration));
 }

@@ -124,7 +124,7 @@ TEST_F(LineTrim08Test, AFailingWriteShowsTheBuiltInFailure) {
     ChooseCount(3);
     TypeRows({"1", "2", "3"}, {"0", "1", "2"});
     ASSERT_TRUE(WriteWithTheTableRefused(kWriteButton, {15, 202, 201}));
-    EXPECT_EQ(Boxes()[1].text, "错误: 线性化数据写入失败!");
+    EXPECT_EQ(Boxes()[1].text, "错误: 线性化数据写入失败!\n仪表拒绝了命令201：设备处于写保护状态（响应码7）。");
 }
 
 TEST_F(LineTrim08Test, TheCollectionDialogShowsTheValueInItsEdit) {

@@ -116,7 +116,7 @@ TEST_F(LineTrim09Test, AFailedHandshakeFailsTheEnterOnlyWhereNothingElseWasRead)
     ReEnter();
     EXPECT_TRUE(ReadFrames().empty());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, kSendFailed);
+    EXPECT_EQ(Boxes()[0].text, (std::string(kSendFailed) + "\n仪表没有应答命令253。"));
     EXPECT_EQ(Boxes()[0].caption, "错误");
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
     EXPECT_TRUE(uitest::IsShown(Control(kReEnterButtonFixed)));
@@ -128,7 +128,7 @@ TEST_F(LineTrim09Test, AFailedHandshakeFailsTheEnterOnlyWhereNothingElseWasRead)
 TEST_F(LineTrim09Test, AFailedEnterCommandShowsTheFixedFailure) {
     EnterWithCommandSilent(kPage09, 239, kReEnterButtonFixed);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, kSendFailed);
+    EXPECT_EQ(Boxes()[0].text, (std::string(kSendFailed) + "\n仪表没有应答命令239。"));
     EXPECT_EQ(Boxes()[0].type & 0xF0u, kIconError);
     EXPECT_FALSE(uitest::IsShown(Control(kReadButton)));
 }
@@ -227,7 +227,7 @@ TEST_F(LineTrim09Test, FailuresOfReadAndWriteShowTheirFixedTexts) {
     sim_.SetFault(0, 201, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     Press(kWriteButton);
     ASSERT_EQ(Boxes().size(), 2u) << "the question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "错误: 线性化数据写入失败!");
+    EXPECT_EQ(Boxes()[1].text, "错误: 线性化数据写入失败!\n仪表没有应答命令201。");
     EXPECT_EQ(Boxes()[1].caption, "错误");
     EXPECT_EQ(Text(kCalibratedEdit), "");
     EXPECT_EQ(Text(kStoredCountEdit), "");
@@ -235,7 +235,7 @@ TEST_F(LineTrim09Test, FailuresOfReadAndWriteShowTheirFixedTexts) {
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     Press(kReadButton);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, kSendFailed);
+    EXPECT_EQ(Boxes()[0].text, (std::string(kSendFailed) + "\n仪表没有应答命令202。"));
 }
 
 // ---------------------------------------- resistance input and protection
@@ -287,7 +287,7 @@ TEST_F(LineTrim09Test, ARangeReplyWithoutTheWriteProtectCodeFailsTheEnter) {
     Settle();
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{kLimits, kRange}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, kSendFailed);
+    EXPECT_EQ(Boxes()[0].text, (std::string(kSendFailed) + "\n命令15的应答过短，缺少页面要读取的数据。"));
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNoteFixed)));
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
 

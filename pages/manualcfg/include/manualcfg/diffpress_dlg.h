@@ -67,6 +67,8 @@ protected:
 private:
     DiffPressureData& Table() const;
     int Box(std::string_view textKey, std::string_view captionKey, unsigned type);
+    // The box after a failed job: the text, then the cause of its last command.
+    int FailureBox(std::string_view textKey, std::string_view captionKey, unsigned type);
     void ShowSettings();
     void ShowPageControls(bool show);
     void EnableByMode(int mode);

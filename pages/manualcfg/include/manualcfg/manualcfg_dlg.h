@@ -66,6 +66,8 @@ private:
     const State* StateOf(Kind kind) const;
     std::string Say(std::string_view key) const;
     int Box(std::string_view textKey, std::string_view captionKey, unsigned type);
+    // The box after a failed job: the text, then the cause of its last command.
+    int FailureBox(std::string_view textKey, std::string_view captionKey, unsigned type);
     void Refuse(std::string_view key);
     void ShowDiagram(sensorcfg::Diagram diagram);
     void ShowPageControls(bool show);

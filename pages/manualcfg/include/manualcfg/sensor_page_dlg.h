@@ -6,6 +6,7 @@
 
 #include "common/page_dlg.h"
 #include "common/host_link.h"
+#include "common/page_ui.h"
 #include "common/write_protect.h"
 #include "platform/text_key.h"
 #include "platform/ui/msgbox.h"
@@ -40,8 +41,8 @@ public:
         // A failed enter read is told by the box as well as by its note: the
         // note alone is easy to miss on a page that never showed its values.
         if (outcome != 1)
-            ShowMessageBox(MessageBoxRequest{GetSafeHwnd(), Link().GetLangText(TEXT_KEY("send_failed")),
-                                             Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR});
+            page::ShowFailureBox(Link(), GetSafeHwnd(), Link().GetLangText(TEXT_KEY("send_failed")),
+                                 Link().GetLangText(TEXT_KEY("error")), MB_ICONERROR);
         // The write button's state is known before the values show.
         if (outcome == 1) writeProtect_ = page::QueryWriteProtect(Data(), Link());
         return outcome;

@@ -139,7 +139,7 @@ TEST_F(MonitorFixture, AFailedEntryShowsTheBoxTheNoteAndTheButton) {
     sim_.SetFault(0, 15, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     Enter();
     ASSERT_TRUE(WaitFor([&] { return uitest::IsShown(Control(3016)); }));
-    EXPECT_EQ(boxes_, std::vector<std::string>({korvane::LookupText("error") + "/" + korvane::LookupText("send_failed")}));
+    EXPECT_EQ(boxes_, std::vector<std::string>({korvane::LookupText("error") + "/" + std::string(korvane::LookupText("send_failed")) + "\n仪表没有应答命令15。"}));
     EXPECT_FALSE(uitest::IsShown(Control(24007)));
     CRect rule, note, button;
     Control(monitor::kRule)->GetWindowRect(&rule);

@@ -67,6 +67,8 @@ private:
     void SetText(int id, const std::string& text);
     void Enable(int id, bool on);
     void Error(const std::string& text);
+    // A failed read's box, with the cause of the command that ended it.
+    void Failed(const std::string& text);
     int ListData(int list);   // -1 without a selection
     std::string RangeUnit();
     void ApplyUnits(const std::string& unit);

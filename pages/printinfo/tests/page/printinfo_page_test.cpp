@@ -147,7 +147,7 @@ TEST_F(PrintInfoPage, AFailedEnterShowsTheBoxAndTheReEnterStateAndKeepsTheFields
     // Command 15 is not sent after the failure.
     EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{12, 14}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("send_failed"));
+    EXPECT_EQ(Boxes()[0].text, (korvane::HostDictionary().Lookup("send_failed") + "\n仪表拒绝了命令14：设备专用命令错误（响应码6）。"));
     EXPECT_EQ(Boxes()[0].caption, korvane::HostDictionary().Lookup("error"));
     EXPECT_TRUE(uitest::IsShown(Control(kEnterFailedNote)));
     EXPECT_TRUE(uitest::IsShown(Control(kTitle)));
@@ -343,7 +343,7 @@ TEST_F(PrintInfoPage, ACollectOrReadWhileTheEnterReadRunsIsRefused) {
     EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("note_program_is_runing"));
     EXPECT_EQ(Boxes()[0].caption, korvane::HostDictionary().Lookup("note"));
     EXPECT_EQ(Boxes()[0].type & MB_ICONMASK, MB_ICONWARNING);
-    EXPECT_EQ(Boxes()[1].text, korvane::HostDictionary().Lookup("send_failed"));
+    EXPECT_EQ(Boxes()[1].text, (korvane::HostDictionary().Lookup("send_failed") + "\n仪表没有应答命令15。"));
 }
 
 // A percentage the record prints that is not a number refuses the print

@@ -199,7 +199,7 @@ TEST_F(TemplatePage, AFailedEnterReadShowsItsBoxAndKeepsTheFields) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && !Boxes().empty(); }));
     Settle();
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 命令发送失败!"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 命令发送失败!\n仪表拒绝了命令15：设备专用命令错误（响应码6）。"}));
     EXPECT_EQ(FormText(true, kRangeField), "");
 }
 
@@ -235,7 +235,8 @@ TEST_F(TemplatePage, GeneralFormCollectsPressureOrCurrent) {
     Click(true, GeneralButton(0, 1, 0));
     EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{2, 15, 1}));
     EXPECT_EQ(FormText(true, 1040), "");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取当前电流值失败!", "错误: 错误: 读取当前压力失败!"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取当前电流值失败!\n仪表拒绝了命令2：设备专用命令错误（响应码6）。",
+                                                  "错误: 错误: 读取当前压力失败!\n仪表拒绝了命令1：设备专用命令错误（响应码6）。"}));
 }
 
 // A loaded file may leave the type without a selection while the rows stay
@@ -286,7 +287,7 @@ TEST_F(TemplatePage, FormOneCollectsPressureAndCurrentTogether) {
     Click(false, kForm1Travels[0].button + 0);
     EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{1, 2}));
     EXPECT_EQ(FormText(false, 1039), "");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取当前压力失败!"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取当前压力失败!\n仪表拒绝了命令2：设备专用命令错误（响应码6）。"}));
 }
 
 TEST_F(TemplatePage, GroupsAndPointsEnableRowsAndSpreadingFillsTheTheory) {
@@ -369,7 +370,7 @@ TEST_F(TemplatePage, GeneralEvaluationComputesRowsClassAndVerdict) {
     sim_.SetFault(0, 15, sim::Fault{sim::FaultKind::ResponseCode, 6});
     SetFormText(true, kAllowedError, "0.01");
     Click(true, kCompute);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取变送器信息失败!"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误: 错误: 读取变送器信息失败!\n仪表拒绝了命令15：设备专用命令错误（响应码6）。"}));
     EXPECT_EQ(FormText(true, kConclusion), "合格") << "nothing changed";
     sim_.ClearFaults();
     Click(true, kCompute);

@@ -59,6 +59,8 @@ private:
     void ShowPageControls(bool show);
     void RepaintControls();
     void ShowMessage(const Message& m);
+    // A job's failure: the message, then the cause of the command that ended it.
+    void ShowFailure(const Message& m);
     void ShowTypedRefusal(const page::TypedValue& typed, int control);
 
     const Variant& variant_;

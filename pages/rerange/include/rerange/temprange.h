@@ -85,6 +85,8 @@ private:
     void EnableButtons(bool enable);
     void ShowPageControls(bool show);
     void ShowMessage(const Message& m);
+    // A job's failure: the message, then the cause of the command that ended it.
+    void ShowFailure(const Message& m);
     void ShowTypedRefusal(const page::TypedValue& typed, int control);
 
     page::CDDLComboBox unit_;

@@ -245,7 +245,7 @@ TEST_P(RerangePage, AFailedUnitChangeSaysSoAndClearsOrKeepsTheChoice) {
     ChooseUnit(C().otherUnit);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{44}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, BoxText("send_failed", "错误: 命令发送失败"));
+    EXPECT_EQ(Boxes()[0].text, BoxText("send_failed", "错误: 命令发送失败") + "\n仪表拒绝了命令44：量程上限值过低（响应码12）。");
     EXPECT_EQ(SelectedUnit(), C().clearsOnFailedUnit ? -1 : C().otherUnitCode);
     EXPECT_TRUE(Enabled(kRead));
     EXPECT_TRUE(Enabled(kWrite));
@@ -404,7 +404,8 @@ TEST_P(RerangePage, AFailedEnterLeavesTheNoteAndTheReEnterButton) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, BoxText("send_failed", C().compiledTexts && std::string(C().plugin) == "RerangePage10"
                                                           ? "错误: 命令发送失败!"
-                                                          : "错误: 命令发送失败"));
+                                                          : "错误: 命令发送失败") +
+                                   "\n仪表拒绝了命令15：设备专用命令错误（响应码6）。");
 
     sim_.ClearFaults();
     Frames();
@@ -558,7 +559,7 @@ TEST_P(RerangeLimitsInMillimetres, AFailedLimitsWriteSkipsTheRange) {
     ClickAndSettle(kWrite);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{132}));
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, Lookup("send_failed"));
+    EXPECT_EQ(Boxes()[0].text, (Lookup("send_failed") + "\n仪表拒绝了命令132：设备处于写保护状态（响应码7）。"));
     // The typed values stay for another try.
     EXPECT_EQ(Text(kLowerLimit), "10");
     EXPECT_EQ(Text(kUpperRange), "1500");

@@ -107,7 +107,7 @@ TEST_F(TempRangePage, AFailedUnitChangeClearsTheChoiceAndSaysSo) {
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{142}));
     EXPECT_EQ(SelectedUnit(), -1);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败");
+    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败\n仪表拒绝了命令142：设备处于写保护状态（响应码7）。");
     EXPECT_EQ(Boxes()[0].caption, "错误");
     // With no unit chosen the write goes in the instrument's unit.
     ClearBoxes();
@@ -158,7 +158,7 @@ TEST_F(TempRangePage, WriteProtectionAndAFailedEnter) {
     EXPECT_FALSE(uitest::IsShown(Control(kRead)));
     ExpectReEnterLayout(kRuleTop, kEnterFailedNote, kReEnter);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, korvane::HostDictionary().Lookup("send_failed"));
+    EXPECT_EQ(Boxes()[0].text, (korvane::HostDictionary().Lookup("send_failed") + "\n仪表拒绝了命令141：设备专用命令错误（响应码6）。"));
     Frames();
     ClickAndSettle(kReEnter);
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{141, {0}}}));

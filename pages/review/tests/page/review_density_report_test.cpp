@@ -116,7 +116,7 @@ TEST_F(DensityReport, AFailedRequestLeavesTheOldFileAndShowsOnlyTheReportsBox) {
     ClickAndSettle(kSaveToPc);
     EXPECT_EQ(ReadBytes(path), "an older report");
     ASSERT_EQ(Boxes().size(), 2u) << "the overwrite question, then the report's own box";
-    EXPECT_EQ(Boxes()[1].text, "错误: 读取变送器数据失败!\n报告未保存，同名的原有文件未改动。");
+    EXPECT_EQ(Boxes()[1].text, "错误: 读取变送器数据失败!\nThe instrument did not answer command 162.\n报告未保存，同名的原有文件未改动。");
     EXPECT_EQ(Boxes()[1].caption, "错误");
 }
 

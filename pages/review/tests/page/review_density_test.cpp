@@ -69,7 +69,7 @@ TEST_P(DensityFailingRow, StopsThereShowsTheDictionaryBoxAndResumesOnReEnter) {
     Open(DensitySetup());
     EnterFailingAt(c.command);
     EXPECT_EQ(AllSentFrames(), review_page_fixture::Slice(rows, 0, c.rowsBefore + 1));
-    ExpectOneErrorBox("操作未能完成。");
+    ExpectOneErrorBox("操作未能完成。" + UnansweredCn(c.command));
     for (const int id : std::initializer_list<int>{kValueIdentification, 21021, 21022, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
 

@@ -270,7 +270,8 @@ struct CutCase {
     const char* plugin;
     std::function<void(sim::DeviceState&)> prepare;
     std::vector<Frame> sent;   // the requests up to the unanswered one
-    const char* box;
+    const char* box;        // the page's failure text
+    const char* notSaved;   // what became of the report
     const char* caption;
 };
 
@@ -288,7 +289,8 @@ TEST_P(TextReportCut, AFailedRequestLeavesTheOldFileAndShowsThePagesBox) {
     files.Answer(path);
     ClickAndSettle(kSaveToPc);
     EXPECT_EQ(SentFrames(), c.sent);
-    ExpectOldReportKept(path, old, Boxes(), c.box, c.caption);
+    ExpectOldReportKept(path, old, Boxes(),
+                        std::string(c.box) + "\nThe instrument did not answer command 162.\n" + c.notSaved, c.caption);
 }
 
 std::vector<Frame> UpTo162(std::vector<Frame> requests) {
@@ -299,11 +301,10 @@ std::vector<Frame> UpTo162(std::vector<Frame> requests) {
 INSTANTIATE_TEST_SUITE_P(
     Deliverables, TextReportCut,
     testing::Values(CutCase{"ReviewPage10", Level(), UpTo162(FixedRequests10()),
-                            "The operation was not completed.\nThe command failed on the line: No response from the "
-                            "device.\nNo report was saved; the file of that name already there is unchanged.",
-                            "Error"},
-                    CutCase{"ReviewPage11", Pressure(), UpTo162(FixedRequests11()),
-                            "错误: 命令发送失败!\n报告未保存，同名的原有文件未改动。", "错误"}),
+                            "The operation was not completed.",
+                            "No report was saved; the file of that name already there is unchanged.", "Error"},
+                    CutCase{"ReviewPage11", Pressure(), UpTo162(FixedRequests11()), "错误: 命令发送失败!",
+                            "报告未保存，同名的原有文件未改动。", "错误"}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.plugin); });
 
 TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
@@ -316,7 +317,7 @@ TEST_F(TextReports, Page14TemperatureHighPointFailingEndsTheReport) {
     sim_.SetObserver(nullptr);
     EXPECT_EQ(Frames(), Requests14()) << "no user calibration request after it";
     EXPECT_TRUE(NoReportAt(path)) << "a report cut short is no report";
-    ExpectOneErrorBox("错误: 命令发送失败!\n报告未保存。");
+    ExpectOneErrorBox("错误: 命令发送失败!\nThe instrument refused command 202: Invalid selection (response code 2).\n报告未保存。");
 }
 
 TEST_F(TextReports, Page14AtmosphereRefusedPrintsDashesAndTheReportGoesToItsEnd) {

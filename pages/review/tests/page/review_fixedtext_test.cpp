@@ -71,7 +71,7 @@ TEST_F(FixedTextReview, Page11ReadsTheCustomUnitOnEnterOnlyAndTheButtonReadsEver
 TEST_F(FixedTextReview, Page11FailureShowsItsFixedBox) {
     Open(Setup11("EN"));
     EnterFailingAt(14);
-    ExpectOneErrorBox("错误: 命令发送失败!");
+    ExpectOneErrorBox("错误: 命令发送失败!\nThe instrument did not answer command 14.");
     EXPECT_FALSE(uitest::IsShown(Control(kReadDevice)));
 }
 

@@ -240,7 +240,7 @@ TEST_F(LevelReport, TheInspectionRecordsReadFailingEndsTheReportWithOneMessage) 
     EXPECT_EQ(SentFrames(), (std::vector<Frame>{{202, Guarded({255, 0, 0})}, {12, {}}, {13, {}}, {16, {}}, {172, {}}}));
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(review_report_fixture::NoReportAt(dir_ + "/inspection_failed.inf")) << "a report cut short is no report";
-    ExpectOneErrorBox("操作未能完成。\n命令在通信线路上失败：设备无应答。\n报告未保存。");
+    ExpectOneErrorBox("操作未能完成。" + UnansweredCn(172) + "\n报告未保存。");
 }
 
 TEST_F(LevelReport, UnreadTablesZeroAndThreeAreReadFirstAndNoOthers) {

@@ -102,7 +102,7 @@ TEST_P(LevelFailingGroup, StopsThereWithItsOwnDisplayAndResumesOnReEnter) {
     EnterFailingAt(c.command);
     EXPECT_EQ(SentFrames(), Groups(1, c.failing + 1));
     if (IsFlow(c.plugin)) {
-        ExpectOneErrorBox("操作未能完成。");
+        ExpectOneErrorBox("操作未能完成。" + UnansweredCn(c.command));
     } else {
         EXPECT_TRUE(Boxes().empty()) << "the level pages tell a failed read by the note alone";
     }

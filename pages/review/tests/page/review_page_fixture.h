@@ -147,6 +147,9 @@ protected:
         }));
         Settle();
     }
+    // What the failure box says after its text when `command` went
+    // unanswered, in the program's Chinese.
+    static std::string UnansweredCn(int command) { return "\n仪表没有应答命令" + std::to_string(command) + "。"; }
     // One box, captioned "错误", saying `text`.
     void ExpectOneErrorBox(const std::string& text) {
         ASSERT_EQ(Boxes().size(), 1u);

@@ -67,7 +67,7 @@ TEST_P(ReviewFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     // After the connect, whose identification read is a 202 too.
     EnterFailingAt(c.command);
     EXPECT_EQ(SentFrames(), Slice(kRows, 0, c.rowsBefore + 1));
-    ExpectOneErrorBox("操作未能完成。");
+    ExpectOneErrorBox("操作未能完成。" + UnansweredCn(c.command));
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, 21023, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
     EXPECT_TRUE(uitest::IsShown(Control(kTitle)));

@@ -206,7 +206,7 @@ TEST_F(PressureReport, ATableRequestFailingMidSectionEndsTheReportWithOneMessage
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), refused) << "no request after the refused one";
     EXPECT_TRUE(review_report_fixture::NoReportAt(path));
-    ExpectOneErrorBox("操作未能完成。\n仪表拒绝了命令：无效的选择（响应码2）。\n报告未保存。");
+    ExpectOneErrorBox("操作未能完成。\n仪表拒绝了命令202：无效的选择（响应码2）。\n报告未保存。");
 }
 
 TEST_F(PressureReport, AValueWithoutAFiniteConversionPrintsUnconvertedAndNeverInfinity) {

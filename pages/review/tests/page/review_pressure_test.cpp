@@ -170,7 +170,7 @@ TEST_P(PressureFailingRow, StopsThereShowsTheBoxAndResumesOnReEnter) {
     Open(PressureSetup(c.plugin));
     EnterFailingAt(c.command, ids.button);
     EXPECT_EQ(SentFrames(), review_page_fixture::Slice(rows, 0, c.rowsBefore + 1));
-    ExpectOneErrorBox("操作未能完成。");
+    ExpectOneErrorBox("操作未能完成。" + UnansweredCn(c.command));
     for (const int id : std::initializer_list<int>{kValueIdentification, kValueZeroTrim, kSaveToPc, kRuleMiddle})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
     ExpectReEnterLayout(kRuleTop, ids.note, ids.button);

@@ -127,7 +127,7 @@ TEST_F(ReviewReport, ARequestFailingMidReportLeavesTheOldFileAndSaysSoOnce) {
     uitest::FileDialogRecorder files;
     Save(files, path);
     EXPECT_GT(sim_.Requests().size(), 10u) << "the report had begun";
-    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。\n命令在通信线路上失败：设备无应答。\n报告未保存，同名的原有文件未改动。");
+    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。\n仪表没有应答命令204。\n报告未保存，同名的原有文件未改动。");
 }
 
 TEST_F(ReviewReport, ADeviceThatRefusesTheBytesIsToldAndStaysADevice) {
@@ -248,7 +248,7 @@ TEST_F(ReviewReport, AFailedPreReadLeavesTheOldFileAndSaysSoOnce) {
     uitest::FileDialogRecorder files;
     Save(files, path);
     EXPECT_EQ(SentFrames(), (std::vector<page_test::Frame>{{202, page_test::Guarded({0, 0, 0})}}));
-    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。\n命令在通信线路上失败：设备无应答。\n报告未保存，同名的原有文件未改动。");
+    review_report_fixture::ExpectOldReportKept(path, old, Boxes(), "操作未能完成。\n仪表没有应答命令202。\n报告未保存，同名的原有文件未改动。");
 }
 
 TEST_F(ReviewReport, TheHostIsBusyFromTheFirstPreRead) {

@@ -61,7 +61,8 @@ private:
     void EnableKeyTestButtons(bool enable);
     void StartEnterJob();
     bool KeyTestRuns() const;
-    int ShowBox(std::string_view textKey, std::string_view compiledText);
+    // The failure box after a failed job, with the cause of its last command.
+    int ShowFailure(std::string_view textKey, std::string_view compiledText);
     std::string Text(std::string_view key, std::string_view compiledText,
                      page::LookupMode mode = page::LookupMode::Plain) const;
 

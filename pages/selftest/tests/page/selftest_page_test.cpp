@@ -226,7 +226,8 @@ TEST_P(SelfTestRead, ShowsOneStateInAllFiveFields) {
         EXPECT_TRUE(Boxes().empty());
     } else {
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, c.box);
+        // The box names the unanswered read after its text.
+        EXPECT_EQ(Boxes()[0].text, std::string(c.box) + "\n仪表没有应答命令48。");
     }
 }
 

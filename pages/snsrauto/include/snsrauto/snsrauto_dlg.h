@@ -76,8 +76,10 @@ private:
     // The edition's text for a key: its literal, else the dictionary's.
     std::string Say(std::string_view key) const;
     int Box(std::string_view textKey, std::string_view captionKey, unsigned type);
-    // The error box of `textKey` with how the command failed under it.
-    int FailureBox(std::string_view textKey, const page::CommandOutcome& outcome);
+    // The box after a failed job or run: the text of `textKey`, then how the
+    // command of `outcome` failed (the framework's failure box text).
+    int FailureBox(std::string_view textKey, const page::CommandOutcome& outcome, unsigned type = sensorcfg::kMbIconError);
+    int FailureBox(std::string_view textKey) { return FailureBox(textKey, page::LastCommandOutcome(Link())); }
 
     const PageEdition& edition_;
     CBrush pageBrush_;

@@ -405,7 +405,7 @@ TEST_F(TempTrim01Test, AWriteStoppedHalfWayShowsNotCalibrated) {
     EXPECT_EQ(frames.back().command, 201);
     EXPECT_EQ(Device().flags, 0x40);
     ASSERT_EQ(Boxes().size(), 2u) << "the question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, "操作未能完成。");
+    EXPECT_EQ(Boxes()[1].text, "操作未能完成。\n仪表没有应答命令201。");
     EXPECT_EQ(Text(kStateEdit), "未校准");
 }
 

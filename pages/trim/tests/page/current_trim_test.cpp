@@ -292,13 +292,13 @@ TEST_F(CurrentTrimTest, FailedStepsShowTheirBoxAndKeepTheMode) {
     // A trim the instrument refuses: the page stays in the trim.
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["pv"][15] = 1; });
     Press(kLoopSendMeasured);
-    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/4mA点校准失败。"}));
+    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/4mA点校准失败。\n仪表拒绝了命令145：设备处于写保护状态（响应码7）。"}));
     EXPECT_TRUE(Enabled(kLoopSendMeasured));
 
     // A failed point change: no point, an empty reading, and sending does nothing.
     sim_.SetFault(0, 140, sim::Fault{sim::FaultKind::NoAnswer});
     ChoosePoint(1);
-    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/输出固定20mA电流失败。"}));
+    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/输出固定20mA电流失败。\n仪表没有应答命令140。"}));
     EXPECT_EQ(Text(kLoopPoint), "");
     EXPECT_EQ(Text(kLoopMeasured), "");
     Frames();
@@ -308,7 +308,7 @@ TEST_F(CurrentTrimTest, FailedStepsShowTheirBoxAndKeepTheMode) {
 
     // Leaving fails: the trim stays.
     Press(kLoopExitTrim);
-    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/退出电流校准失败。"}));
+    EXPECT_EQ(BoxKeysShown(), (std::vector<std::string>{"错误/退出电流校准失败。\n仪表没有应答命令140。"}));
     EXPECT_TRUE(Enabled(kLoopExitTrim));
     sim_.ClearFaults();
     Press(kLoopExitTrim);

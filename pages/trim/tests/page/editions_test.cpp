@@ -341,7 +341,7 @@ TEST_F(TrimPageTest, NormalPageStopsAtARefusedCommand) {
     Press(kZeroPvButton);
     EXPECT_EQ(Frames(), (std::vector<Frame>{{43, {}}}));
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[1].text, "操作未能完成。");
+    EXPECT_EQ(Boxes()[1].text, "操作未能完成。\n仪表拒绝了命令43：设备处于写保护状态（响应码7）。");
 }
 
 }  // namespace trim_test::editions

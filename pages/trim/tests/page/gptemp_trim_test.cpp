@@ -197,7 +197,7 @@ TEST_F(GPTempTest, FailedStepsShowTheBoxAndKeepWhatWasDone) {
     OpenAndEnter();
     sim_.SetFault(0, 204, sim::Fault{sim::FaultKind::NoAnswer});
     Press(kGPReadPoints);
-    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{"错误/操作未能完成。"}));
+    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{"错误/操作未能完成。\n仪表没有应答命令204。"}));
     EXPECT_EQ(Text(kGPLowerCollected), "");
 
     // The flags read fails: the offset is written, the flags stay.

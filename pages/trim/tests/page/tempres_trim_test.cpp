@@ -292,14 +292,14 @@ TEST_F(TempPresTest, FailuresShowTheBoxAndEveryChangedSettingIsStillWritten) {
     sim_.ClearFaults();
     sim_.ModifyState(0, [](sim::DeviceState& s) { s.records["pv"][15] = 1; });
     Press(kTPWritePressurePoints);
-    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{"错误/提示: 确定要写入压力传感器校准值吗?", kFailedBox}));
+    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{"错误/提示: 确定要写入压力传感器校准值吗?", std::string(kFailedBox) + "\n仪表拒绝了命令201：设备处于写保护状态（响应码7）。"}));
     EXPECT_EQ(Commands(Frames()).back(), 201);   // the first point only
 
     // A failed read leaves the edits as they were.
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer});
     ASSERT_TRUE(Type(kTPLowCollected, "1"));
     Press(kTPReadTemperaturePoints);
-    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{kFailedBox}));
+    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{std::string(kFailedBox) + "\n仪表没有应答命令202。"}));
     EXPECT_EQ(Text(kTPLowCollected), "1");
 }
 
@@ -321,7 +321,7 @@ TEST_F(TempPresTest, SilentInstrumentHidesThePageUntilReEnter) {
     Enter();
     ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kTPNote)); }));
     Settle();
-    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{kFailedBox}));
+    EXPECT_EQ(BoxesShown(), (std::vector<std::string>{std::string(kFailedBox) + "\n仪表没有应答命令150。"}));
     EXPECT_EQ(Commands(ReadFrames()).back(), 150);   // nothing after the failed read
     for (const int id : {int{kTPReadSettings}, int{kTPCutOffEdit}, 15042, int{kTPWriteTemperaturePoints}})
         EXPECT_FALSE(uitest::IsShown(Control(id))) << id;

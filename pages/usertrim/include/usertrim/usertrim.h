@@ -16,6 +16,7 @@
 #include "common/point_file.h"
 #include "common/shared_decoders.h"
 #include "common/unit_conversion.h"
+#include "trimkit/trim_kit.h"
 #include "platform/ui/dialog.h"
 #include "usertrim/collect_poll.h"
 
@@ -211,6 +212,8 @@ struct RowView {
     std::optional<std::string> storedCountText;
     std::optional<bool> showPage;
     std::optional<Message> message;
+    // A table write that failed after switching the trim off: how far it got.
+    std::optional<trimkit::TableProgress> tableProgress;
 };
 
 RowView PageDataView(const Variant& v, UserTrimData& data, page::HostLink& link);

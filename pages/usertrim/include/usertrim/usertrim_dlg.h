@@ -37,7 +37,9 @@ protected:
 
 private:
     UserTrimData& PageData() const;
-    int Box(Message m, int point = 0, const std::string& argument = {});
+    // `progress`: how far a failed table write got, told after the text.
+    int Box(Message m, int point = 0, const std::string& argument = {},
+            const std::optional<trimkit::TableProgress>& progress = std::nullopt);
     void ApplyView(const RowView& view);
     bool TakeTypedTable() override;
     bool TakeCheckedTable() override;

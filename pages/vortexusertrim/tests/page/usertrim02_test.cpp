@@ -360,13 +360,13 @@ TEST_F(UserTrim02Test, FailuresSaySoAndLeaveTheStateEmpty) {
     Press(kWriteButton);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{15, 202, 201}));
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[1].text, "错误: 用户标定数据写入失败!");
+    EXPECT_EQ(Boxes()[1].text, "错误: 用户标定数据写入失败!\n仪表拒绝了命令201：设备处于写保护状态（响应码7）。");
     EXPECT_EQ(Text(kCalibratedEdit), "");
     sim_.ClearFaults();
     sim_.SetFault(0, 202, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
     Press(kReadMultipleButton);
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text, "错误: 命令发送失败!");
+    EXPECT_EQ(Boxes().back().text, "错误: 命令发送失败!\n仪表没有应答命令202。");
 }
 
 TEST_F(UserTrim02Test, TheFrequencyMultipleIsWrittenWithinItsRangeAndReadBack) {
@@ -420,7 +420,7 @@ TEST_F(UserTrim02Test, AFailedEnterShowsTheNoteAndTheReEnterButton) {
     EnterWithCommandSilent(kPage02, 150, kReEnterButton);
     EXPECT_FALSE(uitest::IsShown(Control(kWriteButton)));
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败, 数据显示可能不正确, 请点击\"读取\"更新数据!");
+    EXPECT_EQ(Boxes()[0].text, "错误: 命令发送失败, 数据显示可能不正确, 请点击\"读取\"更新数据!\n仪表没有应答命令150。");
     ExpectReEnterBringsThePageBack(kTopLine, kEnterFailedNote, kReEnterButton, kWriteButton);
 }
 

@@ -30,10 +30,10 @@ struct SequenceContext {
     SensorItems& items;
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> box;
     std::function<void(int milliseconds)> sleep;
-    // A failure box that tells, under the text of `textKey`, how the command
-    // that ended the run failed (no answer, a garbled reply, a refusal and
-    // its code).  Unset: the box of `textKey` alone.
-    std::function<int(std::string_view textKey, const page::CommandOutcome& outcome)> failureBox = {};
+    // The box after a failed run: the text by key, then how `outcome` (the
+    // command that ended the run) failed: no answer, a garbled reply, a
+    // refusal and its code.  Unset: `box` shows the text alone.
+    std::function<int(std::string_view textKey, const page::CommandOutcome& outcome, unsigned type)> failureBox = {};
 
     int WorkMode() const;
     int ExcitationCode() const;

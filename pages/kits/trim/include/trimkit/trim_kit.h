@@ -35,9 +35,29 @@ constexpr int kIdYes = 6;
 struct TrimUi {
     std::function<int(std::string_view textKey, std::string_view captionKey, unsigned type)> box;
     std::function<int(const std::string& text, const std::string& caption, unsigned type)> fixedBox;
+    // The box after a failed job: the text (as shown), then the cause of
+    // the command that ended it.  Without it the text is shown alone.
+    std::function<int(const std::string& text, const std::string& caption, unsigned type)> failureBox;
     std::function<std::string(std::string_view key)> text;   // a dictionary text
     std::function<void(int milliseconds)> sleep;
 };
+
+// How far a table write got before it failed, once it had switched the
+// instrument's trim off: the points the instrument took of those sent.
+struct TableProgress {
+    int written = 0;
+    int total = 0;
+    bool operator==(const TableProgress&) const = default;
+};
+// The line a failed table write's box adds: the trim switched off, k of n
+// points written, the table incomplete until written again.
+std::string TableProgressText(const page::HostLink& link, const TableProgress& progress);
+
+// The failure box, its text and caption by key (failureBox, else the text
+// alone by box).
+int ShowFailure(const TrimUi& ui, std::string_view textKey, std::string_view captionKey = "error");
+// The same for a text a page carries itself, shown as it stands.
+int ShowFixedFailure(const TrimUi& ui, const std::string& text, const std::string& caption);
 
 // A field's name as its labels read: the dictionary texts of `keys` (a
 // point's row, then its column, say) without a label's colon, one blank
