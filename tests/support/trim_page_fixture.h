@@ -11,6 +11,7 @@
 #include "point_file_cases.h"
 
 #include "common/str_printf.h"
+#include "platform/implementation_settings.h"
 #include "platform/ui/test_tools.h"
 #include "sim/simulator.h"
 
@@ -119,6 +120,24 @@ private:
     std::filesystem::path path_;
 };
 
+// A table write whose instrument falls silent at point `point` (from 0),
+// after the trim was switched off: the box after the question says the trim
+// is off, how many of the three points were taken and that writing again
+// completes the table, then which command went unanswered.
+struct SilentTablePoint {
+    int point;
+    std::string box;
+};
+inline std::vector<SilentTablePoint> SilentTablePoints() {
+    return {{0, "操作未能完成。\n仪表已关闭修正，0个点（共3个）已写入：仪表中的表格不完整，再次写入即可补全。"
+                "\n仪表没有应答命令201。"},
+            {2, "操作未能完成。\n仪表已关闭修正，2个点（共3个）已写入：仪表中的表格不完整，再次写入即可补全。"
+                "\n仪表没有应答命令201。"}};
+}
+inline std::string SilentTablePointName(const testing::TestParamInfo<SilentTablePoint>& info) {
+    return "point" + std::to_string(info.param.point);
+}
+
 // The page host fixture with the trim pages' steps.  `Ids` names the page's
 // controls: `kReady` (shown once the enter read has been shown), `kCount`
 // (the point count), `Collected(r)` and `Calibration(r)` (row r's edits).
@@ -183,6 +202,24 @@ protected:
         for (std::size_t i = 0; i < collected.size(); ++i) ASSERT_TRUE(Type(Ids::Collected(int(i)), collected[i]));
         for (std::size_t i = 0; i < calibration.size(); ++i)
             ASSERT_TRUE(Type(Ids::Calibration(int(i)), calibration[i]));
+    }
+    // Writes a three-row table with `write` while the instrument does not
+    // answer the write (command 201, table `table`) of `c.point`: no frame
+    // goes out after it, and the failure box is `c.box` whole.
+    void ExpectTableWriteSilentAt(int write, std::uint8_t table, const SilentTablePoint& c) {
+        ChooseCount(3);
+        TypeRows({"1", "2", "3"}, {"0", "1", "2"});
+        const auto& guard = korvane::GetImplementationSettings().guardPrefix;
+        sim_.SetFault(0, 201, sim::RequestMatch::Prefix({guard[0], guard[1], table, static_cast<std::uint8_t>(c.point)}),
+                      sim::Fault{sim::FaultKind::NoAnswer});
+        Frames();
+        Press(write);
+        const std::vector<Frame> sent = Frames();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().command, 201);
+        EXPECT_EQ(sent.back().data[3], c.point) << "no frame after the unanswered point";
+        ASSERT_EQ(Boxes().size(), 2u) << "the question, then the failure";
+        EXPECT_EQ(Boxes()[1].text, c.box);
     }
     // How many requests of `command` the instrument has had.
     std::size_t RequestsOf(int command) {

@@ -222,41 +222,15 @@ TEST_F(UserTrimTest, AFailingWriteSaysSoWithoutRetry) {
     EXPECT_EQ(Text(kCalibratedEdit), "");
 }
 
-// A table write whose instrument falls silent at point k, after the trim was
-// switched off: the box says the trim is off, k of n points were taken and
-// writing again completes the table, then which command went unanswered.
-struct SilentPoint {
-    int point;          // the point (from 0) the instrument no longer answers
-    std::string box;
-};
-
-class UserTrimSilentPoint : public UserTrimTest, public testing::WithParamInterface<SilentPoint> {};
+class UserTrimSilentPoint : public UserTrimTest, public testing::WithParamInterface<trim_page_fixture::SilentTablePoint> {};
 
 TEST_P(UserTrimSilentPoint, TheBoxTellsHowFarTheTableGot) {
-    const SilentPoint& c = GetParam();
     OpenAndEnter();
-    ChooseCount(3);
-    TypeRows({"1", "2", "3"}, {"0", "1", "2"});
-    const auto& guard = korvane::GetImplementationSettings().guardPrefix;
-    sim_.SetFault(0, 201, sim::RequestMatch::Prefix({guard[0], guard[1], 5, static_cast<std::uint8_t>(c.point)}),
-                  sim::Fault{sim::FaultKind::NoAnswer});
-    Frames();
-    Press(kWriteButton);
-    const std::vector<Frame> sent = Frames();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().command, 201);
-    EXPECT_EQ(sent.back().data[3], c.point) << "no frame after the unanswered point";
-    ASSERT_EQ(Boxes().size(), 2u) << "the question, then the failure";
-    EXPECT_EQ(Boxes()[1].text, c.box);
+    ExpectTableWriteSilentAt(kWriteButton, 5, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, UserTrimSilentPoint,
-    testing::Values(SilentPoint{0, "操作未能完成。\n仪表已关闭修正，0个点（共3个）已写入：仪表中的表格不完整，再次写入即可补全。"
-                                   "\n仪表没有应答命令201。"},
-                    SilentPoint{2, "操作未能完成。\n仪表已关闭修正，2个点（共3个）已写入：仪表中的表格不完整，再次写入即可补全。"
-                                   "\n仪表没有应答命令201。"}),
-    [](const testing::TestParamInfo<SilentPoint>& info) { return "point" + std::to_string(info.param.point); });
+INSTANTIATE_TEST_SUITE_P(Points, UserTrimSilentPoint, testing::ValuesIn(trim_page_fixture::SilentTablePoints()),
+                         trim_page_fixture::SilentTablePointName);
 
 TEST_F(UserTrimTest, AFailedEnterShowsTheNoteAndTheReEnterButton) {
     EnterWithCommandSilent(kPage01, 14, 3015);
