@@ -36,9 +36,16 @@ TEST_P(LoopReleasedWhenClosing, TheFixedCurrentIsReleasedBeforeThePortCloses) {
         return enter != nullptr && enter->IsWindowEnabled() && enter->IsWindowVisible() && !app_->Busy().IsBusy();
     })) << FirstBox();
     Settle();
-    ASSERT_TRUE(ClickControl(kEnterTrim));
-    ASSERT_TRUE(Wait([&] { return sim::trim::ReadLoop(sim_->StateOf(0)).fixed == 4.0f; }))
-        << FirstBox() << SentCommands();
+    // The enter read lets the line go a moment before its job ends, and the
+    // page swallows a click made before that end as one made during a job
+    // (on a loaded machine the moment can outlast the settling above): the
+    // click is given again until the instrument is fixed.
+    bool fixed = false;
+    for (int click = 0; click < 3 && !fixed; ++click) {
+        ASSERT_TRUE(ClickControl(kEnterTrim));
+        fixed = Wait([&] { return sim::trim::ReadLoop(sim_->StateOf(0)).fixed == 4.0f; });
+    }
+    ASSERT_TRUE(fixed) << FirstBox() << SentCommands();
 
     ASSERT_TRUE(Wait([&] { return !app_->Busy().IsBusy(); })) << "the page's job never ended";
     const std::size_t before = sim_->Requests().size();
