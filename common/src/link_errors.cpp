@@ -88,20 +88,6 @@ CommandOutcome OutcomeOf(const HostLink& link, int result) {
     return OutcomeOf(result, link.GetLastStatus());
 }
 
-namespace {
-
-// A dictionary format that does not fit its arguments gives the program's
-// own fixed text.
-std::string FormatOr(const std::string& format, std::initializer_list<korvane::FormatArg> args,
-                     const std::string& fallback) {
-    const std::span<const korvane::FormatArg> list(args.begin(), args.size());
-    // A dictionary without the key gives an empty text, which no argument
-    // fits: the box must still say what happened.
-    if (format.empty()) return fallback;
-    return korvane::FormatMatches(format, list) ? korvane::CheckedFormat(format, list) : fallback;
-}
-
-}  // namespace
 
 std::string OutcomeReason(const HostLink& link, const CommandOutcome& outcome) {
     if (outcome.kind == CommandOutcome::Kind::Done) return {};

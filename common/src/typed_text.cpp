@@ -55,10 +55,7 @@ std::string CharacterName(std::string_view bytes, char32_t code) {
 // lacks the key or its text does not take these arguments.
 std::string Worded(const HostLink& link, std::string_view key, const char* fallback,
                    std::initializer_list<korvane::FormatArg> args) {
-    const std::span<const korvane::FormatArg> given(args.begin(), args.size());
-    const std::string text = link.GetLangText(key);
-    if (!text.empty() && korvane::FormatMatches(text, given)) return korvane::CheckedFormat(text, given);
-    return korvane::CheckedFormat(fallback, given);
+    return FormatOr(link.GetLangText(key), args, korvane::CheckedFormat(fallback, args));
 }
 
 }  // namespace
