@@ -157,6 +157,16 @@ std::optional<CDialog1_3::Numbers> CDialog1_3::Validate() {
         const page::PackedTextRead read = page::ReadPackedText(t[field], kLimits[field]);
         if (!read) return refuse(PackedRefusalOf(read, LabelName(*this, label)));
     }
+    // The long tag goes out as the typed text's own bytes, at most the
+    // field's: the edit counts characters, so a longer text (eleven Chinese
+    // characters already) is refused whole rather than cut, perhaps inside
+    // a character.
+    if (t[kLongTag].size() > kLimits[kLongTag]) {
+        page::PackedTextRead tooLong;
+        tooLong.error = page::TextError::TooLong;
+        tooLong.characters = kLimits[kLongTag];
+        return refuse(PackedRefusalOf(tooLong, LabelName(*this, 19022)));
+    }
     return Numbers{static_cast<int>(*year.value()), static_cast<int>(*month.value()), static_cast<int>(*day.value()),
                    static_cast<std::uint32_t>(*assembly.value())};
 }
@@ -192,7 +202,7 @@ void CDialog1_3::OnWrite() {
         }
         if (ok && longTag) {
             HartRequest r(32);
-            for (std::size_t i = 0; i < t[kLongTag].size() && i < 32; ++i)
+            for (std::size_t i = 0; i < t[kLongTag].size(); ++i)
                 r.SetReqByte(i, static_cast<std::uint8_t>(t[kLongTag][i]));
             ok = SendCmd(22, r) == 1;
         }

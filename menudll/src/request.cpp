@@ -51,6 +51,14 @@ page::CommandOutcome LineFailure(int command, int linkError) {
     return {page::CommandOutcome::Kind::LineFailed, linkError, 0, command};
 }
 
+// A whole reply that holds less than the command's layout reads: told as too
+// short, as the pages tell it, not as garbled (its check byte was sound).
+page::CommandOutcome ShortReply(int command) {
+    page::CommandOutcome outcome = LineFailure(command, plugin::kDataLengthError);
+    outcome.tooShort = true;
+    return outcome;
+}
+
 // How the command the host just answered 0 ended, from the host's status of
 // it; read under the send lock, before another command can end.
 page::CommandOutcome HostFailure(int command) {
@@ -308,8 +316,7 @@ int SendCmd(int command, const HartRequest& request) {
     const std::size_t length = std::min<std::size_t>(count - 2u, reply.size() - 3);
     std::lock_guard hold(request::varsLock);
     if (DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars)) return 1;
-    // A reply too short for the command's layout came garbled or cut.
-    request::NoteFailure(request::LineFailure(command & 0xFF, plugin::kDataLengthError));
+    request::NoteFailure(request::ShortReply(command & 0xFF));
     return 0;
 }
 

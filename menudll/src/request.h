@@ -107,7 +107,8 @@ void SetHostEntry(plugin::ExeFunc entry);
 // thread), in the program's language and naming the command: the
 // instrument's refusal with its response code's text when it refused, else
 // `lineFailure`, the page's own text, then on a line of its own what failed
-// on the line (no answer, a garbled reply).
+// on the line (no answer, a garbled reply, a reply too short for the
+// command's layout).
 std::string FailureText(const std::string& lineFailure);
 // The instrument's refusal of the last failed command in the program's
 // language (its response code's text), the refusal forgotten; empty, and

@@ -1,5 +1,6 @@
 // A failed command's box says what happened, naming the command: when the
-// line failed (no answer, a garbled reply) the page's own text stays and
+// line failed (no answer, a garbled reply, a reply too short for what the
+// command reads) the page's own text stays and
 // what failed follows it; when the instrument answered and refused, the box
 // tells the refusal and its response code in the program's language.  The library learns which through the host's
 // entry point, read through the real host from the simulated H7E2C.
@@ -16,11 +17,14 @@ constexpr sim::Fault kWriteProtected{sim::FaultKind::ResponseCode, 7};
 constexpr sim::Fault kBusy{sim::FaultKind::ResponseCode, 32};
 constexpr sim::Fault kSilent{sim::FaultKind::NoAnswer};
 constexpr sim::Fault kBadCheck{sim::FaultKind::BadCheck};
+// A whole reply without the data the command's layout reads.
+const sim::Fault kNoData = sim::ShortDataFault(0);
 
 struct Told {
     const char* language;
     sim::Fault fault;
     std::string shown;   // the box's text
+    std::string unit = "degC";   // the unit the range page shows after the box
 };
 
 // The refusals as the dictionary words them, written out here in full.
@@ -35,6 +39,11 @@ const std::string kBadCheckEn =
 const std::string kUnitStays = "The transmitter refused the PV unit: the unit stays as it was.\n";
 const std::string kUnitProtectedEn = "The instrument refused command 44: Device is write-protected (response code 7).";
 const std::string kUnitProtectedCn = "仪表拒绝了命令44：设备处于写保护状态（响应码7）。";
+// The range page's failed unit change: its own text (the same in both
+// languages), then what failed on the line.
+const std::string kUnitNotChanged =
+    "The PV unit could not be changed, or the range could not be read back.\n"
+    "The page shows the unit and range last read from the transmitter.\n";
 const std::string kUnitBusyEn = "The instrument refused command 44: Device is busy (response code 32).";
 
 class H7E2COutcome : public LibraryFixture, public testing::WithParamInterface<Told> {
@@ -89,17 +98,19 @@ TEST_P(UnitChange, BoxTellsWhatHappened) {
     ChooseEntry(19019, 1);
     EXPECT_EQ(Commands(), (std::vector<int>{44, 15, 14}));
     EXPECT_EQ(Warnings(), (WarningList{{"Warning", t.shown, {"OK"}}}));
-    // The box shows the unit the transmitter kept.
-    EXPECT_EQ(Text(19019), "degC");
+    // The page shows the unit the transmitter has, read back.
+    EXPECT_EQ(Text(19019), t.unit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, UnitChange,
                          testing::Values(Told{"EN", kWriteProtected, kUnitStays + kUnitProtectedEn},
                                          Told{"CN", kWriteProtected, kUnitStays + kUnitProtectedCn},
                                          Told{"EN", kBusy, kUnitStays + kUnitBusyEn},
-                                         Told{"EN", kSilent,
-                                              "The PV unit could not be changed, or the range could not be read "
-                                              "back.\nThe page shows the unit and range last read from the transmitter."
-                                              "\nThe instrument did not answer command 44."}));
+                                         Told{"EN", kSilent, kUnitNotChanged + "The instrument did not answer command 44."},
+                                         // The transmitter took the unit; its reply came without the unit byte.
+                                         Told{"EN", kNoData,
+                                              kUnitNotChanged + "The reply to command 44 was too short for what the page reads.",
+                                              "degF"},
+                                         Told{"CN", kNoData, kUnitNotChanged + "命令44的应答过短，缺少页面要读取的数据。", "degF"}));
 
 }  // namespace

@@ -27,6 +27,13 @@ Bytes Packed(std::string text, std::size_t characters) {
 
 void Protect(sim::DeviceState& s) { sim::info::SetWriteProtect(s, true); }
 
+// `text` `times` over.
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 class H7E2CPages : public LibraryFixture {
 protected:
     void ExpectTexts(const std::vector<std::pair<int, std::string>>& expected) {
@@ -160,6 +167,13 @@ TEST_F(H7E2CPages, DeviceInformationShowsAndWritesTheChangedGroupsOnly) {
                                 {19, {0, 0, 42}}}));
     EXPECT_EQ(Announced(), std::vector<int>{3});
     ExpectTexts({{19007, "ABC"}, {19009, "2025"}, {19014, "LOOP 7"}, {19008, "42"}});
+
+    // A long tag that fills its 32 bytes exactly goes out as typed.
+    const std::string fills = Repeat("\xe6\xb8\xa9", 10) + "AB";
+    Type(19014, fills);
+    Click(19001);
+    EXPECT_EQ(Frames(), (FrameList{{22, Bytes(fills.begin(), fills.end())}}));
+    EXPECT_EQ(Text(19014), fills);
 }
 
 TEST_F(H7E2CPages, AFailedWriteEndsSilentlyAndShowsWhatTheTransmitterKept) {
@@ -200,6 +214,10 @@ TEST_F(H7E2CPages, DeviceInformationRefusesBeforeAnyFrame) {
         {19007, "TT-H7E2C1", "Tag is too long: it holds at most 8 characters."},
         {19010, "TEMPERATURE 0123X", "Descriptor is too long: it holds at most 16 characters."},
         {19011, std::string(33, 'M'), "Message is too long: it holds at most 32 characters."},
+        // The long tag goes out as its bytes: eleven Chinese characters are
+        // 33 of them, one past the field.
+        {19014, Repeat("\xe6\xb8\xa9", 11), "Long Tag is too long: it holds at most 32 characters."},
+        {19014, std::string(33, 'L'), "Long Tag is too long: it holds at most 32 characters."},
     };
     Connect();
     Choose(1, 3);

@@ -170,11 +170,18 @@ std::optional<Outgoing> SimDevice::Answer(const RequestFrame& request) {
         case FaultKind::Truncated:
             out.bytes.resize(preambles + (out.bytes.size() - preambles) / 2);
             break;
-        case FaultKind::EmptyReply: {
-            // Delimiter, address, command, then count 0 and the check.
+        case FaultKind::EmptyReply:
+        case FaultKind::CodeOnlyReply: {
+            // Delimiter, address, command, then the count, the response
+            // code when the count keeps it, and the check.
             const std::size_t header = preambles + 1 + address.size() + 1;
             out.bytes.resize(header);
-            out.bytes.push_back(0);
+            if (fault->kind == FaultKind::EmptyReply) {
+                out.bytes.push_back(0);
+            } else {
+                out.bytes.push_back(1);
+                out.bytes.push_back(reply.responseCode);
+            }
             out.bytes.push_back(XorCheck(std::span(out.bytes).subspan(preambles)));
             break;
         }

@@ -204,6 +204,11 @@ TEST(SimDevice, FaultsShapeTheReply) {
     ASSERT_EQ(empty.size(), 5u + 1 + 5 + 1 + 1 + 1);
     EXPECT_EQ(empty[5 + 7], 0);
     EXPECT_EQ(empty.back(), XorCheck(std::span(empty).subspan(5, 8)));
+    const Bytes codeOnly = faulty({FaultKind::CodeOnlyReply}).bytes;
+    ASSERT_EQ(codeOnly.size(), empty.size() + 1);
+    EXPECT_EQ(codeOnly[5 + 7], 1);
+    EXPECT_EQ(codeOnly[5 + 8], 0);
+    EXPECT_EQ(codeOnly.back(), XorCheck(std::span(codeOnly).subspan(5, 9)));
     // A communication error comes with the status bytes alone.
     const Bytes comm = faulty({FaultKind::ResponseCode, 0x88}).bytes;
     EXPECT_EQ(comm[5 + 7], 2);

@@ -143,6 +143,7 @@ void LoadTestDictionary(const std::string& language) {
         {"err_file_open", "无法打开文件%s", "Cannot open %s"},
         {"err_menu_file", "菜单文件错误%s", "Bad menu file %s"},
         {"err_link_file", "链接文件错误%s", "Bad link file %s"},
+        {"err_menu_library", "菜单库%s错误（%s）", "Bad menu library %s (%s)"},
         {"err_connect_transmitter", "无法连接变送器", "Cannot connect"},
         {"err_set_com", "串口未打开", "Port not open"},
         {"note_program_is_runing", "程序正在运行", "Busy"},

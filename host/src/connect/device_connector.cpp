@@ -9,12 +9,22 @@
 #include "driver/driver_choice.h"
 #include "driver/driver_files.h"
 #include "pagehost/progress_bar.h"
+#include "platform/checked_format.h"
+#include "platform/core.h"
 
 namespace korvane {
 
 namespace {
 constexpr int kConnectProgressRange = 2;
 constexpr int kDeviceConfigRead = 202;
+
+// The menu library the link file names for the instrument is not there or
+// does not load: without a word its place would go to the generic menu.
+HostMessageBox MenuLibraryBox(const std::string& path, const std::string& reason) {
+    HostMessageBox box = MakeKeyMessage(keys::kError, keys::kErrMenuLibrary);
+    box.text = CheckedFormat(box.text, {std::string_view(ResolveModulePath(path)), std::string_view(reason)});
+    return box;
+}
 
 HostMessageBox PortBox(const PortMessage& message) {
     HostMessageBox box = MakeKeyMessage(keys::kError, message.key);
@@ -124,16 +134,24 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
 int CDeviceConnector::ChooseDriver() {
     const std::string key = MakeDeviceKey(identity_.Snapshot());
     std::string damagedLink;
+    std::string missingLibrary;
     const std::vector<DriverCandidate> plan =
-        PlanDriverSearch(DiskDriverFiles(), programFolder_, key, GetLanguage(), &damagedLink);
+        PlanDriverSearch(DiskDriverFiles(), programFolder_, key, GetLanguage(), &damagedLink, &missingLibrary);
     shell_.ScrollViewToTop();
     // A damaged link file would otherwise pass for one without this
     // instrument's library: the generic menu that follows is no surprise.
     if (!damagedLink.empty()) shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrLinkFile, damagedLink));
+    if (!missingLibrary.empty())
+        shell_.ShowMessage(MenuLibraryBox(missingLibrary, DiskDriverFiles::ModuleMissingReason(missingLibrary)));
     const int loaded = RunDriverPlan(plan, [this](const DriverCandidate& candidate) {
         switch (candidate.kind) {
         case DriverKind::MenuFile: return pages_.LoadMenuFileDriver(candidate.path);
-        case DriverKind::MenuDll: return pages_.LoadMenuDll(candidate.path);
+        case DriverKind::MenuDll: {
+            std::string whyNot;
+            if (pages_.LoadMenuDll(candidate.path, &whyNot)) return true;
+            if (!whyNot.empty()) shell_.ShowMessage(MenuLibraryBox(candidate.path, whyNot));
+            return false;
+        }
         case DriverKind::DataExchange:
             if (!pages_.LoadDataExchangeDll(candidate.path)) return false;
             pages_.ReadDataExchangeMenu();

@@ -22,6 +22,7 @@ inline constexpr std::string_view kErrConnectTransmitter = TEXT_KEY("err_connect
 inline constexpr std::string_view kErrFileOpen = TEXT_KEY("err_file_open");          // %s path
 inline constexpr std::string_view kErrMenuFile = TEXT_KEY("err_menu_file");          // %s path
 inline constexpr std::string_view kErrLinkFile = TEXT_KEY("err_link_file");          // %s path
+inline constexpr std::string_view kErrMenuLibrary = TEXT_KEY("err_menu_library");    // %s path, %s reason
 inline constexpr std::string_view kErrNotFindFile = TEXT_KEY("err_not_find_file");    // %s path
 inline constexpr std::string_view kErrNotLoadFile = TEXT_KEY("err_not_load_file");    // %s path
 inline constexpr std::string_view kErrTwoProgram = TEXT_KEY("err_two_program");

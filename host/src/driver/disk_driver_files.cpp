@@ -23,6 +23,15 @@ bool DiskDriverFiles::ModuleExists(const std::string& path) const {
     return IsRegularFile(path) || IsRegularFile(ResolveModulePath(path));
 }
 
+std::string DiskDriverFiles::ModuleMissingReason(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(NativePath(ResolveModulePath(path)), ec);
+    if (ec) return ec.message();
+    const std::errc why = std::filesystem::is_directory(status) ? std::errc::is_a_directory
+                                                                : std::errc::no_such_file_or_directory;
+    return std::make_error_code(why).message();
+}
+
 std::optional<std::vector<std::uint8_t>> DiskDriverFiles::ReadFile(const std::string& path, std::size_t limit) const {
     if (!IsRegularFile(path)) return std::nullopt;
     std::ifstream in(NativePath(path), std::ios::binary);

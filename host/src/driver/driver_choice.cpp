@@ -59,9 +59,10 @@ std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& progr
 
 std::vector<DriverCandidate> PlanDriverSearch(const DriverFiles& files, const std::string& programFolder,
                                               const std::string& deviceKey, const std::string& language,
-                                              std::string* damagedLinkFile) {
+                                              std::string* damagedLinkFile, std::string* missingLibrary) {
     const DriverCandidate generic{DriverKind::MenuFile, GenericMenuFilePath(programFolder)};
     if (damagedLinkFile) damagedLinkFile->clear();
+    if (missingLibrary) missingLibrary->clear();
 
     std::string menu = MenuFilePath(programFolder, deviceKey, 'B');
     if (!files.FileExists(menu)) menu = MenuFilePath(programFolder, deviceKey, language == "EN" ? 'E' : 'C');
@@ -72,6 +73,7 @@ std::vector<DriverCandidate> PlanDriverSearch(const DriverFiles& files, const st
     if (const std::string library = LinkedMenuLibrary(files, programFolder, deviceKey); !library.empty()) {
         const std::string path = MenuLibraryPath(programFolder, library);
         if (files.ModuleExists(path)) return {{DriverKind::MenuDll, path}, generic};
+        if (missingLibrary) *missingLibrary = path;
     }
     if (const std::string path = DataExchangeLibraryPath(programFolder, deviceKey); files.ModuleExists(path))
         return {{DriverKind::DataExchange, path}, generic};

@@ -47,9 +47,12 @@ std::string LinkedMenuLibrary(const DriverFiles& files, const std::string& progr
 // `language` is the host's language code ("EN" or "CN").  When the search
 // reads the link file and finds it damaged, `damagedLinkFile` (if given)
 // receives its path, for the message that names it; else it is emptied.
+// Likewise `missingLibrary` receives the path of the menu library that the
+// link file names for the key when no such file is in the folder.
 std::vector<DriverCandidate> PlanDriverSearch(const DriverFiles& files, const std::string& programFolder,
                                               const std::string& deviceKey, const std::string& language,
-                                              std::string* damagedLinkFile = nullptr);
+                                              std::string* damagedLinkFile = nullptr,
+                                              std::string* missingLibrary = nullptr);
 
 // Tries the candidates in order until `load` accepts one; returns its index,
 // or -1 when none was loaded.

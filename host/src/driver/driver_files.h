@@ -42,6 +42,10 @@ public:
     std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t limit) const override;
     std::string ReadProfileString(const std::string& section, const std::string& key,
                                   const std::string& path) const override;
+
+    // The system's text of why no module file is at `path` (as ModuleExists
+    // looks for it): what looking up the file the name resolves to gave.
+    static std::string ModuleMissingReason(const std::string& path);
 };
 
 }  // namespace korvane

@@ -19,6 +19,12 @@ std::size_t ResponseCodeIndex(bool longReply) {
     return longReply ? 8 : 4;
 }
 
+// Whether a complete reply's byte count (which a complete reply always
+// reaches) takes in both status bytes.
+bool HoldsStatusBytes(std::span<const std::uint8_t> reply, std::size_t codeAt) {
+    return reply[codeAt - 1] >= 2;
+}
+
 }  // namespace
 
 CMyHartComm::CMyHartComm() = default;
@@ -181,9 +187,13 @@ int CMyHartComm::SendRawFrame(std::span<const std::uint8_t> request, std::span<s
     const bool longReply = receiver_.LongReply();
     receiver_.Reset();
     if (!good) return 0;
-    // Only the response code decides; it exists when the byte count reaches it.
+    // Only the response code decides, of a reply that holds both status bytes.
     const std::size_t codeAt = ResponseCodeIndex(longReply);
-    return reply[codeAt - 1] >= 1 && reply[codeAt] == 0 ? 1 : 0;
+    if (!HoldsStatusBytes(reply, codeAt)) {
+        lastError_ = HartLinkError::DataLength;
+        return 0;
+    }
+    return reply[codeAt] == 0 ? 1 : 0;
 }
 
 hart::ReplyExpectation CMyHartComm::Expectation(std::uint8_t command) const {
@@ -249,15 +259,15 @@ bool CMyHartComm::CheckResponse() {
     std::lock_guard lock(rxMutex_);
     const std::span<const std::uint8_t> reply = receiver_.Reply();
     const std::size_t codeAt = ResponseCodeIndex(receiver_.LongReply());
-    // A complete reply always reaches its byte count; the status bytes are
-    // read only as far as that count says they exist.
-    const std::uint8_t count = reply[codeAt - 1];
-    if (count >= 1) responseCode_ = reply[codeAt];
-    if (count >= 2) deviceStatus_ = reply[codeAt + 1];
-    if (count == 0) {
+    // Every reply carries the response code and the device status: one
+    // whose byte count leaves out either is garbled, whatever its command,
+    // and neither status byte is taken from it.
+    if (!HoldsStatusBytes(reply, codeAt)) {
         lastError_ = HartLinkError::DataLength;
         return false;
     }
+    responseCode_ = reply[codeAt];
+    deviceStatus_ = reply[codeAt + 1];
     lastError_ = hart::ErrorForResponseCode(responseCode_);
     return lastError_ == HartLinkError::None;
 }

@@ -34,11 +34,22 @@ std::string TakeLayoutText(const std::uint8_t*& at, const std::uint8_t* end) {
     return CutMenuText(text);
 }
 
+// The loader's text of why `path` did not load, without the file's path in
+// front, which the box that tells it names already.
+std::string LoaderReason(const std::string& path, std::string text) {
+    const std::string prefix = ResolveModulePath(path) + ": ";
+    if (text.starts_with(prefix)) text.erase(0, prefix.size());
+    return text;
+}
+
 }  // namespace
 
-bool CPageHost::LoadMenuDll(const std::string& path) {
+bool CPageHost::LoadMenuDll(const std::string& path, std::string* whyNot) {
     HMODULE module = LoadLibrary(path.c_str());
-    if (module == nullptr) return false;
+    if (module == nullptr) {
+        if (whyNot != nullptr) *whyNot = LoaderReason(path, GetLastModuleError());
+        return false;
+    }
     auto bindings = std::make_unique<MenuDllBindings>();
     MenuDllBindings& b = *bindings;
     b.getListButtonNumber = Bind<menu_dll::GetListButtonNumberFn>(module, "GetListButtonNumber");

@@ -65,7 +65,9 @@ public:
     void BroadcastDeviceIdentity(int pollingAddress);
 
     // --- device menu library and data-exchange library ----------------------
-    bool LoadMenuDll(const std::string& path);
+    // False when the library cannot be loaded (`whyNot`, if given, then
+    // receives the loader's reason) or lacks the menu exports.
+    bool LoadMenuDll(const std::string& path, std::string* whyNot = nullptr);
     bool LoadDataExchangeDll(const std::string& path);
     void ReadDataExchangeMenu();
 

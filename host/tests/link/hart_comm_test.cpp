@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ByteCount129", {FaultKind::OversizeCount}, 13, 6, 3, Spacing::AfterReply},
         // A reply too short to hold its status bytes is complete but fails.
         FaultCase{"NoStatusBytes", {FaultKind::EmptyReply}, 13, 6, 1, Spacing::None},
+        FaultCase{"NoDeviceStatus", {FaultKind::CodeOnlyReply}, 13, 6, 1, Spacing::None},
+        FaultCase{"NoDeviceStatusToCommand0", {FaultKind::CodeOnlyReply}, 0, 6, 1, Spacing::None},
         FaultCase{"WrongCheckByte", {FaultKind::BadCheck}, 0, 7, 3, Spacing::AfterReply},
         FaultCase{"NoAnswer", {FaultKind::NoAnswer}, 0, 8, 3, Spacing::AfterSilence},
         FaultCase{"Truncated", {FaultKind::Truncated}, 13, 8, 3, Spacing::AfterReply},
@@ -395,10 +397,14 @@ TEST_F(Link, RawFrameIsOneTransactionWithoutRetryOrBroadcast) {
     ASSERT_EQ(link_.SendRawFrame(request, small), 1);
     EXPECT_EQ(small, Bytes(reply.begin(), reply.begin() + 6));
 
-    // A reply without status bytes has no response code to pass.
+    // A reply without both status bytes is garbled, its response code 0 or not.
     sim_.SetFault(0, 13, Fault{FaultKind::EmptyReply}, 1);
     EXPECT_EQ(link_.SendRawFrame(request, out), 0);
     EXPECT_EQ(out[7], 0);
+    sim_.SetFault(0, 13, Fault{FaultKind::CodeOnlyReply}, 1);
+    EXPECT_EQ(link_.SendRawFrame(request, out), 0);
+    EXPECT_EQ(link_.LastError(), 6);
+    EXPECT_EQ(out[7], 1);
     // A non-zero response code fails without a retry.
     sim_.SetFault(0, 13, Code(32), 1);
     EXPECT_EQ(link_.SendRawFrame(request, out), 0);
@@ -407,7 +413,7 @@ TEST_F(Link, RawFrameIsOneTransactionWithoutRetryOrBroadcast) {
     EXPECT_EQ(link_.SendRawFrame(request, out), 0);
     EXPECT_EQ(link_.LastError(), 8);
     EXPECT_EQ(out, Bytes(out.size(), 0));
-    EXPECT_EQ(RequestsAfter(5).size(), 5u);
+    EXPECT_EQ(RequestsAfter(6).size(), 6u);
     EXPECT_EQ(broadcasts, 0);
 }
 

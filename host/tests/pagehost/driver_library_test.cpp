@@ -1,6 +1,8 @@
 // Driver choice over real files, the device menu library and the
 // data-exchange library.
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "host_fixture.h"
 
@@ -133,6 +135,39 @@ TEST_F(DriverChoiceTest, MenuLibraryClicksAndClose) {
     EXPECT_EQ(connector_.CloseDevice(), 1);
     EXPECT_EQ(LibraryEvents().back(), "TerminalDll(0,0)");
     EXPECT_EQ(pages_.Table().groupCount, 0);
+}
+
+// A menu library that is not there, or a file that does not load, is named
+// in a box with the reason before the generic menu takes its place.
+TEST_F(DriverChoiceTest, AMissingOrUnloadableMenuLibraryIsNamedInABox) {
+    LoadTestDictionary("EN");
+    std::string random(300, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 151 + 7) % 256);
+    struct Case {
+        const char* name;
+        std::optional<std::string> library;   // the file's content; none: no file
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "No such file or directory"},
+        {"random bytes", random, "invalid ELF header"},
+        {"empty", std::string(), "file too short"},
+    };
+    const std::string library = folder_.Path() + "Driver/00000000/MenuLib.so";
+    folder_.WriteText("Driver/00000000/device.link", std::string("[") + kGenericKey + "]\nLIBRARY=MenuLib.dll\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(library);
+        if (c.library) folder_.WriteText("Driver/00000000/MenuLib.so", *c.library);
+        shell_.Clear();
+        ProbeLog::Instance().Clear();
+        ASSERT_EQ(connector_.ConnectDevice(0), 1);
+        ASSERT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_menu_library"});
+        EXPECT_EQ(shell_.Boxes().front().text, "Bad menu library " + library + " (" + c.reason + ")");
+        EXPECT_EQ(pages_.Table().driverKind, korvane::DriverKind::MenuFile);
+        EXPECT_EQ(LoadedPage(), "PageG");
+        EXPECT_EQ(connector_.CloseDevice(), 1);
+    }
 }
 
 TEST_F(DriverChoiceTest, ALibraryWithoutTheMenuExportsFallsBackToTheGenericMenu) {

@@ -20,6 +20,7 @@ enum class FaultKind : std::uint8_t {
     WrongAddress,     // a long reply for another device's address
     OversizeCount,    // a reply announcing 129 data bytes
     EmptyReply,       // a well-formed reply with byte count 0: not even the status bytes
+    CodeOnlyReply,    // a well-formed reply with byte count 1: the response code, no device status
     ResponseCode,     // the reply carries `responseCode` (busy, errors, warnings)
     ShortData,        // a well-formed reply with its status, cut to its first `dataBytes` data bytes
     Late,             // the reply comes `delayMs` later than usual
