@@ -81,6 +81,13 @@ std::string_view TrimBlanks(std::string_view text) {
 
 ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
     ProfileDocument doc;
+    // A UTF-8 byte-order mark (as Windows editors save a file) is no part of
+    // the first line: the file reads as it would without it, and a write
+    // puts it back.
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        doc.byteOrderMark_ = kByteOrderMark;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     const auto firstBreak = bytes.find('\n');
     if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r'))
         doc.newline_ = "\n";
@@ -112,7 +119,7 @@ void ProfileDocument::Reindex() {
 }
 
 std::string ProfileDocument::Serialise() const {
-    std::string out;
+    std::string out(byteOrderMark_);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto& line = lines_[i];
         out += line.raw;
