@@ -59,8 +59,6 @@ private:
     // such as the dictionary source are asked for thousands of sections.
     std::unordered_map<std::string, std::size_t> firstSection_;
     std::string newline_ = "\r\n";
-    std::string byteOrderMark_;   // the file's leading UTF-8 byte-order mark, or empty
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 };
 
 // Section names and keys match ignoring the case of ASCII letters; every
