@@ -22,14 +22,25 @@ struct PairCase {
     const char* box;      // error key, or ""
 };
 
+// A context whose boxes are written down by key.
+struct Recorder {
+    page::CDeviceData data;
+    SensorItems items;
+    page::HostLink link{&data};
+    std::vector<std::string> boxes;
+    SequenceContext context{link, data, items,
+                            [this](std::string_view key, std::string_view, unsigned) {
+                                boxes.emplace_back(key);
+                                return 1;
+                            },
+                            [](int) {}};
+};
+
 TEST(CurrentSearch, PairJudgedByThePassesBands) {
     const double k1 = 1.955 / 0.826;
     const PairCase cases[] = {
         {"linear", 1, 1.955, 0.826, 1955, 826, 1, kCurrentChosen, 1.564, ""},
         {"ratio 0.98 still linear", 1, 1.955, 0.826, (0.98 + 1e-9) * k1 * 1000, 1000, 1, kCurrentChosen, 1.564, ""},
-        // Currents of ratio 2 make the band's edges exact: both are linear.
-        {"ratio exactly 0.98 linear", 1, 1.0, 0.5, 1960, 1000, 1, kCurrentChosen, 0.8, ""},
-        {"ratio exactly 1.02 linear", 1, 1.0, 0.5, 2040, 1000, 1, kCurrentChosen, 0.8, ""},
         {"equal signals saturate pass 1", 1, 1.955, 0.826, 500, 500, 1, kSaturatedPass1, 0, ""},
         {"ratio 0.40 saturates pass 1", 1, 1.955, 0.826, 0.40 * k1 * 1000, 1000, 1, kSaturatedPass1, 0, ""},
         {"partly saturated", 1, 1.955, 0.826, 1500, 1000, 1, kCurrentChosen, 0.9912, ""},
@@ -43,23 +54,16 @@ TEST(CurrentSearch, PairJudgedByThePassesBands) {
         {"no signal in pass 3", 3, 0.413, 0.19274, 0, 500, 0, 0, 0, "err0291"},
         {"off in pass 3", 3, 0.413, 0.19274, 100, 1000, 0, 0, 0, "err0292"},
     };
-    page::CDeviceData data;
-    SensorItems items;
-    page::HostLink link{&data};
+    Recorder r;
+    std::vector<std::string>& boxes = r.boxes;
     for (const PairCase& c : cases) {
-        std::vector<std::string> boxes;
-        const SequenceContext context{link, data, items,
-                                      [&boxes](std::string_view key, std::string_view, unsigned) {
-                                          boxes.emplace_back(key);
-                                          return 1;
-                                      },
-                                      [](int) {}};
+        boxes.clear();
         ConstantCurrentRun run;
         run.firstCurrent = c.firstCurrent;
         run.secondCurrent = c.secondCurrent;
         run.firstSignal = c.firstSignal;
         run.secondSignal = c.secondSignal;
-        EXPECT_EQ(EvaluatePair(run, SearchEdition::Base, c.pass, context), c.result) << c.what;
+        EXPECT_EQ(EvaluatePair(run, SearchEdition::Base, c.pass, r.context), c.result) << c.what;
         if (c.result == 1) {
             EXPECT_EQ(run.state, c.state) << c.what;
             if (c.state == kCurrentChosen) { EXPECT_NEAR(run.chosenCurrent, c.chosen, 1e-4) << c.what; }
@@ -103,9 +107,8 @@ TEST(CurrentSearch, EveryEditionsPassesKeepTheirBands) {
         double ratio;
         Expect expect;
     };
-    page::CDeviceData data;
-    SensorItems items;
-    page::HostLink link{&data};
+    Recorder recorder;
+    std::vector<std::string>& boxes = recorder.boxes;
     for (const EditionPass& p : passes) {
         const Row rows[] = {
             {"0.98", 0.98, Expect::Linear},
@@ -117,13 +120,6 @@ TEST(CurrentSearch, EveryEditionsPassesKeepTheirBands) {
             {"below the band", p.low - 0.0001, Expect::Error},
             {"above the band", p.high + 0.0001, Expect::Partly},
         };
-        std::vector<std::string> boxes;
-        const SequenceContext context{link, data, items,
-                                      [&boxes](std::string_view key, std::string_view, unsigned) {
-                                          boxes.emplace_back(key);
-                                          return 1;
-                                      },
-                                      [](int) {}};
         const auto run = [&](double firstSignal, double secondSignal) {
             boxes.clear();
             ConstantCurrentRun r;
@@ -131,7 +127,7 @@ TEST(CurrentSearch, EveryEditionsPassesKeepTheirBands) {
             r.secondCurrent = 0.5;
             r.firstSignal = firstSignal;
             r.secondSignal = secondSignal;
-            const int result = EvaluatePair(r, p.edition, p.pass, context);
+            const int result = EvaluatePair(r, p.edition, p.pass, recorder.context);
             return std::pair{result, r};
         };
         for (const Row& row : rows) {
@@ -175,8 +171,7 @@ TEST(CurrentSearch, EveryEditionsPassesKeepTheirBands) {
         EXPECT_EQ(boxes, std::vector<std::string>{p.leastSecond > 0.05 ? p.zeroKey : p.errorKey}) << p.what;
     }
     ConstantCurrentRun r;
-    EXPECT_EQ(EvaluatePair(r, SearchEdition::T4, 3, SequenceContext{link, data, items, {}, [](int) {}}), 0)
-        << "a pass the edition has not";
+    EXPECT_EQ(EvaluatePair(r, SearchEdition::T4, 3, recorder.context), 0) << "a pass the edition has not";
 }
 
 }  // namespace current_search_test
