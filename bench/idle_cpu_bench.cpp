@@ -10,7 +10,9 @@
 // transaction's work; between the last request of a cycle and the first of
 // the next lies the pacing wait and one transaction.  What the gaps take
 // beyond the median of the in-cycle spans is the cost of waiting, given as
-// a share of one processor (goal: at most 0.2 %).
+// a share of one processor (goal: at most 0.2 %, as for the page that polls
+// nothing, all of whose time is waiting).  A run whose monitor sent too few
+// requests to tell its waits says so and exits non-zero.
 //
 // Runs by hand (it takes a minute):
 //   idle_cpu_bench [--seconds N] [--profile NAME] [--idle LIBRARY] [--monitor LIBRARY]
@@ -223,12 +225,17 @@ Stretch Measure(Instrument& line, int seconds) {
     return s;
 }
 
-void Print(const char* what, const Stretch& s) {
-    std::printf("%-22s %6.1f s  %8.1f ms  %6.3f %%  %7.1f switches/s  %3zu requests", what, s.seconds, s.cpuMs,
-                Percent(s.cpuMs, s.seconds), s.switchesPerSecond, s.requests);
+// The most of one processor that waiting may take: a page that polls
+// nothing (its whole share) and the monitor between its polls.
+constexpr double kGoalPercent = 0.2;
+
+void Print(const char* what, const Stretch& s, bool polls) {
+    std::printf("%-22s %6.1f s  %8.1f ms  %6.3f %%", what, s.seconds, s.cpuMs, Percent(s.cpuMs, s.seconds));
+    if (!polls) std::printf(" (goal: at most %.1f %%)", kGoalPercent);
+    std::printf("  %7.1f switches/s  %3zu requests", s.switchesPerSecond, s.requests);
     if (s.waitingCpuMs >= 0)
-        std::printf("  waiting beyond the polls: %7.1f ms = %6.3f %%", s.waitingCpuMs,
-                    Percent(s.waitingCpuMs, s.waitingSeconds));
+        std::printf("  waiting beyond the polls: %7.1f ms = %6.3f %% (goal: at most %.1f %%)", s.waitingCpuMs,
+                    Percent(s.waitingCpuMs, s.waitingSeconds), kGoalPercent);
     std::printf("\n");
 }
 
@@ -274,18 +281,26 @@ int main(int argc, char** argv) {
     }
     // The page's entry read ends before the stretch begins.
     ServeEventsFor(5000);
-    Print(options.idle.c_str(), Measure(line, options.seconds));
+    Print(options.idle.c_str(), Measure(line, options.seconds), false);
 
     if (!Choose(app->Pages(), options.monitor)) {
         std::fprintf(stderr, "idle_cpu_bench: no page %s in the tree\n", options.monitor.c_str());
         return 1;
     }
     ServeEventsFor(5000);
-    Print(options.monitor.c_str(), Measure(line, options.seconds));
+    const Stretch monitor = Measure(line, options.seconds);
+    Print(options.monitor.c_str(), monitor, true);
 
     app->Pages().OnMenuItemChosen(korvane::kSelectRoot);
     WaitWithEvents([&] { return !app->Busy().IsBusy(); }, 10000);
     app.reset();
     SetMessageBoxHook({});
+    if (monitor.waitingCpuMs < 0) {
+        std::fprintf(stderr,
+                     "idle_cpu_bench: nothing measured of the waits between polls: %s sent %zu requests in %.0f s, "
+                     "too few for a cycle and a pause between two\n",
+                     options.monitor.c_str(), monitor.requests, monitor.seconds);
+        return 1;
+    }
     return 0;
 }

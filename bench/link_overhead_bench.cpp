@@ -15,8 +15,8 @@
 // Counters (medians over the iterations): overhead_ms the link's own time
 // (goal: at most 0.3 ms), bare_ms the bare exchange's, ratio the two;
 // before_line_ms and after_reply_ms where the link's time goes.
-#include <benchmark/benchmark.h>
 
+#include "bench_main.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "link/my_hart_comm.h"
@@ -102,7 +103,7 @@ void MeasureOverhead(benchmark::State& state, Send&& send) {
     Line line;
     BareLine bare;
     if (!line.ok || bare.fd < 0) {
-        state.SkipWithError("no pseudo-terminal");
+        bench::MeasuredNothing(state, "no pseudo-terminal");
         return;
     }
     const hart::Timing& t = hart::Timing::Real();
@@ -135,15 +136,20 @@ void MeasureOverhead(benchmark::State& state, Send&& send) {
         if (bareOverhead < 0) ++bareFailures;
         else bareOverheads.push_back(bareOverhead);
     }
-    if (!overheads.empty()) {
-        state.counters["call_ms"] = Median(calls);
-        state.counters["line_ms"] = Median(lines);
-        state.counters["overhead_ms"] = Median(overheads);
-        state.counters["worst_overhead_ms"] = *std::max_element(overheads.begin(), overheads.end());
-        state.counters["before_line_ms"] = Median(toFirstByte);
-        state.counters["after_reply_ms"] = Median(afterLastByte);
-        state.counters["goal_ratio"] = Median(overheads) / kGoalMs;
+    if (overheads.empty()) {
+        bench::MeasuredNothing(state, "every command failed on the line");
+        return;
     }
+    char goal[64];
+    std::snprintf(goal, sizeof goal, "goal: overhead_ms at most %.1f", kGoalMs);
+    state.SetLabel(goal);
+    state.counters["call_ms"] = Median(calls);
+    state.counters["line_ms"] = Median(lines);
+    state.counters["overhead_ms"] = Median(overheads);
+    state.counters["worst_overhead_ms"] = *std::max_element(overheads.begin(), overheads.end());
+    state.counters["before_line_ms"] = Median(toFirstByte);
+    state.counters["after_reply_ms"] = Median(afterLastByte);
+    state.counters["goal_ratio"] = Median(overheads) / kGoalMs;
     if (!bareOverheads.empty()) {
         state.counters["bare_ms"] = Median(bareOverheads);
         state.counters["ratio"] = Median(overheads) / Median(bareOverheads);
@@ -171,4 +177,4 @@ void BM_Command13Long(benchmark::State& state) {
 BENCHMARK(BM_Command0Short)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Command13Long)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KORVANE_BENCHMARK_MAIN("link_overhead_bench")

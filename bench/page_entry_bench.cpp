@@ -13,8 +13,9 @@
 //           hart::SetPauseListener as they begin)
 //
 // and the ratio entry / (line + link + named) is printed per page, worst
-// first.  A page far above 1 waits for something that is neither its line
-// nor a pause it names.
+// first (goal: none above 1.10).  A page far above 1 waits for something
+// that is neither its line nor a pause it names.  A run that enters no page
+// says why and exits non-zero.
 //
 // Runs by hand (it takes minutes):
 //   page_entry_bench [--menu KEY]... [--page TEXT] [--repeat N] [--gap MS] [--quiet MS] [--list] [--csv FILE]
@@ -569,7 +570,7 @@ void PrintTable(std::vector<PageResult> results, const std::string& csv) {
                                    Fixed(r.highestRatio, 2) + "]").c_str()
                                 : "");
     }
-    std::printf("\n%zu pages, %d above 1.10\n", results.size(), above);
+    std::printf("\n%zu pages, %d above 1.10 (goal: none above 1.10)\n", results.size(), above);
     if (csv.empty()) return;
     std::ofstream out(csv, std::ios::trunc);
     out << "menu,profile,page,entry_ms,ideal_ms,line_ms,link_ms,named_ms,named_count,requests,unanswered,ratio,"
@@ -592,11 +593,22 @@ int main(int argc, char** argv) {
     if (const int status = Parse(argc, argv, options); status != 0) return status;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    const bench::ProgramCopy copy(KORVANE_PROGRAM, "entry");
-    // The single-instance lock and the message log of this run's own.
-    ::setenv("XDG_RUNTIME_DIR", copy.path.c_str(), 1);
+    // The menus are chosen from the built folder, before it is copied: a
+    // run that walks nothing says so at once.
     std::map<std::string, std::string> sources;
-    const std::vector<std::string> keys = ShippedKeys(copy.path, sources);
+    const std::vector<std::string> keys = ShippedKeys(fs::path(KORVANE_PROGRAM).parent_path(), sources);
+    const auto menusAsked = [&options] {
+        std::string asked;
+        for (const std::string& m : options.menus) asked += " " + m;
+        return asked;
+    };
+    if (std::none_of(keys.begin(), keys.end(),
+                     [&](const std::string& key) { return Wanted(options, MenuRun{key, sources[key], nullptr}); })) {
+        std::fprintf(stderr, "page_entry_bench: nothing measured: %s%s\n",
+                     options.menus.empty() ? "no menu is shipped" : "no shipped menu has a key or file name starting with",
+                     menusAsked().c_str());
+        return 1;
+    }
 
     std::map<std::string, const sim::DeviceProfile*> carriers;
     for (const sim::DeviceProfile& profile : sim::BuiltinProfiles()) {
@@ -620,7 +632,15 @@ int main(int argc, char** argv) {
         if (run.profile != nullptr) runs.push_back(run);
     }
     if (options.list) return 0;
+    if (runs.empty()) {
+        std::fprintf(stderr, "page_entry_bench: nothing measured: no simulated instrument carries a menu asked for%s\n",
+                     menusAsked().c_str());
+        return 1;
+    }
 
+    const bench::ProgramCopy copy(KORVANE_PROGRAM, "entry");
+    // The single-instance lock and the message log of this run's own.
+    ::setenv("XDG_RUNTIME_DIR", copy.path.c_str(), 1);
     EnsureTestApplication();
     hart::SetPauseListener(CountPause);
     StartWatchdog();
@@ -636,6 +656,11 @@ int main(int argc, char** argv) {
         results.insert(results.end(), pages.begin(), pages.end());
     }
     hart::SetPauseListener(nullptr);
+    if (results.empty()) {
+        std::fprintf(stderr, "page_entry_bench: nothing measured: %zu menus walked, no page entered%s\n", runs.size(),
+                     options.page.empty() ? "" : (" whose library or title holds " + options.page).c_str());
+        return 1;
+    }
     PrintTable(results, options.csv);
     std::printf("%zu menus walked in %.0f s\n", runs.size(),
                 std::chrono::duration<double>(Clock::now() - began).count());

@@ -1,13 +1,15 @@
 // How well the serial port keys RTS at 1200 baud:
 //   BM_RtsHoldLateness/n   how late RTS drops after its target (n + 2) x 9.167 ms
 //                          from the write start, on the fake line that timestamps
-//                          each change (counters in microseconds);
+//                          each change (counters in microseconds; goal: at
+//                          most 1 ms late);
 //   BM_Write20Cpu/line     CPU time spent while a 20-byte frame is sent
 //                          (the writing thread and the whole process) against
 //                          the wall time of the write, on the fake line (0) and
-//                          on the termios line over a pseudo-terminal (1).
+//                          on the termios line over a pseudo-terminal (1)
+//                          (goal: at most 1 % of the wall time).
 
-#include <benchmark/benchmark.h>
+#include "bench_main.h"
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -51,7 +53,7 @@ void BM_RtsHoldLateness(benchmark::State& state) {
     CMySerialPort port(std::move(owned));
     port.SetTiming(RealTimingNoSettle());
     if (!port.OpenDevice("/dev/fake0", "COM1")) {
-        state.SkipWithError("open failed");
+        bench::MeasuredNothing(state, "open failed");
         return;
     }
     const std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n), 0x5A);
@@ -60,11 +62,15 @@ void BM_RtsHoldLateness(benchmark::State& state) {
     for (auto _ : state) {
         port.WritePort(bytes.data(), n);
         state.PauseTiming();
-        const auto writeNs = line.Writes().back().timeNs;
         const auto changes = line.Changes();
         const auto low = std::find_if(changes.rbegin(), changes.rend(),
                                       [](const auto& c) { return c.kind == FakeSerialLine::Change::Rts; });
-        late.push_back((low->timeNs - writeNs) / 1e3 - targetUs);
+        if (line.Writes().empty() || low == changes.rend()) {
+            state.ResumeTiming();
+            bench::MeasuredNothing(state, "the write reached no line or keyed no RTS");
+            return;
+        }
+        late.push_back((low->timeNs - line.Writes().back().timeNs) / 1e3 - targetUs);
         state.ResumeTiming();
     }
     std::sort(late.begin(), late.end());
@@ -74,6 +80,8 @@ void BM_RtsHoldLateness(benchmark::State& state) {
     state.counters["late_us_median"] = late[late.size() / 2];
     state.counters["late_us_mean"] = sum / static_cast<double>(late.size());
     state.counters["late_us_max"] = late.back();
+    // Past a millisecond late the transmitter is still keyed as the reply may begin.
+    state.SetLabel("goal: late_us_max at most 1000");
 }
 BENCHMARK(BM_RtsHoldLateness)->Arg(0)->Arg(10)->Arg(20)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -86,7 +94,7 @@ void BM_Write20Cpu(benchmark::State& state) {
         master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         char name[128] = {};
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
-            state.SkipWithError("no pseudo-terminal");
+            bench::MeasuredNothing(state, "no pseudo-terminal");
             return;
         }
         device = name;
@@ -97,7 +105,7 @@ void BM_Write20Cpu(benchmark::State& state) {
     }
     port->SetTiming(RealTimingNoSettle());
     if (!port->OpenDevice(device, "COM1")) {
-        state.SkipWithError("open failed");
+        bench::MeasuredNothing(state, "open failed");
         return;
     }
     const std::vector<std::uint8_t> frame(20, 0xA5);
@@ -121,6 +129,8 @@ void BM_Write20Cpu(benchmark::State& state) {
     state.counters["thread_cpu_ms"] = threadCpu / k;
     state.counters["process_cpu_ms"] = processCpu / k;
     state.counters["cpu_pct_of_wall"] = 100.0 * processCpu / wall;
+    // A write waits out its bytes on the line; it does not spin through them.
+    state.SetLabel("goal: cpu_pct_of_wall at most 1");
     port->ClosePort();
     if (master >= 0) ::close(master);
 }
@@ -128,4 +138,4 @@ BENCHMARK(BM_Write20Cpu)->Arg(0)->Arg(1)->Iterations(15)->UseRealTime()->Unit(be
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KORVANE_BENCHMARK_MAIN("serial_bench")

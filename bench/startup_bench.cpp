@@ -16,8 +16,8 @@
 //   BM_StartWithPageLoaded (--open-first-page: a pressure transmitter with
 //   its whole menu, connected and its first page shown with what it read):
 //     peak_ratio        peak memory against the bare window's (goal: 1.5).
-#include <benchmark/benchmark.h>
 
+#include "bench_main.h"
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -122,13 +122,13 @@ struct Bench {
         const std::vector<std::string> bare = {KORVANE_BARE_WINDOW};
         RunFigures warm;
         if (!RunOnce(program, envp, warm) || !RunOnce(bare, envp, warm)) {
-            state.SkipWithError("the program or the bare window failed");
+            bench::MeasuredNothing(state, "the program or the bare window failed");
             return false;
         }
         for (auto _ : state) {
             RunFigures a, b;
             if (!RunOnce(program, envp, a) || !RunOnce(bare, envp, b)) {
-                state.SkipWithError("the program or the bare window failed");
+                bench::MeasuredNothing(state, "the program or the bare window failed");
                 return false;
             }
             runs.push_back(a);
@@ -148,7 +148,7 @@ double MedianOf(const std::vector<RunFigures>& runs, double RunFigures::*figure)
 void BM_StartToShownWindow(benchmark::State& state) {
     Bench bench("maker5");
     if (!bench.ok) {
-        state.SkipWithError("no pseudo-terminal");
+        bench::MeasuredNothing(state, "no pseudo-terminal");
         return;
     }
     std::vector<RunFigures> runs, bareRuns;
@@ -165,12 +165,13 @@ void BM_StartToShownWindow(benchmark::State& state) {
     state.counters["bare_cpu_ms"] = MedianOf(bareRuns, &RunFigures::cpuMs);
     state.counters["cpu_ratio"] = MedianOf(runs, &RunFigures::cpuMs) / MedianOf(bareRuns, &RunFigures::cpuMs);
     state.counters["home_peak_MiB"] = MedianOf(runs, &RunFigures::peakMiB);
+    state.SetLabel("goal: wall_ratio at most 1.5, cpu_ratio at most 2");
 }
 
 void BM_StartWithPageLoaded(benchmark::State& state) {
     Bench bench("b711");
     if (!bench.ok) {
-        state.SkipWithError("no pseudo-terminal");
+        bench::MeasuredNothing(state, "no pseudo-terminal");
         return;
     }
     std::vector<RunFigures> runs, bareRuns;
@@ -181,10 +182,11 @@ void BM_StartWithPageLoaded(benchmark::State& state) {
     state.counters["peak_MiB"] = peak;
     state.counters["bare_peak_MiB"] = barePeak;
     state.counters["peak_ratio"] = peak / barePeak;
+    state.SetLabel("goal: peak_ratio at most 1.5");
 }
 BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 BENCHMARK(BM_StartWithPageLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KORVANE_BENCHMARK_MAIN("startup_bench")

@@ -7,8 +7,10 @@
 //                               (trim, append, repaint), as each polling cycle does
 //   BM_StripChartRepaint/n      the strip chart, 760 x 290, labels and grid,
 //                               n full lines (as many values as fit the plot)
+// Goal of each: a repaint within one frame of a 60 Hz display, so that a
+// polling cycle's repaint never holds up the page.
 
-#include <benchmark/benchmark.h>
+#include "bench_main.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +22,8 @@
 #include "platform/ui/test_tools.h"
 
 namespace {
+
+constexpr char kGoal[] = "goal: at most 16667 us";
 
 const DialogTemplate kPage{
     24000, 540, 240, WS_POPUP, "Bench",
@@ -51,6 +55,7 @@ void BM_MonitorGraphRepaint(benchmark::State& state) {
     graph.CreateFromStatic(24005, &page.dialog);
     FillMonitor(graph);
     for (auto _ : state) graph.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    state.SetLabel(kGoal);
 }
 BENCHMARK(BM_MonitorGraphRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -64,6 +69,7 @@ void BM_MonitorGraphPushRepaint(benchmark::State& state) {
         ++i;
         graph.PushBothSeries(12 + 7 * std::sin(i * 0.1f), 50 + 45 * std::cos(i * 0.1f));
     }
+    state.SetLabel(kGoal);
 }
 BENCHMARK(BM_MonitorGraphPushRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -82,9 +88,10 @@ void BM_StripChartRepaint(benchmark::State& state) {
     }
     for (auto _ : state) chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     state.counters["points"] = static_cast<double>(chart.FindLine(0)->values.size());
+    state.SetLabel(kGoal);
 }
 BENCHMARK(BM_StripChartRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KORVANE_BENCHMARK_MAIN("trend_paint_bench")

@@ -65,7 +65,7 @@ std::optional<int> PointFileReader::Count(const std::string& key, int lowest, in
     return refusal_.count;
 }
 
-std::optional<std::string> PointFileReader::Value(const std::string& key, bool number) {
+std::optional<std::string> PointFileReader::Value(const std::string& key) {
     if (Refused()) return std::nullopt;
     std::optional<std::string> text = ReadIniValue(section_, key, path_);
     if (!text) {
@@ -73,21 +73,19 @@ std::optional<std::string> PointFileReader::Value(const std::string& key, bool n
         refusal_.key = key;
         return std::nullopt;
     }
-    if (number) {
-        if (const TypedValue v = ReadTypedValue(*text); !v && v.error != ParseError::Empty) {
-            refusal_.fault = PointFileFault::ValueNotNumber;
-            refusal_.key = key;
-            refusal_.text = *text;
-            return std::nullopt;
-        }
+    if (const TypedValue v = ReadTypedValue(*text); !v && v.error != ParseError::Empty) {
+        refusal_.fault = PointFileFault::ValueNotNumber;
+        refusal_.key = key;
+        refusal_.text = *text;
+        return std::nullopt;
     }
     return text;
 }
 
-std::vector<std::string> PointFileReader::Values(const std::function<std::string(int)>& key, int count, bool number) {
+std::vector<std::string> PointFileReader::Values(const std::function<std::string(int)>& key, int count) {
     std::vector<std::string> values;
     for (int i = 0; i < count; ++i) {
-        std::optional<std::string> value = Value(key(i), number);
+        std::optional<std::string> value = Value(key(i));
         if (!value) break;
         values.push_back(std::move(*value));
     }

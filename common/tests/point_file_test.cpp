@@ -51,12 +51,12 @@ TEST_F(PointFileReaderTest, TheFirstRefusalIsKept) {
     Write("[S]\r\nN=3\r\nV0=1\r\nV2=x\r\n");
     PointFileReader reader(file, "S");
     EXPECT_EQ(reader.Count("N", 2, 5), 3);
-    const std::vector<std::string> values = reader.Values([](int i) { return "V" + std::to_string(i); }, 3, true);
+    const std::vector<std::string> values = reader.Values([](int i) { return "V" + std::to_string(i); }, 3);
     EXPECT_EQ(values, std::vector<std::string>{"1"});
     EXPECT_EQ(reader.Refusal().fault, PointFileFault::ValueMissing);
     EXPECT_EQ(reader.Refusal().key, "V1");
     EXPECT_EQ(reader.Refusal().count, 3);
-    EXPECT_EQ(reader.Value("V0", false), std::nullopt);
+    EXPECT_EQ(reader.Value("V0"), std::nullopt);
 }
 
 // A folder chosen as the file cannot be read: told with the system's reason.

@@ -1,10 +1,14 @@
 // Point and table files that are not whole, as users meet them: cut short
 // by a full disk or a broken copy, a count that promises more values than
 // the file holds, an empty file, random bytes, a count of -1 or past the
-// page's rows, a file that is not there.  Each comes with the one box the
-// page must show (in Chinese, the shipped language), naming the file.
+// page's rows, a value that is no number, a file that is not there.  Each
+// comes with the one box the page must show (in Chinese, the shipped
+// language), naming the file.  A file that starts with a UTF-8 byte-order
+// mark (as Windows editors save it) is the same file: cut short, it is
+// refused for what it lacks, not as another kind of file.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +61,12 @@ inline std::string ForeignBox(Language l, const std::string& path, const std::st
                : path + " is not a point file of this page: it has no [" + section + "] " + key + ". Nothing was loaded.";
 }
 
+inline std::string NotNumberBox(Language l, const std::string& path, const std::string& key, const std::string& held) {
+    return l == Language::Chinese ? "点文件 " + path + " 中 " + key + " 的值 \"" + held + "\" 不是有效的数值，未载入任何数据。"
+                                  : "In the point file " + path + ", " + key + " holds \"" + held +
+                                        "\", which is not a valid number. Nothing was loaded.";
+}
+
 inline std::string NotThereBox(Language l, const std::string& path) {
     return l == Language::Chinese ? "无法读取点文件 " + path + "：文件或其所在的文件夹不存在。未载入任何数据。"
                                   : "The point file " + path +
@@ -74,13 +84,30 @@ inline std::vector<Case> DamagedFiles(const Shape& s, const std::string& path, L
     const std::string foreign = ForeignBox(l, path, s.section, s.firstCountKey);
     const int cut = s.lowest + 2;
     const std::string head = "[" + s.section + "]\r\n" + s.head + s.countKey + "=-1\r\n";
+    // The whole file with the first value of the second point replaced by
+    // `held`.
+    const auto notNumber = [&](const std::string& held) {
+        const int count = std::max(s.lowest, 2);
+        std::string text = "[" + s.section + "]\r\n" + s.head + s.countKey + "=" + std::to_string(count) + "\r\n";
+        for (int i = 0; i < count; ++i) {
+            std::string row = s.rowLines(i);
+            const std::string key = s.firstKey(i) + "=";
+            if (i == 1 && row.rfind(key, 0) == 0) row.replace(key.size(), row.find_first_of("\r\n") - key.size(), held);
+            text += row;
+        }
+        return Case{"the value \"" + held + "\"", text, false, NotNumberBox(l, path, s.firstKey(1), held)};
+    };
     return {
         {"cut after the second point", file(cut, 2), false, missing(cut, 2)},
+        {"a byte-order mark and cut after the second point", "\xEF\xBB\xBF" + file(cut, 2), false, missing(cut, 2)},
         {"a count of all rows over fewer values", file(s.highest, s.lowest + 1), false, missing(s.highest, s.lowest + 1)},
         {"an empty file", "", false, foreign},
         {"random bytes", std::string(kRandomBytes, sizeof kRandomBytes - 1), false, foreign},
         {"a count of -1", head, false, count("-1")},
         {"a count past the rows", file(s.highest + 1, s.highest + 1), false, count(std::to_string(s.highest + 1))},
+        notNumber("twenty"),
+        notNumber("nan"),
+        notNumber("1e999"),   // past single precision
         {"no file", "", true, NotThereBox(l, path)},
     };
 }

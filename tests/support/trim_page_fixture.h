@@ -342,9 +342,9 @@ protected:
 
     // Loads with `load` each point file of `shape` that is not whole (cut
     // short, a count promising more values than there are, empty, random
-    // bytes, a count of -1 or past the rows, not there): one box naming the
-    // file and what is wrong, and the page as it was (the first calibration
-    // value `first`, the count `count`).
+    // bytes, a count of -1 or past the rows, a value that is no number, not
+    // there): one box naming the file and what is wrong, and the page as it
+    // was (the first calibration value `first`, the count `count`).
     void ExpectDamagedPointFilesRefused(const ScratchFolder& folder, const point_file_cases::Shape& shape, int load,
                                         uitest::FileDialogRecorder& files, const char* first, const char* count) {
         const std::string path = (folder.Path() / "damaged.pts").string();
@@ -365,27 +365,6 @@ protected:
             EXPECT_EQ(Text(Ids::Calibration(0)), first) << c.what;
             EXPECT_EQ(Text(Ids::kCount), count) << c.what;
             EXPECT_EQ(column(), before) << c.what << ": no row filled from the file";
-        }
-    }
-
-    // Loads with `load` point files (`name` in `folder`, of the section
-    // `section`) whose second value is no finite number: each is refused
-    // whole, the box naming the key and what it holds, and the page stays
-    // as it was (the first calibration value `first`, the count `count`).
-    void ExpectPointFilesWithATextRefused(const ScratchFolder& folder, const char* name, const std::string& section,
-                                          int load, uitest::FileDialogRecorder& files, const char* first,
-                                          const char* count) {
-        for (const char* bad : {"abc", "nan", "1e999"}) {
-            files.Answer(folder.File(
-                name, "[" + section + "]\r\nPOINTS=3\r\nPRESVAL0=1\r\nPRESVAL1=" + bad + "\r\nPRESVAL2=3\r\n"));
-            Press(load);
-            ASSERT_EQ(Boxes().size(), 1u) << bad;
-            EXPECT_EQ(Boxes()[0].text, "点文件 " + (folder.Path() / name).string() + " 中 PRESVAL1 的值 \"" + bad +
-                                           "\" 不是有效的数值，未载入任何数据。")
-                << bad;
-            EXPECT_EQ(Boxes()[0].caption, "错误") << bad;
-            EXPECT_EQ(Text(Ids::Calibration(0)), first) << bad;
-            EXPECT_EQ(Text(Ids::kCount), count) << bad;
         }
     }
 

@@ -6,9 +6,8 @@
 // whole or not at all.  One reader rule for every page: the file must be
 // readable, hold the page's section with its count, the count must be a
 // whole number within the page's range, and every value the count promises
-// must be there (and, where the page asks, a number).  The first thing
-// wrong is kept, named in one box with the file, and the page keeps its
-// table as it was.
+// must be there and be a number or blank.  The first thing wrong is kept,
+// named in one box with the file, and the page keeps its table as it was.
 #pragma once
 
 #include "common/file_failure.h"
@@ -29,7 +28,7 @@ enum class PointFileFault {
     Foreign,         // no count under the page's section: not this page's kind of file
     CountOutOfRange, // the count is no whole number within lowest .. highest
     ValueMissing,    // a value the count promises is not in the file
-    ValueNotNumber,  // a value the page takes as a number is none
+    ValueNotNumber,  // a value is neither blank nor a finite number
 };
 
 struct PointFileRefusal {
@@ -51,13 +50,14 @@ public:
     // The count under `key`, a whole number ("5", " 5", "5.000") within
     // lowest .. highest.  A missing key makes the file foreign.
     std::optional<int> Count(const std::string& key, int lowest, int highest);
-    // A value the count promises: it must be in the file; empty is a point
-    // not filled in yet, as the pages save it.  With `number`, a text that
-    // is not a finite number is refused too.
-    std::optional<std::string> Value(const std::string& key, bool number);
+    // A value the count promises: it must be in the file, and be a finite
+    // number or empty (a point not filled in yet, as the pages save it).
+    // Every value of every point file is a number: a text that is none
+    // would only be refused later, by a write that has begun.
+    std::optional<std::string> Value(const std::string& key);
     // The values under key(0) .. key(count - 1), as Value reads each; all
     // of them, or those before the one refused.
-    std::vector<std::string> Values(const std::function<std::string(int)>& key, int count, bool number);
+    std::vector<std::string> Values(const std::function<std::string(int)>& key, int count);
 
     bool Refused() const { return refusal_.fault != PointFileFault::None; }
     const PointFileRefusal& Refusal() const { return refusal_; }

@@ -41,7 +41,7 @@ std::optional<PointFile> LoadPointFile(const std::string& path, int lowest, int 
     page::PointFileReader reader(path, kSection);
     PointFile file;
     if (const std::optional<int> count = reader.Count(kCountKey, lowest, highest)) file.count = *count;
-    file.values = reader.Values(ValueKey, file.count, true);
+    file.values = reader.Values(ValueKey, file.count);
     refusal = reader.Refusal();
     if (reader.Refused()) return std::nullopt;
     return file;

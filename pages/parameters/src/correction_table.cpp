@@ -92,8 +92,8 @@ std::optional<TableFileLoad> LoadTableFile(const CorrectionKind& kind, const std
     TableFileLoad load;
     if (const std::optional<int> count = reader.Count(kind.countKey, kFewestPoints, kCorrectionRows)) load.points = *count;
     for (int row = 0; row < load.points && !reader.Refused(); ++row) {
-        std::optional<std::string> first = reader.Value(Key(kind.firstKey, row), false);
-        std::optional<std::string> second = reader.Value(Key(kind.secondKey, row), false);
+        std::optional<std::string> first = reader.Value(Key(kind.firstKey, row));
+        std::optional<std::string> second = reader.Value(Key(kind.secondKey, row));
         if (first && second) load.rows.push_back({std::move(*first), std::move(*second)});
     }
     refusal = reader.Refusal();

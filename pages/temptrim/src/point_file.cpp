@@ -24,8 +24,8 @@ std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileR
     if (const std::optional<int> pres = reader.Count("PPOINTS", 1, kPresPoints)) file.pres = *pres;
     // Every value is read before any is taken: a file with one missing or
     // no finite number loads nothing.
-    file.stdTemp = reader.Values(TempKey, file.temps, true);
-    file.stdPres = reader.Values(PresKey, file.pres, true);
+    file.stdTemp = reader.Values(TempKey, file.temps);
+    file.stdPres = reader.Values(PresKey, file.pres);
     refusal = reader.Refusal();
     if (reader.Refused()) return std::nullopt;
     return file;

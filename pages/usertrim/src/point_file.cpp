@@ -19,7 +19,7 @@ std::optional<PointFile> LoadPointFile(const std::string& path, int rows, page::
     page::PointFileReader reader(path, kSection);
     PointFile file;
     if (const std::optional<int> count = reader.Count(kCountKey, kFewestPoints, rows)) file.count = *count;
-    file.values = reader.Values(ValueKey, file.count, true);
+    file.values = reader.Values(ValueKey, file.count);
     refusal = reader.Refusal();
     if (reader.Refused()) return std::nullopt;
     return file;

@@ -343,13 +343,13 @@ std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileR
     page::PointFileReader reader(path, kPointSection);
     PointFile file;
     if (const std::optional<int> count = reader.Count("POINTS", kFewestPoints, kRows)) file.count = *count;
-    // The rows the count promises, each of its four texts (any text: the
-    // write judges them); the rows after it are the page's to empty.
+    // The rows the count promises, each of its four values; the rows after
+    // it are the page's to empty.
     for (int i = 0; i < file.count && !reader.Refused(); ++i) {
         PointRow& row = file.rows[static_cast<std::size_t>(i)];
         for (auto [text, name] : {std::pair{&row.frequency, "Frequency"}, std::pair{&row.flow, "Flow"},
                                   std::pair{&row.factor, "Factor"}, std::pair{&row.kFactor, "KFactor"}})
-            if (std::optional<std::string> value = reader.Value(name + std::to_string(i), false)) *text = *value;
+            if (std::optional<std::string> value = reader.Value(name + std::to_string(i))) *text = *value;
     }
     refusal = reader.Refusal();
     if (reader.Refused()) return std::nullopt;

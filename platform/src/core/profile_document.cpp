@@ -97,7 +97,16 @@ ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
             raw.remove_suffix(1);
             ending.insert(0, "\r");
         }
-        doc.lines_.push_back(ClassifyLine(std::string(raw)));
+        // A UTF-8 byte-order mark (as Windows editors save a file) is no part
+        // of what the first line says: the file reads as it would without
+        // it, and the line keeps its bytes, so a write puts it back.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (start == 0 && raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            doc.lines_.push_back(ClassifyLine(std::string(raw.substr(kByteOrderMark.size()))));
+            doc.lines_.back().raw.insert(0, kByteOrderMark);
+        } else {
+            doc.lines_.push_back(ClassifyLine(std::string(raw)));
+        }
         doc.lines_.back().ending = std::move(ending);
         start = end + 1;
     }

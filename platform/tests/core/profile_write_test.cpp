@@ -118,6 +118,22 @@ TEST_F(ProfileWrite, AFileWithoutAFinalLineEndGainsOne) {
     EXPECT_EQ(ReadBytes(file_), "[PORT]\r\nCOM=3\r\nBAUD=1200\r\n");
 }
 
+// A file saved by a Windows editor starts with a UTF-8 byte-order mark: it
+// reads as the same file without one (its first section was once lost in
+// the mark), and a write keeps the mark where it was.
+TEST_F(ProfileWrite, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    WriteBytes(file_, "\xEF\xBB\xBF[PORT]\r\nCOM=3\r\n");
+    EXPECT_EQ(ReadValue(file_, "PORT", "COM"), "3");
+    char names[64];
+    EXPECT_EQ(std::string(names, GetPrivateProfileString(nullptr, nullptr, "", names, sizeof names, file_.c_str())),
+              std::string("PORT\0", 5));
+    ASSERT_EQ(WritePrivateProfileString("PORT", "COM", "4", file_.c_str()), TRUE);
+    EXPECT_EQ(ReadBytes(file_), "\xEF\xBB\xBF[PORT]\r\nCOM=4\r\n");
+    // Only a mark at the very start is one.
+    WriteBytes(file_, "[PORT]\r\n\xEF\xBB\xBF" "COM=3\r\n");
+    EXPECT_EQ(ReadValue(file_, "PORT", "COM"), "<missing>");
+}
+
 TEST_F(ProfileWrite, AFileEndingInABareCarriageReturnKeepsTheWrittenEntry) {
     // The bare CR is no line end to the reader: written back as it stood, the
     // new section ran on in the last line and the value written was lost.

@@ -5,7 +5,8 @@
 //
 // What must hold: a file loads every row it promises or nothing: a table the
 // reader takes has a count of 2 .. 10 and, for each point, the value and the
-// factor the file holds under their keys, every one UTF-8; a file it refuses
+// factor the file holds under their keys, every one blank or a number and
+// UTF-8; a file it refuses
 // hands nothing back and its one box names the file.  The rows taken, saved
 // by the page's writer, read back the same.
 #include "parameters/correction_table.h"

@@ -8,7 +8,8 @@
 // What must hold: a file loads every value it promises or nothing: the user
 // trim reader takes a count of 2 .. the page's rows and, for each point, the
 // value the file holds under its key; the vortex reader a count of 2 to 5 and
-// the four texts of each row it promises; every value is UTF-8; a file a
+// the four values of each row it promises; every value is blank or a number
+// and UTF-8; a file a
 // reader refuses hands nothing back and its one box names the file.  What a
 // reader took, saved by its page's writer, reads back the same.
 #include "point_file_checks.h"

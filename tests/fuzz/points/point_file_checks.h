@@ -4,6 +4,7 @@
 
 #include "common/page_settings.h"
 #include "common/point_file.h"
+#include "common/typed_value.h"
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ inline Taken TakenOf(const std::string& countKey, int count, const std::string& 
 
 // A file loads every value it promises or nothing.  Loaded: each count is
 // within the page's range, each value promised is in the file under its
-// key and is what the file holds there, and there are as many as the
-// counts promise.  Refused: nothing was handed back, a missing count or
+// key, is what the file holds there and is blank or a number, and there
+// are as many as the counts promise.  Refused: nothing was handed back, a missing count or
 // value is truly missing, and the one box names the file.
 inline void CheckWholeOrNothing(const std::string& path, const std::string& section, const std::optional<Taken>& taken,
                                 std::size_t promised, const page::PointFileRefusal& refusal,
@@ -103,6 +104,8 @@ inline void CheckWholeOrNothing(const std::string& path, const std::string& sect
         for (const auto& [key, value] : taken->values) {
             FUZZ_CHECK(!exact || HasKey(keys, key), "a value loaded that the file does not hold");
             FUZZ_CHECK(page::ReadIniString(section, key, path, "") == value, "a value loaded that is not the file's");
+            const page::TypedValue number = page::ReadTypedValue(value);
+            FUZZ_CHECK(number || number.error == page::ParseError::Empty, "a value loaded that is neither blank nor a number");
         }
         return;
     }

@@ -98,43 +98,29 @@ int ChangeUnit(const SequenceContext& c, std::uint8_t unit, bool stepping, bool 
     return last;
 }
 
-// The bands of the measuring pairs: a ratio inside [saturatedLow,
-// saturatedHigh] means both points saturated, which the last pair cannot
-// mend.
-struct Pass {
-    double saturatedLow, saturatedHigh;
-    const char* zeroKey;
-    const char* errorKey;
-    bool last;
-};
-constexpr std::array<Pass, 3> kPasses{{
-    {0.40, 0.44, "err0151", "err0152", false},
-    {0.48, 0.52, "err0151", "err0222", false},
-    {0.44, 0.49, "err0291", "err0292", true},
-}};
-// The 4917GC's single pair: 1.0 and 0.5 mA, saturated near their ratio.
-constexpr Pass kGcPass{0.48, 0.52, "err0151", "err0152", true};
-
-int Evaluate(ConstantCurrentRun& run, const Pass& p, int saturatedState, const SequenceContext& c) {
+int Evaluate(ConstantCurrentRun& run, const PairBands& p, int pass, const SequenceContext& c) {
     const double d1 = run.firstSignal - run.offsetSignal;
-    if (d1 == 0) {
+    const double d2 = run.secondSignal - run.offsetSignal;
+    if (d1 == 0 || std::fabs(d1) < p.leastFirst || std::fabs(d2) < p.leastSecond) {
         ErrorBox(c, p.zeroKey);
         return 0;
     }
-    const double d2 = run.secondSignal - run.offsetSignal;
     const double k = (d1 / d2) / (run.firstCurrent / run.secondCurrent);
     run.ratio = k;
     if (k >= 0.98 && k <= 1.02) {
         run.state = kCurrentChosen;
-        run.chosenCurrent = 0.8 * run.firstCurrent;
+        run.chosenCurrent = p.linearShare * run.firstCurrent;
         return 1;
     }
     if (k >= p.saturatedLow && k <= p.saturatedHigh) {
         if (p.last) {
+            // Not looked at: the run ends on the box either way.
+            if (p.secondAgainWhenSaturated)
+                WriteExcitationCurrentWithReadBack(c.link, static_cast<std::uint8_t>(run.secondCode));
             ErrorBox(c, "err0293");
             return 0;
         }
-        run.state = saturatedState;
+        run.state = pass == 1 ? kSaturatedPass1 : kSaturatedPass2;
         return 1;
     }
     if (k > p.saturatedHigh && k < 0.98) {
@@ -303,47 +289,36 @@ int OpenSearch(ConstantCurrentRun& run, const SequenceContext& c, const SearchOp
 constexpr SearchOpening kBaseOpening{0, "err0010", kPressureKinds, false, kSettleMs};
 constexpr SearchOpening kT4Opening{0, "err0010_1", kBridgeOnly, true, 3000};
 
-// The T4's judgement of a pair: a difference below 0.1 counts as no
-// signal, the linear first pair keeps 90 % of its current, and a second
-// pair saturated near the currents' ratio ends the run.
-int EvaluateT4(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
-    const double d1 = run.firstSignal - run.offsetSignal;
-    const double d2 = run.secondSignal - run.offsetSignal;
-    const bool noSignal = pass == 1 ? (std::fabs(d1) < 0.1 || std::fabs(d2) < 0.1) : (d1 == 0 || std::fabs(d2) < 0.1);
-    if (noSignal) {
-        ErrorBox(c, "err0151");
-        return 0;
-    }
-    const double k = (d1 / d2) / (run.firstCurrent / run.secondCurrent);
-    run.ratio = k;
-    const double low = pass == 1 ? 0.40 : 0.48, high = pass == 1 ? 0.44 : 0.52;
-    if (k >= 0.98 && k <= 1.02) {
-        run.state = kCurrentChosen;
-        run.chosenCurrent = (pass == 1 ? 0.9 : 0.8) * run.firstCurrent;
-        return 1;
-    }
-    if (k >= low && k <= high) {
-        if (pass == 1) {
-            run.state = kSaturatedPass1;
-            return 1;
-        }
-        WriteExcitationCurrentWithReadBack(c.link, static_cast<std::uint8_t>(run.secondCode));   // not looked at
-        ErrorBox(c, "err0293");
-        return 0;
-    }
-    if (k > high && k < 0.98) {
-        run.state = kCurrentChosen;
-        run.chosenCurrent = d1 * (run.secondCurrent * 0.8) / d2;
-        return 1;
-    }
-    ErrorBox(c, pass == 1 ? "err0152" : "err0222");
-    return 0;
-}
-
 }  // namespace
 
-int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c) {
-    return Evaluate(run, kPasses[static_cast<std::size_t>(pass - 1)], pass == 1 ? kSaturatedPass1 : kSaturatedPass2, c);
+// The bands of each edition's passes.  The T4 counts a difference below 0.1
+// as no signal, keeps 90 % of the first current of a linear first pair, and
+// sets the second point's current again before a second pair saturated
+// near the currents' ratio ends its run.  The 4917GC has a single pair: 1.0
+// and 0.5 mA, saturated near their ratio.
+std::span<const PairBands> PassesOf(SearchEdition edition) {
+    static constexpr PairBands kBase[] = {
+        {0.40, 0.44, "err0151", "err0152", false, 0.8, 0, 0, false},
+        {0.48, 0.52, "err0151", "err0222", false, 0.8, 0, 0, false},
+        {0.44, 0.49, "err0291", "err0292", true, 0.8, 0, 0, false},
+    };
+    static constexpr PairBands kT4[] = {
+        {0.40, 0.44, "err0151", "err0152", false, 0.9, 0.1, 0.1, false},
+        {0.48, 0.52, "err0151", "err0222", true, 0.8, 0, 0.1, true},
+    };
+    static constexpr PairBands kGc4917[] = {{0.48, 0.52, "err0151", "err0152", true, 0.8, 0, 0, false}};
+    switch (edition) {
+    case SearchEdition::Base: return kBase;
+    case SearchEdition::T4: return kT4;
+    case SearchEdition::Gc4917: return kGc4917;
+    }
+    return {};
+}
+
+int EvaluatePair(ConstantCurrentRun& run, SearchEdition edition, int pass, const SequenceContext& c) {
+    const std::span<const PairBands> passes = PassesOf(edition);
+    if (pass < 1 || static_cast<std::size_t>(pass) > passes.size()) return 0;
+    return Evaluate(run, passes[static_cast<std::size_t>(pass - 1)], pass, c);
 }
 
 const CurrentSearchPlan& BaseSearchPlan() {
@@ -370,7 +345,7 @@ int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c, 
         EndRun(c);
         return 0;
     };
-    if (EvaluatePair(run, 1, c) == 0) return fail();
+    if (EvaluatePair(run, SearchEdition::Base, 1, c) == 0) return fail();
     // Both points saturated: the pair again one step lower.
     for (int pass = 2; pass <= 3 && run.state != kCurrentChosen; ++pass) {
         c.link.StepProgress();
@@ -384,7 +359,7 @@ int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c, 
             return fail();
         }
         c.link.StepProgress();
-        if (EvaluatePair(run, pass, c) == 0) return fail();
+        if (EvaluatePair(run, SearchEdition::Base, pass, c) == 0) return fail();
     }
     c.link.StepProgress();
     if (FinalStep(run, c, plan.codeForCurrent(static_cast<float>(run.chosenCurrent)), kSearchGain) == 0) return fail();
@@ -395,7 +370,7 @@ int ConfigureConstantCurrent(ConstantCurrentRun& run, const SequenceContext& c, 
 
 int ConfigureConstantCurrentT4(ConstantCurrentRun& run, const SequenceContext& c) {
     if (OpenSearch(run, c, kT4Opening, {0.66, 51}, {0.427, 33}) == 0) return 0;
-    bool going = EvaluateT4(run, 1, c) == 1;
+    bool going = EvaluatePair(run, SearchEdition::T4, 1, c) == 1;
     if (going && run.state == kSaturatedPass1) {
         c.link.StepProgress();
         run.firstCurrent = run.secondCurrent;
@@ -408,7 +383,7 @@ int ConfigureConstantCurrentT4(ConstantCurrentRun& run, const SequenceContext& c
         if (!going) CommandFailedBox(c, sent);
         if (going) {
             c.link.StepProgress();
-            going = EvaluateT4(run, 2, c) == 1;
+            going = EvaluatePair(run, SearchEdition::T4, 2, c) == 1;
         }
     }
     if (going) {
@@ -423,7 +398,7 @@ int ConfigureConstantCurrentT4(ConstantCurrentRun& run, const SequenceContext& c
 
 int ConfigureConstantCurrentGc4917(ConstantCurrentRun& run, const SequenceContext& c) {
     if (OpenSearch(run, c, kBaseOpening, {1.0, 77}, {0.5, 39}) == 0) return 0;
-    bool done = Evaluate(run, kGcPass, 0, c) == 1;
+    bool done = EvaluatePair(run, SearchEdition::Gc4917, 1, c) == 1;
     if (done) {
         c.link.StepProgress();
         done = FinalStep(run, c, Gc4917CodeForCurrent(static_cast<float>(run.chosenCurrent)), kGcGain) == 1;

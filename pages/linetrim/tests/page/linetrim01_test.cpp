@@ -316,9 +316,6 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValues) {
     Press(kLoadButton);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Text(Row(0).calibration), "0");
-    // A file with a value that is no finite number is refused whole, the
-    // box naming the key and what it holds.
-    ExpectPointFilesWithATextRefused(folder_, "text.ltf", "LTRIM_DATA", kLoadButton, files, "0", "5");
     // A save that fails says so, and why.
     ExpectSaveIntoAMissingFolderTold(folder_, kSaveButton, files);
 }

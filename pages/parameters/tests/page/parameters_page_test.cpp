@@ -258,12 +258,17 @@ TEST_F(CorrectionPage, TableFileRoundTripAndRefusedFiles) {
     EXPECT_NE(text.find("POINTS=2"), std::string::npos) << text;
     EXPECT_NE(text.find("CORRECT_FACTOR1=abc"), std::string::npos) << text;
 
-    // Loaded texts count as typed: the non-number is refused at Write.
+    // A file with a value that is no number is refused whole at the load,
+    // the box naming the key; the page keeps its table.  Typed, the same
+    // text is refused at Write.
     ChooseCount(5);
     files.Answer(saved);
     Press(kCfLoad);
-    EXPECT_EQ(Text(First(0)), "300");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{point_file_cases::NotNumberBox(point_file_cases::Language::English,
+                                                                                 saved, "CORRECT_FACTOR1", "abc")});
+    EXPECT_EQ(Text(kCfCount), "5");
     EXPECT_EQ(Text(Second(1)), "abc");
+    ChooseCount(2);
     EXPECT_FALSE(Enabled(First(2)));
     Press(kCfWrite);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"错误：修正系数不是有效的数字！"});

@@ -676,6 +676,15 @@ TEST_P(RerangeLimitsInKiloPascal, AnUnusableSpecialFactorIsRefusedAndNothingIsWr
             if (it->second.size() >= at + 4) std::fill_n(it->second.begin() + static_cast<long>(at), 4, 0);
         }
     });
+    // A read before it that failed on the line: the refusal, which sends
+    // nothing, tells no cause of that job's command.
+    sim_.SetFault(0, 14, sim::Fault{sim::FaultKind::NoAnswer}, sim::kAlways);
+    ClickAndSettle(kRead);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.substr(Boxes()[0].text.find('\n') + 1), "仪表没有应答命令14。");
+    sim_.ClearFaults();
+    ClearBoxes();
+    Frames();
     ASSERT_TRUE(Type(kLowerLimit, "1"));
     ASSERT_TRUE(Type(kUpperRange, "50"));
     ClickAndSettle(kWrite);

@@ -509,7 +509,8 @@ TEST_F(ContinueTest, AnotherKindIsRefused) {
 // Another program holding the database locked (as an open transaction of its
 // own does): the continue waits a few seconds for it, not SQLite's minute,
 // then says the database is in use, and the page is usable again; once the
-// lock is gone the record loads.
+// lock is gone the record loads.  The bound is the user's, not the page's
+// own wait: a box after longer than 5 s reads as a hung page.
 TEST_F(ContinueTest, ALockedDatabaseIsInUseAfterAShortWait) {
     OpenAndEnter();
     StoreRecord();
@@ -519,7 +520,7 @@ TEST_F(ContinueTest, ALockedDatabaseIsInUseAfterAShortWait) {
     const auto start = std::chrono::steady_clock::now();
     Press(kContinueButton);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited, std::chrono::milliseconds(kDatabaseWaitMs + 10000));
+    EXPECT_LT(waited, std::chrono::seconds(5));
     EXPECT_FALSE(busy_.IsBusy());
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{0, 202}));
     ASSERT_EQ(Boxes().size(), 1u);

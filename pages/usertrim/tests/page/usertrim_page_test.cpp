@@ -305,12 +305,10 @@ TEST_F(PointFileOnThePage, SaveAndLoadKeepTheCalibrationValuesAndRefuseForeignCo
         EXPECT_EQ(Text(Row(0).calibration), "0") << c.text;
         EXPECT_EQ(Text(kPointCountCombo), "5") << c.text;
     }
-    // Files cut short, empty, random or missing: refused whole alike.
+    // Files cut short, empty, random, with a value that is no number, or
+    // missing: refused whole alike.
     ExpectDamagedPointFilesRefused(folder_, point_file_cases::PresvalShape("UTRIM_DATA", 2, 15), kLoadButton, files,
                                    "0", "5");
-    // A value that is no finite number refuses the whole file, the box
-    // naming the key and what it holds; the page stays as it was.
-    ExpectPointFilesWithATextRefused(folder_, "text.utf", "UTRIM_DATA", kLoadButton, files, "0", "5");
     // A save that fails says so, and why.
     ExpectSaveIntoAMissingFolderTold(folder_, kSaveButton, files);
 }

@@ -62,8 +62,30 @@ struct ConstantCurrentRun {
 
 enum RunState { kCurrentChosen = 8, kSaturatedPass1 = 9, kSaturatedPass2 = 12 };
 
-// Evaluates the measured pair of `pass` (1 .. 3); 0 after an error box.
-int EvaluatePair(ConstantCurrentRun& run, int pass, const SequenceContext& c);
+// The constant-current searches' editions, each with its own passes.
+enum class SearchEdition { Base, T4, Gc4917 };
+
+// How one pass judges its measured pair by the ratio k of the two points'
+// signals to their currents' ratio: 0.98 .. 1.02 is linear (the chosen
+// current `linearShare` of the first point's); inside [saturatedLow,
+// saturatedHigh] both points saturated (on the `last` pass an error, which
+// no later pair mends); between the two partly saturated; anything else
+// `errorKey`.  A first difference of 0, or a difference below
+// `leastFirst` / `leastSecond`, is no signal (`zeroKey`).
+struct PairBands {
+    double saturatedLow, saturatedHigh;
+    const char* zeroKey;
+    const char* errorKey;
+    bool last;
+    double linearShare;
+    double leastFirst, leastSecond;
+    bool secondAgainWhenSaturated;   // the second point's current set again before the last pass's error
+};
+std::span<const PairBands> PassesOf(SearchEdition edition);
+
+// Evaluates the measured pair of `pass` (1 .. the edition's passes); 0
+// after an error box.
+int EvaluatePair(ConstantCurrentRun& run, SearchEdition edition, int pass, const SequenceContext& c);
 // Command 44 with kPa and the refresh reads, unless the sensor was a bridge
 // or ceramic sensor already; the last outcome.
 int SetPressureUnit(const ConstantCurrentRun& run, const SequenceContext& c);
