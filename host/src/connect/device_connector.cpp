@@ -106,7 +106,9 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
         }
     } else if (comm_.WasLost()) {
         // The device went away during the command: not the loop's fault.
-        if (comm_.TakeLostNews()) shell_.ShowMessage(PortBox(PortLostText(comm_)));
+        // The frame leaves the telling to the connect, which held the line.
+        comm_.TakeLostNews();
+        shell_.ShowMessage(PortBox(PortLostText(comm_)));
     } else {
         shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter));
     }

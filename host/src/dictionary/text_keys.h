@@ -85,7 +85,7 @@ inline constexpr std::string_view kFormatString1 = TEXT_KEY("format_string1");  
 inline constexpr std::string_view kFormatString2 = TEXT_KEY("format_string2");  // %d response, %d command
 
 // Text key of each HART link error code (index = code); code 0 has none.
-inline constexpr std::array<std::string_view, 36> kLinkErrorKeys = {
+inline constexpr std::array<std::string_view, 37> kLinkErrorKeys = {
     "",
     TEXT_KEY("long_addr_is_0x00"),
     TEXT_KEY("long_addr_is_0xFF"),
@@ -122,6 +122,7 @@ inline constexpr std::array<std::string_view, 36> kLinkErrorKeys = {
     TEXT_KEY("busy"),
     TEXT_KEY("rinvalid_selection"),
     TEXT_KEY("undefined_error"),
+    TEXT_KEY("com_lost_err"),
 };
 
 // The key of a link error code, or an empty view for a code without one.

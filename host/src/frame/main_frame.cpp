@@ -152,6 +152,13 @@ void CMainFrame::WatchPortLoss() {
     if (!links_.comm) return;
     const HWND self = m_hWnd.load();
     links_.comm->SetLostListener([this, self] {
+        // While a job or a connect holds the line, the command it was
+        // sending fails with the loss and its own box tells it, naming the
+        // command: the frame's box would be a second one.
+        if (links_.busy && links_.busy->IsBusy()) {
+            links_.comm->TakeLostNews();
+            return;
+        }
         PostToUiThread([this, self] {
             if (::IsWindow(self)) OnPortLost();
         });
