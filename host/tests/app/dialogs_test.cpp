@@ -135,6 +135,7 @@ TEST_F(DialogsTest, SerialSettingsSayAPortHeldByAnotherProgramIsInUse) {
               korvane::LookupFormatted("err_com_in_use", {std::string_view("COM7"), std::string_view(other.SlavePath())}));
     EXPECT_FALSE(app_->Comm().IsOpen());
     EXPECT_EQ(korvane::settings::ReadIniString("PORT", "COM", copy_->Folder() + "com.ini"), "1");
+    EXPECT_EQ(app_->Comm().PendingPort(), 1) << "the next connect opens the port com.ini names";
 
     ::close(holder);
     ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
