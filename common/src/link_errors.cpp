@@ -11,7 +11,7 @@ namespace page {
 namespace {
 
 // Indexed by HartLinkError; the keys are the dictionary's own spelling.
-constexpr std::array<std::string_view, 36> kErrorTextKeys{
+constexpr std::array<std::string_view, 37> kErrorTextKeys{
     "",
     "long_addr_is_0x00",
     "long_addr_is_0xFF",
@@ -48,6 +48,7 @@ constexpr std::array<std::string_view, 36> kErrorTextKeys{
     "busy",
     "rinvalid_selection",
     "undefined_error",
+    "com_lost_err",
 };
 
 }  // namespace
@@ -147,6 +148,13 @@ std::string FailureCause(const HostLink& link, const CommandOutcome& outcome) {
     if (outcome.linkError == plugin::kNoResponse)
         return FormatOr(link.GetLangText("cause_no_answer"), {command},
                         StrPrintf("The instrument did not answer command %d.", command));
+    // The host leaves the telling of the loss to the box that names the
+    // command, so this is the only box of it.
+    if (outcome.linkError == plugin::kPortLost)
+        return FormatOr(link.GetLangText("cause_port_lost"), {command},
+                        StrPrintf("Command %d failed: the serial port was lost (the adapter was unplugged or the "
+                                  "device went away). It is opened again by itself at the next connect or request.",
+                                  command));
     if (GarbledReply(outcome.linkError))
         return FormatOr(link.GetLangText("cause_garbled"), {command, std::string_view(reason)},
                         StrPrintf("The reply to command %d was garbled (%s).", command, reason.c_str()));

@@ -60,6 +60,11 @@ const Cause kCauses[] = {
     // A code the dictionary has no text for still names its number.
     {"unknown_code", plugin::kUndefinedError, 0x55,
      "The operation was not completed.\nThe instrument refused command 35: <55>Error (response code 85)."},
+    // The port went away under the command (the box's own English: the key
+    // is not in this dictionary).
+    {"port_lost", plugin::kPortLost, 0,
+     "The operation was not completed.\nCommand 35 failed: the serial port was lost (the adapter was unplugged or "
+     "the device went away). It is opened again by itself at the next connect or request."},
 };
 
 struct FailureBox : ::testing::Test {

@@ -317,11 +317,11 @@ TEST(LinkErrorKeys, EveryLinkErrorHasItsDictionaryKey) {
         {23, "in_write_protect_mode"}, {24, "apply_too_high"}, {25, "apply_too_low"}, {26, "excess_correction"},
         {27, "upper_end_low"}, {28, "upper_low_over"}, {29, "span_too_small"}, {30, "invalid_data"},
         {31, "command_disabled"}, {32, "analog_output_over"}, {33, "busy"}, {34, "rinvalid_selection"},
-        {35, "undefined_error"},
+        {35, "undefined_error"}, {36, "com_lost_err"},
     };
     for (const KeyCase& c : cases) EXPECT_EQ(ErrorTextKey(c.code), c.key) << c.code;
     EXPECT_EQ(ErrorTextKey(0), "");
-    EXPECT_EQ(ErrorTextKey(36), "");
+    EXPECT_EQ(ErrorTextKey(37), "");
     EXPECT_EQ(ErrorTextKey(-1), "");
     EXPECT_EQ(ErrorTextKey(255), "");
 }
@@ -332,7 +332,7 @@ TEST(CommandDone, OnlyAGoodReplyOrAllowedSilenceIsDone) {
     EXPECT_TRUE(CommandDone(1, 0));
     EXPECT_TRUE(CommandDone(1, 0, Silence::MeansDone));
     EXPECT_FALSE(CommandDone(0, 0, Silence::MeansDone)) << "nothing was sent";
-    for (int error = 1; error <= 35; ++error) {
+    for (int error = 1; error <= plugin::kLastLinkError; ++error) {
         EXPECT_FALSE(CommandDone(0, error)) << error;
         EXPECT_EQ(CommandDone(0, error, Silence::MeansDone), error == 8) << error;
     }

@@ -2,8 +2,12 @@
 // the basic settings page in the tree; choosing it reads and shows the
 // instrument's settings; a range and damping written from the page are what
 // the instrument then holds.
+#include <algorithm>
+
 #include "program_fixture.h"
 
+#include "dictionary/dictionary_files.h"
+#include "platform/ui/app.h"
 #include "sim/b711_profile.h"
 
 // Named for this file, not anonymous: in a unity build several test files
@@ -58,6 +62,38 @@ TEST_F(BasicSettingsInTheProgram, ConnectChooseTheBasicSettingsPageReadAndWrite)
     // Closing the program with the page open raises nothing either.
     HostApp::TearDown();
     EXPECT_TRUE(boxes_.empty()) << FirstBox();
+}
+
+// The modem's terminal goes away while the page's enter read waits for a
+// reply: one box, the page's, says what was not done and that the port was
+// lost under the command it was sending; the frame adds no box of its own
+// and no box blames a port that is merely "not open".
+TEST_F(BasicSettingsInTheProgram, APortLostUnderTheEnterReadIsToldInOneBox) {
+    RecordMessageBoxes();
+    StartHost({{0, "PT-711"}}, "EN", "b711");
+    ASSERT_TRUE(Connect());
+    boxes_.clear();
+    sim_->SetFault(0, sim::kAnyCommand, sim::Fault{sim::FaultKind::NoAnswer});
+    const std::size_t before = sim_->Requests().size();
+    ASSERT_TRUE(OpenTreeItem("Basic settings")) << "the tree holds: " << TreeLabels();
+    ASSERT_TRUE(Wait([&] { return sim_->Requests().size() > before; }));
+    const int command = sim_->Requests()[before].frame.command;
+    sim_->Stop();
+    const std::string cause = korvane::LookupFormatted("cause_port_lost", {command});
+    const std::string notOpen = korvane::LookupText("com_handle_err");
+    // The page's box, right or wrong; what the frame posted at the loss has
+    // been served by then.
+    const auto pageBoxCame = [&] {
+        return std::any_of(boxes_.begin(), boxes_.end(), [&](const std::string& box) {
+            return box.find(cause) != std::string::npos || box.find(notOpen) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(Wait([&] { return pageBoxCame() && !app_->Busy().IsBusy(); })) << "no box of the page";
+    PumpMessages();
+    std::string all;
+    for (const std::string& box : boxes_) all += "[" + box + "]";
+    ASSERT_EQ(boxes_.size(), 1u) << all;
+    EXPECT_NE(boxes_[0].find("\n" + cause + "/"), std::string::npos) << all;
 }
 
 }  // namespace basic_settings_test

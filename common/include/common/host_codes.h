@@ -106,8 +106,11 @@ enum HartLinkError : std::uint8_t {
     kDeviceBusy = 33,
     kCommandNotImplemented = 34,
     kUndefinedError = 35,
+    // The port's device went away (under the command, or before it and it
+    // could not be opened again): the line, not the instrument.
+    kPortLost = 36,
 };
-constexpr int kLastLinkError = 35;
+constexpr int kLastLinkError = 36;
 
 // The host's busy state (EFC_GET_BUSY_STATE).
 enum BusyState : std::int32_t { kIdle = 1, kBusy = 2 };

@@ -69,16 +69,20 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
         shell_.ShowMessage(MakeKeyMessage(keys::kNote, keys::kProgramIsRunning));
         return 0;
     }
-    if (!comm_.IsOpen() && !comm_.WasLost()) {
+    if (!comm_.IsOpen() && !comm_.WasLost() && comm_.PendingPort() == 0) {
         shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrSetCom));
         return 0;
     }
-    // A port whose device went away is opened again at the same path.
+    // A port whose device went away is opened again at the same path; one
+    // that could not be opened before (held, absent) is tried again.
+    const int pending = comm_.IsOpen() || comm_.WasLost() ? 0 : comm_.PendingPort();
     if (!comm_.ReopenLost()) {
         comm_.TakeLostNews();
         shell_.ShowMessage(PortBox(PortReopenFailureText(comm_)));
         return 0;
     }
+    // The port texts said none was open.
+    if (pending != 0) shell_.SendFrameMessage(kMsgPortOpened, pending);
     if (connected_) {
         shell_.SendViewMessage(kMsgViewCommand, kViewOffline);
         // The old instrument is gone whatever the new attempt brings.
@@ -112,7 +116,9 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
         }
     } else if (comm_.WasLost()) {
         // The device went away during the command: not the loop's fault.
-        if (comm_.TakeLostNews()) shell_.ShowMessage(PortBox(PortLostText(comm_)));
+        // The frame leaves the telling to the connect, which held the line.
+        comm_.TakeLostNews();
+        shell_.ShowMessage(PortBox(PortLostText(comm_)));
     } else {
         shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter));
     }

@@ -78,7 +78,11 @@ void CSetComDlg::FillPortList() {
     const PortList list = BuildPortList(SerialPortMap::Instance().Ports(), configured, HostPort(comm_), probe_);
     ports_.ResetContent();
     for (const PortLine& line : list.lines) {
-        const int index = ports_.AddString(line.text);
+        // The configured port that cannot be opened now says why beside its
+        // name; OK on it tries it again.
+        const std::string text =
+            line.openError == 0 ? line.text : line.text + " (" + PortStateText(line.openError) + ")";
+        const int index = ports_.AddString(text);
         if (index >= 0) ports_.SetItemData(index, static_cast<DWORD_PTR>(line.port));
     }
     ports_.SetCurSel(list.selected);
@@ -99,9 +103,12 @@ void CSetComDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
+    // The configured port stays the one the next connect opens: com.ini
+    // still names it.
+    const std::optional<int> configured = settings::ReadComPort(comIni_);
+    if (configured && !comm_.IsOpen() && !comm_.WasLost()) comm_.SetPendingPort(*configured);
     // Without a chosen line there is no port number to name but com.ini's.
-    const PortMessage message =
-        line >= 0 ? PortOpenFailureText(comm_, port) : NoPortChosenText(settings::ReadComPort(comIni_));
+    const PortMessage message = line >= 0 ? PortOpenFailureText(comm_, port) : NoPortChosenText(configured);
     MessageBox(message.text, LookupText(keys::kError), MB_OK | MB_ICONERROR);
 }
 

@@ -1,5 +1,6 @@
-// The serial settings dialog: lists the serial ports that can be opened,
-// opens the chosen one and stores its number in com.ini.
+// The serial settings dialog: lists the serial ports that can be opened (and
+// the configured one, with why when it cannot be opened now), opens the
+// chosen one and stores its number in com.ini.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     // Tests replace the probe of the device files.
-    void SetProbe(std::function<bool(int)> probe) { probe_ = std::move(probe); }
+    void SetProbe(PortProbe probe) { probe_ = std::move(probe); }
     // The port opened by OK (0 before).
     int ChosenPort() const { return chosen_; }
 
@@ -36,7 +37,7 @@ private:
     CMyHartComm& comm_;
     const std::string comIni_;
     CComboBox ports_;
-    std::function<bool(int)> probe_ = ProbeSerialPort;
+    PortProbe probe_ = ProbeSerialPort;
     int chosen_ = 0;
 };
 

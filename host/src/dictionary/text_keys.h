@@ -31,6 +31,13 @@ inline constexpr std::string_view kSuccComReconnect = TEXT_KEY("succ_com_reconne
 inline constexpr std::string_view kErrComReconnect = TEXT_KEY("err_com_reconnect");   // %s port name
 inline constexpr std::string_view kFormatErrOpenCom = TEXT_KEY("format_err_open_com"); // %d port number
 inline constexpr std::string_view kErrComInUse = TEXT_KEY("err_com_in_use");           // %s port name, %s device
+inline constexpr std::string_view kErrComAbsent = TEXT_KEY("err_com_absent");           // %s port name, %s device
+inline constexpr std::string_view kErrComNotSerial = TEXT_KEY("err_com_not_serial");    // %s port name, %s device
+// Why a port of the serial settings' list cannot be opened now.
+inline constexpr std::string_view kComStateInUse = TEXT_KEY("com_state_in_use");
+inline constexpr std::string_view kComStateAbsent = TEXT_KEY("com_state_absent");
+inline constexpr std::string_view kComStateNotSerial = TEXT_KEY("com_state_not_serial");
+inline constexpr std::string_view kComStateCannotOpen = TEXT_KEY("com_state_cannot_open");
 inline constexpr std::string_view kErrComLost = TEXT_KEY("err_com_lost");               // %s port name, %s device
 inline constexpr std::string_view kErrComLostReopen = TEXT_KEY("err_com_lost_reopen");  // %s port name, %s device
 inline constexpr std::string_view kErrNoComSet = TEXT_KEY("err_no_com_set");
@@ -79,7 +86,7 @@ inline constexpr std::string_view kFormatString1 = TEXT_KEY("format_string1");  
 inline constexpr std::string_view kFormatString2 = TEXT_KEY("format_string2");  // %d response, %d command
 
 // Text key of each HART link error code (index = code); code 0 has none.
-inline constexpr std::array<std::string_view, 36> kLinkErrorKeys = {
+inline constexpr std::array<std::string_view, 37> kLinkErrorKeys = {
     "",
     TEXT_KEY("long_addr_is_0x00"),
     TEXT_KEY("long_addr_is_0xFF"),
@@ -116,6 +123,7 @@ inline constexpr std::array<std::string_view, 36> kLinkErrorKeys = {
     TEXT_KEY("busy"),
     TEXT_KEY("rinvalid_selection"),
     TEXT_KEY("undefined_error"),
+    TEXT_KEY("com_lost_err"),
 };
 
 // The key of a link error code, or an empty view for a code without one.

@@ -69,6 +69,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
     ON_MESSAGE(kMsgTreeItemChosen, &CMainFrame::OnTreeItemChosen)
     ON_MESSAGE(kMsgConnectAddress, &CMainFrame::OnConnectAddress)
     ON_MESSAGE(kMsgSetPortText, &CMainFrame::OnSetPortText)
+    ON_MESSAGE(kMsgPortOpened, &CMainFrame::OnPortOpened)
     ON_MESSAGE(kMsgTreeRefreshRoot, &CMainFrame::OnTreeRefreshRoot)
     ON_MESSAGE(WM_DEVICECHANGE, &CMainFrame::OnDeviceChange)
     ON_MESSAGE(WM_CLOSE, &CMainFrame::OnCloseMessage)
@@ -151,6 +152,13 @@ void CMainFrame::WatchPortLoss() {
     if (!links_.comm) return;
     const HWND self = m_hWnd.load();
     links_.comm->SetLostListener([this, self] {
+        // While a job or a connect holds the line, the command it was
+        // sending fails with the loss and its own box tells it, naming the
+        // command: the frame's box would be a second one.
+        if (links_.busy && links_.busy->IsBusy()) {
+            links_.comm->TakeLostNews();
+            return;
+        }
         PostToUiThread([this, self] {
             if (::IsWindow(self)) OnPortLost();
         });
@@ -250,6 +258,11 @@ LRESULT CMainFrame::OnSetPortText(WPARAM text, LPARAM) {
     return 0;
 }
 
+LRESULT CMainFrame::OnPortOpened(WPARAM port, LPARAM) {
+    ShowPortOpened(static_cast<int>(port));
+    return 0;
+}
+
 LRESULT CMainFrame::OnTreeRefreshRoot(WPARAM, LPARAM) {
     SendPaneMessage(kMsgPaneCommand, kPaneUpdateRootText);
     return 0;
@@ -286,7 +299,10 @@ void CMainFrame::OnSerialSettings() {
     if (dialog.DoModal() != IDOK) return;
     // The port the dialog opened: com.ini may not have taken it (a file that
     // cannot be written), and what it held before may name no port at all.
-    const int port = dialog.ChosenPort();
+    ShowPortOpened(dialog.ChosenPort());
+}
+
+void CMainFrame::ShowPortOpened(int port) {
     SetPortText(CutText(LookupFormatted(keys::kFormatCom, {port}), kLongTextLimit));
     SetPortLabel(CutText(LookupFormatted(keys::kFormatComSetting, {port}), kLongTextLimit));
 }

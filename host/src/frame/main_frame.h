@@ -89,6 +89,7 @@ protected:
     LRESULT OnTreeItemChosen(WPARAM data, LPARAM);
     LRESULT OnConnectAddress(WPARAM address, LPARAM);
     LRESULT OnSetPortText(WPARAM text, LPARAM);
+    LRESULT OnPortOpened(WPARAM port, LPARAM);
     LRESULT OnTreeRefreshRoot(WPARAM, LPARAM);
     LRESULT OnDeviceChange(WPARAM event, LPARAM broadcast);
     LRESULT OnCloseMessage(WPARAM, LPARAM);
@@ -103,6 +104,7 @@ private:
     void ShowProgress();
     void SetPortText(const std::string& text);
     void SetPortLabel(const std::string& text);
+    void ShowPortOpened(int port);
     void DeviceMessage(const std::string& text, const std::string& caption);
     void StartDeviceMonitor();
     void WatchPortLoss();

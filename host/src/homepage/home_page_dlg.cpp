@@ -1,7 +1,5 @@
 #include "homepage/home_page_dlg.h"
 
-#include <cerrno>
-
 #include "app/lang_font_objects.h"
 #include "connect/port_messages.h"
 #include "dictionary/dictionary_files.h"
@@ -112,9 +110,9 @@ void CHomePageDlg::OpenConfiguredPort() {
     SetPortLabel(LookupText(keys::kNoteComSetting));
     const std::string pane = CutText(LookupText(keys::kCom), kLongTextLimit);
     if (!links_.frame) return;
-    // A port another program holds: say so, or the settings dialog would
-    // only list it without telling why it was not opened.
-    if (port && links_.comm && links_.comm->LastOpenError() == EBUSY)
+    // A port another program holds, absent or not a serial port: say so,
+    // naming it, before the settings dialog lists it.
+    if (port && links_.comm && SayAtStart(links_.comm->LastOpenError()))
         MessageBox(PortOpenFailureText(*links_.comm, *port).text, LookupText(keys::kError), MB_OK | MB_ICONERROR);
     links_.frame->SendMessage(kMsgSetPortText, reinterpret_cast<WPARAM>(pane.c_str()));
     // Without a port the serial settings come first, before the main window

@@ -45,9 +45,10 @@ enum class HartLinkError : std::uint8_t {
     Busy = 33,                      // 32
     InvalidSelection64 = 34,        // 64
     UndefinedError = 35,            // any other non-zero code below 0x80
+    PortLost = 36,                  // the port's device went away and the port is not open again
 };
 
-constexpr int kHartLinkErrorCount = 36;
+constexpr int kHartLinkErrorCount = 37;
 
 // The error a reply's response code stands for (None for 0).  Communication
 // errors (bit 7) are judged first by 0xC0 and then bit by bit from bit 5 down

@@ -90,7 +90,7 @@ int CMyHartComm::Send(FrameFormat format, std::uint8_t command, std::optional<st
 
 int CMyHartComm::SendLocked(FrameFormat format, std::uint8_t command, Exchange& exchange) {
     if (!ReopenLost()) {
-        lastError_ = HartLinkError::ComHandle;
+        lastError_ = ClosedPortError();
         return 0;
     }
     if (format == FrameFormat::Short && command != 0) {
@@ -166,7 +166,7 @@ int CMyHartComm::SendRawFrame(std::span<const std::uint8_t> request, std::span<s
     std::lock_guard lock(transactionLock_);
     std::fill(out.begin(), out.end(), std::uint8_t{0});
     if (!ReopenLost()) {
-        lastError_ = HartLinkError::ComHandle;
+        lastError_ = ClosedPortError();
         return 0;
     }
     const hart::RawFrame raw = hart::BuildRawFrame(request, preambles_, frame_);
@@ -223,9 +223,12 @@ bool CMyHartComm::RunTransaction(const hart::ReplyExpectation& expect) {
     receiving_ = false;
     lastError_ = receiver_.Error();
     // A port closed meanwhile (its device went away) is no silent instrument.
-    if (!good && lastError_ == HartLinkError::None)
-        lastError_ = IsOpen() ? HartLinkError::NoResponse : HartLinkError::ComHandle;
+    if (!good && lastError_ == HartLinkError::None) lastError_ = IsOpen() ? HartLinkError::NoResponse : ClosedPortError();
     return good;
+}
+
+HartLinkError CMyHartComm::ClosedPortError() const {
+    return WasLost() ? HartLinkError::PortLost : HartLinkError::ComHandle;
 }
 
 bool CMyHartComm::WaitForReply() {

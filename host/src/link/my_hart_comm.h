@@ -51,8 +51,9 @@ public:
 
     // 1 on a good reply with response code 0, else 0 with LastError() set.
     // Sends the request data and count as they stand.  A port whose device
-    // went away is opened again first (see ReopenLost); ComHandle when that
-    // fails or the device goes away during the command.
+    // went away is opened again first (see ReopenLost); PortLost when that
+    // fails or the device goes away during the command, ComHandle when no
+    // port was open.
     int SendCommand(int frameFormat, int command, Delivery delivery = Delivery::ToPages);
     // Command 0 in a short frame to `pollingAddress` (stored first).
     int SendCommand0Short(std::uint8_t pollingAddress, Delivery delivery = Delivery::ToPages);
@@ -127,6 +128,8 @@ private:
     int SendLocked(hart::FrameFormat format, std::uint8_t command, Exchange& exchange);
     bool RunTransaction(const hart::ReplyExpectation& expect);
     bool WaitForReply();
+    // The error of a command that found the port closed: lost or never open.
+    hart::HartLinkError ClosedPortError() const;
     bool CheckResponse();
     void Pause(int milliseconds) const;
     void PauseUntil(std::chrono::steady_clock::time_point end) const;

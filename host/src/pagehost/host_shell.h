@@ -24,6 +24,7 @@ enum HostWindowMessage : int {
     kMsgPaneCommand = 1137,        // to the pane, wParam a PaneCommand
     kMsgViewCommand = 1138,        // to the view, wParam a ViewCommand
     kMsgTreeRefreshRoot = 1142,    // to the frame, on to the pane
+    kMsgPortOpened = 1143,         // to the frame, wParam the port number now open
 };
 
 enum PaneCommand : int {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -98,7 +99,7 @@ TEST_F(DialogsTest, SerialSettingsOpenTheChosenPortAndWriteItToComIni) {
     SerialPortMap::Instance().Set(7, other.SlavePath());
 
     korvane::CSetComDlg dialog(app_->Comm(), copy_->Folder() + "com.ini", &app_->Frame());
-    dialog.SetProbe([](int port) { return port == 7; });
+    dialog.SetProbe([](int port) { return port == 7 ? 0 : ENOENT; });
     ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
     CWnd* combo = uitest::FindControl(&dialog, 1000);
     // The host's own port is listed and chosen without being probed.
@@ -124,7 +125,7 @@ TEST_F(DialogsTest, SerialSettingsSayAPortHeldByAnotherProgramIsInUse) {
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
     korvane::CSetComDlg dialog(app_->Comm(), copy_->Folder() + "com.ini", &app_->Frame());
-    dialog.SetProbe([](int port) { return port == 7; });
+    dialog.SetProbe([](int port) { return port == 7 ? 0 : ENOENT; });
     ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
     ASSERT_TRUE(uitest::ChooseComboEntry(uitest::FindControl(&dialog, 1000), std::string_view("COM7")));
     uitest::MessageBoxRecorder boxes;
@@ -134,6 +135,7 @@ TEST_F(DialogsTest, SerialSettingsSayAPortHeldByAnotherProgramIsInUse) {
               korvane::LookupFormatted("err_com_in_use", {std::string_view("COM7"), std::string_view(other.SlavePath())}));
     EXPECT_FALSE(app_->Comm().IsOpen());
     EXPECT_EQ(korvane::settings::ReadIniString("PORT", "COM", copy_->Folder() + "com.ini"), "1");
+    EXPECT_EQ(app_->Comm().PendingPort(), 1) << "the next connect opens the port com.ini names";
 
     ::close(holder);
     ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
@@ -163,7 +165,7 @@ TEST_F(DialogsTest, SerialSettingsWithoutAChosenLineNameTheConfiguredPort) {
         SCOPED_TRACE(c.com);
         copy_->WriteFile("com.ini", std::string("[PORT]\nCOM=") + c.com + "\n");
         korvane::CSetComDlg dialog(app_->Comm(), comIni, &app_->Frame());
-        dialog.SetProbe([](int) { return false; });
+        dialog.SetProbe([](int) { return ENOENT; });
         ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
         auto* combo = static_cast<CComboBox*>(uitest::FindControl(&dialog, 1000));
         combo->SetCurSel(-1);
@@ -206,62 +208,136 @@ TEST_F(DialogsTest, SerialSettingsShowThePortOpenedWhenComIniCannotBeWritten) {
     other.Stop();
 }
 
-// At start-up the port com.ini names is held by another program: the host
-// says so, with the port's device, before the serial settings open, and
-// keeps the port closed (the user cancels the settings here).
-TEST(StartUpTest, AConfiguredPortHeldByAnotherProgramIsNamedInUse) {
-    EnsureTestApplication();
-    ProgramCopy copy;
-    ::setenv("XDG_RUNTIME_DIR", copy.Path().c_str(), 1);
-    const hart::Timing timing = FastTiming();
-    sim::Simulator simulator(sim::SimTiming::From(timing));
-    ASSERT_TRUE(simulator.Start()) << simulator.Error();
-    copy.WriteComIni(1, simulator.SlavePath());
-    copy.SetLanguage("EN");
-    const int holder = ::open(simulator.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+// At start-up the port com.ini names cannot be opened: another program
+// holds it (its advisory lock, which holds against root too), its path leads
+// nowhere yet (a link to a device not plugged in), or it is no serial port.
+// The host says so, naming the port and its device, and the serial settings
+// that open by themselves list it with why, through the real probe.  Once
+// the port can be opened, OK in those settings or the next connect opens it,
+// with no restart; a port that is no serial port is named as such again.
+TEST(StartUpTest, AConfiguredPortThatCannotBeOpenedIsNamedAndTakenOnceItCan) {
+    enum class Then { LetGoAndOk, CancelThenMakeThePath, Cancel };
+    struct Case {
+        const char* name;
+        const char* key;     // the start-up box
+        const char* state;   // why, in the settings' list
+        Then then;
+    };
+    const Case cases[] = {
+        {"held by another program", "err_com_in_use", "com_state_in_use", Then::LetGoAndOk},
+        {"path not there yet", "err_com_absent", "com_state_absent", Then::CancelThenMakeThePath},
+        {"/dev/null", "err_com_not_serial", "com_state_not_serial", Then::Cancel},
+        {"a folder", "err_com_not_serial", "com_state_not_serial", Then::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnsureTestApplication();
+        ProgramCopy copy;
+        ::setenv("XDG_RUNTIME_DIR", copy.Path().c_str(), 1);
+        const hart::Timing timing = FastTiming();
+        sim::Simulator simulator(sim::SimTiming::From(timing));
+        simulator.AddDevice(*sim::FindProfile("maker5"), 0);
+        ASSERT_TRUE(simulator.Start()) << simulator.Error();
+        const std::string link = copy.Folder() + "modem";
+        std::string device = simulator.SlavePath();
+        int holder = -1;
+        if (c.then == Then::LetGoAndOk) {
+            holder = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        } else if (c.then == Then::CancelThenMakeThePath) {
+            std::filesystem::create_symlink(copy.Folder() + "no-such-terminal", link);
+            device = link;
+        } else if (std::string_view(c.name) == "/dev/null") {
+            device = "/dev/null";
+        } else {
+            device = copy.Folder() + "folder";
+            std::filesystem::create_directory(device);
+        }
+        copy.WriteComIni(1, device);
+        copy.SetLanguage("EN");
 
-    korvane::StartupOptions options;
-    options.programFolder = copy.Folder();
-    options.timing = &timing;
-    options.quit = [] {};
-    options.endProcess = [](int) {};
-    korvane::CKorvaneApp app(options);
-    uitest::MessageBoxRecorder boxes;
-    std::atomic<bool> cancelled{false};
-    std::thread driver([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        // The box comes from within the frame's making, before the settings
-        // (without it, the frame is looked for once the wait has run out).
-        while (std::chrono::steady_clock::now() < deadline && boxes.Requests().empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const auto dialogDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        CWnd* combo = nullptr;
-        while (std::chrono::steady_clock::now() < dialogDeadline &&
-               (combo = uitest::FindControl(&app.Frame(), 1000)) == nullptr)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (combo) cancelled = uitest::Click(uitest::FindControl(combo->GetParent(), 1002));
-    });
-    const bool started = app.InitInstance();
-    driver.join();
-    EXPECT_TRUE(started);
-    EXPECT_TRUE(cancelled) << "the serial settings opened";
-    EXPECT_FALSE(app.Comm().IsOpen());
-    ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].text, korvane::LookupFormatted("err_com_in_use", {std::string_view("COM1"),
-                                                                                     std::string_view(simulator.SlavePath())}));
-    ::close(holder);
-    simulator.Stop();
+        korvane::StartupOptions options;
+        options.programFolder = copy.Folder();
+        options.timing = &timing;
+        options.quit = [] {};
+        options.endProcess = [](int) {};
+        korvane::CKorvaneApp app(options);
+        uitest::MessageBoxRecorder boxes;
+        std::string listed;
+        bool answered = false;
+        std::thread driver([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            CWnd* combo = nullptr;
+            while (std::chrono::steady_clock::now() < deadline &&
+                   (combo = uitest::FindControl(&app.Frame(), 1000)) == nullptr)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!combo) return;
+            listed = uitest::ReadText(combo);
+            if (holder >= 0) {
+                ::close(holder);
+                holder = -1;
+            }
+            answered = uitest::Click(uitest::FindControl(combo->GetParent(), c.then == Then::LetGoAndOk ? 1001 : 1002));
+        });
+        const bool started = app.InitInstance();
+        driver.join();
+        if (holder >= 0) ::close(holder);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(answered) << "the serial settings opened";
+        const std::string named = korvane::LookupFormatted(c.key, {std::string_view("COM1"), std::string_view(device)});
+        ASSERT_FALSE(boxes.Requests().empty());
+        EXPECT_EQ(boxes.Requests()[0].text, named);
+        EXPECT_EQ(listed, "COM1 (" + korvane::LookupText(c.state) + ")");
+
+        if (c.then == Then::CancelThenMakeThePath) {
+            EXPECT_FALSE(app.Comm().IsOpen());
+            std::filesystem::remove(link);
+            std::filesystem::create_symlink(simulator.SlavePath(), link);
+        }
+        sim::PairWithHost(simulator, app.Comm());
+        app.Frame().ConnectDevice(0);
+        if (c.then == Then::Cancel) {
+            EXPECT_FALSE(app.Comm().IsOpen());
+            EXPECT_EQ(boxes.Requests().back().text, named) << "the connect names the port again";
+        } else {
+            EXPECT_EQ(app.Comm().PortName(), "COM1");
+            EXPECT_EQ(app.Frame().Chrome()->PortText(), korvane::LookupFormatted("format_com", {1}));
+            const std::vector<sim::RecordedRequest> requests = simulator.Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.front().frame.command, 0);
+            EXPECT_TRUE(requests.front().answered);
+        }
+        for (const auto& box : boxes.Requests()) {
+            EXPECT_NE(box.text, korvane::LookupText("err_set_com"));
+            EXPECT_NE(box.text, korvane::LookupFormatted("format_err_open_com", {1}));
+        }
+        sim::UnpairHost(simulator, app.Comm());
+        app.Comm().ClosePort();
+        simulator.Stop();
+    }
 }
 
-TEST(PortListTest, ListsOpenablePortsAndTheHostsOwn) {
-    const auto list = korvane::BuildPortList({0, 1, 3, 4, 256}, 3, 3, [](int port) { return port == 4; });
+TEST(PortListTest, ListsOpenablePortsTheHostsOwnAndTheConfiguredOne) {
+    const auto openable = [](int port) { return port == 4 ? 0 : EBUSY; };
+    const auto list = korvane::BuildPortList({0, 1, 3, 4, 256}, 3, 3, openable);
     ASSERT_EQ(list.lines.size(), 2u);
     EXPECT_EQ(list.lines[0].text, "COM3");
     EXPECT_EQ(list.selected, 0);
     EXPECT_EQ(list.lines[1].port, 4);
-    EXPECT_EQ(korvane::BuildPortList({1, 2}, std::nullopt, std::nullopt, [](int) { return true; }).selected, -1);
+    EXPECT_EQ(korvane::BuildPortList({1, 2}, std::nullopt, std::nullopt, [](int) { return 0; }).selected, -1);
+
+    // The configured port that cannot be opened now, known or not, is
+    // listed in its place with why, and chosen.
+    for (const int configured : {1, 2}) {
+        SCOPED_TRACE(configured);
+        const auto held = korvane::BuildPortList({1, 4}, configured, std::nullopt, openable);
+        ASSERT_EQ(held.lines.size(), 2u);
+        EXPECT_EQ(held.lines[0].port, configured);
+        EXPECT_EQ(held.lines[0].openError, EBUSY);
+        EXPECT_EQ(held.selected, 0);
+        EXPECT_EQ(held.lines[1].openError, 0);
+    }
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(TextKeys, LinkErrorKeysByCode)
     EXPECT_EQ(keys::LinkErrorKey(8), "no_response");
     EXPECT_EQ(keys::LinkErrorKey(33), "busy");
     EXPECT_EQ(keys::LinkErrorKey(35), "undefined_error");
-    EXPECT_EQ(keys::LinkErrorKey(36), "");
+    EXPECT_EQ(keys::LinkErrorKey(36), "com_lost_err");
+    EXPECT_EQ(keys::LinkErrorKey(37), "");
     EXPECT_EQ(keys::LinkErrorKey(-1), "");
 }
 

@@ -330,7 +330,9 @@ TEST_F(DictionaryFiles, ShippedDictionaryHasEveryHostKeyInBothLanguages)
         keys::kNote, keys::kError, keys::kProgramIsRunning, keys::kErrSetCom, keys::kErrConnectTransmitter,
         keys::kErrFileOpen, keys::kErrMenuFile, keys::kErrNotFindFile, keys::kErrNotLoadFile, keys::kErrTwoProgram,
         keys::kFormatConRemove, keys::kSuccComReconnect, keys::kErrComReconnect, keys::kFormatErrOpenCom,
-        keys::kErrComInUse, keys::kErrComLost, keys::kErrComLostReopen, keys::kErrNoComSet,
+        keys::kErrComInUse, keys::kErrComAbsent, keys::kErrComNotSerial, keys::kComStateInUse,
+        keys::kComStateAbsent, keys::kComStateNotSerial, keys::kComStateCannotOpen, keys::kErrComLost,
+        keys::kErrComLostReopen, keys::kErrNoComSet,
         keys::kCom, keys::kComPort, keys::kComSet, keys::kFormatCom, keys::kFormatComSetting,
         keys::kFormatComSetting1, keys::kNoteComSetting, keys::kHartDev, keys::kDeviceState, keys::kDeviceType,
         keys::kDeviceAddr, keys::kHartVer, keys::kOffline, keys::kUnknown, keys::kConnected, keys::kPolling0,
@@ -338,7 +340,7 @@ TEST_F(DictionaryFiles, ShippedDictionaryHasEveryHostKeyInBothLanguages)
         keys::kStop, keys::kConnect, keys::kCancel, keys::kOk, keys::kShortAddr, keys::kSelTransmitter,
         keys::kLanguageProbe, keys::kFormatString1, keys::kFormatString2,
     };
-    for (int code = 1; code <= 35; ++code) keys.push_back(keys::LinkErrorKey(code));
+    for (int code = 1; code <= 36; ++code) keys.push_back(keys::LinkErrorKey(code));
     for (const char* config : {"CN", "EN"}) {
         WriteConfig(config);
         ASSERT_EQ(Init(), DictStatus::Loaded) << (shown_.empty() ? "" : shown_[0].text);

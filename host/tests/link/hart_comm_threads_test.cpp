@@ -134,7 +134,7 @@ TEST_F(LinkPortLoss, ARequestAfterTheDeviceCameBackOpensThePortAgain) {
         ASSERT_FALSE(ec) << ec.message();
     }
     const double gone = Timed([&] { EXPECT_EQ(link_.SendCommand(CMyHartComm::kFrameLong, 13), 0); });
-    EXPECT_EQ(link_.LastError(), static_cast<int>(HartLinkError::ComHandle));
+    EXPECT_EQ(link_.LastError(), static_cast<int>(HartLinkError::PortLost));
     EXPECT_LT(gone, timing_.replyStartTimeoutMs / 2.0);
     EXPECT_TRUE(link_.WasLost());
 
@@ -162,7 +162,7 @@ TEST_F(LinkPortLoss, TheDeviceGoingAwayDuringACommandEndsItAtOnce) {
     sim_.Stop();
     const auto [result, ms] = command.get();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(link_.LastError(), static_cast<int>(HartLinkError::ComHandle));
+    EXPECT_EQ(link_.LastError(), static_cast<int>(HartLinkError::PortLost));
     EXPECT_LT(ms, timing_.replyStartTimeoutMs / 2.0) << "the wait ended when the device went away";
     EXPECT_EQ(sim_.Requests().size(), 1u) << "no attempt on a port that is gone";
     EXPECT_TRUE(link_.WasLost());

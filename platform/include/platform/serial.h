@@ -57,6 +57,12 @@ public:
 // The termios line used by the program.
 std::unique_ptr<SerialLine> MakeTermiosLine();
 
+// Opens the device as the port opens it (the same checks: a terminal
+// device, nobody's lock on it) and lets it go at once: 0 when the port could
+// be opened now, else why, as an errno value: EBUSY another program holds it,
+// ENOENT no such device, ENOTTY or EISDIR not a serial port.
+int ProbeSerialDevice(const std::string& devicePath);
+
 // A line that records what the port does, for tests.  Times are
 // MonotonicNanoseconds() values (steady clock, nanoseconds since its epoch).
 class FakeSerialLine : public SerialLine {
@@ -196,10 +202,19 @@ public:
     // True once for each loss while the port is still lost: whoever tells
     // the user first takes the news, so that it is told once.
     bool TakeLostNews();
+    // The port number whose last open by number failed (another program
+    // held it, its device was absent or no serial port), 0 when none: it is
+    // still wanted, and ReopenLost opens it once it can be opened.  Cleared
+    // by a good open and by ClosePort.
+    int PendingPort() const;
+    // Makes `portNumber` the port still wanted (after an open of another
+    // port failed, the one the settings name stays the one to open).
+    void SetPendingPort(int portNumber);
     // Opens again what was lost, as it was opened (the port number through
-    // SerialPortMap, or the device path).  True when the port is open; with
-    // nothing lost it only says whether the port is open.  A reopen that
-    // fails keeps the port lost for the next try.
+    // SerialPortMap, or the device path), or the pending port.  True when
+    // the port is open; with nothing lost or pending it only says whether
+    // the port is open.  A reopen that fails keeps the port lost (or
+    // pending) for the next try.
     bool ReopenLost();
     // Told on the reader thread once a lost port has been closed.  It must
     // not open or close the port (post the news to another thread).

@@ -37,6 +37,7 @@ struct CMySerialPort::Impl {
         std::string name;
         bool told = false;
     } lost;
+    int pendingPort = 0;                // the port whose open by number failed
 
     std::thread reader;
     std::mutex stopLock;
@@ -79,10 +80,12 @@ void CMySerialPort::OpenPortAhead(int portNumber) {
 }
 
 bool CMySerialPort::OpenPort(int portNumber) {
-    // A port asked for anew replaces whatever was lost.
+    const auto ahead = TakeOpenAhead();
+    // A port asked for anew replaces whatever was lost or pending.
     ForgetLost();
-    if (const auto ahead = TakeOpenAhead(); ahead && ahead->first == portNumber) return ahead->second;
-    return OpenPortNow(portNumber);
+    if (!ahead || ahead->first != portNumber) return OpenPortNow(portNumber);
+    if (!ahead->second) SetPendingPort(portNumber);
+    return ahead->second;
 }
 
 bool CMySerialPort::OpenPortNow(int portNumber) {
@@ -92,9 +95,15 @@ bool CMySerialPort::OpenPortNow(int portNumber) {
         std::lock_guard lock(impl_->nameLock);
         impl_->lastOpenError = ENODEV;
         impl_->lastOpenDevice.clear();
+        impl_->pendingPort = portNumber;
         return false;
     }
-    return OpenDeviceNow(device, "COM" + std::to_string(portNumber), portNumber);
+    if (OpenDeviceNow(device, "COM" + std::to_string(portNumber), portNumber)) return true;
+    // Held by another program or not there yet: still the port wanted, so
+    // that the next connect or request takes it once it is free.
+    std::lock_guard lock(impl_->nameLock);
+    impl_->pendingPort = portNumber;
+    return false;
 }
 
 bool CMySerialPort::OpenDevice(const std::string& devicePath, const std::string& portName) {
@@ -137,6 +146,7 @@ bool CMySerialPort::OpenDeviceNow(const std::string& devicePath, const std::stri
         d.lastOpenError = 0;
         d.lastOpenDevice = devicePath;
         d.lost = {};
+        d.pendingPort = 0;
     }
     {
         std::lock_guard lock(d.stopLock);
@@ -274,16 +284,33 @@ bool CMySerialPort::TakeLostNews() {
 void CMySerialPort::ForgetLost() {
     std::lock_guard lock(impl_->nameLock);
     impl_->lost = {};
+    impl_->pendingPort = 0;
+}
+
+int CMySerialPort::PendingPort() const {
+    std::lock_guard lock(impl_->nameLock);
+    return impl_->pendingPort;
+}
+
+void CMySerialPort::SetPendingPort(int portNumber) {
+    std::lock_guard lock(impl_->nameLock);
+    impl_->pendingPort = portNumber > 0 ? portNumber : 0;
 }
 
 bool CMySerialPort::ReopenLost() {
     TakeOpenAhead();
     Impl::Lost lost;
+    int pending = 0;
     {
         std::lock_guard lock(impl_->nameLock);
         lost = impl_->lost;
+        pending = impl_->pendingPort;
     }
-    if (!lost.lost) return IsOpen();
+    if (!lost.lost) {
+        if (IsOpen() || pending == 0) return IsOpen();
+        // OpenPortNow keeps the port pending when it fails again.
+        return OpenPortNow(pending);
+    }
     const bool opened = lost.port > 0 ? OpenPortNow(lost.port) : OpenDeviceNow(lost.device, lost.name);
     if (!opened) {
         // Still gone: the next request tries again.

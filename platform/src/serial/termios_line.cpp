@@ -215,3 +215,10 @@ private:
 }  // namespace
 
 std::unique_ptr<SerialLine> MakeTermiosLine() { return std::make_unique<TermiosLine>(); }
+
+int ProbeSerialDevice(const std::string& devicePath) {
+    TermiosLine line;
+    if (!line.Open(devicePath)) return line.OpenError() != 0 ? line.OpenError() : EIO;
+    line.Close();
+    return 0;
+}

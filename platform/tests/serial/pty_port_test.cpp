@@ -215,6 +215,69 @@ TEST(PtyPortLoss, ALostPortOpensAgainAtTheSamePath) {
     }
 }
 
+// A port opened by its number that cannot be opened now: the probe and the
+// open say why alike, and the port stays the one wanted, so that the next
+// reopen takes it once it can be opened (the other lets go, the device's
+// path is made); a port that is no serial port stays refused.
+TEST(PtyPortPending, APortThatCannotBeOpenedIsTakenOnceItCan) {
+    enum class Trouble { Held, Absent, NotATerminal, Folder };
+    struct Case {
+        const char* name;
+        Trouble trouble;
+        int error;
+    };
+    const Case cases[] = {{"held", Trouble::Held, EBUSY},
+                          {"absent", Trouble::Absent, ENOENT},
+                          {"not a terminal", Trouble::NotATerminal, ENOTTY},
+                          {"a folder", Trouble::Folder, EISDIR}};
+    constexpr int kPort = 42;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        serial_test::PortLink link;
+        int holder = -1;
+        switch (c.trouble) {
+        case Trouble::Held:
+            holder = ::open(pty.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+            ASSERT_TRUE(link.PointAt(pty.slave()));
+            break;
+        case Trouble::Absent: ASSERT_TRUE(link.PointAt(link.Path() + "-nowhere")); break;
+        case Trouble::NotATerminal: ASSERT_TRUE(link.PointAt("/dev/null")); break;
+        case Trouble::Folder: ASSERT_TRUE(link.PointAt("/tmp")); break;
+        }
+        SerialPortMap::Instance().Set(kPort, link.Path());
+        RecordingPort port;
+        port.SetTiming(hart::Timing::Fast(true));
+        EXPECT_EQ(ProbeSerialDevice(link.Path()), c.error);
+        EXPECT_FALSE(port.OpenPort(kPort));
+        EXPECT_EQ(port.LastOpenError(), c.error);
+        EXPECT_EQ(port.PendingPort(), kPort);
+        EXPECT_FALSE(port.WasLost());
+        EXPECT_FALSE(port.ReopenLost());
+        EXPECT_EQ(port.PendingPort(), kPort) << "still wanted";
+
+        if (holder >= 0) ::close(holder);
+        if (c.trouble == Trouble::Absent) ASSERT_TRUE(link.PointAt(pty.slave()));
+        const bool canOpen = c.trouble == Trouble::Held || c.trouble == Trouble::Absent;
+        EXPECT_EQ(ProbeSerialDevice(link.Path()), canOpen ? 0 : c.error);
+        EXPECT_EQ(port.ReopenLost(), canOpen);
+        EXPECT_EQ(port.IsOpen(), canOpen);
+        EXPECT_EQ(port.PendingPort(), canOpen ? 0 : kPort);
+        if (canOpen) {
+            ASSERT_EQ(port.WritePort(kRequest.data(), static_cast<int>(kRequest.size())), 1);
+            EXPECT_EQ(pty.Receive(kRequest.size()), kRequest);
+        }
+        // A close on purpose forgets the port.
+        port.ClosePort();
+        EXPECT_EQ(port.PendingPort(), 0);
+        EXPECT_FALSE(port.ReopenLost());
+        SerialPortMap::Instance().Set(kPort, "");
+    }
+}
+
 // Another program holds the port: its advisory lock (which holds against a
 // privileged process too) or its exclusive mode (which does not).  The open
 // is refused as "in use" and nothing stays open; once the other lets go,
