@@ -5,6 +5,7 @@
 #include "clone/trim_database.h"
 #include "clone/write_driver.h"
 
+#include "common/file_failure.h"
 #include "common/genuineness.h"
 #include "common/host_link.h"
 #include "common/reply_frame.h"
@@ -82,9 +83,14 @@ int CHCloneDlg::RunPageTask(int taskId) {
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        // A failed read writes no file, and says so as the read does.
+        // A failed read writes no file, and says so as the read does; nor
+        // does a read whose trim record could not be looked up, as the file
+        // would lack it without a word.
         if (readResult_ != 1) QueueFailure(ReadFailedText());
-        else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
+        else if (!trimFailure_.empty()) {
+            Queue(trimFailure_, Link().GetLangText("error"), MB_ICONHAND);
+            savePath_.clear();   // no file to show
+        } else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             // The dictionary's pages say the file could not be written and why;
             // the pages with a fixed (Chinese) text keep theirs and add why.
             const PageText& t = variant_.texts.fileOpenFailed;
@@ -206,7 +212,13 @@ int CHCloneDlg::ReadAllGroups() {
     }
     if (result == 1) {
         Block block = BuildBlock(data_, ticked_);
-        if (variant_.trimDatabase != nullptr) ReadTrimDatabase(page::GetProgramDir() + variant_.trimDatabase, block);
+        trimFailure_.clear();
+        if (variant_.trimDatabase != nullptr) {
+            const std::string path = page::GetProgramDir() + variant_.trimDatabase;
+            const TrimLookup lookup = ReadTrimDatabase(path, block);
+            if (!lookup.database.Ok())
+                trimFailure_ = page::DatabaseFailedText(link, path, lookup.database.inUse, lookup.database.error);
+        }
         std::lock_guard hold(mutex_);
         block_ = std::move(block);
     }

@@ -155,6 +155,9 @@ private:
     // Kept by a job, read when it ends.
     std::vector<Message> messages_;
     int readResult_ = 0;
+    // Why the read's trim database, there but unreadable, gave no record:
+    // the box that read-and-save shows in place of saving (empty: none).
+    std::string trimFailure_;
     bool messageShown_ = false;
     // A group refused by a check of the block before its first frame: its
     // message stands alone, without the write's failure message.
