@@ -284,6 +284,7 @@ int CHCloneDlg::WriteAllGroups() {
     const Block& block = writeBlock_;
     messageShown_ = false;
     blockRefused_ = false;
+    tableProgress_.reset();
     preparedFrame_.fill(0);
     std::array<std::uint8_t, clone_tasks::kReplySize> reply{};
     // The new transmitter answers at polling address 0.
@@ -359,8 +360,14 @@ int CHCloneDlg::WriteAllGroups() {
     for (std::size_t i = 0; i < variant_.groups.size() && result == 1; ++i)
         if (ticked_[i]) result = WriteGroup(variant_.groups[i], counts);
     link.FinishProgress();
-    if (result != 1 && !blockRefused_) QueueFailure(variant_.texts.failed);
+    if (result != 1 && !blockRefused_) Queue(WriteFailedText(), Say(variant_.texts.failed).second, MB_ICONHAND);
     return result;
+}
+
+std::string CHCloneDlg::WriteFailedText() const {
+    std::string text = Say(variant_.texts.failed).first;
+    if (tableProgress_) text += "\n" + page::TableProgressText(Link(), *tableProgress_);
+    return FailureText(text);
 }
 
 // A stage whose checks fail sends nothing; any failed frame ends the group.
@@ -369,17 +376,28 @@ int CHCloneDlg::WriteGroup(const Group& g, const std::vector<int>& counts) {
     const Block& block = writeBlock_;
     const int range = WriteBarRange(g.write, block, counts);
     ShowGroupProgress(g, g.writePicture, range);
+    groupProgress_ = {};
+    for (const WriteStage& stage : g.write.stages)
+        groupProgress_.pointsPlanned += PlannedPoints(StageProgram(stage, block), counts);
     int result = 1;
+    bool checked = true;
     for (const WriteStage& stage : g.write.stages) {
         const WriteProgram& program = StageProgram(stage, block);
         if (const Check* failed = FailedCheck(program, block, counts)) {
             MessageBoxOnce(failed->key);
             result = 0;
+            checked = false;
             break;
         }
         result = RunProgram(program, g, counts);
         if (result != 1) break;
     }
+    // Once the instrument has taken a frame of the group, a table not
+    // written whole stays so in the instrument until the group is written
+    // again.
+    const GroupProgress& p = groupProgress_;
+    if (result != 1 && checked && p.frames > 0 && p.points < p.pointsPlanned)
+        tableProgress_ = page::TableProgress{p.points, p.pointsPlanned, page::TableProgress::Kind::CloneGroup};
     EndGroupRow(g, range, false, result);
     return result;
 }
@@ -391,6 +409,8 @@ int CHCloneDlg::RunProgram(const WriteProgram& program, const Group& g, const st
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n2; ++j) {
                 if (SendStep(s, i, j, counts) != 1) return 0;
+                ++groupProgress_.frames;
+                if (IsPointStep(s)) ++groupProgress_.points;
                 Link().StepProgress();
                 StepGroupBar(g);
             }

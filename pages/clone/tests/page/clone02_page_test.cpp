@@ -413,6 +413,48 @@ TEST_F(Clone02Page, TheTemperatureMetersRangeAndLinearisationFrames) {
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
 }
 
+// A table group falling silent part way: the new instrument holds the new
+// count with only some points, and the box says how many of them it took
+// and that writing the group again completes the table.  Silent at the
+// count, the instrument took nothing of the group: the box tells only the
+// failure.
+TEST_F(Clone02Page, ATableGroupFallingSilentSaysHowManyPointsTheInstrumentTook) {
+    struct Case {
+        const char* name;
+        int box;
+        Bytes silentAt;         // the 201 request's data after the guard prefix
+        int written, planned;   // the points; planned 0: no progress line
+    };
+    const std::vector<Case> cases{
+        {"linearisation", kLinBox, {0x04, 2}, 2, 21},
+        // 8 temperatures and 4 density frames, then the first row's.
+        {"temperature compensation", kTempBox, {0x0D, 0, 0}, 12, 44},
+        {"user trim", kUserBox, {0x05, 4}, 4, 5},
+        {"at the count", kLinBox, {0x02}, 0, 0},
+    };
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kLinBox, kTempBox, kUserBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/tables.cf7", files).size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    for (const Case& c : cases) {
+        sim::RequestMatch match;
+        const Bytes prefix = Guarded(c.silentAt);
+        for (std::size_t i = 0; i < prefix.size(); ++i) match.bytes.push_back({i, prefix[i]});
+        sim_.SetFault(0, 201, match, sim::Fault{sim::FaultKind::NoAnswer});
+        Tick({c.box});
+        ClearBoxes();
+        Write();
+        std::string box = Dict("send_failed") + "\n";
+        if (c.planned > 0)
+            box += "The instrument took " + std::to_string(c.written) + " of " + std::to_string(c.planned) +
+                   " points: its table is incomplete. Writing the group again completes it.\n";
+        box += "The instrument did not answer command 201.";
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), box})) << c.name;
+        sim_.ClearFaults();
+    }
+}
+
 // The temperature compensation table in full whatever the counts say (the
 // tenth density alone in the fourth block), the switch from the read-back,
 // the closing frames; with the function off in the block, only the switch off.
