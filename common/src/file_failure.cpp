@@ -1,6 +1,7 @@
 #include "common/file_failure.h"
 
 #include "common/host_link.h"
+#include "common/str_printf.h"
 #include "platform/checked_format.h"
 #include "platform/text_key.h"
 #include "platform/ui/msgbox.h"
@@ -77,6 +78,19 @@ std::string FileWriteFailedText(const TextLookup& text, const std::string& path,
 
 std::string FileWriteFailedText(const HostLink& link, const std::string& path, int error) {
     return FileWriteFailedText([&link](std::string_view key) { return link.GetLangText(key); }, path, error);
+}
+
+std::string DatabaseFailedText(const TextLookup& text, const std::string& path, bool inUse, std::string_view reason) {
+    if (inUse)
+        return FormatOr(text(TEXT_KEY("format_db_in_use")), {std::string_view(path)},
+                        "The compensation database is in use by another program: " + path +
+                            "\nClose that program and try again.");
+    return FormatOr(text(TEXT_KEY("format_db_error")), {std::string_view(path), reason},
+                    "Compensation database error: " + path + "\n" + std::string(reason));
+}
+
+std::string DatabaseFailedText(const HostLink& link, const std::string& path, bool inUse, std::string_view reason) {
+    return DatabaseFailedText([&link](std::string_view key) { return link.GetLangText(key); }, path, inUse, reason);
 }
 
 void TellFileNotWritten(const HostLink& link, HWND owner, const std::string& path, int error) {

@@ -40,6 +40,12 @@ void NoteSaveError(int error);
 std::string FileWriteFailedText(const TextLookup& text, const std::string& path, int error);
 std::string FileWriteFailedText(const HostLink& link, const std::string& path, int error);
 
+// A database file the page could not use: held by another program past
+// the page's wait ("in use", naming the file), or any other error of the
+// database layer (naming the file and the layer's reason).
+std::string DatabaseFailedText(const TextLookup& text, const std::string& path, bool inUse, std::string_view reason);
+std::string DatabaseFailedText(const HostLink& link, const std::string& path, bool inUse, std::string_view reason);
+
 // The box of a save that failed, under "error": the file and the system's
 // reason (`error`, by default the last one noted).
 void TellFileNotWritten(const HostLink& link, HWND owner, const std::string& path, int error = LastSaveError());

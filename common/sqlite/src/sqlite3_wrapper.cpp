@@ -232,3 +232,10 @@ int CppSQLite3DB::QueryInteger(const std::string& sql) {
     if (query.Eof() || query.NumFields() < 1) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Invalid scalar query");
     return std::atoi(query.GetFirstFieldText().c_str());
 }
+
+DatabaseOutcome OutcomeOf(const CppSQLite3Exception& error) {
+    // SQLite gives up with "busy" once the wait for another program's lock
+    // has run out; "locked" is the same within one connection.
+    const int code = error.ErrorCode() & 0xFF;
+    return {error.ErrorMessage(), code == SQLITE_BUSY || code == SQLITE_LOCKED};
+}

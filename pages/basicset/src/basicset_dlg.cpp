@@ -4,6 +4,7 @@
 #include "common/page_colors.h"
 #include "common/page_registration.h"
 #include "common/page_ui.h"
+#include "common/write_progress.h"
 #include "common/write_protect.h"
 #include "platform/checked_format.h"
 #include "platform/core.h"
@@ -90,8 +91,9 @@ PageUi CBasicSetDlg::MakeUi() {
         return page::ShowFailureBox(Link(), GetSafeHwnd(), Text(text) + "\n" + std::string(progress), Text(caption),
                                     type);
     };
-    ui.writeProgress = [this](const std::vector<std::vector<int>>& written, const std::vector<int>& failed) {
-        return WriteProgressText(written, failed);
+    ui.writeProgress = [this](const std::vector<std::vector<int>>& written,
+                              const std::vector<std::vector<int>>& notWritten) {
+        return WriteProgressText(written, notWritten);
     };
     ui.sleep = [](int ms) { hart::PagePause(ms); };
     ui.formattedBox = [this](std::string_view formatKey, std::string_view argument, std::string_view caption,
@@ -263,31 +265,18 @@ void CBasicSetDlg::RefuseTyped(int editId, const page::TypedValue& typed) {
 }
 
 std::string CBasicSetDlg::WriteProgressText(const std::vector<std::vector<int>>& written,
-                                            const std::vector<int>& failed) const {
-    if (written.empty()) return {};
-    const bool english = Link().GetLanguageCode() == "EN";
-    const auto names = [&](const std::vector<int>& controls) {
-        std::string joined;
-        for (const int id : controls) {
-            const auto it = fieldNames_.find(id);
-            if (it == fieldNames_.end() || it->second.empty()) continue;
-            if (!joined.empty()) joined += english ? ", " : "、";
-            joined += it->second;
+                                            const std::vector<std::vector<int>>& notWritten) const {
+    const auto named = [this](const std::vector<std::vector<int>>& blocks) {
+        std::vector<page::StepNames> steps;
+        for (const std::vector<int>& block : blocks) {
+            page::StepNames names;
+            for (const int id : block)
+                if (const auto it = fieldNames_.find(id); it != fieldNames_.end()) names.push_back(it->second);
+            steps.push_back(std::move(names));
         }
-        return joined;
+        return steps;
     };
-    std::string done;
-    for (const std::vector<int>& block : written) {
-        const std::string name = names(block);
-        if (name.empty()) continue;
-        if (!done.empty()) done += english ? "; " : "；";
-        done += name;
-    }
-    const std::string notDone = names(failed);
-    const korvane::FormatArg args[] = {std::string_view(done), std::string_view(notDone)};
-    const std::string format = Link().GetLangText("write_progress");
-    if (done.empty() || !korvane::FormatMatches(format, args)) return {};
-    return korvane::CheckedFormat(format, args);
+    return page::WriteProgressText(Link(), named(written), named(notWritten));
 }
 
 // Named by the static on the edit's row nearest to its left.

@@ -234,23 +234,26 @@ int WriteDeviceData(const Variant& v, BasicSetData& data, page::HostLink& link, 
     int result = 1;
     // What the instrument took before a failure: the box says so, since the
     // page's fields still hold what was typed.
+    // What it did not take: the block that failed and every one after it
+    // that would have run.
     std::vector<std::vector<int>> written;
-    std::vector<int> failed;
+    std::vector<std::vector<int>> notWritten;
     for (const WriteBlock& block : blocks) {
         const bool runs = block.runs ? block.runs(controls) : AnyChanged(controls, block.controls);
         if (!runs) continue;
-        result = block.write(c);
         if (result != 1) {
-            failed = block.controls;
-            break;
+            notWritten.push_back(block.controls);
+            continue;
         }
-        written.push_back(block.controls);
+        result = block.write(c);
+        if (result != 1) notWritten.push_back(block.controls);
+        else written.push_back(block.controls);
     }
     link.FinishProgress();
     link.EndBusy();
     if (result != 1) {
         result = 0;
-        const std::string progress = ui.writeProgress ? ui.writeProgress(written, failed) : std::string();
+        const std::string progress = ui.writeProgress ? ui.writeProgress(written, notWritten) : std::string();
         if (!progress.empty() && ui.progressFailureBox && !v.texts.writeFailed.empty())
             ui.progressFailureBox(v.texts.writeFailed, progress, v.texts.error, kMbIconHand);
         else

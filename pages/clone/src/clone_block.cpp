@@ -248,6 +248,18 @@ int PlannedFrames(const WriteProgram& program, std::span<const int> counts) {
     return n;
 }
 
+bool IsPointStep(const WriteStep& s) {
+    const auto many = [](const Bound& b) { return b.var >= 0 || b.fixed > 1; };
+    return s.point || many(s.loop) || many(s.loop2);
+}
+
+int PlannedPoints(const WriteProgram& program, std::span<const int> counts) {
+    int n = 0;
+    for (const WriteStep& s : program.steps)
+        if (IsPointStep(s)) n += clone_block::Bounded(s.loop, counts) * clone_block::Bounded(s.loop2, counts);
+    return n;
+}
+
 int WriteBarRange(const WriteGroup& group, std::span<const std::uint8_t> block, std::span<const int> counts) {
     int r = 0;
     for (const WriteStage& stage : group.stages) {

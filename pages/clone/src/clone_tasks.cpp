@@ -5,6 +5,7 @@
 #include "clone/trim_database.h"
 #include "clone/write_driver.h"
 
+#include "common/file_failure.h"
 #include "common/genuineness.h"
 #include "common/host_link.h"
 #include "common/reply_frame.h"
@@ -82,9 +83,14 @@ int CHCloneDlg::RunPageTask(int taskId) {
     case kTaskReadAndSave: {
         clone_tasks::BusyJob busy(Link());
         readResult_ = ReadAllGroups();
-        // A failed read writes no file, and says so as the read does.
+        // A failed read writes no file, and says so as the read does; nor
+        // does a read whose trim record could not be looked up, as the file
+        // would lack it without a word.
         if (readResult_ != 1) QueueFailure(ReadFailedText());
-        else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
+        else if (!trimFailure_.empty()) {
+            Queue(trimFailure_, Link().GetLangText("error"), MB_ICONHAND);
+            savePath_.clear();   // no file to show
+        } else if (!SaveCloneFile(variant_, savePath_, CurrentBlock(), clone_tasks::LocalNow())) {
             // The dictionary's pages say the file could not be written and why;
             // the pages with a fixed (Chinese) text keep theirs and add why.
             const PageText& t = variant_.texts.fileOpenFailed;
@@ -206,7 +212,13 @@ int CHCloneDlg::ReadAllGroups() {
     }
     if (result == 1) {
         Block block = BuildBlock(data_, ticked_);
-        if (variant_.trimDatabase != nullptr) ReadTrimDatabase(page::GetProgramDir() + variant_.trimDatabase, block);
+        trimFailure_.clear();
+        if (variant_.trimDatabase != nullptr) {
+            const std::string path = page::GetProgramDir() + variant_.trimDatabase;
+            const TrimLookup lookup = ReadTrimDatabase(path, block);
+            if (!lookup.database.Ok())
+                trimFailure_ = page::DatabaseFailedText(link, path, lookup.database.inUse, lookup.database.error);
+        }
         std::lock_guard hold(mutex_);
         block_ = std::move(block);
     }
@@ -272,6 +284,7 @@ int CHCloneDlg::WriteAllGroups() {
     const Block& block = writeBlock_;
     messageShown_ = false;
     blockRefused_ = false;
+    tableProgress_.reset();
     preparedFrame_.fill(0);
     std::array<std::uint8_t, clone_tasks::kReplySize> reply{};
     // The new transmitter answers at polling address 0.
@@ -347,8 +360,14 @@ int CHCloneDlg::WriteAllGroups() {
     for (std::size_t i = 0; i < variant_.groups.size() && result == 1; ++i)
         if (ticked_[i]) result = WriteGroup(variant_.groups[i], counts);
     link.FinishProgress();
-    if (result != 1 && !blockRefused_) QueueFailure(variant_.texts.failed);
+    if (result != 1 && !blockRefused_) Queue(WriteFailedText(), Say(variant_.texts.failed).second, MB_ICONHAND);
     return result;
+}
+
+std::string CHCloneDlg::WriteFailedText() const {
+    std::string text = Say(variant_.texts.failed).first;
+    if (tableProgress_) text += "\n" + page::TableProgressText(Link(), *tableProgress_);
+    return FailureText(text);
 }
 
 // A stage whose checks fail sends nothing; any failed frame ends the group.
@@ -357,17 +376,28 @@ int CHCloneDlg::WriteGroup(const Group& g, const std::vector<int>& counts) {
     const Block& block = writeBlock_;
     const int range = WriteBarRange(g.write, block, counts);
     ShowGroupProgress(g, g.writePicture, range);
+    groupProgress_ = {};
+    for (const WriteStage& stage : g.write.stages)
+        groupProgress_.pointsPlanned += PlannedPoints(StageProgram(stage, block), counts);
     int result = 1;
+    bool checked = true;
     for (const WriteStage& stage : g.write.stages) {
         const WriteProgram& program = StageProgram(stage, block);
         if (const Check* failed = FailedCheck(program, block, counts)) {
             MessageBoxOnce(failed->key);
             result = 0;
+            checked = false;
             break;
         }
         result = RunProgram(program, g, counts);
         if (result != 1) break;
     }
+    // Once the instrument has taken a frame of the group, a table not
+    // written whole stays so in the instrument until the group is written
+    // again.
+    const GroupProgress& p = groupProgress_;
+    if (result != 1 && checked && p.frames > 0 && p.points < p.pointsPlanned)
+        tableProgress_ = page::TableProgress{p.points, p.pointsPlanned, page::TableProgress::Kind::CloneGroup};
     EndGroupRow(g, range, false, result);
     return result;
 }
@@ -379,6 +409,8 @@ int CHCloneDlg::RunProgram(const WriteProgram& program, const Group& g, const st
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n2; ++j) {
                 if (SendStep(s, i, j, counts) != 1) return 0;
+                ++groupProgress_.frames;
+                if (IsPointStep(s)) ++groupProgress_.points;
                 Link().StepProgress();
                 StepGroupBar(g);
             }

@@ -235,6 +235,7 @@ WriteProgram TempCompensation() {
     steps.push_back(Config(0x0C, {L(3), F(6, 264, 12), F(11, 268, 12), F(16, 272, 12)}));
     steps.back().loop = Fixed(3);
     steps.push_back(Config(0x0C, {C(3, 3), F(6, 300)}));
+    steps.back().point = true;
     for (std::uint8_t r = 0; r < 8; ++r) {
         const auto row = static_cast<std::int16_t>(304 + 40 * r);
         WriteStep blocks = Config(0x0D, {C(3, r), L2(4), F(6, row, 0, 12), F(11, static_cast<std::int16_t>(row + 4), 0, 12),
@@ -242,6 +243,7 @@ WriteProgram TempCompensation() {
         blocks.loop2 = Fixed(3);
         steps.push_back(blocks);
         steps.push_back(Config(0x0D, {C(3, r), C(4, 3), F(6, static_cast<std::int16_t>(row + 36))}));
+        steps.back().point = true;
     }
     steps.push_back(Config(0x08, {F(6, 812), F(11, 816)}));
     steps.push_back(ReadBackStep());

@@ -11,7 +11,6 @@ namespace clonepage {
 
 namespace trim_database {
 
-constexpr int kBusyTimeoutMs = 60000;
 constexpr int kTempPoints = 8, kDensityPoints = 10;
 constexpr std::size_t kTempPointsAt = 0, kDensityPointsAt = 4, kTempCalibAt = 8, kTempCollectedAt = 72,
                       kDensityCalibAt = 136, kDensityCollectedAt = 776;   // inside the area
@@ -35,7 +34,7 @@ std::string Row(int n) { return "select * from Table352 where TTNumber=" + std::
 // Throws CppSQLite3Exception on any database error.
 bool Lookup(const std::string& path, std::span<const std::uint8_t> block, std::span<std::uint8_t> area) {
     CppSQLite3DB db;
-    db.SetBusyTimeout(kBusyTimeoutMs);
+    db.SetBusyTimeout(kDatabaseWaitMs);
     db.OpenReadOnly(path);
     const long long manufacturer = BlockByte(block, 10) | BlockByte(block, 11) << 8;
     const long long type = BlockByte(block, 12) | BlockByte(block, 13) << 8;
@@ -75,20 +74,18 @@ bool Lookup(const std::string& path, std::span<const std::uint8_t> block, std::s
 
 // The area is filled in a copy and taken over only when the lookup ended
 // well, so a database error halfway leaves nothing half-copied.
-bool ReadTrimDatabase(const std::string& path, std::span<std::uint8_t> block) {
-    if (block.size() < kTrimAreaAt + kTrimAreaSize) return false;
+TrimLookup ReadTrimDatabase(const std::string& path, std::span<std::uint8_t> block) {
+    TrimLookup lookup;
+    if (block.size() < kTrimAreaAt + kTrimAreaSize) return lookup;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!std::filesystem::is_regular_file(path, error)) return lookup;
     const auto target = block.subspan(kTrimAreaAt, kTrimAreaSize);
     std::array<std::uint8_t, kTrimAreaSize> area{};
     std::copy(target.begin(), target.end(), area.begin());
-    try {
-        if (!trim_database::Lookup(path, block, area)) return false;
-    } catch (const CppSQLite3Exception&) {
-        return false;
-    }
-    std::copy(area.begin(), area.end(), target.begin());
-    return true;
+    lookup.database = GuardDatabase([&] { lookup.found = trim_database::Lookup(path, block, area); });
+    if (!lookup.database.Ok()) lookup.found = false;
+    if (lookup.found) std::copy(area.begin(), area.end(), target.begin());
+    return lookup;
 }
 
 }  // namespace clonepage

@@ -87,12 +87,8 @@ int CHCloneDlg::DriverWriteGroups(const std::vector<int>& counts) {
     }
     link.FinishProgress();
     if (result != 1 && !blockRefused_) {
-        if (d.finalOnce) {
-            auto [text, caption] = Say(variant_.texts.failed);
-            MessageOnce(FailureText(text), std::move(caption));
-        } else {
-            QueueFailure(variant_.texts.failed);
-        }
+        if (d.finalOnce) MessageOnce(WriteFailedText(), Say(variant_.texts.failed).second);
+        else Queue(WriteFailedText(), Say(variant_.texts.failed).second, MB_ICONHAND);
     }
     return result;
 }

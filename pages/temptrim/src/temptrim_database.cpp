@@ -88,26 +88,13 @@ int FindOrCreate(CppSQLite3DB& db, const Identity& id) {
     return number;
 }
 
-template <typename F>
-DbResult Guarded(F&& work) {
-    try {
-        work();
-        return {};
-    } catch (const CppSQLite3Exception& e) {
-        // SQLite gives up with "busy" once the wait for another program's
-        // lock has run out; "locked" is the same within one connection.
-        const int code = e.ErrorCode() & 0xFF;
-        return {e.ErrorMessage(), code == SQLITE_BUSY || code == SQLITE_LOCKED};
-    }
-}
-
 }  // namespace
 
 DbResult CheckOrCreateDatabase(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    return Guarded([&] {
+    return GuardDatabase([&] {
         Connection c(path);
         const int columns =
             c.db.QueryInteger(page::StrPrintf("select count(*) from pragma_table_info('%s');", kTable));
@@ -120,7 +107,7 @@ DbResult CheckOrCreateDatabase(const std::string& path) {
 }
 
 DbResult FindOrCreateRecord(const std::string& path, const Identity& id, int& number) {
-    return Guarded([&] {
+    return GuardDatabase([&] {
         Connection c(path);
         number = FindOrCreate(c.db, id);
         c.db.Close();
@@ -129,7 +116,7 @@ DbResult FindOrCreateRecord(const std::string& path, const Identity& id, int& nu
 
 DbResult FindRecord(const std::string& path, const Identity& id, int& number) {
     number = -1;
-    return Guarded([&] {
+    return GuardDatabase([&] {
         Connection c(path);
         number = Find(c.db, id, true);
         c.db.Close();
@@ -137,7 +124,7 @@ DbResult FindRecord(const std::string& path, const Identity& id, int& number) {
 }
 
 DbResult UpdateRecord(const std::string& path, const Identity& id, const PointTable& t) {
-    return Guarded([&] {
+    return GuardDatabase([&] {
         Connection c(path);
         const int number = FindOrCreate(c.db, id);
         std::string sql = page::StrPrintf("update TempTrim001 set TempPoints=%d,PresPoints=%d", t.temps, t.pres);
@@ -159,7 +146,7 @@ DbResult UpdateRecord(const std::string& path, const Identity& id, const PointTa
 
 DbResult LoadRecord(const std::string& path, int number, StoredTable& out) {
     out = StoredTable{};
-    return Guarded([&] {
+    return GuardDatabase([&] {
         Connection c(path);
         {
             CppSQLite3Query q = c.db.RunQuery(page::StrPrintf("select * from TempTrim001 where TTNumber=%d;", number));

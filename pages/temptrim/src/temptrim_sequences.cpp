@@ -4,6 +4,7 @@
 // whatever happens.  What the page is to show comes back as a PageView.
 #include "temptrim/temptrim.h"
 
+#include "common/file_failure.h"
 #include "common/genuineness.h"
 #include "common/str_printf.h"
 #include "common/value_format.h"
@@ -89,8 +90,9 @@ Request& ChunkFloats(Request& r, const std::array<float, 3>& values) {
 }  // namespace
 
 void ShowDatabaseError(Context& c, const DbResult& db) {
-    const std::string text = db.inUse ? Format(c, "format_db_in_use", {std::string_view(c.databasePath)})
-                                      : Format(c, "format_db_error", {std::string_view(db.error)});
+    const std::string text = page::DatabaseFailedText(
+        [&c](std::string_view key) { return c.ui.text ? c.ui.text(key) : std::string(key); }, c.databasePath, db.inUse,
+        db.error);
     c.ui.fixedBox(text, c.ui.text("error"), trimkit::kMbIconError);
 }
 

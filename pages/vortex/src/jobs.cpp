@@ -37,21 +37,32 @@ bool AnyNotRead(const VortexData& data, std::initializer_list<const page::CHartI
 }
 
 // Sends the commands one by one while they succeed, stepping the progress
-// after each good one; the result of the last one sent.
+// after each good one; the result of the last one sent.  A step that writes
+// values names their fields: what the instrument took and what it did not
+// (the step that failed and every one after it) are kept for the box.
 class Steps {
 public:
     explicit Steps(page::HostLink& link) : link_(link) {}
     bool Failed() const { return result_ != 1; }
     int Result() const { return result_; }
-    void Send(std::uint8_t command, const page::Request& request) {
-        if (Failed()) return;
+    void Send(std::uint8_t command, const page::Request& request, page::StepNames fields = {}) {
+        if (Failed()) {
+            if (!fields.empty()) notWritten_.push_back(std::move(fields));
+            return;
+        }
         result_ = link_.Send(command, request);
         if (result_ == 1) link_.StepProgress();
+        if (fields.empty()) return;
+        if (result_ == 1) taken_.push_back(std::move(fields));
+        else notWritten_.push_back(std::move(fields));
     }
+    const std::vector<page::StepNames>& Taken() const { return taken_; }
+    const std::vector<page::StepNames>& NotWritten() const { return notWritten_; }
 
 private:
     page::HostLink& link_;
     int result_ = 1;
+    std::vector<page::StepNames> taken_, notWritten_;
 };
 
 page::Request Block(std::uint8_t sub) { return page::GuardedRequest(14).Byte(2, sub); }
@@ -96,38 +107,59 @@ int WriteCount(const Variant& v, const Snapshot& s) {
     return n;
 }
 
+// The amplifier block's fields the user changed (it sends them all).
+page::StepNames AmplifierFields(const Variant& v, const Snapshot& s) {
+    page::StepNames names;
+    if (s.workMode.changed) names.push_back(s.workMode.field);
+    if (s.maxGain.changed) names.push_back(s.maxGain.field);
+    if (s.channelsChanged) names.push_back(s.channelsField);
+    if (v.form == Form::Full) {
+        if (s.autoGain.changed) names.push_back(s.autoGain.field);
+        if (s.startSuppression.changed) names.push_back(s.startSuppression.field);
+    }
+    return names;
+}
+
 void WriteSteps(const Variant& v, const Snapshot& s, Steps& step) {
     const bool full = v.form == Form::Full;
-    if (s.medium.changed) step.Send(kCmdBlockWrite, BlockCode(kSubMedium, s.medium.code));
-    if (s.caliber.changed) step.Send(kCmdBlockWrite, BlockCode(kSubCaliber, s.caliber.code));
-    if (AmplifierChanged(v, s)) step.Send(kCmdBlockWrite, AmplifierRequest(v, s));
+    if (s.medium.changed) step.Send(kCmdBlockWrite, BlockCode(kSubMedium, s.medium.code), {s.medium.field});
+    if (s.caliber.changed) step.Send(kCmdBlockWrite, BlockCode(kSubCaliber, s.caliber.code), {s.caliber.field});
+    if (AmplifierChanged(v, s)) step.Send(kCmdBlockWrite, AmplifierRequest(v, s), AmplifierFields(v, s));
     if (s.lowerFlow.changed) {
-        step.Send(kCmdConfigWrite, ConfigFloat(kCfgLowerFlow, ValueOf(s.lowerFlow)));
+        step.Send(kCmdConfigWrite, ConfigFloat(kCfgLowerFlow, ValueOf(s.lowerFlow)), {s.lowerFlow.field});
         // The instrument may move the upper flow with the lower: read it back.
         step.Send(kCmdConfigRead, ConfigRead(kCfgUpperFlow));
     }
-    if (s.upperFlow.changed) step.Send(kCmdConfigWrite, ConfigFloat(kCfgUpperFlow, ValueOf(s.upperFlow)));
-    if (s.meterFactor.changed) step.Send(kCmdConfigWrite, ConfigFloat(kCfgMeterFactor, ValueOf(s.meterFactor)));
+    if (s.upperFlow.changed)
+        step.Send(kCmdConfigWrite, ConfigFloat(kCfgUpperFlow, ValueOf(s.upperFlow)), {s.upperFlow.field});
+    if (s.meterFactor.changed)
+        step.Send(kCmdConfigWrite, ConfigFloat(kCfgMeterFactor, ValueOf(s.meterFactor)), {s.meterFactor.field});
     if (s.pulseFactor.changed || s.pulseCoefficient.changed)
-        step.Send(kCmdBlockWrite, BlockFloat(kSubPulseCoefficient, ValueOf(s.pulseCoefficient)));
+        step.Send(kCmdBlockWrite, BlockFloat(kSubPulseCoefficient, ValueOf(s.pulseCoefficient)),
+                  {s.pulseCoefficient.changed ? s.pulseCoefficient.field : s.pulseFactor.field});
     if (s.pulseUnit.changed)
-        step.Send(kCmdBlockWrite, BlockCode(kSubPulseUnit, s.pulseUnit.code).Float(4, 0.0f));
+        step.Send(kCmdBlockWrite, BlockCode(kSubPulseUnit, s.pulseUnit.code).Float(4, 0.0f), {s.pulseUnit.field});
     if (s.flowMode.changed) {
-        step.Send(kCmdBlockWrite, BlockCode(kSubFlowMode, s.flowMode.code));
+        step.Send(kCmdBlockWrite, BlockCode(kSubFlowMode, s.flowMode.code), {s.flowMode.field});
         step.Send(kCmdSensor, page::ZeroedRequest(0));
         step.Send(kCmdWriteProtect, page::ZeroedRequest(0));
     }
-    if (s.stdDensity.changed) step.Send(kCmdBlockWrite, BlockFloat(kSubStdDensity, ValueOf(s.stdDensity)));
-    if (s.pressure.changed) step.Send(kCmdBlockWrite, BlockFloat(kSubPressure, ValueOf(s.pressure)));
-    if (s.temperature.changed) step.Send(kCmdBlockWrite, BlockFloat(kSubTemperature, ValueOf(s.temperature)));
+    if (s.stdDensity.changed)
+        step.Send(kCmdBlockWrite, BlockFloat(kSubStdDensity, ValueOf(s.stdDensity)), {s.stdDensity.field});
+    if (s.pressure.changed)
+        step.Send(kCmdBlockWrite, BlockFloat(kSubPressure, ValueOf(s.pressure)), {s.pressure.field});
+    if (s.temperature.changed)
+        step.Send(kCmdBlockWrite, BlockFloat(kSubTemperature, ValueOf(s.temperature)), {s.temperature.field});
     if (s.liquidDensity.changed)
-        step.Send(kCmdBlockWrite, BlockFloat(kSubLiquidDensity, ValueOf(s.liquidDensity)));
+        step.Send(kCmdBlockWrite, BlockFloat(kSubLiquidDensity, ValueOf(s.liquidDensity)), {s.liquidDensity.field});
     if (!full) return;
     if (s.customCaliber.changed)
         step.Send(kCmdBlockWrite,
-                  Block(kSubCustomCaliber).Word(4, ClampToUInt16(std::trunc(ValueOf(s.customCaliber)))));
+                  Block(kSubCustomCaliber).Word(4, ClampToUInt16(std::trunc(ValueOf(s.customCaliber)))),
+                  {s.customCaliber.field});
     if (s.flowCoefficient.changed)
-        step.Send(kCmdConfigWrite, ConfigFloat(kCfgFlowCoefficient, ValueOf(s.flowCoefficient)));
+        step.Send(kCmdConfigWrite, ConfigFloat(kCfgFlowCoefficient, ValueOf(s.flowCoefficient)),
+                  {s.flowCoefficient.field});
 }
 
 }  // namespace
@@ -164,7 +196,8 @@ int ReadVortexParameters(const Variant& v, VortexData& data, page::HostLink& lin
     return step.Result();
 }
 
-int WriteVortexParameters(const Variant& v, VortexData& data, page::HostLink& link, const Snapshot& s) {
+int WriteVortexParameters(const Variant& v, VortexData& data, page::HostLink& link, const Snapshot& s,
+                          JobOutcome* progress) {
     (void)data;
     link.BeginBusy();
     link.SetProgressRange(WriteCount(v, s));
@@ -172,6 +205,10 @@ int WriteVortexParameters(const Variant& v, VortexData& data, page::HostLink& li
     WriteSteps(v, s, step);
     link.FinishProgress();
     link.EndBusy();
+    if (progress != nullptr && step.Failed()) {
+        progress->taken = step.Taken();
+        progress->notWritten = step.NotWritten();
+    }
     return step.Result();
 }
 
@@ -180,7 +217,7 @@ JobOutcome RunJob(const Variant& v, VortexData& data, page::HostLink& link, int 
     switch (taskId) {
     case kTaskEnter: outcome.result = ReadVortexParameters(v, data, link, ReadMode::Missing); break;
     case kTaskRead: outcome.result = ReadVortexParameters(v, data, link, ReadMode::Everything); break;
-    case kTaskWrite: outcome.result = WriteVortexParameters(v, data, link, s); break;
+    case kTaskWrite: outcome.result = WriteVortexParameters(v, data, link, s, &outcome); break;
     default: return outcome;
     }
     if (outcome.result == 1) outcome.writeProtected = page::QueryWriteProtect(data, link) != 0;

@@ -280,6 +280,13 @@ Snapshot CBasicSetDlg::TakeSnapshot() {
         {&s.temperature, kLabelTemperature}, {&s.liquidDensity, kLabelLiquidDensity},
         {&s.customCaliber, kLabelCaliber},   {&s.flowCoefficient, kLabelFlowCoefficient}};
     for (const auto& [field, label] : labels) field->field = LabelName(label);
+    const std::pair<ComboInput*, int> comboLabels[] = {
+        {&s.medium, kLabelMedium},       {&s.caliber, kLabelCaliber},
+        {&s.workMode, kLabelWorkMode},   {&s.autoGain, kLabelAutoGain},
+        {&s.startSuppression, kLabelStartSuppression}, {&s.pulseUnit, kLabelPulseUnit},
+        {&s.flowMode, kLabelFlowMode}};
+    for (const auto& [combo, label] : comboLabels) combo->field = LabelName(label);
+    s.channelsField = LabelName(kLabelChannels);
     return s;
 }
 
@@ -297,6 +304,11 @@ int CBasicSetDlg::RunPageTask(int taskId) {
     if (taskId == kTaskResetTotal) return ResetTotal(Link());
     const JobOutcome outcome = RunJob(variant_, PageData(), Link(), taskId, snapshot_);
     writeProtected_ = outcome.writeProtected;
+    {
+        std::lock_guard hold(progressMutex_);
+        writeTaken_ = outcome.taken;
+        writeNotWritten_ = outcome.notWritten;
+    }
     return outcome.result;
 }
 
@@ -312,8 +324,14 @@ void CBasicSetDlg::OnJobDone(int taskId, LPARAM result) {
         if (taskId == kTaskEnter) ShowPageControls(true);
         ShowVortexParameters();
     } else {
-        page::ShowFailureBox(Link(), GetSafeHwnd(), taskId == kTaskWrite ? kWriteFailed : kReadFailed, kErrorCaption,
-                             MB_ICONHAND);
+        std::string text = taskId == kTaskWrite ? kWriteFailed : kReadFailed;
+        if (taskId == kTaskWrite) {
+            // The instrument keeps what it took; the fields still hold what was typed.
+            std::lock_guard hold(progressMutex_);
+            const std::string progress = page::WriteProgressText(Link(), writeTaken_, writeNotWritten_);
+            if (!progress.empty()) text += "\n" + progress;
+        }
+        page::ShowFailureBox(Link(), GetSafeHwnd(), text, kErrorCaption, MB_ICONHAND);
         if (taskId == kTaskEnter) ShowPageControls(false);
     }
     Invalidate(TRUE);

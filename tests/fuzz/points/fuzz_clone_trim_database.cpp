@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> before = block;
     bool found = false;
     try {
-        found = clonepage::ReadTrimDatabase(path, block);
+        found = clonepage::ReadTrimDatabase(path, block).found;
     } catch (...) {
         FUZZ_CHECK(false, "the lookup threw");
     }

@@ -480,7 +480,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return ++boxes, 1;
     };
     ui.text = [](std::string_view key) -> std::string {
-        if (key == "format_db_error") return "database: %s";
+        if (key == "format_db_error") return "database %s: %s";
         if (key == "format_no_find_transmitter_record") return "no record of %d %d %d";
         return std::string(key);
     };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -107,3 +108,34 @@ private:
     sqlite3* db_ = nullptr;
     int busyTimeoutMs_ = 60000;
 };
+
+// ------------------------------------------------- a page's database work
+
+// How long a page's database work waits for a lock another program holds.
+// The page's job keeps the host busy meanwhile, so the wait is a few
+// seconds, not SQLite's minute: past it the page says the database is in
+// use and is usable again.
+inline constexpr int kDatabaseWaitMs = 3000;
+
+// What a page's database work ran into: the wrapper's message, empty when
+// all went well; `inUse` when another program held the file locked past
+// the wait.
+struct DatabaseOutcome {
+    std::string error;
+    bool inUse = false;
+    bool Ok() const { return error.empty(); }
+};
+
+DatabaseOutcome OutcomeOf(const CppSQLite3Exception& error);
+
+// Runs `work` (which opens its connections with kDatabaseWaitMs); any error
+// of the wrapper becomes the outcome, nothing escapes.
+template <typename F>
+DatabaseOutcome GuardDatabase(F&& work) {
+    try {
+        std::forward<F>(work)();
+        return {};
+    } catch (const CppSQLite3Exception& e) {
+        return OutcomeOf(e);
+    }
+}

@@ -45,7 +45,8 @@ public:
     void RefuseTyped(int editId, const page::TypedValue& typed);
     std::string FieldName(int editId);
     // How far a failed write got, from the fields' names (write_progress).
-    std::string WriteProgressText(const std::vector<std::vector<int>>& written, const std::vector<int>& failed) const;
+    std::string WriteProgressText(const std::vector<std::vector<int>>& written,
+                                  const std::vector<std::vector<int>>& notWritten) const;
     std::map<int, std::string> fieldNames_;
     // What the controls hold now, for a write.
     ControlSnapshot Snapshot();

@@ -108,9 +108,10 @@ struct PageUi {
     std::function<int(std::string_view textKey, std::string_view progress, std::string_view captionKey, unsigned type)>
         progressFailureBox;
     // How far a write got, in the program's language: the blocks written
-    // (each by its controls) and the one that failed; empty when nothing
-    // was written before it.
-    std::function<std::string(const std::vector<std::vector<int>>& written, const std::vector<int>& failed)>
+    // and those not written (the one that failed and the later ones), each
+    // by its controls.
+    std::function<std::string(const std::vector<std::vector<int>>& written,
+                              const std::vector<std::vector<int>>& notWritten)>
         writeProgress;
     std::function<void(int milliseconds)> sleep;
     // A box whose text is the dictionary text of `formatKey` used as a format

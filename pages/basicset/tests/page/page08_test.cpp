@@ -246,7 +246,7 @@ TEST_F(Page08Test, AFailedWriteReportsAndShowsTheInstrumentsValuesAgain) {
     ClickAndSettle(kWrite);
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{35})) << "the fault current is not written after the failure";
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。\n仪表拒绝了命令35：无效的选择（响应码2）。");
+    EXPECT_EQ(Boxes()[0].text, "操作未能完成。\n仪表未写入任何值。未能写入：量程下限、量程上限；故障电流输出。\n仪表拒绝了命令35：无效的选择（响应码2）。");
     EXPECT_EQ(Text(kUpper), "1800.500");
     EXPECT_EQ(Text(kFault), "输出最小值(3.8mA)");
 }

@@ -101,7 +101,8 @@ TEST_F(PressPageTest, Page11RejectedDampingShowsTwoBoxesDampingFirst) {
     Settle();
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(BoxTexts()[0], "错误/错误: \"阻尼\"写入失败!\n仪表拒绝了命令34：参数过大（响应码3）。");
-    EXPECT_EQ(Boxes()[1].text.find("阻尼"), std::string::npos) << "then the closing box";
+    // Then the closing box: the instrument took nothing.
+    EXPECT_EQ(Boxes()[1].text, "操作未能完成。\n仪表未写入任何值。未能写入：阻尼时间。\n仪表拒绝了命令34：参数过大（响应码3）。");
     EXPECT_EQ(ReadFrames(), (std::vector<Frame>{{34, FloatBytes(7.0f)}}));
 }
 

@@ -1,6 +1,6 @@
-// A write of several steps that fails after earlier steps changed the
-// instrument says how far it got: the steps the instrument took, the one
-// that failed, then why it failed.  BasicSetPage04 against the simulated
+// A write of several steps that fails says how far it got: the steps the
+// instrument took (or that it took nothing), every step not written, then
+// why it failed.  BasicSetPage04 against the simulated
 // B711 falling silent at one command of the write.
 #include "page_fixture.h"
 
@@ -31,12 +31,16 @@ void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
 
 const ProgressCase kCases[] = {
     {"DampingAfterTheRangeCn", "CN", 34, {35, 34, 34, 34}, true,
-     "操作未能完成。\n仪表已写入：量程下限、量程上限。未能写入：阻尼时间（及其后各项）。\n仪表没有应答命令34。"},
+     "操作未能完成。\n仪表已写入：量程下限、量程上限。未能写入：阻尼时间。\n仪表没有应答命令34。"},
     {"DampingAfterTheRangeEn", "EN", 34, {35, 34, 34, 34}, true,
-     "The operation was not completed.\nThe instrument took: LRV, URV. Not written: Damping (and what follows it).\n"
+     "The operation was not completed.\nThe instrument took: LRV, URV. Not written: Damping.\n"
      "The instrument did not answer command 34."},
-    // Nothing taken before the failure: the box tells only the failure.
-    {"TheRangeFirstCn", "CN", 35, {35, 35, 35}, false, "操作未能完成。\n仪表没有应答命令35。"},
+    // Nothing taken: the box says so and names every step not written.
+    {"TheRangeFirstCn", "CN", 35, {35, 35, 35}, false,
+     "操作未能完成。\n仪表未写入任何值。未能写入：量程下限、量程上限；阻尼时间。\n仪表没有应答命令35。"},
+    {"TheRangeFirstEn", "EN", 35, {35, 35, 35}, false,
+     "The operation was not completed.\nThe instrument took nothing. Not written: LRV, URV; Damping.\n"
+     "The instrument did not answer command 35."},
 };
 
 class WriteProgress : public PageFixture, public testing::WithParamInterface<ProgressCase> {};

@@ -67,6 +67,10 @@ const Check* FailedCheck(const WriteProgram& program, std::span<const std::uint8
                          std::span<const int> counts);
 // How many frames the program sends with these counts.
 int PlannedFrames(const WriteProgram& program, std::span<const int> counts);
+// Whether a step's frames belong to the group's point table (looped, or
+// marked), and how many such frames the program sends.
+bool IsPointStep(const WriteStep& step);
+int PlannedPoints(const WriteProgram& program, std::span<const int> counts);
 // The group's bar range and its share of the host's progress.
 int WriteBarRange(const WriteGroup& group, std::span<const std::uint8_t> block, std::span<const int> counts);
 int WriteShare(const WriteGroup& group, std::span<const std::uint8_t> block, std::span<const int> counts);

@@ -14,6 +14,7 @@
 #include "clone/clone_data.h"
 #include "clone/variant.h"
 #include "common/page_dlg.h"
+#include "common/write_progress.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/gdi.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +122,9 @@ private:
     // ended: the page's text, then the cause of that command.
     void QueueFailure(const PageText& text);
     std::string FailureText(const std::string& text) const;
+    // The failed write's box text: the page's text, how far a point table
+    // got when one was left incomplete, then the cause.
+    std::string WriteFailedText() const;
     // A page text as shown: its text and caption.
     std::pair<std::string, std::string> Say(const PageText& text) const;
     int Show(const PageText& text, UINT type);
@@ -155,10 +160,23 @@ private:
     // Kept by a job, read when it ends.
     std::vector<Message> messages_;
     int readResult_ = 0;
+    // Why the read's trim database, there but unreadable, gave no record:
+    // the box that read-and-save shows in place of saving (empty: none).
+    std::string trimFailure_;
     bool messageShown_ = false;
     // A group refused by a check of the block before its first frame: its
     // message stands alone, without the write's failure message.
     bool blockRefused_ = false;
+    // How far the group being written got: its frames the instrument
+    // answered and its point table's frames, written and planned.  A table
+    // group that fails part way leaves the new instrument with an
+    // incomplete table; its box says so.
+    struct GroupProgress {
+        int frames = 0;
+        int points = 0;
+        int pointsPlanned = 0;
+    } groupProgress_;
+    std::optional<page::TableProgress> tableProgress_;
     std::array<std::uint8_t, 256> preparedFrame_{};
     std::array<std::uint8_t, 2> readBack_{};
 };

@@ -181,6 +181,9 @@ struct WriteStep {
     bool guarded = false;         // bytes 0 and 1 the guard prefix (as the maker's commands always have)
     std::uint8_t readBackFrom = 1;  // with readBack: the first reply data byte kept
     std::uint8_t readBackCount = 2;  // with readBack: how many it keeps (1 or 2); a reply without them fails the step
+    // A frame of the group's point table: every looped step's frames are,
+    // and a step outside the loop that carries the table's last values.
+    bool point = false;
 };
 
 // A count the write side loops by, from the block: the byte at `offset` when

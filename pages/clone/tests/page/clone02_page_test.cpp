@@ -11,6 +11,7 @@
 #include "sim/linetrim_table.h"
 #include "sim/range_commands.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +257,68 @@ TEST_F(Clone02Page, ReadAndSaveWritesTheBlockWithTheTrimRecordOfTheDatabase) {
     ExpectLoadsIntoAFreshPage(path, files, kMeterLinBox);
 }
 
+// A database that is there but cannot be read: a box naming it and why, no
+// file written (one already there stays as it was), the page usable again
+// at once; held by another program, the wait is the pages' few seconds.
+// Without a database file the clone is saved without the record.
+TEST_F(Clone02Page, ADatabaseThatCannotBeReadSavesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db)> make;
+        std::string box;   // the box's text, the database's path for %s; empty: saved
+    };
+    const std::vector<Case> cases{
+        {"held", [this](const std::string&) { MakeTrimDatabase(dn::kDeviceId, 5.0); },
+         "The compensation database is in use by another program: %s\nClose that program and try again."},
+        {"not_a_database", [](const std::string& db) { std::ofstream(db) << std::string(300, 'x'); },
+         "Compensation database error: %s\nUNKNOWN_ERROR[26]: file is not a database"},
+        {"no_file", [](const std::string&) {}, ""},
+    };
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kInfoBox});
+    const std::string db = (std::filesystem::path(folder_.Path()) / "DataBase" / "TempTrim352.db").string();
+    const std::string path = Dir() + "/kept.cf7";
+    const Bytes before(kFileSize, 0x3C);
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(std::filesystem::path(db).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(db).parent_path());
+        c.make(db);
+        CppSQLite3DB other;
+        if (std::string(c.name) == "held") {
+            other.Open(db);
+            other.Execute("begin exclusive;");
+        }
+        // A file already there is kept when nothing is saved (the page asks
+        // first whether to replace it).
+        if (c.box.empty()) std::filesystem::remove(path);
+        else WriteWhole(path, before);
+        files.Answer(path);
+        const auto start = std::chrono::steady_clock::now();
+        Press(kReadAndSave);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(waited, std::chrono::milliseconds(kDatabaseWaitMs + 10000)) << c.name;
+        EXPECT_FALSE(busy_.IsBusy()) << c.name;
+        EXPECT_TRUE(Enabled(kReadAndSave)) << c.name;
+        EXPECT_TRUE(Enabled(kWrite)) << c.name << ": the instrument's groups were read";
+        const Bytes file = ReadWhole(path);
+        if (c.box.empty()) {
+            EXPECT_TRUE(Boxes().empty()) << c.name;
+            ASSERT_EQ(file.size(), kFileSize) << c.name;
+            EXPECT_EQ(std::string(file.begin(), file.begin() + 25), "TORVAX H38CT4 Clone File.") << c.name;
+            EXPECT_TRUE(std::all_of(file.begin() + kAt + 840, file.begin() + kAt + kBlockSize,
+                                    [](std::uint8_t b) { return b == 0; }))
+                << c.name << ": no record";
+        } else {
+            ASSERT_EQ(Boxes().size(), 2u) << c.name << ": " << testing::PrintToString(BoxTexts());
+            EXPECT_EQ(Boxes()[1].text, korvane::CheckedFormat(c.box, {std::string_view(db)})) << c.name;
+            EXPECT_EQ(Boxes()[1].caption, "Error") << c.name;
+            EXPECT_EQ(file, before) << c.name;
+        }
+        ClearBoxes();
+    }
+}
+
 // --- writing -------------------------------------------------------------------------------
 
 TEST_F(Clone02Page, EveryGroupClonedToASecondInstrumentReadsBackEqual) {
@@ -348,6 +411,48 @@ TEST_F(Clone02Page, TheTemperatureMetersRangeAndLinearisationFrames) {
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 142), 3);   // one frame, three attempts
     EXPECT_EQ(std::count(frames.begin(), frames.end(), 201), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+}
+
+// A table group falling silent part way: the new instrument holds the new
+// count with only some points, and the box says how many of them it took
+// and that writing the group again completes the table.  Silent at the
+// count, the instrument took nothing of the group: the box tells only the
+// failure.
+TEST_F(Clone02Page, ATableGroupFallingSilentSaysHowManyPointsTheInstrumentTook) {
+    struct Case {
+        const char* name;
+        int box;
+        Bytes silentAt;         // the 201 request's data after the guard prefix
+        int written, planned;   // the points; planned 0: no progress line
+    };
+    const std::vector<Case> cases{
+        {"linearisation", kLinBox, {0x04, 2}, 2, 21},
+        // 8 temperatures and 4 density frames, then the first row's.
+        {"temperature compensation", kTempBox, {0x0D, 0, 0}, 12, 44},
+        {"user trim", kUserBox, {0x05, 4}, 4, 5},
+        {"at the count", kLinBox, {0x02}, 0, 0},
+    };
+    uitest::FileDialogRecorder files;
+    OpenPage();
+    Tick({kLinBox, kTempBox, kUserBox});
+    ASSERT_EQ(ReadAndSave(Dir() + "/tables.cf7", files).size(), kFileSize);
+    sim_.ModifyState(0, MakeSecondInstrument);
+    for (const Case& c : cases) {
+        sim::RequestMatch match;
+        const Bytes prefix = Guarded(c.silentAt);
+        for (std::size_t i = 0; i < prefix.size(); ++i) match.bytes.push_back({i, prefix[i]});
+        sim_.SetFault(0, 201, match, sim::Fault{sim::FaultKind::NoAnswer});
+        Tick({c.box});
+        ClearBoxes();
+        Write();
+        std::string box = Dict("send_failed") + "\n";
+        if (c.planned > 0)
+            box += "The instrument took " + std::to_string(c.written) + " of " + std::to_string(c.planned) +
+                   " points: its table is incomplete. Writing the group again completes it.\n";
+        box += "The instrument did not answer command 201.";
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), box})) << c.name;
+        sim_.ClearFaults();
+    }
 }
 
 // The temperature compensation table in full whatever the counts say (the

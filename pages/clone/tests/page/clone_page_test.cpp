@@ -842,7 +842,11 @@ TEST_F(ClonePage, ARefusedPointEndsItsTableWithTheCrossAndOneMessage) {
     EXPECT_EQ(written, (std::vector<Frame>{E(0), Identification(), TableFrame({0x02, 3, 0}, Bytes(15, 0)),
                                            TableFrame({0x04, 0, 0}, PointBytes(0.0f, 0.0f)), refused, refused,
                                            refused}));
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+    // The new instrument holds the new count with the first point only.
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Dict("note_write_clone"),
+                                                    Dict("send_failed") + "\nThe instrument took 1 of 3 points: its "
+                                                                          "table is incomplete. Writing the group "
+                                                                          "again completes it."}));
     auto bitmap = [&](int id) {
         auto* picture = dynamic_cast<CStatic*>(Control(id));
         return picture != nullptr ? picture->GetBitmap() : HBITMAP{};

@@ -81,7 +81,11 @@ TEST_F(ShortReplies, ThePressureTrimReadBackNeedsTheSelectorAndTOnly) {
     CutAfter(203, 204, 1);
     const Write selectorOnly = WriteFrom(before);
     EXPECT_EQ(selectorOnly.frames, std::vector<Frame>(whole.frames.begin(), readBack + 1));
-    EXPECT_EQ(selectorOnly.boxes, (std::vector<std::string>{Dict("note_write_clone"), Dict("send_failed")}));
+    // The first stage's points taken, the second stage's not.
+    EXPECT_EQ(selectorOnly.boxes, (std::vector<std::string>{Dict("note_write_clone"),
+                                                            Dict("send_failed") + "\nThe instrument took 2 of 6 points: "
+                                                                                  "its table is incomplete. Writing the "
+                                                                                  "group again completes it."}));
     Uncut();
 }
 

@@ -269,7 +269,7 @@ constexpr int kId = 0x0A1234;
 TEST_F(TrimDatabase, TheFirstMatchingRowFillsItsCountsAndTables) {
     Make({{1, 0x9E, 0x4B, kId + 1, "8", "10", 1.0}, {2, 0x9E, 0x4B, kId, "3", "2", 5.0},
           {3, 0x9E, 0x4B, kId, "8", "10", 9.0}});
-    ASSERT_TRUE(ReadTrimDatabase(path_, block_));
+    ASSERT_TRUE(ReadTrimDatabase(path_, block_).found);
     EXPECT_EQ(IntAt(840), 3);
     EXPECT_EQ(IntAt(844), 2);
     EXPECT_EQ(DoubleAt(848 + 16), 7.0);           // TempBDZ2
@@ -281,13 +281,15 @@ TEST_F(TrimDatabase, TheFirstMatchingRowFillsItsCountsAndTables) {
     EXPECT_EQ(DoubleAt(976 + 8 * 2), 0.0);
 }
 
-// What leaves the area alone (or only the counts in it), as a table.
+// What leaves the area alone (or only the counts in it), as a table; a
+// file that is there but no database of its kind is more than no record.
 TEST_F(TrimDatabase, NoRecordLeavesTheAreaAsItWas) {
     struct Case {
         const char* name;
         std::function<void()> make;
         bool found;
         std::int32_t temps, densities;
+        bool failed = false;
     };
     const std::vector<Case> cases{
         {"no_file", [] {}, false, 0, 0},
@@ -299,8 +301,8 @@ TEST_F(TrimDatabase, NoRecordLeavesTheAreaAsItWas) {
         {"top_byte", [&] { Make({{1, 0x9E, 0x4B, kId & 0xFFFF, "3", "2", 1.0}}); }, false, 0, 0},
         {"null_counts", [&] { Make({{1, 0x9E, 0x4B, kId, "NULL", "NULL", 1.0}}); }, true, -1, -1},
         {"temps_out_of_range", [&] { Make({{1, 0x9E, 0x4B, kId, "9", "2", 1.0}}); }, true, 9, 2},
-        {"not_a_database", [&] { std::ofstream(path_) << std::string(200, 'x'); }, false, 0, 0},
-        {"no_table", [&] { CppSQLite3DB db; db.Open(path_); db.Execute("create table Other (a integer);"); }, false, 0, 0},
+        {"not_a_database", [&] { std::ofstream(path_) << std::string(200, 'x'); }, false, 0, 0, true},
+        {"no_table", [&] { CppSQLite3DB db; db.Open(path_); db.Execute("create table Other (a integer);"); }, false, 0, 0, true},
     };
     for (const Case& c : cases) {
         fs::remove(path_);
@@ -311,7 +313,9 @@ TEST_F(TrimDatabase, NoRecordLeavesTheAreaAsItWas) {
         const Bytes head{0x9E, 0, 0x4B, 0, 0, 0, 0x34, 0x12, 0x0A, 0};
         std::copy(head.begin(), head.end(), block_.begin() + 10);
         std::fill(block_.begin() + 2000, block_.end(), 0x5A);   // what a loaded file left
-        EXPECT_EQ(ReadTrimDatabase(path_, block_), c.found) << c.name;
+        const TrimLookup lookup = ReadTrimDatabase(path_, block_);
+        EXPECT_EQ(lookup.found, c.found) << c.name;
+        EXPECT_EQ(!lookup.database.Ok(), c.failed) << c.name << ": " << lookup.database.error;
         EXPECT_EQ(IntAt(840), c.temps) << c.name;
         EXPECT_EQ(IntAt(844), c.densities) << c.name;
         EXPECT_TRUE(std::all_of(block_.begin() + 848, block_.begin() + 2000, [](std::uint8_t b) { return b == 0; }))

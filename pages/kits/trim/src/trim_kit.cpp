@@ -70,15 +70,6 @@ int BusyFrame::Close(const TrimUi& ui, std::string_view failureKey, std::string_
     return result_;
 }
 
-std::string TableProgressText(const page::HostLink& link, const TableProgress& progress) {
-    const korvane::FormatArg args[] = {progress.written, progress.total};
-    const std::string format = link.GetLangText("table_progress");
-    if (korvane::FormatMatches(format, args)) return korvane::CheckedFormat(format, args);
-    return page::StrPrintf("The instrument switched its trim off and took %d of %d points: its table is incomplete. "
-                           "Writing the table again completes it.",
-                           progress.written, progress.total);
-}
-
 int ShowFailure(const TrimUi& ui, std::string_view textKey, std::string_view captionKey) {
     if (ui.failureBox && ui.text) return ui.failureBox(ui.text(textKey), ui.text(captionKey), kMbIconError);
     return ui.box ? ui.box(textKey, captionKey, kMbIconError) : 0;

@@ -13,6 +13,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/point_file.h"
+#include "common/sqlite3_wrapper.h"
 #include "common/typed_value.h"
 #include "trimkit/trim_kit.h"
 
@@ -173,19 +174,10 @@ Identity IdentityOf(TempTrimData& data);
 // "<program folder>DataBase/TempTrimV1.db".
 inline std::string DatabasePath(const std::string& programDir) { return programDir + "DataBase/TempTrimV1.db"; }
 
-// What a database operation ran into: the wrapper's message, empty when
-// all went well; `inUse` when another program held the file locked for
-// longer than the page waits (kDatabaseWaitMs).
-struct DbResult {
-    std::string error;
-    bool inUse = false;
-    bool Ok() const { return error.empty(); }
-};
-
-// How long an operation waits for a lock another program holds.  The page's
-// job keeps the host busy meanwhile, so the wait is kept to a few seconds:
-// past it the page says the database is in use and is usable again.
-inline constexpr int kDatabaseWaitMs = 3000;
+// What a database operation ran into, and how long it waits for a lock
+// another program holds: the wrapper's, as for every page's database.
+using DbResult = DatabaseOutcome;
+using ::kDatabaseWaitMs;
 
 // The folder and the file made when missing, the table made in a file
 // without it; an error for a file that cannot be made or opened, that is no

@@ -10,6 +10,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/typed_value.h"
+#include "common/write_progress.h"
 
 #include <array>
 #include <cstdint>
@@ -127,12 +128,14 @@ struct FieldInput {
 struct ComboInput {
     bool changed = false;
     int code = 0;                      // 0 when nothing is selected
+    std::string field;                 // the field's name as its label reads
 };
 
 struct Snapshot {
     ComboInput medium, caliber, workMode, autoGain, startSuppression, pulseUnit, flowMode;
     bool channelsChanged = false;      // a channel check box was clicked (or a set applied)
     std::uint8_t channels = 0;         // X1 4, X2 2, X3 1
+    std::string channelsField;         // the channels' name as their label reads
     FieldInput maxGain, lowerFlow, upperFlow, meterFactor, pulseFactor, pulseCoefficient;
     FieldInput stdDensity, pressure, temperature, liquidDensity, customCaliber, flowCoefficient;
 };
@@ -168,12 +171,18 @@ enum class ReadMode { Missing = 1, Everything = 2 };
 
 // The commands in order; the first that fails ends the job (its result).
 int ReadVortexParameters(const Variant& v, VortexData& data, page::HostLink& link, ReadMode mode);
-// The steps whose fields changed; 1 when nothing was to be sent.
-int WriteVortexParameters(const Variant& v, VortexData& data, page::HostLink& link, const Snapshot& s);
+struct JobOutcome;
+// The steps whose fields changed; 1 when nothing was to be sent.  How far a
+// failed write got goes to `progress` (its taken and notWritten).
+int WriteVortexParameters(const Variant& v, VortexData& data, page::HostLink& link, const Snapshot& s,
+                          JobOutcome* progress = nullptr);
 
 struct JobOutcome {
     int result = 0;
     bool writeProtected = false;
+    // A write that failed: the steps the instrument took and those it did
+    // not (the failed one and every later one), by their fields' names.
+    std::vector<page::StepNames> taken, notWritten;
 };
 // The job of a task; after a good job the write protection (which may send
 // 15) for the page's inputs.

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ private:
     bool showPending_ = false;     // UI thread only: a job ran and its result is not shown yet
     Snapshot snapshot_;            // written on the UI thread before the job, read by it
     std::atomic<bool> writeProtected_{false};
+    // How far the last write got, kept by the job for its failure box.
+    std::mutex progressMutex_;
+    std::vector<page::StepNames> writeTaken_, writeNotWritten_;
 };
 
 // The configuration-set dialog (template 12002): the 19 sets in a grid,

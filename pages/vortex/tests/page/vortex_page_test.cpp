@@ -231,6 +231,46 @@ TEST_F(VortexPage, EnterInALowerFlowEditWrites) {
     EXPECT_TRUE(Frames().empty());
 }
 
+// A write that falls silent part way says which values the instrument took
+// and names every one it did not; failing at its first value, that it took
+// nothing; failing only at the upper flow's read-back after the lower flow,
+// that it took the lower flow.
+struct StopCase {
+    const char* name;
+    Frame silentAt;              // the request data's first bytes that go unanswered
+    std::vector<std::pair<int, const char*>> typed;
+    std::string box;
+};
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class VortexWriteStops : public VortexPage, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(VortexWriteStops, TheBoxSaysWhatTheInstrumentTook) {
+    const StopCase& c = GetParam();
+    Open(kPage01);
+    EnterPage();
+    sim::RequestMatch match;
+    for (std::size_t i = 0; i < c.silentAt.data.size(); ++i) match.bytes.push_back({i, c.silentAt.data[i]});
+    sim_.SetFault(0, c.silentAt.command, match, sim::Fault{sim::FaultKind::NoAnswer});
+    for (const auto& [id, text] : c.typed) ASSERT_TRUE(Type(id, text));
+    ClickAndCollect(kWrite, 1);
+    ASSERT_TRUE(WaitFor([&] { return !Boxes().empty(); }));
+    Settle();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, c.box);
+}
+
+const StopCase kStops[] = {
+    {"AfterTheLowerFlow", {201, Guarded({37})}, {{kLowerFlow, "12.5"}, {kUpperFlow, "80"}, {kMeterFactor, "9000"}},
+     "错误: 命令发送失败!\n仪表已写入：下限流量。未能写入：上限流量；仪表系数K。\n仪表没有应答命令201。"},
+    {"AtTheReadBack", {202, Guarded({37})}, {{kLowerFlow, "12.5"}},
+     "错误: 命令发送失败!\n仪表已写入：下限流量。\n仪表没有应答命令202。"},
+    {"AtTheFirstValue", {201, Guarded({36})}, {{kLowerFlow, "12.5"}, {kUpperFlow, "80"}},
+     "错误: 命令发送失败!\n仪表未写入任何值。未能写入：下限流量；上限流量。\n仪表没有应答命令201。"},
+};
+INSTANTIATE_TEST_SUITE_P(Vortex, VortexWriteStops, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
 struct RefusalCase {
     const char* name;
     int field;

@@ -11,6 +11,7 @@
 #include "common/device_data.h"
 #include "common/host_link.h"
 #include "common/typed_value.h"
+#include "common/write_progress.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,15 +44,10 @@ struct TrimUi {
 };
 
 // How far a table write got before it failed, once it had switched the
-// instrument's trim off: the points the instrument took of those sent.
-struct TableProgress {
-    int written = 0;
-    int total = 0;
-    bool operator==(const TableProgress&) const = default;
-};
-// The line a failed table write's box adds: the trim switched off, k of n
-// points written, the table incomplete until written again.
-std::string TableProgressText(const page::HostLink& link, const TableProgress& progress);
+// instrument's trim off, and the line its box adds (common to every page
+// that writes a point table).
+using page::TableProgress;
+using page::TableProgressText;
 
 // The failure box, its text and caption by key (failureBox, else the text
 // alone by box).
