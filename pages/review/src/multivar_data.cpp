@@ -108,6 +108,7 @@ void MultivarData::InstallDecoders() {
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd162And163 = set.cmd164And165 = set.cmd202 = set.cmd253 = true;
+    set.notUsed = NotUsedFields();
     page::InstallSharedDecoders(*this, set);
     InstallConfigTables(*this, multivar_data::Tables(*this), true);
 
