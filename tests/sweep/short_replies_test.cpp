@@ -23,6 +23,13 @@ namespace sweep_short {
 
 using namespace sweep;
 
+// A write whose step reads the reply: the button pressed after the edits
+// are typed.
+struct Press {
+    int button = 0;
+    std::vector<std::pair<int, std::string>> typed;
+};
+
 // One reply a page reads less of than its command's decoder stores.
 struct Reply {
     std::uint8_t command;
@@ -30,6 +37,7 @@ struct Reply {
     int enough;      // data bytes up to the last field the page uses
     int shows = 0;   // the control showing the last used field (0: the page shows it nowhere)
     bool cutFails = true;   // one byte fewer cuts a field the page uses
+    Press press{};          // a write's step reads it (none: the enter read)
 };
 
 // The maker's read of a table: the guard prefix, then the table.
@@ -60,6 +68,13 @@ std::vector<Reply> OwnReplies(const std::string& plugin) {
     if (plugin == "HighLowTrimPage05") return {{202, Table(70), 4, 26003}, {202, Table(70), 12, 26003, false}};
     // The construction record up to its eleventh code.
     if (plugin == "InformationPage03") return {{128, std::nullopt, 11, 8055}};
+    // The temperature correction takes the raw temperature of 200, not the
+    // flag byte and the value after it.
+    if (plugin.starts_with("AdditionalFuncPage")) {
+        sim::RequestMatch temperature;
+        temperature.bytes.push_back({0, 4});
+        return {{200, temperature, 6, 0, true, {19040, {{19011, "25"}}}}};
+    }
     return {};
 }
 
@@ -74,6 +89,13 @@ std::vector<PageCase> PageCases() {
             seen.insert(page.plugin).second)
             out.push_back({page, "CN"});
     return out;
+}
+
+// The commands of the frames, in order.
+std::vector<int> CommandsOf(const std::vector<page_test::Frame>& frames) {
+    std::vector<int> commands;
+    for (const page_test::Frame& f : frames) commands.push_back(f.command);
+    return commands;
 }
 
 // A text that tells the reply to `command` was too short, in one of the
@@ -117,6 +139,20 @@ protected:
         Drain();
         ClearAllBoxes();
     }
+    // Types the edits, presses the button and serves the UI until the page
+    // is idle again; the frames the press sent.
+    std::vector<page_test::Frame> Write(const Press& press) {
+        for (const auto& [id, text] : press.typed) Retype(Item(id), text);
+        AllSentFrames();
+        ClearAllBoxes();
+        CWnd* button = Item(press.button);
+        EXPECT_NE(button, nullptr) << press.button;
+        if (button == nullptr) return {};
+        EXPECT_TRUE(uitest::Click(button));
+        Drain();
+        WaitIdle();
+        return AllSentFrames();
+    }
     void Cut(const Reply& r, int carried) {
         const sim::Fault fault = sim::ShortDataFault(carried);
         if (r.match) sim_.SetFault(0, r.command, *r.match, fault);
@@ -138,21 +174,49 @@ TEST_P(ShortReplies, ServeThePageUpToTheLastFieldItUses) {
     if (sent.contains(14) && !Among(plugin, kShowMinimumSpan)) replies.push_back(kSensorLimits);
     if (sent.contains(15)) replies.push_back(kWriteProtect);
     for (const Reply& r : OwnReplies(plugin)) {
-        ASSERT_TRUE(sent.contains(r.command)) << plugin << " read no " << int{r.command};
+        if (r.press.button == 0) ASSERT_TRUE(sent.contains(r.command)) << plugin << " read no " << int{r.command};
         replies.push_back(r);
     }
     for (const Reply& r : replies) {
         const std::string where = plugin + ", command " + std::to_string(r.command) + " cut to ";
+        // A write's frames with whole replies, to hold the others against.
+        std::vector<page_test::Frame> written;
+        if (r.press.button != 0) {
+            ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+            ASSERT_TRUE(EnterAndSettle()) << plugin;
+            written = Write(r.press);
+            ASSERT_TRUE(AllBoxes().empty()) << plugin << ": " << AllBoxes().front();
+            ASSERT_TRUE(std::any_of(written.begin(), written.end(),
+                                    [&r](const page_test::Frame& f) { return f.command == r.command; }))
+                << plugin << "'s write read no " << int{r.command};
+        }
         ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+        if (r.press.button != 0) ASSERT_TRUE(EnterAndSettle()) << plugin;
         Cut(r, r.enough);
-        ASSERT_TRUE(EnterAndSettle()) << where << r.enough;
+        if (r.press.button != 0) {
+            // The same requests (the values they carry follow the live
+            // reading, which may have moved).
+            EXPECT_EQ(CommandsOf(Write(r.press)), CommandsOf(written)) << where << r.enough;
+        } else {
+            ASSERT_TRUE(EnterAndSettle()) << where << r.enough;
+        }
         EXPECT_TRUE(AllBoxes().empty()) << where << r.enough << ": " << AllBoxes().front();
-        EXPECT_EQ(Shown(), whole) << where << r.enough;
+        if (r.press.button == 0) EXPECT_EQ(Shown(), whole) << where << r.enough;
 
         if (!r.cutFails) continue;
         ASSERT_NO_FATAL_FAILURE(ConnectAgain());
-        Cut(r, r.enough - 1);
-        ASSERT_TRUE(EnterAndSettle()) << where << r.enough - 1;
+        std::vector<page_test::Frame> cutWrite;
+        if (r.press.button != 0) {
+            ASSERT_TRUE(EnterAndSettle()) << plugin;
+            Cut(r, r.enough - 1);
+            cutWrite = Write(r.press);
+            // The write stops at the reply it could not use.
+            ASSERT_FALSE(cutWrite.empty()) << where << r.enough - 1;
+            EXPECT_EQ(cutWrite.back().command, r.command) << where << r.enough - 1;
+        } else {
+            Cut(r, r.enough - 1);
+            ASSERT_TRUE(EnterAndSettle()) << where << r.enough - 1;
+        }
         std::vector<std::string> told = AllBoxes();
         if (const int note = SilentReadNote(plugin); note != 0 && told.empty()) told.push_back(ItemText(note));
         if (r.command == 15 && Among(plugin, kAskWriteProtectOnly)) {
