@@ -66,6 +66,8 @@ bool Among(const std::string& plugin, std::span<const char* const> plugins) {
 std::vector<Reply> OwnReplies(const std::string& plugin) {
     // The concentration trim page shows the unit of 202/70, never its values.
     if (plugin == "HighLowTrimPage05") return {{202, Table(70), 4, 26003}, {202, Table(70), 12, 26003, false}};
+    // The unit record up to its factor, without the two values after it.
+    if (plugin == "HighLowTrimPage02") return {{239, std::nullopt, 10}};
     // The construction record up to its eleventh code.
     if (plugin == "InformationPage03") return {{128, std::nullopt, 11, 8055}};
     // The temperature correction takes the raw temperature of 200, not the
