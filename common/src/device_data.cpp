@@ -1,4 +1,6 @@
 #include "common/device_data.h"
+
+#include <algorithm>
 #include <initializer_list>
 
 namespace page {
@@ -42,6 +44,9 @@ CDeviceData::CDeviceData(const DecoderOptions& options) : options_(options) {
     Register(InspectionDateBytes);
     Register(ServiceBytes);
     InstallUniversalDecoders();
+    // The byte of command 15 after the write protection is kept, but no page
+    // shows it, writes it back or decides by it.
+    SetNotUsed(DistributorCode);
 }
 
 void CDeviceData::InvalidateAll() {
@@ -84,9 +89,24 @@ bool CDeviceData::RunDecoder(int command, std::span<const std::uint8_t> data) {
     if (!decoder) return true;
     // Each field the reply carries whole is stored; the ones it stops short
     // of are left unread, so none of them looks current with an old value.
-    const ReplyData view(data);
+    const ReplyData view(data, notUsed_);
     decoder(view);
-    return view.Reach() <= data.size();
+    return !view.MissesAUsedField();
+}
+
+void CDeviceData::SetNotUsed(std::span<const TableField> fields) {
+    for (const TableField field : fields)
+        if (field != nullptr) SetNotUsed(field(*this));
+}
+
+void CDeviceData::SetNotUsed(const CHartItem& item) {
+    auto lock = Lock();
+    if (Uses(item)) notUsed_.push_back(&item);
+}
+
+bool CDeviceData::Uses(const CHartItem& item) const {
+    auto lock = Lock();
+    return std::find(notUsed_.begin(), notUsed_.end(), &item) == notUsed_.end();
 }
 
 void CDeviceData::SetDecoder(int command, Decoder decoder) {

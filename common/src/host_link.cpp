@@ -40,13 +40,11 @@ bool HostLink::Decode(int command, std::span<const std::uint8_t> reply) {
     return table_ == nullptr || table_->TakeReply(command, reply);
 }
 
-int HostLink::TakeGoodReply(int command, std::span<const std::uint8_t> reply, UsedBytes uses) {
-    // A reply too short for what its step uses fails its command as the
-    // link's data-length error would (the fields it carried whole are
+int HostLink::TakeGoodReply(int command, std::span<const std::uint8_t> reply) {
+    // A reply too short for what the page uses of it fails its command as
+    // the link's data-length error would (the fields it carried whole are
     // stored all the same: other pages take them from it too).
-    const bool whole = Decode(command, reply);
-    const std::size_t carried = IsLongFrame(reply) ? LongFrameData(reply).size() : ShortFrameData(reply).size();
-    if (uses.count == UsedBytes::kEveryByteRead ? !whole : carried < uses.count) {
+    if (!Decode(command, reply)) {
         shortReply_ = true;
         return 0;
     }
@@ -136,10 +134,10 @@ void HostLink::Fill(const Request& request) {
     SetRequestCount(request.Count());
 }
 
-int HostLink::Send(std::uint8_t command, const Request& request, UsedBytes uses) {
+int HostLink::Send(std::uint8_t command, const Request& request) {
     const auto lock = LockSend();
     Fill(request);
-    return SendHartCommand(command, uses);
+    return SendHartCommand(command);
 }
 
 int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request,
@@ -147,14 +145,14 @@ int HostLink::SendShowError(std::intptr_t owner, std::uint8_t command, const Req
     return SendThenShowError(owner, command, &request, extra);
 }
 
-int HostLink::SendHartCommand(std::uint8_t command, UsedBytes uses) {
+int HostLink::SendHartCommand(std::uint8_t command) {
     const auto lock = LockSend();
     shortReply_ = false;
     lastCommand_ = command;
     sentSinceForget_ = true;
     std::array<std::uint8_t, plugin::kReplyBufferSize> reply{};
     const int result = Call(plugin::EFC_SEND_COMMAND, &command, 1, reply.data(), static_cast<int>(reply.size()));
-    return result == 1 ? TakeGoodReply(command, reply, uses) : result;
+    return result == 1 ? TakeGoodReply(command, reply) : result;
 }
 
 int HostLink::SendCommand0Short() {

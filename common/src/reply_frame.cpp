@@ -39,7 +39,10 @@ bool ReplyData::Read(std::size_t pos, std::size_t count) const {
 }
 
 std::optional<std::uint8_t> ReplyData::Byte(std::size_t pos) const {
-    if (!Read(pos, 1)) return std::nullopt;
+    if (!Read(pos, 1)) {
+        usedMissing_ = true;
+        return std::nullopt;
+    }
     return data_[pos];
 }
 
@@ -53,6 +56,7 @@ bool ReplyData::Missing(CHartItem& item) const {
     // any more: left unread rather than looking current beside the fields
     // the same reply brought.
     if (!measuring_) item.MarkNotRead();
+    if (std::find(notUsed_.begin(), notUsed_.end(), &item) == notUsed_.end()) usedMissing_ = true;
     return false;
 }
 
@@ -83,7 +87,10 @@ bool ReplyData::Date(CHartDateItem& item, std::size_t pos) const {
 
 bool ReplyData::Store(std::size_t pos, std::size_t count,
                       const std::function<void(std::span<const std::uint8_t>)>& store) const {
-    if (!Read(pos, count)) return false;
+    if (!Read(pos, count)) {
+        usedMissing_ = true;
+        return false;
+    }
     if (!measuring_) store(data_.subspan(pos, count));
     return true;
 }

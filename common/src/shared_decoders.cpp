@@ -275,6 +275,7 @@ void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const ko
     InstallCustomUnit(t, set.cmd238And239, settings);
     InstallInspection(t, set.cmd172And173);
     if (set.cmd169ServiceQuery) InstallServiceQuery(t);
+    t.SetNotUsed(set.notUsed);
     if (set.cmd253) {
         t.SetDecoder(253, [&t](const ReplyData& d) {
             if (!d.IsMeasuring()) t.ChallengePaired = false;

@@ -344,6 +344,29 @@ TEST(SharedDecoders, ShortRepliesFillOnlyTheFieldsTheyCarryWhole) {
     }
 }
 
+
+// A set that names its last field as not used: the reply cut inside it
+// serves the page (the field left unread, the others stored); cut one byte
+// further, into a field the page uses, it does not.
+TEST(SharedDecoders, AFieldTheSetDoesNotUseMayBeMissing) {
+    const SharedDecoderSet set{.cmd128 = ConstructionLayout::Base,
+                               .notUsed = {ElementField<&CDeviceData::Cmd128Floats, 1>}};
+    const Bytes data = Concat({Bytes(11, 3), {1, 2, 12}, FloatBytes(1.5f), FloatBytes(2.5f)});
+    for (const int cut : {1, 4}) {
+        CDeviceData d;
+        InstallSharedDecoders(d, set, Settings());
+        EXPECT_TRUE(d.DecodeReply(LongReply(128, data, 0, static_cast<int>(data.size()) + 2 - cut), 128)) << cut;
+        EXPECT_EQ(d.Cmd128Floats[0].GetFloat(), 1.5f) << cut;
+        EXPECT_TRUE(d.Cmd128Floats[1].IsNotRead()) << cut;
+        EXPECT_FALSE(d.Uses(d.Cmd128Floats[1]));
+        EXPECT_TRUE(d.Uses(d.Cmd128Floats[0]));
+    }
+    CDeviceData d;
+    InstallSharedDecoders(d, set, Settings());
+    EXPECT_FALSE(d.DecodeReply(LongReply(128, data, 0, static_cast<int>(data.size()) + 2 - 5), 128));
+    EXPECT_TRUE(d.Cmd128Floats[0].IsNotRead());
+    EXPECT_EQ(d.RangeUnit.GetInteger(), 12);
+}
 TEST(SharedDecoders, WithoutInstallingNothingIsDecoded) {
     for (const SharedCase& c : Cases()) {
         CDeviceData d;

@@ -210,11 +210,15 @@ TEST(UniversalDecoders, AReplyWithoutDataBytesFillsNothing) {
 // Each case's data end with the last byte its decoder reads: one byte
 // fewer is a reply too short, which stores the fields it carries whole and
 // nothing of the one it cuts, even over a value an earlier reply stored.
+// It fails unless no page uses the field it cuts (the last byte of 15).
 TEST(UniversalDecoders, AReplyOneByteShortFillsTheFieldsItCarriesWholeAndFails) {
     for (const DecodeCase& c : Cases()) {
         CDeviceData d(c.options);
         ASSERT_TRUE(d.DecodeReply(LongReply(c.command, c.data), c.command)) << c.name;
-        EXPECT_FALSE(d.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command))
+        const bool lastUsed = d.Uses(*c.items(d).back());
+        EXPECT_EQ(lastUsed, c.command != 15) << c.name;
+        EXPECT_EQ(d.DecodeReply(LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), c.command),
+                  !lastUsed)
             << c.name;
         ExpectAllButTheLast(c.items(d), c.name, c.endingAtTheLastByte);
         // The reply is still the last one seen.
@@ -222,29 +226,37 @@ TEST(UniversalDecoders, AReplyOneByteShortFillsTheFieldsItCarriesWholeAndFails) 
     }
 }
 
-// A step that uses fewer bytes than its decoder reads: the reply fails it
-// only when it stops short of a byte the step uses.
-TEST(UniversalDecoders, AStepFailsOnlyWhenAByteItUsesIsMissing) {
+// A page that does not use the last field of a reply: the reply fails its
+// step only when it stops short of a field before it, which the page uses.
+TEST(UniversalDecoders, AStepFailsOnlyWhenAFieldThePageUsesIsMissing) {
     for (const DecodeCase& c : Cases()) {
         const std::size_t n = c.data.size();
         struct Step {
-            std::size_t carried, uses;
+            std::size_t carried;
+            bool lastUsed;
             int result;
         };
-        const Step steps[] = {{n - 1, n - 1, 1}, {n - 1, n, 0}, {n, n, 1}, {n - 1, 0, 1}, {0, 1, 0}};
+        const Step steps[] = {{n - 1, false, 1}, {n - 1, true, 0}, {n, true, 1}, {0, true, 0}};
         for (const Step& s : steps) {
             FakeHost host;
             CDeviceData d(c.options);
+            // The items ending at the reply's last byte.
+            const ItemList items = c.items(d);
+            if (!s.lastUsed)
+                for (std::size_t k = items.size() - c.endingAtTheLastByte; k < items.size(); ++k)
+                    d.SetNotUsed(*items[k]);
             HostLink link(&d);
             link.SetExeFunc(&FakeHost::Entry);
             const auto command = static_cast<std::uint8_t>(c.command);
             host.replies[c.command] = {LongReply(c.command, c.data, 0, static_cast<int>(s.carried) + 2), 1};
             const std::string name = std::string(c.name) + ", " + std::to_string(s.carried) + " carried, " +
-                                     std::to_string(s.uses) + " used";
-            EXPECT_EQ(link.SendHartCommand(command, UsedBytes{s.uses}), s.result) << name;
-            EXPECT_EQ(link.GetLastStatus().linkError, s.result == 1 ? plugin::kLinkOk : plugin::kDataLengthError)
+                                     (s.lastUsed ? "the last field used" : "the last field not used");
+            // No page uses the last byte of 15.
+            const int result = s.lastUsed && !d.Uses(*items.back()) && s.carried > 0 ? 1 : s.result;
+            EXPECT_EQ(link.SendHartCommand(command), result) << name;
+            EXPECT_EQ(link.GetLastStatus().linkError, result == 1 ? plugin::kLinkOk : plugin::kDataLengthError)
                 << name;
-            EXPECT_EQ(link.GoodReplies(), s.result == 1 ? 1u : 0u) << name;
+            EXPECT_EQ(link.GoodReplies(), result == 1 ? 1u : 0u) << name;
             if (s.carried == n - 1) ExpectAllButTheLast(c.items(d), name.c_str(), c.endingAtTheLastByte);
         }
     }
@@ -269,9 +281,13 @@ TEST(UniversalDecoders, AShortReplyFailsItsCommandWithTheDataLengthError) {
                        }, {}});
         const auto command = static_cast<std::uint8_t>(c.command);
 
-        host.replies[c.command] = {LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 1), 1};
+        // Cut into the last field a page uses: of 15 the write protection
+        // before its last byte.
+        const bool lastUsed = d.Uses(*c.items(d).back());
+        const int cut = lastUsed ? 1 : 2;
+        host.replies[c.command] = {LongReply(c.command, c.data, 0, static_cast<int>(c.data.size()) + 2 - cut), 1};
         EXPECT_EQ(link.SendCommandShowError(0, command), 0) << c.name;
-        ExpectAllButTheLast(c.items(d), c.name, c.endingAtTheLastByte);
+        ExpectAllButTheLast(c.items(d), c.name, lastUsed ? c.endingAtTheLastByte : 2);
         EXPECT_EQ(link.GetLastStatus().linkError, plugin::kDataLengthError) << c.name;
         EXPECT_EQ(boxes, std::vector<std::string>{"Data length error <" + std::to_string(c.command) + ">."}) << c.name;
         EXPECT_EQ(link.GoodReplies(), 0u) << c.name;

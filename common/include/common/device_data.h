@@ -51,6 +51,36 @@ struct DecoderOptions {
 // and each it stops short of is left unread.
 using Decoder = std::function<void(const ReplyData&)>;
 
+class CDeviceData;
+
+// A field of a page data table named as data: a page's tables name the
+// fields of its replies it does not use this way (the function gives the
+// table's item).
+using TableField = const CHartItem& (*)(const CDeviceData&);
+
+namespace table_field {
+template <typename Member>
+struct MemberOf;
+template <typename Table, typename Item>
+struct MemberOf<Item Table::*> {
+    using Class = Table;
+};
+}  // namespace table_field
+
+// The item `Member` of the framework's table or of a page's own table
+// derived from it (`&CDeviceData::DistributorCode`, `&TrimData::Sub70First`).
+template <auto Member>
+const CHartItem& Field(const CDeviceData& table) {
+    using Table = typename table_field::MemberOf<decltype(Member)>::Class;
+    return static_cast<const Table&>(table).*Member;
+}
+// Element `Index` of the item array `Member`.
+template <auto Member, std::size_t Index>
+const CHartItem& ElementField(const CDeviceData& table) {
+    using Table = typename table_field::MemberOf<decltype(Member)>::Class;
+    return (static_cast<const Table&>(table).*Member)[Index];
+}
+
 // Indices of IdentityBytes.
 enum IdentityByte {
     kRequestPreambles = 0,
@@ -83,7 +113,7 @@ public:
 
     // A long frame goes to DecodeReply; a short frame is decoded only for
     // command 0 (its status bytes are not kept).  Returns whether the reply
-    // carried every byte its command's decoder reads (see DecodeReply).
+    // carried every field the page uses of it (see DecodeReply).
     bool TakeReply(int command, std::span<const std::uint8_t> reply);
     // TakeReply for a reply the host hands on (control code 147): returns 1.
     int OnReply(int command, std::span<const std::uint8_t> reply);
@@ -92,9 +122,9 @@ public:
     // byte count.  A reply without a response code, or one whose
     // response code is not 0 is one the link reported as failed: its data
     // are not decoded.  A reply shorter than the bytes its decoder reads
-    // stores the fields it carries whole and returns false: a step that
-    // uses every byte the decoder reads has failed (the data-length error;
-    // HostLink judges a step that uses fewer by those).
+    // stores the fields it carries whole and leaves the others unread; it
+    // returns false when one of those it stopped short of is a field the
+    // page uses (its step has failed with the data-length error).
     bool DecodeReply(std::span<const std::uint8_t> reply, int command);
     bool DecodeShortFrame(int command, std::span<const std::uint8_t> reply);
 
@@ -107,6 +137,14 @@ public:
     Decoder DecoderOf(int command) const;
     // Every item InvalidateAll reaches: the framework's and those a page registered.
     const std::vector<CHartItem*>& Items() const { return items_; }
+
+    // The fields the page's decoders store that the page itself never
+    // shows, writes back or decides by: a reply that stops short of them
+    // still serves the page's steps (they are left unread, as any field a
+    // reply cuts).  Every other field a decoder reads is one the page uses.
+    void SetNotUsed(std::span<const TableField> fields);
+    void SetNotUsed(const CHartItem& item);
+    bool Uses(const CHartItem& item) const;
 
     // The universal decoders, each over the data bytes of its reply.
     void DecodeCmd0(const ReplyData& d);
@@ -256,8 +294,8 @@ public:
 
 private:
     void InstallUniversalDecoders();
-    // Runs the command's decoder over `data`; false when the data do not
-    // carry every byte it reads.
+    // Runs the command's decoder over `data`; false when the data stop
+    // short of a field the page uses.
     bool RunDecoder(int command, std::span<const std::uint8_t> data);
     void StoreCmd33Slot(const ReplyData& d, std::size_t at, bool full);
 
@@ -265,6 +303,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::array<Decoder, 256> decoders_;
     std::vector<CHartItem*> items_;
+    std::vector<const CHartItem*> notUsed_;
 };
 
 }  // namespace page

@@ -28,14 +28,6 @@ class CDeviceData;
 // Decoration of a dictionary text.
 enum class LookupMode : int { Plain = 0, AppendColon = 1, ErrorPrefix = 2, AppendFullStop = 3 };
 
-// The data bytes a step uses of its command's reply: every byte the
-// command's decoder reads (the default), or the first `count` where the
-// step reads fewer than the decoder can store.
-struct UsedBytes {
-    static constexpr std::size_t kEveryByteRead = SIZE_MAX;
-    std::size_t count = kEveryByteRead;
-};
-
 // What EFC_GET_LAST_STATUS reported.
 struct LastStatus {
     int linkError = 0;
@@ -46,8 +38,8 @@ struct LastStatus {
     // The command this link last sent (its number, a raw frame's own; -1
     // before any): the host's status is of that command's transaction.
     int command = -1;
-    // The reply came whole but shorter than what the page's decoder of the
-    // command reads (the link error is then the data-length error).
+    // The reply came whole but stopped short of a field the page uses of
+    // it (the link error is then the data-length error).
     bool tooShort = false;
 };
 
@@ -113,17 +105,17 @@ public:
     int Call(int code, const void* in, int inLen, void* out, int outLen, int* result = nullptr) const;
 
     // Commands.  A reply is decoded only when the host reported success
-    // (each field it carries whole stored, see ReplyData); one shorter than
-    // the bytes its step uses fails the command (0) with the data-length
-    // error as the last status's link error.  A step uses every byte its
-    // command's decoder reads unless it names fewer.
-    int SendHartCommand(std::uint8_t command, UsedBytes uses = {});
+    // (each field it carries whole stored, see ReplyData); one that stops
+    // short of a field the page uses (every field its decoder reads but
+    // those the page's table names as not used) fails the command (0) with
+    // the data-length error as the last status's link error.
+    int SendHartCommand(std::uint8_t command);
     int SendCommand0Short();
     // Fills the request and sends `command` in one step under the page's send
     // lock, so a second thread of the same page (a job beside a collection or
     // monitor thread) cannot put its bytes between this request's bytes and
     // its command.  Returns what SendHartCommand returns.
-    int Send(std::uint8_t command, const Request& request, UsedBytes uses = {});
+    int Send(std::uint8_t command, const Request& request);
     // The same, reporting a failure as SendCommandShowError does.
     int SendShowError(std::intptr_t owner, std::uint8_t command, const Request& request, std::string_view extra = {});
 
@@ -189,7 +181,7 @@ private:
     bool Decode(int command, std::span<const std::uint8_t> reply);
     // A reply the host reported good: decoded, or refused as too short.
     // Returns the command's result.
-    int TakeGoodReply(int command, std::span<const std::uint8_t> reply, UsedBytes uses = {});
+    int TakeGoodReply(int command, std::span<const std::uint8_t> reply);
     void Sleep(int milliseconds) const;
     void Fill(const Request& request);
     // SendShowError and SendCommandShowError: fills the request (when given)
@@ -204,7 +196,7 @@ private:
     // Held from a request's first byte to its reply.
     mutable std::recursive_mutex sendLock_;
     std::atomic<unsigned> goodReplies_{0};
-    // The last command's reply was refused as too short for its decoder.
+    // The last command's reply was refused as too short for the page.
     std::atomic<bool> shortReply_{false};
     // The number of the last command sent, for the status that tells its end.
     std::atomic<int> lastCommand_{-1};

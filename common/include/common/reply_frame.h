@@ -46,14 +46,19 @@ std::span<const std::uint8_t> ShortFrameData(std::span<const std::uint8_t> reply
 // never part of one, and leaves the fields it stops short of unread.
 //
 // Every byte a decoder reads goes through this view, which notes how far
-// it reads (Reach): the dispatcher tells from it whether a reply carried
-// every byte its decoder reads, and a step whether it carried the bytes
-// that step uses (HostLink, UsedBytes).  A measuring view reads the reply's
-// bytes as they are but stores and marks nothing.
+// it reads (Reach) and whether the reply stopped short of a byte the page
+// uses (MissesAUsedField): a field the page's table names as not used may
+// be missing without that, every other field and every byte read on its
+// own (a selector, a decoder's own store) may not.  The dispatcher tells
+// from it whether the reply served the page's step.  A measuring view
+// reads the reply's bytes as they are but stores and marks nothing.
 class ReplyData {
 public:
     ReplyData() = default;
     explicit ReplyData(std::span<const std::uint8_t> data) : data_(data) {}
+    // A view over a table's reply that knows the fields the page does not use.
+    ReplyData(std::span<const std::uint8_t> data, std::span<const CHartItem* const> notUsed)
+        : data_(data), notUsed_(notUsed) {}
     // A view that only measures: its stores store nothing.
     static ReplyData Measuring(std::span<const std::uint8_t> data);
 
@@ -79,9 +84,12 @@ public:
     bool IsMeasuring() const { return measuring_; }
     // One past the furthest byte read so far.
     std::size_t Reach() const { return reach_; }
+    // A field the page uses, or a byte read on its own, lay beyond the reply.
+    bool MissesAUsedField() const { return usedMissing_; }
 
 private:
-    // A field not carried whole: marked not read (unless measuring); false.
+    // A field not carried whole: marked not read (unless measuring), and
+    // noted when the page uses it; false.
     bool Missing(CHartItem& item) const;
     // Notes a read of `count` bytes at `pos`; true when they are all there.
     bool Read(std::size_t pos, std::size_t count) const;
@@ -90,8 +98,10 @@ private:
     std::span<const std::uint8_t> Take(std::size_t pos, int count) const;
 
     std::span<const std::uint8_t> data_;
+    std::span<const CHartItem* const> notUsed_;
     bool measuring_ = false;
     mutable std::size_t reach_ = 0;
+    mutable bool usedMissing_ = false;
 };
 
 }  // namespace page

@@ -3,11 +3,12 @@
 // each into its command's decoder slot of the page data table.
 #pragma once
 
+#include "common/device_data.h"
 #include "platform/implementation_settings.h"
 
-namespace page {
+#include <vector>
 
-class CDeviceData;
+namespace page {
 
 // Commands 138 and 139: the unit byte before each value either lands in the
 // one PairUnit (the second overwriting the first) or is kept apart
@@ -58,10 +59,13 @@ struct SharedDecoderSet {
     // Command 169 as a service query: the write protection always, the
     // service PIN state for selectors 0 and 1, two further bytes for 1.
     bool cmd169ServiceQuery = false;  // the genuineness reply (pages that run the handshake)
+    // The fields of these replies and of the universal ones that the page
+    // keeps but does not use (CDeviceData::SetNotUsed).
+    std::vector<TableField> notUsed{};
 };
 
-// Installs the decoders of `set` into `data`; the guard prefix and the
-// selectors are taken from `settings` now.
+// Installs the decoders of `set` into `data` and names the fields it does
+// not use; the guard prefix and the selectors are taken from `settings` now.
 void InstallSharedDecoders(CDeviceData& data, const SharedDecoderSet& set,
                            const korvane::ImplementationSettings& settings = korvane::GetImplementationSettings());
 

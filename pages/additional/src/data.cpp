@@ -67,6 +67,10 @@ AdditionalData::AdditionalData(const Variant& v) {
     // The sensitivity page also keeps the construction record (command 128)
     // that other pages read.
     if (v.form == Form::Sensitivity) shared.cmd128 = page::ConstructionLayout::Base;
+    // Of the temperature reply of 200 the page uses the raw temperature, not
+    // the flag bytes and the value around it.
+    shared.notUsed = {page::Field<&AdditionalData::Cmd200Flags1>, page::Field<&AdditionalData::Cmd200Flags2>,
+                      page::Field<&AdditionalData::Cmd200Value>};
     page::InstallSharedDecoders(*this, shared);
     SetDecoder(202, [this, form = v.form](const page::ReplyData& d) { DecodeConfigRecord(*this, form, d, 0, true); });
     SetDecoder(201, [this, form = v.form](const page::ReplyData& d) { DecodeConfigRecord(*this, form, d, 2, false); });

@@ -143,6 +143,8 @@ RangeData::RangeData() {
     SensorLimitUnit.SetTable(LevelUnitTable());
     page::SharedDecoderSet shared;
     shared.cmd169ServiceQuery = true;
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
     page::InstallSharedDecoders(*this, shared);
 }
 

@@ -70,7 +70,9 @@ std::map<int, int> UniversalLimits() {
 
 // The base page's dispatcher: the process-connection record, the sensor
 // limits of 132, the write protection of 169, the identification codes of
-// 202 and the genuineness reply.
+// 202 and the genuineness reply.  Of the construction record the page shows
+// the eleven construction codes; the bytes after them (two codes, the
+// range unit, two floats) it only keeps.
 page::SharedDecoderSet BaseDecoders() {
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;
@@ -79,6 +81,12 @@ page::SharedDecoderSet BaseDecoders() {
     set.cmd169 = true;
     set.cmd202 = true;
     set.cmd253 = true;
+    set.notUsed.insert(set.notUsed.end(),
+                       {page::ElementField<&page::CDeviceData::Cmd128Codes, 0>,
+                        page::ElementField<&page::CDeviceData::Cmd128Codes, 1>,
+                        page::Field<&page::CDeviceData::RangeUnit>,
+                        page::ElementField<&page::CDeviceData::Cmd128Floats, 0>,
+                        page::ElementField<&page::CDeviceData::Cmd128Floats, 1>});
     return set;
 }
 

@@ -515,6 +515,8 @@ LineTrimPage::LineTrimPage(const Variant& variant) {
         shared.cmd144 = page::ValueSetForm::TwoSets;
         shared.cmd145 = true;
     }
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
     page::InstallSharedDecoders(data, shared);
     InstallLineTrimDecoders(data, variant);
     page::RegisterPage<CLineTrimDlg>(data, variant);

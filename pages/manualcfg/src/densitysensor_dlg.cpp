@@ -236,7 +236,8 @@ DensitySensorData::DensitySensorData() {
                                                  &Record.Ident1, &Record.Ident3})
         Register(*item);
     SensorLimitUnit.SetTable(page::units::Density());
-    page::InstallSharedDecoders(*this, page::SharedDecoderSet{});
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    page::InstallSharedDecoders(*this, page::SharedDecoderSet{.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>}});
     SetDecoder(202, [this](const page::ReplyData& d) { DecodeDensityRecord(Record, d, 0, true); });
     // 201 echoes the guard prefix before the record.
     SetDecoder(201, [this](const page::ReplyData& d) { DecodeDensityRecord(Record, d, 2, false); });

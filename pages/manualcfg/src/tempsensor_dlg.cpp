@@ -123,7 +123,8 @@ using namespace tempsensor_dlg;
 TempSensorData::TempSensorData() {
     Setup.RegisterOn(*this);
     SensorLimitUnit.SetTable(page::units::Temperature());
-    page::InstallSharedDecoders(*this, page::SharedDecoderSet{.cmd253 = true});
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    page::InstallSharedDecoders(*this, page::SharedDecoderSet{.cmd253 = true, .notUsed = {page::Field<&page::CDeviceData::MinimumSpan>}});
     InstallSensorSetupDecoders(*this, Setup);
 }
 

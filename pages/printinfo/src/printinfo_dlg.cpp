@@ -91,6 +91,8 @@ bool Contains(const std::array<int, N>& ids, int id) {
 PrintInfoData::PrintInfoData() {
     page::SharedDecoderSet shared;
     shared.cmd253 = true;
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
     page::InstallSharedDecoders(*this, shared);
     SensorLimitUnit.SetTable(page::units::PressureWithDegF());
     RangeUnit.SetTable(page::units::PressureWithDegF());

@@ -21,6 +21,8 @@ RerangeData::RerangeData(const Variant& v)
     page::SharedDecoderSet shared;
     shared.cmd169 = true;
     shared.cmd238And239 = v.customUnit;
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
     page::InstallSharedDecoders(*this, shared);
     SensorLimitUnit.SetTable(v.units);
     RangeUnit.SetTable(v.units);

@@ -169,6 +169,7 @@ DensityData::DensityData() {
 
     page::SharedDecoderSet set;
     set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = true;
+    set.notUsed = NotUsedFields();
     page::InstallSharedDecoders(*this, set);
     // Command 33 is no reply this page reads.
     SetDecoder(33, nullptr);

@@ -63,7 +63,7 @@ std::vector<ReadRow> Rows11(page::CDeviceData& table) {
     rows.push_back({202, ConfigRead(3), {&d.UserPoints}});
     // The custom unit only when its factor is still unread, and never by
     // the full read.
-    rows.push_back({239, page::Request(0), {&d.CustomUnitFactor}, true, kCustomUnitTextUse});
+    rows.push_back({239, page::Request(0), {&d.CustomUnitFactor}, true});
     return rows;
 }
 
@@ -227,6 +227,9 @@ PressureTextData::PressureTextData() {
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd129 = set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
+    // Of the custom unit record the pages use the text and the factor.
+    set.notUsed = NotUsedFields(
+        {page::Field<&PressureTextData::CustomUnitCode>, page::Field<&PressureTextData::CustomUnitSecondValue>});
     page::InstallSharedDecoders(*this, set);
     InstallConfigTables(*this, fixedtext_data::Tables(*this), true);
     const page::Decoder flags = [this](const page::ReplyData& d) { d.Integer(OutputFlags, 0); };
@@ -257,6 +260,10 @@ VortexTextData::VortexTextData() {
     set.cmd144 = page::ValueSetForm::OneUnitSet0;
     set.cmd132 = set.cmd150 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd201 = true;
+    // Of the display record the flowmeter uses the third line's variable and
+    // its decimals.
+    set.notUsed = NotUsedFields({page::ElementField<&VortexTextData::DisplayLines, 2>,
+                                 page::ElementField<&VortexTextData::DisplayLines, 3>});
     page::InstallSharedDecoders(*this, set);
     // Only the reply of 202: the echo of 201 is the shared decoder's.
     InstallConfigTables(*this, fixedtext_data::Tables(*this), false);

@@ -54,7 +54,7 @@ int TextsAndSensorLimits(ReportRun& run, const std::function<std::string(ReportR
         const auto lock = d.Lock();
         run.Fixed("日期: %04d-%02d-%02d\n", {d.Date.GetYear(), d.Date.GetMonth(), d.Date.GetDay()});
     }
-    if (const int r = run.Send(14, kSensorLimitsUse); r != 1) return r;
+    if (const int r = run.Send(14); r != 1) return r;
     const std::string limitUnit = unitText(run, d.SensorLimitUnit);
     run.Fixed("传感器量程: %f~%f %s\n", {Flt(run, d.LowerSensorLimit), Flt(run, d.UpperSensorLimit), View(limitUnit)});
     return 1;
@@ -101,7 +101,7 @@ int BasicInformation11(ReportRun& run) {
     run.FixedPlain(ByCode({{0, "LCD显示2: 电流值\n"}, {1, "LCD显示2: 百分比\n"}, {2, "LCD显示2: 主变量\n"}},
                           "LCD显示2: 未知\n", Int(run, d.DisplayLines[1])));
     run.Fixed("LCD显示2小数点: %d\n", {Int(run, d.DisplayLines[3])});
-    if (const int r = run.Send(239, kCustomUnitTextUse); r != 1) return r;
+    if (const int r = run.Send(239); r != 1) return r;
     std::string unit;
     {
         const auto lock = d.Lock();
@@ -195,8 +195,8 @@ int Settings14(ReportRun& run) {
     run.FixedPlain(Int(run, d.TransferFunction) == 1 ? "输出特性：开方\n" : "输出特性：线性\n");
     if (const int r = run.Send(kConfigRead, 49, 0); r != 1) return r;
     // The vortex flowmeter's display record: the third line's variable and
-    // the decimals (bytes 0 and 1); the shared decoder reads four lines.
-    if (const int r = run.Send(164, page::UsedBytes{2}); r != 1) return r;
+    // the decimals (bytes 0 and 1).
+    if (const int r = run.Send(164); r != 1) return r;
     run.Fixed("瞬时流量小数点位数: %d\n", {Int(run, d.DisplayLines[1])});
     run.FixedPlain(ByCode({{0, "显示模式: 3行显示\n"}, {1, "显示模式: 2行显示\n"}}, "显示模式: 未知\n", Int(run, d.DisplayMode)));
     run.FixedPlain(ByCode({{0, "第三行显示变量: 电流值\n"}, {1, "第三行显示变量: 百分比\n"}, {4, "第三行显示变量: 传感器值\n"},

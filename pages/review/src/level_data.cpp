@@ -117,6 +117,8 @@ void LevelData::InstallDecoders() {
         set.cmd144 = page::ValueSetForm::TwoSets;
         set.cmd145 = true;
     }
+    // Of the custom unit record the pages use the text and the factor.
+    set.notUsed = NotUsedFields({page::Field<&LevelData::CustomUnitCode>});
     page::InstallSharedDecoders(*this, set);
     InstallConfigTables(*this, level_data::Tables(*this), true);
     if (form == Form::Flow) return;

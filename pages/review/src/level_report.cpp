@@ -75,13 +75,6 @@ void FixedF(ReportRun& run, std::string_view fixed, std::initializer_list<Format
     run.Write(korvane::CheckedFormat(format, std::span<const FormatArg>(args)));
 }
 
-// The level and flow reports use of 14 and 239 only the bytes their
-// sections print.
-int Step(ReportRun& run, std::uint8_t command, bool step = true) {
-    if (command == 14) return run.Send(command, kSensorLimitsUse, step);
-    if (command == 239) return run.Send(command, kCustomUnitTextUse, step);
-    return run.Send(command, step);
-}
 int Value144(ReportRun& run, std::uint8_t selector) {
     return run.Send(144, page::Request(1).Byte(0, selector));
 }
@@ -114,10 +107,10 @@ int Identity(ReportRun& run) {
     if (!flow) run.Key(TEXT_KEY("print71"), {Int(run, d.SensorVersion)});
     run.Key(TEXT_KEY("print5"), {Int(run, d.ConfigCodes[1])});
     run.Key(TEXT_KEY("print6"), {Int(run, id[page::kDeviceId])});
-    if (const int r = Step(run, 12, false); r != 1) return r;
+    if (const int r = run.Send(12, false); r != 1) return r;
     const std::string message = PackedText(run, d.Message);
     run.Key(TEXT_KEY("print7"), {std::string_view(message)});
-    if (const int r = Step(run, 13); r != 1) return r;
+    if (const int r = run.Send(13); r != 1) return r;
     const std::string tag = PackedText(run, d.Tag), descriptor = PackedText(run, d.Descriptor);
     run.Key(TEXT_KEY("print8"), {std::string_view(tag)});
     run.Key(TEXT_KEY("print9"), {std::string_view(descriptor)});
@@ -132,9 +125,9 @@ int Identity(ReportRun& run) {
 // the inspection record right after the date.
 int Inspection(ReportRun& run) {
     LevelData& d = D(run);
-    if (const int r = Step(run, 16); r != 1) return r;
+    if (const int r = run.Send(16); r != 1) return r;
     run.Key(TEXT_KEY("print74"), {Int(run, d.FinalAssemblyNumber)});
-    if (const int r = Step(run, 172); r != 1) return r;
+    if (const int r = run.Send(172); r != 1) return r;
     const std::string inspector = AsciiText(run, d.Inspector), model = AsciiText(run, d.DisplacerNumber);
     const std::string qc = Text(run, TEXT_KEY("qc_inspector")), floatModel = Text(run, TEXT_KEY("float_model"));
     run.Fixed("%s: %s\n", {std::string_view(qc), std::string_view(inspector)});
@@ -224,14 +217,14 @@ int Points(ReportRun& run) {
 int LevelBody(ReportRun& run) {
     LevelData& d = D(run);
     for (const std::uint8_t command : {14, 15, 164, 146})
-        if (const int r = Step(run, command); r != 1) return r;
+        if (const int r = run.Send(command); r != 1) return r;
     for (const std::uint8_t selector : {1, 2, 5, 6})
         if (const int r = Value144(run, selector); r != 1) return r;
     if (const int r = run.Send(kConfigRead, 0, 0); r != 1) return r;
     for (const std::uint8_t selector : {7, 8, 9, 10, 11})
         if (const int r = Value144(run, selector); r != 1) return r;
     for (const std::uint8_t command : {162, 239})
-        if (const int r = Step(run, command); r != 1) return r;
+        if (const int r = run.Send(command); r != 1) return r;
     const unsigned configByte = Flags(run, 1);
 
     run.FixedPlain("\n");
@@ -281,7 +274,7 @@ int LevelBody(ReportRun& run) {
 int FlowBody(ReportRun& run) {
     LevelData& d = D(run);
     for (const std::uint8_t command : {14, 15, 138})
-        if (const int r = Step(run, command); r != 1) return r;
+        if (const int r = run.Send(command); r != 1) return r;
     // The gas set first, the liquid set last: the configured medium rides
     // in both replies, the last one counts.
     for (const std::uint8_t set : {1, 0})
@@ -291,10 +284,10 @@ int FlowBody(ReportRun& run) {
         const auto lock = d.Lock();
         d.MediumFactor = factor.value_or(1.0);
     }
-    if (const int r = Step(run, 164); r != 1) return r;
+    if (const int r = run.Send(164); r != 1) return r;
     if (const int r = run.Send(kConfigRead, 10, 0); r != 1) return r;
     for (const std::uint8_t command : {162, 239})
-        if (const int r = Step(run, command); r != 1) return r;
+        if (const int r = run.Send(command); r != 1) return r;
 
     const page::FlowMedium m = page::FlowMediumOf(d);
     run.FixedPlain("\n");

@@ -118,6 +118,7 @@ LevelMeterData::LevelMeterData() {
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd129 = set.cmd132 = set.cmd162And163 = set.cmd164And165 = set.cmd169 = set.cmd202 = set.cmd253 = true;
     set.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
+    set.notUsed = NotUsedFields();
     page::InstallSharedDecoders(*this, set);
     // Only the reply of 202: this page writes no table.
     InstallConfigTables(*this, levelmeter_data::Tables(*this), false);

@@ -108,6 +108,9 @@ void MultivarData::InstallDecoders() {
     page::SharedDecoderSet set;
     set.cmd128 = page::ConstructionLayout::Base;
     set.cmd162And163 = set.cmd164And165 = set.cmd202 = set.cmd253 = true;
+    // Of the display record the report uses the two lines' variables.
+    set.notUsed = NotUsedFields({page::ElementField<&MultivarData::DisplayLines, 2>,
+                                 page::ElementField<&MultivarData::DisplayLines, 3>});
     page::InstallSharedDecoders(*this, set);
     InstallConfigTables(*this, multivar_data::Tables(*this), true);
 

@@ -177,6 +177,7 @@ PressureData::PressureData(Page page) : which(page) {
     set.cmd164And165 = page != Page::Review07 && page != Page::Review08;
     set.cmd238And239 = Form(page).sixCharUnitRecord ? page::CustomUnitFamily::SixCharText
                                                     : page::CustomUnitFamily::FiveCharWithCode;
+    set.notUsed = NotUsedFields();
     page::InstallSharedDecoders(*this, set);
     // The write's reply repeats the request: the guard prefix, then the table.
     InstallConfigTables(*this, pressure_data::Tables(*this), true);

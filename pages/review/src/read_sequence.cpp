@@ -22,8 +22,7 @@ std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
           &id[page::kSoftwareRevision], &id[page::kHardwareRevision], &id[page::kDeviceId], &d.ResponsePreambles}},
         {12, page::Request(0), {&d.Message}},
         {13, page::Request(0), {&d.Tag, &d.Descriptor, &d.Date}},
-        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}, false,
-         kSensorLimitsUse},
+        {14, page::Request(0), {&d.SensorSerial, &d.SensorLimitUnit, &d.UpperSensorLimit, &d.LowerSensorLimit}},
         {15, page::Request(0),
          {&d.AlarmSelection, &d.TransferFunction, &d.RangeUnit, &d.UpperRangeValue, &d.LowerRangeValue, &d.Damping,
           &d.WriteProtect}},
@@ -31,6 +30,12 @@ std::vector<ReadRow> IdentityRows(page::CDeviceData& d) {
         // show 0 for an instrument whose number no page has read yet.
         {16, page::Request(0), {&d.FinalAssemblyNumber}},
     };
+}
+
+std::vector<page::TableField> NotUsedFields(std::initializer_list<page::TableField> more) {
+    std::vector<page::TableField> fields = {page::Field<&page::CDeviceData::MinimumSpan>};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
 }
 
 int ValueOf(int label) {
@@ -63,7 +68,7 @@ int ReadDeviceData(const Deliverable& d, page::CDeviceData& data, page::HostLink
     if (done) {
         for (const ReadRow& row : rows) {
             if (!due(row) || (mode != kReadAll && !read_sequence::AnyNotRead(data, row))) continue;
-            const int result = link.Send(row.command, row.request, row.uses);
+            const int result = link.Send(row.command, row.request);
             // Any result but a good reply fails the row (no command of the
             // read counts silence as done).
             if (!page::CommandDone(link, result)) {

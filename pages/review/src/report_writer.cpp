@@ -185,11 +185,9 @@ int ReportRun::Finish(int result, bool step) {
     return 1;
 }
 
-int ReportRun::Send(std::uint8_t command, bool step) { return Send(command, page::UsedBytes{}, step); }
-
-int ReportRun::Send(std::uint8_t command, page::UsedBytes uses, bool step) {
+int ReportRun::Send(std::uint8_t command, bool step) {
     if (keepGoing_ && !keepGoing_()) return kReportStopped;
-    return Finish(link_.Send(command, page::Request(0), uses), step);
+    return Finish(link_.Send(command, page::Request(0)), step);
 }
 
 int ReportRun::Send(std::uint8_t command, std::uint8_t selector, std::uint8_t i, std::uint8_t j, std::uint8_t count,
@@ -390,7 +388,7 @@ int TextAndLimitLines(ReportRun& run) {
         const auto lock = d.Lock();
         run.Key(TEXT_KEY("print10"), {d.Date.GetYear(), d.Date.GetMonth(), d.Date.GetDay()});
     }
-    if (const int r = run.Send(14, kSensorLimitsUse); r != 1) return r;
+    if (const int r = run.Send(14); r != 1) return r;
     const std::string limitUnit = EnumText(run, d.SensorLimitUnit);
     run.Key(TEXT_KEY("print11"), {Flt(run, d.LowerSensorLimit), Flt(run, d.UpperSensorLimit), std::string_view(limitUnit)});
     return 1;

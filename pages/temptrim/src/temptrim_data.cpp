@@ -86,6 +86,8 @@ void InstallTempTrimDecoders(TempTrimData& data) {
     page::SharedDecoderSet shared;
     shared.cmd169 = true;
     shared.cmd253 = true;
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
     page::InstallSharedDecoders(data, shared);
     data.SetDecoder(kCmdRead, [&data](const page::ReplyData& d) { DecodeTable(data, d, 0, true); });
     data.SetDecoder(kCmdWrite, [&data](const page::ReplyData& d) { DecodeTable(data, d, 2, false); });

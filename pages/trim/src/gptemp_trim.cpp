@@ -52,6 +52,8 @@ void InstallDecoders(GPTempData& data) {
         else if (sub == kGPOffset) d.Float(data.Offset, 4);
         else if (sub == kGPTrimFlags) d.Integer(data.TrimFlags, 1);
     });
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    data.SetNotUsed(data.MinimumSpan);
 }
 
 // A 203 request with its three floats (the other operand bytes 0).

@@ -315,6 +315,10 @@ const Edition& HighLowTrimPage02() {
         e.units = kUnits25;
         e.display = Display::PressureRounded;
         e.shared.cmd238And239 = page::CustomUnitFamily::FiveCharThreeValues;
+        // Its rounded factors scale the special unit by the record's factor
+        // alone, with no length divisor: the two values after it are kept.
+        e.shared.notUsed.insert(e.shared.notUsed.end(), {page::Field<&page::CDeviceData::CustomUnitSecondValue>,
+                                                         page::Field<&page::CDeviceData::CustomUnitThirdValue>});
         e.unitRecord = UnitRecordRead::UnguardedLast;
         e.handshakeStepAfterMs = 100;
         e.zeroCaption = "Warning";

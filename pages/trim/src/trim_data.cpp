@@ -105,16 +105,19 @@ TrimDecoders HighLowDecoders(bool offsetMode) {
 TrimDecoders ChannelDecoders() {
     using enum TrimItem;
     TrimDecoders d;
-    d.cmd200 = {0, -1, {}, {{3, 2, Selector3Value}, {5, 2, RawValue}, {6, 2, MeasuredValue}}};
+    // The page shows the unit of sub-command 70, never its two values, and
+    // neither the selector-3 value nor the sub-command 58 byte.
+    constexpr FieldUse kKept = FieldUse::NotUsed;
+    d.cmd200 = {0, -1, {}, {{3, 2, Selector3Value, kKept}, {5, 2, RawValue}, {6, 2, MeasuredValue}}};
     d.cmd202 = {0, 1, {6, 7, 9, 70},
                 Concat({{0, 1, TrimFlags}, {0, 2, TrimFlagsAux}, {6, 4, LowerTrimRaw}, {6, 9, LowerTrimStandard},
-                        {7, 4, UpperTrimRaw}, {7, 9, UpperTrimStandard}, {9, 4, PvOffset}, {58, 1, Sub58Value},
-                        {70, 3, ValueUnit}, {70, 4, Sub70First}, {70, 9, Sub70Second}},
+                        {7, 4, UpperTrimRaw}, {7, 9, UpperTrimStandard}, {9, 4, PvOffset}, {58, 1, Sub58Value, kKept},
+                        {70, 3, ValueUnit}, {70, 4, Sub70First, kKept}, {70, 9, Sub70Second, kKept}},
                        IdentityFields())};
     d.cmd201 = {2, 3, {6, 7, 9, 70},
                 {{0, 3, TrimFlags}, {0, 4, TrimFlagsAux}, {6, 6, LowerTrimRaw}, {6, 11, LowerTrimStandard},
-                 {7, 6, UpperTrimRaw}, {7, 11, UpperTrimStandard}, {9, 6, PvOffset}, {58, 3, Sub58Value},
-                 {70, 5, ValueUnit}, {70, 6, Sub70First}, {70, 11, Sub70Second}}};
+                 {7, 6, UpperTrimRaw}, {7, 11, UpperTrimStandard}, {9, 6, PvOffset}, {58, 3, Sub58Value, kKept},
+                 {70, 5, ValueUnit}, {70, 6, Sub70First, kKept}, {70, 11, Sub70Second, kKept}}};
     return d;
 }
 
@@ -129,6 +132,8 @@ void InstallTrimDecoders(TrimData& data, const TrimDecoders& decoders) {
     const auto install = [&data](int command, const DecoderTable& table) {
         if (table.fields.empty()) return;
         data.SetDecoder(command, [&data, table](const page::ReplyData& reply) { DecodeWithTable(data, table, reply); });
+        for (const ReplyField& f : table.fields)
+            if (f.use == FieldUse::NotUsed) data.SetNotUsed(data.Item(f.item));
     };
     install(200, decoders.cmd200);
     install(201, decoders.cmd201);

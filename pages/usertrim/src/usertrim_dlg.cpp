@@ -285,6 +285,8 @@ UserTrimPage::UserTrimPage(const Variant& variant) {
     shared.cmd169 = true;
     shared.cmd238And239 = variant.unitRecordLayout;
     shared.cmd253 = variant.handshake;
+    // Of command 14 the page uses the sensor limits, not the minimum span.
+    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
     page::InstallSharedDecoders(data, shared);
     InstallUserTrimDecoders(data, variant.rows);
     page::RegisterPage<CUserTrimDlg>(data, variant);

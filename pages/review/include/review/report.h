@@ -66,8 +66,6 @@ public:
     // prefix, the table or selector and two operand bytes; `count` is the
     // data length (20 sends whatever the host's buffer holds past byte 4).
     int Send(std::uint8_t command, bool step = true);
-    // The same for a step that uses only the first bytes of the reply.
-    int Send(std::uint8_t command, page::UsedBytes uses, bool step = true);
     int Send(std::uint8_t command, std::uint8_t selector, std::uint8_t i, std::uint8_t j = 0,
              std::uint8_t count = 5, bool step = true);
     // Any other request, as it is given.

@@ -69,17 +69,12 @@ struct ReadRow {
     std::vector<const page::CHartItem*> gate;
     // Sent by the enter read only (never by the full read of task 2).
     bool enterOnly = false;
-    // The reply bytes the row uses, where that is fewer than its command's
-    // decoder reads.
-    page::UsedBytes uses{};
 };
 
-// The reply bytes the review pages use of the commands whose shared
-// decoders read more: command 14 up to the lower sensor limit (no minimum
-// span); 239 its unit text and factor (bytes 1 to 9), not the code or the
-// second value.
-inline constexpr page::UsedBytes kSensorLimitsUse{12};
-inline constexpr page::UsedBytes kCustomUnitTextUse{10};
+// The fields of the universal replies that no review page shows, reports or
+// gates a read on: the minimum span of command 14 (the pages read the
+// sensor limits).  A page adds the fields of its own replies it does not use.
+std::vector<page::TableField> NotUsedFields(std::initializer_list<page::TableField> more = {});
 
 // Where the frame's controls sit; the rows are listed top to bottom, each a
 // label id, 18 dialog units apart from y 44.

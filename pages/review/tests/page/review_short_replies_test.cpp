@@ -105,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortCase{"Page13SensorLimits", "ReviewPage13", 14, 12, true},
                     ShortCase{"Page11UnitTextAndFactor", "ReviewPage11", 239, 10, true},
                     ShortCase{"Page14DisplayVariableAndDecimals", "ReviewPage14", 164, 2, true},
-                    ShortCase{"Page14DecimalsCut", "ReviewPage14", 164, 1, false}),
+                    ShortCase{"Page14DecimalsCut", "ReviewPage14", 164, 1, false},
+                    ShortCase{"Page02DisplayVariables", "ReviewPage02", 164, 2, true},
+                    ShortCase{"Page02SecondVariableCut", "ReviewPage02", 164, 1, false}),
     CaseName);
 
 }  // namespace review_short_replies_test

@@ -105,7 +105,9 @@ struct Edition {
     page::CodeTextTable units;
     Display display = Display::PressureWithDivisor;
     TrimDecoders decoders;
-    page::SharedDecoderSet shared;
+    // Every edition's enter read uses of command 14 the sensor limits, not
+    // the minimum span.
+    page::SharedDecoderSet shared{.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>}};
     // Enter read.
     int enterProgress = 8;
     int handshakeStepAfterMs = 50;   // the handshake's progress step when it took longer; < 0: no handshake

@@ -62,12 +62,17 @@ inline constexpr std::uint8_t kLowerTrimBit = 0x10;
 inline constexpr std::uint8_t kUpperTrimBit = 0x08;
 inline constexpr std::uint8_t kZeroTrimBit = 0x20;
 
+// Whether the page uses a field of a reply or only keeps it: a reply that
+// stops short of a field the page does not use still serves its step.
+enum class FieldUse { Used, NotUsed };
+
 // One field of a reply: when the selector byte equals `selector`, the item
 // takes the reply bytes at `at`.
 struct ReplyField {
     std::uint8_t selector;
     std::size_t at;
     TrimItem item;
+    FieldUse use = FieldUse::Used;
 };
 
 // A command's decoder as data.  `channelAt`: the byte that names the
