@@ -268,6 +268,10 @@ TEST(StartUpTest, AConfiguredPortThatCannotBeOpenedIsNamedAndTakenOnceItCan) {
         bool answered = false;
         std::thread driver([&] {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // The box comes from within the frame's making: only after it is
+            // the frame there to be looked at from this thread.
+            while (std::chrono::steady_clock::now() < deadline && boxes.Requests().empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             CWnd* combo = nullptr;
             while (std::chrono::steady_clock::now() < deadline &&
                    (combo = uitest::FindControl(&app.Frame(), 1000)) == nullptr)

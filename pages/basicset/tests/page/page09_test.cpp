@@ -168,7 +168,9 @@ TEST_F(TotalsPageTest, RejectedRangeStopsTheWriteWithOneMessage) {
     Settle();
     EXPECT_EQ(Commands(Frames()), (std::vector<int>{35})) << "the display write after it is not sent";
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "操作未能完成。\n仪表拒绝了命令35：施加的过程值过高（响应码9）。");
+    EXPECT_EQ(Boxes()[0].text,
+              "操作未能完成。\n仪表未写入任何值。未能写入：量程下限、量程上限；第一行显示、第二行显示。\n"
+              "仪表拒绝了命令35：施加的过程值过高（响应码9）。");
     EXPECT_EQ(State().line1, 2);
 }
 
