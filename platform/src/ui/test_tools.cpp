@@ -445,6 +445,20 @@ ModalLimits SetModalLimits(ModalLimits limits) {
     return limits;
 }
 
+void CloseModalWindows() {
+    OnUi([] {
+        // Each closed as the user would, ended should it stay; a bound on
+        // the rounds for a window that opens another as it goes.
+        for (int round = 0; round < 16; ++round) {
+            QPointer<QWidget> top = QApplication::activeModalWidget();
+            if (!top) return;
+            CloseAsUser(top);
+            if (top && top->isVisible() && QApplication::activeModalWidget() == top) EndModal(top);
+            if (top && top->isVisible() && QApplication::activeModalWidget() == top) top->hide();
+        }
+    });
+}
+
 std::function<void(const std::string&)> SetModalReport(std::function<void(const std::string&)> report) {
     std::lock_guard lock(Watch().mutex);
     std::swap(Watch().report, report);

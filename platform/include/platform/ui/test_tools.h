@@ -39,6 +39,9 @@ struct ModalLimits {
 ModalLimits SetModalLimits(ModalLimits limits);
 // Told what was left open, on the UI thread; without one, standard error.
 std::function<void(const std::string&)> SetModalReport(std::function<void(const std::string&)> report);
+// Closes every modal window open now, top first, as the watch does: for a
+// test that has given up on one (from any thread).
+void CloseModalWindows();
 
 CWnd* FindControl(CWnd* dialog, int id);   // any depth below the dialog
 // Every control with `id` below `root` (a page and a dialog it opened may
