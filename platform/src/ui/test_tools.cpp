@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,7 +18,6 @@
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "control_widgets.h"
@@ -63,8 +63,13 @@ std::string DescribeModal(QWidget* w) {
     if (auto* box = qobject_cast<QMessageBox*>(w))
         return "a message box nobody answered was left open: \"" + box->windowTitle().toStdString() + "\" \"" +
                box->text().toStdString() + "\"";
+    if (qobject_cast<QFileDialog*>(w))
+        return "a file dialog nobody answered was left open: \"" + w->windowTitle().toStdString() + "\"";
     return "a modal window was left open: \"" + w->windowTitle().toStdString() + "\"";
 }
+
+// A box or a file dialog, which a test answers with a hook or at once.
+bool AnsweredAtOnce(QWidget* w) { return qobject_cast<QMessageBox*>(w) || qobject_cast<QFileDialog*>(w); }
 
 void CloseAsUser(QWidget* w) {
     if (CWnd* wnd = WndOfWidget(w)) wnd->SendMessage(WM_CLOSE, 0, 0);
@@ -90,7 +95,7 @@ void CheckModals() {
         return;
     }
     if (top == nullptr) return;
-    const auto limit = qobject_cast<QMessageBox*>(top) ? watch.limits.box : watch.limits.dialog;
+    const auto limit = AnsweredAtOnce(top) ? watch.limits.box : watch.limits.dialog;
     if (now - watch.since < (watch.asked ? watch.limits.grace : limit)) return;
     const bool ask = !watch.asked;
     watch.asked = true;
@@ -101,9 +106,7 @@ void CheckModals() {
         EndModal(top);
         return;
     }
-    const std::string what = DescribeModal(top);
-    if (report) report(what);
-    else std::fprintf(stderr, "%s\n", what.c_str());
+    if (report) report(DescribeModal(top));
     CloseAsUser(top);
 }
 
@@ -117,8 +120,15 @@ void EnsureTestApplication() {
     static char name[] = "korvane-test";
     static char* argv[] = {name, nullptr};
     static QApplication* app = NewApplication(argc, argv);   // kept for the life of the process
-    // It runs in every loop of the UI thread: a modal window's own and the
-    // tests' waits.
+    // A test program has its report from its start; a benchmark, which
+    // measures the program, has none and no watch.  The watch runs in every
+    // loop of the UI thread: a modal window's own and the tests' waits.
+    bool reported = false;
+    {
+        std::lock_guard lock(Watch().mutex);
+        reported = static_cast<bool>(Watch().report);
+    }
+    if (!reported) return;
     auto* watch = new QTimer(app);
     QObject::connect(watch, &QTimer::timeout, app, &CheckModals);
     watch->start(50);

@@ -45,9 +45,9 @@ public:
     void OnCancel() override {}
 };
 
-// A box nobody answers and a dialog nobody ends, in a test, are closed
-// after their limit and fail the test that left them open, instead of
-// holding it in their loop for good.
+// A box nobody answers, a file dialog nobody chooses in and a dialog nobody
+// ends, in a test, are closed after their limit and fail the test that left
+// them open, instead of holding it in their loop for good.
 TEST_F(MessageBoxTest, AModalWindowLeftOpenIsClosedAndFailsTheTest) {
     const uitest::ModalLimits before = uitest::SetModalLimits(
         {std::chrono::milliseconds(100), std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
@@ -61,6 +61,13 @@ TEST_F(MessageBoxTest, AModalWindowLeftOpenIsClosedAndFailsTheTest) {
     const Case cases[] = {
         {"a box", [] { return std::intptr_t{MessageBox(nullptr, "Nobody answers", "Note", MB_YESNO)}; }, IDNO,
          "a message box nobody answered was left open: \"Note\" \"Nobody answers\""},
+        {"a file dialog",
+         [] {
+             FileDialogRequest request;
+             request.title = "Nobody chooses";
+             return std::intptr_t{ShowFileDialog(request).has_value()};
+         },
+         0, "a file dialog nobody answered was left open: \"Nobody chooses\""},
         {"a dialog", [&tpl] { return CDialog(tpl).DoModal(); }, IDCANCEL, "a modal window was left open: \"Left open\""},
         {"a dialog that stays when closed", [&tpl] { return StubbornDialog(tpl).DoModal(); }, IDCANCEL,
          "a modal window was left open: \"Left open\""},

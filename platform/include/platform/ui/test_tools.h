@@ -19,17 +19,18 @@
 #include "platform/ui/wnd.h"
 
 // Creates the application (offscreen in tests) once for the process, and
-// with it the watch on modal windows below.
+// with it, in a program that has a report for it, the watch on modal
+// windows below.
 void EnsureTestApplication();
 
 namespace uitest {
 
 // How long a modal window may stay on top before the watch reports it and
 // closes it (as the user would, then, should it stay `grace` longer, ended
-// with Cancel).  A box in a test is answered by a hook or at once by the
-// test: one still open after seconds was never going to be.  A dialog
-// driven by a script lives while the script waits for its states (up to
-// 20 s each).
+// with Cancel).  A box or a file dialog in a test is answered by a hook or
+// at once by the test: one still open after seconds was never going to be
+// (`box`).  A dialog of the program's own, driven by a script, lives while
+// the script waits for its states, up to 20 s each (`dialog`).
 struct ModalLimits {
     std::chrono::milliseconds box{std::chrono::seconds(10)};
     std::chrono::milliseconds dialog{std::chrono::seconds(100)};
@@ -37,7 +38,8 @@ struct ModalLimits {
 };
 // Both return what they replace.
 ModalLimits SetModalLimits(ModalLimits limits);
-// Told what was left open, on the UI thread; without one, standard error.
+// Told what was left open, on the UI thread.  Set before the application
+// is made (a test program sets it as it starts, see the end).
 std::function<void(const std::string&)> SetModalReport(std::function<void(const std::string&)> report);
 // Closes every modal window open now, top first, as the watch does: for a
 // test that has given up on one (from any thread).
