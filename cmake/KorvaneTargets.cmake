@@ -38,6 +38,8 @@ function(korvane_test_flags target)
   korvane_warnings(${target})
   korvane_unity(${target})
   target_compile_options(${target} PRIVATE ${KORVANE_TEST_COMPILE_OPTIONS})
+  # platform/ui/test_tools.h: a modal window left open fails the test.
+  target_compile_definitions(${target} PRIVATE KORVANE_GTEST)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
 endfunction()
 

@@ -2,7 +2,9 @@
 // the page's click waits inside the dialog's loop on the user-interface
 // thread: finds the dialog, waits for a state of it.  Every wait looks
 // every 5 ms and gives up after 20 s, so a dialog that never comes (or
-// never gets there) ends the wait instead of hanging the test.
+// never gets there) ends the wait instead of hanging the test; a script
+// that gave up closes the modal windows it leaves, so that the click comes
+// back and the test ends with its failure.
 #pragma once
 
 #include "platform/ui/test_tools.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -20,9 +23,11 @@ namespace dialog_driver {
 inline constexpr const char* kStateNeverCame = "the dialog never reached the state waited for";
 inline constexpr const char* kDialogNeverCame = "the collection dialog did not come";
 
-// Polls `done` until it holds; false after 20 s.
-inline bool Until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+inline constexpr std::chrono::milliseconds kWaitLimit = std::chrono::seconds(20);
+
+// Polls `done` until it holds; false after `limit`.
+inline bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = kWaitLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -44,11 +49,17 @@ inline void ExpectUntil(const std::function<bool()>& done, const char* what) {
 
 // Runs `script` on a thread of its own from construction; the destructor
 // joins it (after the click that opened the dialog has come back).  A wait
-// that runs out fails with `timeout`.
+// that runs out (after `limit`) fails with `timeout`; the script's later
+// waits then end at once, and once it has run the modal windows still
+// open are closed.
 class DialogScript {
 public:
-    explicit DialogScript(std::function<void(DialogScript&)> script, const char* timeout = kStateNeverCame)
-        : timeout_(timeout), thread_([this, script] { script(*this); }) {}
+    explicit DialogScript(std::function<void(DialogScript&)> script, const char* timeout = kStateNeverCame,
+                          std::chrono::milliseconds limit = kWaitLimit)
+        : timeout_(timeout), limit_(limit), thread_([this, script] {
+              script(*this);
+              if (gaveUp_) uitest::CloseModalWindows();
+          }) {}
     ~DialogScript() { thread_.join(); }
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;
@@ -71,10 +82,17 @@ public:
         Until([&] { return (dialog = HolderOf(view, marker)) != nullptr; });
         return dialog;
     }
-    void Until(const std::function<bool()>& done) { ExpectUntil(done, timeout_); }
+    void Until(const std::function<bool()>& done) {
+        if (gaveUp_) return;
+        if (dialog_driver::Until(done, limit_)) return;
+        gaveUp_ = true;
+        ADD_FAILURE() << timeout_;
+    }
 
 private:
     const char* timeout_;
+    std::chrono::milliseconds limit_;
+    std::atomic<bool> gaveUp_{false};
     std::thread thread_;
 };
 
@@ -89,6 +107,8 @@ inline void WithCollectDialog(CWnd* view, int marker, const std::function<void(C
         const bool found = Until([&] { return (dialog = HolderOf(view, marker)) != nullptr; });
         if (!found) {
             ADD_FAILURE() << "no collection dialog";
+            // Whatever holds the click instead.
+            uitest::CloseModalWindows();
             return;
         }
         script(dialog);

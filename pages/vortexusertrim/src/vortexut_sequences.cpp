@@ -339,20 +339,43 @@ std::optional<Refusal> CheckMultiple(const page::HostLink& link, const std::stri
 
 // ------------------------------------------------------------- point file
 
-std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileRefusal& refusal) {
-    page::PointFileReader reader(path, kPointSection);
-    PointFile file;
-    if (const std::optional<int> count = reader.Count("POINTS", kFewestPoints, kRows)) file.count = *count;
-    // The rows the count promises, each of its four values; the rows after
-    // it are the page's to empty.
-    for (int i = 0; i < file.count && !reader.Refused(); ++i) {
+bool ReadPointRows(page::PointFileReader& reader, int count, PointFile& file, page::PointFileRefusal& refusal) {
+    // The table holds the page's rows and no more: a count past them is
+    // refused here, before a row is written past the table's end, whatever
+    // range the count was read within.
+    if (count < 0 || count > static_cast<int>(file.rows.size())) {
+        refusal = {};
+        refusal.fault = page::PointFileFault::CountOutOfRange;
+        refusal.section = kPointSection;
+        refusal.key = "POINTS";
+        refusal.text = std::to_string(count);
+        refusal.lowest = kFewestPoints;
+        refusal.highest = kRows;
+        return false;
+    }
+    // The rows the count promises, each of its four values (blank or a
+    // number); the rows after it are the page's to empty.
+    for (int i = 0; i < count && !reader.Refused(); ++i) {
         PointRow& row = file.rows[static_cast<std::size_t>(i)];
         for (auto [text, name] : {std::pair{&row.frequency, "Frequency"}, std::pair{&row.flow, "Flow"},
                                   std::pair{&row.factor, "Factor"}, std::pair{&row.kFactor, "KFactor"}})
             if (std::optional<std::string> value = reader.Value(name + std::to_string(i))) *text = *value;
     }
     refusal = reader.Refusal();
-    if (reader.Refused()) return std::nullopt;
+    if (reader.Refused()) return false;
+    file.count = count;
+    return true;
+}
+
+std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileRefusal& refusal) {
+    page::PointFileReader reader(path, kPointSection);
+    const std::optional<int> count = reader.Count("POINTS", kFewestPoints, kRows);
+    PointFile file;
+    if (!count) {
+        refusal = reader.Refusal();
+        return std::nullopt;
+    }
+    if (!ReadPointRows(reader, *count, file, refusal)) return std::nullopt;
     return file;
 }
 

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTableWidget>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
@@ -18,6 +22,7 @@
 
 #include "control_widgets.h"
 #include "gdi_impl.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gridctrl.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_tools.h"
@@ -30,6 +35,83 @@ namespace ui_detail {
 QApplication* NewApplication(int& argc, char** argv);
 }
 
+namespace {
+
+// A modal window open in a test blocks the test's thread in its loop until
+// someone closes it: a box no hook answered (the hook already gone, or
+// never set), a dialog whose script gave up or never found it.  Nobody
+// will, so the test would hang until the test command kills it.  The watch
+// looks at the modal window on top, and one that stays there past its
+// limit is reported and closed: first as the user would close it (the
+// window's close, which a dialog takes as Cancel), then, should it not go,
+// ended with Cancel.
+struct ModalWatch {
+    std::mutex mutex;
+    uitest::ModalLimits limits;
+    std::function<void(const std::string&)> report;
+    QPointer<QWidget> top;
+    std::chrono::steady_clock::time_point since;
+    bool asked = false;   // closed as the user would, not gone yet
+};
+
+ModalWatch& Watch() {
+    static ModalWatch watch;
+    return watch;
+}
+
+std::string DescribeModal(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+        return "a message box nobody answered was left open: \"" + box->windowTitle().toStdString() + "\" \"" +
+               box->text().toStdString() + "\"";
+    if (qobject_cast<QFileDialog*>(w))
+        return "a file dialog nobody answered was left open: \"" + w->windowTitle().toStdString() + "\"";
+    return "a modal window was left open: \"" + w->windowTitle().toStdString() + "\"";
+}
+
+// A box or a file dialog, which a test answers with a hook or at once.
+bool AnsweredAtOnce(QWidget* w) { return qobject_cast<QMessageBox*>(w) || qobject_cast<QFileDialog*>(w); }
+
+void CloseAsUser(QWidget* w) {
+    if (CWnd* wnd = WndOfWidget(w)) wnd->SendMessage(WM_CLOSE, 0, 0);
+    else if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+    else w->close();
+}
+
+void EndModal(QWidget* w) {
+    if (auto* dialog = dynamic_cast<CDialog*>(WndOfWidget(w))) dialog->EndDialog(IDCANCEL);
+    else if (auto* qdialog = qobject_cast<QDialog*>(w)) qdialog->done(QDialog::Rejected);
+    else w->hide();
+}
+
+void CheckModals() {
+    ModalWatch& watch = Watch();
+    QWidget* top = QApplication::activeModalWidget();
+    const auto now = std::chrono::steady_clock::now();
+    std::unique_lock lock(watch.mutex);
+    if (top != watch.top.data()) {
+        watch.top = top;
+        watch.since = now;
+        watch.asked = false;
+        return;
+    }
+    if (top == nullptr) return;
+    const auto limit = AnsweredAtOnce(top) ? watch.limits.box : watch.limits.dialog;
+    if (now - watch.since < (watch.asked ? watch.limits.grace : limit)) return;
+    const bool ask = !watch.asked;
+    watch.asked = true;
+    watch.since = now;
+    const auto report = watch.report;
+    lock.unlock();
+    if (!ask) {
+        EndModal(top);
+        return;
+    }
+    if (report) report(DescribeModal(top));
+    CloseAsUser(top);
+}
+
+}  // namespace
+
 void EnsureTestApplication() {
     if (QCoreApplication::instance()) return;
     // Tests never need a display.
@@ -38,7 +120,18 @@ void EnsureTestApplication() {
     static char name[] = "korvane-test";
     static char* argv[] = {name, nullptr};
     static QApplication* app = NewApplication(argc, argv);   // kept for the life of the process
-    (void)app;
+    // A test program has its report from its start; a benchmark, which
+    // measures the program, has none and no watch.  The watch runs in every
+    // loop of the UI thread: a modal window's own and the tests' waits.
+    bool reported = false;
+    {
+        std::lock_guard lock(Watch().mutex);
+        reported = static_cast<bool>(Watch().report);
+    }
+    if (!reported) return;
+    auto* watch = new QTimer(app);
+    QObject::connect(watch, &QTimer::timeout, app, &CheckModals);
+    watch->start(50);
 }
 
 namespace uitest {
@@ -354,6 +447,32 @@ std::string OutputPath(const std::string& name) {
     const char* base = std::getenv("KORVANE_TEST_OUTPUT");
     if (base && *base) return std::string(base) + "/" + name;
     return (QDir::temp().filePath(QStringLiteral("korvane-test-output")) + '/').toStdString() + name;
+}
+
+ModalLimits SetModalLimits(ModalLimits limits) {
+    std::lock_guard lock(Watch().mutex);
+    std::swap(Watch().limits, limits);
+    return limits;
+}
+
+void CloseModalWindows() {
+    OnUi([] {
+        // Each closed as the user would, ended should it stay; a bound on
+        // the rounds for a window that opens another as it goes.
+        for (int round = 0; round < 16; ++round) {
+            QPointer<QWidget> top = QApplication::activeModalWidget();
+            if (!top) return;
+            CloseAsUser(top);
+            if (top && top->isVisible() && QApplication::activeModalWidget() == top) EndModal(top);
+            if (top && top->isVisible() && QApplication::activeModalWidget() == top) top->hide();
+        }
+    });
+}
+
+std::function<void(const std::string&)> SetModalReport(std::function<void(const std::string&)> report) {
+    std::lock_guard lock(Watch().mutex);
+    std::swap(Watch().report, report);
+    return report;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "ui_test_support.h"
@@ -32,6 +36,58 @@ TEST_F(MessageBoxTest, BoxesAreRecordedAndAnswered) {
     EXPECT_EQ(requests[1].type, MB_YESNO | MB_ICONEXCLAMATION);
     EXPECT_EQ(requests[3].owner, owner.GetSafeHwnd());
     EXPECT_EQ(requests[3].caption, "Note");
+}
+
+// A dialog that does not go when the user closes it.
+class StubbornDialog : public CDialog {
+public:
+    using CDialog::CDialog;
+    void OnCancel() override {}
+};
+
+// A box nobody answers, a file dialog nobody chooses in and a dialog nobody
+// ends, in a test, are closed after their limit and fail the test that left
+// them open, instead of holding it in their loop for good.
+TEST_F(MessageBoxTest, AModalWindowLeftOpenIsClosedAndFailsTheTest) {
+    const uitest::ModalLimits before = uitest::SetModalLimits(
+        {std::chrono::milliseconds(100), std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
+    const DialogTemplate tpl{1, 100, 50, WS_POPUP | WS_CAPTION, "Left open", {}};
+    struct Case {
+        const char* what;
+        std::function<std::intptr_t()> show;
+        std::intptr_t result;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a box", [] { return std::intptr_t{MessageBox(nullptr, "Nobody answers", "Note", MB_YESNO)}; }, IDNO,
+         "a message box nobody answered was left open: \"Note\" \"Nobody answers\""},
+        {"a file dialog",
+         [] {
+             FileDialogRequest request;
+             request.title = "Nobody chooses";
+             return std::intptr_t{ShowFileDialog(request).has_value()};
+         },
+         0, "a file dialog nobody answered was left open: \"Nobody chooses\""},
+        {"a dialog", [&tpl] { return CDialog(tpl).DoModal(); }, IDCANCEL, "a modal window was left open: \"Left open\""},
+        {"a dialog that stays when closed", [&tpl] { return StubbornDialog(tpl).DoModal(); }, IDCANCEL,
+         "a modal window was left open: \"Left open\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestPartResultArray failures;
+        std::intptr_t result = 0;
+        {
+            testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            result = c.show();
+        }
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+        EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr(c.failure));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    uitest::SetModalLimits(before);
 }
 
 TEST_F(MessageBoxTest, SaveDialogAddsExtensionAndAsksBeforeOverwriting) {

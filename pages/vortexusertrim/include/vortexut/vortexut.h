@@ -256,6 +256,10 @@ struct PointFile {
 // The file whole (a count of 2 .. 5 and the four texts of every row it
 // promises), or nothing with `refusal` saying what is wrong.
 std::optional<PointFile> LoadPointFile(const std::string& path, page::PointFileRefusal& refusal);
+// The `count` rows a count read from `reader` promises, into `file`'s table
+// (and `count` into its count); false with `refusal` for a row missing from
+// the file or a count the table has no rows for.
+bool ReadPointRows(page::PointFileReader& reader, int count, PointFile& file, page::PointFileRefusal& refusal);
 // POINTS, and for a count of 2 or more all five rows; other keys stay.
 bool SavePointFile(const std::string& path, const PointFile& file);
 

@@ -17,6 +17,9 @@
 #include "sim/linetrim_table.h"
 #include "vortexut/vortexut.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -565,6 +568,38 @@ TEST_F(UserTrim02Test, CollectTakesTheSensorFrequencyAndItsFlow) {
         if (f.command == 33) allPolls = allPolls && f.data == Bytes{4, 0, 1, 2};
     EXPECT_TRUE(allPolls);
     EXPECT_FALSE(busy_.IsBusy());
+}
+
+// A script whose wait runs out fails the test once and closes the dialog it
+// was driving: the click that opened it comes back, the script's later
+// waits end at once, and the row is left as it was.
+TEST_F(UserTrim02Test, AScriptThatGivesUpClosesItsDialog) {
+    OpenAndEnter();
+    ChooseCount(2);
+    ASSERT_TRUE(Type(Row(0).factor, "1"));
+    testing::TestPartResultArray failures;
+    int laterWaits = 0;
+    bool found = false;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
+                                                           &failures);
+        DialogScript driver(
+            [&](DialogScript& d) {
+                found = dialog_driver::Until([&] { return dialog_driver::HolderOf(&view_, kCollectFrequencyUnit) != nullptr; });
+                d.Until([] { return false; });
+                d.Until([&] { return ++laterWaits > 0; });
+            },
+            kDialogNeverCame, std::chrono::milliseconds(200));
+        ASSERT_TRUE(uitest::Click(Control(Row(0).collect)));
+    }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr(kDialogNeverCame));
+    EXPECT_EQ(laterWaits, 0);
+    Settle();
+    EXPECT_EQ(dialog_driver::HolderOf(&view_, kCollectFrequencyUnit), nullptr);
+    EXPECT_EQ(Text(Row(0).frequency), "");
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // --------------------------------------------------------------- screenshots

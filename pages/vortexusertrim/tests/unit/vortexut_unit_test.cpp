@@ -133,6 +133,32 @@ TEST_F(VortexPointFile, ForeignAndMalformedFiles) {
     EXPECT_FALSE(SavePointFile((dir_ / "no" / "such.utf").string(), file));
 }
 
+// The table takes the rows of a count it has rows for, whatever range the
+// count was read within: one past them is refused, nothing written.
+TEST_F(VortexPointFile, TheTableRefusesACountPastItsRows) {
+    std::string text = "[UTRIM_DATA]\r\nPOINTS=6\r\n";
+    for (int i = 0; i < 6; ++i)
+        for (const char* name : {"Frequency", "Flow", "Factor", "KFactor"})
+            text += name + std::to_string(i) + "=" + std::to_string(i + 1) + "\r\n";
+    const std::string path = Write("six.utf", text);
+    for (const int count : {kRows, kRows + 1}) {
+        page::PointFileReader reader(path, "UTRIM_DATA");
+        ASSERT_EQ(reader.Count("POINTS", kFewestPoints, kRows + 1), 6);
+        PointFile file;
+        page::PointFileRefusal refusal;
+        const bool taken = ReadPointRows(reader, count, file, refusal);
+        EXPECT_EQ(taken, count == kRows) << count;
+        EXPECT_EQ(file.count, taken ? count : 0) << count;
+        EXPECT_EQ(file.rows[kRows - 1].kFactor, taken ? "5" : "") << count;
+        EXPECT_EQ(refusal.fault, taken ? page::PointFileFault::None : page::PointFileFault::CountOutOfRange) << count;
+        if (!taken) {
+            EXPECT_EQ(refusal.key, "POINTS");
+            EXPECT_EQ(refusal.text, "6");
+            EXPECT_EQ(refusal.highest, kRows);
+        }
+    }
+}
+
 TEST_F(VortexPointFile, ModesInConfigIni) {
     const std::string ini = Write("config.ini", "[LANGUAGE]\r\nTYPE=CN\r\n");
     EXPECT_EQ(ReadMode(ini, kCollectModeKey), 0);   // missing: "0.000", mode 0

@@ -4,7 +4,9 @@
 // Every tool runs on the UI thread (callers elsewhere wait for it).
 #pragma once
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,10 +18,32 @@
 #include "platform/ui/print_preview.h"
 #include "platform/ui/wnd.h"
 
-// Creates the application (offscreen in tests) once for the process.
+// Creates the application (offscreen in tests) once for the process, and
+// with it, in a program that has a report for it, the watch on modal
+// windows below.
 void EnsureTestApplication();
 
 namespace uitest {
+
+// How long a modal window may stay on top before the watch reports it and
+// closes it (as the user would, then, should it stay `grace` longer, ended
+// with Cancel).  A box or a file dialog in a test is answered by a hook or
+// at once by the test: one still open after seconds was never going to be
+// (`box`).  A dialog of the program's own, driven by a script, lives while
+// the script waits for its states, up to 20 s each (`dialog`).
+struct ModalLimits {
+    std::chrono::milliseconds box{std::chrono::seconds(10)};
+    std::chrono::milliseconds dialog{std::chrono::seconds(100)};
+    std::chrono::milliseconds grace{std::chrono::seconds(2)};
+};
+// Both return what they replace.
+ModalLimits SetModalLimits(ModalLimits limits);
+// Told what was left open, on the UI thread.  Set before the application
+// is made (a test program sets it as it starts, see the end).
+std::function<void(const std::string&)> SetModalReport(std::function<void(const std::string&)> report);
+// Closes every modal window open now, top first, as the watch does: for a
+// test that has given up on one (from any thread).
+void CloseModalWindows();
 
 CWnd* FindControl(CWnd* dialog, int id);   // any depth below the dialog
 // Every control with `id` below `root` (a page and a dialog it opened may
@@ -113,3 +137,13 @@ private:
 };
 
 }  // namespace uitest
+
+// In a test program (the test flags define KORVANE_GTEST) a modal window
+// left open is a failure of the test it was left in.
+#ifdef KORVANE_GTEST
+#include <gtest/gtest.h>
+namespace uitest::detail {
+inline const bool kModalLeftOpenFails =
+    (SetModalReport([](const std::string& what) { ADD_FAILURE() << what; }), true);
+}  // namespace uitest::detail
+#endif
