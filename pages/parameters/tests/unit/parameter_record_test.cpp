@@ -155,7 +155,7 @@ protected:
 // every other key of the file stays, the old rows past the count too.
 TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndKeepsOtherKeys) {
     const std::string path = Write("t.pfd", "[OTHER]\nKEEP=1\n[PFTRIM_DATA]\nPOINTS=4\nMEDIA_PRESS3=9\n");
-    const std::vector<TableRow> rows{{"100", "1.01"}, {"200.5", "0.99"}, {"abc", ""}};
+    const std::vector<TableRow> rows{{"100", "1.01"}, {"200.5", "0.99"}, {"2.50e1", ""}};
     ASSERT_TRUE(SaveTableFile(PressureCorrection(), path, rows));
     page::PointFileRefusal refusal;
     const std::optional<TableFileLoad> load = LoadTableFile(PressureCorrection(), path, refusal);
@@ -163,7 +163,7 @@ TEST_F(TableFile, SaveThenLoadGivesTheTextsBackAndKeepsOtherKeys) {
     EXPECT_EQ(load->points, 3);
     ASSERT_EQ(load->rows.size(), 3u);
     EXPECT_EQ(load->rows[1].first, "200.5");
-    EXPECT_EQ(load->rows[2].first, "abc");
+    EXPECT_EQ(load->rows[2].first, "2.50e1") << "the text as saved, not the number read";
     EXPECT_EQ(page::ReadIniString("PFTRIM_DATA", "MEDIA_PRESS3", path, "gone"), "9");
     EXPECT_EQ(page::ReadIniString("OTHER", "KEEP", path, ""), "1");
 }
