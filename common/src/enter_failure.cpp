@@ -33,7 +33,7 @@ void ShowPageControls(CWnd& dialog, std::span<const int> workingControls, const 
     CWnd* note = dialog.GetDlgItem(failure.note);
     CWnd* button = dialog.GetDlgItem(failure.reEnterButton);
     if (!show)
-        if (auto* page = dynamic_cast<CPageDlg*>(&dialog)) page->TellEnterFailure(failure.note);
+        if (auto* page = dynamic_cast<CPageDlg*>(&dialog)) page->TellEnterFailure(failure.note, failure.reEnterButton);
     Show(note, !show);
     Show(button, !show);
     dialog.Invalidate();

@@ -12,8 +12,9 @@
 // and paints the note in kEnterFailureNoteColor from its OnCtlColor.  On a
 // page of the framework's base (CPageDlg) the note then says what ended the
 // read: the instrument's refusal by its response code's text, or the page's
-// own note when the line failed.  The
-// re-enter button starts the enter job again (the page's own BN_CLICKED).
+// own note when the line failed; a note the base tells asks for the re-enter
+// button by the text that button shows.  The re-enter button starts the
+// enter job again (the page's own BN_CLICKED).
 #pragma once
 
 #include <span>
