@@ -222,6 +222,14 @@ protected:
     void LogRepeat(const std::string& what);
     // The home page's connect button, then waits for the connected state.
     void ConnectByClicking();
+    // Opens the page of tree item `label` with the instrument's replies to
+    // `command` cut short, so that the page's enter read fails on them:
+    // answers the failure box the page shows (it must name the command),
+    // waits for the page's note `note` and its re-enter button `reEnter`
+    // alone, checks that no text is cut, keeps the screenshot `name`, then
+    // lets the instrument answer whole and clicks the re-enter button.
+    void ShowShortReplyNote(const std::string& label, std::uint8_t command, int note, int reEnter,
+                            const std::string& name);
     // The close request a window manager sends when the close box is
     // clicked; waits for the process to end and returns its exit status.
     int ExitByCloseBox();

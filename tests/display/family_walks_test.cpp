@@ -42,6 +42,8 @@ constexpr int kUnitText = 19009, kFactor = 19010, kSensitivity = 19012, kAdditio
 // Trim pages.
 constexpr int kLowerValue = 26001, kLowerTrim = 26002, kZeroTrim = 26010, kOffsetTarget = 26011,
               kWriteOffset = 26017, kOffsetShown = 26018, kLowerStdShown = 26006, kApplyLower = 26012;
+// The enter-failure note and its re-enter button.
+constexpr int kEnterNote = 3016, kReEnter = 3015;
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
@@ -68,6 +70,7 @@ public:
     using ProgramOnDisplay::DictionaryText;
     using ProgramOnDisplay::options_;
     using ProgramOnDisplay::Retype;
+    using ProgramOnDisplay::ShowShortReplyNote;
     using ProgramOnDisplay::Sim;
     using ProgramOnDisplay::WaitForMap;
     using ProgramOnDisplay::WaitForText;
@@ -331,6 +334,9 @@ void HighLowTrimStep01(FamilyWalks& w) {
 
 void ConcentrationTrimStep(FamilyWalks& w) {
     w.page_ = "HighLowTrimPage05";
+    // Its range read cut short first: the note that says so shows whole.
+    w.ShowShortReplyNote(w.DictionaryText("menu_page_concentration_trim"), 15, kEnterNote, kReEnter,
+                         w.page_ + "-short-reply");
     LowerTrim(w, "menu_page_concentration_trim", kOffsetShown, "3", [](const sim::trim::TrimState& t) {
         return Near(t.lowerStandard, 3.0f) && Near(t.lowerRaw, 7.5f);
     });
