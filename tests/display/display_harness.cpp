@@ -827,7 +827,17 @@ std::string ProgramOnDisplay::AnswerMessageBox(const std::string& english) {
 
 void ProgramOnDisplay::ShowShortReplyNote(const std::string& label, std::uint8_t command, int note, int reEnter,
                                           const std::string& name) {
-    Sim().SetFault(0, command, sim::ShortDataFault(3));
+    ShowEnterFailureNote(label,
+                         {command, [&] { Sim().SetFault(0, command, sim::ShortDataFault(3)); },
+                          [&] { Sim().ClearFaults(); }, note, reEnter},
+                         name);
+}
+
+void ProgramOnDisplay::ShowEnterFailureNote(const std::string& label, const EnterFailure& failure,
+                                            const std::string& name) {
+    const int note = failure.note, reEnter = failure.reEnter;
+    const std::uint8_t command = failure.command;
+    failure.fail();
     ClickTreeItem(label);
     // A page tells the failed read by a box and its note, or by its note alone.
     const WindowMap failed = WaitForMap([&](const WindowMap& m) {
@@ -847,7 +857,7 @@ void ProgramOnDisplay::ShowShortReplyNote(const std::string& label, std::uint8_t
     WaitUntilIdle();
     ExpectNoTextCut();
     Screenshot(name);
-    Sim().ClearFaults();
+    failure.mend();
     ClickControl(reEnter);
     WaitForMap([&](const WindowMap& m) { return !m.Find(note, {}); }, "the page read again");
     WaitUntilIdle();
