@@ -11,6 +11,8 @@
 #include "platform/ui/resources.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 namespace page {
 
@@ -82,7 +84,17 @@ CommandOutcome CPageDlg::LastJobOutcome() const {
     return lastJobOutcome_;
 }
 
-void CPageDlg::TellEnterFailure(int noteId) {
+void CPageDlg::SetEnterWrites(std::vector<int> commands) { enterWrites_ = std::move(commands); }
+
+std::string CPageDlg::ReEnterButtonText(int buttonId) {
+    std::string text;
+    if (CWnd* button = GetDlgItem(buttonId)) text = button->GetWindowText();
+    // A mnemonic's ampersand is not drawn.
+    std::erase(text, '&');
+    return text.empty() ? Link().GetLangText("resend") : text;
+}
+
+void CPageDlg::TellEnterFailure(int noteId, int reEnterButtonId) {
     CWnd* note = GetDlgItem(noteId);
     if (note == nullptr) return;
     const std::string shown = note->GetWindowText();
@@ -93,16 +105,27 @@ void CPageDlg::TellEnterFailure(int noteId) {
     const CommandOutcome outcome = LastJobOutcome();
     // The instrument answered: a refusal by its code's text, a reply too
     // short for the page by its command.  Checking the cable would not help.
+    // The note names the button as the page shows it, whatever its language.
+    const std::string button = ReEnterButtonText(reEnterButtonId);
     std::string text;
+    const auto tell = [&](std::string_view key, std::span<const korvane::FormatArg> args) {
+        const std::string format = Link().GetLangText(key);
+        if (korvane::FormatMatches(format, args)) text = korvane::CheckedFormat(format, args);
+    };
     if (outcome.kind == CommandOutcome::Kind::Refused) {
         const std::string reason = OutcomeReason(Link(), outcome);
-        const korvane::FormatArg args[] = {std::string_view(reason)};
-        const std::string format = Link().GetLangText("enter_refused");
-        if (korvane::FormatMatches(format, args)) text = korvane::CheckedFormat(format, args);
+        // A write the enter read makes (a repair) is named as the write it was.
+        if (std::find(enterWrites_.begin(), enterWrites_.end(), outcome.command) != enterWrites_.end()) {
+            const korvane::FormatArg args[] = {outcome.command, std::string_view(reason), int{outcome.responseCode},
+                                               std::string_view(button)};
+            tell("enter_write_refused", args);
+        } else {
+            const korvane::FormatArg args[] = {std::string_view(reason), std::string_view(button)};
+            tell("enter_refused", args);
+        }
     } else if (outcome.kind == CommandOutcome::Kind::LineFailed && outcome.tooShort && outcome.command >= 0) {
-        const korvane::FormatArg args[] = {outcome.command};
-        const std::string format = Link().GetLangText("enter_short_reply");
-        if (korvane::FormatMatches(format, args)) text = korvane::CheckedFormat(format, args);
+        const korvane::FormatArg args[] = {outcome.command, std::string_view(button)};
+        tell("enter_short_reply", args);
     }
     if (!text.empty()) {
         toldRefusals_[noteId] = {own, text};

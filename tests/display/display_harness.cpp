@@ -825,6 +825,44 @@ std::string ProgramOnDisplay::AnswerMessageBox(const std::string& english) {
     return texts;
 }
 
+void ProgramOnDisplay::ShowShortReplyNote(const std::string& label, std::uint8_t command, int note, int reEnter,
+                                          const std::string& name) {
+    ShowEnterFailureNote(label,
+                         {command, [&] { Sim().SetFault(0, command, sim::ShortDataFault(3)); },
+                          [&] { Sim().ClearFaults(); }, note, reEnter},
+                         name);
+}
+
+void ProgramOnDisplay::ShowEnterFailureNote(const std::string& label, const EnterFailure& failure,
+                                            const std::string& name) {
+    const int note = failure.note, reEnter = failure.reEnter;
+    const std::uint8_t command = failure.command;
+    failure.fail();
+    ClickTreeItem(label);
+    // A page tells the failed read by a box and its note, or by its note alone.
+    const WindowMap failed = WaitForMap([&](const WindowMap& m) {
+        return m.windows.size() >= 2 || (m.Find(note, {}) && m.Find(reEnter, {}));
+    }, "the failed enter read's box or note");
+    if (failed.windows.size() >= 2) {
+        const std::vector<TopLevel> mapped = MappedWindows();
+        if (!mapped.empty() && mapped.back().window != frame_) {
+            const unsigned long box = mapped.back().window;
+            EXPECT_NE(ReadBox(box).find(std::to_string(command)), std::string::npos)
+                << "the failure box names command " << int{command};
+            AnswerUntilClosed(box, [&] { PressKeyInto(box, "Return"); });
+        }
+    }
+    WaitForMap([&](const WindowMap& m) { return m.windows.size() == 1 && m.Find(note, {}) && m.Find(reEnter, {}); },
+               "the enter-failure note and its re-enter button");
+    WaitUntilIdle();
+    ExpectNoTextCut();
+    Screenshot(name);
+    failure.mend();
+    ClickControl(reEnter);
+    WaitForMap([&](const WindowMap& m) { return !m.Find(note, {}); }, "the page read again");
+    WaitUntilIdle();
+}
+
 void ProgramOnDisplay::ConnectByClicking() {
     ClickControl(1001);
     WaitForText(1015, DictionaryText("connected"));

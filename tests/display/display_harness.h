@@ -222,6 +222,21 @@ protected:
     void LogRepeat(const std::string& what);
     // The home page's connect button, then waits for the connected state.
     void ConnectByClicking();
+    // Opens the page of tree item `label` after `fail` has made the
+    // instrument fail the page's enter read at `command`: answers the
+    // failure box the page shows (it must name the command), waits for the
+    // page's note `note` and its re-enter button `reEnter` alone, checks
+    // that no text is cut, keeps the screenshot `name`, then runs `mend`
+    // and clicks the re-enter button.
+    struct EnterFailure {
+        std::uint8_t command;
+        std::function<void()> fail, mend;
+        int note, reEnter;
+    };
+    void ShowEnterFailureNote(const std::string& label, const EnterFailure& failure, const std::string& name);
+    // The same with the instrument's replies to `command` cut short.
+    void ShowShortReplyNote(const std::string& label, std::uint8_t command, int note, int reEnter,
+                            const std::string& name);
     // The close request a window manager sends when the close box is
     // clicked; waits for the process to end and returns its exit status.
     int ExitByCloseBox();

@@ -11,6 +11,7 @@
 #include "display_harness.h"
 
 #include "sim/general_commands.h"
+#include "sim/information_records.h"
 #include "sim/trim_commands.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ constexpr int kUnitText = 19009, kFactor = 19010, kSensitivity = 19012, kAdditio
 // Trim pages.
 constexpr int kLowerValue = 26001, kLowerTrim = 26002, kZeroTrim = 26010, kOffsetTarget = 26011,
               kWriteOffset = 26017, kOffsetShown = 26018, kLowerStdShown = 26006, kApplyLower = 26012;
+// The enter-failure note and its re-enter button.
+constexpr int kEnterNote = 3016, kReEnter = 3015;
 
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
@@ -68,6 +71,8 @@ public:
     using ProgramOnDisplay::DictionaryText;
     using ProgramOnDisplay::options_;
     using ProgramOnDisplay::Retype;
+    using ProgramOnDisplay::ShowEnterFailureNote;
+    using ProgramOnDisplay::ShowShortReplyNote;
     using ProgramOnDisplay::Sim;
     using ProgramOnDisplay::WaitForMap;
     using ProgramOnDisplay::WaitForText;
@@ -211,6 +216,25 @@ void InformationStep(FamilyWalks& w) {
     InformationWalk(w, "menu_page_device_information", kInfoRead, kInfoWrite);
 }
 
+// The first B712 firmware's page with a factory date it must repair, the
+// instrument refusing the repair's write as write-protected: the refusal is
+// told whole; once the instrument takes writes again the page reads.
+void FirstFirmwareInformationStep(FamilyWalks& w) {
+    w.page_ = "InformationPage04";
+    const auto refuseRepair = [&w] {
+        w.Sim().ModifyState(0, [](sim::DeviceState& s) {
+            // The factory date's day 0.
+            static constexpr std::uint8_t kRecord[] = {'L', 'I', 0, 0, 0, 0, 0, 0, 0, 3, 124, 10, 6, 125};
+            sim::info::SetInspection(s, kRecord);
+        });
+        w.Sim().SetFault(0, 173, sim::Fault{sim::FaultKind::ResponseCode, 7});
+    };
+    w.ShowEnterFailureNote(w.DictionaryText("menu_page_device_information"),
+                           {173, refuseRepair, [&w] { w.Sim().ClearFaults(); }, kEnterNote, kReEnter},
+                           w.page_ + "-refused-repair");
+    InformationWalk(w, "menu_page_device_information", kInfoRead, kInfoWrite);
+}
+
 void NormalSettingStep(FamilyWalks& w) {
     w.page_ = "NormalSettingPage01";
     InformationWalk(w, "menu_page_normal_setting", kNormalRead, kNormalWrite);
@@ -331,6 +355,9 @@ void HighLowTrimStep01(FamilyWalks& w) {
 
 void ConcentrationTrimStep(FamilyWalks& w) {
     w.page_ = "HighLowTrimPage05";
+    // Its range read cut short first: the note that says so shows whole.
+    w.ShowShortReplyNote(w.DictionaryText("menu_page_concentration_trim"), 15, kEnterNote, kReEnter,
+                         w.page_ + "-short-reply");
     LowerTrim(w, "menu_page_concentration_trim", kOffsetShown, "3", [](const sim::trim::TrimState& t) {
         return Near(t.lowerStandard, 3.0f) && Near(t.lowerRaw, 7.5f);
     });
@@ -379,7 +406,7 @@ constexpr char kMon01[] = "MonitorPage01", kMon02[] = "MonitorPage02", kMon03[] 
                kMon07[] = "MonitorPage07", kMon08[] = "MonitorPage08", kMon09[] = "MonitorPage09",
                kMon10[] = "MonitorPage10", kMon11[] = "MonitorPage11";
 constexpr char kInfo01[] = "InformationPage01", kInfo02[] = "InformationPage02", kInfo03[] = "InformationPage03",
-               kInfo04[] = "InformationPage04", kInfo05[] = "InformationPage05";
+               kInfo05[] = "InformationPage05";
 constexpr char kSelf01[] = "SelfTestPage01", kSelf02[] = "SelfTestPage02", kSelf03[] = "SelfTestPage03",
                kSelf04[] = "SelfTestPage04", kSelf05[] = "SelfTestPage05";
 constexpr char kTrim02[] = "HighLowTrimPage02", kTrim03[] = "HighLowTrimPage03", kTrim04[] = "HighLowTrimPage04";
@@ -417,7 +444,7 @@ const Family kFamilies[] = {
     {"multivar", {MonitorStep<kMon02>}},
     {"multivar-dry", {MonitorStep<kMon05>}},
     {"b712", {InformationStep<kInfo02>}},
-    {"b712v1", {InformationStep<kInfo04>}},
+    {"b712v1", {FirstFirmwareInformationStep}},
     {"b6a0", {InformationStep<kInfo05>}},
     {"generic", {NormalSettingStep, NormalInformationStep, NormalTrimStep}},
 };

@@ -1,6 +1,7 @@
 // The review pages of the density meter (ReviewPage09, both languages), the
 // B713 level meter (ReviewPage10) and the vortex flowmeter (ReviewPage14) as
-// their users see them: opened from the instrument's tree and read, the
+// their users see them: opened from the instrument's tree with a read cut
+// short (the note that says so shows whole), then read, the
 // level meter's and the vortex flowmeter's reports saved; the fixed texts
 // stay Chinese whatever the program's language.
 #include "review_report_walk.h"
@@ -8,6 +9,8 @@
 namespace review_density_walk_test {
 
 using review_report_walk::InFile;
+
+constexpr int kEnterNote = 3016, kReEnter = 3015;
 
 struct WalkCase {
     const char* profile;
@@ -19,6 +22,9 @@ struct WalkCase {
     // The saved report's first line, then texts it holds, the last one at
     // its end ("key:" names a dictionary key); no report when empty.
     std::vector<const char*> report = {};
+    // The read whose reply is cut short first: the note that says so shows
+    // whole.
+    std::uint8_t shortReplyCommand = 15;
 };
 
 class ReviewDensityWalk : public review_report_walk::ReportWalk, public testing::WithParamInterface<WalkCase> {
@@ -32,7 +38,8 @@ TEST_P(ReviewDensityWalk, OpensFromTheTreeAndReads) {
     const WalkCase& c = GetParam();
     Start({.profile = c.profile, .language = c.language});
     ConnectByClicking();
-    ClickTreeItem(DictionaryText("menu_page_review"));
+    ShowShortReplyNote(DictionaryText("menu_page_review"), c.shortReplyCommand, kEnterNote, kReEnter,
+                       std::string("review_") + c.profile + "_short_reply_" + c.language);
     WaitForText(c.control, c.shown);
     WaitForText(c.fixedControl, c.fixedText);
     Screenshot(std::string("review_") + c.profile + "_entered_" + c.language);

@@ -1,11 +1,14 @@
 // The multi-parameter flow transmitter's review page as its user sees it:
-// opened from the tree, read, its report saved through the save dialog, and
-// the file holding the dictionary's texts of the program's language.
+// opened from the tree with its range read cut short (the note says so,
+// whole), read again, its report saved through the save dialog, and the file
+// holding the dictionary's texts of the program's language.
 #include "review_report_walk.h"
 
 namespace {
 
 using review_report_walk::InFile;
+
+constexpr int kEnterNote = 3016, kReEnter = 3015;
 
 class ReviewWalk : public review_report_walk::ReportWalk, public testing::WithParamInterface<const char*> {};
 
@@ -13,7 +16,8 @@ TEST_P(ReviewWalk, ReviewPage02ReadsAndSavesItsReport) {
     const std::string language = GetParam();
     Start({.profile = "multivar", .language = language});
     ConnectByClicking();
-    ClickTreeItem(DictionaryText("menu_page_review"));
+    // Its range read cut short first: the note that says so shows whole.
+    ShowShortReplyNote(DictionaryText("menu_page_review"), 15, kEnterNote, kReEnter, "review_short_reply_" + language);
     WaitForText(21003, "5C3D-B715-010101-0B7501");
     // The walk's program copy writes its own config.ini, without device names.
     WaitForText(21004, DictionaryText("unknown"));

@@ -148,6 +148,9 @@ void PageFixture::ExpectReEnterLayout(int rule, int note, int button) {
     Control(button)->GetWindowRect(&b);
     EXPECT_EQ(n.top - r.bottom, 30);
     EXPECT_EQ(b.top - r.bottom, 70);
+    // The note holds two lines, clear of the button.
+    EXPECT_GE(n.Height(), 36);
+    EXPECT_LE(n.bottom, b.top);
 }
 
 std::vector<Frame> PageFixture::Frames() { return FramesSince(sim_, mark_); }

@@ -12,8 +12,9 @@
 // and paints the note in kEnterFailureNoteColor from its OnCtlColor.  On a
 // page of the framework's base (CPageDlg) the note then says what ended the
 // read: the instrument's refusal by its response code's text, or the page's
-// own note when the line failed.  The
-// re-enter button starts the enter job again (the page's own BN_CLICKED).
+// own note when the line failed; a note the base tells asks for the re-enter
+// button by the text that button shows.  The re-enter button starts the
+// enter job again (the page's own BN_CLICKED).
 #pragma once
 
 #include <span>
@@ -34,18 +35,22 @@ struct EnterFailureControls {
 };
 
 // Where the note and the button go: the rule's left edge, 30 and 70 pixels
-// below its bottom (dialog client coordinates).
+// below its bottom (dialog client coordinates).  The note is at least as
+// high as the room above the button, two lines of text: a note the page
+// base tells (a refusal, a reply too short) takes two in either language.
 struct EnterFailurePlaces {
     CPoint note;
     CPoint button;
+    int noteHeight = 0;   // the note's least height
     bool operator==(const EnterFailurePlaces&) const = default;
 };
 EnterFailurePlaces PlaceEnterFailure(int ruleLeft, int ruleBottom);
 
 // `show`: the working controls shown and the note and button hidden;
 // otherwise the other way round.  Then the dialog is invalidated and the
-// note and button moved under the top rule, keeping their sizes.  Ids the
-// dialog does not have are skipped.
+// note and button moved under the top rule, keeping their widths and the
+// button its height (the note is made as high as its place's least height
+// where it is lower).  Ids the dialog does not have are skipped.
 void ShowPageControls(CWnd& dialog, std::span<const int> workingControls, const EnterFailureControls& failure,
                       bool show);
 

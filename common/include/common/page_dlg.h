@@ -89,10 +89,16 @@ public:
     void KeepJobOutcome(int result);
     // The enter-failure note `noteId` says what ended the enter read: an
     // instrument that answered and refused is named with its response
-    // code's text, and a reply too short for the page with its command
-    // (checking the connection would not help); otherwise the note keeps
-    // the page's own text.  ShowPageControls calls it.
-    void TellEnterFailure(int noteId);
+    // code's text (a refused write of the enter read's with its command and
+    // code), and a reply too short for the page with its command (checking
+    // the connection would not help); otherwise the note keeps the page's
+    // own text.  The note asks for a click on the button
+    // `reEnterButtonId` by the text that button shows.  ShowPageControls
+    // calls it.
+    void TellEnterFailure(int noteId, int reEnterButtonId);
+    // The commands a page's enter read may send that write (a repair of
+    // what it read): a refusal of one is told as a refused write.
+    void SetEnterWrites(std::vector<int> commands);
 
     PageJob& Job() { return job_; }
     UINT JobDoneMessage() const { return jobDoneMessage_; }
@@ -141,6 +147,8 @@ protected:
 
 private:
     void PostJobDone(int taskId, LPARAM result);
+    // The re-enter button's text as shown; the dictionary's when it has none.
+    std::string ReEnterButtonText(int buttonId);
 
     const DialogTemplate& template_;
     DialogTemplate hiddenTemplate_;  // the family's template made a hidden child
@@ -162,6 +170,7 @@ private:
         std::string told;
     };
     std::map<int, ToldRefusal> toldRefusals_;
+    std::vector<int> enterWrites_;
 };
 
 }  // namespace page

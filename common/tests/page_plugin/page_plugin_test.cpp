@@ -320,16 +320,18 @@ TEST_P(CommandFailureTest, TheBoxAndTheEnterNoteSayWhetherTheLineFailedOrTheInst
 }
 
 constexpr std::uint8_t kWriteProtectedCode = 7;
+// The refusal note asks for the test page's re-enter button by its text,
+// "resend".
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CommandFailureTest,
     testing::Values(
         FailureCase{"RefusedCN", "CN", sim::Fault{sim::FaultKind::ResponseCode, kWriteProtectedCode}, {0, 13},
                     "仪表拒绝了命令：设备处于写保护状态（响应码7）。",
-                    "仪表拒绝了读取：设备处于写保护状态。排除原因后请点击“重新读取”。"},
+                    "仪表拒绝了读取：设备处于写保护状态。排除原因后请点击“resend”。"},
         FailureCase{"RefusedEN", "EN", sim::Fault{sim::FaultKind::ResponseCode, kWriteProtectedCode}, {0, 13},
                     "The instrument refused the command: Device is write-protected (response code 7).",
-                    "The instrument refused the read: Device is write-protected. Remove the cause, then click \"Read "
-                    "again\"."},
+                    "The instrument refused the read: Device is write-protected. Remove the cause, then click "
+                    "\"resend\"."},
         FailureCase{"SilentCN", "CN", sim::Fault{sim::FaultKind::NoAnswer}, {0, 13}, "命令在通信线路上失败：设备无应答。", nullptr},
         FailureCase{"GarbledEN", "EN", sim::Fault{sim::FaultKind::Garbage}, {0, 13},
                     "The command failed on the line: Invalid delimiter in the reply.", nullptr},

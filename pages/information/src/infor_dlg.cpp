@@ -80,6 +80,9 @@ CInforDlg::CInforDlg(const PageSpec& spec) : CBoundPageDlg(spec.dialog, spec.bui
     pageBrush_.CreateSolidBrush(kPageColor);
     SetValueEditCursor(spec_.cursor.id, spec_.variant->cursorEdits);
     SetPageIdBox(spec_.variant->pageId, spec_.variant->pageIdCaption);
+    // The read repairs a HART date (18) and inspection dates (173) that
+    // cannot stand by writing them.
+    SetEnterWrites({18, 173});
 }
 
 CInforDlg::~CInforDlg() = default;
@@ -180,7 +183,6 @@ int CInforDlg::RunPageTask(int taskId) {
     const PageUi ui = MakeUi();
     const JobContext context{v, Data(), Link(), jobControls_, ui};
     const int result = v.run ? v.run(context, taskId) : RunInformationJob(context, taskId);
-    if (taskId == kJobEnter && result != 1) enterError_ = Link().GetLastStatus().linkError;
     // Whether the page may be edited is found here, on the worker: it may
     // ask the instrument (command 15).  The UI thread only shows it.
     if (v.editingAllowed && (result == 1 || taskId == kJobRangeUnit))
@@ -252,22 +254,13 @@ void CInforDlg::ShowPageControls(bool show) {
             note->ShowWindow(Link().GetLanguageCode() == "EN" ? SW_SHOWNORMAL : SW_HIDE);
 }
 
-// The note says what ended the enter read: an instrument that answered and
-// refused is named with its response code's text (checking the connection
-// would not help), a failed line asks for the connection to be checked.
+// The note's own text; the page base tells a refusal or a reply too short
+// over it.
 void CInforDlg::ShowEnterFailureNote() {
     const int noteId = PageVariant().enterFailedNote;
     const auto own =
         std::find_if(spec_.texts.begin(), spec_.texts.end(), [&](const ControlText& t) { return t.id == noteId; });
-    std::string note = Text(own != spec_.texts.end() ? own->key : TEXT_KEY("enter_failed"));
-    const int error = enterError_.load();
-    if (page::RefusedByInstrument(error)) {
-        const std::string reason = Text(page::ErrorTextKey(error));
-        const korvane::FormatArg args[] = {std::string_view(reason)};
-        const std::string format = Text(spec_.enterRefusedText);
-        if (korvane::FormatMatches(format, args)) note = korvane::CheckedFormat(format, args);
-    }
-    SetDlgItemText(noteId, note);
+    SetDlgItemText(noteId, Text(own != spec_.texts.end() ? own->key : TEXT_KEY("enter_failed")));
 }
 
 // --- handlers ----------------------------------------------------------------

@@ -266,7 +266,6 @@ std::map<std::string, std::string> FirstFirmwareTexts() {
     texts.insert({{"v1_read", "读取"},
                   {"v1_write", "写入"},
                   {"v1_enter_failed", "注意: 进入当前界面命令发送失败, 请点击\"重新进入\"按钮."},
-                  {"v1_enter_refused", "注意: 仪表拒绝了读取: %s. 请排除原因后点击\"重新进入\"按钮."},
                   {"v1_resend", "重新进入"}});
     return texts;
 }
@@ -312,7 +311,6 @@ PageSpec MakePage04() {
     spec.texts = {{kRead, "v1_read", false}, {kWrite, "v1_write", false}, {kNote, "v1_enter_failed", false},
                   {kReEnter, "v1_resend", false}};
     spec.builtInTexts = FirstFirmwareTexts();
-    spec.enterRefusedText = "v1_enter_refused";
     return spec;
 }
 

@@ -218,10 +218,11 @@ TEST_P(FourKindRuns, SequenceBySensorModel) {
 }
 INSTANTIATE_TEST_SUITE_P(Models, FourKindRuns, ::testing::ValuesIn(kRunCases), ByWhat());
 
-// A constant-current run whose command fails where the run has no box of
+// A constant-current run whose command fails: where the run has no box of
 // its own for it (the work-mode or excitation-mode write, the unit change,
-// a second point's current): the run stops there and says so, with how the
-// command failed, and no success box follows.
+// a second point's current) and where it has one (the amplification
+// writes), the run stops there and says so, with how the command failed,
+// and no success box follows.
 struct FailedRunCase {
     const char* what;
     PageSetup page;
@@ -274,6 +275,18 @@ const FailedRunCase kFailedRunCases[] = {
      {W('B', 0), W('A', 2), W('@', 2), W('D', 71, 0xB8), V(4), W('D', 30, 0xE1)}, kNoAnswer},
     {"GC second point's current unanswered", kGc, {}, {0, 2, 0, 77}, 201, Letter('D', 39), kSilent,
      {W('B', 0), W('A', 2), W('@', 0), D(77), V(4), D(39)}, kNoAnswer},
+    {"base first amplification unanswered", kBase, {}, {}, 201, Letter('@'), kSilent, {W('B', 0), W('A', 2), W('@', 2)},
+     "Setting the amplification failed. (0010)\nThe instrument did not answer command 201."},
+    {"GC first amplification refused", kGc, {}, {0, 2, 0, 77}, 201, Letter('@'), kProtected,
+     {W('B', 0), W('A', 2), W('@', 0)},
+     "Setting the amplification failed. (0010)\nThe instrument refused command 201: Device is write-protected "
+     "(response code 7)."},
+    {"GC first amplification unanswered, in Chinese", kGc, {}, {0, 2, 0, 77}, 201, Letter('@'), kSilent,
+     {W('B', 0), W('A', 2), W('@', 0)}, "设置放大倍数失败。(0010)\n仪表没有应答命令201。", "CN"},
+    {"base final amplification unanswered", kBase, {}, {}, 201, Letter('@', 4), kSilent,
+     {W('B', 0), W('A', 2), W('@', 2), W('D', 71, 0xB8), V(4), W('D', 30, 0xE1), V(4), W('D', 56, 199), V(5),
+      W('@', 4)},
+     "Setting the amplification failed. (0011)\nThe instrument did not answer command 201."},
 };
 
 class FailedRuns : public SnsrAutoFixture, public ::testing::WithParamInterface<FailedRunCase> {

@@ -49,9 +49,6 @@ struct PageSpec {
     // texts, messages and captions by key).
     std::map<std::string, std::string> builtInTexts;
     std::vector<int> labelControls;  // drawn on the page background
-    // The enter-failure note when the instrument answered and refused (a
-    // format of the response code's text); the note's own text otherwise.
-    const char* enterRefusedText = TEXT_KEY("enter_refused");
     CursorResource cursor = kIBeamCursor;
 };
 
@@ -96,7 +93,6 @@ private:
     bool showPending_ = false;     // UI thread only
     ControlSnapshot jobControls_;  // written before a job starts, read by its worker
     std::atomic<bool> editingAllowed_{false};
-    std::atomic<int> enterError_{0};   // the link error that ended the last enter read
 };
 
 // One static object a plug-in: `const information::InformationPage page{Spec()};`

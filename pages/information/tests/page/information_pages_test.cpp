@@ -320,6 +320,64 @@ TEST_F(InformationPageTest, FirstFirmwareRepairsAnInspectionDateOfDayZeroAndWrit
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误/错误: 月份数据输入不合理!"}));
 }
 
+// A failed enter read of the first firmware's page hides the page behind its
+// note, and the note says what the instrument refused: a read, or one of the
+// writes by which the read repairs a date it cannot show (its command and
+// response code); either way it asks for the button the page shows.
+struct RefusedEnterCase {
+    const char* name;
+    const char* language;
+    std::function<void(sim::DeviceState&)> change;
+    int faultedRead;   // 0: none; the instrument refuses it with code 7
+    const char* note;
+};
+void PrintTo(const RefusedEnterCase& c, std::ostream* out) { *out << c.name; }
+
+void WriteProtectedWithFactoryDayZero(sim::DeviceState& s) {
+    sim::info::SetWriteProtect(s, true);
+    sim::info::SetInspection(s, Bytes{'L', 'I', 0, 0, 0, 0, 0, 0, 0, 3, 124, 10, 6, 125});
+}
+
+const RefusedEnterCase kRefusedEnterCases[] = {
+    {"ReadRefusedEN", "EN", {}, 12,
+     "The instrument refused the read: Device is write-protected. Remove the cause, then click \"重新进入\"."},
+    {"InspectionRepairRefusedCN", "CN", WriteProtectedWithFactoryDayZero, 0,
+     "仪表拒绝了写入命令173：设备处于写保护状态（响应码7）。排除原因后请点击“重新进入”。"},
+    {"InspectionRepairRefusedEN", "EN", WriteProtectedWithFactoryDayZero, 0,
+     "The instrument refused the write of command 173: Device is write-protected (response code 7). Remove the "
+     "cause, then click \"重新进入\"."},
+    {"DateRepairRefusedEN", "EN",
+     [](sim::DeviceState& s) {
+         sim::info::SetWriteProtect(s, true);
+         s.date = {0, 12, 126};
+     },
+     0,
+     "The instrument refused the write of command 18: Device is write-protected (response code 7). Remove the "
+     "cause, then click \"重新进入\"."},
+};
+
+class FirstFirmwareRefusedEnter : public InformationPageTest, public testing::WithParamInterface<RefusedEnterCase> {};
+
+TEST_P(FirstFirmwareRefusedEnter, TheNoteNamesWhatWasRefusedAndTheButtonShown) {
+    const RefusedEnterCase& c = GetParam();
+    PageSetup page = kFirstFirmware;
+    page.language = c.language;
+    Open(page, [&](sim::Simulator& sim) {
+        if (c.change) sim.ModifyState(0, c.change);
+        if (c.faultedRead != 0) sim.SetFault(0, c.faultedRead, sim::Fault{sim::FaultKind::ResponseCode, 7});
+    });
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kNote)) && !Boxes().empty(); }));
+    Settle();
+    EXPECT_EQ(Text(kReEnter), "重新进入");
+    EXPECT_EQ(Text(kNote), c.note);
+    for (const int id : {int{kTag}, int{kV1Inspector}, int{kRead}, int{kWrite}})
+        EXPECT_FALSE(uitest::IsShown(Control(id))) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstFirmwareRefusedEnter, testing::ValuesIn(kRefusedEnterCases),
+                         [](const testing::TestParamInfo<RefusedEnterCase>& info) { return std::string(info.param.name); });
+
 // --- the B6A0 page: the universal fields only ---------------------------------
 
 TEST_F(InformationPageTest, B6A0PageReadsNoMakerRecord) {

@@ -190,11 +190,11 @@ constexpr CurrentSetting kT4Current{WriteCurrentReadBack, 3000};
 int FinalStep(ConstantCurrentRun& run, const SequenceContext& c, std::uint8_t code, const GainRule& rule,
               const CurrentSetting& setting = kPlainCurrent) {
     const bool written = setting.write(c, code) == 1;
-    if (!written) ErrorBox(c, "err0031");
+    if (!written) FailureBox(c, "err0031");
     c.sleep(setting.settleMs);
     run.fullScale = static_cast<int>(kHalfRange);
     if (Measure(c, kCountVariable) != 1) {
-        ErrorBox(c, "err0080");
+        FailureBox(c, "err0080");
         return 0;
     }
     run.converterCount = CountOf(c.DeviceVariable(kCountVariable));
@@ -202,17 +202,17 @@ int FinalStep(ConstantCurrentRun& run, const SequenceContext& c, std::uint8_t co
     const float q = HeadroomQuotient(rule.numerator, rule.factor, MidScaleDistance(run.converterCount));
     const std::uint8_t gain = rule.code(q);
     if (WriteAmplification(c.link, gain) != 1) {
-        ErrorBox(c, "err0011");
+        FailureBox(c, "err0011");
         return 0;
     }
     c.sleep(kSettleMs);
     if (Measure(c, kCountVariable) != 1) {
-        ErrorBox(c, "err0080");
+        FailureBox(c, "err0080");
         return 0;
     }
     run.converterCount = CountOf(c.DeviceVariable(kCountVariable));
     if (!InWindow(run.converterCount) && gain >= rule.lowestStepped && WriteAmplification(c.link, gain - 1) != 1) {
-        ErrorBox(c, "err0012");
+        FailureBox(c, "err0012");
         return 0;
     }
     return 1;
@@ -244,8 +244,9 @@ int OpenSearch(ConstantCurrentRun& run, const SequenceContext& c, const SearchOp
     c.link.BeginBusy();
     c.link.SetProgressRange(16);
     c.link.StepProgress();
+    // Each of its own boxes follows a failed command, and says how it failed.
     const auto fail = [&c](const char* key) {
-        ErrorBox(c, key);
+        FailureBox(c, key);
         EndRun(c);
         return 0;
     };

@@ -335,6 +335,20 @@ TEST_F(TempPresTest, SilentInstrumentHidesThePageUntilReEnter) {
     EXPECT_EQ(Commands(ReadFrames()), (std::vector<int>{150, 202, 202, 202, 202, 202, 202}));
 }
 
+// The page's re-enter button reads "重新进入" in both languages: the note
+// after a refused read asks for that button by its text.
+TEST_F(TempPresTest, RefusedEnterReadNamesTheButtonShown) {
+    PageSetup setup{"TempPresSnsrTrimPage01", "multivar", "5C3DB7150101B.men", "EN", kTPTitle};
+    Open(setup);
+    sim_.SetFault(0, 150, sim::Fault{sim::FaultKind::ResponseCode, 64});
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Page() != nullptr && uitest::IsShown(Control(kTPNote)); }));
+    Settle();
+    EXPECT_EQ(Text(kTPReEnter), "重新进入");
+    EXPECT_EQ(Text(kTPNote),
+              "The instrument refused the read: Command not implemented. Remove the cause, then click \"重新进入\".");
+}
+
 TEST_F(TempPresTest, IdentificationBox) {
     OpenAndEnter();
     ClearBoxes();
