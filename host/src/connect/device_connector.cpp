@@ -9,6 +9,7 @@
 #include "driver/driver_choice.h"
 #include "driver/driver_files.h"
 #include "pagehost/progress_bar.h"
+#include "protocol/failure_cause.h"
 
 namespace korvane {
 
@@ -19,6 +20,20 @@ constexpr int kDeviceConfigRead = 202;
 HostMessageBox PortBox(const PortMessage& message) {
     HostMessageBox box = MakeKeyMessage(keys::kError, message.key);
     box.text = message.text;
+    return box;
+}
+
+// The connect's failure, then on a line of its own why command 0 failed in
+// the words a page's failure box uses: the instrument stayed silent, its
+// reply came garbled, or it refused the command with a response code.
+HostMessageBox ConnectFailureBox(const CMyHartComm& comm) {
+    HostMessageBox box = MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter);
+    const int linkError = comm.LastError();
+    const hart::FailedCommand failed{hart::RefusedByInstrument(linkError), linkError, comm.ResponseCode(), 0};
+    const std::string cause = hart::FailureCause(HostTexts(), failed);
+    if (cause.empty()) return box;
+    if (!box.text.empty()) box.text += '\n';
+    box.text += cause;
     return box;
 }
 }  // namespace
@@ -104,7 +119,7 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
         // The device went away during the command: not the loop's fault.
         if (comm_.TakeLostNews()) shell_.ShowMessage(PortBox(PortLostText(comm_)));
     } else {
-        shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter));
+        shell_.ShowMessage(ConnectFailureBox(comm_));
     }
 
     FinishProgress(shell_);

@@ -177,6 +177,11 @@ std::string LookupFormatted(std::string_view key, std::initializer_list<FormatAr
     return CheckedFormat(HostDictionary().Lookup(key, 0), args);
 }
 
+TextLookup HostTexts()
+{
+    return [](std::string_view key) { return HostDictionary().Lookup(key, 0); };
+}
+
 std::string TranslateText(std::string_view text)
 {
     return HostDictionary().TranslateText(text);

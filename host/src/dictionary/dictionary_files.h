@@ -13,6 +13,7 @@
 
 #include "dictionary/lang_message_box.h"
 #include "platform/checked_format.h"
+#include "platform/text_key.h"
 #include "dictionary/text_dictionary.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ std::string LookupText(std::string_view key, int mode = 0);
 // filled with `args` through the checked formatter: a text whose conversions
 // do not fit the arguments is returned as it stands.
 std::string LookupFormatted(std::string_view key, std::initializer_list<FormatArg> args);
+// The host dictionary's plain texts, for the texts the host builds with the
+// plug-ins' code (a command's failure cause, a refused file).
+TextLookup HostTexts();
 // Host code 176: a whole text translated for the current language.
 std::string TranslateText(std::string_view text);
 // The host dictionary's language, "CN" or "EN".

@@ -91,16 +91,5 @@ TEST(LangMessageBox, PassesTextsTypeAndAnswer)
     EXPECT_EQ(LangMessageBox(Sample("CN"), keys::kNote, keys::kNote, 0, nullptr), 0);
 }
 
-TEST(TextKeys, LinkErrorKeysByCode)
-{
-    EXPECT_EQ(keys::LinkErrorKey(0), "");
-    EXPECT_EQ(keys::LinkErrorKey(1), "long_addr_is_0x00");
-    EXPECT_EQ(keys::LinkErrorKey(8), "no_response");
-    EXPECT_EQ(keys::LinkErrorKey(33), "busy");
-    EXPECT_EQ(keys::LinkErrorKey(35), "undefined_error");
-    EXPECT_EQ(keys::LinkErrorKey(36), "");
-    EXPECT_EQ(keys::LinkErrorKey(-1), "");
-}
-
 }  // namespace
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
+#include "protocol/failure_cause.h"
 
 #include "scratch_dir.h"
 
@@ -338,7 +339,7 @@ TEST_F(DictionaryFiles, ShippedDictionaryHasEveryHostKeyInBothLanguages)
         keys::kStop, keys::kConnect, keys::kCancel, keys::kOk, keys::kShortAddr, keys::kSelTransmitter,
         keys::kLanguageProbe, keys::kFormatString1, keys::kFormatString2,
     };
-    for (int code = 1; code <= 35; ++code) keys.push_back(keys::LinkErrorKey(code));
+    for (int code = 1; code <= 35; ++code) keys.push_back(hart::LinkErrorTextKey(code));
     for (const char* config : {"CN", "EN"}) {
         WriteConfig(config);
         ASSERT_EQ(Init(), DictStatus::Loaded) << (shown_.empty() ? "" : shown_[0].text);
