@@ -31,9 +31,9 @@ namespace korvane {
 std::vector<std::uint8_t> CompileDictionarySource(const std::string& sourcePath, std::uint8_t shift);
 
 // Writes `bytes` to a temporary file beside `path` and renames it into
-// place.  False when the folder or the file cannot be written; an existing
-// file is then left as it was.
-bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+// place.  False when the folder or the file cannot be written (*error, when
+// given, says why: an errno value); an existing file is then left as it was.
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes, int* error = nullptr);
 
 // The whole file, or nullopt when it does not exist or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadCompiledFile(const std::string& path);

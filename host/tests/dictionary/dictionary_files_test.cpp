@@ -8,10 +8,14 @@
 #include "platform/implementation_settings.h"
 #include "protocol/failure_cause.h"
 
+#include "read_only_folder.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -132,18 +136,22 @@ TEST_F(DictionaryFiles, UnwritableFolderKeepsTheDictionaryInMemory)
     WriteBytes(Paths().dictCompiled, "old");
     ASSERT_EQ(Init(), DictStatus::Loaded);
 
+    // A folder the system refuses (read-only, also for root); where none can
+    // be made here, a folder that cannot exist.
     settings::StartupPaths paths = Paths();
-    if (::geteuid() == 0) {
-        // Permissions do not stop root: use a folder that cannot exist.
+    std::optional<test_support::ReadOnlyFolder> readOnly(std::in_place, dir_.Path());
+    int refusal = readOnly->Refusal();
+    if (!readOnly->Made()) {
+        readOnly.reset();
         paths.dictCompiled = dir_ / "config.ini/standard.dct";
         settings::SetStartupPaths(paths);
-    } else {
-        std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::owner_exec);
+        refusal = ENOTDIR;
     }
     EXPECT_EQ(Write(), DictStatus::CannotCreate);
+    readOnly.reset();
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, "错误: 文件" + paths.dictCompiled + "打开失败!");
+    // The fixed text, then the system's own reason ("Read-only file system").
+    EXPECT_EQ(shown_[0].text, "错误: 文件" + paths.dictCompiled + "打开失败!\n" + std::strerror(refusal));
     EXPECT_EQ(shown_[0].caption, "Error");
     EXPECT_EQ(shown_[0].type, kMessageBoxIconError);
     EXPECT_EQ(LookupText("note"), "提示");
