@@ -38,6 +38,8 @@ bool SetImmutable(const std::string& folder, bool on, int& error) {
 
 ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
     if (::geteuid() != 0) {
+        struct stat st {};
+        if (::stat(folder_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
         if (::chmod(folder_.c_str(), 0555) == 0) {
             how_ = How::Permissions;
             if (Refuses()) return;
@@ -86,7 +88,7 @@ void ReadOnlyFolder::Undo() {
     int error = 0;
     switch (how_) {
     case How::None: break;
-    case How::Permissions: ::chmod(folder_.c_str(), 0755); break;
+    case How::Permissions: ::chmod(folder_.c_str(), mode_); break;
     case How::ReadOnlyMount: ::umount2(folder_.c_str(), MNT_DETACH); break;
     case How::Immutable: SetImmutable(folder_, false, error); break;
     }

@@ -32,6 +32,7 @@ private:
     void Undo();
 
     std::string folder_;
+    unsigned mode_ = 0755;  // the folder's own permissions, given back
     How how_ = How::None;
     int refusal_ = 0;
     std::string why_;

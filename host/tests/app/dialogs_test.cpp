@@ -203,7 +203,9 @@ TEST_F(DialogsTest, SerialSettingsInAReadOnlyFolderTellTheRefusalAndHoldTheChoic
             dialog.SetProbe([](int port) { return port == 8; });
             ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
             CWnd* combo = uitest::FindControl(&dialog, 1000);
-            if (round == 1) EXPECT_EQ(uitest::ReadText(combo), "COM8");
+            if (round == 1) {
+                EXPECT_EQ(uitest::ReadText(combo), "COM8");
+            }
             ASSERT_TRUE(uitest::ChooseComboEntry(combo, std::string_view("COM8")));
             uitest::MessageBoxRecorder boxes;
             ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
