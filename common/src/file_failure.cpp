@@ -7,12 +7,12 @@
 #include "platform/ui/msgbox.h"
 
 #include <cerrno>
-#include <system_error>
 
 namespace page {
 
 namespace {
 thread_local int lastSaveError = 0;
+thread_local bool lastRefusalFirst = false;
 
 // The dictionary's texts of the reasons, for the pages that have none.
 struct FixedReason {
@@ -31,22 +31,6 @@ constexpr FixedReason kFixedReasons[] = {
 
 int LastSaveError() { return lastSaveError; }
 void NoteSaveError(int error) { lastSaveError = error != 0 ? error : EIO; }
-
-std::string FileFailureReason(const TextLookup& text, int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return text(TEXT_KEY("file_reason_no_space"));
-    case EROFS: return text(TEXT_KEY("file_reason_read_only"));
-    case EACCES:
-    case EPERM: return text(TEXT_KEY("file_reason_no_permission"));
-    case ENOENT:
-    case ENOTDIR: return text(TEXT_KEY("file_reason_not_found"));
-    default: break;
-    }
-    // The system's own words, with the number a support call can look up.
-    const std::string system = std::error_code(error, std::generic_category()).message();
-    return korvane::CheckedFormat(text(TEXT_KEY("file_reason_other")), {error, std::string_view(system)});
-}
 
 std::string FileFailureReason(const HostLink& link, int error) {
     return FileFailureReason([&link](std::string_view key) { return link.GetLangText(key); }, error);
@@ -71,11 +55,6 @@ std::string WithFileFailureReason(std::string_view text, FixedLanguage language,
     return std::string(text) + "\n" + reason + "。";
 }
 
-std::string FileWriteFailedText(const TextLookup& text, const std::string& path, int error) {
-    const std::string reason = FileFailureReason(text, error);
-    return korvane::CheckedFormat(text(TEXT_KEY("err_file_write")), {std::string_view(path), std::string_view(reason)});
-}
-
 std::string FileWriteFailedText(const HostLink& link, const std::string& path, int error) {
     return FileWriteFailedText([&link](std::string_view key) { return link.GetLangText(key); }, path, error);
 }
@@ -95,6 +74,19 @@ std::string DatabaseFailedText(const HostLink& link, const std::string& path, bo
 
 void TellFileNotWritten(const HostLink& link, HWND owner, const std::string& path, int error) {
     ::MessageBox(owner, FileWriteFailedText(link, path, error), link.GetLangText(TEXT_KEY("error")), MB_ICONERROR);
+}
+
+void NoteSettingRefused(int error, bool firstRefusal) {
+    NoteSaveError(error);
+    lastRefusalFirst = firstRefusal;
+}
+
+void TellSettingNotWritten(const HostLink& link, HWND owner, const std::string& path) {
+    if (!lastRefusalFirst) return;
+    lastRefusalFirst = false;
+    const std::string text = korvane::SettingsNotWrittenText(
+        [&link](std::string_view key) { return link.GetLangText(key); }, path, LastSaveError());
+    ::MessageBox(owner, text, link.GetLangText(TEXT_KEY("error")), MB_ICONERROR);
 }
 
 }  // namespace page

@@ -62,7 +62,7 @@ IniFileSave& IniFileSave::Remove(std::string_view section, std::string_view key)
     return *this;
 }
 
-bool IniFileSave::Commit() {
+std::vector<ProfileChange> IniFileSave::Batch() const {
     std::vector<ProfileChange> batch;
     batch.reserve(changes_.size());
     for (const Change& change : changes_) {
@@ -70,9 +70,20 @@ bool IniFileSave::Commit() {
         if (!change.remove) entry.value = change.value;
         batch.push_back(std::move(entry));
     }
+    return batch;
+}
+
+bool IniFileSave::Commit() {
     errno = 0;
-    if (WritePrivateProfileChanges(path_.c_str(), batch) != FALSE) return true;
+    if (WritePrivateProfileChanges(path_.c_str(), Batch()) != FALSE) return true;
     NoteSaveError(errno);
+    return false;
+}
+
+bool IniFileSave::CommitSetting() const {
+    const SettingsWrite write = WriteSettingsChanges(path_.c_str(), Batch());
+    if (write.written) return true;
+    NoteSettingRefused(write.error, write.firstRefusal);
     return false;
 }
 

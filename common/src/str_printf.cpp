@@ -30,11 +30,4 @@ std::string StrPrintf(const char* format, ...) {
     return out;
 }
 
-std::string FormatOr(const std::string& format, std::initializer_list<korvane::FormatArg> args,
-                     const std::string& fallback) {
-    const std::span<const korvane::FormatArg> list(args.begin(), args.size());
-    if (format.empty()) return fallback;
-    return korvane::FormatMatches(format, list) ? korvane::CheckedFormat(format, list) : fallback;
-}
-
 }  // namespace page

@@ -1,5 +1,7 @@
 #include "host_fixture.h"
 
+#include <map>
+
 #include <stdlib.h>
 
 #include <cstring>
@@ -154,6 +156,21 @@ void LoadTestDictionary(const std::string& language) {
     for (const auto& e : entries) records.insert(records.end(), {e[0], e[1], e[2]});
     korvane::HostDictionary() = korvane::TextDictionary();
     korvane::HostDictionary().LoadRecords(records);
+    korvane::HostDictionary().SetLanguage(language);
+}
+
+void LoadRuntimeDictionary(const std::string& language) {
+    const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
+    // Compiled once per test program: the source does not change while it
+    // runs, and compiling it is a good part of opening a page.
+    static std::map<std::uint8_t, std::vector<std::uint8_t>> compiled;
+    auto found = compiled.find(shift);
+    if (found == compiled.end())
+        found = compiled.emplace(shift, korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift)).first;
+    const auto& bytes = found->second;
+    ASSERT_FALSE(bytes.empty());
+    korvane::HostDictionary() = korvane::TextDictionary();
+    ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
     korvane::HostDictionary().SetLanguage(language);
 }
 

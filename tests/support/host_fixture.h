@@ -205,6 +205,8 @@ hart::Timing FastTiming();
 
 // The dictionary with the keys the host shows, in the given language.
 void LoadTestDictionary(const std::string& language = "CN");
+// The shipped dictionary (runtime/standard.dict), in the given language.
+void LoadRuntimeDictionary(const std::string& language);
 
 class HostFixture : public testing::Test {
 protected:

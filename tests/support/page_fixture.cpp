@@ -15,25 +15,6 @@
 
 namespace page_test {
 
-namespace {
-
-void LoadRuntimeDictionary(const std::string& language) {
-    const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
-    // Compiled once per test program: the source does not change while it
-    // runs, and compiling it is a good part of opening a page.
-    static std::map<std::uint8_t, std::vector<std::uint8_t>> compiled;
-    auto found = compiled.find(shift);
-    if (found == compiled.end())
-        found = compiled.emplace(shift, korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift)).first;
-    const auto& bytes = found->second;
-    ASSERT_FALSE(bytes.empty());
-    korvane::HostDictionary() = korvane::TextDictionary();
-    ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
-    korvane::HostDictionary().SetLanguage(language);
-}
-
-}  // namespace
-
 PageFixture::~PageFixture() { SetMessageBoxHook({}); }
 
 void PageFixture::Open(const PageSetup& setup, const std::function<void(sim::Simulator&)>& prepare) {
@@ -45,7 +26,7 @@ void PageFixture::Open(const PageSetup& setup, const std::function<void(sim::Sim
         boxes_.push_back({r.text, r.caption, r.type});
         return answer_;
     });
-    LoadRuntimeDictionary(setup.language);
+    pagehost_test::LoadRuntimeDictionary(setup.language);
     folder_.AddLibrary(std::string(BASICSET_DRIVER_DIR) + "/" + setup.plugin + ".so",
                        std::string("Driver/") + setup.plugin + ".so");
     folder_.WriteMenu(setup.menuFile, {{"menu_group_settings", {std::string(setup.plugin) + ".dll"}}});

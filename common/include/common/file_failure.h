@@ -3,6 +3,7 @@
 // is told as such, never as a file that "cannot be opened".
 #pragma once
 
+#include "platform/file_failure_text.h"
 #include "platform/ui/types.h"
 
 #include <functional>
@@ -13,12 +14,12 @@ namespace page {
 
 class HostLink;
 
-using TextLookup = std::function<std::string(std::string_view)>;
+using korvane::TextLookup;
 
 // The reason of `error` (an errno value) in the program's language: no
 // space left, read-only, no permission, no such file or folder, or the
-// system's own text with its number.
-std::string FileFailureReason(const TextLookup& text, int error);
+// system's own text with its number (platform/file_failure_text.h).
+using korvane::FileFailureReason;
 std::string FileFailureReason(const HostLink& link, int error);
 
 // The same reasons in one fixed language, whatever the program's: the pages
@@ -37,7 +38,7 @@ int LastSaveError();
 void NoteSaveError(int error);
 
 // "The file <path> could not be written: <reason>."
-std::string FileWriteFailedText(const TextLookup& text, const std::string& path, int error);
+using korvane::FileWriteFailedText;
 std::string FileWriteFailedText(const HostLink& link, const std::string& path, int error);
 
 // A database file the page could not use: held by another program past
@@ -49,5 +50,14 @@ std::string DatabaseFailedText(const HostLink& link, const std::string& path, bo
 // The box of a save that failed, under "error": the file and the system's
 // reason (`error`, by default the last one noted).
 void TellFileNotWritten(const HostLink& link, HWND owner, const std::string& path, int error = LastSaveError());
+
+// A settings write the system refused (IniFileSave::CommitSetting) notes
+// why, and whether it was the file's first refusal in this run.
+void NoteSettingRefused(int error, bool firstRefusal);
+// The box of a refused settings write, under "error", at the file's first
+// refusal only (the settings hold for the run; a box at every later change
+// of that file would tell nothing new): the file, the system's reason, and
+// that the settings hold until the program ends.
+void TellSettingNotWritten(const HostLink& link, HWND owner, const std::string& path);
 
 }  // namespace page

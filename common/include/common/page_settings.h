@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+struct ProfileChange;  // platform/core.h
+
 namespace page {
 
 inline constexpr std::string_view kIniDefault = "0.000";
@@ -31,8 +33,15 @@ public:
     // False when the file could not be written; it is then unchanged and
     // LastSaveError (common/file_failure.h) says why.
     bool Commit();
+    // The same for a settings file beside the program (config.ini and the
+    // like): a file the system refuses keeps the changes in memory for the
+    // rest of the run (WriteSettingsChanges), so the user's choice holds;
+    // false then, and TellSettingNotWritten (common/file_failure.h) tells it.
+    bool CommitSetting() const;
 
 private:
+    std::vector<::ProfileChange> Batch() const;
+
     struct Change {
         std::string section, key;
         bool remove = false;

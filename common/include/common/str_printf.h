@@ -12,10 +12,7 @@ namespace page {
 
 std::string StrPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A dictionary format filled with `args`, or `fallback` (the program's own
-// text) where the dictionary lacks the key (an empty format) or its text
-// does not take these arguments: a box must still say what happened.
-std::string FormatOr(const std::string& format, std::initializer_list<korvane::FormatArg> args,
-                     const std::string& fallback);
+// The dictionary format or the program's own text (platform/checked_format.h).
+using korvane::FormatOr;
 
 }  // namespace page

@@ -270,15 +270,7 @@ class CommandFailureTest : public PagePluginTest, public testing::WithParamInter
 protected:
     void SetUp() override {
         PagePluginTest::SetUp();
-        LoadRuntimeDictionary(GetParam().language);
-    }
-    static void LoadRuntimeDictionary(const std::string& language) {
-        const std::uint8_t shift = korvane::GetImplementationSettings().dictionaryShift;
-        const auto bytes = korvane::CompileDictionarySource(KORVANE_RUNTIME_DIR "/standard.dict", shift);
-        ASSERT_FALSE(bytes.empty());
-        korvane::HostDictionary() = korvane::TextDictionary();
-        ASSERT_EQ(korvane::LoadCompiledBytes(korvane::HostDictionary(), bytes, shift), korvane::DictStatus::Loaded);
-        korvane::HostDictionary().SetLanguage(language);
+        pagehost_test::LoadRuntimeDictionary(GetParam().language);
     }
     // Requests from `mark` on, each repeat of a command in a row once.
     std::vector<int> DistinctCommandsSince(std::size_t mark) const {

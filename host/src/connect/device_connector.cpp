@@ -11,6 +11,7 @@
 #include "pagehost/progress_bar.h"
 #include "platform/checked_format.h"
 #include "platform/core.h"
+#include "protocol/failure_cause.h"
 
 namespace korvane {
 
@@ -29,6 +30,20 @@ HostMessageBox MenuLibraryBox(const std::string& path, const std::string& reason
 HostMessageBox PortBox(const PortMessage& message) {
     HostMessageBox box = MakeKeyMessage(keys::kError, message.key);
     box.text = message.text;
+    return box;
+}
+
+// The connect's failure, then on a line of its own why command 0 failed in
+// the words a page's failure box uses: the instrument stayed silent, its
+// reply came garbled, or it refused the command with a response code.
+HostMessageBox ConnectFailureBox(const CMyHartComm& comm) {
+    HostMessageBox box = MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter);
+    const int linkError = comm.LastError();
+    const hart::FailedCommand failed{hart::RefusedByInstrument(linkError), linkError, comm.ResponseCode(), 0};
+    const std::string cause = hart::FailureCause(HostTexts(), failed);
+    if (cause.empty()) return box;
+    if (!box.text.empty()) box.text += '\n';
+    box.text += cause;
     return box;
 }
 }  // namespace
@@ -120,7 +135,7 @@ int CDeviceConnector::ConnectDevice(int pollingAddress) {
         comm_.TakeLostNews();
         shell_.ShowMessage(PortBox(PortLostText(comm_)));
     } else {
-        shell_.ShowMessage(MakeKeyMessage(keys::kError, keys::kErrConnectTransmitter));
+        shell_.ShowMessage(ConnectFailureBox(comm_));
     }
 
     FinishProgress(shell_);

@@ -9,6 +9,7 @@
 #include "dictionary/text_keys.h"
 #include "dictionary/window_texts.h"
 #include "link/my_hart_comm.h"
+#include "platform/file_failure_text.h"
 #include "platform/serial.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -99,7 +100,12 @@ void CSetComDlg::OnOK() {
     }
     if (opened) {
         chosen_ = port;
-        settings::WriteComPort(comIni_, port);
+        // The port is open and stays the choice for this run even where
+        // com.ini cannot keep it for the next start; the user is told so.
+        const SettingsWrite write = settings::WriteComPort(comIni_, port);
+        if (!write.written && write.firstRefusal)
+            MessageBox(SettingsNotWrittenText(HostTexts(), comIni_, write.error), LookupText(keys::kError),
+                       MB_OK | MB_ICONERROR);
         EndDialog(IDOK);
         return;
     }

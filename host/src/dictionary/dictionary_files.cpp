@@ -7,9 +7,11 @@
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <unistd.h>
 
 namespace korvane {
@@ -48,10 +50,13 @@ std::vector<std::string> SectionNames(const ProfileSnapshot& source)
     return names;
 }
 
-void Show(const MessageBoxFn& show, DictStatus status, const std::string& path = {})
+// `reason`, when given, goes on a line of its own under the status text.
+void Show(const MessageBoxFn& show, DictStatus status, const std::string& path = {}, const std::string& reason = {})
 {
     if (status == DictStatus::Loaded || !show) return;
-    show(DictStatusText(status, path), DictStatusCaption(status), kMessageBoxIconError);
+    std::string text = DictStatusText(status, path);
+    if (!reason.empty()) text += "\n" + reason;
+    show(text, DictStatusCaption(status), kMessageBoxIconError);
 }
 
 }  // namespace
@@ -80,23 +85,30 @@ std::vector<std::uint8_t> CompileDictionarySource(const std::string& sourcePath,
     return out;
 }
 
-bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes, int* error)
 {
+    const auto fail = [error](int why) {
+        if (error != nullptr) *error = why != 0 ? why : EIO;
+        return false;
+    };
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     {
+        errno = 0;
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
+        if (!file) return fail(errno);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         file.flush();
         if (!file) {
+            const int why = errno;
             file.close();
             std::remove(temp.c_str());
-            return false;
+            return fail(why);
         }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int why = errno;
         std::remove(temp.c_str());
-        return false;
+        return fail(why);
     }
     return true;
 }
@@ -160,10 +172,13 @@ DictStatus WriteCompiledDictionary(const MessageBoxFn& show)
     auto& pending = PendingCompiled();
     if (!pending) return DictStatus::Loaded;
     const std::string& path = settings::GetStartupPaths().dictCompiled;
-    const bool written = WriteFileReplacing(path, *pending);
+    int error = 0;
+    const bool written = WriteFileReplacing(path, *pending, &error);
     pending.reset();
     if (written) return DictStatus::Loaded;
-    Show(show, DictStatus::CannotCreate, path);
+    // The box's text is fixed, whatever the language: the system's own words
+    // for why the folder refused the file go with it.
+    Show(show, DictStatus::CannotCreate, path, std::error_code(error, std::generic_category()).message());
     return DictStatus::CannotCreate;
 }
 
@@ -175,6 +190,11 @@ std::string LookupText(std::string_view key, int mode)
 std::string LookupFormatted(std::string_view key, std::initializer_list<FormatArg> args)
 {
     return CheckedFormat(HostDictionary().Lookup(key, 0), args);
+}
+
+TextLookup HostTexts()
+{
+    return [](std::string_view key) { return HostDictionary().Lookup(key, 0); };
 }
 
 std::string TranslateText(std::string_view text)

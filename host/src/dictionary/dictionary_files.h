@@ -13,6 +13,7 @@
 
 #include "dictionary/lang_message_box.h"
 #include "platform/checked_format.h"
+#include "platform/text_key.h"
 #include "dictionary/text_dictionary.h"
 
 #include <cstdint>
@@ -30,9 +31,9 @@ namespace korvane {
 std::vector<std::uint8_t> CompileDictionarySource(const std::string& sourcePath, std::uint8_t shift);
 
 // Writes `bytes` to a temporary file beside `path` and renames it into
-// place.  False when the folder or the file cannot be written; an existing
-// file is then left as it was.
-bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+// place.  False when the folder or the file cannot be written (*error, when
+// given, says why: an errno value); an existing file is then left as it was.
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes, int* error = nullptr);
 
 // The whole file, or nullopt when it does not exist or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadCompiledFile(const std::string& path);
@@ -62,6 +63,9 @@ std::string LookupText(std::string_view key, int mode = 0);
 // filled with `args` through the checked formatter: a text whose conversions
 // do not fit the arguments is returned as it stands.
 std::string LookupFormatted(std::string_view key, std::initializer_list<FormatArg> args);
+// The host dictionary's plain texts, for the texts the host builds with the
+// plug-ins' code (a command's failure cause, a refused file).
+TextLookup HostTexts();
 // Host code 176: a whole text translated for the current language.
 std::string TranslateText(std::string_view text);
 // The host dictionary's language, "CN" or "EN".

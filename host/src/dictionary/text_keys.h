@@ -5,7 +5,6 @@
 
 #include "platform/text_key.h"
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -85,52 +84,6 @@ inline constexpr std::string_view kLanguageProbe = TEXT_KEY("velmora");
 inline constexpr std::string_view kFormatString1 = TEXT_KEY("format_string1");  // %s text, %d command
 inline constexpr std::string_view kFormatString2 = TEXT_KEY("format_string2");  // %d response, %d command
 
-// Text key of each HART link error code (index = code); code 0 has none.
-inline constexpr std::array<std::string_view, 37> kLinkErrorKeys = {
-    "",
-    TEXT_KEY("long_addr_is_0x00"),
-    TEXT_KEY("long_addr_is_0xFF"),
-    TEXT_KEY("frame_limit_error"),
-    TEXT_KEY("frame_addr_error"),
-    TEXT_KEY("cmd_num_error"),
-    TEXT_KEY("data_len_error"),
-    TEXT_KEY("checksum_error"),
-    TEXT_KEY("no_response"),
-    TEXT_KEY("reply_stat_err"),
-    TEXT_KEY("frame_type_err"),
-    TEXT_KEY("com_handle_err"),
-    TEXT_KEY("parity_err"),
-    TEXT_KEY("uart_overwrite"),
-    TEXT_KEY("frame_err"),
-    TEXT_KEY("l_parity_err"),
-    TEXT_KEY("reserved"),
-    TEXT_KEY("buffer_overflow"),
-    TEXT_KEY("invalid_selection"),
-    TEXT_KEY("passed_parameter_too_large"),
-    TEXT_KEY("passed_parameter_too_small"),
-    TEXT_KEY("too_few_data_bytes_recieved"),
-    TEXT_KEY("cmd_err"),
-    TEXT_KEY("in_write_protect_mode"),
-    TEXT_KEY("apply_too_high"),
-    TEXT_KEY("apply_too_low"),
-    TEXT_KEY("excess_correction"),
-    TEXT_KEY("upper_end_low"),
-    TEXT_KEY("upper_low_over"),
-    TEXT_KEY("span_too_small"),
-    TEXT_KEY("invalid_data"),
-    TEXT_KEY("command_disabled"),
-    TEXT_KEY("analog_output_over"),
-    TEXT_KEY("busy"),
-    TEXT_KEY("rinvalid_selection"),
-    TEXT_KEY("undefined_error"),
-    TEXT_KEY("com_lost_err"),
-};
-
-// The key of a link error code, or an empty view for a code without one.
-constexpr std::string_view LinkErrorKey(int code)
-{
-    return (code > 0 && static_cast<std::size_t>(code) < kLinkErrorKeys.size()) ? kLinkErrorKeys[code]
-                                                                                 : std::string_view{};
-}
+// The text keys of the link's error codes: protocol/failure_cause.h.
 
 }  // namespace korvane::keys

@@ -54,9 +54,9 @@ std::string ReadIniString(const char* section, const char* key, const ProfileSna
     return ReadValue([&](char* out, DWORD size) { return file.GetString(section, key, "", out, size); });
 }
 
-bool WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text)
+SettingsWrite WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text)
 {
-    return WritePrivateProfileString(section, key, text.c_str(), file.c_str()) != 0;
+    return WriteSettingsChanges(file.c_str(), {ProfileChange{section, std::string(key), text}});
 }
 
 std::string ReadLanguageValue(const std::string& configIni)
@@ -69,7 +69,7 @@ std::optional<int> ReadComPort(const std::string& comIni)
     return ParsePortNumber(ReadIniString(kPortSection, kPortKey, comIni));
 }
 
-bool WriteComPort(const std::string& comIni, int port)
+SettingsWrite WriteComPort(const std::string& comIni, int port)
 {
     return WriteIniString(kPortSection, kPortKey, comIni, FormatPortNumber(port));
 }

@@ -4,6 +4,7 @@
 
 #include "settings/startup_paths.h"
 
+#include "platform/core.h"
 #include "platform/profile_snapshot.h"
 
 #include <optional>
@@ -21,14 +22,15 @@ void InitStartupPaths();
 std::string ReadIniString(const char* section, const char* key, const std::string& file);
 // The same from a file read once (see ProfileSnapshot).
 std::string ReadIniString(const char* section, const char* key, const ProfileSnapshot& file);
-// True when the value was written.
-bool WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text);
+// A settings write (WriteSettingsChanges): a file the system refuses keeps
+// the value in memory for the rest of the run, and the result says why.
+SettingsWrite WriteIniString(const char* section, const char* key, const std::string& file, const std::string& text);
 
 // config.ini LANGUAGE/TYPE as it stands (empty when missing).
 std::string ReadLanguageValue(const std::string& configIni);
 // com.ini PORT/COM: the configured port, or nullopt when none is.
 std::optional<int> ReadComPort(const std::string& comIni);
-bool WriteComPort(const std::string& comIni, int port);
+SettingsWrite WriteComPort(const std::string& comIni, int port);
 // Title.ini TITLE/CN or TITLE/EN for the language; the default when empty.
 std::string ReadWindowTitle(const std::string& titleIni, std::string_view language);
 

@@ -20,6 +20,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_tools.h"
+#include "read_only_folder.h"
 #include "settings/settings_files.h"
 
 namespace app_test {
@@ -178,9 +179,59 @@ TEST_F(DialogsTest, SerialSettingsWithoutAChosenLineNameTheConfiguredPort) {
     }
 }
 
+// OK in a program folder the system refuses to write into (read-only, also
+// for root): the port opens and stays the choice for the run, the box names
+// com.ini with the system's reason and says so; com.ini keeps the old port
+// for the next start, and a second OK tells nothing new.
+TEST_F(DialogsTest, SerialSettingsInAReadOnlyFolderTellTheRefusalAndHoldTheChoice) {
+    StartHost({}, "EN");
+    sim::Simulator other;
+    ASSERT_TRUE(other.Start()) << other.Error();
+    SerialPortMap::Instance().Set(8, other.SlavePath());
+    const std::string comIni = copy_->Folder() + "com.ini";
+    const std::string before = copy_->ReadFile("com.ini");
+    {
+        test_support::ReadOnlyFolder readOnly(copy_->Folder());
+        if (!readOnly.Made()) {
+            SerialPortMap::Instance().Set(8, "");
+            GTEST_SKIP() << "cannot make a folder unwritable here: " << readOnly.Why();
+        }
+        const std::string reason = readOnly.Refusal() == EROFS ? "the disk or the file is read-only"
+                                                               : "there is no permission to access it";
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first OK" : "second OK");
+            korvane::CSetComDlg dialog(app_->Comm(), comIni, &app_->Frame());
+            dialog.SetProbe([](int port) { return port == 8; });
+            ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
+            CWnd* combo = uitest::FindControl(&dialog, 1000);
+            if (round == 1) {
+                EXPECT_EQ(uitest::ReadText(combo), "COM8");
+            }
+            ASSERT_TRUE(uitest::ChooseComboEntry(combo, std::string_view("COM8")));
+            uitest::MessageBoxRecorder boxes;
+            ASSERT_TRUE(uitest::Click(uitest::FindControl(&dialog, 1001)));
+            EXPECT_EQ(app_->Comm().PortName(), "COM8");
+            EXPECT_EQ(korvane::settings::ReadComPort(comIni), 8);
+            if (round == 1) {
+                EXPECT_TRUE(boxes.Requests().empty());
+                continue;
+            }
+            ASSERT_EQ(boxes.Requests().size(), 1u);
+            EXPECT_EQ(boxes.Requests()[0].caption, "Error");
+            EXPECT_EQ(boxes.Requests()[0].text,
+                      "The file " + comIni + " could not be written: " + reason +
+                          ".\nThe settings hold until the program ends; at its next start the old ones apply again.");
+        }
+    }
+    EXPECT_EQ(copy_->ReadFile("com.ini"), before);
+    app_->Comm().ClosePort();
+    SerialPortMap::Instance().Set(8, "");
+    other.Stop();
+}
+
 // The port texts after OK name the port the dialog opened, also when
 // com.ini cannot take it and what it held names no port (here com.ini is a
-// folder: nothing is written, nothing is read back).
+// folder: nothing is written; the port chosen holds for the run).
 TEST_F(DialogsTest, SerialSettingsShowThePortOpenedWhenComIniCannotBeWritten) {
     StartHost({}, "EN");
     sim::Simulator other;
@@ -199,10 +250,16 @@ TEST_F(DialogsTest, SerialSettingsShowThePortOpenedWhenComIniCannotBeWritten) {
         ASSERT_TRUE(uitest::ChooseComboEntry(combo, std::string_view("COM7")));
         ASSERT_TRUE(uitest::Click(uitest::FindControl(combo->GetParent(), 1001)));
     });
+    uitest::MessageBoxRecorder boxes;
     app_->Frame().OnSerialSettings();
     driver.join();
     EXPECT_EQ(app_->Comm().PortName(), "COM7");
     EXPECT_EQ(app_->Frame().Chrome()->PortText(), korvane::LookupFormatted("format_com", {7}));
+    // The refusal is told, in the system's words where the dictionary has none.
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_NE(boxes.Requests()[0].text.find("com.ini could not be written: system error 21: Is a directory."),
+              std::string::npos)
+        << boxes.Requests()[0].text;
     app_->Comm().ClosePort();
     SerialPortMap::Instance().Set(7, "");
     other.Stop();

@@ -369,7 +369,8 @@ TEST_F(PortLossTest, TheLostPortIsNamedAndTheNextConnectOpensItAgain) {
     EXPECT_EQ(requests.front().frame.command, 0);
     EXPECT_TRUE(requests.front().answered);
     for (const std::string& text : Texts(boxes)) {
-        EXPECT_NE(text, korvane::LookupText("err_connect_transmitter"));
+        // The connect's failure box gives its cause on a line below.
+        EXPECT_NE(text.substr(0, text.find('\n')), korvane::LookupText("err_connect_transmitter"));
         EXPECT_NE(text, korvane::LookupText("err_set_com"));
     }
     PumpMessages();

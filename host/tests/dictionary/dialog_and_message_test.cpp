@@ -2,6 +2,7 @@
 #include "dictionary/host_dialog_texts.h"
 #include "dictionary/lang_message_box.h"
 #include "dictionary/text_keys.h"
+#include "protocol/failure_cause.h"
 
 #include <gtest/gtest.h>
 
@@ -93,14 +94,14 @@ TEST(LangMessageBox, PassesTextsTypeAndAnswer)
 
 TEST(TextKeys, LinkErrorKeysByCode)
 {
-    EXPECT_EQ(keys::LinkErrorKey(0), "");
-    EXPECT_EQ(keys::LinkErrorKey(1), "long_addr_is_0x00");
-    EXPECT_EQ(keys::LinkErrorKey(8), "no_response");
-    EXPECT_EQ(keys::LinkErrorKey(33), "busy");
-    EXPECT_EQ(keys::LinkErrorKey(35), "undefined_error");
-    EXPECT_EQ(keys::LinkErrorKey(36), "com_lost_err");
-    EXPECT_EQ(keys::LinkErrorKey(37), "");
-    EXPECT_EQ(keys::LinkErrorKey(-1), "");
+    EXPECT_EQ(hart::LinkErrorTextKey(0), "");
+    EXPECT_EQ(hart::LinkErrorTextKey(1), "long_addr_is_0x00");
+    EXPECT_EQ(hart::LinkErrorTextKey(8), "no_response");
+    EXPECT_EQ(hart::LinkErrorTextKey(33), "busy");
+    EXPECT_EQ(hart::LinkErrorTextKey(35), "undefined_error");
+    EXPECT_EQ(hart::LinkErrorTextKey(36), "com_lost_err");
+    EXPECT_EQ(hart::LinkErrorTextKey(37), "");
+    EXPECT_EQ(hart::LinkErrorTextKey(-1), "");
 }
 
 }  // namespace

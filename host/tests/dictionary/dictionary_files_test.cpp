@@ -6,11 +6,16 @@
 
 #include "platform/core.h"
 #include "platform/implementation_settings.h"
+#include "protocol/failure_cause.h"
 
+#include "read_only_folder.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -131,18 +136,22 @@ TEST_F(DictionaryFiles, UnwritableFolderKeepsTheDictionaryInMemory)
     WriteBytes(Paths().dictCompiled, "old");
     ASSERT_EQ(Init(), DictStatus::Loaded);
 
+    // A folder the system refuses (read-only, also for root); where none can
+    // be made here, a folder that cannot exist.
     settings::StartupPaths paths = Paths();
-    if (::geteuid() == 0) {
-        // Permissions do not stop root: use a folder that cannot exist.
+    std::optional<test_support::ReadOnlyFolder> readOnly(std::in_place, dir_.Path());
+    int refusal = readOnly->Refusal();
+    if (!readOnly->Made()) {
+        readOnly.reset();
         paths.dictCompiled = dir_ / "config.ini/standard.dct";
         settings::SetStartupPaths(paths);
-    } else {
-        std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::owner_exec);
+        refusal = ENOTDIR;
     }
     EXPECT_EQ(Write(), DictStatus::CannotCreate);
+    readOnly.reset();
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, "错误: 文件" + paths.dictCompiled + "打开失败!");
+    // The fixed text, then the system's own reason ("Read-only file system").
+    EXPECT_EQ(shown_[0].text, "错误: 文件" + paths.dictCompiled + "打开失败!\n" + std::strerror(refusal));
     EXPECT_EQ(shown_[0].caption, "Error");
     EXPECT_EQ(shown_[0].type, kMessageBoxIconError);
     EXPECT_EQ(LookupText("note"), "提示");
@@ -340,7 +349,7 @@ TEST_F(DictionaryFiles, ShippedDictionaryHasEveryHostKeyInBothLanguages)
         keys::kStop, keys::kConnect, keys::kCancel, keys::kOk, keys::kShortAddr, keys::kSelTransmitter,
         keys::kLanguageProbe, keys::kFormatString1, keys::kFormatString2,
     };
-    for (int code = 1; code <= 36; ++code) keys.push_back(keys::LinkErrorKey(code));
+    for (int code = 1; code <= 36; ++code) keys.push_back(hart::LinkErrorTextKey(code));
     for (const char* config : {"CN", "EN"}) {
         WriteConfig(config);
         ASSERT_EQ(Init(), DictStatus::Loaded) << (shown_.empty() ? "" : shown_[0].text);

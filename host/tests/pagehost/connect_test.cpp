@@ -106,15 +106,46 @@ TEST_F(ConnectTest, AClosedPortRefusesToConnect) {
     EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_set_com"});
 }
 
-TEST_F(ConnectTest, NoAnswerToCommandZeroIsReported) {
+// The box says why command 0 failed, read whole in the shipped dictionary's
+// two languages: the instrument stayed silent, its reply came garbled, or it
+// answered and refused the command.
+TEST_F(ConnectTest, TheConnectFailureBoxSaysWhyCommandZeroFailed) {
+    constexpr const char* kChinese = "无法连接变送器，请检查接线、回路电源和轮询地址。\n";
+    constexpr const char* kEnglish =
+        "Cannot connect to the transmitter. Check the wiring, the loop power and the polling address.\n";
+    struct Case {
+        const char* name;
+        sim::Fault fault;
+        const char* language;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"silent", {sim::FaultKind::NoAnswer}, "CN", std::string(kChinese) + "仪表没有应答命令0。"},
+        {"silent", {sim::FaultKind::NoAnswer}, "EN", std::string(kEnglish) + "The instrument did not answer command 0."},
+        {"garbled", {sim::FaultKind::BadCheck}, "CN", std::string(kChinese) + "命令0的应答有误（应答校验和错误）。"},
+        {"garbled", {sim::FaultKind::BadCheck}, "EN",
+         std::string(kEnglish) + "The reply to command 0 was garbled (Checksum error in the reply)."},
+        {"refusing", {sim::FaultKind::ResponseCode, 64}, "CN",
+         std::string(kChinese) + "仪表拒绝了命令0：设备不支持该命令（响应码64）。"},
+        {"refusing", {sim::FaultKind::ResponseCode, 64}, "EN",
+         std::string(kEnglish) + "The instrument refused command 0: Command not implemented (response code 64)."},
+    };
     StartSim("generic");
-    sim_.SetFault(0, 0, sim::Fault{sim::FaultKind::NoAnswer});
-    EXPECT_EQ(connector_.ConnectDevice(0), 0);
-    EXPECT_EQ(shell_.BoxKeys(), std::vector<std::string>{"error/err_connect_transmitter"});
-    EXPECT_EQ(shell_.Only('P').back(), (ShellMessage{'P', korvane::kMsgPaneCommand, korvane::kPaneResetTree}));
-    EXPECT_EQ(shell_.Only('V').back(), (ShellMessage{'V', korvane::kMsgViewCommand, korvane::kViewShowHome}));
-    EXPECT_FALSE(busy_.IsBusy());
-    EXPECT_FALSE(connector_.IsConnected());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        LoadRuntimeDictionary(c.language);
+        shell_.Clear();
+        sim_.SetFault(0, 0, c.fault);
+        EXPECT_EQ(connector_.ConnectDevice(0), 0);
+        const std::vector<korvane::HostMessageBox> boxes = shell_.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, std::string(c.language) == "CN" ? "错误" : "Error");
+        EXPECT_EQ(boxes[0].text, c.box);
+        EXPECT_EQ(shell_.Only('P').back(), (ShellMessage{'P', korvane::kMsgPaneCommand, korvane::kPaneResetTree}));
+        EXPECT_EQ(shell_.Only('V').back(), (ShellMessage{'V', korvane::kMsgViewCommand, korvane::kViewShowHome}));
+        EXPECT_FALSE(busy_.IsBusy());
+        EXPECT_FALSE(connector_.IsConnected());
+    }
 }
 
 TEST_F(ConnectTest, AFailedIdentificationEndsTheConnectWithoutAMessage) {

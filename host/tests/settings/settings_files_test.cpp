@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace korvane::settings {
 namespace {
 
@@ -46,22 +48,31 @@ TEST_F(SettingsFiles, ComPortValues)
 
     const std::string created = dir_ / "new/com.ini";
     std::filesystem::create_directories(dir_ / "new");
-    ASSERT_TRUE(WriteComPort(created, 7));
+    ASSERT_TRUE(WriteComPort(created, 7).written);
     EXPECT_EQ(ReadComPort(created), 7);
-    ASSERT_TRUE(WriteComPort(created, 12));
+    ASSERT_TRUE(WriteComPort(created, 12).written);
     EXPECT_EQ(ReadComPort(created), 12);
     EXPECT_NE(ReadBytes(created).find("COM=12"), std::string::npos);
 }
 
-TEST_F(SettingsFiles, WriteToAnUnwritablePlaceReportsFailure)
+// A refused write says why, once as the file's first refusal, and the port
+// chosen holds for the run all the same.
+TEST_F(SettingsFiles, WriteToAnUnwritablePlaceReportsFailureAndHoldsTheChoice)
 {
     const std::string file = ::geteuid() == 0 ? dir_ / "no/such/folder/com.ini" : dir_ / "ro/com.ini";
     if (::geteuid() != 0) {
         std::filesystem::create_directories(dir_ / "ro");
         std::filesystem::permissions(dir_ / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
-    EXPECT_FALSE(WriteComPort(file, 3));
-    EXPECT_EQ(ReadComPort(file), std::nullopt);
+    const SettingsWrite first = WriteComPort(file, 3);
+    EXPECT_FALSE(first.written);
+    EXPECT_TRUE(first.firstRefusal);
+    EXPECT_EQ(first.error, ::geteuid() == 0 ? ENOENT : EACCES);
+    EXPECT_EQ(ReadComPort(file), 3);
+    const SettingsWrite again = WriteComPort(file, 4);
+    EXPECT_FALSE(again.written);
+    EXPECT_FALSE(again.firstRefusal);
+    EXPECT_EQ(ReadComPort(file), 4);
     std::error_code ec;
     std::filesystem::permissions(dir_ / "ro", std::filesystem::perms::owner_all, ec);
 }

@@ -6,6 +6,7 @@
 #include "common/page_colors.h"
 #include "common/page_module.h"
 #include "common/page_registration.h"
+#include "common/file_failure.h"
 #include "common/page_settings.h"
 #include "common/page_ui.h"
 #include "common/typed_value.h"
@@ -366,7 +367,8 @@ void CHCloneDlg::OnClick(UINT id) {
     if (control == kSelectAll) return OnSelectAll();
     for (const Group& g : variant_.groups) {
         if (control == g.box) {
-            page::WriteIniString(variant_.iniSection, g.iniKey, configPath_, Ticked(g) ? "1" : "0");
+            if (!page::IniFileSave(configPath_).Set(variant_.iniSection, g.iniKey, Ticked(g) ? "1" : "0").CommitSetting())
+                page::TellSettingNotWritten(Link(), GetSafeHwnd(), configPath_);
             return;
         }
         // A label toggles its box; only the box itself stores its state.
@@ -385,7 +387,7 @@ void CHCloneDlg::OnSelectAll() {
         TickBox(g, true);
         save.Set(variant_.iniSection, g.iniKey, "1");
     }
-    save.Commit();
+    if (!save.CommitSetting()) page::TellSettingNotWritten(Link(), GetSafeHwnd(), configPath_);
 }
 
 void CHCloneDlg::OnReEnter() { StartPageJob(page::kTaskEnter); }

@@ -259,7 +259,7 @@ void CLineTrimDlg::OnButton(UINT id) {
     case kRangeCheck:
         if (variant_.rangeCheck)
             if (auto* box = dynamic_cast<CButton*>(GetDlgItem(kRangeCheck)))
-                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) page::TellFileNotWritten(Link(), GetSafeHwnd(), iniPath_);
+                if (!SaveRangeCheck(iniPath_, box->GetCheck() == BST_CHECKED)) page::TellSettingNotWritten(Link(), GetSafeHwnd(), iniPath_);
         break;
     case kExtendPositiveButton:
         if (variant_.extension) Extend(Extension::Positive);

@@ -62,7 +62,7 @@ bool ReadRangeCheck(const std::string& iniPath) {
 }
 
 bool SaveRangeCheck(const std::string& iniPath, bool ticked) {
-    return page::IniFileSave(iniPath).Set(kRangeSection, kRangeKey, ticked ? "1" : "0").Commit();
+    return page::IniFileSave(iniPath).Set(kRangeSection, kRangeKey, ticked ? "1" : "0").CommitSetting();
 }
 
 }  // namespace linetrim

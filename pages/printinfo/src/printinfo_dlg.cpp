@@ -1,6 +1,7 @@
 #include "printinfo/printinfo_dlg.h"
 
 #include "common/enter_failure.h"
+#include "common/file_failure.h"
 #include "common/genuineness.h"
 #include "common/page_colors.h"
 #include "common/page_module.h"
@@ -343,7 +344,8 @@ void CPrintInfoDlg::ShowCollected() {
 
 void CPrintInfoDlg::OnRecordFieldChange(int index) {
     if (fillingFields_ || iniPath_.empty()) return;
-    StoreRecordField(iniPath_, kRecordFields[index].key, recordEdits_[index].GetWindowText());
+    if (!StoreRecordField(iniPath_, kRecordFields[index].key, recordEdits_[index].GetWindowText()))
+        page::TellSettingNotWritten(Link(), GetSafeHwnd(), iniPath_);
 }
 
 void CPrintInfoDlg::UpdateDeviceFields() {
@@ -358,7 +360,7 @@ void CPrintInfoDlg::UpdateDeviceFields() {
     for (int k = 0; k < kRecordFieldCount; ++k) {
         const std::string text = ReadRecordField(iniPath_, kRecordFields[k].key);
         recordEdits_[k].SetDefaultText(text);
-        StoreRecordField(iniPath_, kRecordFields[k].key, text);
+        if (!StoreRecordField(iniPath_, kRecordFields[k].key, text)) page::TellSettingNotWritten(Link(), GetSafeHwnd(), iniPath_);
     }
     fillingFields_ = false;
 }

@@ -36,7 +36,7 @@ std::string ReadRecordField(const std::string& iniPath, std::string_view key) {
 }
 
 bool StoreRecordField(const std::string& iniPath, std::string_view key, std::string_view text) {
-    return page::IniFileSave(iniPath).Set(kRecordSection, key, record_fields::EscapeLineBreaks(text)).Commit();
+    return page::IniFileSave(iniPath).Set(kRecordSection, key, record_fields::EscapeLineBreaks(text)).CommitSetting();
 }
 
 RecordValues ReadRecordFields(const std::string& iniPath) {

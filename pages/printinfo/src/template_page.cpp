@@ -226,7 +226,8 @@ void CMainDialog::OnTabSelChange(NMHDR* /*header*/, LRESULT* result) {
     const int tab = tabs_.GetCurSel();
     if (tab < 0) return;
     ShowTab(tab);
-    page::IniFileSave(iniPath_).Set(template_page::kTabSection, template_page::kTabKey, std::to_string(tab)).Commit();
+    if (!page::IniFileSave(iniPath_).Set(template_page::kTabSection, template_page::kTabKey, std::to_string(tab)).CommitSetting())
+        page::TellSettingNotWritten(Link(), GetSafeHwnd(), iniPath_);
 }
 
 void CMainDialog::PageEnterHandler(const std::string& title) { SetDlgItemText(tpl::kTitle, title); }

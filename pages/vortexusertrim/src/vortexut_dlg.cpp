@@ -178,7 +178,7 @@ void CVortexTrimDlg::SetMode(bool collectPair, int mode) {
         SetReadOnly(typed, r >= n || mode != kTypedMode);
         SetReadOnly(computed, r >= n || mode == kTypedMode);
     }
-    if (!SaveMode(iniPath_, collectPair ? kCollectModeKey : kTrimModeKey, mode)) page::TellFileNotWritten(Link(), GetSafeHwnd(), iniPath_);
+    if (!SaveMode(iniPath_, collectPair ? kCollectModeKey : kTrimModeKey, mode)) page::TellSettingNotWritten(Link(), GetSafeHwnd(), iniPath_);
 }
 
 // ------------------------------------------------------- the paired columns

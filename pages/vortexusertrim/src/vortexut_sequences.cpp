@@ -398,7 +398,7 @@ int ReadMode(const std::string& iniPath, const char* key) {
 }
 
 bool SaveMode(const std::string& iniPath, const char* key, int mode) {
-    return page::IniFileSave(iniPath).Set(kModeSection, key, page::StrPrintf("%d", mode)).Commit();
+    return page::IniFileSave(iniPath).Set(kModeSection, key, page::StrPrintf("%d", mode)).CommitSetting();
 }
 
 }  // namespace vortexut

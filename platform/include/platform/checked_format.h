@@ -43,4 +43,9 @@ inline std::string CheckedFormat(std::string_view format, std::initializer_list<
     return CheckedFormat(format, std::span<const FormatArg>(args.begin(), args.size()));
 }
 
+// A dictionary format filled with `args`, or `fallback` (the program's own
+// text) where the dictionary lacks the key (an empty format) or its text
+// does not take these arguments: a box must still say what happened.
+std::string FormatOr(const std::string& format, std::initializer_list<FormatArg> args, const std::string& fallback);
+
 }  // namespace korvane

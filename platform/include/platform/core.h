@@ -173,6 +173,21 @@ struct ProfileChange {
 // and keys stay as they are.  FALSE when the file could not be written (it
 // is then unchanged, and errno says why: ENOSPC, EROFS, EACCES ...).
 BOOL WritePrivateProfileChanges(const char* fileName, const std::vector<ProfileChange>& changes);
+// How a settings write ended.
+struct SettingsWrite {
+    bool written = false;
+    // The system refused this file for the first time in this run (a box
+    // tells it once, not at every later change).
+    bool firstRefusal = false;
+    int error = 0;  // errno when not written
+};
+// A write of the program's own settings (com.ini, config.ini, the files the
+// pages keep beside the program): as WritePrivateProfileChanges, but a file
+// the system refuses (a read-only folder, a full disk) holds the changes in
+// memory for the rest of the run: every later read of that file sees them,
+// and every later write of it tries the file again with all of them.  The
+// choice a user made holds for the run even where it cannot be kept.
+SettingsWrite WriteSettingsChanges(const char* fileName, const std::vector<ProfileChange>& changes);
 
 // ---------------------------------------------------------------------------
 // GBK (code page 936) <-> UTF-8.  Never throws; a byte sequence that cannot

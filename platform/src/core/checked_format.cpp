@@ -295,4 +295,11 @@ std::string CheckedFormat(std::string_view format, std::span<const FormatArg> ar
     return out;
 }
 
+std::string FormatOr(const std::string& format, std::initializer_list<FormatArg> args, const std::string& fallback)
+{
+    const std::span<const FormatArg> list(args.begin(), args.size());
+    if (format.empty()) return fallback;
+    return FormatMatches(format, list) ? CheckedFormat(format, list) : fallback;
+}
+
 }  // namespace korvane

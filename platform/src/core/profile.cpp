@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,8 +70,10 @@ public:
 
     // The file's document; nullptr when the file is missing or unreadable.
     // A document parsed for one reading only (`keep` false) is not kept.
-    // Lock held by the caller.
+    // A settings file the system refused to write is what was last asked
+    // of it (Hold), whatever is on disk.  Lock held by the caller.
     Document Load(const std::string& path, bool keep = true) {
+        if (const auto held = held_.find(path); held != held_.end()) return held->second;
         const auto stamp = Stamp(path);
         if (!stamp) {
             cache_.erase(path);
@@ -97,6 +100,16 @@ public:
 
     void Forget(const std::string& path) { cache_.erase(path); }
 
+    // A settings write the system refused: the document stands for the file
+    // for the rest of the run.  True the first time for that file.
+    bool Hold(const std::string& path, Document document) {
+        cache_.erase(path);
+        return held_.insert_or_assign(path, std::move(document)).second;
+    }
+    bool Held(const std::string& path) const { return held_.count(path) != 0; }
+    // Written at last: the file holds it all again.
+    void Release(const std::string& path) { held_.erase(path); }
+
 private:
     static constexpr std::size_t kMaxCachedFiles = 16;
 
@@ -121,6 +134,7 @@ private:
     }
 
     std::map<std::string, CachedFile> cache_;
+    std::map<std::string, Document> held_;
 };
 
 ProfileStore& Store() {
@@ -130,10 +144,14 @@ ProfileStore& Store() {
 
 // Settings files are named by absolute paths; a relative name is taken to
 // lie in the program folder, never in the working directory.
+// One spelling for each file ("a//b", "a/./b" are "a/b"), so that what is
+// kept of a file, and a settings write held for it, is found by every name
+// the program gives it.
 std::string ProfilePath(const char* fileName) {
     std::string path = NativePath(fileName);
     if (!path.empty() && path.front() != '/') path = GetProgramFolder() + path;
-    return path;
+    if (path.empty()) return path;
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 // A link is followed so that the file it names is replaced, not the link.
@@ -180,9 +198,19 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     bool ok = WriteAll(fd, bytes);
     if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = ::fdatasync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = error;  // why the write failed, not how the tidying went
+    }
     return ok;
 }
 
@@ -328,23 +356,40 @@ namespace {
 
 // Applies `apply` to the file's document and replaces the file when that
 // changed anything: one atomic write however many entries change.
+// A held file is written again by any change, so that it may hold all that
+// was asked of it once the system lets it.  `hold` set: a refused write is
+// held (see ProfileStore::Hold) and *firstRefusal tells whether it is the
+// file's first.  errno says why a write failed.
 template <class Apply>
-BOOL UpdateProfile(const char* fileName, Apply&& apply) {
+BOOL UpdateProfile(const char* fileName, Apply&& apply, bool hold = false, bool* firstRefusal = nullptr) {
     const std::string path = ProfilePath(fileName);
     ProfileStore& store = Store();
     const std::lock_guard lock(store.mutex);
+    const bool wasHeld = store.Held(path);
     const Document loaded = store.Load(path);
     const bool existed = loaded != nullptr;
-    if (!existed && Stamp(path).has_value()) return FALSE;  // there but unreadable: leave it alone
-    ProfileDocument document = existed ? *loaded : ProfileDocument::Parse("");
-    const std::string before = existed ? document.Serialise() : std::string();
-    if (!apply(document)) return TRUE;
-    const std::string after = document.Serialise();
-    if (existed && after == before) return TRUE;
-    if (!ReplaceFile(path, after)) {
-        store.Forget(path);
+    if (!existed && Stamp(path).has_value()) {  // there but unreadable: leave it alone
+        if (errno == 0) errno = EACCES;
         return FALSE;
     }
+    ProfileDocument document = existed ? *loaded : ProfileDocument::Parse("");
+    const std::string before = existed ? document.Serialise() : std::string();
+    const bool changed = apply(document);
+    if (!wasHeld && !changed) return TRUE;
+    const std::string after = document.Serialise();
+    if (!wasHeld && existed && after == before) return TRUE;
+    if (!ReplaceFile(path, after)) {
+        const int error = errno != 0 ? errno : EIO;
+        if (hold) {
+            const bool first = store.Hold(path, std::make_shared<const ProfileDocument>(ProfileDocument::Parse(after)));
+            if (firstRefusal != nullptr) *firstRefusal = first;
+        } else if (!wasHeld) {
+            store.Forget(path);
+        }
+        errno = error;
+        return FALSE;
+    }
+    store.Release(path);
     if (const auto stamp = Stamp(path))
         store.Remember(path, *stamp, after, std::make_shared<const ProfileDocument>(ProfileDocument::Parse(after)));
     return TRUE;
@@ -375,15 +420,40 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                          [&](ProfileDocument& document) { return ApplyChange(document, section, key, value); });
 }
 
+namespace {
+
+bool ApplyChanges(ProfileDocument& document, const std::vector<ProfileChange>& changes) {
+    bool changed = false;
+    for (const ProfileChange& change : changes) {
+        const char* key = change.key ? change.key->c_str() : nullptr;
+        const char* value = change.key && change.value ? change.value->c_str() : nullptr;
+        changed = ApplyChange(document, change.section, key, value) || changed;
+    }
+    return changed;
+}
+
+}  // namespace
+
 BOOL WritePrivateProfileChanges(const char* fileName, const std::vector<ProfileChange>& changes) {
     if (fileName == nullptr) return FALSE;
-    return UpdateProfile(fileName, [&](ProfileDocument& document) {
-        bool changed = false;
-        for (const ProfileChange& change : changes) {
-            const char* key = change.key ? change.key->c_str() : nullptr;
-            const char* value = change.key && change.value ? change.value->c_str() : nullptr;
-            changed = ApplyChange(document, change.section, key, value) || changed;
-        }
-        return changed;
-    });
+    errno = 0;
+    return UpdateProfile(fileName, [&](ProfileDocument& document) { return ApplyChanges(document, changes); });
+}
+
+SettingsWrite WriteSettingsChanges(const char* fileName, const std::vector<ProfileChange>& changes) {
+    SettingsWrite result;
+    if (fileName == nullptr) {
+        result.error = EINVAL;
+        return result;
+    }
+    errno = 0;
+    bool first = false;
+    result.written =
+        UpdateProfile(fileName, [&](ProfileDocument& document) { return ApplyChanges(document, changes); }, true,
+                      &first) != FALSE;
+    if (!result.written) {
+        result.error = errno != 0 ? errno : EIO;
+        result.firstRefusal = first;
+    }
+    return result;
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core.h"
+#include "read_only_folder.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -193,6 +195,39 @@ TEST_F(ProfileWrite, ReplacesTheFileThroughARenameAndKeepsItsMode) {
 
 // A file changed by someone else is read afresh, even when its size and
 // time stamp give no sign of the change.
+// A settings write to a folder the system refuses (read-only, also for
+// root) holds for the run: reads see it, the refusal is the file's first only
+// once, and the first write the folder takes again keeps every change held.
+// A file save refused the same way holds nothing.
+TEST_F(ProfileWrite, ARefusedSettingsWriteHoldsForTheRunAndAFileSaveDoesNot) {
+    const std::string saved = scratch_ / "points.ini";
+    ASSERT_EQ(WritePrivateProfileString("PORT", "COM", "1", file_.c_str()), TRUE);
+    ASSERT_EQ(WritePrivateProfileString("POINTS", "N", "1", saved.c_str()), TRUE);
+    {
+        test_support::ReadOnlyFolder readOnly(scratch_.Path());
+        if (!readOnly.Made()) GTEST_SKIP() << "cannot make a folder unwritable here: " << readOnly.Why();
+        const SettingsWrite first = WriteSettingsChanges(file_.c_str(), {{"PORT", "COM", "8"}});
+        EXPECT_FALSE(first.written);
+        EXPECT_TRUE(first.firstRefusal);
+        EXPECT_EQ(first.error, readOnly.Refusal());
+        EXPECT_EQ(ReadValue(file_, "PORT", "COM"), "8");
+        const SettingsWrite again = WriteSettingsChanges(file_.c_str(), {{"LANGUAGE", "TYPE", "EN"}});
+        EXPECT_FALSE(again.written);
+        EXPECT_FALSE(again.firstRefusal);
+        EXPECT_EQ(ReadValue(file_, "PORT", "COM"), "8");
+        EXPECT_EQ(ReadValue(file_, "LANGUAGE", "TYPE"), "EN");
+        EXPECT_EQ(ReadBytes(file_), "[PORT]\r\nCOM=1\r\n");
+
+        errno = 0;
+        EXPECT_EQ(WritePrivateProfileChanges(saved.c_str(), {{"POINTS", "N", "5"}}), FALSE);
+        EXPECT_EQ(errno, readOnly.Refusal());
+        EXPECT_EQ(ReadValue(saved, "POINTS", "N"), "1");
+    }
+    const SettingsWrite written = WriteSettingsChanges(file_.c_str(), {{"PORT", "BAUD", "1200"}});
+    EXPECT_TRUE(written.written);
+    EXPECT_EQ(ReadBytes(file_), "[PORT]\r\nCOM=8\r\nBAUD=1200\r\n[LANGUAGE]\r\nTYPE=EN\r\n");
+}
+
 TEST_F(ProfileWrite, ChangesMadeBehindOurBackAreSeen) {
     for (const char* port : {"1", "2", "3", "4"}) {
         WriteBytes(file_, std::string("[PORT]\r\nCOM=") + port + "\r\n");

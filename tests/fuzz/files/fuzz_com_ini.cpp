@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::WriteWholeFile(saved, std::span(data, size));
     const int stored = 1 + (size == 0 ? 0 : data[0] % 255);
-    FUZZ_CHECK(settings::WriteComPort(saved, stored), "a store to the scratch folder failed");
+    FUZZ_CHECK(settings::WriteComPort(saved, stored).written, "a store to the scratch folder failed");
     fuzz::DateBack(saved);
     FUZZ_CHECK(settings::ReadComPort(saved) == stored, "a stored port reads back otherwise");
 

@@ -7,7 +7,9 @@
 #include "linetrim_frames.h"
 #include "dialog_driver.h"
 #include "page_fixture.h"
+#include "read_only_folder.h"
 
+#include "common/page_settings.h"
 #include "common/str_printf.h"
 #include "linetrim/linetrim.h"
 #include "platform/hart_timing.h"
@@ -19,6 +21,7 @@
 #include "sim/monitor_variables.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +137,37 @@ TEST_F(LineTrim01Test, WriteSendsTheTableInOrderAndTheInstrumentKeepsIt) {
     EXPECT_EQ(Text(kCalibratedEdit), "是");
     EXPECT_EQ(Text(kStoredCountEdit), "3");
     EXPECT_EQ(Text(Row(1).collected), "50.20000");
+}
+
+// The range box in a program folder the system refuses to write into
+// (read-only, also for root): the first click tells the refusal of
+// config.ini with the system's reason, later clicks tell nothing new, and
+// the box's state holds for the run while config.ini stays as it was.
+TEST_F(LineTrim01Test, TheRangeBoxInAReadOnlyFolderIsToldOnceAndHoldsForTheRun) {
+    OpenAndEnter({}, "EN");
+    const std::string ini = page::GetProgramDir() + "config.ini";
+    const auto fileBytes = [&ini] {
+        std::ifstream in(ini, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = fileBytes();
+    {
+        test_support::ReadOnlyFolder readOnly(page::GetProgramDir());
+        if (!readOnly.Made()) GTEST_SKIP() << "cannot make a folder unwritable here: " << readOnly.Why();
+        const std::string reason = readOnly.Refusal() == EROFS ? "the disk or the file is read-only"
+                                                               : "there is no permission to access it";
+        ClearBoxes();
+        for (const char* stored : {"1", "0", "1"}) {
+            ASSERT_TRUE(uitest::Click(Control(kRangeCheck)));
+            EXPECT_EQ(page::ReadIniString("LINETRIM", "CHK1", ini), stored);
+        }
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, "The file " + ini + " could not be written: " + reason +
+                                       ".\nThe settings hold until the program ends; at its next start the old ones "
+                                       "apply again.");
+    }
+    EXPECT_EQ(fileBytes(), before);
+    ClearRangeBox();
 }
 
 TEST_F(LineTrim01Test, FallingValuesInBarWithTheRangeWrittenToo) {

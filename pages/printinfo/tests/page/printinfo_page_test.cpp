@@ -8,6 +8,7 @@
 #include "screen_check.h"
 #include "exefunc/exe_func.h"
 #include "page_fixture.h"
+#include "read_only_folder.h"
 
 #include "printinfo/ids.h"
 #include "printinfo/record_fields.h"
@@ -24,6 +25,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +121,41 @@ TEST_F(PrintInfoPage, EnterReadsMessageSensorAndRangeAndFillsTheFields) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "PrintInfoPage01");
     EXPECT_EQ(Boxes()[0].caption, "提示");
+}
+
+// In a program folder the system refuses to write into (read-only, also for
+// root), the fields typed hold for the run: the refusal of config.ini is told
+// once, with the system's reason, however many keys are typed after it, the
+// page entered again shows what was typed, and config.ini stays as it was.
+TEST_F(PrintInfoPage, RecordFieldsInAReadOnlyFolderAreToldOnceAndHoldForTheRun) {
+    WriteConfig("[PRINT_MSG]\nCOMPANY=ACME\n");
+    Open(PageOf("EN"));
+    EnterPage();
+    const auto fileBytes = [this] {
+        std::ifstream in(IniPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = fileBytes();
+    {
+        test_support::ReadOnlyFolder readOnly(folder_.Path());
+        if (!readOnly.Made()) GTEST_SKIP() << "cannot make a folder unwritable here: " << readOnly.Why();
+        const std::string reason = readOnly.Refusal() == EROFS ? "the disk or the file is read-only"
+                                                               : "there is no permission to access it";
+        ClearBoxes();
+        ASSERT_TRUE(Type(kRecordFields[kFieldCompany].edit, "Korvane"));
+        ASSERT_TRUE(Type(kRecordFields[kFieldModel].edit, "B711"));
+        ASSERT_EQ(Boxes().size(), 1u) << BoxTexts().back();
+        EXPECT_EQ(Boxes()[0].caption, "Error");
+        EXPECT_EQ(Boxes()[0].text,
+                  "The file " + page::GetProgramDir() + "config.ini could not be written: " + reason +
+                      ".\nThe settings hold until the program ends; at its next start the old ones apply again.");
+        EXPECT_EQ(Stored("COMPANY"), "Korvane");
+        EnterAgain();
+        EXPECT_EQ(Text(kRecordFields[kFieldCompany].edit), "Korvane");
+        EXPECT_EQ(Text(kRecordFields[kFieldModel].edit), "B711");
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
+    EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(PrintInfoPage, ReadForcesAllThreeCommands) {
