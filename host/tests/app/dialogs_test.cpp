@@ -201,7 +201,7 @@ TEST_F(DialogsTest, SerialSettingsInAReadOnlyFolderTellTheRefusalAndHoldTheChoic
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round == 0 ? "first OK" : "second OK");
             korvane::CSetComDlg dialog(app_->Comm(), comIni, &app_->Frame());
-            dialog.SetProbe([](int port) { return port == 8; });
+            dialog.SetProbe([](int port) { return port == 8 ? 0 : ENOENT; });
             ASSERT_TRUE(dialog.Create(korvane::CSetComDlg::Template(), &app_->Frame()));
             CWnd* combo = uitest::FindControl(&dialog, 1000);
             if (round == 1) {
