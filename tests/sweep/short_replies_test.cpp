@@ -110,6 +110,8 @@ bool TellsTooShort(const std::string& told, int command) {
         std::string said = *text;
         if (const std::size_t at = said.find("%d"); at != std::string::npos) said.replace(at, 2, std::to_string(command));
         else said += "（命令" + std::to_string(command) + "）";
+        // What follows a name the page fills in (its button's) is the page's.
+        if (const std::size_t at = said.find("%s"); at != std::string::npos) said.resize(at);
         if (told.find(said) != std::string::npos) return true;
     }
     return false;
