@@ -68,6 +68,16 @@ std::vector<Reply> OwnReplies(const std::string& plugin) {
     if (plugin == "HighLowTrimPage05") return {{202, Table(70), 4, 26003}, {202, Table(70), 12, 26003, false}};
     // The unit record up to its factor, without the two values after it.
     if (plugin == "HighLowTrimPage02") return {{239, std::nullopt, 10}};
+    // ... and without the code byte and the values after it: the pages whose
+    // factors divide by none of them and that ask the record by its text or
+    // factor.
+    for (const char* page : {"LineTrimPage06", "LineTrimPage09", "UserTrimPage04", "UserTrimPage05", "RerangePage05",
+                             "RerangePage13"})
+        if (plugin == page) return {{239, std::nullopt, 10}};
+    // The unit record up to its code byte, which the flow page writes back;
+    // the value after it it writes as 0.0.
+    if (plugin == "BasicSetPage03" || plugin == "BasicSetPage06" || plugin == "BasicSetPage12")
+        return {{239, std::nullopt, 11}};
     // The construction record up to its eleventh code.
     if (plugin == "InformationPage03") return {{128, std::nullopt, 11, 8055}};
     // The temperature correction takes the raw temperature of 200, not the
