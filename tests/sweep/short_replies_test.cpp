@@ -7,6 +7,7 @@
 #include "sweep_fixture.h"
 
 #include "dictionary/dictionary_files.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/qt_adapter.h"
 #include "platform/ui/test_tools.h"
 #include "sim/fault.h"
@@ -24,10 +25,11 @@ namespace sweep_short {
 using namespace sweep;
 
 // A write whose step reads the reply: the button pressed after the edits
-// are typed.
+// are typed and each combo named is moved to its next entry.
 struct Press {
     int button = 0;
     std::vector<std::pair<int, std::string>> typed;
+    std::vector<int> switched{};
 };
 
 // One reply a page reads less of than its command's decoder stores.
@@ -78,6 +80,13 @@ std::vector<Reply> OwnReplies(const std::string& plugin) {
     // the value after it it writes as 0.0.
     if (plugin == "BasicSetPage03" || plugin == "BasicSetPage06" || plugin == "BasicSetPage12")
         return {{239, std::nullopt, 11}};
+    // The output mode's write reads the identification record back, whose
+    // two codes the level page only carries: its sub-command alone serves.
+    if (plugin == "BasicSetPage02") {
+        sim::RequestMatch identification;
+        identification.bytes.push_back({2, 255});
+        return {{202, identification, 1, 0, true, {12013, {}, {12010}}}};
+    }
     // The construction record up to its eleventh code.
     if (plugin == "InformationPage03") return {{128, std::nullopt, 11, 8055}};
     // The temperature correction takes the raw temperature of 200, not the
@@ -155,6 +164,12 @@ protected:
     // is idle again; the frames the press sent.
     std::vector<page_test::Frame> Write(const Press& press) {
         for (const auto& [id, text] : press.typed) Retype(Item(id), text);
+        for (const int id : press.switched) {
+            auto* combo = dynamic_cast<CComboBox*>(Item(id));
+            EXPECT_NE(combo, nullptr) << id;
+            if (combo != nullptr && combo->GetCount() > 0)
+                EXPECT_TRUE(uitest::ChooseComboEntry(combo, (combo->GetCurSel() + 1) % combo->GetCount())) << id;
+        }
         AllSentFrames();
         ClearAllBoxes();
         CWnd* button = Item(press.button);
