@@ -248,6 +248,14 @@ void InstallServiceQuery(CDeviceData& t) {
 
 }  // namespace
 
+std::vector<TableField> UnitRecordTailNotUsed(unsigned used) {
+    std::vector<TableField> out;
+    if ((used & kUnitRecordCode) == 0) out.push_back(Field<&CDeviceData::CustomUnitCode>);
+    if ((used & kUnitRecordSecondValue) == 0) out.push_back(Field<&CDeviceData::CustomUnitSecondValue>);
+    if ((used & kUnitRecordThirdValue) == 0) out.push_back(Field<&CDeviceData::CustomUnitThirdValue>);
+    return out;
+}
+
 void InstallSharedDecoders(CDeviceData& t, const SharedDecoderSet& set, const korvane::ImplementationSettings& settings) {
     InstallCmd128(t, set.cmd128);
     if (set.cmd129) InstallCmd129(t, set.cmd128);

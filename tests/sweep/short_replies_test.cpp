@@ -7,6 +7,7 @@
 #include "sweep_fixture.h"
 
 #include "dictionary/dictionary_files.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/qt_adapter.h"
 #include "platform/ui/test_tools.h"
 #include "sim/fault.h"
@@ -23,11 +24,14 @@ namespace sweep_short {
 
 using namespace sweep;
 
-// A write whose step reads the reply: the button pressed after the edits
-// are typed.
+// A write (or a read the user starts) whose step reads the reply: the
+// button pressed after the edits are typed, each combo named is moved to its
+// next entry and each check box named is ticked.
 struct Press {
     int button = 0;
     std::vector<std::pair<int, std::string>> typed;
+    std::vector<int> switched{};
+    std::vector<int> ticked{};
 };
 
 // One reply a page reads less of than its command's decoder stores.
@@ -68,6 +72,25 @@ std::vector<Reply> OwnReplies(const std::string& plugin) {
     if (plugin == "HighLowTrimPage05") return {{202, Table(70), 4, 26003}, {202, Table(70), 12, 26003, false}};
     // The unit record up to its factor, without the two values after it.
     if (plugin == "HighLowTrimPage02") return {{239, std::nullopt, 10}};
+    // ... and without the code byte and the values after it: the pages whose
+    // factors divide by none of them and that ask the record by its text or
+    // factor.
+    for (const char* page : {"LineTrimPage06", "LineTrimPage09", "UserTrimPage04", "UserTrimPage05", "RerangePage05",
+                             "RerangePage13"})
+        if (plugin == page) return {{239, std::nullopt, 10}};
+    // The unit record up to its code byte, which the flow page writes back;
+    // the value after it it writes as 0.0.
+    if (plugin == "BasicSetPage03" || plugin == "BasicSetPage06" || plugin == "BasicSetPage12")
+        return {{239, std::nullopt, 11}};
+    // The output mode's write reads the identification record back, whose
+    // two codes the level page only carries: its sub-command alone serves.
+    if (plugin == "BasicSetPage02") {
+        sim::RequestMatch identification;
+        identification.bytes.push_back({2, 255});
+        return {{202, identification, 1, 0, true, {12013, {}, {12010}}}};
+    }
+    // The clone read's unit record: the block holds its text and factor.
+    if (plugin == "ClonePage08") return {{239, std::nullopt, 10, 0, true, {13001, {}, {}, {13000}}}};
     // The construction record up to its eleventh code.
     if (plugin == "InformationPage03") return {{128, std::nullopt, 11, 8055}};
     // The temperature correction takes the raw temperature of 200, not the
@@ -82,13 +105,14 @@ std::vector<Reply> OwnReplies(const std::string& plugin) {
 
 // Each plug-in on the first menu that ships it, in Chinese; not the pages
 // that poll (they read as long as they are shown) nor the clone pages,
-// whose own rows take the replies' bytes.
+// whose own rows take the replies' bytes, but for the replies their read
+// takes less of than the framework's decoders.
 std::vector<PageCase> PageCases() {
     std::vector<PageCase> out;
     std::set<std::string> seen;
     for (const ShippedPage& page : ShippedPages())
-        if (!page.profile.empty() && !page.kind.empty() && !page.polls && page.kind != "clone" &&
-            seen.insert(page.plugin).second)
+        if (!page.profile.empty() && !page.kind.empty() && !page.polls &&
+            (page.kind != "clone" || !OwnReplies(page.plugin).empty()) && seen.insert(page.plugin).second)
             out.push_back({page, "CN"});
     return out;
 }
@@ -147,6 +171,17 @@ protected:
     // is idle again; the frames the press sent.
     std::vector<page_test::Frame> Write(const Press& press) {
         for (const auto& [id, text] : press.typed) Retype(Item(id), text);
+        for (const int id : press.ticked) {
+            auto* box = dynamic_cast<CButton*>(Item(id));
+            EXPECT_NE(box, nullptr) << id;
+            if (box != nullptr) box->SetCheck(BST_CHECKED);
+        }
+        for (const int id : press.switched) {
+            auto* combo = dynamic_cast<CComboBox*>(Item(id));
+            EXPECT_NE(combo, nullptr) << id;
+            if (combo != nullptr && combo->GetCount() > 0)
+                EXPECT_TRUE(uitest::ChooseComboEntry(combo, (combo->GetCurSel() + 1) % combo->GetCount())) << id;
+        }
         AllSentFrames();
         ClearAllBoxes();
         CWnd* button = Item(press.button);
@@ -175,21 +210,26 @@ TEST_P(ShortReplies, ServeThePageUpToTheLastFieldItUses) {
     for (const page_test::Frame& f : AllSentFrames()) sent.insert(f.command);
     // The universal replies the page read on entering, then its own.
     std::vector<Reply> replies;
-    if (sent.contains(14) && !Among(plugin, kShowMinimumSpan)) replies.push_back(kSensorLimits);
-    if (sent.contains(15)) replies.push_back(kWriteProtect);
+    const bool ownRows = c.page.kind == "clone";
+    if (sent.contains(14) && !Among(plugin, kShowMinimumSpan) && !ownRows) replies.push_back(kSensorLimits);
+    if (sent.contains(15) && !ownRows) replies.push_back(kWriteProtect);
     for (const Reply& r : OwnReplies(plugin)) {
         if (r.press.button == 0) ASSERT_TRUE(sent.contains(r.command)) << plugin << " read no " << int{r.command};
         replies.push_back(r);
     }
     for (const Reply& r : replies) {
         const std::string where = plugin + ", command " + std::to_string(r.command) + " cut to ";
-        // A write's frames with whole replies, to hold the others against.
+        // A write's frames with whole replies, to hold the others against,
+        // and what it told (a clone read tells its success).
         std::vector<page_test::Frame> written;
+        std::vector<std::string> toldWhole;
         if (r.press.button != 0) {
             ASSERT_NO_FATAL_FAILURE(ConnectAgain());
             ASSERT_TRUE(EnterAndSettle()) << plugin;
             written = Write(r.press);
-            ASSERT_TRUE(AllBoxes().empty()) << plugin << ": " << AllBoxes().front();
+            toldWhole = AllBoxes();
+            ASSERT_LE(toldWhole.size(), 1u) << plugin << ": " << toldWhole.front();
+            ASSERT_FALSE(!toldWhole.empty() && TellsTooShort(toldWhole.front(), r.command)) << toldWhole.front();
             ASSERT_TRUE(std::any_of(written.begin(), written.end(),
                                     [&r](const page_test::Frame& f) { return f.command == r.command; }))
                 << plugin << "'s write read no " << int{r.command};
@@ -204,7 +244,7 @@ TEST_P(ShortReplies, ServeThePageUpToTheLastFieldItUses) {
         } else {
             ASSERT_TRUE(EnterAndSettle()) << where << r.enough;
         }
-        EXPECT_TRUE(AllBoxes().empty()) << where << r.enough << ": " << AllBoxes().front();
+        EXPECT_EQ(AllBoxes(), toldWhole) << where << r.enough;
         if (r.press.button == 0) EXPECT_EQ(Shown(), whole) << where << r.enough;
 
         if (!r.cutFails) continue;

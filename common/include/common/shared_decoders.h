@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/device_data.h"
+#include "common/unit_conversion.h"
 #include "platform/implementation_settings.h"
 
 #include <vector>
@@ -63,6 +64,23 @@ struct SharedDecoderSet {
     // keeps but does not use (CDeviceData::SetNotUsed).
     std::vector<TableField> notUsed{};
 };
+
+// The unit record's fields after its factor (command 239, and 238 where it
+// carries them), for naming those a page uses.
+enum UnitRecordTail : unsigned {
+    kUnitRecordCode = 1u,
+    kUnitRecordSecondValue = 2u,
+    kUnitRecordThirdValue = 4u,
+};
+// The fields of the unit record's tail not in `used` (UnitRecordTail bits):
+// those a page that uses its record's text and factor, and of the tail only
+// `used`, keeps but does not use.
+std::vector<TableField> UnitRecordTailNotUsed(unsigned used);
+// The value of the tail `build` divides the length units by (0: none).
+constexpr unsigned UnitRecordDivisor(const PressureFactorBuild& build) {
+    if (build.divisor == LengthDivisorRule::None) return 0;
+    return build.divisorItem == LengthDivisorItem::Third ? kUnitRecordThirdValue : kUnitRecordSecondValue;
+}
 
 // Installs the decoders of `set` into `data` and names the fields it does
 // not use; the guard prefix and the selectors are taken from `settings` now.

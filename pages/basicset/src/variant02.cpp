@@ -109,6 +109,10 @@ Variant Make() {
     v.decoders.cmd164And165 = true;
     v.decoders.cmd169 = true;
     v.decoders.cmd238And239 = page::CustomUnitFamily::FiveCharWithCodeNoSecond;
+    // The identification codes that the output mode's write reads back are
+    // carried, never shown or written.
+    v.decoders.notUsed = {page::ElementField<&page::CDeviceData::ConfigCodes, 0>,
+                          page::ElementField<&page::CDeviceData::ConfigCodes, 1>};
     v.makeData = MakeData;
     v.installDecoders = InstallDecoders;
     v.showValues = Show;

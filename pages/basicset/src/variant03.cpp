@@ -136,6 +136,9 @@ Variant Make() {
     v.decoders.cmd164And165 = true;
     v.decoders.cmd169 = true;
     v.decoders.cmd238And239 = page::CustomUnitFamily::FiveCharWithCode;
+    // Of the unit record the page shows the factor and writes the code back;
+    // the second value it writes as 0.0, never as read.
+    v.decoders.notUsed = page::UnitRecordTailNotUsed(page::kUnitRecordCode);
     v.makeData = [] { return std::make_unique<FlowUserData>(); };
     v.installDecoders = [](BasicSetData& d) { InstallConfigDecoders(d, true); };
     v.autoFormatEdits = {kLowerRange, kUpperRange};

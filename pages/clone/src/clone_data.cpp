@@ -76,6 +76,7 @@ CloneData::CloneData(const Variant& v) : variant(v), items_(static_cast<std::siz
     shared.cmd169 = v.command169 == 1;
     shared.cmd169ServiceQuery = v.command169 == 2;
     shared.cmd238And239 = static_cast<page::CustomUnitFamily>(v.customUnitFamily);
+    shared.notUsed = page::UnitRecordTailNotUsed(v.customUnitTailUsed);
     shared.cmd128 = static_cast<page::ConstructionLayout>(v.constructionLayout);
     page::InstallSharedDecoders(*this, shared);
     std::set<std::uint8_t> commands;

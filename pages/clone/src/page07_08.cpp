@@ -266,6 +266,10 @@ Variant Make(const Page& p) {
                  32, 33, 253};
     v.customUnitFamily = static_cast<std::uint8_t>(p.seven ? page::CustomUnitFamily::SixCharText
                                                            : page::CustomUnitFamily::FiveCharWithCode);
+    // ClonePage08's block holds the record's text and factor, and its
+    // write's factors divide by none of the values: the code byte and the
+    // value after them are kept.
+    if (!p.seven) v.customUnitTailUsed = 0;
     v.constructionLayout = static_cast<std::uint8_t>(page::ConstructionLayout::Base);
     if (p.seven) {
         v.enterCustomUnit = true;

@@ -517,6 +517,14 @@ LineTrimPage::LineTrimPage(const Variant& variant) {
     }
     // Of command 14 the page uses the sensor limits, not the minimum span.
     shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
+    // Of the unit record it uses the text and factor, the value whose being
+    // unread asks for the record, and the divisor its conversion divides by.
+    unsigned tail = 0;
+    if (variant.unitRecordItem == UnitRecordItem::Second) tail |= page::kUnitRecordSecondValue;
+    if (variant.unitRecordItem == UnitRecordItem::Third) tail |= page::kUnitRecordThirdValue;
+    if (variant.conversion == Conversion::PressureBuild) tail |= page::UnitRecordDivisor(variant.unitBuild);
+    const auto keptTail = page::UnitRecordTailNotUsed(tail);
+    shared.notUsed.insert(shared.notUsed.end(), keptTail.begin(), keptTail.end());
     page::InstallSharedDecoders(data, shared);
     InstallLineTrimDecoders(data, variant);
     page::RegisterPage<CLineTrimDlg>(data, variant);

@@ -33,6 +33,9 @@ page::Request VariablesRequest(const RequestCodes& codes, const std::array<int, 
 
 void InstallDecoders(const Variant& v, MonitorData& t) {
     page::InstallSharedDecoders(t, v.decoders);
+    // Of command 15 the page shows the range and the damping; the write
+    // protection after them decides nothing here (the page writes nothing).
+    t.SetNotUsed(t.WriteProtect);
     const std::vector<int> codes = v.decodedCodes;
     t.SetDecoder(33, [&t, codes](const page::ReplyData& d) {
         for (std::size_t slot = 0; slot < 4; ++slot) {

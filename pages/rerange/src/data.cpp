@@ -21,8 +21,11 @@ RerangeData::RerangeData(const Variant& v)
     page::SharedDecoderSet shared;
     shared.cmd169 = true;
     shared.cmd238And239 = v.customUnit;
-    // Of command 14 the page uses the sensor limits, not the minimum span.
-    shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
+    // Of command 14 the page uses the sensor limits, not the minimum span;
+    // of the unit record the text and factor and the divisor its factors
+    // divide by.
+    shared.notUsed = page::UnitRecordTailNotUsed(page::UnitRecordDivisor(v.factor));
+    shared.notUsed.push_back(page::Field<&page::CDeviceData::MinimumSpan>);
     page::InstallSharedDecoders(*this, shared);
     SensorLimitUnit.SetTable(v.units);
     RangeUnit.SetTable(v.units);

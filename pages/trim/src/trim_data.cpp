@@ -106,16 +106,17 @@ TrimDecoders ChannelDecoders() {
     using enum TrimItem;
     TrimDecoders d;
     // The page shows the unit of sub-command 70, never its two values, and
-    // neither the selector-3 value nor the sub-command 58 byte.
+    // neither the selector-3 value nor the sub-command 58 byte; it neither
+    // reads nor writes the trim flags (its trims address the values alone).
     constexpr FieldUse kKept = FieldUse::NotUsed;
     d.cmd200 = {0, -1, {}, {{3, 2, Selector3Value, kKept}, {5, 2, RawValue}, {6, 2, MeasuredValue}}};
     d.cmd202 = {0, 1, {6, 7, 9, 70},
-                Concat({{0, 1, TrimFlags}, {0, 2, TrimFlagsAux}, {6, 4, LowerTrimRaw}, {6, 9, LowerTrimStandard},
+                Concat({{0, 1, TrimFlags, kKept}, {0, 2, TrimFlagsAux, kKept}, {6, 4, LowerTrimRaw}, {6, 9, LowerTrimStandard},
                         {7, 4, UpperTrimRaw}, {7, 9, UpperTrimStandard}, {9, 4, PvOffset}, {58, 1, Sub58Value, kKept},
                         {70, 3, ValueUnit}, {70, 4, Sub70First, kKept}, {70, 9, Sub70Second, kKept}},
                        IdentityFields())};
     d.cmd201 = {2, 3, {6, 7, 9, 70},
-                {{0, 3, TrimFlags}, {0, 4, TrimFlagsAux}, {6, 6, LowerTrimRaw}, {6, 11, LowerTrimStandard},
+                {{0, 3, TrimFlags, kKept}, {0, 4, TrimFlagsAux, kKept}, {6, 6, LowerTrimRaw}, {6, 11, LowerTrimStandard},
                  {7, 6, UpperTrimRaw}, {7, 11, UpperTrimStandard}, {9, 6, PvOffset}, {58, 3, Sub58Value, kKept},
                  {70, 5, ValueUnit}, {70, 6, Sub70First, kKept}, {70, 11, Sub70Second, kKept}}};
     return d;

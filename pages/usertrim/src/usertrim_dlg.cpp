@@ -287,6 +287,12 @@ UserTrimPage::UserTrimPage(const Variant& variant) {
     shared.cmd253 = variant.handshake;
     // Of command 14 the page uses the sensor limits, not the minimum span.
     shared.notUsed = {page::Field<&page::CDeviceData::MinimumSpan>};
+    // Of the unit record it uses the text and factor, the values whose being
+    // unread asks for the record, and the divisor its conversion divides by.
+    unsigned tail = variant.unitRecord == UnitRecord::Bare ? 0u : page::kUnitRecordSecondValue;
+    if (variant.conversion == Conversion::Factor) tail |= page::UnitRecordDivisor(variant.unitBuild);
+    const auto keptTail = page::UnitRecordTailNotUsed(tail);
+    shared.notUsed.insert(shared.notUsed.end(), keptTail.begin(), keptTail.end());
     page::InstallSharedDecoders(data, shared);
     InstallUserTrimDecoders(data, variant.rows);
     page::RegisterPage<CUserTrimDlg>(data, variant);

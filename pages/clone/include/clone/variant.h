@@ -380,6 +380,10 @@ struct Variant {
     // (page::CustomUnitFamily, page::ConstructionLayout; 0: none), so the
     // unit factors of its write read the framework's items.
     std::uint8_t customUnitFamily = 0;
+    // Of those items, the ones after the factor the page uses
+    // (page::UnitRecordTail bits); the block takes the record through the
+    // page's rows, and the others are kept.
+    unsigned customUnitTailUsed = ~0u;
     std::uint8_t constructionLayout = 0;
     // The framework's decoder of commands 164/165 (four display bytes); a
     // page whose instrument keeps fewer reads them with its own rows only.

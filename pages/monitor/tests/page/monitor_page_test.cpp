@@ -65,6 +65,31 @@ TEST_P(EveryMonitorPage, PollsItsInstrumentAndStopsWhenLeft) {
     EXPECT_EQ(Count33(), after);
 }
 
+// The range reply without the write protection serves the entry; cut into
+// the damping it fails it with one box naming command 15 as too short, and
+// the next entry reads it again.
+TEST_P(EveryMonitorPage, EntersWithTheRangeReplyCutBeforeTheWriteProtection) {
+    const PageSetup& p = GetParam();
+    Open(p);
+    sim_.SetFault(0, 15, sim::ShortDataFault(14));
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
+    std::string tooShort = korvane::LookupText("cause_too_short");
+    tooShort.replace(tooShort.find("%d"), 2, "15");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_.front().find(tooShort), std::string::npos) << boxes_.front();
+    sim_.ClearFaults();
+    sim_.SetFault(0, 15, sim::ShortDataFault(15));
+    Leave();
+    Enter();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string t = Text(p.valueShown);
+        return uitest::IsShown(Control(p.valueShown)) && !t.empty() && t != "<no control>";
+    }));
+    EXPECT_TRUE(WaitFor([&] { return Count33() > 0; }));
+    EXPECT_EQ(boxes_.size(), 1u) << boxes_.back();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Families, EveryMonitorPage,
     testing::Values(PageSetup{"MonitorPage01", "73k5", "5C3D73C50101B.men", 24007},
