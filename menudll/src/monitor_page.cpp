@@ -145,8 +145,10 @@ BOOL CDialog3_1::OnInitDialog() {
 void CDialog3_1::Enter() {
     using namespace monitor_page;
     HartProgress(3);
-    bool ok = SendCmd(15) == 1;
-    if (ok) ok = SendCmd(14) == 1;
+    // The page shows the range, its unit and the damping, nothing of the
+    // write protection nor of the sensor's limits.
+    bool ok = SendCmd(15, HartRequest(), kUpToWriteProtection) == 1;
+    if (ok) ok = SendCmd(14, HartRequest(), kNothingUsed) == 1;
     ok = SendCmd(144) == 1 && ok;
     if (!ok) WarnCommFailure();
 

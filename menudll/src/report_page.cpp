@@ -147,8 +147,9 @@ SettingsReportValues CDialog9_2::ReadReport() {
     r.day = local.tm_mday;
     r.hour = local.tm_hour;
     r.minute = local.tm_min;
-    SendCmd(14);
-    SendCmd(15);
+    // The report holds neither the minimum span nor the write protection.
+    SendCmd(14, HartRequest(), kUpToMinimumSpan);
+    SendCmd(15, HartRequest(), kUpToWriteProtection);
     SendCmd(138);
     DeviceVars v = Vars();
     r.lowerSensorLimit = v.lowerSensorLimit;

@@ -126,92 +126,129 @@ bool ConfigComplete(Data d, std::size_t base) {
     return !endsInside(4, 4) && !endsInside(9, 4);
 }
 
+// The reply's fields as a decoder stores them: each only where the reply
+// holds it whole, so a reply cut short stores what it carries and nothing
+// of a field it cuts.
+class Fields {
+public:
+    Fields(Data d, DeviceVars& v) : d_(d), v_(v) {}
+    DeviceVars& vars() { return v_; }
+    Data data() const { return d_; }
+    bool Has(std::size_t at, std::size_t n) const { return at + n <= d_.size(); }
+    void Byte(std::uint8_t& to, std::size_t at) {
+        if (Has(at, 1)) to = d_[at];
+    }
+    void Float(float& to, std::size_t at) {
+        if (Has(at, 4)) to = FloatAt(d_, at);
+    }
+    template <std::size_t N>
+    void Bytes(std::array<std::uint8_t, N>& to, std::size_t at) {
+        if (Has(at, N)) CopyBytes(to, d_, at);
+    }
+    template <std::size_t N>
+    void Packed(std::array<char, N>& to, std::size_t at, std::size_t bytes) {
+        if (Has(at, bytes)) Unpacked(to, d_, at, bytes);
+    }
+
+private:
+    Data d_;
+    DeviceVars& v_;
+};
+
 struct Decoder {
     std::initializer_list<int> commands;
     std::size_t minimum;   // data bytes the layout needs
-    void (*decode)(Data d, DeviceVars& v);
+    void (*decode)(Fields& f);
     bool (*complete)(Data d) = nullptr;   // a layout that varies: whether the data hold it
 };
 
 const Decoder kDecoders[] = {
-    {{0}, 12, [](Data d, DeviceVars& v) {
-         v.manufacturerId = d[1];
-         v.universalRev = d[4];
-         v.deviceRev = d[5];
-         v.softwareRev = d[6];
-         v.hardwareRev = d[7];
-         CopyBytes(v.deviceId, d, 9);
+    {{0}, 12, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Byte(v.manufacturerId, 1);
+         f.Byte(v.universalRev, 4);
+         f.Byte(v.deviceRev, 5);
+         f.Byte(v.softwareRev, 6);
+         f.Byte(v.hardwareRev, 7);
+         f.Bytes(v.deviceId, 9);
      }},
-    {{1}, 1, [](Data d, DeviceVars& v) { v.pvUnit = d[0]; }},
-    {{6}, 1, [](Data d, DeviceVars& v) { v.pollAddress = d[0]; }},
-    {{12, 17}, 24, [](Data d, DeviceVars& v) { Unpacked(v.message, d, 0, 24); }},
-    {{13, 18}, 21, [](Data d, DeviceVars& v) {
-         Unpacked(v.tag, d, 0, 6);
-         Unpacked(v.descriptor, d, 6, 12);
-         v.dateDay = d[18];
-         v.dateMonth = d[19];
-         v.dateYear = d[20];
+    {{1}, 1, [](Fields& f) { f.Byte(f.vars().pvUnit, 0); }},
+    {{6}, 1, [](Fields& f) { f.Byte(f.vars().pollAddress, 0); }},
+    {{12, 17}, 24, [](Fields& f) { f.Packed(f.vars().message, 0, 24); }},
+    {{13, 18}, 21, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Packed(v.tag, 0, 6);
+         f.Packed(v.descriptor, 6, 12);
+         f.Byte(v.dateDay, 18);
+         f.Byte(v.dateMonth, 19);
+         f.Byte(v.dateYear, 20);
      }},
-    {{14}, 16, [](Data d, DeviceVars& v) {
-         CopyBytes(v.sensorSerial, d, 0);
-         v.sensorLimitUnit = d[3];
-         v.upperSensorLimit = FloatAt(d, 4);
-         v.lowerSensorLimit = FloatAt(d, 8);
-         v.minimumSpan = FloatAt(d, 12);
+    {{14}, 16, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Bytes(v.sensorSerial, 0);
+         f.Byte(v.sensorLimitUnit, 3);
+         f.Float(v.upperSensorLimit, 4);
+         f.Float(v.lowerSensorLimit, 8);
+         f.Float(v.minimumSpan, 12);
      }},
-    {{49}, 3, [](Data d, DeviceVars& v) { CopyBytes(v.sensorSerial, d, 0); }},
-    {{15}, 16, [](Data d, DeviceVars& v) {
-         v.transferFunction = d[1];
-         v.pvUnit = d[2];
-         v.upperRangeValue = FloatAt(d, 3);
-         v.lowerRangeValue = FloatAt(d, 7);
-         v.damping = FloatAt(d, 11);
-         v.writeProtect = d[15];
+    {{49}, 3, [](Fields& f) { f.Bytes(f.vars().sensorSerial, 0); }},
+    {{15}, 16, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Byte(v.transferFunction, 1);
+         f.Byte(v.pvUnit, 2);
+         f.Float(v.upperRangeValue, 3);
+         f.Float(v.lowerRangeValue, 7);
+         f.Float(v.damping, 11);
+         f.Byte(v.writeProtect, 15);
      }},
-    {{16, 19}, 3, [](Data d, DeviceVars& v) { CopyBytes(v.finalAssemblyNumber, d, 0); }},
-    {{20, 22}, 32, [](Data d, DeviceVars& v) { CopyBytes(v.longTag, d, 0); }},
-    {{33}, 24, [](Data d, DeviceVars& v) {
+    {{16, 19}, 3, [](Fields& f) { f.Bytes(f.vars().finalAssemblyNumber, 0); }},
+    {{20, 22}, 32, [](Fields& f) { f.Bytes(f.vars().longTag, 0); }},
+    {{33}, 24, [](Fields& f) {
+         DeviceVars& v = f.vars();
          for (std::size_t i = 0; i < 4; ++i) {
-             v.devVar[i].unit = d[6 * i + 1];
-             v.devVar[i].value = FloatAt(d, 6 * i + 2);
+             f.Byte(v.devVar[i].unit, 6 * i + 1);
+             f.Float(v.devVar[i].value, 6 * i + 2);
          }
      }},
-    {{34}, 4, [](Data d, DeviceVars& v) { v.damping = FloatAt(d, 0); }},
-    {{35}, 9, [](Data d, DeviceVars& v) {
-         v.pvUnit = d[0];
-         v.upperRangeValue = FloatAt(d, 1);
-         v.lowerRangeValue = FloatAt(d, 5);
+    {{34}, 4, [](Fields& f) { f.Float(f.vars().damping, 0); }},
+    {{35}, 9, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Byte(v.pvUnit, 0);
+         f.Float(v.upperRangeValue, 1);
+         f.Float(v.lowerRangeValue, 5);
      }},
-    {{44}, 1, [](Data d, DeviceVars& v) { v.pvUnit = d[0]; }},
-    {{47}, 1, [](Data d, DeviceVars& v) { v.transferFunction = d[0]; }},
-    {{48}, 4, [](Data d, DeviceVars& v) { CopyBytes(v.addStatus, d, 0); }},
-    {{138}, 10, [](Data d, DeviceVars& v) {
-         v.upperAlarmLimit = FloatAt(d, 1);
-         v.lowerAlarmLimit = FloatAt(d, 6);
+    {{44}, 1, [](Fields& f) { f.Byte(f.vars().pvUnit, 0); }},
+    {{47}, 1, [](Fields& f) { f.Byte(f.vars().transferFunction, 0); }},
+    {{48}, 4, [](Fields& f) { f.Bytes(f.vars().addStatus, 0); }},
+    {{138}, 10, [](Fields& f) {
+         f.Float(f.vars().upperAlarmLimit, 1);
+         f.Float(f.vars().lowerAlarmLimit, 6);
      }},
-    {{144}, 7, [](Data d, DeviceVars& v) {
-         v.sensorTypeCode = d[0];
-         v.sensorWires = d[1];
-         v.cjMode = d[2];
-         v.wireResistance = FloatAt(d, 3);
+    {{144}, 7, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Byte(v.sensorTypeCode, 0);
+         f.Byte(v.sensorWires, 1);
+         f.Byte(v.cjMode, 2);
+         f.Float(v.wireResistance, 3);
      }},
-    {{145}, 17, [](Data d, DeviceVars& v) {
-         v.sensorTypeCode = d[2];
-         v.sensorWires = d[3];
-         v.cjMode = d[4];
-         v.wireResistance = FloatAt(d, 5);
-         v.upperSensorLimit = FloatAt(d, 9);
-         v.lowerSensorLimit = FloatAt(d, 13);
+    {{145}, 17, [](Fields& f) {
+         DeviceVars& v = f.vars();
+         f.Byte(v.sensorTypeCode, 2);
+         f.Byte(v.sensorWires, 3);
+         f.Byte(v.cjMode, 4);
+         f.Float(v.wireResistance, 5);
+         f.Float(v.upperSensorLimit, 9);
+         f.Float(v.lowerSensorLimit, 13);
      }},
-    {{155, 189}, 16, [](Data d, DeviceVars& v) {
-         for (std::size_t i = 0; i < 4; ++i) v.alarmLevel[i] = FloatAt(d, 4 * i);
+    {{155, 189}, 16, [](Fields& f) {
+         for (std::size_t i = 0; i < 4; ++i) f.Float(f.vars().alarmLevel[i], 4 * i);
      }},
-    {{162, 163}, 1, [](Data d, DeviceVars& v) { v.outputMode = d[0]; }},
-    {{164, 165}, 4, [](Data d, DeviceVars& v) { CopyBytes(v.sensorSetupSel, d, 0); }},
-    {{169}, 1, [](Data d, DeviceVars& v) { v.writeProtect = d[0]; }},
-    {{202}, 1, [](Data d, DeviceVars& v) { DecodeConfig(d, 0, v); }, [](Data d) { return ConfigComplete(d, 0); }},
-    {{201}, 3, [](Data d, DeviceVars& v) { DecodeConfig(d, 2, v); }, [](Data d) { return ConfigComplete(d, 2); }},
-    {{244}, 1, [](Data d, DeviceVars& v) { v.selfCheckFlags = d[0]; }},
+    {{162, 163}, 1, [](Fields& f) { f.Byte(f.vars().outputMode, 0); }},
+    {{164, 165}, 4, [](Fields& f) { f.Bytes(f.vars().sensorSetupSel, 0); }},
+    {{169}, 1, [](Fields& f) { f.Byte(f.vars().writeProtect, 0); }},
+    {{202}, 1, [](Fields& f) { DecodeConfig(f.data(), 0, f.vars()); }, [](Data d) { return ConfigComplete(d, 0); }},
+    {{201}, 3, [](Fields& f) { DecodeConfig(f.data(), 2, f.vars()); }, [](Data d) { return ConfigComplete(d, 2); }},
+    {{244}, 1, [](Fields& f) { f.Byte(f.vars().selfCheckFlags, 0); }},
 };
 
 const Decoder* FindDecoder(int command) {
@@ -267,18 +304,19 @@ bool AcceptsResponse(int command, std::uint8_t responseCode) {
     return command == 35 && (responseCode == 8 || responseCode == 14);
 }
 
-bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& vars) {
+bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& vars, std::size_t uses) {
     const request::Decoder* decoder = request::FindDecoder(command);
     if (decoder == nullptr) return true;
-    if (data.size() < decoder->minimum) return false;
+    if (data.size() < std::min(uses, decoder->minimum)) return false;
     if (decoder->complete != nullptr && !decoder->complete(data)) return false;
     DeviceVars decoded = vars;
-    decoder->decode(data, decoded);
+    request::Fields fields(data, decoded);
+    decoder->decode(fields);
     vars = decoded;
     return true;
 }
 
-int SendCmd(int command, const HartRequest& request) {
+int SendCmd(int command, const HartRequest& request, std::size_t uses) {
     const auto send = request::host.command.load();
     const auto read = request::host.readReply.load();
     const auto set = request::host.setRequest.load();
@@ -315,7 +353,7 @@ int SendCmd(int command, const HartRequest& request) {
     }
     const std::size_t length = std::min<std::size_t>(count - 2u, reply.size() - 3);
     std::lock_guard hold(request::varsLock);
-    if (DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars)) return 1;
+    if (DecodeReply(command, std::span<const std::uint8_t>(reply.data() + 3, length), request::vars, uses)) return 1;
     request::NoteFailure(request::ShortReply(command & 0xFF));
     return 0;
 }

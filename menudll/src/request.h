@@ -92,9 +92,25 @@ void SetHostCallbacks(menu_dll::SendCommandFn command, menu_dll::CopyReplyFn rea
 void HartProgress(int commands);
 int HartQueryAddress();
 
+// How many of a reply's leading data bytes a page's step reads: all of the
+// command's layout, unless the step names fewer.  A reply that holds what the
+// step reads serves it; the fields it carries whole are stored, a field it
+// cuts or lacks is left as it was.
+constexpr std::size_t kWholeLayout = static_cast<std::size_t>(-1);
+// Command 14 up to the minimum span: the serial number and the sensor limits
+// with their unit.
+constexpr std::size_t kUpToMinimumSpan = 12;
+// Command 15 up to the write protection: the range, its unit, the transfer
+// function and the damping.
+constexpr std::size_t kUpToWriteProtection = 15;
+// A read whose reply the step shows nothing of.
+constexpr std::size_t kNothingUsed = 0;
+
 // One transaction; 1 when the reply was accepted and decoded, else 0
 // (DeviceVars then unchanged, and the failure kept for the box that tells it).
-int SendCmd(int command, const HartRequest& request = HartRequest());
+// `uses`: the data bytes of the reply the calling step reads; a reply that
+// holds fewer fails as too short.
+int SendCmd(int command, const HartRequest& request = HartRequest(), std::size_t uses = kWholeLayout);
 
 // The host's entry point, which the host hands over through the exported
 // SetExeFuncPointer.  The send callback answers only 1 or 0; through the
@@ -121,9 +137,11 @@ std::string TakeRefusalText();
 // value, 14 span too small).
 bool AcceptsResponse(int command, std::uint8_t responseCode);
 // Decodes reply data (exactly the data bytes the reply counted) of the
-// command into `vars`.  False, with `vars` untouched, when the data are too
-// short for the command's layout; a command without decoder stores nothing.
-bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& vars);
+// command into `vars`: each field the data hold whole, none that they cut.
+// False, with `vars` untouched, when the data are shorter than the `uses`
+// bytes the caller reads or than the command's layout, whichever is less; a
+// command without decoder stores nothing.
+bool DecodeReply(int command, std::span<const std::uint8_t> data, DeviceVars& vars, std::size_t uses = kWholeLayout);
 
 // A copy of DeviceVars, and changes to it under its lock.
 DeviceVars Vars();

@@ -258,7 +258,8 @@ bool CDialog9_1::WriteSensorSetup() {
     if (ok && classOrTypeChanged)
         ok = SendCmd(201, ResetRequest(0)) == 1 && SendCmd(201, ResetRequest(kTakeOverSub)) == 1;
     if (ok) ok = SendCmd(44, HartRequest(1).SetReqByte(0, type->unitCode)) == 1;
-    if (ok) ok = SendCmd(14) == 1 && SendCmd(15) == 1;
+    // The page shows the sensor limits, not the minimum span.
+    if (ok) ok = SendCmd(14, HartRequest(), kUpToMinimumSpan) == 1 && SendCmd(15) == 1;
     if (!ok) Failed(this);
     return true;
 }

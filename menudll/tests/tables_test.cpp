@@ -166,6 +166,29 @@ TEST(H7E2CRequest, ShortRepliesLeaveTheVariablesAsTheyWere) {
     EXPECT_TRUE(DecodeReply(250, {}, vars));   // a command without decoder stores nothing
 }
 
+// A step that reads less than the layout: the reply serves it when it holds
+// what the step reads; each field carried whole is stored, nothing of one
+// it cuts; shorter than what the step reads, nothing is stored.
+TEST(H7E2CRequest, AStepThatReadsLessTakesTheFieldsTheReplyCarriesWhole) {
+    Bytes sensor{0x01, 0xE2, 0x40, 32, 0x44, 0x54, 0x80, 0, 0xC3, 0x48, 0, 0, 0x41, 0x20, 0, 0};
+    DeviceVars v;
+    v.minimumSpan = 5.0f;
+    ASSERT_TRUE(DecodeReply(14, std::span(sensor).first(14), v, kUpToMinimumSpan));
+    EXPECT_EQ(v.sensorLimitUnit, 32);
+    EXPECT_FLOAT_EQ(v.upperSensorLimit, 850.0f);
+    EXPECT_FLOAT_EQ(v.lowerSensorLimit, -200.0f);
+    EXPECT_FLOAT_EQ(v.minimumSpan, 5.0f);   // cut: kept as it was
+    const DeviceVars before = v;
+    sensor[8] = 0;
+    EXPECT_FALSE(DecodeReply(14, std::span(sensor).first(11), v, kUpToMinimumSpan));
+    EXPECT_TRUE(v == before);
+    // A step that reads nothing of the reply takes an empty one.
+    EXPECT_TRUE(DecodeReply(14, {}, v, kNothingUsed));
+    EXPECT_TRUE(v == before);
+    // Every other step still needs the whole layout.
+    EXPECT_FALSE(DecodeReply(14, std::span(sensor).first(15), v));
+}
+
 TEST(H7E2CRequest, DecodedFields) {
     DeviceVars v;
     Bytes range{0, 0, 33, 0x42, 0xC8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 1};

@@ -20,15 +20,16 @@ constexpr RequestCodes kEntryCodes{kSensor, kTemperature, kPercent, kPv};
 
 bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
-page::Request VariablesRequest(const RequestCodes& codes, const std::array<int, 2>& chosen) {
-    page::Request r(4);
-    for (std::uint8_t k = 0; k < 4; ++k) {
+// The request's codes with the user's choices in place, as sent.
+std::array<std::uint8_t, 4> AskedCodes(const RequestCodes& codes, const std::array<int, 2>& chosen) {
+    std::array<std::uint8_t, 4> asked{};
+    for (std::size_t k = 0; k < 4; ++k) {
         int code = codes[k];
         if (code == kChosen1) code = chosen[0];
         if (code == kChosen2) code = chosen[1];
-        r.Byte(k, static_cast<std::uint8_t>(code));
+        asked[k] = static_cast<std::uint8_t>(code);
     }
-    return r;
+    return asked;
 }
 
 void InstallDecoders(const Variant& v, MonitorData& t) {
@@ -36,9 +37,24 @@ void InstallDecoders(const Variant& v, MonitorData& t) {
     // Of command 15 the page shows the range and the damping; the write
     // protection after them decides nothing here (the page writes nothing).
     t.SetNotUsed(t.WriteProtect);
+    // Codes decoded but never shown: a reply cut into or before their slots
+    // still serves the cycle.
+    for (int code : v.unshownCodes) {
+        t.SetNotUsed(t.VariableUnit[static_cast<std::size_t>(code)]);
+        t.SetNotUsed(t.VariableValue[static_cast<std::size_t>(code)]);
+    }
     const std::vector<int> codes = v.decodedCodes;
     t.SetDecoder(33, [&t, codes](const page::ReplyData& d) {
+        // Whether the page shows the code a slot was asked for; a reply that
+        // did not answer this page's own request may carry any code there.
+        const auto shown = [&](std::size_t slot) {
+            const int asked = t.asked[slot].load();
+            if (asked == kNoCodeAsked) return true;
+            if (asked < 0 || asked >= kVariableCodes || !Has(codes, asked)) return false;
+            return t.Uses(t.VariableValue[static_cast<std::size_t>(asked)]);
+        };
         for (std::size_t slot = 0; slot < 4; ++slot) {
+            if (!d.Has(slot * kSlotSize) && !shown(slot)) continue;
             const std::optional<std::uint8_t> code = d.Byte(slot * kSlotSize);
             if (!code || *code >= kVariableCodes || !Has(codes, *code)) continue;
             d.Integer(t.VariableUnit[*code], slot * kSlotSize + 1);
@@ -86,7 +102,15 @@ int SendGuarded202(page::HostLink& link, std::uint8_t sub) {
 }
 
 int SendVariables(const WorkerContext& c, const RequestCodes& codes) {
-    return c.link.Send(33, VariablesRequest(codes, c.chosen ? c.chosen() : std::array<int, 2>{}));
+    const std::array<std::uint8_t, 4> asked = AskedCodes(codes, c.chosen ? c.chosen() : std::array<int, 2>{});
+    page::Request request(4);
+    for (std::uint8_t k = 0; k < 4; ++k) {
+        request.Byte(k, asked[k]);
+        c.data.asked[k] = asked[k];
+    }
+    const int result = c.link.Send(33, request);
+    for (std::atomic<int>& code : c.data.asked) code = kNoCodeAsked;
+    return result;
 }
 
 Readings Take(const WorkerContext& c) {
@@ -149,6 +173,7 @@ int PollValues(const WorkerContext& c) {
 }  // namespace
 
 MonitorData::MonitorData() {
+    for (std::atomic<int>& code : asked) code = kNoCodeAsked;
     Register(VariableUnit);
     Register(VariableValue);
     Register(SensorType);

@@ -93,6 +93,7 @@ Variant TotalFlow() {
                {{kSensor, 6, 7}, page::UnitTable()}};
     v.requestA = {0, 1, 2, 4};
     v.requestB = {5, 6, 7, 7};
+    v.unshownCodes = {6, 7};
     v.blankOnEnter = {24007, 24026, 24029, 24023, 24008, 24009, 24020, 24010};
     v.blankAtStart = {24007, 24008, 24009, 24010, 24020, 24023, 24026, 24029};
     v.afterRequestA = {{24008, Source::Value, kLoopCurrent}, {24011, Source::Unit, kPv}, {24027, Source::Unit, kPv},

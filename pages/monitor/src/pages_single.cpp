@@ -34,6 +34,7 @@ Variant SingleOutput(bool withTemperature) {
     } else {
         v.requestA = {0, 1, 2, 4};
         v.requestB = {0, 1, 2, 3};
+        v.unshownCodes = {kTemperature};   // read in request B, not shown
         v.blankOnEnter = {24007, 24026, 24029, 24008, 24009, 24020};
         v.afterRequestA = {{24008, Source::Value, kLoopCurrent}, {24007, Source::Value, kPv},
                            {24009, Source::Value, kPercent},     {24020, Source::Value, kSensor}};

@@ -45,6 +45,10 @@ public:
     page::CHartEnumItem SensorType = page::CHartEnumItem::Unsigned(1);
     page::CHartEnumItem FirstConfigByte = page::CHartEnumItem::Flags(1);
     page::CHartEnumItem LevelFlags = page::CHartEnumItem::Flags(1);
+    // The codes of the command-33 request in flight (kNoCodeAsked between
+    // requests): a slot its reply stops short of goes unread when the code
+    // it would carry is one the page does not show.
+    std::array<std::atomic<int>, 4> asked{};
 };
 
 // Where a request slot's code comes from: a fixed code, or the code the user
@@ -52,6 +56,7 @@ public:
 inline constexpr int kChosen1 = -1;
 inline constexpr int kChosen2 = -2;
 using RequestCodes = std::array<int, 4>;
+inline constexpr int kNoCodeAsked = -3;
 
 enum class Design {
     Posted,  // one event after each cycle; the dialog shows it and stages the trend pair
@@ -126,6 +131,7 @@ struct Variant {
     EntryRead entry;
     EntryFailureBox entryBox = EntryFailureBox::ByKey;
     std::vector<int> decodedCodes;  // codes of command 33 the page keeps
+    std::vector<int> unshownCodes;  // of those, the codes the page decodes but never shows
     std::vector<UnitBinding> units;
     page::SharedDecoderSet decoders{};
     bool decodesLevelFlags = false;  // 201/202 sub-command 0 into the level flags

@@ -104,6 +104,48 @@ INSTANTIATE_TEST_SUITE_P(
                     PageSetup{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}),
     [](const testing::TestParamInfo<PageSetup>& info) { return std::string(info.param.plugin); });
 
+// A request-B reply cut just before the slots of codes the page decodes but
+// never shows serves the cycle: the range fields a good cycle fills stay;
+// cut one byte into the last slot it shows, the cycle fails and blanks them.
+struct CutVariables {
+    PageSetup page;
+    std::array<std::uint8_t, 4> requestB;
+    int dataBytes;
+    bool serves;
+};
+class CutVariablesReply : public MonitorFixture, public testing::WithParamInterface<CutVariables> {};
+
+TEST_P(CutVariablesReply, ServesWhenItHoldsTheSlotsThePageShows) {
+    const CutVariables& c = GetParam();
+    Open(c.page);
+    sim::RequestMatch b;
+    for (std::size_t k = 0; k < 4; ++k) b.bytes.push_back({k, c.requestB[k]});
+    sim_.SetFault(0, 33, b, sim::ShortDataFault(c.dataBytes));
+    Enter();
+    ASSERT_TRUE(WaitFor([&] { return Count33() >= 4; }));   // two cycles
+    if (c.serves) {
+        EXPECT_TRUE(WaitFor([&] { return !Text(24026).empty(); }));
+        EXPECT_FALSE(Text(24026).empty());
+    } else {
+        EXPECT_TRUE(WaitFor([&] { return Text(24026).empty(); }));
+    }
+    EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
+    Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CutVariablesReply,
+    testing::Values(
+        // MonitorPage04 reads the temperature last in request B {0, 1, 2, 3}.
+        CutVariables{{"MonitorPage04", "b711r11", "5C3DB7110411B.men", 24007}, {0, 1, 2, 3}, 18, true},
+        CutVariables{{"MonitorPage04", "b711r11", "5C3DB7110411B.men", 24007}, {0, 1, 2, 3}, 17, false},
+        // MonitorPage11's request B {5, 6, 7, 7}: the total flow, then codes 6 and 7.
+        CutVariables{{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}, {5, 6, 7, 7}, 6, true},
+        CutVariables{{"MonitorPage11", "b712t", "5C3DB7120509B.men", 24007}, {5, 6, 7, 7}, 5, false}),
+    [](const testing::TestParamInfo<CutVariables>& info) {
+        return std::string(info.param.page.plugin) + "_cut" + std::to_string(info.param.dataBytes);
+    });
+
 // The flow-sensor diagnostics pages: the range read, then requests A and B,
 // B naming the variables the two choosers open on (temperature, pressure).
 class FlowSensorMonitorPage : public MonitorFixture, public testing::WithParamInterface<PageSetup> {};
