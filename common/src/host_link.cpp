@@ -315,17 +315,12 @@ std::string HostLink::CommandErrorText(std::uint8_t command, std::string_view ex
         key.empty() ? StrPrintf("<%02X>Error", status.responseCode) : GetLangText(key);
     // A dictionary format that does not fit its arguments falls back to the
     // program's own fixed text.
-    const auto formatOr = [](const std::string& format, std::initializer_list<korvane::FormatArg> args,
-                             std::string fallback) {
-        const std::span<const korvane::FormatArg> list(args.begin(), args.size());
-        return korvane::FormatMatches(format, list) ? korvane::CheckedFormat(format, list) : fallback;
-    };
     std::string message;
     if (!reason.empty()) {
-        message = formatOr(GetLangText("format_string1"), {std::string_view(reason), int{command}},
+        message = FormatOr(GetLangText("format_string1"), {std::string_view(reason), int{command}},
                            StrPrintf("%s <%d>", reason.c_str(), command));
     } else {
-        message = formatOr(GetLangText("format_string2"), {int{status.responseCode}, int{command}},
+        message = FormatOr(GetLangText("format_string2"), {int{status.responseCode}, int{command}},
                            StrPrintf("<%02X> <%d>", status.responseCode, command));
     }
     if (!extra.empty()) return message + "," + std::string(extra) + ".";
