@@ -48,7 +48,9 @@ const DialogTemplate& CSetComDlg::Template() {
         {
             {kGroup, ControlKind::Button, 29, 10, 210, 67, BS_GROUPBOX, ""},
             {kLabel, ControlKind::Static, 54, 39, 54, 12, SS_RIGHT, ""},
-            {kCombo, ControlKind::ComboBox, 119, 39, 66, 137, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
+            // Wide enough for a port with why it cannot be opened now
+            // ("COM12 (not a serial port)"), within the group box.
+            {kCombo, ControlKind::ComboBox, 119, 39, 112, 137, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
             {kOkButton, ControlKind::Button, 57, 85, 53, 17, WS_TABSTOP, ""},
             {kCancelButton, ControlKind::Button, 159, 85, 53, 17, WS_TABSTOP, ""},
         }};
